@@ -204,16 +204,16 @@ void SaveLog::save(const QString &message)
     // One reading of the clock names the file and stamps the line, so a line stamped
     // 23:59:59 always lands in that day's file.
     const QDateTime now = m_clock ? m_clock() : QDateTime::currentDateTime();
-    const QString fileName = QStringLiteral("%1/%2_log_%3.csv")
-                                 .arg(path, name, now.toString(QStringLiteral("yyyy-MM-dd")));
+    // One formatting gives both the date of the file name and the stamp of the line.
+    const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString fileName = QStringLiteral("%1/%2_log_%3.csv").arg(path, name, stamp.left(10));
     if (fileName != currentFileName)
         openFile(fileName, now);
 
     if (!file->isOpen())
         return; // the open failed: dropped until the name changes
 
-    QString line = QLatin1Char('[') + now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-                   + QStringLiteral("],") + message + QLatin1Char('\n');
+    QString line = QLatin1Char('[') + stamp + QStringLiteral("],") + message + QLatin1Char('\n');
     // Text-mode writing: every line feed, also one inside the message, becomes CR LF.
     line.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     // One write per line on an unbuffered file: the line is on disk when save returns.
