@@ -1,0 +1,10 @@
+#include "WinsockStartup.h"
+
+int StartWinsock()
+{
+    return 1;
+}
+
+void CleanupWinsock()
+{
+}
