@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -28,10 +29,12 @@ inline Bytes repeat(uint8_t value, size_t n)
 inline Bytes rtp(bool marker, int payloadType, uint16_t sequence, const Bytes &payload,
                  uint8_t firstByte = 0x80)
 {
-    Bytes d = {firstByte, static_cast<uint8_t>((marker ? 0x80 : 0) | (payloadType & 0x7F)),
-               static_cast<uint8_t>(sequence >> 8), static_cast<uint8_t>(sequence & 0xFF),
-               0, 0, 0x0B, 0xB8, 0x12, 0x34, 0x56, 0x78};
-    d.insert(d.end(), payload.begin(), payload.end());
+    Bytes d(12 + payload.size());
+    const uint8_t header[12] = {firstByte, static_cast<uint8_t>((marker ? 0x80 : 0) | (payloadType & 0x7F)),
+                                static_cast<uint8_t>(sequence >> 8), static_cast<uint8_t>(sequence & 0xFF),
+                                0, 0, 0x0B, 0xB8, 0x12, 0x34, 0x56, 0x78};
+    std::copy(header, header + 12, d.begin());
+    std::copy(payload.begin(), payload.end(), d.begin() + 12);
     return d;
 }
 
