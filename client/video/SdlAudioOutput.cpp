@@ -60,6 +60,9 @@ void SdlAudioOutput::Close()
     if (subsystemStarted) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         subsystemStarted = false;
+        // SDL keeps per-thread data (its error text) for every thread that calls it and
+        // frees it only for its own threads; the player's thread ends after this.
+        SDL_TLSCleanup();
     }
     periodBytes = 0;
 }

@@ -6,8 +6,6 @@
 #include "RtpRingBuffer.h"
 #include "RtpTestUtil.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -47,11 +46,11 @@ public:
     bool IsRawAgcMode() const override { return rawAgc; }
     void DestoryAttachImg() override { note("DestoryAttachImg"); }
 
-    QStringList calls() const { QMutexLocker l(&lock); return callList; }
-    Bytes bytes() const { QMutexLocker l(&lock); return received; }
-    int dispatchCalls() const { QMutexLocker l(&lock); return viaDispatch; }
-    int ffmpegCalls() const { QMutexLocker l(&lock); return viaFFmpeg; }
-    int largestChunk() const { QMutexLocker l(&lock); return largest; }
+    QStringList calls() const { std::lock_guard<std::mutex> l(lock); return callList; }
+    Bytes bytes() const { std::lock_guard<std::mutex> l(lock); return received; }
+    int dispatchCalls() const { std::lock_guard<std::mutex> l(lock); return viaDispatch; }
+    int ffmpegCalls() const { std::lock_guard<std::mutex> l(lock); return viaFFmpeg; }
+    int largestChunk() const { std::lock_guard<std::mutex> l(lock); return largest; }
 
     std::atomic<int> shows{0};
     std::atomic<bool> failDispatch{false};
@@ -59,15 +58,15 @@ public:
     std::atomic<bool> sawRawStream{false}, sawExternal{false}, sawRawAgc{false};
 
 private:
-    void note(const QString &c) { QMutexLocker l(&lock); callList << c; }
+    void note(const QString &c) { std::lock_guard<std::mutex> l(lock); callList << c; }
     void take(const uint8_t *b, int n, bool ffmpeg)
     {
-        QMutexLocker l(&lock);
+        std::lock_guard<std::mutex> l(lock);
         received.insert(received.end(), b, b + n);
         largest = std::max(largest, n);
         ++(ffmpeg ? viaFFmpeg : viaDispatch);
     }
-    mutable QMutex lock;
+    mutable std::mutex lock;  // std::mutex: visible to ThreadSanitizer
     QStringList callList;
     Bytes received;
     int viaDispatch = 0;
