@@ -1,0 +1,37 @@
+#pragma once
+
+#include "RtspStreamSink.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+
+// A ring-buffer stand-in that keeps what the RTSP thread hands over.
+class RtspRecordingSink : public RtspStreamSink
+{
+public:
+    void SetSSRC(const QString &ssrcText) override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_ssrc = ssrcText;
+    }
+    void WriteRaw(const uint8_t *data, int length) override
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_packets;
+        if (m_head.size() < 4096)
+            m_head.append(reinterpret_cast<const char *>(data), qMin(length, 4096));
+        m_bytes += length;
+    }
+    QString ssrc() const { QMutexLocker lock(&m_mutex); return m_ssrc; }
+    qint64 bytes() const { QMutexLocker lock(&m_mutex); return m_bytes; }
+    int packets() const { QMutexLocker lock(&m_mutex); return m_packets; }
+    QByteArray head() const { QMutexLocker lock(&m_mutex); return m_head; }
+
+private:
+    mutable QMutex m_mutex;
+    QString m_ssrc;
+    QByteArray m_head;
+    qint64 m_bytes = 0;
+    int m_packets = 0;
+};
