@@ -15,3 +15,10 @@ moravel_add_test(NAME test_rtsp_md5
 moravel_add_test(NAME test_rtsp_grammar
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_rtsp_grammar.cpp
     LIBS client_video LABELS sanitize)
+
+moravel_add_fuzzer(NAME fuzz_rtsp_response
+    SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_rtsp_response.cpp
+    LIBS client_video)
+moravel_add_test(NAME test_rtsp_scripted
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_rtsp_scripted.cpp ${CMAKE_CURRENT_LIST_DIR}/RtspThreadHarness.h
+    LIBS rtsp_test_support QT_MAIN LABELS tsan TIMEOUT 180)
