@@ -96,16 +96,21 @@ def pump(src, dst, direction, conn):
             data = src.recv(65536)
             if not data:
                 break
-            dst.sendall(data)
+            # Recorded before it is passed on, so an answer the client no longer reads
+            # (TEARDOWN) is still seen.
             buf += data
             heads, buf = split_messages(buf)
             for head in heads:
                 emit(describe(head, direction, conn))
+            dst.sendall(data)
     except OSError:
         pass
-    for s in (src, dst):
+    # The client going away only half-closes towards the server, so the server's last
+    # answers are still read (and recorded).
+    for s, how in ((dst, socket.SHUT_WR),) if direction == "req" else ((src, socket.SHUT_RDWR),
+                                                                         (dst, socket.SHUT_RDWR)):
         try:
-            s.shutdown(socket.SHUT_RDWR)
+            s.shutdown(how)
         except OSError:
             pass
     if direction == "req":

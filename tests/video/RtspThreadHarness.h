@@ -58,7 +58,7 @@ public:
         p.streamUrl = url;
         p.host = QStringLiteral("127.0.0.1");
         p.rtspPort = port;
-        p.localRtpPort = 25000;
+        p.localRtpPort = localRtpPort;
         p.device = device;
         thread.SetConnectParams(p);
         thread.SetTiming(timing);
@@ -88,6 +88,7 @@ public:
         return false;
     }
 
+    int localRtpPort = 25000;
     RtspLogCapture logs;
     PtrDeviceData device;
     RtspRecordingSink sink;

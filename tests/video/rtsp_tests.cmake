@@ -22,3 +22,6 @@ moravel_add_fuzzer(NAME fuzz_rtsp_response
 moravel_add_test(NAME test_rtsp_scripted
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_rtsp_scripted.cpp ${CMAKE_CURRENT_LIST_DIR}/RtspThreadHarness.h
     LIBS rtsp_test_support QT_MAIN LABELS tsan TIMEOUT 180)
+moravel_add_test(NAME test_rtsp_gstreamer
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_rtsp_gstreamer.cpp ${CMAKE_CURRENT_LIST_DIR}/RtspThreadHarness.h
+    LIBS rtsp_test_support QT_MAIN TIMEOUT 240)
