@@ -19,7 +19,7 @@ RtspLogCapture::~RtspLogCapture()
 void RtspLogCapture::handler(QtMsgType, const QMessageLogContext &, const QString &text)
 {
     if (RtspLogCapture *self = s_current) {
-        QMutexLocker lock(&self->m_mutex);
+        std::lock_guard<std::mutex> lock(self->m_mutex);
         self->m_lines.append(text);
     }
     if (qEnvironmentVariableIsSet("RTSP_TEST_VERBOSE"))
@@ -28,13 +28,13 @@ void RtspLogCapture::handler(QtMsgType, const QMessageLogContext &, const QStrin
 
 QStringList RtspLogCapture::lines() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_lines;
 }
 
 int RtspLogCapture::count(const QString &needle) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     int n = 0;
     for (const QString &l : m_lines)
         if (l.contains(needle))
@@ -44,6 +44,6 @@ int RtspLogCapture::count(const QString &needle) const
 
 void RtspLogCapture::clear()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_lines.clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMutex>
+#include <mutex>
 #include <QStringList>
 #include <QtMessageHandler>
 
@@ -18,7 +18,7 @@ public:
 private:
     static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text);
     static RtspLogCapture *s_current;
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // std::mutex: visible to ThreadSanitizer
     QStringList m_lines;
     QtMessageHandler m_previous;
 };

@@ -3,7 +3,7 @@
 #include "RtspStreamSink.h"
 
 #include <QByteArray>
-#include <QMutex>
+#include <mutex>
 #include <QString>
 
 // A ring-buffer stand-in that keeps what the RTSP thread hands over.
@@ -12,24 +12,24 @@ class RtspRecordingSink : public RtspStreamSink
 public:
     void SetSSRC(const QString &ssrcText) override
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_ssrc = ssrcText;
     }
     void WriteRaw(const uint8_t *data, int length) override
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         ++m_packets;
         if (m_head.size() < 4096)
             m_head.append(reinterpret_cast<const char *>(data), qMin(length, 4096));
         m_bytes += length;
     }
-    QString ssrc() const { QMutexLocker lock(&m_mutex); return m_ssrc; }
-    qint64 bytes() const { QMutexLocker lock(&m_mutex); return m_bytes; }
-    int packets() const { QMutexLocker lock(&m_mutex); return m_packets; }
-    QByteArray head() const { QMutexLocker lock(&m_mutex); return m_head; }
+    QString ssrc() const { std::lock_guard<std::mutex> lock(m_mutex); return m_ssrc; }
+    qint64 bytes() const { std::lock_guard<std::mutex> lock(m_mutex); return m_bytes; }
+    int packets() const { std::lock_guard<std::mutex> lock(m_mutex); return m_packets; }
+    QByteArray head() const { std::lock_guard<std::mutex> lock(m_mutex); return m_head; }
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // std::mutex: visible to ThreadSanitizer
     QString m_ssrc;
     QByteArray m_head;
     qint64 m_bytes = 0;

@@ -25,7 +25,7 @@ QString RtspScriptedServer::url() const
 
 QList<RtspScriptedRequest> RtspScriptedServer::requests() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_requests;
 }
 
@@ -78,7 +78,7 @@ void RtspScriptedServer::onReadyRead(QTcpSocket *socket)
             if (line.toLower().startsWith("cseq:"))
                 request.cseq = line.mid(5).trimmed().toInt();
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             m_requests.append(request);
         }
         int delay = 0;

@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
-#include <QMutex>
+#include <mutex>
 #include <QObject>
 #include <QString>
 
@@ -67,6 +67,6 @@ private:
     QHash<QTcpSocket *, int> m_ids;
     QList<QTcpSocket *> m_sockets;
     int m_connectionCount = 0;
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // std::mutex: visible to ThreadSanitizer
     QList<RtspScriptedRequest> m_requests;
 };
