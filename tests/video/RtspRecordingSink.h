@@ -19,6 +19,11 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_packets;
+        // Every packet handed over must be Annex-B (audio or anything else must not arrive).
+        const bool startCode = length >= 4 && data[0] == 0 && data[1] == 0 &&
+                               (data[2] == 1 || (data[2] == 0 && data[3] == 1));
+        if (!startCode)
+            ++m_notAnnexB;
         if (m_head.size() < 4096)
             m_head.append(reinterpret_cast<const char *>(data), qMin(length, 4096));
         m_bytes += length;
@@ -26,6 +31,7 @@ public:
     QString ssrc() const { std::lock_guard<std::mutex> lock(m_mutex); return m_ssrc; }
     qint64 bytes() const { std::lock_guard<std::mutex> lock(m_mutex); return m_bytes; }
     int packets() const { std::lock_guard<std::mutex> lock(m_mutex); return m_packets; }
+    int notAnnexB() const { std::lock_guard<std::mutex> lock(m_mutex); return m_notAnnexB; }
     QByteArray head() const { std::lock_guard<std::mutex> lock(m_mutex); return m_head; }
 
 private:
@@ -34,4 +40,5 @@ private:
     QByteArray m_head;
     qint64 m_bytes = 0;
     int m_packets = 0;
+    int m_notAnnexB = 0;
 };

@@ -184,6 +184,9 @@ TEST_P(RtspGStreamerFFmpeg, PlaysWithEncodedCredentialsAndRecoversFromASilentSer
     // Whole Annex-B packets, straight from libavformat.
     const QByteArray head = h.sink.head();
     EXPECT_TRUE(head.startsWith(QByteArray("\0\0\0\1", 4)) || head.startsWith(QByteArray("\0\0\1", 3)));
+    // Only video reaches the ring; the A-law packets of the same session do not.
+    EXPECT_GT(h.sink.packets(), 10);
+    EXPECT_EQ(h.sink.notAnnexB(), 0);
     // The transport follows the stream mode.
     const QList<QJsonObject> setups = peer.requests(QStringLiteral("SETUP"));
     ASSERT_FALSE(setups.isEmpty());

@@ -377,3 +377,48 @@ TEST(RtspScripted, RefusedConnectionIsRetriedQuietly)
     EXPECT_EQ(h.connectSuccess, 0);
     EXPECT_EQ(h.disconnects, 0);
 }
+
+TEST(RtspScripted, SocketErrorsAreSignalledAndNamed)
+{
+    RtspThreadHarness h;
+    ConnectParams p;
+    p.host = QStringLiteral("10.1.2.3");
+    h.thread.SetConnectParams(p);
+    QList<QAbstractSocket::SocketError> seen;
+    QObject::connect(&h.thread, &RtspThread::siganlRtspError, &h.context,
+                     [&](QAbstractSocket::SocketError e) { seen.append(e); });
+    const struct { QAbstractSocket::SocketError error; const char *line; } cases[] = {
+        {QAbstractSocket::RemoteHostClosedError, "Reruvere-VID: 10.1.2.3 [Error] RTSP RemoteHostClosedError"},
+        {QAbstractSocket::HostNotFoundError, "Reruvere-VID: 10.1.2.3 [Error] RTSP HostNotFoundError"},
+        {QAbstractSocket::NetworkError, "Reruvere-VID: 10.1.2.3 [Error] RTSP NetworkError"},
+        {QAbstractSocket::ConnectionRefusedError, nullptr},
+    };
+    for (const auto &c : cases) {
+        h.logs.clear();
+        h.thread.SocketErrorOccurr(c.error);
+        EXPECT_EQ(h.logs.lines(), c.line ? QStringList{QString::fromLatin1(c.line)} : QStringList{});
+    }
+    h.thread.SocketErrorOccurr(QAbstractSocket::SocketTimeoutError); // ignored entirely
+    EXPECT_EQ(seen.size(), 4);
+}
+
+TEST(RtspScripted, LoggedUrlsCarryNoCredentials)
+{
+    const struct { const char *url, *logged; } cases[] = {
+        {"rtsp://192.168.1.64:554/mainstream", "rtsp://192.168.1.64:554/mainstream"},
+        {"rtsp://admin:Pw-7731-secret@192.168.1.64:554/mainstream", "rtsp://192.168.1.64:554/mainstream"},
+        {"rtsp://a:p@ss@10.0.0.1", "rtsp://10.0.0.1"},
+        {"mainstream", "mainstream"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(RtspThread::urlForLog(QString::fromLatin1(c.url)), QString::fromLatin1(c.logged));
+
+    RtspScriptedServer server;
+    RtspThreadHarness h;
+    const QString url = QStringLiteral("rtsp://admin:%1@127.0.0.1:%2/mainstream")
+                            .arg(QLatin1String(RtspThreadHarness::kPassword)).arg(server.port());
+    h.start(url, server.port());
+    ASSERT_TRUE(h.waitUntil([&] { return h.logs.count(QStringLiteral(" RTSP Task In ")) == 1; }, 2000));
+    h.thread.StopRTSP();
+    EXPECT_FALSE(h.passwordLogged());
+}
