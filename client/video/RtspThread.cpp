@@ -345,7 +345,8 @@ bool RtspThread::parseResponse(QTcpSocket *socket, RtspCmdType kind)
             m_pending.remove(0, consumed);
             if (result == RtspResponse::Parse::Interleaved)
                 continue;
-            if (response.cseq() >= 0 && response.cseq() != m_cseq)
+            // An answer to an earlier request (one given up on) is not this request's.
+            if (response.cseq() >= 0 && response.cseq() < m_cseq)
                 continue;
             return judgeResponse(response, kind);
         }
