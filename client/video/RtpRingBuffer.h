@@ -5,6 +5,8 @@
 //
 // Full policy: a write that does not fit into the free space is dropped whole (for a
 // datagram, everything it would have written), so unread bytes are never overwritten.
+#include "RtspStreamSink.h"
+
 #include <QString>
 
 #include <atomic>
@@ -13,14 +15,14 @@
 
 class Mp4FileRecorder;
 
-class RtpRingBuffer
+class RtpRingBuffer : public RtspStreamSink
 {
 public:
     static constexpr int kRingSize = 3145728;   // 3 MiB
     static constexpr int kParamSetSize = 1024;  // SPS/PPS storage, payload plus a zero byte
 
     RtpRingBuffer();
-    ~RtpRingBuffer();
+    ~RtpRingBuffer() override;
     RtpRingBuffer(const RtpRingBuffer &) = delete;
     RtpRingBuffer &operator=(const RtpRingBuffer &) = delete;
 
@@ -30,7 +32,7 @@ public:
     // Producer side. Both append n bytes as they are; false when dropped (n < 1 or
     // not enough free space).
     bool Write(const uint8_t *bytes, int n);
-    bool WriteRaw(const uint8_t *bytes, int n);
+    bool WriteRaw(const uint8_t *bytes, int n) override;
     // Depacketises one RTP datagram of H.264 into the ring.
     void PushRtpPacket(const uint8_t *datagram, int n);
 
@@ -40,7 +42,7 @@ public:
     int BufferedBytes() const;
     int FreeBytes() const;
 
-    void SetSSRC(const QString &text);
+    void SetSSRC(const QString &text) override;
     int GetSSRC() const { return ssrc.load(std::memory_order_relaxed); }
     // Parameter sets are taken from the RTP stream only; the SDP ones are ignored.
     void SetParameterSets(const QString &sps, const QString &pps);
