@@ -4,7 +4,9 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryDir>
 
 int32_t LogPort = 9526;
 float Virtual_Memory_Limit = 1.25f;
@@ -28,6 +30,34 @@ QMap<int, QString> PlayedDeviceHistory;
 
 namespace {
 constexpr int WindowCount = 4;
+
+// Writes `bytes` beside `path` and renames it over `path` only when every byte was written.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(permissions);
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    if (!written)
+        file.cancelWriting();
+    return file.commit() && written;
+}
+
+// True when the file at `path` reads back with exactly the keys and values of `written`.
+bool sameContent(const QSettings &written, const QString &path)
+{
+    QSettings reread(path, QSettings::IniFormat);
+    if (reread.status() != QSettings::NoError)
+        return false;
+    const QStringList keys = written.allKeys();
+    if (reread.allKeys().size() != keys.size())
+        return false;
+    for (const QString &key : keys)
+        if (reread.value(key) != written.value(key))
+            return false;
+    return true;
+}
 
 QString windowKey(int index)
 {
@@ -101,27 +131,63 @@ void DebugExeParams::save()
     const QString path = filePath();
     if (!QFileInfo(path).isFile())
         return;
-    QSettings ini(path, QSettings::IniFormat);
-    ini.setValue(QStringLiteral("/Debug/LogPort"), LogPort);
-    ini.setValue(QStringLiteral("/Debug/Virtual_Memory_Limit"), QVariant::fromValue(Virtual_Memory_Limit));
-    ini.setValue(QStringLiteral("/Alarm/EnableImageCapture"), EnableImageCapture);
-    ini.setValue(QStringLiteral("/Alarm/AlarmCaptureTime"), AlarmCaptureTime);
-    ini.setValue(QStringLiteral("/Alarm/EnableImageRecord"), EnableImageRecord);
-    ini.setValue(QStringLiteral("/Alarm/imageDir"), alarmCaptureDir);
-    ini.setValue(QStringLiteral("/Alarm/EnableAlarmSound"), EnableAlarmSound);
-    ini.setValue(QStringLiteral("/Alarm/EnablePopup"), EnablePopup);
-    ini.setValue(QStringLiteral("/Layout/UseLast"), UseLast);
-    ini.setValue(QStringLiteral("/Layout/wop_chartView"), wop_chartView);
-    ini.setValue(QStringLiteral("/Layout/wop_history"), wop_history);
-    ini.setValue(QStringLiteral("/Layout/wop_pyranoControl"), wop_pyranoControl);
-    ini.setValue(QStringLiteral("/Layout/wop_ptz"), wop_ptz);
-    ini.setValue(QStringLiteral("/Layout/wop_log"), wop_log);
-    ini.setValue(QStringLiteral("/Layout/wop_SplitterType"), wop_SplitterType);
-    for (int i = 0; i < WindowCount; ++i)
-        ini.setValue(windowKey(i), PlayedDeviceHistory[i]); // a missing entry becomes an empty one
-    qDebug() << PlayedDeviceHistory;
-    ini.sync();
-    reportStatus(ini, "Writing");
+
+    // QSettings replaces its file even when a write fails midway (disk full), leaving a
+    // truncated file. So it edits a private copy; the copy is checked by reading it back
+    // and only then put in place with a checked, atomic write.
+    QFile current(path);
+    if (!current.open(QIODevice::ReadOnly)) {
+        logLine(QStringLiteral("Reruvere-VID: Writing debug.ini failed (cannot read it): ") + path);
+        return;
+    }
+    const QByteArray original = current.readAll();
+    current.close();
+
+    QTemporaryDir workDir;
+    const QString copyPath = workDir.filePath(QStringLiteral("debug.ini"));
+    if (!workDir.isValid() || !writeFileAtomically(copyPath, original, QFileInfo(path).permissions())) {
+        logLine(QStringLiteral("Reruvere-VID: Writing debug.ini failed (no room for a working copy)"));
+        return;
+    }
+
+    {
+        QSettings ini(copyPath, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("/Debug/LogPort"), LogPort);
+        ini.setValue(QStringLiteral("/Debug/Virtual_Memory_Limit"), QVariant::fromValue(Virtual_Memory_Limit));
+        ini.setValue(QStringLiteral("/Alarm/EnableImageCapture"), EnableImageCapture);
+        ini.setValue(QStringLiteral("/Alarm/AlarmCaptureTime"), AlarmCaptureTime);
+        ini.setValue(QStringLiteral("/Alarm/EnableImageRecord"), EnableImageRecord);
+        ini.setValue(QStringLiteral("/Alarm/imageDir"), alarmCaptureDir);
+        ini.setValue(QStringLiteral("/Alarm/EnableAlarmSound"), EnableAlarmSound);
+        ini.setValue(QStringLiteral("/Alarm/EnablePopup"), EnablePopup);
+        ini.setValue(QStringLiteral("/Layout/UseLast"), UseLast);
+        ini.setValue(QStringLiteral("/Layout/wop_chartView"), wop_chartView);
+        ini.setValue(QStringLiteral("/Layout/wop_history"), wop_history);
+        ini.setValue(QStringLiteral("/Layout/wop_pyranoControl"), wop_pyranoControl);
+        ini.setValue(QStringLiteral("/Layout/wop_ptz"), wop_ptz);
+        ini.setValue(QStringLiteral("/Layout/wop_log"), wop_log);
+        ini.setValue(QStringLiteral("/Layout/wop_SplitterType"), wop_SplitterType);
+        for (int i = 0; i < WindowCount; ++i)
+            ini.setValue(windowKey(i), PlayedDeviceHistory[i]); // a missing entry becomes an empty one
+        qDebug() << PlayedDeviceHistory;
+        ini.sync();
+        if (!reportStatus(ini, "Writing"))
+            return;
+        if (!sameContent(ini, copyPath)) {
+            logLine(QStringLiteral("Reruvere-VID: Writing debug.ini failed (incomplete write), previous file kept"));
+            return;
+        }
+    }
+
+    QFile edited(copyPath);
+    if (!edited.open(QIODevice::ReadOnly)) {
+        logLine(QStringLiteral("Reruvere-VID: Writing debug.ini failed (working copy unreadable)"));
+        return;
+    }
+    const QByteArray bytes = edited.readAll();
+    edited.close();
+    if (!writeFileAtomically(path, bytes, QFileInfo(path).permissions()))
+        logLine(QStringLiteral("Reruvere-VID: Writing debug.ini failed, previous file kept: ") + path);
 }
 
 void DebugExeParams::reset()

@@ -574,7 +574,11 @@ void saveGuiSettings()
         return;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(bytes);
-    if (!file.commit())
+    // A short write (disk full, size limit) must not be committed: QSaveFile would rename a
+    // truncated file over the good one when the error only shows up while flushing.
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    if (!written)
+        file.cancelWriting();
+    if (!file.commit() || !written)
         logLine(QStringLiteral("Reruvere-VID: Saving gui.json failed, previous file kept: ") + file.errorString());
 }
