@@ -5,14 +5,16 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutex>
 #include <QSet>
+
+#include <mutex>
 
 namespace {
 
-QMutex &nameMutex()
+// std::mutex rather than QMutex: ThreadSanitizer sees through it.
+std::mutex &nameMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -37,7 +39,7 @@ QSet<QString> &issuedNames()
 
 QDateTime now()
 {
-    QMutexLocker lock(&nameMutex());
+    std::lock_guard<std::mutex> lock(nameMutex());
     const CaptureClock &clock = clockFunction();
     return clock ? clock() : QDateTime::currentDateTime();
 }
@@ -74,7 +76,7 @@ bool baseInUse(const QString &base)
 // Makes `base` + `extension` unique among existing files and names issued this second.
 QString uniqueName(const QString &stamp, const QString &base, const QString &extension)
 {
-    QMutexLocker lock(&nameMutex());
+    std::lock_guard<std::mutex> lock(nameMutex());
     if (issuedStamp() != stamp) {
         issuedStamp() = stamp;
         issuedNames().clear();
@@ -116,7 +118,7 @@ QString inDayFolder(const QString &folderSetting, const QString &prefix, const Q
 
 void setCaptureClock(CaptureClock clock)
 {
-    QMutexLocker lock(&nameMutex());
+    std::lock_guard<std::mutex> lock(nameMutex());
     clockFunction() = std::move(clock);
 }
 

@@ -405,7 +405,7 @@ void readPlaySettings(const QJsonObject &root)
 
 QJsonObject buildRoot()
 {
-    QReadLocker lock(&textSettingsLock());
+    std::shared_lock<std::shared_mutex> lock(textSettingsLock());
     QJsonObject root;
     root.insert(QStringLiteral("Library"), QJsonArray::fromStringList(LibraryDirs));
     root.insert(QStringLiteral("Lock"), QJsonObject{

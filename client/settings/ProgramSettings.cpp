@@ -2,6 +2,8 @@
 
 #include "AppPaths.h"
 
+#include <mutex>
+
 const char *const DefaultAbsoluteFocusTimingTable = "1s,20\n5s,40\n10s,80\n";
 
 // Every setting with its built-in value, once: the definitions and resetProgramSettings
@@ -107,7 +109,7 @@ QString AppConfigDir = AppPaths::configDir();
 
 void resetProgramSettings()
 {
-    QWriteLocker lock(&textSettingsLock());
+    std::unique_lock<std::shared_mutex> lock(textSettingsLock());
 #define MORAVEL_RESET_SETTING(type, name, value) name = value;
     MORAVEL_SETTINGS(MORAVEL_RESET_SETTING)
 #undef MORAVEL_RESET_SETTING
@@ -117,32 +119,32 @@ void resetProgramSettings()
     DistanceUnit = 0;
 }
 
-QReadWriteLock &textSettingsLock()
+std::shared_mutex &textSettingsLock()
 {
-    static QReadWriteLock lock;
+    static std::shared_mutex lock;
     return lock;
 }
 
 QString readTextSetting(const QString &setting)
 {
-    QReadLocker lock(&textSettingsLock());
+    std::shared_lock<std::shared_mutex> lock(textSettingsLock());
     return setting;
 }
 
 QStringList readTextListSetting(const QStringList &setting)
 {
-    QReadLocker lock(&textSettingsLock());
+    std::shared_lock<std::shared_mutex> lock(textSettingsLock());
     return setting;
 }
 
 void writeTextSetting(QString &setting, const QString &value)
 {
-    QWriteLocker lock(&textSettingsLock());
+    std::unique_lock<std::shared_mutex> lock(textSettingsLock());
     setting = value;
 }
 
 void writeTextListSetting(QStringList &setting, const QStringList &value)
 {
-    QWriteLocker lock(&textSettingsLock());
+    std::unique_lock<std::shared_mutex> lock(textSettingsLock());
     setting = value;
 }

@@ -13,11 +13,11 @@
 #include "PlayerSettings.h"
 #include "TempUnits.h" // the display units TempUnit and DistanceUnit
 
-#include <QReadWriteLock>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <shared_mutex>
 
 // User-interface languages.
 enum LanguageType : int32_t {
@@ -157,7 +157,7 @@ void resetProgramSettings();
 
 // The lock that guards the text and text-list settings against a worker thread copying
 // one while the GUI thread replaces it.
-QReadWriteLock &textSettingsLock();
+std::shared_mutex &textSettingsLock();
 QString readTextSetting(const QString &setting);
 QStringList readTextListSetting(const QStringList &setting);
 void writeTextSetting(QString &setting, const QString &value);

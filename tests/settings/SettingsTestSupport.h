@@ -5,12 +5,12 @@
 #include "TempAppDir.h"
 
 #include <QFile>
-#include <QMutex>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <ostream>
 
 // Readable QString values in test failure messages.
@@ -35,7 +35,7 @@ public:
     }
     QStringList lines() const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_lines;
     }
     bool contains(const QString &part) const
@@ -56,12 +56,12 @@ private:
     static void handler(QtMsgType, const QMessageLogContext &, const QString &message)
     {
         if (LogCapture *c = current()) {
-            QMutexLocker lock(&c->m_mutex);
+            std::lock_guard<std::mutex> lock(c->m_mutex);
             c->m_lines << message;
         }
     }
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QStringList m_lines;
     QtMessageHandler m_previous = nullptr;
 };

@@ -201,3 +201,25 @@ TEST_F(CaptureNames, OldPictureDayFoldersAreDeleted)
         }
     }
 }
+
+TEST_F(CaptureNames, FolderChangedOnTheGuiThreadWhileWorkersBuildNames)
+{
+    const QString a = dir(QStringLiteral("a"));
+    const QString b = dir(QStringLiteral("b"));
+    writeTextSetting(defaultImgPath, a);
+    std::vector<QStringList> names(4);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&names, t] {
+            for (int i = 0; i < 100; ++i)
+                names[t] << snapshotFileName();
+        });
+    }
+    for (int i = 0; i < 200; ++i)
+        writeTextSetting(defaultImgPath, i % 2 ? a : b);
+    for (auto &w : workers)
+        w.join();
+    for (const QStringList &list : names)
+        for (const QString &n : list)
+            EXPECT_TRUE(n.startsWith(a + QLatin1Char('/')) || n.startsWith(b + QLatin1Char('/'))) << n.toStdString();
+}
