@@ -348,6 +348,18 @@ void readGroups(const QJsonObject &root)
     }
 }
 
+// An empty scheduled-recording folder becomes the folder "Scheduled Recording" of the
+// application folder, created when missing.
+void setUpScheduledRecordingDir()
+{
+    if (!ScheduledRecordingDir.isEmpty())
+        return;
+    const QString dir = AppPaths::appDir() + QLatin1Char('/') + UiTextTable::text(900); // "Scheduled Recording"
+    writeTextSetting(ScheduledRecordingDir, QDir::toNativeSeparators(dir));
+    if (!isFolder(dir) && !QDir().mkpath(dir))
+        logLine(QStringLiteral("Reruvere-VID: Cannot create folder ") + dir);
+}
+
 // Takes `value` when it is 0 or 1 (missing or null gives 0).
 void readChoice01(const QJsonObject &root, const char *key, int32_t &setting)
 {
@@ -368,11 +380,8 @@ void readSingles(const QJsonObject &root)
 
     if (present(root, "ScheduledRecordingDir")) {
         writeTextSetting(ScheduledRecordingDir, textOrEmpty(root, "ScheduledRecordingDir"));
-    } else if (ScheduledRecordingDir.isEmpty()) {
-        const QString dir = AppPaths::appDir() + QLatin1Char('/') + UiTextTable::text(900); // "Scheduled Recording"
-        writeTextSetting(ScheduledRecordingDir, QDir::toNativeSeparators(dir));
-        if (!isFolder(dir) && !QDir().mkpath(dir))
-            logLine(QStringLiteral("Reruvere-VID: Cannot create folder ") + dir);
+    } else {
+        setUpScheduledRecordingDir();
     }
     if (present(root, "enablePlaySettings"))
         enablePlaySettings = boolOr(root, "enablePlaySettings", false);
@@ -542,7 +551,10 @@ void loadGuiSettings()
 {
     QJsonObject root;
     if (!readRoot(guiSettingsFilePath(), &root)) {
+        // Without a usable file the folders are still set up, so no capture or recording
+        // of this run is ever saved at the file-system root.
         setUpLibraryAndStorage();
+        setUpScheduledRecordingDir();
         return;
     }
 

@@ -359,6 +359,8 @@ TEST_F(GuiSettings, FirstStartCreatesLibraryAndStorageFolders)
     EXPECT_EQ(defaultImgPath, root + QStringLiteral("/Image"));
     EXPECT_EQ(defaultVideoPath, root + QStringLiteral("/Video"));
     EXPECT_EQ(defaultSeqPath, root + QStringLiteral("/Sequence"));
+    EXPECT_EQ(ScheduledRecordingDir, appDir() + QStringLiteral("/Scheduled Recording"));
+    EXPECT_TRUE(QFileInfo(ScheduledRecordingDir).isDir());
     EXPECT_EQ(s_LanguageType, Lan_English);
     EXPECT_FALSE(QFileInfo::exists(guiFile())); // loading never writes
 
