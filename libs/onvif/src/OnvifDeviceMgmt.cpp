@@ -60,7 +60,7 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetCapabilities(OnvifDeviceRecord *rec)
     req.__sizeCategory = 1;
     req.Category = &all;
     const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = soap_call___tds__GetCapabilities(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___tds__GetCapabilities(soap, endpoint.c_str(), nullptr, &req, &resp));
     debugOut("DUZ-Onvif:  GetCapabilities\n");
     if (err == SOAP_CLI_FAULT) {
         rec->lastError = DUZ_ONVIF_ERR_AUTH;
@@ -102,7 +102,7 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetScopes(OnvifDeviceRecord *rec)
     soap_default__tds__GetScopes(soap, &req);
     soap_default__tds__GetScopesResponse(soap, &resp);
     const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = soap_call___tds__GetScopes(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___tds__GetScopes(soap, endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         debugOut("DUZ-Onvif: DeviceMgmt_GetScopes Error = %d\n", err);
         return 0;
@@ -155,7 +155,7 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetNetworkInterfaces(OnvifDeviceRecord *r
     soap_default__tds__GetNetworkInterfaces(soap, &req);
     soap_default__tds__GetNetworkInterfacesResponse(soap, &resp);
     const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = soap_call___tds__GetNetworkInterfaces(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___tds__GetNetworkInterfaces(soap, endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         debugOut("SDK-Onvif: GetNetworkInterfaces failure, soap->error = %d\n", err);
         return 0;
@@ -189,7 +189,7 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetDeviceInformation(OnvifDeviceRecord *r
     soap_default__tds__GetDeviceInformation(soap, &req);
     soap_default__tds__GetDeviceInformationResponse(soap, &resp);
     const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = soap_call___tds__GetDeviceInformation(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___tds__GetDeviceInformation(soap, endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         debugOut("DUZ-Onvif: GetDeviceInformation soap->error = %d\n", err);
         return 0;
@@ -216,7 +216,7 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_SetSystemFactoryDefault(OnvifDeviceRecord
     soap_default__tds__SetSystemFactoryDefaultResponse(soap, &resp);
     req.FactoryDefault = kind == 1 ? tt__FactoryDefaultType__Hard : tt__FactoryDefaultType__Soft;
     const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = soap_call___tds__SetSystemFactoryDefault(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___tds__SetSystemFactoryDefault(soap, endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         debugOut("SDK-Onvif: SetSystemFactoryDefault failure, soap->error = %d\n", err);
         return 0;
@@ -239,7 +239,7 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_SystemReboot(OnvifDeviceRecord *rec)
     soap_default__tds__SystemReboot(soap, &req);
     soap_default__tds__SystemRebootResponse(soap, &resp);
     const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = soap_call___tds__SystemReboot(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___tds__SystemReboot(soap, endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         debugOut("SDK-Onvif: SystemReboot failure, soap->error = %d\n", err);
         return 0;
@@ -262,7 +262,7 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetSystemDateAndTime(OnvifDeviceRecord *r
     soap_default__tds__GetSystemDateAndTime(soap, &req);
     soap_default__tds__GetSystemDateAndTimeResponse(soap, &resp);
     const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = soap_call___tds__GetSystemDateAndTime(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___tds__GetSystemDateAndTime(soap, endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         debugOut("SDK-Onvif: GetSystemDateAndTime failure, soap->error = %d\n", err);
         return 0;
@@ -308,7 +308,7 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_SetSystemDateAndTime(OnvifDeviceRecord *r
     req.TimeZone = nullptr;
     req.UTCDateTime = &when;
     const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = soap_call___tds__SetSystemDateAndTime(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___tds__SetSystemDateAndTime(soap, endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         debugOut("SDK-Onvif: SetSystemDateAndTime failure, soap->error = %d\n", err);
         return 0;
@@ -333,7 +333,7 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_SendAuxiliaryCommand(OnvifDeviceRecord *r
     // A missing command sends an empty element.
     req.AuxiliaryCommand = soap_strdup(soap, rec->auxiliaryCommand ? rec->auxiliaryCommand : "");
     const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = soap_call___tds__SendAuxiliaryCommand(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___tds__SendAuxiliaryCommand(soap, endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         debugOut("DUZ-Onvif: DeviceMgmt_SendAuxiliaryCommand Error = %d\n", err);
         return 0;

@@ -34,7 +34,7 @@ DUZ_ONVIF_API int DUZ_Onvif_Media_GetProfiles(OnvifDeviceRecord *rec)
     soap_default__trt__GetProfiles(soap, &req);
     soap_default__trt__GetProfilesResponse(soap, &resp);
     const std::string endpoint = recordText(rec->mediaServerAddr);
-    const int err = soap_call___trt__GetProfiles(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___trt__GetProfiles(soap, endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         rec->lastError = err;
         debugOut("DUZ-Onvif:   GetProfiles Error :   soap->error =%d\n", err);
@@ -86,7 +86,7 @@ DUZ_ONVIF_API int DUZ_Onvif_Media_GetStreamUri(OnvifDeviceRecord *rec)
         setup.Transport = &transport;
         req.StreamSetup = &setup;
         req.ProfileToken = soap_strdup(soap, token.c_str());
-        const int err = soap_call___trt__GetStreamUri(soap, endpoint.c_str(), nullptr, &req, &resp);
+        const int err = session.result(soap_call___trt__GetStreamUri(soap, endpoint.c_str(), nullptr, &req, &resp));
         if (err == SOAP_OK && resp.MediaUri && resp.MediaUri->Uri &&
             storeText(rec->profiles[k].streamUri, resp.MediaUri->Uri))
             ++read;
@@ -117,7 +117,7 @@ DUZ_ONVIF_API int DUZ_Onvif_Image_Move(OnvifDeviceRecord *rec, float speed)
     req.VideoSourceToken = soap_strdup(soap, source.c_str());
     req.Focus = &focus;
     const std::string endpoint = recordText(rec->imagingServerAddr);
-    return soap_call___timg__Move(soap, endpoint.c_str(), nullptr, &req, &resp) == SOAP_OK ? 1 : 0;
+    return session.result(soap_call___timg__Move(soap, endpoint.c_str(), nullptr, &req, &resp)) == SOAP_OK ? 1 : 0;
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_Image_Stop(OnvifDeviceRecord *rec)
@@ -136,7 +136,7 @@ DUZ_ONVIF_API int DUZ_Onvif_Image_Stop(OnvifDeviceRecord *rec)
     soap_default__timg__StopResponse(soap, &resp);
     req.VideoSourceToken = soap_strdup(soap, source.c_str());
     const std::string endpoint = recordText(rec->imagingServerAddr);
-    return soap_call___timg__Stop(soap, endpoint.c_str(), nullptr, &req, &resp) == SOAP_OK ? 1 : 0;
+    return session.result(soap_call___timg__Stop(soap, endpoint.c_str(), nullptr, &req, &resp)) == SOAP_OK ? 1 : 0;
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_Image_GetImagingSettings(OnvifDeviceRecord *rec)
@@ -155,7 +155,7 @@ DUZ_ONVIF_API int DUZ_Onvif_Image_GetImagingSettings(OnvifDeviceRecord *rec)
     soap_default__timg__GetImagingSettingsResponse(soap, &resp);
     req.VideoSourceToken = soap_strdup(soap, source.c_str());
     const std::string endpoint = recordText(rec->imagingServerAddr);
-    const int err = soap_call___timg__GetImagingSettings(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___timg__GetImagingSettings(soap, endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         debugOut("DUZ-Onvif: GetImagingSettings Error = %d\n", err);
         return 0;
@@ -190,7 +190,7 @@ DUZ_ONVIF_API int DUZ_Onvif_Image_SetImagingSettings(OnvifDeviceRecord *rec)
     req.ImagingSettings = &settings;
     req.ForcePersistence = nullptr;
     const std::string endpoint = recordText(rec->imagingServerAddr);
-    const int err = soap_call___timg__SetImagingSettings(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___timg__SetImagingSettings(soap, endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         debugOut("DUZ-Onvif: Image_SetImagingSettings Error = %d\n", err);
         return 0;
@@ -215,7 +215,7 @@ DUZ_ONVIF_API int DUZ_Onvif_Image_GetOptions(OnvifDeviceRecord *rec)
     soap_default__timg__GetOptionsResponse(soap, &resp);
     req.VideoSourceToken = soap_strdup(soap, source.c_str());
     const std::string endpoint = recordText(rec->imagingServerAddr);
-    const int err = soap_call___timg__GetOptions(soap, endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(soap_call___timg__GetOptions(soap, endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         debugOut("DUZ-Onvif: Image_GetOptions Error = %d\n", err);
         return 0;

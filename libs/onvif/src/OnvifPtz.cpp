@@ -27,7 +27,7 @@ int ptzCall(OnvifDeviceRecord *rec, const char *name, bool lines, Req &req, Resp
             OnvifSession &session)
 {
     const std::string endpoint = recordText(rec->ptzServerAddr);
-    const int err = call(session.soap(), endpoint.c_str(), nullptr, &req, &resp);
+    const int err = session.result(call(session.soap(), endpoint.c_str(), nullptr, &req, &resp));
     if (err != SOAP_OK) {
         if (lines)
             debugOut("DUZ-Onvif: PTZ_%s Error = %d\n", name, err);

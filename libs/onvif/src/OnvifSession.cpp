@@ -101,6 +101,20 @@ bool OnvifSession::openSearch(const char *nic)
     return true;
 }
 
+int OnvifSession::result(int err) const
+{
+    if (err != SOAP_FAULT || !soap_)
+        return err;
+    const char **code = soap_faultcode(soap_);
+    if (!code || !*code)
+        return err;
+    if (!strcmp(*code, "SOAP-ENV:Sender") || !strcmp(*code, "SOAP-ENV:Client"))
+        return SOAP_CLI_FAULT;
+    if (!strcmp(*code, "SOAP-ENV:Receiver") || !strcmp(*code, "SOAP-ENV:Server"))
+        return SOAP_SVR_FAULT;
+    return err;
+}
+
 void OnvifSession::attachHeader()
 {
     // Rebuilt before every message: the runtime reads an answer's header into the attached one.

@@ -43,6 +43,10 @@ public:
     // Attaches the WS-Addressing header without a Security element (discovery).
     void attachHeader();
 
+    // The runtime's code for a finished call, with a fault from the device classified by its
+    // code: Sender/Client gives SOAP_CLI_FAULT (1), Receiver/Server SOAP_SVR_FAULT (2).
+    int result(int err) const;
+
     struct soap *soap() const { return soap_; }
     int error() const { return soap_ ? soap_->error : SOAP_EOM; }
 
