@@ -322,7 +322,9 @@ TEST_F(OnvifOps, GetProfilesFillsTheFirstThreeAndLogsAll)
 TEST_F(OnvifOps, GetStreamUriAsksEveryStoredProfile)
 {
     DUZ_Onvif_Zero(rec_);
-    SetUp(); // addresses again after the clear
+    set(rec_->mediaServerAddr, sim_->url("/onvif/media_service")); // again after the clear
+    set(rec_->userName, "admin");
+    set(rec_->password, "admin123");
     set(rec_->profiles[0].profileToken, "Profile_1");
     EXPECT_EQ(DUZ_Onvif_Media_GetStreamUri(rec_), 1);
     EXPECT_EQ(sim_->requests("GetStreamUri").size(), 1u); // after Zero only profile 0 is asked
