@@ -194,11 +194,12 @@ TEST_F(OnvifDiscovery, FindsTheSimulatorWithTheScopeRules)
                     R"(hardware/TC%20640 )" + kScope + R"(CmdServerPort/9000 )" + kScope + R"(location/Hall"},
         {"epr": "urn:uuid:cam-2", "xaddrs": "http://192.0.2.2/onvif/device_service", "scopes": ""},
         {"epr": "urn:uuid:cam-3", "xaddrs": "http://cam.example/onvif/device_service",
-         "scopes": ")" + kScope + R"(CmdServerPort/x1"}]})");
+         "scopes": ")" + kScope + R"(CmdServerPort/x1"},
+        {"epr": "urn:uuid:cam-4", "xaddrs": "http://300.1.1.1/onvif/device_service"}]})");
     SearchResult r = searchIn(net_->client(), nullptr);
-    EXPECT_EQ(r.result, 3) << r.debug;
-    EXPECT_EQ(r.count, 3);
-    ASSERT_EQ(r.entries.size(), 3u);
+    EXPECT_EQ(r.result, 4) << r.debug;
+    EXPECT_EQ(r.count, 4);
+    ASSERT_EQ(r.entries.size(), 4u);
     auto e = r.entries[0];
     EXPECT_EQ(e["endpointReference"], "urn:uuid:cam-1");
     EXPECT_EQ(e["deviceServerAddr"], "http://192.0.2.2:8080/onvif/device_service");
@@ -220,6 +221,10 @@ TEST_F(OnvifDiscovery, FindsTheSimulatorWithTheScopeRules)
     EXPECT_EQ(e["onvifPort"], "0");
     EXPECT_EQ(e["cmdServerPortText"], kScope + "CmdServerPort/x1");
     EXPECT_EQ(e["cmdServerPort"], "0");
+    e = r.entries[3]; // an address out of range is not folded into another one
+    EXPECT_EQ(e["deviceServerAddr"], "http://300.1.1.1/onvif/device_service");
+    EXPECT_EQ(e["deviceIp"], "");
+    EXPECT_EQ(e["ipV4"], "0.0.0.0");
     // Duration: last answer plus one receive time-out.
     EXPECT_GE(r.seconds, 0.9);
     EXPECT_LT(r.seconds, 3.0);

@@ -124,7 +124,7 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetScopes(OnvifDeviceRecord *rec)
             const std::string rest = item.substr(p.size());
             if (storeText(c.field, rest) && c.field == rec->cmdServerPortText) {
                 int port = 0;
-                if (sscanf(rec->cmdServerPortText, "%d", &port) == 1) {
+                if (readDecimal(rec->cmdServerPortText, &port)) {
                     rec->cmdServerPort = port;
                     debugOut("DUZ-Onvif:  Camera Server Port =%d\n", port);
                 }

@@ -102,7 +102,7 @@ void fillEntry(OnvifDeviceRecord *rec, const ProbeAnswer &a)
     for (const std::string &item : splitString(a.scopes, " ")) {
         if (item.compare(0, cmdPrefix.size(), cmdPrefix) == 0) {
             int port = 0;
-            if (sscanf(item.c_str() + cmdPrefix.size(), "%d", &port) == 1)
+            if (readDecimal(item.c_str() + cmdPrefix.size(), &port))
                 rec->cmdServerPort = port;
             storeText(rec->cmdServerPortText, item);
             continue;

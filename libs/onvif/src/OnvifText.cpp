@@ -24,24 +24,75 @@ bool storeText(char *buffer, const std::string &text)
     return true;
 }
 
+namespace {
+
+// Reads decimal digits at *p into value (bounded by limit); false when there are none or the
+// number exceeds the limit.
+bool readNumber(const char **p, long limit, long *value)
+{
+    const char *s = *p;
+    long v = 0;
+    int digits = 0;
+    while (*s >= '0' && *s <= '9') {
+        v = v * 10 + (*s - '0');
+        if (v > limit)
+            return false;
+        ++s;
+        ++digits;
+    }
+    if (digits == 0)
+        return false;
+    *p = s;
+    *value = v;
+    return true;
+}
+
+} // namespace
+
+bool readDecimal(const char *text, int *value)
+{
+    if (!text)
+        return false;
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    bool negative = false;
+    if (*text == '-' || *text == '+')
+        negative = *text++ == '-';
+    long v = 0;
+    if (!readNumber(&text, 2147483647L, &v))
+        return false;
+    *value = static_cast<int>(negative ? -v : v);
+    return true;
+}
+
 bool parseHttpAddress(const char *addr, std::string *ip, uint8_t ipV4[4], int *port)
 {
-    if (!addr)
+    // "http://a.b.c.d:port/..." or "http://a.b.c.d/..." (port 80). Each number must be a real
+    // address byte (0-255) and the port 1-65535: an address such as 300.1.1.1 is not
+    // folded into another one.
+    static const char prefix[] = "http://";
+    if (!addr || strncmp(addr, prefix, sizeof prefix - 1) != 0)
         return false;
-    int a = 0, b = 0, c = 0, d = 0, p = 0;
-    if (sscanf(addr, "http://%d.%d.%d.%d:%d/", &a, &b, &c, &d, &p) != 5) {
-        if (sscanf(addr, "http://%d.%d.%d.%d/", &a, &b, &c, &d) != 4)
+    const char *p = addr + sizeof prefix - 1;
+    long n[4];
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0 && *p++ != '.')
             return false;
-        p = 80;
+        if (!readNumber(&p, 255, &n[i]))
+            return false;
     }
-    char text[64];
-    snprintf(text, sizeof text, "%d.%d.%d.%d", a, b, c, d);
+    long portValue = 80;
+    if (*p == ':' && p[1] >= '0' && p[1] <= '9') {
+        ++p;
+        if (!readNumber(&p, 65535, &portValue) || portValue == 0)
+            return false;
+    }
+    char text[32];
+    snprintf(text, sizeof text, "%ld.%ld.%ld.%ld", n[0], n[1], n[2], n[3]);
     *ip = text;
-    ipV4[0] = static_cast<uint8_t>(a);
-    ipV4[1] = static_cast<uint8_t>(b);
-    ipV4[2] = static_cast<uint8_t>(c);
-    ipV4[3] = static_cast<uint8_t>(d);
-    *port = p;
+    for (int i = 0; i < 4; ++i)
+        ipV4[i] = static_cast<uint8_t>(n[i]);
+    *port = static_cast<int>(portValue);
     return true;
 }
 

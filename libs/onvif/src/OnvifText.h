@@ -14,8 +14,12 @@ bool storeText(char *buffer, const char *text);
 bool storeText(char *buffer, const std::string &text);
 
 // Parses "http://a.b.c.d:port/..." or "http://a.b.c.d/..." (port 80). Fills the dotted text,
-// the four low bytes and the port; false when neither form matches.
+// the four bytes and the port; false when neither form matches or a number is out of range.
 bool parseHttpAddress(const char *addr, std::string *ip, uint8_t ipV4[4], int *port);
+
+// Reads a decimal number (optional sign) at the start of text; false when there is none or it
+// does not fit a signed 32-bit value.
+bool readDecimal(const char *text, int *value);
 
 // Cuts text at every occurrence of delimiter; empty pieces are dropped.
 std::vector<std::string> splitString(const std::string &text, const std::string &delimiter);
