@@ -54,6 +54,7 @@ DEFAULTS = {
     "firmware": "V2.3.4 build 20240101",
     "serial": "SN0001",
     "hardware_id": "HW-1",
+    "hostname": "ir-sim",
     "scopes": [SCOPE + "type/video_encoder", SCOPE + "name/IR%20Camera", SCOPE + "hardware/TC%20640",
                SCOPE + "location/Hall%201", SCOPE + "CmdServerPort/9000"],
     "interfaces": [{"token": "eth0", "mac": "00:1a:2b:3c:4d:5e"}],
@@ -179,6 +180,10 @@ class Answers:
                          "<tds:Version><tt:Major>2</tt:Major><tt:Minor>0</tt:Minor></tds:Version></tds:Service>"
                          % (NS[ns], self.base, path))
         return "<tds:GetServicesResponse>%s</tds:GetServicesResponse>" % "".join(items)
+
+    def GetHostname(self, op):
+        return ("<tds:GetHostnameResponse><tds:HostnameInformation><tt:FromDHCP>false</tt:FromDHCP>"
+                "<tt:Name>%s</tt:Name></tds:HostnameInformation></tds:GetHostnameResponse>" % self.x(self.cfg["hostname"]))
 
     def GetScopes(self, op):
         items = "".join("<tds:Scopes><tt:ScopeDef>Fixed</tt:ScopeDef><tt:ScopeItem>%s</tt:ScopeItem></tds:Scopes>"
