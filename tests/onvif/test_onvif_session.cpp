@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -78,4 +80,32 @@ TEST_F(OnvifSessionTest, RequestsOfOneSessionShareTheMessageId)
     EXPECT_EQ(ids[1], ids[2]);
     // Each request carries a fresh UsernameToken.
     EXPECT_NE(nonces[0], nonces[1]);
+}
+
+TEST_F(OnvifSessionTest, ParallelCallsOnDifferentRecords)
+{
+    // Each call builds its own session, so calls on different records may overlap.
+    std::vector<OnvifDeviceRecord *> records;
+    for (int i = 0; i < 4; ++i) {
+        OnvifDeviceRecord *r = DUZ_Onvif_CreateDevice();
+        ASSERT_NE(r, nullptr);
+        DUZ_Onvif_CopyTo(r, rec_);
+        records.push_back(r);
+    }
+    std::vector<int> ok(records.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < records.size(); ++i) {
+        threads.emplace_back([&, i] {
+            for (int k = 0; k < 3; ++k)
+                ok[i] += DUZ_Onvif_DeviceMgmt_GetDeviceInformation(records[i]) + DUZ_Onvif_Media_GetProfiles(records[i]);
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    for (size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(ok[i], 6);
+        EXPECT_STREQ(records[i]->serialNumber, "SN0001");
+        EXPECT_STREQ(records[i]->profiles[1].profileToken, "Profile_2");
+        DUZ_Onvif_DestoryDevice(records[i]);
+    }
 }
