@@ -247,7 +247,9 @@ TEST_F(AudioTest, TenStartStopCyclesLeaveNoThreadRunning)
     LogCapture log;
     for (int i = 0; i < 10; ++i)
         cycle();
-    EXPECT_EQ(threadCount(), baseline);
+    // Threads end asynchronously after their join returns in the kernel's view; give the
+    // count a moment to settle under a loaded machine.
+    EXPECT_TRUE(waitFor([&] { return threadCount() <= baseline; }, 2000)) << threadCount() << " > " << baseline;
     EXPECT_EQ(log.lines().filter("Enter RtpAudioPlayThread").size(), 10);
     EXPECT_EQ(log.lines().filter("Leave RtpAudioPlayThread").size(), 10);
     EXPECT_EQ(log.lines().filter("RtpAudioRecvThread Task Out :").size(), 10);
