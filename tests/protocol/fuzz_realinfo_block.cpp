@@ -1,0 +1,24 @@
+// Fuzz target: the real-time information block reader and the record readers.
+#include "MtRecords.h"
+#include "RealInfoBlock.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    RealInfoBlock block;
+    if (RealInfoBlock::read(data, size, block)) {
+        const size_t bytes = block.points.size() * MT_POINT::kSize + block.lines.size() * MT_LINE::kSize
+            + block.rects.size() * MT_RECT::kSize;
+        if (bytes > size || block.head.length > size)
+            std::abort();
+    }
+    if (size >= MT_IMG_INFO::kSize) {
+        uint8_t back[MT_IMG_INFO::kSize];
+        MT_IMG_INFO::fromBytes(data).toBytes(back);
+        MT_POINT::fromBytes(data).toBytes(back);
+        MT_LINE::fromBytes(data).toBytes(back);
+    }
+    return 0;
+}

@@ -1,0 +1,83 @@
+"""Command line of the camera simulator.
+
+  python3 -m camsim [--port 0] [--record FILE] [--fault MODE] [--reply REQ=REPLY:SIZE]...
+                    [--push CODE:SIZE[:COUNT]]... [--max-frame 2048]
+                    [--search-adapter ADDR [--search-payload HEX]]
+
+Prints "camsim command port N" once listening (N is the real port when 0 was asked) and
+"camsim search ready" once the LAN search responder is listening.
+"""
+import argparse
+import asyncio
+import signal
+import sys
+
+from . import command_link, faults, search_link
+from .data_link import pattern
+from .recorder import Recorder
+
+
+def number(text):
+    return int(text, 0)
+
+
+def reply_spec(text):
+    request, rest = text.split("=", 1)
+    code, size = rest.split(":", 1)
+    return number(request), (number(code), pattern(number(size)))
+
+
+def push_spec(text):
+    fields = text.split(":")
+    return number(fields[0]), number(fields[1]), number(fields[2]) if len(fields) > 2 else 1
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(prog="camsim", description="Camera simulator for the protocol tests")
+    p.add_argument("--host", default="127.0.0.1")
+    p.add_argument("--port", type=int, default=0, help="command port; 0 picks a free one")
+    p.add_argument("--no-command", action="store_true", help="no command port")
+    p.add_argument("--record", help="append every received frame to this JSON-lines file")
+    p.add_argument("--fault", choices=faults.MODES, default="none")
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--slow-delay", type=float, default=0.01)
+    p.add_argument("--max-frame", type=int, default=2048, help="largest transfer frame written")
+    p.add_argument("--reply", action="append", type=reply_spec, default=[],
+                   help="answer request REQ with reply code REPLY and SIZE pattern bytes")
+    p.add_argument("--push", action="append", type=push_spec, default=[],
+                   help="on connect, send COUNT messages of CODE with SIZE pattern bytes")
+    p.add_argument("--search-adapter", help="answer LAN searches on this adapter address")
+    p.add_argument("--search-port", type=int, default=20008)
+    p.add_argument("--search-payload", default=None, help="hex payload of the search answer")
+    return p.parse_args(argv)
+
+
+async def run(args):
+    recorder = Recorder(args.record)
+    stop = asyncio.Event()
+    loop = asyncio.get_running_loop()
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        loop.add_signal_handler(sig, stop.set)
+    server = None
+    if not args.no_command:
+        link = command_link.CommandLink(recorder, args.fault, dict(args.reply), args.push,
+                                        args.max_frame, args.seed, args.slow_delay)
+        server = await asyncio.start_server(link.handle, args.host, args.port)
+        port = server.sockets[0].getsockname()[1]
+        print(f"camsim command port {port}", flush=True)
+    transport = None
+    if args.search_adapter:
+        payload = bytes.fromhex(args.search_payload) if args.search_payload is not None else pattern(136)
+        transport = await search_link.start(recorder, args.search_adapter, payload, args.search_port)
+        print("camsim search ready", flush=True)
+    await stop.wait()
+    if server:
+        server.close()
+    if transport:
+        transport.close()
+    recorder.close()
+
+
+def main(argv=None):
+    args = parse_args(sys.argv[1:] if argv is None else argv)
+    asyncio.run(run(args))
