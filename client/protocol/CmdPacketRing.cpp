@@ -4,7 +4,6 @@
 #include "LittleEndian.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 #include <cstring>
 
 CmdPacketRing::CmdPacketRing()
@@ -15,7 +14,7 @@ CmdPacketRing::CmdPacketRing()
 
 bool CmdPacketRing::WritePacket(const char *bytes, int length)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (length > kMaxFrame) {
         qDebug().noquote().nospace() << "WritePacket " << "len Out of range " << 65536;
         return false;
@@ -42,7 +41,7 @@ bool CmdPacketRing::WritePacket(const char *bytes, int length)
 
 QByteArray CmdPacketRing::ReadPacket()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_write == m_read)
         return QByteArray();
     const CmdPacketData &slot = m_slots[m_read];
@@ -53,26 +52,26 @@ QByteArray CmdPacketRing::ReadPacket()
 
 void CmdPacketRing::clear()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_read = 0;
     m_write = 0;
 }
 
 void CmdPacketRing::resizeSlots(int size)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     for (CmdPacketData &slot : m_slots)
         slot._byteArray.resize(size);
 }
 
 int CmdPacketRing::count() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return (m_write - m_read + kSlots) % kSlots;
 }
 
 int CmdPacketRing::slotCapacity(int index) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return index >= 0 && index < kSlots ? m_slots[index]._byteArray.size() : 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
+#include <mutex>
 
 // One request frame waiting in the send queue.
 struct CmdPacketData
@@ -12,7 +12,8 @@ struct CmdPacketData
 
 // Send queue of one camera command channel: many producers (request operations on any
 // thread), one consumer (the channel thread). 64 slots, of which at most 63 hold waiting
-// frames. Frames are copied in and out; one mutex guards everything.
+// frames. Frames are copied in and out; one mutex guards everything (a standard mutex,
+// which ThreadSanitizer understands).
 class CmdPacketRing
 {
 public:
@@ -40,7 +41,7 @@ public:
     int slotCapacity(int index) const;
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     CmdPacketData m_slots[kSlots];
     int m_read = 0;
     int m_write = 0;

@@ -1,6 +1,5 @@
 #include "LogCapture.h"
 
-#include <QMutexLocker>
 #include <atomic>
 
 namespace {
@@ -22,20 +21,20 @@ LogCapture::~LogCapture()
 void LogCapture::handler(QtMsgType, const QMessageLogContext &, const QString &text)
 {
     if (LogCapture *self = g_active.load()) {
-        QMutexLocker lock(&self->m_mutex);
+        std::lock_guard<std::mutex> lock(self->m_mutex);
         self->m_lines << text;
     }
 }
 
 QStringList LogCapture::lines() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_lines;
 }
 
 int LogCapture::count(const QString &fragment) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     int n = 0;
     for (const QString &line : m_lines)
         n += line.contains(fragment);
@@ -44,6 +43,6 @@ int LogCapture::count(const QString &fragment) const
 
 void LogCapture::clear()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_lines.clear();
 }

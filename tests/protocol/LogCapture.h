@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QMutex>
+#include <mutex>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -20,7 +20,7 @@ public:
 
 private:
     static void handler(QtMsgType, const QMessageLogContext &, const QString &text);
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QStringList m_lines;
     QtMessageHandler m_previous;
 };

@@ -9,9 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     RealInfoBlock block;
     if (RealInfoBlock::read(data, size, block)) {
-        const size_t bytes = block.points.size() * MT_POINT::kSize + block.lines.size() * MT_LINE::kSize
-            + block.rects.size() * MT_RECT::kSize;
-        if (bytes > size || block.head.length > size)
+        // Parts may overlap, but each lies inside the block, and the block inside the input.
+        if (block.head.length > size || block.points.size() * MT_POINT::kSize > block.head.length
+            || block.lines.size() * MT_LINE::kSize > block.head.length
+            || block.rects.size() * MT_RECT::kSize > block.head.length)
             std::abort();
     }
     if (size >= MT_IMG_INFO::kSize) {
