@@ -10,6 +10,8 @@ code. One module per wire format and per link:
   recorder        JSON-lines record of every frame received
   faults          how bytes are written back (splits, garbage, oversized headers ...)
   command_link    the TCP command connection
+  mo_frame        measurement-object fragment frames (older cameras)
+  measure_link    the measurement connection of older cameras
   data_link       messages pushed to the client as transfer frames
   search_link     the LAN search responder (UDP multicast)
   cli             command line: python3 -m camsim --help

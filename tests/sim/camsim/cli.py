@@ -2,17 +2,19 @@
 
   python3 -m camsim [--port 0] [--record FILE] [--fault MODE] [--reply REQ=REPLY:SIZE]...
                     [--push CODE:SIZE[:COUNT]]... [--max-frame 2048]
+                    [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
                     [--search-adapter ADDR [--search-payload HEX]]
 
-Prints "camsim command port N" once listening (N is the real port when 0 was asked) and
-"camsim search ready" once the LAN search responder is listening.
+Prints "camsim command port N" once listening (N is the real port when 0 was asked),
+"camsim measure port N" for the measurement connection and "camsim search ready" once
+the LAN search responder is listening.
 """
 import argparse
 import asyncio
 import signal
 import sys
 
-from . import command_link, faults, search_link
+from . import command_link, faults, measure_link, search_link
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -46,6 +48,12 @@ def parse_args(argv):
                    help="answer request REQ with reply code REPLY and SIZE pattern bytes")
     p.add_argument("--push", action="append", type=push_spec, default=[],
                    help="on connect, send COUNT messages of CODE with SIZE pattern bytes")
+    p.add_argument("--measure-port", type=int, default=None,
+                   help="serve the measurement connection of older cameras on this port (0: free one)")
+    p.add_argument("--mo-push", action="append", type=push_spec, default=[],
+                   help="on a measurement connection, send COUNT messages of SIZE pattern bytes on channel CODE")
+    p.add_argument("--mo-block", default=None,
+                   help="SPOTS,LINES,RECTS: also send a real-time block with these counts on channel 4")
     p.add_argument("--search-adapter", help="answer LAN searches on this adapter address")
     p.add_argument("--search-port", type=int, default=20008)
     p.add_argument("--search-payload", default=None, help="hex payload of the search answer")
@@ -65,14 +73,21 @@ async def run(args):
         server = await asyncio.start_server(link.handle, args.host, args.port)
         port = server.sockets[0].getsockname()[1]
         print(f"camsim command port {port}", flush=True)
+    measure = None
+    if args.measure_port is not None:
+        block = tuple(int(n) for n in args.mo_block.split(",")) if args.mo_block else None
+        link = measure_link.MeasureLink(recorder, args.fault, args.mo_push, block, args.seed)
+        measure = await asyncio.start_server(link.handle, args.host, args.measure_port)
+        print(f"camsim measure port {measure.sockets[0].getsockname()[1]}", flush=True)
     transport = None
     if args.search_adapter:
         payload = bytes.fromhex(args.search_payload) if args.search_payload is not None else pattern(136)
         transport = await search_link.start(recorder, args.search_adapter, payload, args.search_port)
         print("camsim search ready", flush=True)
     await stop.wait()
-    if server:
-        server.close()
+    for srv in (server, measure):
+        if srv:
+            srv.close()
     if transport:
         transport.close()
     recorder.close()

@@ -44,6 +44,9 @@ class FaultWriter:
         frames = transfer_frame.cut(code, message, max_frame)
         if self.mode == "oversized":
             frames = hostile_headers(code) + frames
+        await self.send_frames(frames)
+
+    async def send_frames(self, frames):
         for frame in frames:
             if self.mode == "garbage":
                 frame = self._garbage() + frame

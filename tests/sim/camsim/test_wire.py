@@ -168,3 +168,17 @@ class CommandLinkTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class MoFrameTest(unittest.TestCase):
+    def test_message_of_2561_bytes(self):
+        from camsim import mo_frame
+        frames = mo_frame.fragments(4, 7, pattern(2561))
+        self.assertEqual([len(f) for f in frames], [18, 1290, 1290, 11])
+        self.assertEqual(frames[0][:10], bytes.fromhex("FF04 1200 0700 0000 0400".replace(" ", "")))
+        self.assertEqual(frames[0][14], 0xFF)
+        last = frames[3]
+        self.assertEqual(last[:8], bytes.fromhex("FF040B0007000300"))
+        self.assertEqual(last[8], pattern(2561)[2560])
+        self.assertEqual(last[9], last[8])  # the sum of one byte
+        self.assertEqual(last[10], 0xFF)
