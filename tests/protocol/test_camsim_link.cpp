@@ -5,6 +5,7 @@
 #include "CommandCodes.h"
 #include "LogCapture.h"
 #include "PacketProto.h"
+#include "RealInfoBlock.h"
 #include "ReplyFrameAssembler.h"
 #include "TransferFrames.h"
 
@@ -194,4 +195,38 @@ TEST(CamSimLink, SilenceDisconnectAndSlowReads)
         sim.stop();
         EXPECT_EQ(recordedRequests(record), expected);
     }
+}
+
+// A real-time block written by the simulator's own encoder reads back with its counts.
+TEST(CamSimLink, RealTimeBlockFromTheSimulator)
+{
+    CamSim sim;
+    const int port = sim.startCommand({"--push-block", "3,2,4"});
+    ASSERT_GT(port, 0);
+    Connection conn;
+    ASSERT_TRUE(conn.open(port));
+    ReplyFrameAssembler a;
+    ASSERT_EQ(a.init(), 0);
+    const auto messages = conn.receive(a, 1, 10000);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].code, 4u);
+    RealInfoBlock block;
+    QString error;
+    ASSERT_TRUE(RealInfoBlock::read(messages[0].bytes.data(), messages[0].bytes.size(), block, &error))
+        << error.toStdString();
+    ASSERT_EQ(block.points.size(), 3u);
+    ASSERT_EQ(block.lines.size(), 2u);
+    ASSERT_EQ(block.rects.size(), 4u);
+    EXPECT_EQ(block.points[2].stPt.x, 20);
+    EXPECT_EQ(block.points[2].stPt.y, 2);
+    EXPECT_FLOAT_EQ(block.points[2].Temper, 22.0f);
+    EXPECT_EQ(block.points[2].EmissX1000, 990);
+    EXPECT_EQ(block.points[2].AlarmType.enAlarmType, 4u);
+    EXPECT_FLOAT_EQ(block.points[2].AlarmType.LowTemper, -273.5f);
+    EXPECT_EQ(block.lines[1].EndPt.x, 11);
+    EXPECT_EQ(block.rects[3].DownRight.y, 23);
+    EXPECT_EQ(block.imageInfo.InstrumentType, 10600u);
+    EXPECT_EQ(block.imageInfo.stResolution[RESOLUTION_TYPE_ORIGINAL].x, 640);
+    EXPECT_EQ(block.head.version, 1000u);
+    EXPECT_FALSE(block.hasAux);
 }

@@ -48,6 +48,8 @@ def parse_args(argv):
                    help="answer request REQ with reply code REPLY and SIZE pattern bytes")
     p.add_argument("--push", action="append", type=push_spec, default=[],
                    help="on connect, send COUNT messages of CODE with SIZE pattern bytes")
+    p.add_argument("--push-block", default=None,
+                   help="SPOTS,LINES,RECTS: on connect, send a real-time block (reply code 4)")
     p.add_argument("--measure-port", type=int, default=None,
                    help="serve the measurement connection of older cameras on this port (0: free one)")
     p.add_argument("--mo-push", action="append", type=push_spec, default=[],
@@ -69,7 +71,8 @@ async def run(args):
     server = None
     if not args.no_command:
         link = command_link.CommandLink(recorder, args.fault, dict(args.reply), args.push,
-                                        args.max_frame, args.seed, args.slow_delay)
+                                        args.max_frame, args.seed, args.slow_delay,
+                                        tuple(int(n) for n in args.push_block.split(",")) if args.push_block else None)
         server = await asyncio.start_server(link.handle, args.host, args.port)
         port = server.sockets[0].getsockname()[1]
         print(f"camsim command port {port}", flush=True)

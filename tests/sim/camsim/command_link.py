@@ -4,6 +4,7 @@ import asyncio
 
 from . import request_frame
 from .data_link import DataLinkSender, pattern
+from .measure_link import default_block
 from .faults import FaultWriter
 
 # Requests 0x80000005 .. 0x8000001D are answered with 0x1000 + (code & 0xFFF).
@@ -16,7 +17,7 @@ def ack_code(code):
 
 class CommandLink:
     def __init__(self, recorder, fault="none", replies=None, pushes=(), max_frame=2048, seed=1,
-                 slow_delay=0.01):
+                 slow_delay=0.01, block=None):
         self.recorder = recorder
         self.fault = fault
         self.replies = dict(replies or {})  # request code -> (reply code, payload)
@@ -24,6 +25,7 @@ class CommandLink:
         self.max_frame = max_frame
         self.seed = seed
         self.slow_delay = slow_delay
+        self.block = block                  # (spots, lines, rects): real-time block, code 4
         self.connections = 0
 
     def reply_for(self, code):
@@ -45,6 +47,8 @@ class CommandLink:
             for code, size, count in self.pushes:
                 for _ in range(count):
                     await link.send(code, pattern(size))
+            if self.block:
+                await link.send(4, default_block(*self.block))
             while True:
                 if self.fault == "slow-read":
                     data = await reader.read(1)
