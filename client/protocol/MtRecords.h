@@ -233,10 +233,18 @@ struct RealInfoHead
 };
 
 
+// Record handed unchanged to the live view (from version 1200, with more than four
+// directory entries); its fields are defined by its user.
+struct RealInfoAux
+{
+    uint8_t bytes[108];
+};
+
 // Other parts of a real-time information block, passed on unchanged.
 constexpr size_t kRealInfoAuxSize = 108;
 constexpr size_t kRealInfoTempPointSize = 28;
 constexpr size_t kRealInfoMarkerSize = 104;
+static_assert(sizeof(RealInfoAux) == kRealInfoAuxSize, "RealInfoAux is 108 bytes");
 
 static_assert(sizeof(MtXY) == 4, "point is 4 bytes");
 static_assert(sizeof(MtAlarmInfo) == MtAlarmInfo::kSize, "alarm block is 24 bytes");

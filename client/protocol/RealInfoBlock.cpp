@@ -1,5 +1,7 @@
 #include "RealInfoBlock.h"
 
+#include <cstring>
+
 namespace {
 
 bool fail(QString *error, const QString &text)
@@ -60,7 +62,7 @@ bool RealInfoBlock::read(const uint8_t *data, size_t size, RealInfoBlock &out, Q
     block.imageInfo = MT_IMG_INFO::fromBytes(data + head.imginfoType.offset);
     if (auxUsed) {
         block.hasAux = true;
-        block.aux = QByteArray(reinterpret_cast<const char *>(data + head.auxType.offset), int(kRealInfoAuxSize));
+        std::memcpy(block.aux.bytes, data + head.auxType.offset, kRealInfoAuxSize);
     }
     if (tempUsed) {
         const uint32_t n = head.tempPointType.length / kRealInfoTempPointSize * kRealInfoTempPointSize;

@@ -15,7 +15,7 @@ struct RealInfoBlock
     std::vector<MT_RECT> rects;
     MT_IMG_INFO imageInfo{};
     bool hasAux = false;
-    QByteArray aux;          // RealInfoAux, 108 bytes, when hasAux
+    RealInfoAux aux{};       // when hasAux
     QByteArray tempPoints;   // whole 28-byte records for the video tile
     QByteArray markers;      // whole 104-byte records for the video tile
 

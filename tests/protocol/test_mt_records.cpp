@@ -232,7 +232,7 @@ TEST(RealInfoBlock, PartLengthsAndOptionalParts)
     b = block(parts, 1200, 5);
     ASSERT_TRUE(RealInfoBlock::read(b.data(), b.size(), r));
     EXPECT_TRUE(r.hasAux);
-    EXPECT_EQ(r.aux, QByteArray(108, char(0xA1)));
+    EXPECT_EQ(Bytes(r.aux.bytes, r.aux.bytes + 108), Bytes(108, 0xA1));
     EXPECT_TRUE(r.tempPoints.isEmpty()) << "entry 5 is not in use with 5 entries";
 }
 
