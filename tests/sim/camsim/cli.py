@@ -23,13 +23,13 @@ def number(text):
     return int(text, 0)
 
 
-def reply_spec(text):
+def reply_option(text):
     request, rest = text.split("=", 1)
     code, size = rest.split(":", 1)
     return number(request), (number(code), pattern(number(size)))
 
 
-def push_spec(text):
+def push_option(text):
     fields = text.split(":")
     return number(fields[0]), number(fields[1]), number(fields[2]) if len(fields) > 2 else 1
 
@@ -44,15 +44,15 @@ def parse_args(argv):
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--slow-delay", type=float, default=0.01)
     p.add_argument("--max-frame", type=int, default=2048, help="largest transfer frame written")
-    p.add_argument("--reply", action="append", type=reply_spec, default=[],
+    p.add_argument("--reply", action="append", type=reply_option, default=[],
                    help="answer request REQ with reply code REPLY and SIZE pattern bytes")
-    p.add_argument("--push", action="append", type=push_spec, default=[],
+    p.add_argument("--push", action="append", type=push_option, default=[],
                    help="on connect, send COUNT messages of CODE with SIZE pattern bytes")
     p.add_argument("--push-block", default=None,
                    help="SPOTS,LINES,RECTS: on connect, send a real-time block (reply code 4)")
     p.add_argument("--measure-port", type=int, default=None,
                    help="serve the measurement connection of older cameras on this port (0: free one)")
-    p.add_argument("--mo-push", action="append", type=push_spec, default=[],
+    p.add_argument("--mo-push", action="append", type=push_option, default=[],
                    help="on a measurement connection, send COUNT messages of SIZE pattern bytes on channel CODE")
     p.add_argument("--mo-block", default=None,
                    help="SPOTS,LINES,RECTS: also send a real-time block with these counts on channel 4")
