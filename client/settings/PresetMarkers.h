@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MeasureObjects.h"
+#include "MarkerInfo.h"
 
 #include <QMap>
 #include <QMutex>

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "PlayerSettings.h"
+
+#include <QWidget>
+
+namespace Ui {
+class WidgetPlayerSettings;
+}
+
+// The play-settings panel of one video window: which stream the window shows (RTSP video,
+// JPEG or raw frames), the transport of each data stream and the JPEG and temperature frame
+// rates. It keeps no state of its own; the hosting dialog shows a record with
+// SetPlaySettings and reads the operator's choice back with GetPlaySettings.
+class WidgetPlayerSettings : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WidgetPlayerSettings(QWidget *parent = nullptr);
+    ~WidgetPlayerSettings() override;
+
+    // Titles the panel "Video:<index + 1>".
+    void SetWindowIndex(int index);
+    void SetPlaySettings(const PlayerSettings &record);
+    void GetPlaySettings(PlayerSettings *record);
+
+private:
+    void InitControls();
+
+    Ui::WidgetPlayerSettings *ui;
+};

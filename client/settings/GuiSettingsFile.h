@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// "gui.json": the program-wide settings between runs, one compact JSON object in the
+// application folder, in the local 8-bit code page (GB18030).
+
+// Reads "gui.json" into the settings and settles what the file alone does not fix: the
+// file library's default root with its subfolders, usable storage folders, the language.
+// A missing, unreadable or damaged file leaves every setting as it was (a damaged one is
+// kept beside it as "gui.json.bad"), but the library root and storage folders are still
+// set up so nothing is ever saved at the file-system root.
+void loadGuiSettings();
+
+// Writes every setting of the file to "gui.json". The file is replaced atomically, so a
+// failed or interrupted write leaves the previous file intact, and is owner-only (0600)
+// because it holds the lock password.
+void saveGuiSettings();
+
+// Where the file lies: the application folder + "/gui.json".
+QString guiSettingsFilePath();

@@ -1,0 +1,60 @@
+#include "RtpAudioPlayThread.h"
+
+#include "RtpAudioPackets.h"
+#include "SdlAudioOutput.h"
+
+#include <QDebug>
+
+#include <vector>
+
+RtpAudioPlayThread::RtpAudioPlayThread(QObject *parent)
+    : QThread(parent), outputFactory([] { return std::make_unique<SdlAudioOutput>(); })
+{
+}
+
+RtpAudioPlayThread::~RtpAudioPlayThread()
+{
+    StopPlay();
+}
+
+void RtpAudioPlayThread::BeginPlay()
+{
+    if (running.load() || isRunning())
+        return;
+    running.store(true);
+    start(QThread::InheritPriority);
+}
+
+void RtpAudioPlayThread::StopPlay()
+{
+    if (running.load()) {
+        running.store(false);
+        wait();
+    }
+}
+
+void RtpAudioPlayThread::run()
+{
+    running.store(true);
+    qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Enter RtpAudioPlayThread";
+
+    std::unique_ptr<AudioOutputDevice> output = outputFactory ? outputFactory() : nullptr;
+    const int period = output ? output->Open(kSampleRate, kChannels) : 0;
+    qDebug().noquote() << "Reruvere-VID: Audio periodSize" << period;
+
+    if (output && period > 0) {
+        // Sound goes out in whole periods only; while less is queued the output plays
+        // silence on its own.
+        std::vector<char> buffer(static_cast<size_t>(period), 0);
+        while (running.load()) {
+            if (queue && output->BytesFree() >= period
+                && queue->Pop(reinterpret_cast<uint8_t *>(buffer.data()), period))
+                output->Write(buffer.data(), period);
+            QThread::msleep(1);
+        }
+        output->Close();
+    }
+    output.reset();
+    running.store(false);
+    qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Leave RtpAudioPlayThread";
+}

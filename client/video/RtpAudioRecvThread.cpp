@@ -1,0 +1,112 @@
+#include "RtpAudioRecvThread.h"
+
+#include "RtpAudioPackets.h"
+#include "RtpPacketRecorder.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QUdpSocket>
+
+#include <memory>
+
+namespace {
+const char kGreeting[] = "hello Kxoio Audio";
+constexpr int kGreetingBytes = 17;
+static_assert(sizeof(kGreeting) - 1 == kGreetingBytes, "audio greeting is 17 bytes, no terminator");
+}
+
+RtpAudioRecvThread::RtpAudioRecvThread(QObject *parent) : QThread(parent) {}
+
+RtpAudioRecvThread::~RtpAudioRecvThread()
+{
+    StopAudio();
+}
+
+void RtpAudioRecvThread::SetServerAddress(const QString &address)
+{
+    QMutexLocker lock(&addressLock);
+    serverAddress = address;
+}
+
+QString RtpAudioRecvThread::GetServerAddress() const
+{
+    QMutexLocker lock(&addressLock);
+    return serverAddress;
+}
+
+void RtpAudioRecvThread::SetServerPorts(int rtpPort, int rtcpPort)
+{
+    serverRtcpPort.store(rtcpPort);
+    serverRtpPort.store(rtpPort);
+}
+
+void RtpAudioRecvThread::BeginAudio()
+{
+    if (running.load() || isRunning())
+        return;
+    running.store(true);
+    start(QThread::InheritPriority);
+}
+
+void RtpAudioRecvThread::StopAudio()
+{
+    if (running.load()) {
+        running.store(false);
+        wait();
+    }
+}
+
+void RtpAudioRecvThread::run()
+{
+    QUdpSocket socket;
+    const QString address = GetServerAddress();
+    qDebug().noquote() << "Reruvere-VID: " << address << "RtpAudioRecvThread Task In :";
+    running.store(true);
+
+    if (socket.bind(QHostAddress::Any, static_cast<quint16>(localPort), QUdpSocket::DontShareAddress)
+        && queue) {
+        std::unique_ptr<char[]> buffer(new char[kReceiveBufferSize]);
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferSize);
+        greetingPending = true;
+        bool foreignLogged = false;
+
+        while (running.load()) {
+            const int cameraPort = serverRtpPort.load();
+            if (greetingPending && cameraPort != 0) {
+                socket.writeDatagram(kGreeting, kGreetingBytes, QHostAddress(GetServerAddress()),
+                                     static_cast<quint16>(cameraPort));
+                socket.waitForBytesWritten(1);
+                socket.flush();
+                greetingPending = false;
+                qDebug().noquote() << "Reruvere-VID: Pass firewall-Rtp Data(Audio)";
+            }
+            if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(1))
+                continue;
+            QHostAddress sender;
+            quint16 senderPort = 0;
+            const qint64 n = socket.readDatagram(buffer.get(), kReceiveBufferSize, &sender, &senderPort);
+            if (n <= 0)
+                continue;
+
+            // Sound only from the camera (its address, and its audio port once known).
+            const QHostAddress camera(GetServerAddress());
+            if (camera.isNull() || !sender.isEqual(camera, QHostAddress::TolerantConversion)
+                || (cameraPort != 0 && senderPort != cameraPort)) {
+                foreignDatagrams.fetch_add(1);
+                if (!foreignLogged) {
+                    foreignLogged = true;
+                    qDebug().noquote() << "Reruvere-VID: " << address << "Rtp Audio datagram from"
+                                       << sender.toString() + ":" + QString::number(senderPort)
+                                       << "dropped, not the camera";
+                }
+                continue;
+            }
+            queue->Push(reinterpret_cast<const uint8_t *>(buffer.get()), static_cast<int>(n));
+            if (mp4Recorder)
+                mp4Recorder->FeedAudioPacket(buffer.get(), static_cast<int>(n));
+        }
+    }
+    qDebug().noquote() << "Reruvere-VID: " << address << "RtpAudioRecvThread Task Out :";
+    running.store(false);
+}

@@ -1,0 +1,3 @@
+#include "RtpDecoderInterface.h"
+
+RtpDecoderInterface::~RtpDecoderInterface() = default;

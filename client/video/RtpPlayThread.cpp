@@ -1,0 +1,147 @@
+#include "RtpPlayThread.h"
+
+#include "RtpDecoderInterface.h"
+#include "RtpPlaySession.h"
+#include "RtpRingBuffer.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+
+#include <memory>
+
+namespace {
+constexpr int kRawStreamDeviceType = 7;
+}
+
+RtpPlayThread::RtpPlayThread() : QThread(nullptr) {}
+
+RtpPlayThread::~RtpPlayThread()
+{
+    StopPlay();
+}
+
+void RtpPlayThread::SetDecoder(RtpDecoderInterface *decoderObject)
+{
+    decoder = decoderObject;
+    if (decoder)
+        connect(decoder, &RtpDecoderInterface::fpsChanged, this, &RtpPlayThread::fpsChanged,
+                Qt::UniqueConnection);
+}
+
+void RtpPlayThread::BeginPlay()
+{
+    if (running.load() || isRunning())
+        return;
+    running.store(true);
+    if (decoder) {
+        decoder->PrepareSdlOutput();
+        decoder->HideVideo();
+        decoder->OpenHiDecoder();
+        connect(decoder, &RtpDecoderInterface::signalSetGPUSize, this, &RtpPlayThread::slotSetGPUSize,
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    }
+    start(QThread::InheritPriority);
+}
+
+void RtpPlayThread::StopPlay()
+{
+    if (!running.load())
+        return;
+    running.store(false);
+    wait();
+    if (decoder) {
+        decoder->DestroySdlWindow();
+        decoder->CloseHiDecoder();
+        decoder->DestoryAttachImg();
+    }
+}
+
+void RtpPlayThread::slotSetGPUSize(int width, int height)
+{
+    if (decoder)
+        decoder->ResizeSdlWindow(width, height);
+}
+
+void RtpPlayThread::run()
+{
+    std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]());
+    qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Play Task In" << QThread::currentThreadId();
+
+    if (decoder) {
+        decoder->CloseDecoder();
+        decoder->OpenDecoder();
+    }
+    emit rtpPlayThreadReady();
+    emit showRealVideo(true);
+    QElapsedTimer timer;
+    timer.start();
+    videoShown.store(false);
+    qDebug().noquote() << "Reruvere-VID: " << "Device Type: " << deviceType;
+
+    // Cameras of type 7, or of unknown type with "-50" in the model, send their picture
+    // as raw frames over the measurement session.
+    bool raw = false;
+    if (deviceType == kRawStreamDeviceType)
+        raw = true;
+    else if (deviceType < 0)
+        raw = deviceModel.contains("-50");
+
+    if (pyranoThread && decoder && timing.enablePlaySettings && timing.enablePlaySettings()) {
+        const PlaySourceFlags flags = pyranoThread->GetPlaySourceFlags();
+        if (!flags.showRtsp) {
+            if (flags.showRawFrame)
+                decoder->SetRawAgcMode(true);
+            else if (flags.showJpeg)
+                decoder->SetExternalFrameMode(true);
+        }
+    }
+
+    bool fellBack = false;
+    bool fed = false;
+    while (running.load()) {
+        if (decoder && (decoder->IsRawAgcMode() || decoder->IsExternalFrameMode())) {
+            // The session's frames are rendered through the decoder's render entry points.
+        } else if (raw && pyranoThread) {
+            if (decoder)
+                decoder->SetRawStreamMode(true);
+        } else if (ringBuffer) {
+            const int n = ringBuffer->Read(chunk.get(), kChunkSize);
+            if (n > 0) {
+                if (decoder) {
+                    decoder->ShowVideo();
+                    if (fellBack)
+                        decoder->decodeFFmpeg(chunk.get(), n);
+                    else
+                        fellBack = decoder->decodeFrame(chunk.get(), n) != 0;
+                }
+                timer.restart();
+                videoShown.store(true);
+                fed = true;
+            }
+            if (timer.elapsed() > timing.hideAfterMs && fed) {
+                qDebug().noquote() << "Reruvere-VID: HideGPUWindow Ready ";
+                if (decoder)
+                    decoder->HideVideo();
+                qDebug().noquote() << "Reruvere-VID: HideGPUWindow finish ";
+                timer.restart();
+                videoShown.store(false);
+                fed = false;
+            }
+        }
+        QThread::msleep(static_cast<unsigned long>(timing.passSleepMs));
+    }
+
+    if (decoder) {
+        decoder->SetRawStreamMode(false);
+        decoder->SetExternalFrameMode(false);
+        decoder->SetRawAgcMode(false);
+        decoder->CloseDecoder();
+    }
+    emit showRealVideo(false);
+    chunk.reset();
+    running.store(false);
+    videoShown.store(false);
+    if (decoder)
+        decoder->HideVideo();
+    qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Play Task Out: ";
+}

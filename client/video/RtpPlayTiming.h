@@ -1,0 +1,13 @@
+#pragma once
+// Intervals and settings the play thread uses; defaults are the system's values, tests
+// shrink them.
+#include <functional>
+
+struct RtpPlayTiming
+{
+    int hideAfterMs = 2000;  // hide the picture after this long without data
+    int passSleepMs = 1;     // pause between passes
+    // The program-wide "enablePlaySettings" switch (PlaySettings group, default false),
+    // read when a run starts.
+    std::function<bool()> enablePlaySettings = [] { return false; };
+};

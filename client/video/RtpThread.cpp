@@ -1,0 +1,125 @@
+#include "RtpThread.h"
+
+#include "RtpPacketRecorder.h"
+#include "RtpRingBuffer.h"
+#include "StreamStats.h"
+
+#include <QDebug>
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QUdpSocket>
+
+#include <memory>
+
+namespace {
+const char kHello[] = "hello Kxoio";
+constexpr int kHelloBytes = 11;
+static_assert(sizeof(kHello) - 1 == kHelloBytes, "firewall datagram is 11 bytes, no terminator");
+}
+
+RtpThread::RtpThread(QObject *parent) : QThread(parent) {}
+
+RtpThread::~RtpThread()
+{
+    StopRTP();
+}
+
+void RtpThread::SetServerAddress(const QString &host)
+{
+    QMutexLocker lock(&addressLock);
+    serverAddress = host;
+}
+
+QString RtpThread::GetServerAddress() const
+{
+    QMutexLocker lock(&addressLock);
+    return serverAddress;
+}
+
+void RtpThread::BeginRTP()
+{
+    if (running.load() || isRunning())
+        return;
+    sessionConnected.store(true);
+    running.store(true);
+    qDebug().noquote() << "Reruvere-VID: RtpThread::BeginRTP----";
+    start(QThread::InheritPriority);
+}
+
+void RtpThread::StopRTP()
+{
+    if (running.load()) {
+        running.store(false);
+        wait();
+    }
+    if (mp4Recorder)
+        mp4Recorder->StopRecord();
+}
+
+void RtpThread::slot_Passfirewall(int serverRtp, int serverRtcp)
+{
+    serverRtpPort.store(serverRtp, std::memory_order_relaxed);
+    serverRtcpPort.store(serverRtcp, std::memory_order_relaxed);
+    helloPending.store(1, std::memory_order_release);
+}
+
+void RtpThread::run()
+{
+    QUdpSocket socket;
+    qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Rtp Task In :" << QThread::currentThreadId();
+    // A request made before the thread started belongs to an earlier session.
+    helloPending.store(0, std::memory_order_relaxed);
+
+    if (socket.bind(QHostAddress::Any, localPort, QUdpSocket::DontShareAddress)) {
+        std::unique_ptr<char[]> buffer(new char[kReceiveBufferSize]);
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferSize);
+        emit rtpThreadReady();
+        bool foreignLogged = false;
+
+        while (running.load()) {
+            if (helloPending.load(std::memory_order_acquire) != 0) {
+                const int port = serverRtpPort.load(std::memory_order_relaxed);
+                const QString host = GetServerAddress();
+                if (port != 0 && !host.isEmpty()) {
+                    socket.writeDatagram(kHello, kHelloBytes, QHostAddress(host), static_cast<quint16>(port));
+                    socket.waitForBytesWritten(1);
+                    socket.flush();
+                    helloPending.store(0, std::memory_order_relaxed);
+                    qDebug().noquote() << "Reruvere-VID: Pass firewall-Rtp Data";
+                }
+            }
+            if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(1))
+                continue;
+            QHostAddress sender;
+            quint16 senderPort = 0;
+            const qint64 n = socket.readDatagram(buffer.get(), kReceiveBufferSize, &sender, &senderPort);
+            if (n <= 0)
+                continue;
+
+            // Only the camera's stream is taken: its address, and its RTP port once the
+            // SETUP answer has told it. Anyone else on the network could inject pictures.
+            const QHostAddress camera(GetServerAddress());
+            const int cameraPort = serverRtpPort.load(std::memory_order_relaxed);
+            if (camera.isNull() || !sender.isEqual(camera, QHostAddress::TolerantConversion)
+                || (cameraPort != 0 && senderPort != cameraPort)) {
+                foreignDatagrams.fetch_add(1);
+                if (!foreignLogged) {
+                    foreignLogged = true;
+                    qDebug().noquote() << "Reruvere-VID: " + deviceIp + " Rtp datagram from"
+                                       << sender.toString() + ":" + QString::number(senderPort)
+                                       << "dropped, not the camera";
+                }
+                continue;
+            }
+
+            if (streamStats && !streamStats->isSuspended())
+                streamStats->videoReceivedBytes += static_cast<float>(n);
+            if (ringBuffer)
+                ringBuffer->PushRtpPacket(reinterpret_cast<const uint8_t *>(buffer.get()), static_cast<int>(n));
+            if (mp4Recorder && mp4Recorder->IsRecording() && mp4Recorder->IsRecorderRunning())
+                mp4Recorder->FeedVideoPacket(buffer.get(), static_cast<int>(n));
+        }
+    }
+    running.store(false);
+    qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Rtp Task Out ";
+}

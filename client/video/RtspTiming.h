@@ -1,0 +1,25 @@
+#pragma once
+
+// Every interval of the RTSP client and the FFmpeg stream input. The defaults are the
+// working values; tests shrink them.
+struct RtspTiming
+{
+    // Own client
+    int connectWaitMs = 1000;      // TCP connect wait
+    int connectFailSleepMs = 20;   // after a failed connect: this many ms ...
+    int connectFailSleepTurns = 100; // ... this many times (2 s)
+    int answerWaitMs = 10;         // one wait for answer bytes ...
+    int answerTurns = 100;         // ... this many turns at most (about 1 s)
+    int receiveWaitMs = 1;         // playing: wait for bytes on the RTSP connection
+    int receiveSleepMs = 30;       // playing: sleep per turn
+    int keepAliveTurns = 200;      // playing: GET_PARAMETER every this many turns (~6.2 s)
+    int pauseSleepMs = 30;         // after an attempt: this many ms ...
+    int pauseTurns = 100;          // ... this many times (3 s)
+    int teardownWriteWaitMs = 200; // how long TEARDOWN may take to leave the socket
+
+    // FFmpeg input
+    int ffmpegSilenceMs = 10000;          // read loop ends after this long without a packet
+    long long ffmpegSocketTimeoutUs = 2000000; // libavformat "timeout" option
+    int ffmpegReadSleepMs = 1;            // sleep per read turn
+    int ffmpegRetryPauseMs = 1000;        // pause before retrying a failed open
+};

@@ -1,0 +1,59 @@
+// Feeds arbitrary bytes to the "gui.json" reader as the file itself, then saves: the reader
+// must never crash, and whatever it made of the input must save as a file that reads back
+// as a JSON object.
+#include "GuiSettingsFile.h"
+#include "LocalCodePage.h"
+#include "ProgramSettings.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+struct FuzzAppDir
+{
+    FuzzAppDir()
+    {
+        qInstallMessageHandler(quiet);
+        qputenv("MORAVEL_APP_DIR", dir.path().toLocal8Bit());
+    }
+    QTemporaryDir dir;
+};
+}
+
+// Qt 5.15's JSON parser leaks the first value of a duplicated key when that value is an
+// object or array ({"a":{},"a":1}); the leak is inside Qt, once per such key and load.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libQt5Core.so\n";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static FuzzAppDir app;
+    const QString path = guiSettingsFilePath();
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        if (size)
+            file.write(reinterpret_cast<const char *>(data), qint64(size));
+    }
+    resetProgramSettings();
+    loadGuiSettings();
+    saveGuiSettings();
+
+    QFile saved(path);
+    if (!saved.open(QIODevice::ReadOnly))
+        std::abort();
+    const QJsonDocument doc = QJsonDocument::fromJson(LocalCodePage::toUnicode(saved.readAll()).toUtf8());
+    if (!doc.isObject())
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,242 @@
+#include "SettingsTestSupport.h"
+
+#include "DebugExeParams.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+class DebugIni : public SettingsTest
+{
+protected:
+    QString iniFile() const { return appFile(QStringLiteral("debug.ini")); }
+
+    // Reads our file with Python's configparser and prints "section/key=value" lines.
+    QStringList pythonView()
+    {
+        const QString script = QStringLiteral(
+            "import configparser,sys\n"
+            "c = configparser.ConfigParser(interpolation=None, strict=False)\n"
+            "c.optionxform = str\n"
+            "c.read(sys.argv[1], encoding='utf-8')\n"
+            "for s in c.sections():\n"
+            "    for k, v in c.items(s):\n"
+            "        print(s + '/' + k + '=' + v)\n");
+        const ProcessResult r = runProcess(QStringLiteral(MORAVEL_PYTHON), {QStringLiteral("-c"), script, iniFile()});
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+        return QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+};
+
+} // namespace
+
+TEST_F(DebugIni, WithoutTheFileNothingIsReadOrWritten)
+{
+    LogPort = 1;
+    EnablePopup = false;
+    DebugExeParams::load();
+    EXPECT_EQ(LogPort, 1);
+    EXPECT_FALSE(EnablePopup);
+
+    UseLast = true;
+    PlayedDeviceHistory[0] = QStringLiteral("192.168.1.10");
+    DebugExeParams::save();
+    EXPECT_FALSE(QFileInfo::exists(iniFile()));
+    EXPECT_TRUE(QDir(appDir()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(DebugIni, BuiltInValues)
+{
+    EXPECT_EQ(LogPort, 9526);
+    EXPECT_FLOAT_EQ(Virtual_Memory_Limit, 1.25f);
+    EXPECT_EQ(Kxoi_P_Ip, QStringLiteral("239.255.255.255"));
+    EXPECT_EQ(s_multiCastGroup_port_send, 20007);
+    EXPECT_EQ(s_multiCastGroup_port_recv, 20008);
+    EXPECT_EQ(AlarmCaptureTime, 30);
+    EXPECT_TRUE(EnablePopup && EnableAlarmSound && wop_history);
+    EXPECT_FALSE(EnableImageCapture || EnableImageRecord || UseLast || wop_pyranoControl || wop_ptz || wop_log);
+    EXPECT_EQ(wop_SplitterType, 1);
+    // The Windows default "D:/" becomes the folder "D" in the application folder.
+    EXPECT_EQ(alarmCaptureDir, appDir() + QStringLiteral("/D/"));
+}
+
+TEST_F(DebugIni, FileWithOnlyDebugGroup)
+{
+    writeBytes(iniFile(), "[Debug]\nLogPort=1234\nVirtual_Memory_Limit=2.5\n");
+    EnablePopup = false;
+    AlarmCaptureTime = 99;
+    wop_SplitterType = 4;
+    PlayedDeviceHistory[2] = QStringLiteral("stale");
+    DebugExeParams::load();
+    EXPECT_EQ(LogPort, 1234);
+    EXPECT_FLOAT_EQ(Virtual_Memory_Limit, 2.5f); // a plain decimal text reads too
+    EXPECT_TRUE(EnablePopup); // a missing key keeps the pop-up on
+    EXPECT_EQ(AlarmCaptureTime, 30);
+    EXPECT_EQ(wop_SplitterType, 1);
+    EXPECT_EQ(alarmCaptureDir, appDir() + QStringLiteral("/D/"));
+    EXPECT_EQ(PlayedDeviceHistory.size(), 4);
+    EXPECT_TRUE(PlayedDeviceHistory.value(2).isEmpty());
+
+    DebugExeParams::save();
+    QStringList view = pythonView();
+    view.sort();
+    QStringList expected{
+        QStringLiteral("Debug/LogPort=1234"),
+        QStringLiteral("Alarm/EnableImageCapture=false"),
+        QStringLiteral("Alarm/AlarmCaptureTime=30"),
+        QStringLiteral("Alarm/EnableImageRecord=false"),
+        QStringLiteral("Alarm/imageDir=") + appDir() + QStringLiteral("/D/"),
+        QStringLiteral("Alarm/EnableAlarmSound=true"),
+        QStringLiteral("Alarm/EnablePopup=true"),
+        QStringLiteral("Layout/UseLast=false"),
+        QStringLiteral("Layout/wop_chartView=@ByteArray()"),
+        QStringLiteral("Layout/wop_history=true"),
+        QStringLiteral("Layout/wop_pyranoControl=false"),
+        QStringLiteral("Layout/wop_ptz=false"),
+        QStringLiteral("Layout/wop_log=false"),
+        QStringLiteral("Layout/wop_SplitterType=1"),
+        QStringLiteral("Layout/wop_wnd0="),
+        QStringLiteral("Layout/wop_wnd1="),
+        QStringLiteral("Layout/wop_wnd2="),
+        QStringLiteral("Layout/wop_wnd3="),
+    };
+    // The float is kept in the settings library's serialised form.
+    const QStringList vml = view.filter(QStringLiteral("Debug/Virtual_Memory_Limit="));
+    ASSERT_EQ(vml.size(), 1);
+    EXPECT_TRUE(vml.first().startsWith(QStringLiteral("Debug/Virtual_Memory_Limit=@Variant(")));
+    view.removeAll(vml.first());
+    expected.sort();
+    EXPECT_EQ(view, expected);
+    EXPECT_FALSE(readBytes(iniFile()).contains("Device"));
+
+    // And the float form reads back as the same value.
+    Virtual_Memory_Limit = 0.0f;
+    DebugExeParams::load();
+    EXPECT_FLOAT_EQ(Virtual_Memory_Limit, 2.5f);
+}
+
+TEST_F(DebugIni, HandEditedAndUnknownKeysSurviveSaves)
+{
+    writeBytes(iniFile(),
+               "[Device%20Management]\nKxoi-P-Ip=239.1.2.3\ns_multiCastGroup_port_send=30007\n"
+               "s_multiCastGroup_port_recv=30008\n"
+               "[Custom]\nanswer=42\n"
+               "[Alarm]\nimageDir=/data/alarms/\nvendorKey=keep me\n");
+    DebugExeParams::load();
+    EXPECT_EQ(Kxoi_P_Ip, QStringLiteral("239.1.2.3"));
+    EXPECT_EQ(s_multiCastGroup_port_send, 30007);
+    EXPECT_EQ(s_multiCastGroup_port_recv, 30008);
+    EXPECT_EQ(alarmCaptureDir, QStringLiteral("/data/alarms/"));
+
+    Kxoi_P_Ip = QStringLiteral("239.9.9.9"); // in memory only: never written
+    for (int i = 0; i < 3; ++i)
+        DebugExeParams::save();
+    QSettings ini(iniFile(), QSettings::IniFormat);
+    EXPECT_EQ(ini.value(QStringLiteral("/Device Management/Kxoi-P-Ip")).toString(), QStringLiteral("239.1.2.3"));
+    EXPECT_EQ(ini.value(QStringLiteral("/Device Management/s_multiCastGroup_port_send")).toInt(), 30007);
+    EXPECT_EQ(ini.value(QStringLiteral("/Custom/answer")).toInt(), 42);
+    EXPECT_EQ(ini.value(QStringLiteral("/Alarm/vendorKey")).toString(), QStringLiteral("keep me"));
+    EXPECT_EQ(ini.value(QStringLiteral("/Alarm/imageDir")).toString(), QStringLiteral("/data/alarms/"));
+
+    const QStringList view = pythonView();
+    EXPECT_TRUE(view.contains(QStringLiteral("Custom/answer=42")));
+    EXPECT_TRUE(view.contains(QStringLiteral("Device%20Management/Kxoi-P-Ip=239.1.2.3")));
+}
+
+TEST_F(DebugIni, ValuesRoundTrip)
+{
+    writeBytes(iniFile(), "");
+    LogPort = 7000;
+    Virtual_Memory_Limit = 3.75f;
+    EnableImageCapture = true;
+    AlarmCaptureTime = 45;
+    EnableImageRecord = true;
+    EnablePopup = false;
+    alarmCaptureDir = QStringLiteral("/var/alarm pictures/");
+    EnableAlarmSound = false;
+    UseLast = true;
+    wop_chartView = QByteArray("\x00\x01splitter\xff", 11);
+    wop_history = false;
+    wop_pyranoControl = true;
+    wop_ptz = true;
+    wop_log = true;
+    wop_SplitterType = 3;
+    PlayedDeviceHistory[1] = QStringLiteral("192.168.1.11");
+    PlayedDeviceHistory[3] = QStringLiteral("10.0.0.3");
+    LogCapture log;
+    DebugExeParams::save();
+    EXPECT_TRUE(log.contains(QStringLiteral("192.168.1.11"))); // the window map goes to the debug stream
+
+    DebugExeParams::reset();
+    DebugExeParams::load();
+    EXPECT_EQ(LogPort, 7000);
+    EXPECT_FLOAT_EQ(Virtual_Memory_Limit, 3.75f);
+    EXPECT_TRUE(EnableImageCapture && EnableImageRecord && UseLast && wop_pyranoControl && wop_ptz && wop_log);
+    EXPECT_FALSE(EnablePopup || EnableAlarmSound || wop_history);
+    EXPECT_EQ(AlarmCaptureTime, 45);
+    EXPECT_EQ(alarmCaptureDir, QStringLiteral("/var/alarm pictures/"));
+    EXPECT_EQ(wop_chartView, QByteArray("\x00\x01splitter\xff", 11));
+    EXPECT_EQ(wop_SplitterType, 3);
+    const QMap<int, QString> expected{{0, QString()}, {1, QStringLiteral("192.168.1.11")}, {2, QString()},
+                                      {3, QStringLiteral("10.0.0.3")}};
+    EXPECT_EQ(PlayedDeviceHistory, expected);
+
+    const QStringList view = pythonView();
+    EXPECT_TRUE(view.contains(QStringLiteral("Layout/wop_wnd1=192.168.1.11")));
+    EXPECT_TRUE(view.contains(QStringLiteral("Alarm/EnablePopup=false")));
+    EXPECT_TRUE(view.contains(QStringLiteral("Debug/LogPort=7000")));
+}
+
+TEST_F(DebugIni, UnusableFileGivesALogLineNotACrash)
+{
+    // A folder where the file should be is not a file: nothing is read or written.
+    ASSERT_TRUE(QDir().mkpath(iniFile()));
+    DebugExeParams::load();
+    DebugExeParams::save();
+    EXPECT_TRUE(QFileInfo(iniFile()).isDir());
+    EXPECT_EQ(LogPort, 9526);
+
+    // A file whose folder refuses the replacement: the write fails with a log line.
+    QDir(iniFile()).removeRecursively();
+    writeBytes(iniFile(), "[Debug]\nLogPort=1\n");
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root: folder permissions do not stop writes";
+    QFile::setPermissions(appDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(iniFile(), QFileDevice::ReadOwner);
+    LogCapture log;
+    LogPort = 2;
+    DebugExeParams::save();
+    QFile::setPermissions(appDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(log.contains(QStringLiteral("Reruvere-VID: Writing debug.ini failed")));
+    EXPECT_EQ(readBytes(iniFile()), QByteArray("[Debug]\nLogPort=1\n"));
+}
+
+TEST_F(DebugIni, FailingWriteLeavesThePreviousFileIntact)
+{
+    QByteArray original("[Custom]\nnote=");
+    original += QByteArray(600, 'x') + "\n[Debug]\nLogPort=1\n";
+    writeBytes(iniFile(), original);
+
+    // Let the kernel refuse every write beyond 256 bytes: the save fails midway.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    LogCapture log;
+    LogPort = 2;
+    DebugExeParams::save();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(log.contains(QStringLiteral("Reruvere-VID: Writing debug.ini failed")));
+    EXPECT_EQ(readBytes(iniFile()), original);
+    EXPECT_EQ(QDir(appDir()).entryList(QDir::Files), QStringList{QStringLiteral("debug.ini")});
+}

@@ -1,0 +1,184 @@
+#!/usr/bin/python3
+"""RTSP test peer: GStreamer's RTSP server with an H.264 test pattern (RTP payload type 96)
+and A-law audio (payload type 97) on 127.0.0.1, with Digest or Basic authentication.
+
+Prints "PORT <n>" once it listens. With --record, clients talk to a small TCP relay in
+front of the server that prints every RTSP request and answer as one JSON line
+({"dir": "req"|"resp", ...}), so tests can check the dialogue the client really held.
+"""
+import argparse
+import json
+import socket
+import sys
+import threading
+import time
+
+import gi
+
+gi.require_version("Gst", "1.0")
+gi.require_version("GstRtspServer", "1.0")
+gi.require_version("GstRtsp", "1.0")
+from gi.repository import GLib, Gst, GstRtsp, GstRtspServer  # noqa: E402
+
+PIPELINE = (
+    "( videotestsrc is-live=true pattern=ball "
+    "! video/x-raw,width=320,height=240,framerate=15/1 "
+    "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=15 "
+    "! video/x-h264,profile=baseline "
+    "! rtph264pay name=pay0 pt=96 config-interval=-1 "
+    "audiotestsrc is-live=true ! audio/x-raw,rate=8000,channels=1 "
+    "! alawenc ! rtppcmapay name=pay1 pt=97 )"
+)
+
+out_lock = threading.Lock()
+
+
+def emit(record):
+    with out_lock:
+        sys.stdout.write(json.dumps(record) + "\n")
+        sys.stdout.flush()
+
+
+def split_messages(buf):
+    """Yields (kind, text) for every complete RTSP message or interleaved frame in buf,
+    and returns the unused rest."""
+    out = []
+    while buf:
+        if buf[:1] == b"$":
+            if len(buf) < 4:
+                break
+            n = 4 + int.from_bytes(buf[2:4], "big")
+            if len(buf) < n:
+                break
+            buf = buf[n:]
+            continue
+        end = buf.find(b"\r\n\r\n")
+        if end < 0:
+            break
+        head = buf[:end].decode("utf-8", "replace")
+        length = 0
+        for line in head.split("\r\n")[1:]:
+            name, _, value = line.partition(":")
+            if name.strip().lower() == "content-length":
+                length = int(value.strip() or 0)
+        total = end + 4 + length
+        if len(buf) < total:
+            break
+        out.append(head)
+        buf = buf[total:]
+    return out, buf
+
+
+def describe(head, direction, conn):
+    lines = head.split("\r\n")
+    headers = {}
+    for line in lines[1:]:
+        name, _, value = line.partition(":")
+        headers.setdefault(name.strip().lower(), value.strip())
+    rec = {"dir": direction, "conn": conn, "t": time.monotonic(), "first": lines[0],
+           "cseq": int(headers["cseq"]) if headers.get("cseq", "").isdigit() else None,
+           "text": head + "\r\n\r\n"}
+    if direction == "req":
+        rec["method"] = lines[0].split(" ")[0]
+        auth = headers.get("authorization")
+        rec["auth"] = auth.split(" ")[0] if auth else None
+    else:
+        parts = lines[0].split(" ")
+        rec["status"] = int(parts[1]) if len(parts) > 1 and parts[1].isdigit() else None
+        rec["transport"] = headers.get("transport")
+    return rec
+
+
+def pump(src, dst, direction, conn):
+    buf = b""
+    try:
+        while True:
+            data = src.recv(65536)
+            if not data:
+                break
+            # Recorded before it is passed on, so an answer the client no longer reads
+            # (TEARDOWN) is still seen.
+            buf += data
+            heads, buf = split_messages(buf)
+            for head in heads:
+                emit(describe(head, direction, conn))
+            dst.sendall(data)
+    except OSError:
+        pass
+    # The client going away only half-closes towards the server, so the server's last
+    # answers are still read (and recorded).
+    for s, how in ((dst, socket.SHUT_WR),) if direction == "req" else ((src, socket.SHUT_RDWR),
+                                                                         (dst, socket.SHUT_RDWR)):
+        try:
+            s.shutdown(how)
+        except OSError:
+            pass
+    if direction == "req":
+        emit({"dir": "closed", "conn": conn, "t": time.monotonic()})
+
+
+def relay(listener, server_port):
+    conn = 0
+    while True:
+        client, _ = listener.accept()
+        conn += 1
+        upstream = socket.create_connection(("127.0.0.1", server_port))
+        threading.Thread(target=pump, args=(client, upstream, "req", conn), daemon=True).start()
+        threading.Thread(target=pump, args=(upstream, client, "resp", conn), daemon=True).start()
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--auth", choices=["digest", "basic", "none"], default="digest")
+    ap.add_argument("--user", default="admin")
+    ap.add_argument("--password", default="secret")
+    ap.add_argument("--path", default="/mainstream")
+    ap.add_argument("--record", action="store_true")
+    args = ap.parse_args()
+
+    Gst.init(None)
+    server = GstRtspServer.RTSPServer()
+    server.set_address("127.0.0.1")
+    server.set_service("0")
+
+    factory = GstRtspServer.RTSPMediaFactory()
+    factory.set_launch(PIPELINE)
+    factory.set_shared(True)
+
+    if args.auth != "none":
+        auth = GstRtspServer.RTSPAuth()
+        token = GstRtspServer.RTSPToken()
+        token.set_string("media.factory.role", "user")
+        if args.auth == "digest":
+            auth.set_supported_methods(GstRtsp.RTSPAuthMethod.DIGEST)
+            auth.add_digest(args.user, args.password, token)
+        else:
+            auth.set_supported_methods(GstRtsp.RTSPAuthMethod.BASIC)
+            auth.add_basic(GstRtspServer.RTSPAuth.make_basic(args.user, args.password), token)
+        server.set_auth(auth)
+        role = Gst.Structure.from_string(
+            "user, media.factory.access=(boolean)true, media.factory.construct=(boolean)true")[0]
+        factory.add_role_from_structure(role)
+
+    server.get_mount_points().add_factory(args.path, factory)
+    if server.attach(None) == 0:
+        print("cannot attach the RTSP server", file=sys.stderr)
+        return 1
+    port = server.get_bound_port()
+
+    if args.record:
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(8)
+        threading.Thread(target=relay, args=(listener, port), daemon=True).start()
+        port = listener.getsockname()[1]
+
+    with out_lock:
+        print("PORT %d" % port, flush=True)
+    GLib.MainLoop().run()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,55 @@
+# Tests of video streaming: RTP reception, the depacketiser and ring, the play thread and
+# RTP audio. Peers (GStreamer, ffmpeg) are started by the tests themselves.
+add_library(rtp_test_util STATIC RtpTestUtil.cpp RtpTestUtil.h)
+target_link_libraries(rtp_test_util PUBLIC Qt5::Core Qt5::Network)
+
+moravel_add_test(NAME test_rtp_depacketiser
+    SOURCES test_rtp_depacketiser.cpp
+    LIBS client_video rtp_test_util
+    LABELS sanitize)
+moravel_add_test(NAME test_rtp_ring
+    SOURCES test_rtp_ring.cpp
+    LIBS client_video rtp_test_util
+    LABELS sanitize)
+moravel_add_test(NAME test_rtp_ring_spsc
+    SOURCES test_rtp_ring_spsc.cpp
+    LIBS client_video rtp_test_util
+    LABELS sanitize tsan)
+moravel_add_test(NAME test_rtp_thread
+    SOURCES test_rtp_thread.cpp
+    LIBS client_video rtp_test_util
+    LABELS sanitize)
+moravel_add_test(NAME test_rtp_gstreamer
+    SOURCES test_rtp_gstreamer.cpp
+    LIBS client_video rtp_test_util
+    QT_MAIN
+    TIMEOUT 180)
+moravel_add_test(NAME test_rtp_play_thread
+    SOURCES test_rtp_play_thread.cpp
+    LIBS client_video rtp_test_util
+    LABELS sanitize tsan)
+moravel_add_test(NAME test_audio_alaw
+    SOURCES test_audio_alaw.cpp
+    LIBS client_video rtp_test_util
+    LABELS sanitize)
+moravel_add_test(NAME test_audio_threads
+    SOURCES test_audio_threads.cpp
+    LIBS client_video rtp_test_util
+    ENV SDL_AUDIODRIVER=dummy
+    LABELS sanitize
+    TIMEOUT 120)
+
+# The depacketiser's sources are compiled into the fuzz target itself, so a fuzzing build
+# instruments them for coverage.
+set(video_src ${CMAKE_SOURCE_DIR}/client/video)
+moravel_add_fuzzer(NAME fuzz_rtp_depacketiser
+    SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_rtp_depacketiser.cpp
+            ${video_src}/RtpRingBuffer.cpp ${video_src}/RtpRingBuffer.h
+            ${video_src}/RtpHeader.cpp ${video_src}/RtpHeader.h
+            ${video_src}/RtpAudioPackets.cpp ${video_src}/RtpAudioPackets.h
+    LIBS Qt5::Core)
+foreach(t fuzz_rtp_depacketiser_replay fuzz_rtp_depacketiser)
+    if(TARGET ${t})
+        target_include_directories(${t} PRIVATE ${video_src})
+    endif()
+endforeach()

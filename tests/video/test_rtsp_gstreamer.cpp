@@ -1,0 +1,259 @@
+// The RTSP client and the FFmpeg stream input against GStreamer's RTSP server
+// (tests/sim/rtsp_server.py) with Digest and with Basic authentication.
+#include "RtspPeerProcess.h"
+#include "RtspThreadHarness.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString streamUrl(quint16 port) { return QStringLiteral("rtsp://127.0.0.1:%1/mainstream").arg(port); }
+
+QString str(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toString(); }
+int num(const QJsonObject &o, const char *key) { return o.value(QLatin1String(key)).toInt(-1); }
+
+QJsonObject answerTo(RtspPeerProcess &peer, const QJsonObject &request)
+{
+    for (const QJsonObject &r : peer.records())
+        if (str(r, "dir") == QLatin1String("resp") && num(r, "conn") == num(request, "conn") &&
+            num(r, "cseq") == num(request, "cseq"))
+            return r;
+    return QJsonObject();
+}
+
+QPair<int, int> serverPorts(const QString &transport)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("server_port=(\\d+)-(\\d+)")).match(transport);
+    return m.hasMatch() ? qMakePair(m.captured(1).toInt(), m.captured(2).toInt()) : qMakePair(-1, -1);
+}
+
+#define START_PEER(peer, ...)                                                                      \
+    if (!(peer).start(__VA_ARGS__))                                                                \
+        GTEST_SKIP() << "GStreamer RTSP server could not start: " << qPrintable((peer).error());
+
+} // namespace
+
+class RtspGStreamerAuth : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(RtspGStreamerAuth, PlaysKeepsAliveAndTearsDown)
+{
+    const QString auth = QString::fromLatin1(GetParam());
+    RtspPeerProcess peer;
+    START_PEER(peer, {QStringLiteral("--auth"), auth, QStringLiteral("--password"),
+                      QLatin1String(RtspThreadHarness::kPassword), QStringLiteral("--record")});
+
+    // The window's RTP port: GStreamer sends the video there once PLAY is answered.
+    QUdpSocket rtp;
+    ASSERT_TRUE(rtp.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    RtspThreadHarness h;
+    RtspTiming t = RtspThreadHarness::fastTiming();
+    t.receiveSleepMs = 30;
+    t.keepAliveTurns = 10; // about 0.31 s instead of about 6.2 s
+    h.localRtpPort = rtp.localPort();
+    h.start(streamUrl(peer.port()), peer.port(), QStringLiteral("admin"),
+            QLatin1String(RtspThreadHarness::kPassword), t);
+
+    ASSERT_TRUE(h.waitUntil([&] { return peer.requests(QStringLiteral("GET_PARAMETER")).size() >= 4; }, 15000));
+    EXPECT_TRUE(h.thread.IsPlaying());
+
+    // The dialogue on the last connection, in order, with CSeq counting from 1.
+    QList<QJsonObject> requests = peer.requests();
+    const int conn = num(requests.last(), "conn");
+    QList<QJsonObject> mine;
+    for (const QJsonObject &r : requests)
+        if (num(r, "conn") == conn)
+            mine.append(r);
+    QStringList seen;
+    for (int i = 0; i < mine.size(); ++i) {
+        EXPECT_EQ(num(mine.at(i), "cseq"), i + 1);
+        seen << str(mine.at(i), "method") + QLatin1Char(' ') + str(mine.at(i), "auth");
+    }
+    const QString scheme = auth == QLatin1String("digest") ? QStringLiteral("Digest") : QStringLiteral("Basic");
+    ASSERT_GE(seen.size(), 7);
+    EXPECT_EQ(seen.mid(0, 7), QStringList({"OPTIONS ", "DESCRIBE ", "DESCRIBE " + scheme, "SETUP " + scheme,
+                                           "SETUP " + scheme, "PLAY " + scheme, "GET_PARAMETER "}));
+    EXPECT_EQ(num(answerTo(peer, mine.at(1)), "status"), 401);
+    EXPECT_EQ(num(answerTo(peer, mine.at(2)), "status"), 200);
+    EXPECT_EQ(num(answerTo(peer, mine.at(5)), "status"), 200);
+    EXPECT_TRUE(str(mine.at(3), "first").contains(QLatin1String("/mainstream/stream=0 ")));
+    EXPECT_TRUE(str(mine.at(4), "first").contains(QLatin1String("/mainstream/stream=1 ")));
+
+    // Server ports of the Transport answers reach the firewall-opening and audio signals.
+    const QString videoTransport = str(answerTo(peer, mine.at(3)), "transport");
+    const QString audioTransport = str(answerTo(peer, mine.at(4)), "transport");
+    ASSERT_TRUE(h.waitUntil([&] { return !h.firewall.isEmpty() && !h.audio.isEmpty(); }, 2000));
+    EXPECT_EQ(h.firewall.last(), serverPorts(videoTransport));
+    EXPECT_EQ(h.audio.last(), serverPorts(audioTransport));
+    EXPECT_TRUE(videoTransport.contains(QLatin1String("ssrc=") + h.sink.ssrc())) << qPrintable(videoTransport);
+
+    // Keep-alives at the set period (shrunk), never with credentials.
+    QList<QJsonObject> keepAlives = peer.requests(QStringLiteral("GET_PARAMETER"));
+    for (int i = 1; i < keepAlives.size(); ++i) {
+        const double gap = keepAlives.at(i).value(QLatin1String("t")).toDouble() -
+                           keepAlives.at(i - 1).value(QLatin1String("t")).toDouble();
+        EXPECT_GE(gap, 0.28);
+        EXPECT_LE(gap, 0.9);
+        EXPECT_EQ(str(keepAlives.at(i), "auth"), QString());
+    }
+
+    // The camera really streams to the window's port: RTP version 2, payload type 96.
+    ASSERT_TRUE(h.waitUntil([&] { return rtp.hasPendingDatagrams(); }, 5000));
+    QByteArray datagram(int(rtp.pendingDatagramSize()), 0);
+    rtp.readDatagram(datagram.data(), datagram.size());
+    ASSERT_GE(datagram.size(), 12);
+    EXPECT_EQ(uchar(datagram.at(0)) >> 6, 2);
+    EXPECT_EQ(uchar(datagram.at(1)) & 0x7f, 96);
+
+    QElapsedTimer stopping;
+    stopping.start();
+    h.thread.StopRTSP();
+    EXPECT_LT(stopping.elapsed(), 500);
+    ASSERT_TRUE(h.waitUntil([&] { return peer.requests(QStringLiteral("TEARDOWN")).size() >= 1; }, 3000));
+    h.spin(300);
+    const QList<QJsonObject> teardowns = peer.requests(QStringLiteral("TEARDOWN"));
+    ASSERT_EQ(teardowns.size(), 1);
+    EXPECT_EQ(str(teardowns.first(), "auth"), scheme);
+    EXPECT_EQ(num(answerTo(peer, teardowns.first()), "status"), 200);
+    EXPECT_FALSE(h.passwordLogged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Auth, RtspGStreamerAuth, ::testing::Values("digest", "basic"));
+
+TEST(RtspGStreamer, WrongPasswordNeverPlaysAndRetriesAtThePause)
+{
+    RtspPeerProcess peer;
+    START_PEER(peer, {QStringLiteral("--auth"), QStringLiteral("digest"), QStringLiteral("--password"),
+                      QStringLiteral("right-one"), QStringLiteral("--record")});
+    RtspThreadHarness h;
+    RtspTiming t = RtspThreadHarness::fastTiming();
+    t.pauseSleepMs = 30;
+    t.pauseTurns = 10; // 0.3 s instead of 3 s
+    h.start(streamUrl(peer.port()), peer.port(), QStringLiteral("admin"),
+            QLatin1String(RtspThreadHarness::kPassword), t);
+    auto firstOptions = [&] {
+        QList<double> at;
+        for (const QJsonObject &r : peer.requests(QStringLiteral("OPTIONS")))
+            if (num(r, "cseq") == 1)
+                at.append(r.value(QLatin1String("t")).toDouble());
+        return at;
+    };
+    ASSERT_TRUE(h.waitUntil([&] { return firstOptions().size() >= 4; }, 15000));
+    const QList<double> at = firstOptions();
+    for (int i = 1; i < at.size(); ++i) {
+        EXPECT_GE(at.at(i) - at.at(i - 1), 0.28);
+        EXPECT_LE(at.at(i) - at.at(i - 1), 1.5);
+    }
+    EXPECT_TRUE(peer.requests(QStringLiteral("PLAY")).isEmpty());
+    EXPECT_TRUE(peer.requests(QStringLiteral("SETUP")).isEmpty());
+    EXPECT_FALSE(h.thread.IsPlaying());
+    EXPECT_TRUE(h.thread.IsStarted());
+    EXPECT_GE(h.logs.count(QStringLiteral("Reruvere-VID: 127.0.0.1 Rtsp Ready Connect...")), 4);
+    EXPECT_TRUE(h.waitUntil([&] { return h.logs.count(QStringLiteral("Reruvere-VID: 127.0.0.1 RTSP Tcp disconnect")) >= 3; }, 2000));
+    EXPECT_EQ(h.logs.count(QStringLiteral("Rtsp Connect Success")), 0);
+    QElapsedTimer stopping;
+    stopping.start();
+    h.thread.StopRTSP();
+    EXPECT_LT(stopping.elapsed(), 500);
+    EXPECT_FALSE(h.passwordLogged());
+}
+
+class RtspGStreamerFFmpeg : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(RtspGStreamerFFmpeg, PlaysWithEncodedCredentialsAndRecoversFromASilentServer)
+{
+    const int mode = GetParam();
+    const QString password = QStringLiteral("p@ss:w/rd%?#");
+    RtspPeerProcess peer;
+    START_PEER(peer, {QStringLiteral("--auth"), QStringLiteral("digest"), QStringLiteral("--user"),
+                      QStringLiteral("ad@min"), QStringLiteral("--password"), password, QStringLiteral("--record")});
+    RtspThreadHarness h(mode);
+    h.start(streamUrl(peer.port()), peer.port(), QStringLiteral("ad@min"), password);
+    EXPECT_TRUE(h.thread.IsFFmpegMode());
+    ASSERT_TRUE(h.waitUntil([&] { return h.sink.bytes() > 20000; }, 20000))
+        << "bytes " << h.sink.bytes();
+    EXPECT_GE(h.connectSuccess, 1);
+    EXPECT_TRUE(h.thread.IsConnected());
+    // Whole Annex-B packets, straight from libavformat.
+    const QByteArray head = h.sink.head();
+    EXPECT_TRUE(head.startsWith(QByteArray("\0\0\0\1", 4)) || head.startsWith(QByteArray("\0\0\1", 3)));
+    // Only video reaches the ring; the A-law packets of the same session do not.
+    EXPECT_GT(h.sink.packets(), 10);
+    EXPECT_EQ(h.sink.notAnnexB(), 0);
+    // The transport follows the stream mode.
+    const QList<QJsonObject> setups = peer.requests(QStringLiteral("SETUP"));
+    ASSERT_FALSE(setups.isEmpty());
+    const QString transport = str(answerTo(peer, setups.first()), "transport");
+    if (mode == 1) {
+        EXPECT_TRUE(transport.contains(QLatin1String("server_port="))) << qPrintable(transport);
+    } else {
+        EXPECT_TRUE(transport.startsWith(QLatin1String("RTP/AVP/TCP"))) << qPrintable(transport);
+    }
+    EXPECT_EQ(str(setups.first(), "auth"), QStringLiteral("Digest"));
+
+    // The server dies: the read loop ends after the silence, asks for a reconnect, and the
+    // failing reconnects are paced.
+    const int attemptsBefore = h.logs.count(QStringLiteral(" Rtsp Start Connect..."));
+    peer.kill();
+    QElapsedTimer sinceKill;
+    sinceKill.start();
+    ASSERT_TRUE(h.waitUntil([&] { return h.reconnectRequests >= 1; }, 8000));
+    const qint64 ended = sinceKill.elapsed();
+    EXPECT_GE(ended, RtspThreadHarness::fastTiming().ffmpegSilenceMs - 100);
+    EXPECT_LE(ended, 5000);
+    h.spin(1500);
+    const int attempts = h.logs.count(QStringLiteral(" Rtsp Start Connect...")) - attemptsBefore;
+    EXPECT_GE(attempts, 2);
+    EXPECT_LE(attempts, 1500 / RtspThreadHarness::fastTiming().ffmpegRetryPauseMs + 2);
+    EXPECT_GE(h.logs.count(QStringLiteral("Reruvere-VID: 127.0.0.1 [error] Rtsp Connect Failure")), 1);
+
+    QElapsedTimer stopping;
+    stopping.start();
+    h.thread.StopRTSP();
+    EXPECT_LT(stopping.elapsed(), 1000);
+    h.spin(100);
+    EXPECT_EQ(h.disconnects, 1);
+    EXPECT_FALSE(h.passwordLogged());
+    for (const QString &line : h.logs.lines())
+        EXPECT_FALSE(line.contains(QLatin1String("p%40ss"))) << qPrintable(line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RtspGStreamerFFmpeg, ::testing::Values(1, 2));
+
+TEST(RtspFFmpegInput, StopsPromptlyWhileOpeningHangs)
+{
+    // A server that accepts the connection and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    RtspThreadHarness h(2);
+    RtspTiming t = RtspThreadHarness::fastTiming();
+    t.ffmpegSocketTimeoutUs = 60000000; // only the interrupt can end the wait
+    h.start(streamUrl(silent.serverPort()), silent.serverPort(), QStringLiteral("admin"),
+            QLatin1String(RtspThreadHarness::kPassword), t);
+    ASSERT_TRUE(h.waitUntil([&] { return silent.hasPendingConnections(); }, 5000));
+    h.spin(500);
+    EXPECT_EQ(h.connectSuccess, 0);
+    QElapsedTimer stopping;
+    stopping.start();
+    h.thread.StopRTSP();
+    EXPECT_LT(stopping.elapsed(), 500);
+    EXPECT_FALSE(h.thread.IsStarted());
+}
+
+TEST(RtspFFmpegInput, UrlWithoutSchemeIsRefusedAndRetriedAtThePause)
+{
+    RtspThreadHarness h(1);
+    h.start(QStringLiteral("rtsp:"), 554);
+    h.spin(1000);
+    const int refused = h.logs.count(QStringLiteral("Reruvere-VID: 127.0.0.1 [error] Rtsp Url Invalid"));
+    EXPECT_GE(refused, 2);
+    EXPECT_LE(refused, 1000 / RtspThreadHarness::fastTiming().ffmpegRetryPauseMs + 2);
+    h.thread.StopRTSP();
+}
