@@ -231,7 +231,9 @@ Token scanNode(const QChar *s, int n, int pos, ItemSink *sink)
             syntaxError("comment_tag_syntax");
             return t;
         }
-        const int j = findSeq(s, n, pos + 2, "-->");
+        // The closing "-->" is looked for after the whole opener, so a comment whose text
+        // begins with ">" ("<!-->-->") reads as XML defines it.
+        const int j = findSeq(s, n, pos + 4, "-->");
         if (j < 0) {
             unterminated("comment");
             return t;
@@ -299,7 +301,7 @@ Token scanNode(const QChar *s, int n, int pos, ItemSink *sink)
                     continue;
                 }
                 if (f == '-' && i + 3 < n && s[i + 3].unicode() == '-') {
-                    const int j = findSeq(s, n, i + 2, "-->");
+                    const int j = findSeq(s, n, i + 4, "-->");
                     if (j < 0)
                         break;
                     i = j + 3;

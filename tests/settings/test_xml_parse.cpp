@@ -39,6 +39,7 @@ TEST(XmlParse, ResultItemsGiveTheExactErrorTexts)
         {"<a x='1", false, "unterminated tag at offset 0"},
         {"<a>text", false, "start tag 'a' at offset 0 expecting end tag at offset 7"},
         {"<a><b></b></a>", true, ""},
+        {"<a><!-->--></a>", true, ""},
         {"<?xml version=\"1.0\"?>\r\n<!-- c --><!DOCTYPE a [<!ELEMENT a ANY>]><a/>", true, ""},
     };
     for (const ErrorCase &c : cases) {
