@@ -45,7 +45,7 @@ DlgSaveAs2Report::~DlgSaveAs2Report()
 void DlgSaveAs2Report::ApplyStyle()
 {
     const QString buttons = QStringLiteral(
-        "QPushButton{color:white;font-family:\"Microsoft YaHei\";border-image:url(:/Image/res/系统配置/Button_normal.png);}"
+        "QPushButton{color:white;font-family:\"Microsoft YaHei\";background:rgb(70,70,70);border:1px solid rgb(100,100,100);border-image:url(:/Image/res/系统配置/Button_normal.png);}"
         "QPushButton:hover{border-image:url(:/Image/res/系统配置/Button_over.png);}"
         "QPushButton:pressed{border-image:url(:/Image/res/系统配置/Button_down.png);}"
         "QPushButton:disabled{border-image:url(:/Image/res/系统配置/Button_disbled.png);}");
@@ -64,7 +64,7 @@ void DlgSaveAs2Report::ApplyStyle()
     ui->_labelSaveType->setStyleSheet(QStringLiteral("color:white;font-family:\"Microsoft YaHei\";"));
     ui->_lineEditName->setStyleSheet(QStringLiteral("color:white;background:rgb(50,50,50);"));
     ui->_cbSaveType->setStyleSheet(QStringLiteral(
-        "QComboBox{color:white;border-image:url(:/Image/res/云台控制/组合框_Button-normal 66x26.png);}"
+        "QComboBox{color:white;background:rgb(50,50,50);border:1px solid rgb(100,100,100);border-image:url(:/Image/res/云台控制/组合框_Button-normal 66x26.png);}"
         "QComboBox::drop-down{width:24px;border-image:url(:/Image/res/云台控制/组合框箭头_Button-normal 24x26.png);}"));
     ui->_line->setStyleSheet(QStringLiteral("color:rgb(113,117,123);"));
     ui->_treeWidget->setStyleSheet(QStringLiteral(

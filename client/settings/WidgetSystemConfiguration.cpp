@@ -175,14 +175,19 @@ void WidgetSystemConfiguration::applyTexts()
 void WidgetSystemConfiguration::applyStyle()
 {
     const QString buttons = QStringLiteral(
-        "QPushButton{color:white;border-image:url(:/Image/res/系统配置/Button_normal.png);}"
+        "QPushButton{color:white;background:rgb(70,70,70);border:1px solid rgb(100,100,100);padding:2px 8px;border-image:url(:/Image/res/系统配置/Button_normal.png);}"
         "QPushButton:hover{border-image:url(:/Image/res/系统配置/Button_over.png);}"
         "QPushButton:pressed{border-image:url(:/Image/res/系统配置/Button_down.png);}"
         "QPushButton:disabled{border-image:url(:/Image/res/系统配置/Button_disbled.png);}");
     const QString page = QStringLiteral(
         "QWidget{background:rgb(60,60,60);color:white;}"
         "QLabel:disabled,QRadioButton:disabled,QLineEdit:disabled,QComboBox:disabled{color:rgb(170,170,170);}");
-    setStyleSheet(QStringLiteral("QLabel,QCheckBox,QRadioButton,QGroupBox{color:white;}") + buttons);
+    setStyleSheet(QStringLiteral("QLabel,QCheckBox,QRadioButton,QGroupBox{color:white;}"
+                                "QRadioButton::indicator{width:12px;height:12px;border-radius:7px;"
+                                "border:1px solid rgb(200,200,200);background:rgb(40,40,40);}"
+                                "QRadioButton::indicator:checked{background:qradialgradient(cx:0.5,cy:0.5,radius:0.5,"
+                                "fx:0.5,fy:0.5,stop:0 white,stop:0.45 white,stop:0.5 rgb(40,40,40));}")
+                  + buttons);
     ui->_widgetTopContainer->setStyleSheet(QStringLiteral(
         "QWidget#_widgetTopContainer{background:rgb(40,40,40);border-image:url(:/Image/res/系统配置/顶部导航栏.png);}"));
     ui->_widgetBottomContainer->setStyleSheet(QStringLiteral(

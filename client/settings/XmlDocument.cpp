@@ -1368,14 +1368,18 @@ int XmlDocument::FindNode(int kinds)
 
 // The start offset of the attribute scan of the current element or processing
 // instruction, or -1.
-int XmlDocument::attrTarget(int *from) const
+// The scan never goes past the start tag (or the processing instruction): a stray quote in
+// a broken tag would otherwise carry it, and an attribute written there, out of the tag.
+int XmlDocument::attrTarget(int *from, int *limit) const
 {
     if (m_main && m_nodeKind == NodeElement && validRecord(m_main)) {
         *from = rec(m_main).start + 1;
+        *limit = std::min(m_text.size(), rec(m_main).start + rec(m_main).startTagLen);
         return m_main;
     }
     if (m_nodeKind == NodeProcessingInstruction) {
         *from = m_nodeOffset + 2;
+        *limit = std::min(m_text.size(), m_nodeOffset + m_nodeLength);
         return 0;
     }
     return -1;
@@ -1383,12 +1387,12 @@ int XmlDocument::attrTarget(int *from) const
 
 QString XmlDocument::GetAttr(const QString &name) const
 {
-    int from = 0;
-    if (attrTarget(&from) < 0)
+    int from = 0, limit = 0;
+    if (attrTarget(&from, &limit) < 0)
         return QString();
     std::vector<AttrInfo> attrs;
     const QChar *s = m_text.constData();
-    scanAttrs(s, m_text.size(), from, &attrs);
+    scanAttrs(s, limit, from, &attrs);
     for (const AttrInfo &a : attrs) {
         if (QStringView(s + a.nameStart, a.nameLen) == name)
             return DecodeRefs(attrValueText(s, a));
@@ -1405,12 +1409,12 @@ QString XmlDocument::GetAttrName(int n) const
 
 bool XmlDocument::GetAttrAt(int n, QString *name, QString *value) const
 {
-    int from = 0;
-    if (n < 0 || attrTarget(&from) < 0)
+    int from = 0, limit = 0;
+    if (n < 0 || attrTarget(&from, &limit) < 0)
         return false;
     std::vector<AttrInfo> attrs;
     const QChar *s = m_text.constData();
-    scanAttrs(s, m_text.size(), from, &attrs);
+    scanAttrs(s, limit, from, &attrs);
     if (n >= int(attrs.size()))
         return false;
     const AttrInfo &a = attrs[size_t(n)];
@@ -1980,19 +1984,21 @@ bool XmlDocument::InsertNode(int kind, const QString &text, int flags)
 
 bool XmlDocument::SetAttr(int index, const QString &name, const QString &value, int flags)
 {
-    int from;
+    int from, limit;
     bool pi = false;
     if (index != 0 && m_nodeKind == NodeElement && validRecord(index)) {
         from = rec(index).start + 1;
+        limit = std::min(m_text.size(), rec(index).start + rec(index).startTagLen);
     } else if (index == m_main && m_nodeKind == NodeProcessingInstruction) {
         from = m_nodeOffset + 2;
+        limit = std::min(m_text.size(), m_nodeOffset + m_nodeLength);
         pi = true;
     } else {
         return false;
     }
     const QString escaped = EscapeChars(value, flags | EscapeQuotes);
     std::vector<AttrInfo> attrs;
-    const int stop = scanAttrs(m_text.constData(), m_text.size(), from, &attrs);
+    const int stop = scanAttrs(m_text.constData(), limit, from, &attrs);
     const QChar *s = m_text.constData();
     int pos = stop;
     int replaceLen = 0;

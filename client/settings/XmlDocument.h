@@ -193,7 +193,7 @@ private:
     void openEmpty(int idx, const QString &inner, bool lineEnds);
     int nodeFollowerFirst() const;
     bool isNonElementNode() const { return m_nodeKind != 0 && m_nodeKind != NodeElement; }
-    int attrTarget(int *from) const;
+    int attrTarget(int *from, int *limit) const;
     bool validRecord(int index) const;
     ElemRecord &rec(int i) { return m_records[size_t(i)]; }
     const ElemRecord &rec(int i) const { return m_records[size_t(i)]; }
