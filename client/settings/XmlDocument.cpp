@@ -582,6 +582,14 @@ const XmlDocument::ElemRecord *XmlDocument::Record(int index) const
     return &m_records[size_t(index)];
 }
 
+// The position triple names live records (a caller may have set any numbers).
+bool XmlDocument::positionValid() const
+{
+    const int n = int(m_records.size());
+    auto ok = [&](int i) { return i == 0 || (i > 0 && i < n && !(rec(i).state & Removed)); };
+    return n > 0 && ok(m_parent) && ok(m_main) && ok(m_child);
+}
+
 bool XmlDocument::validRecord(int index) const
 {
     return index > 0 && index < int(m_records.size()) && !(rec(index).state & Removed);
@@ -1225,7 +1233,7 @@ PathQuery readPath(const QString &path)
 
 bool XmlDocument::FindElem(const QString &path)
 {
-    if (m_records.empty())
+    if (!positionValid())
         return false;
     const PathQuery q = readPath(path);
     if (q.kind == PathQuery::Nothing)
@@ -1245,7 +1253,7 @@ bool XmlDocument::FindElem(const QString &path)
 
 bool XmlDocument::FindChild(const QString &path)
 {
-    if (m_records.empty())
+    if (!positionValid())
         return false;
     if (m_main == 0 && !FindElem())
         return false;
@@ -1264,6 +1272,8 @@ bool XmlDocument::FindChild(const QString &path)
 
 bool XmlDocument::EnterElem()
 {
+    if (!positionValid())
+        return false;
     if (m_main == 0 || m_nodeKind != NodeElement)
         return false;
     m_parent = m_main;
@@ -1276,6 +1286,8 @@ bool XmlDocument::EnterElem()
 
 bool XmlDocument::LeaveElem()
 {
+    if (!positionValid())
+        return false;
     if (m_parent == 0)
         return false;
     m_child = m_main;
@@ -1304,7 +1316,7 @@ int XmlDocument::ParentIndex(int index) const
 
 int XmlDocument::FindNode(int kinds)
 {
-    if (m_records.empty())
+    if (!positionValid())
         return 0;
     const QChar *s = m_text.constData();
     const int n = m_text.size();
@@ -1368,18 +1380,31 @@ int XmlDocument::FindNode(int kinds)
 
 // The start offset of the attribute scan of the current element or processing
 // instruction, or -1.
-// The scan never goes past the start tag (or the processing instruction): a stray quote in
-// a broken tag would otherwise carry it, and an attribute written there, out of the tag.
+// The scan never goes past the start tag (or the processing instruction): it ends before
+// the tag's closing ">" (and before the "/" of an empty-element tag, or the "?>"), so a
+// stray quote in a broken tag can neither carry the scan nor an attribute written at its
+// end out of the tag.
+int XmlDocument::scanLimit(int index, bool pi) const
+{
+    if (pi)
+        return std::max(m_nodeOffset + 2, std::min(m_text.size(), m_nodeOffset + m_nodeLength - 2));
+    const ElemRecord &r = rec(index);
+    int limit = std::min(m_text.size(), r.start + r.startTagLen - 1);
+    if (r.endTagLen == 0 && !(r.state & UnendedBit) && limit > r.start + 1 && m_text.at(limit - 1) == QLatin1Char('/'))
+        --limit;
+    return std::max(r.start + 1, limit);
+}
+
 int XmlDocument::attrTarget(int *from, int *limit) const
 {
     if (m_main && m_nodeKind == NodeElement && validRecord(m_main)) {
         *from = rec(m_main).start + 1;
-        *limit = std::min(m_text.size(), rec(m_main).start + rec(m_main).startTagLen);
+        *limit = scanLimit(m_main, false);
         return m_main;
     }
     if (m_nodeKind == NodeProcessingInstruction) {
         *from = m_nodeOffset + 2;
-        *limit = std::min(m_text.size(), m_nodeOffset + m_nodeLength);
+        *limit = scanLimit(0, true);
         return 0;
     }
     return -1;
@@ -1888,6 +1913,8 @@ bool XmlDocument::AppendElem(const QString &name, const QString &data, int flags
         m_records[0].level = -1;
         m_records[0].length = m_text.size();
     }
+    if (!positionValid())
+        return false;
     QString markup;
     int startTagLen, endTagLen;
     if (!data.isEmpty()) {
@@ -1960,6 +1987,8 @@ bool XmlDocument::InsertNode(int kind, const QString &text, int flags)
         m_records[0].level = -1;
         m_records[0].length = m_text.size();
     }
+    if (!positionValid())
+        return false;
     Placement p;
     place(m_parent, m_main, isNonElementNode(), markup, flags & ~AsChild, &p);
     if (kind == NodeElement) {
@@ -1984,14 +2013,16 @@ bool XmlDocument::InsertNode(int kind, const QString &text, int flags)
 
 bool XmlDocument::SetAttr(int index, const QString &name, const QString &value, int flags)
 {
+    if (!positionValid())
+        return false;
     int from, limit;
     bool pi = false;
     if (index != 0 && m_nodeKind == NodeElement && validRecord(index)) {
         from = rec(index).start + 1;
-        limit = std::min(m_text.size(), rec(index).start + rec(index).startTagLen);
+        limit = scanLimit(index, false);
     } else if (index == m_main && m_nodeKind == NodeProcessingInstruction) {
         from = m_nodeOffset + 2;
-        limit = std::min(m_text.size(), m_nodeOffset + m_nodeLength);
+        limit = scanLimit(0, true);
         pi = true;
     } else {
         return false;
@@ -2040,6 +2071,8 @@ bool XmlDocument::SetAttr(int index, const QString &name, int value, int flags)
 
 bool XmlDocument::SetElemText(int index, const QString &text, int flags)
 {
+    if (!positionValid())
+        return false;
     if (index == m_main && isNonElementNode()) {
         QString markup;
         if (!NodeMarkup(m_nodeKind, text, &markup))
@@ -2072,7 +2105,7 @@ bool XmlDocument::SetElemText(int index, int value)
 
 bool XmlDocument::SetElemMarkup(const QString &markup)
 {
-    if (!validRecord(m_main) || m_nodeKind != NodeElement)
+    if (!positionValid() || !validRecord(m_main) || m_nodeKind != NodeElement)
         return false;
     m_result.clear();
     const int e = m_main;
@@ -2122,6 +2155,8 @@ bool XmlDocument::InsertMarkup(const QString &markup, int flags)
         m_records[0].level = -1;
         m_records[0].length = m_text.size();
     }
+    if (!positionValid())
+        return false;
     m_result.clear();
     const int parentIdx = asChild ? m_main : m_parent;
     const int ref = asChild ? m_child : m_main;
@@ -2179,6 +2214,8 @@ bool XmlDocument::InsertMarkup(const QString &markup, int flags)
 
 bool XmlDocument::RemoveElem()
 {
+    if (!positionValid())
+        return false;
     if (!validRecord(m_main) || m_nodeKind != NodeElement)
         return false;
     const int e = m_main;
@@ -2199,6 +2236,8 @@ bool XmlDocument::RemoveElem()
 
 bool XmlDocument::RemoveChild()
 {
+    if (!positionValid())
+        return false;
     if (!validRecord(m_child))
         return false;
     const int e = m_child;
@@ -2218,6 +2257,8 @@ bool XmlDocument::RemoveChild()
 
 bool XmlDocument::RemoveNode()
 {
+    if (!positionValid())
+        return false;
     int regionEnd;
     int before;  // the element before the removed node at this level
     if (isNonElementNode()) {

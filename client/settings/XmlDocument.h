@@ -194,7 +194,9 @@ private:
     int nodeFollowerFirst() const;
     bool isNonElementNode() const { return m_nodeKind != 0 && m_nodeKind != NodeElement; }
     int attrTarget(int *from, int *limit) const;
+    int scanLimit(int index, bool pi) const;
     bool validRecord(int index) const;
+    bool positionValid() const;
     ElemRecord &rec(int i) { return m_records[size_t(i)]; }
     const ElemRecord &rec(int i) const { return m_records[size_t(i)]; }
     void addResult(const QString &item);

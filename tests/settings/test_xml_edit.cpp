@@ -103,6 +103,24 @@ TEST(XmlEdit, SetAttrOnBareAttributeKeepsItsName)
     EXPECT_TRUE(doc.SetDocText(doc.DocText()));
 }
 
+TEST(XmlEdit, SetAttrStaysInsideABrokenTag)
+{
+    // A stray quote (not after "=") has no effect on where the tag ends; the attribute
+    // scan must not run past it either.
+    XmlDocument doc;
+    ASSERT_TRUE(doc.SetDocText(QStringLiteral("<r><a 'x/><b k=\"1\"/><?p 'q?></r>")));
+    doc.FindElem();
+    doc.EnterElem();
+    doc.FindElem(QStringLiteral("a"));
+    ASSERT_TRUE(doc.SetAttr(QStringLiteral("k"), QStringLiteral("v")));
+    EXPECT_EQ(doc.DocText(), QStringLiteral("<r><a 'x k=\"v\"/><b k=\"1\"/><?p 'q?></r>"));
+    EXPECT_TRUE(indexMatchesReparse(doc));
+    EXPECT_EQ(doc.FindNode(XmlDocument::NodeProcessingInstruction), int(XmlDocument::NodeProcessingInstruction));
+    ASSERT_TRUE(doc.SetAttr(doc.MainPos(), QStringLiteral("t"), QStringLiteral("1")));
+    EXPECT_EQ(doc.DocText(), QStringLiteral("<r><a 'x k=\"v\"/><b k=\"1\"/><?p 'q t=\"1\"?></r>"));
+    EXPECT_TRUE(indexMatchesReparse(doc));
+}
+
 TEST(XmlEdit, AppendWithDataEscapesOrWrapsAndRefusals)
 {
     XmlDocument doc;

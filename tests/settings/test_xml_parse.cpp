@@ -145,6 +145,24 @@ TEST(XmlNavigation, SiblingsPathsAndPositions)
     }
 }
 
+TEST(XmlNavigation, PositionsThatNameNoRecordAreRefused)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.SetDocText(QStringLiteral("<r><a/></r>")));
+    const int bad[][3] = {{99, 0, 0}, {0, -5, 0}, {0, 1, 1000}, {-1, 0, 0}};
+    for (const auto &b : bad) {
+        doc.SetPosition(b[0], b[1], b[2]);
+        EXPECT_FALSE(doc.FindElem());
+        EXPECT_FALSE(doc.FindChild());
+        EXPECT_FALSE(doc.EnterElem());
+        EXPECT_EQ(doc.FindNode(0), 0);
+        EXPECT_FALSE(doc.AppendElem(QStringLiteral("x")));
+        EXPECT_FALSE(doc.RemoveElem());
+        EXPECT_EQ(doc.GetElemText(), QString());
+    }
+    EXPECT_EQ(doc.DocText(), QStringLiteral("<r><a/></r>"));
+}
+
 TEST(XmlNavigation, FindChildEnterAndLeave)
 {
     XmlDocument doc;
