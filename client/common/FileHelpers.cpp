@@ -60,7 +60,8 @@ QIcon aviThumbnail(const QString &path, int width, int height)
         return QIcon();
     cv::Mat frame;
     try {
-        cv::VideoCapture capture(QFile::encodeName(path).toStdString());
+        // FFmpeg reads AVI files directly; other back-ends would try pipelines or image lists first.
+        cv::VideoCapture capture(QFile::encodeName(path).toStdString(), cv::CAP_FFMPEG);
         if (capture.isOpened())
             capture.read(frame);
     } catch (const cv::Exception &) {
