@@ -74,8 +74,9 @@ QImage matToQImage(const cv::Mat &mat)
 void loadAppStyleSheet(const QString &path)
 {
     QFile file(path);
-    file.open(QIODevice::ReadOnly); // a missing file reads as empty text and clears the style
-    qApp->setStyleSheet(utf8UpToZero(file.readAll()));
+    // A missing or unreadable file gives an empty text, which clears the style.
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    qApp->setStyleSheet(utf8UpToZero(text));
 }
 
 void applyWidgetStyle(QWidget *widget)
