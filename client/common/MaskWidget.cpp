@@ -74,8 +74,13 @@ bool MaskWidget::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show) {
         if (m_dialogNames.contains(watched->objectName())) {
             show();
-            if (watched->isWidgetType())
-                static_cast<QWidget *>(watched)->activateWindow();
+            if (watched->isWidgetType()) {
+                auto *dialog = static_cast<QWidget *>(watched);
+                dialog->activateWindow();
+                // Where activation does not raise a window (X11 without a window manager),
+                // the dialog must still stay above the mask.
+                dialog->raise();
+            }
         }
     } else if (event->type() == QEvent::Hide) {
         if (m_dialogNames.contains(watched->objectName()))
