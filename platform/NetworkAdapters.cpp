@@ -47,14 +47,6 @@ std::map<QString, QString> defaultGateways()
     return result;
 }
 
-QString interfaceAlias(const QString &name)
-{
-    QFile file(QStringLiteral("/sys/class/net/%1/ifalias").arg(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll()).trimmed();
-}
-
 } // namespace
 
 int NetworkAdapters::read(std::vector<NetworkAdapter> &out, int capacity)
@@ -93,8 +85,7 @@ int NetworkAdapters::read(std::vector<NetworkAdapter> &out, int capacity)
         return BufferOverflow;
     const auto gateways = defaultGateways();
     for (auto &a : found) {
-        const QString alias = interfaceAlias(a.name);
-        a.description = alias.isEmpty() ? a.name : alias;
+        a.description = a.name; // Linux keeps no adapter description; the name stands for it
         const auto gw = gateways.find(a.name);
         if (gw != gateways.end())
             a.gateway = gw->second;

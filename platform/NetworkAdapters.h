@@ -12,7 +12,7 @@
 struct NetworkAdapter
 {
     QString name;         // interface name, also what packet capture calls the device
-    QString description;  // the interface alias when one is set, else the name
+    QString description;  // the name (Linux keeps no adapter description)
     std::array<uint8_t, 6> mac {};
     QString ipv4;         // first IPv4 address, empty when none
     QString mask;         // its netmask

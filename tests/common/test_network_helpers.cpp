@@ -1,5 +1,6 @@
 // Network helpers against the kernel's own view of a network namespace made by the test.
 #include "DeviceMac.h"
+#include "NetworkAdapters.h"
 #include "NetworkHelpers.h"
 #include "TestNetns.h"
 
@@ -312,4 +313,31 @@ TEST_F(NetnsWithAdapters, ConnectToAnUnansweredAddressTakesTheTimeout)
         EXPECT_GE(elapsed, timeoutMs - 20) << timeoutMs;
         EXPECT_LT(elapsed, timeoutMs + 500) << timeoutMs;
     }
+}
+
+TEST_F(NetnsWithAdapters, PlatformAdapterRecordsCarryAddressMaskAndGateway)
+{
+    ASSERT_TRUE(ns->ip({"route", "add", "default", "via", "192.0.2.254", "dev", "eth1"}));
+    std::vector<NetworkAdapter> adapters;
+    int rc = -1;
+    ASSERT_TRUE(ns->runInside([&] { rc = NetworkAdapters::read(adapters, 20); }));
+    ASSERT_EQ(rc, NetworkAdapters::Success);
+    const NetworkAdapter *eth1 = nullptr, *eth10 = nullptr;
+    for (const NetworkAdapter &a : adapters) {
+        EXPECT_NE(a.name, "lo");
+        if (a.name == "eth1")
+            eth1 = &a;
+        if (a.name == "eth10")
+            eth10 = &a;
+    }
+    ASSERT_TRUE(eth1 && eth10);
+    EXPECT_EQ(eth1->ipv4, "192.0.2.1");
+    EXPECT_EQ(eth1->mask, "255.255.255.0");
+    EXPECT_EQ(eth1->gateway, "192.0.2.254");
+    EXPECT_EQ(eth1->description, "eth1");
+    EXPECT_EQ(eth10->gateway, "");
+    std::vector<NetworkAdapter> few {NetworkAdapter {}};
+    ASSERT_TRUE(ns->runInside([&] { rc = NetworkAdapters::read(few, 3); }));
+    EXPECT_EQ(rc, NetworkAdapters::BufferOverflow);
+    EXPECT_EQ(few.size(), 1u) << "a failed read leaves the output alone";
 }

@@ -1,5 +1,6 @@
 // The ICMP ping against the kernel's echo responder, with the request checked on the wire.
 #include "CPing.h"
+#include "IcmpSocket.h"
 #include "TestNetns.h"
 
 #include <QDir>
@@ -90,6 +91,8 @@ TEST(CPing, RequestsCarryMovingIdentifierAndSequence)
 
 TEST(CPing, LoopbackAnswers)
 {
+    if (!IcmpSocket().isOpen())
+        GTEST_SKIP() << "no ICMP socket: needs root, CAP_NET_RAW or net.ipv4.ping_group_range";
     CPing ping;
     char buf[512];
     int result = -1;
