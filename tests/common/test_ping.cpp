@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QVector>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -182,50 +184,66 @@ TEST(CPing, RequestOnTheWireHasTheLayout)
         GTEST_SKIP() << "network namespaces cannot be made here";
     QTemporaryDir dir;
     const QString pcap = dir.filePath("ping.pcap");
+    // -P -l prints every packet as it is written: ping until the capture has seen one.
     QProcess capture;
-    capture.setProcessChannelMode(QProcess::SeparateChannels);
-    capture.start("ip", ns.execPrefix() + QStringList {"tshark", "-i", "lo", "-f", "icmp", "-c", "2", "-a",
-                                                        "duration:15", "-F", "pcap", "-w", pcap});
+    capture.start("ip", ns.execPrefix() + QStringList {"tshark", "-i", "lo", "-f", "icmp", "-a", "duration:20", "-F",
+                                                        "pcap", "-w", pcap, "-P", "-l"});
     ASSERT_TRUE(capture.waitForStarted());
-    // tshark says when it captures.
-    QByteArray err;
-    QElapsedTimer wait;
-    wait.start();
-    while (!err.contains("Capturing on") && wait.elapsed() < 10000) {
-        capture.waitForReadyRead(200);
-        err += capture.readAllStandardError();
+    QVector<uint16_t> sentIds;
+    QByteArray printed;
+    for (int attempt = 0; attempt < 40 && !printed.contains("Echo (ping) request"); ++attempt) {
+        const uint16_t id = CPing::nextIdentifier();
+        int result = -1;
+        ASSERT_TRUE(ns.runInside([&] {
+            CPing ping;
+            char buf[512];
+            const bool go = true;
+            ping.ping("127.0.0.1", buf, sizeof buf, &result, &go);
+        }));
+        EXPECT_EQ(result, 1);
+        sentIds << id;
+        capture.waitForReadyRead(250);
+        printed += capture.readAllStandardOutput();
     }
-    ASSERT_TRUE(err.contains("Capturing on")) << err.constData();
-    const uint16_t id = CPing::nextIdentifier();
-    int result = -1;
-    ASSERT_TRUE(ns.runInside([&] {
-        CPing ping;
-        char buf[512];
-        const bool go = true;
-        ping.ping("127.0.0.1", buf, sizeof buf, &result, &go);
-    }));
-    EXPECT_EQ(result, 1);
+    ASSERT_TRUE(printed.contains("Echo (ping) request")) << printed.constData();
+    QThread::msleep(200);
+    capture.terminate();
     ASSERT_TRUE(capture.waitForFinished(20000));
 
-    // tshark's own reading: a 45-byte echo request (65-byte IP datagram) with a good checksum.
+    // tshark's own reading of every request: 45 bytes of ICMP (a 65-byte IP datagram),
+    // identifier equal to sequence and to a value a request was built with, good checksum.
     QProcess read;
     read.start("tshark", {"-r", pcap, "-Y", "icmp.type == 8", "-T", "fields", "-E", "separator=,", "-e", "ip.len",
                           "-e", "icmp.ident_le", "-e", "icmp.seq_le", "-e", "icmp.checksum.status"});
     ASSERT_TRUE(read.waitForFinished(20000));
-    const QString fields = QString::fromLatin1(read.readAllStandardOutput()).trimmed();
-    EXPECT_EQ(fields, QStringLiteral("65,%1,%1,1").arg(id));
+    const QStringList lines = QString::fromLatin1(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QString &line : lines) {
+        const QStringList f = line.split(',');
+        ASSERT_EQ(f.size(), 4) << line.toStdString();
+        EXPECT_EQ(f[0], "65") << line.toStdString();
+        EXPECT_EQ(f[1], f[2]) << line.toStdString();
+        EXPECT_TRUE(sentIds.contains(uint16_t(f[1].toUInt()))) << line.toStdString();
+        EXPECT_EQ(f[3], "1") << "checksum status: " << line.toStdString();
+    }
 
     // And the bytes themselves.
-    const QList<QByteArray> packets = readPcapPackets(pcap);
-    ASSERT_FALSE(packets.isEmpty());
-    const QByteArray icmp = packets.first().mid(14 + 20);
-    ASSERT_EQ(icmp.size(), CPing::RequestSize);
-    EXPECT_EQ(uint8_t(icmp[0]), 8);
-    EXPECT_EQ(le16(icmp, 4), id);
-    EXPECT_EQ(le16(icmp, 6), id);
-    for (int i = 0; i < 32; ++i)
-        EXPECT_EQ(uint8_t(icmp[13 + i]), 0x20 + i);
-    uint16_t words[23] = {};
-    memcpy(words, icmp.constData(), CPing::RequestSize);
-    EXPECT_EQ(CPing::checksum(words, CPing::RequestSize), 0);
+    int requests = 0;
+    for (const QByteArray &packet : readPcapPackets(pcap)) {
+        const QByteArray icmp = packet.mid(14 + 20);
+        if (icmp.isEmpty() || uint8_t(icmp[0]) != 8)
+            continue;
+        ++requests;
+        ASSERT_EQ(icmp.size(), CPing::RequestSize);
+        EXPECT_EQ(uint8_t(icmp[1]), 0);
+        EXPECT_EQ(le16(icmp, 4), le16(icmp, 6));
+        EXPECT_TRUE(sentIds.contains(le16(icmp, 4)));
+        EXPECT_EQ(uint8_t(icmp[8]), 0);
+        for (int i = 0; i < 32; ++i)
+            EXPECT_EQ(uint8_t(icmp[13 + i]), 0x20 + i);
+        uint16_t words[23] = {};
+        memcpy(words, icmp.constData(), CPing::RequestSize);
+        EXPECT_EQ(CPing::checksum(words, CPing::RequestSize), 0);
+    }
+    EXPECT_EQ(requests, lines.size());
 }

@@ -126,31 +126,48 @@ def main():
         return SKIP
     os.makedirs(args.out_dir, exist_ok=True)
     pcap = os.path.join(args.out_dir, "session.pcap")
-    capture = subprocess.Popen([tshark, "-i", "lo", "-f", "tcp port %d" % port, "-F", "pcap", "-w", pcap],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    started = b""
-    deadline = time.time() + 10
-    while b"Capturing on" not in started and time.time() < deadline:
-        line = capture.stderr.readline()
-        if not line:
-            break
-        started += line
-    if b"Capturing on" not in started:
+    # -P -l prints each packet as it is written, so the capture is known to be live once a
+    # probe connection shows up (dumpcap announces itself before its filter is in place).
+    capture = subprocess.Popen([tshark, "-i", "lo", "-f", "tcp port %d" % port, "-F", "pcap", "-w", pcap, "-P", "-l"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    seen = threading.Event()
+
+    def watch():
+        for _ in iter(capture.stdout.readline, b""):
+            seen.set()
+
+    threading.Thread(target=watch, daemon=True).start()
+    deadline = time.time() + 15
+    while not seen.is_set() and time.time() < deadline:
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+        except OSError:
+            pass
+        seen.wait(0.2)
+    if not seen.is_set():
         capture.kill()
-        print("tshark cannot capture on lo:", started.decode(errors="replace"), file=sys.stderr)
+        print("tshark cannot capture on lo", file=sys.stderr)
         return SKIP
-    time.sleep(1.0)  # dumpcap reports before its filter is live
+    client_port = 0
     try:
-        Client(port).play(args.seconds)
+        client = Client(port)
+        client_port = client.sock.getsockname()[1]
+        client.play(args.seconds)
         time.sleep(0.5)
     finally:
         capture.terminate()
         capture.wait(10)
         loop.quit()
 
+    stream_ids = subprocess.run([tshark, "-r", pcap, "-Y", "tcp.port==%d" % client_port, "-T", "fields",
+                                 "-e", "tcp.stream"], capture_output=True, text=True, check=True).stdout.split()
+    if not stream_ids:
+        print("the session is not in the capture", file=sys.stderr)
+        return 1
+
     # The server-to-client bytes as tshark reassembled them. Data of the second node is
     # tab-indented; which node is the server shows in the "Node n:" lines.
-    follow = subprocess.run([tshark, "-r", pcap, "-q", "-z", "follow,tcp,raw,0"], capture_output=True,
+    follow = subprocess.run([tshark, "-r", pcap, "-q", "-z", "follow,tcp,raw,%s" % stream_ids[0]], capture_output=True,
                             text=True, check=True).stdout
     server_is_node1 = True
     for line in follow.splitlines():
@@ -166,7 +183,7 @@ def main():
         f.write(stream)
 
     fields = subprocess.run(
-        [tshark, "-r", pcap, "-d", "tcp.port==%d,rtsp" % port, "-Y", "rtp", "-T", "fields",
+        [tshark, "-r", pcap, "-d", "tcp.port==%d,rtsp" % port, "-Y", "rtp && tcp.stream==%s" % stream_ids[0], "-T", "fields",
          "-E", "occurrence=a", "-E", "aggregator=;", "-e", "rtp.seq", "-e", "rtp.timestamp", "-e", "rtp.ssrc",
          "-e", "rtsp.channel", "-e", "rtsp.length"],
         capture_output=True, text=True, check=True).stdout
