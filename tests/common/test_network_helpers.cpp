@@ -341,3 +341,20 @@ TEST_F(NetnsWithAdapters, PlatformAdapterRecordsCarryAddressMaskAndGateway)
     EXPECT_EQ(rc, NetworkAdapters::BufferOverflow);
     EXPECT_EQ(few.size(), 1u) << "a failed read leaves the output alone";
 }
+
+TEST(NetworkHelpers, WaitSocketReadyByDirection)
+{
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(waitSocketReady(fds[0], 500, false)) << "writable at once";
+    EXPECT_LT(t.elapsed(), 100);
+    t.restart();
+    EXPECT_FALSE(waitSocketReady(fds[0], 150, true)) << "nothing to read";
+    EXPECT_GE(t.elapsed(), 140);
+    ASSERT_EQ(::write(fds[1], "x", 1), 1);
+    EXPECT_TRUE(waitSocketReady(fds[0], 150, true));
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
