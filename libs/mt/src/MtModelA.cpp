@@ -281,6 +281,8 @@ int grayToTemp(const uint8_t *h, int16_t g, const GrayRules &rules, float &out)
     const float eps = rdF32(h, P_EMISS) + rdF32(h, P_EMISS_OFF);
     const float tr = (rdF32(h, P_AMBIENT) + rdF32(h, P_BACKGROUND)) * 0.5f;
     T = (T - tr * (1.0f - eps)) / eps;
+    if (!std::isfinite(T)) // zero emissivity: the clamps below would hide it
+        return MT_RESULT_REFUSED;
     if (rdU32(h, P_OFFSET_ON) != 0)
         T = T + rdF32(h, R + R_USER_OFFSET);
     const float upper2 = 2.0f * rdF32(h, R + R_UPPER);
@@ -291,6 +293,8 @@ int grayToTemp(const uint8_t *h, int16_t g, const GrayRules &rules, float &out)
     if (v >= 1102 || rules.hotArea) {
         const float tbg = rdF32(h, P_BACKGROUND);
         T = (T - tbg) / (atmosphere(h, T, rules.hotArea ? rules.hotDistance : D) * lambda * tauL) + tbg;
+        if (!std::isfinite(T))
+            return MT_RESULT_REFUSED;
     }
     T = correct(h, r, T, false);
     if (T < -273.0f)
