@@ -2,6 +2,10 @@
 
 #include "DUZ_SDK_MT.h"
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 int MtGrayTable::build(void *handle)
 {
     std::vector<float> table(65536);
@@ -16,21 +20,38 @@ int MtGrayTable::build(void *handle)
     return MT_RESULT_OK;
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+namespace {
+// Four temperatures of the four grays packed in a 64-bit value, stored as one vector.
+inline void store4(float *out, const float *table, uint64_t grays)
+{
+    _mm_storeu_ps(out, _mm_setr_ps(table[uint16_t(grays)], table[uint16_t(grays >> 16)],
+                                   table[uint16_t(grays >> 32)], table[uint16_t(grays >> 48)]));
+}
+} // namespace
+#endif
+
 void MtGrayTable::convert(const int16_t *grays, float *temperatures, size_t count) const
 {
     const float *table = m_table.data();
     size_t i = 0;
-    // Unrolled so that the independent lookups overlap.
-    for (; i + 4 <= count; i += 4) {
-        const float t0 = table[uint16_t(grays[i])];
-        const float t1 = table[uint16_t(grays[i + 1])];
-        const float t2 = table[uint16_t(grays[i + 2])];
-        const float t3 = table[uint16_t(grays[i + 3])];
-        temperatures[i] = t0;
-        temperatures[i + 1] = t1;
-        temperatures[i + 2] = t2;
-        temperatures[i + 3] = t3;
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Sixteen grays per step: two vector loads, the indexes taken from 64-bit lanes in
+    // general registers, four table values gathered into each vector store. This keeps
+    // the memory operations near one table read per pixel.
+    for (; i + 16 <= count; i += 16) {
+        const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(grays + i));
+        const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i *>(grays + i + 8));
+        const uint64_t a = uint64_t(_mm_cvtsi128_si64(lo));
+        const uint64_t b = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(lo, lo)));
+        const uint64_t c = uint64_t(_mm_cvtsi128_si64(hi));
+        const uint64_t d = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(hi, hi)));
+        store4(temperatures + i, table, a);
+        store4(temperatures + i + 4, table, b);
+        store4(temperatures + i + 8, table, c);
+        store4(temperatures + i + 12, table, d);
     }
+#endif
     for (; i < count; ++i)
         temperatures[i] = table[uint16_t(grays[i])];
 }
