@@ -1,4 +1,5 @@
-# Compares the dynamic symbols a shared library defines with a list of expected names.
+# Compares the dynamic symbols a shared library defines with a list of expected names,
+# and checks that it imports nothing that allocates, opens files or starts threads.
 # cmake -DNM=<nm> -DLIB=<library> -DEXPECTED=<file> -P check_exports.cmake
 execute_process(COMMAND ${NM} -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
@@ -19,3 +20,10 @@ if(NOT actual STREQUAL expected)
 endif()
 list(LENGTH actual n)
 message(STATUS "${n} exports as expected")
+
+# Nothing it calls allocates memory or starts threads: its imports are only runtime
+# routines such as memmove and sqrtf.
+execute_process(COMMAND ${NM} -D --undefined-only ${LIB} OUTPUT_VARIABLE undef)
+if(undef MATCHES "(malloc|calloc|realloc|[^_]free|_Znw|_Zna|pthread_create|thrd_create|fopen|__cxa_throw)")
+    message(FATAL_ERROR "the library imports ${CMAKE_MATCH_1}:\n${undef}")
+endif()
