@@ -24,6 +24,6 @@ message(STATUS "${n} exports as expected")
 # Nothing it calls allocates memory or starts threads: its imports are only runtime
 # routines such as memmove and sqrtf.
 execute_process(COMMAND ${NM} -D --undefined-only ${LIB} OUTPUT_VARIABLE undef)
-if(undef MATCHES "(malloc|calloc|realloc|[^_]free|_Znw|_Zna|pthread_create|thrd_create|fopen|__cxa_throw)")
+if(undef MATCHES " U (malloc|calloc|realloc|free|_Znw[^@\n]*|_Zna[^@\n]*|pthread_create|thrd_create|fopen|__cxa_throw)(@|\n)")
     message(FATAL_ERROR "the library imports ${CMAKE_MATCH_1}:\n${undef}")
 endif()
