@@ -492,6 +492,9 @@ TEST(MtUntrustedBlock, RefusedBlocks)
     }
     for (const Case &c : cases) {
         MtTestHandle t;
+        // The memory held an opened handle of the same model before.
+        const bool modelA = MtBlockWriter::getU32(c.block, 0) == MT_TAG_MODEL_A;
+        ASSERT_EQ(t.open(MtBlockPresets::make(modelA ? "a-realistic" : "b-simple")), MT_RESULT_OK);
         EXPECT_EQ(t.open(c.block), MT_RESULT_REFUSED) << c.name;
         // A refused open leaves memory that every export refuses.
         float temp = 0;

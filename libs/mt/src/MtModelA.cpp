@@ -403,7 +403,7 @@ int open(uint8_t *h, const uint8_t *block)
 {
     BlockView view;
     if (!openBlockView(block, 7, view))
-        return MT_RESULT_REFUSED;
+        return refuse(h);
     writeDefaults(h);
     copyHeader(view, h);
     for (uint32_t i = 0; i < view.dirCount; ++i) {

@@ -434,7 +434,8 @@ int16_t emissivityFactor(const uint8_t *h)
 
 int refuse(uint8_t *h)
 {
-    wrU32(h, 0, 0); // a refused block leaves the memory without a tag: unusable
+    wrU32(h, 0, 0); // a refused block leaves the memory without a tag: unusable, even
+                    // when it held an opened handle before
     return MT_RESULT_REFUSED;
 }
 
@@ -477,7 +478,7 @@ int open(uint8_t *h, const uint8_t *block)
 {
     BlockView view;
     if (!openBlockView(block, 3, view))
-        return MT_RESULT_REFUSED;
+        return refuse(h);
     // The lens count decides how many lens records a type-2 section holds, so it is taken
     // from the parameter section before any section is copied.
     uint32_t lenses = 0;
@@ -490,7 +491,7 @@ int open(uint8_t *h, const uint8_t *block)
         }
     }
     if (!haveParam || lenses > kMaxLenses)
-        return MT_RESULT_REFUSED;
+        return refuse(h);
 
     wrU32(h, 0, kTag);
     copyHeader(view, h);
