@@ -82,10 +82,11 @@ void BM_FrameToTemperature(benchmark::State &state, const char *preset)
         return;
     }
     const std::vector<int16_t> &in = scene();
-    std::vector<float> out(kPixels);
+    std::vector<float> buffer(kPixels);
+    float *out = buffer.data();
     for (auto _ : state) {
-        table.convert(in.data(), out.data(), kPixels);
-        benchmark::DoNotOptimize(out.data());
+        table.convert(in.data(), out, kPixels);
+        benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * sizeof(int16_t)));
