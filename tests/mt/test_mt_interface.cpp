@@ -574,3 +574,65 @@ TEST(MtUntrustedBlock, ModelACountsAndIndexesBeyondTheirTables)
         EXPECT_TRUE(v >= -273.0f && v <= 5000.0f) << g;
     }
 }
+
+TEST(MtInterface, OutOfRangeInputsAnswerTheirCodeAndChangeNothing)
+{
+    struct Case {
+        const char *name;
+        std::function<int(void *, Outs &)> fn;
+        int expected;
+    };
+    static const int16_t frame[640 * 480] = {};
+    static const uint8_t table[136] = {};
+    const std::vector<Case> common = {
+        {"SetLensType 4", [](void *h, Outs &) { return qj_MTLibSetLensType(h, 4); }, MT_RESULT_BAD_LENS},
+        {"SetLensType -1", [](void *h, Outs &) { return qj_MTLibSetLensType(h, -1); }, MT_RESULT_BAD_LENS},
+        {"SetStallValue 6", [](void *h, Outs &) { return qj_MTLibSetStallValue(h, 6); }, MT_RESULT_BAD_RANGE},
+        {"SetStallValue -1", [](void *h, Outs &) { return qj_MTLibSetStallValue(h, -1); }, MT_RESULT_BAD_RANGE},
+        {"SetMtMode 137", [](void *h, Outs &) { return qj_MTLibSetMtMode(h, 137); }, MT_RESULT_BAD_MODE},
+        {"SetMfTR null", [](void *h, Outs &) { return qj_MTLibSetMfTR(h, nullptr, 8); }, MT_RESULT_BAD_TABLE},
+        {"SetMfTR 66", [](void *h, Outs &) { return qj_MTLibSetMfTR(h, table, 66); }, MT_RESULT_BAD_TABLE},
+        {"SetUserTR 136", [](void *h, Outs &) { return qj_MTLibSetUserTR(h, table, 136); }, MT_RESULT_BAD_TABLE},
+        {"GetTemperRange 6", [](void *h, Outs &o) { return qj_MTLibGetTemperRange(h, 6, &o.f1, &o.f2); }, MT_RESULT_BAD_RANGE},
+        {"AreaMax y 480", [](void *h, Outs &o) { return qj_MTLibAreaMaxGrayToTemper(h, &o.f1, frame, 0, 480); }, MT_RESULT_BAD_PIXEL},
+        {"AreaMax x 640", [](void *h, Outs &o) { return qj_MTLibAreaMaxGrayToTemper(h, &o.f1, frame, 640, 0); }, MT_RESULT_BAD_PIXEL},
+    };
+    const std::vector<Case> modelB = {
+        {"B SetStallNum 0", [](void *h, Outs &) { return qj_MTLibSetStallNum(h, 0); }, MT_RESULT_BAD_RANGE},
+        {"B SetStallNum 6", [](void *h, Outs &) { return qj_MTLibSetStallNum(h, 6); }, MT_RESULT_BAD_RANGE},
+        {"B SetStallValue 3 of 3", [](void *h, Outs &) { return qj_MTLibSetStallValue(h, 3); }, MT_RESULT_BAD_RANGE},
+        {"B SetMfTR 68", [](void *h, Outs &) { return qj_MTLibSetMfTR(h, table, 68); }, MT_RESULT_BAD_TABLE},
+        {"B GetTemperRange 3 of 3", [](void *h, Outs &o) { return qj_MTLibGetTemperRange(h, 3, &o.f1, &o.f2); }, MT_RESULT_BAD_RANGE},
+        {"B GetMFCorrectTable lens 4", [](void *h, Outs &o) { return qj_MTLibGetMFCorrectTable(h, o.pts, &o.i, 4); }, MT_RESULT_BAD_LENS},
+        {"B GetDevTCaliTable lens 4", [](void *h, Outs &o) { return qj_MTLibGetDevTCaliTable(h, o.cali, &o.i, 4); }, MT_RESULT_BAD_LENS},
+        {"B GetDistCalliTable lens 4", [](void *h, Outs &o) { return qj_MTLibGetDistCalliTable(h, o.ent, &o.i, 4); }, MT_RESULT_BAD_LENS},
+        {"B GetStableRevTTable lens 4", [](void *h, Outs &o) { return qj_MTLibGetStableRevTTable(h, o.ent, &o.i, 4); }, MT_RESULT_BAD_LENS},
+        {"B GetUserCorrectTable lens 4", [](void *h, Outs &o) { return qj_MTLibGetUserCorrectTable(h, o.pts, &o.i, 4); }, MT_RESULT_BAD_LENS},
+    };
+    const std::vector<Case> modelA = {
+        {"A SetStallNum 2", [](void *h, Outs &) { return qj_MTLibSetStallNum(h, 2); }, MT_RESULT_BAD_RANGE},
+        {"A SetStallValue 2", [](void *h, Outs &) { return qj_MTLibSetStallValue(h, 2); }, MT_RESULT_BAD_RANGE},
+        {"A SetTemperRise 2.0", [](void *h, Outs &) { return qj_MTLibSetTemperRise(h, 2.0f); }, MT_RESULT_BAD_RISE},
+        {"A SetTemperRise -2.1", [](void *h, Outs &) { return qj_MTLibSetTemperRise(h, -2.1f); }, MT_RESULT_BAD_RISE},
+        {"A SetMfTR 132", [](void *h, Outs &) { return qj_MTLibSetMfTR(h, table, 132); }, MT_RESULT_BAD_TABLE},
+        {"A GetTemperRange 2", [](void *h, Outs &o) { return qj_MTLibGetTemperRange(h, 2, &o.f1, &o.f2); }, MT_RESULT_BAD_RANGE},
+        {"A GetLensInfo", [](void *h, Outs &o) { return qj_MTLibGetLensInfo(h, &o.lens); }, MT_RESULT_REFUSED},
+        {"A GetStallInfo", [](void *h, Outs &o) { return qj_MTLibGetStallInfo(h, &o.stall); }, MT_RESULT_REFUSED},
+        {"A GetStableRevTTable", [](void *h, Outs &o) { return qj_MTLibGetStableRevTTable(h, o.ent, &o.i, 0); }, MT_RESULT_REFUSED},
+    };
+    for (const char *preset : {"b-simple", "a-realistic"}) {
+        const bool isB = preset[0] == 'b';
+        MtTestHandle t;
+        ASSERT_EQ(t.open(MtBlockPresets::make(preset)), MT_RESULT_OK);
+        std::vector<Case> cases = common;
+        const std::vector<Case> &own = isB ? modelB : modelA;
+        cases.insert(cases.end(), own.begin(), own.end());
+        for (const Case &c : cases) {
+            const std::vector<uint8_t> before(static_cast<uint8_t *>(t.mem()), static_cast<uint8_t *>(t.mem()) + t.size());
+            Outs o = sentinel();
+            EXPECT_EQ(c.fn(t.h(), o), c.expected) << preset << ": " << c.name;
+            EXPECT_TRUE(unchanged(o)) << preset << ": " << c.name;
+            EXPECT_EQ(std::memcmp(before.data(), t.mem(), t.size()), 0) << preset << ": " << c.name << " changed the handle";
+        }
+    }
+}

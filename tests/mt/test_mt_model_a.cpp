@@ -508,25 +508,29 @@ TEST(MtModelA, RoundTripsWithinResolution)
         const char *name;
         uint32_t version;
         int range;
+        int lens;
         bool tables;
         float emissivity, offset, transmission, userOffset;
         int distance;
         bool sensorsMove;
     } settings[] = {
-        {"v1102 plain", 1102, 0, false, 1.0f, 0.0f, 1.0f, 0.0f, 20, false},
-        {"v1102 everything", 1102, 1, true, 0.7f, 0.05f, 0.85f, 1.5f, 900, true},
-        {"v1101 plain", 1101, 0, false, 1.0f, 0.0f, 1.0f, 0.0f, 20, false},
-        {"v1101 everything", 1101, 1, true, 0.8f, -0.02f, 0.9f, -2.0f, 300, true},
-        {"v1100 plain", 1100, 0, false, 1.0f, 0.0f, 1.0f, 0.0f, 20, false},
-        {"v1100 everything", 1100, 1, true, 0.6f, 0.0f, 0.95f, 0.5f, 5000, true},
-        {"v1300 everything", 1300, 0, true, 0.9f, 0.0f, 0.9f, 0.0f, 100, true},
+        {"v1102 plain", 1102, 0, 0, false, 1.0f, 0.0f, 1.0f, 0.0f, 20, false},
+        {"v1102 everything", 1102, 1, 1, true, 0.7f, 0.05f, 0.85f, 1.5f, 900, true},
+        {"v1101 plain", 1101, 0, 0, false, 1.0f, 0.0f, 1.0f, 0.0f, 20, false},
+        {"v1101 everything", 1101, 1, 0, true, 0.8f, -0.02f, 0.9f, -2.0f, 300, true},
+        {"v1100 plain", 1100, 0, 3, false, 1.0f, 0.0f, 1.0f, 0.0f, 20, false},
+        {"v1100 everything", 1100, 1, 1, true, 0.6f, 0.0f, 0.95f, 0.5f, 5000, true},
+        {"v1300 everything", 1300, 0, 2, true, 0.9f, 0.0f, 0.9f, 0.0f, 100, true},
     };
     for (const Setting &s : settings) {
         MtAParams p = MtAParams::realistic();
         p.version = s.version;
         p.atmFactors.fill(0.97f);
+        p.lensFactors = {1.0f, 0.9f};
+        p.distFactors[1] = {1.0f, 0.97f, 0.94f, 0.91f, 0.88f, 0.85f, 0.82f, 0.79f, 0.76f, 0.73f};
         MtTestHandle t(MT_MODEL_A_MEM_SIZE);
         ASSERT_EQ(t.open(p.build()), MT_RESULT_OK) << s.name;
+        ASSERT_EQ(qj_MTLibSetLensType(t.h(), s.lens), MT_RESULT_OK) << s.name;
         ASSERT_EQ(qj_MTLibSetStallValue(t.h(), s.range), MT_RESULT_OK) << s.name;
         if (s.tables) {
             const float factory[6] = {-10.0f, -12.0f, 100.0f, 101.0f, 700.0f, 690.0f};
