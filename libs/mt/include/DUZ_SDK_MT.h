@@ -155,6 +155,10 @@ _Static_assert(sizeof(MtCorrectPoint) == 4, "MtCorrectPoint is 4 bytes");
 _Static_assert(sizeof(MtDevTCaliEntry) == 12, "MtDevTCaliEntry is 12 bytes");
 #endif
 
+/* The handle: the address of the caller's working memory once qj_MTLibOpen has filled
+ * it (MtHandle h; qj_MTLibOpen(&h, memory, size, block)). */
+typedef void *MtHandle;
+
 /* Life cycle and information. Every function taking h returns 3 for a null h or null
  * pointer argument and 4 when the memory at h does not start with a model tag. */
 DUZ_MT_API int qj_MTLibOpen(void **handleOut, void *memory, uint32_t memorySize,

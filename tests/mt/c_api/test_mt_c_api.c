@@ -56,7 +56,7 @@ int main(void)
     put32(block + 28, 640);
 
     unsigned char *mem = malloc(MT_NEED_MEM_SIZE);
-    void *h = NULL;
+    MtHandle h = NULL;
     void *marker = &failures;
 
     CHECK(qj_MTLibOpen(NULL, mem, MT_NEED_MEM_SIZE, (const MtParamData *)block) == MT_RESULT_NULL_POINTER);
