@@ -2,7 +2,7 @@
 #include "ui_DlgSaveAs2Report.h"
 
 #include "ProgramSettings.h"
-#include "TitleDragFilter.h"
+#include "FramelessHelper.h"
 #include "UiTextTable.h"
 
 #include <QDateTime>
@@ -29,7 +29,7 @@ DlgSaveAs2Report::DlgSaveAs2Report(QWidget *parent) : QDialog(parent), ui(new Ui
     SetSaveType(0);
     ui->_lineEditName->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hhmmss")));
     ApplyStyle();
-    new TitleDragFilter(this, 28);
+    attachStandardFramelessHelper(this, 28);
     ui->_labelTitle->setText(UiTextTable::text(184));     // "Save as"
     ui->_labelFileName->setText(UiTextTable::text(185));  // "File name:"
     ui->_labelSaveType->setText(UiTextTable::text(186));  // "Save type:"

@@ -1,6 +1,6 @@
 #include "SystemConfig.h"
 
-#include "AppPaths.h"
+#include "FileHelpers.h"
 #include "PresetMarkers.h"
 #include "XmlDocument.h"
 
@@ -47,7 +47,7 @@ SystemConfig &SystemConfig::instance()
 
 QString SystemConfig::xmlDir()
 {
-    return AppPaths::filePath(QStringLiteral("Xml"));
+    return appXmlDir();
 }
 
 QString SystemConfig::presetMarkersPath()

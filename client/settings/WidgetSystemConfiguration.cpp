@@ -3,12 +3,13 @@
 
 #include "AppPaths.h"
 #include "DlgSaveAs2Report.h"
+#include "DlgWarning.h"
+#include "FileHelpers.h"
 #include "PlayerSettings.h"
 #include "ProgramSettings.h"
 #include "SaveLog.h"
 #include "TempUnits.h"
 #include "UiTextTable.h"
-#include "WarningStandIn.h"
 #include "WidgetPlayerSettings.h"
 
 #include <QDebug>
@@ -33,21 +34,15 @@ QString pickFolderWithDialog(QWidget *parent, const QString &caption)
                                              QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
 }
 
-WidgetSystemConfiguration::FolderPicker g_folderPicker = &pickFolderWithDialog;
-WidgetSystemConfiguration::WarningShower g_warningShower = &WarningStandIn::show;
-
-// Not empty, and nothing but the ASCII letters and digits.
-bool isAsciiAlnum(const QString &text)
+int showWarning(const QString &text)
 {
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        if (!((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')))
-            return false;
-    }
-    return true;
+    DlgWarning warning(nullptr);
+    warning.setMainText(text);
+    return warning.exec();
 }
+
+WidgetSystemConfiguration::FolderPicker g_folderPicker = &pickFolderWithDialog;
+WidgetSystemConfiguration::WarningShower g_warningShower = &showWarning;
 
 } // namespace
 
@@ -58,7 +53,7 @@ void WidgetSystemConfiguration::setFolderPicker(FolderPicker picker)
 
 void WidgetSystemConfiguration::setWarningShower(WarningShower shower)
 {
-    g_warningShower = shower ? shower : &WarningStandIn::show;
+    g_warningShower = shower ? shower : &showWarning;
 }
 
 WidgetSystemConfiguration::WidgetSystemConfiguration(QWidget *parent)

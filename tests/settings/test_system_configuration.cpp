@@ -250,7 +250,7 @@ TEST_F(SystemConfigurationTest, LockAccountIsChecked)
     }
 }
 
-TEST_F(SystemConfigurationTest, WarningStandInShowsTheText)
+TEST_F(SystemConfigurationTest, WarningDialogShowsTheText)
 {
     WidgetSystemConfiguration::setWarningShower(nullptr);
     WidgetSystemConfiguration dialog;
@@ -263,7 +263,8 @@ TEST_F(SystemConfigurationTest, WarningStandInShowsTheText)
             QWidget *warning = QApplication::activeModalWidget();
             ASSERT_NE(warning, nullptr);
             EXPECT_EQ(warning->objectName(), QStringLiteral("DlgWarning"));
-            shown = warning->findChild<QLabel *>(QStringLiteral("_labelMainText"))->text();
+            EXPECT_EQ(warning->parentWidget(), nullptr);
+            shown = warning->findChild<QLabel *>(QStringLiteral("_labelWarningText"))->text();
             warning->findChild<QPushButton *>(QStringLiteral("_btnYes"))->click();
         });
         child<QPushButton>(&dialog, "_btnSaveParameter")->click();
