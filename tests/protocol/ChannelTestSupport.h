@@ -11,6 +11,8 @@
 #include <functional>
 #include <mutex>
 #include <ostream>
+#include <string>
+#include <vector>
 
 // Readable QString values in test failures.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -39,8 +41,9 @@ public:
     explicit SignalLog(HaiSiTcpThead &c)
     {
         auto add = [this](const QString &s) {
+            const std::string name = s.toStdString();
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_names << s;
+            m_names.push_back(name);
         };
         const auto direct = Qt::DirectConnection;
         QObject::connect(&c, &HaiSiTcpThead::signal_SuccessConnect, &c, [add] { add("SuccessConnect"); }, direct);
@@ -69,10 +72,14 @@ public:
                          [add](int n) { add(QString("onvifAlarmArrive(%1)").arg(n)); }, direct);
     }
 
+    // A deep copy: Qt's implicit sharing is not visible to ThreadSanitizer.
     QStringList names() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        return m_names;
+        QStringList out;
+        for (const std::string &n : m_names)
+            out << QString::fromStdString(n);
+        return out;
     }
     int count(const QString &name) const { return names().count(name); }
     void clear()
@@ -83,7 +90,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    QStringList m_names;
+    std::vector<std::string> m_names;
 };
 
 // One recorded event of the simulator's command link.
