@@ -202,6 +202,10 @@ TEST_F(ChannelDevice, CapabilityBitsDecideTheFollowUpRequests)
         ASSERT_TRUE(f.start({"--device-info", c.option}));
         ASSERT_TRUE(waitFor([&] { return spy.count("UpdateVideoConfig") == 1; }, 5000));
         ASSERT_TRUE(waitFor([&] { return f.heartBeats() >= 1; }, 5000));
+        // The forced rate is what the record keeps (until the camera sends its record again).
+        if (QString(c.option).contains("devType=7") && !c.dataLinks) {
+            EXPECT_EQ(f.channel.rawDataFrameRate(), 50u);
+        }
         // A second record in the same connection repeats nothing.
         f.channel.Send_GetDeviceInfo();
         ASSERT_TRUE(waitFor([&] { return spy.count("UpdateVideoConfig") == 2; }, 5000));
@@ -212,6 +216,7 @@ TEST_F(ChannelDevice, CapabilityBitsDecideTheFollowUpRequests)
         EXPECT_EQ(f.followUps(), expected);
         EXPECT_EQ(spy.count("EnableMutiDataThread(true)"), c.dataLinks ? 2 : 0);
         EXPECT_FALSE(f.channel.rawStreamSetupPending() && c.requests.size());
+
     }
 }
 
@@ -255,4 +260,24 @@ TEST_F(ChannelDevice, ReaderNeverSeesATornRecordWhileRecordsFlood)
     EXPECT_EQ(spy.count("UpdateDeviceInfo"), 3000);
     EXPECT_GT(checked, 100);
     EXPECT_GT(variants[0] + variants[1], 0);
+}
+
+TEST_F(ChannelDevice, LongPresetNameDocumentArrivesWhole)
+{
+    // A document of more than 5,000 bytes, cut by the simulator into several transfer frames.
+    QByteArray doc = "{\"names\":[";
+    for (int i = 1; i <= 120; ++i)
+        doc += QString("{\"id\":%1,\"name\":\"Preset number %1 of the long list\"},").arg(i).toUtf8();
+    doc.chop(1);
+    doc += "]}";
+    ASSERT_GT(doc.size(), 5000);
+    Fixture f;
+    PtrDeviceData device(new CDeviceData);
+    f.channel.setDeviceRecord(device);
+    ASSERT_TRUE(f.start({"--reply-hex", "0x80000038=0x111D:" + QString::fromLatin1(doc.toHex())}));
+    ASSERT_TRUE(waitFor([&] { return f.channel.GetPresetName(120) != ""; }, 5000));
+    f.channel.stopThread();
+    EXPECT_EQ(f.channel.presetNameDocument(), doc);
+    EXPECT_EQ(f.channel.GetPresetName(1), "Preset number 1 of the long list");
+    EXPECT_EQ(device->presetName(119), "Preset number 120 of the long list");
 }

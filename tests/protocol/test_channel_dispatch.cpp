@@ -7,6 +7,9 @@
 
 #include <QObject>
 
+#include <cstring>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace ChannelTest;
@@ -155,6 +158,7 @@ TEST(ChannelDispatch, SignalsAndTips)
         {0x1124, QByteArray(163, 0), {}, {}},
         {0x112A, QByteArray("{}"), {"jsonNetConfig_arrive"}, {}},
         {0x112A, QByteArray(), {}, {}},
+        {0x112A, QByteArray(1048576, 'x'), {}, {}},
         {0x112B, QByteArray("up 3 days"), {"runtimeInfoArrive"}, {}},
         {0x112D, QByteArray("[1,2]"), {"ptzscheduleArrive"}, {}},
         {0x1102, le32(0), {}, {}},

@@ -146,6 +146,8 @@ TEST_F(ChannelLink, GreetingAndCorrectionTables)
         channel.setTiming(fastTiming(60));
         channel.setDeviceAddress("127.0.0.1", port);
         channel.setLocalUdpPort(40123);
+        // Queued while no connection exists: dropped when the connection is made.
+        channel.Send_GetDeviceInfo();
         channel.startThread();
         // The first heart-beat leaves after every greeting frame.
         ASSERT_TRUE(waitFor([&] { return heartBeatsOf(simEvents(f.record()), 0) >= 1; }, 5000));
