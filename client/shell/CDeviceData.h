@@ -1,15 +1,24 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QSharedPointer>
+#include <QString>
 
 #include <atomic>
+#include <mutex>
 
-// The managed-device record. Only the fields the stream threads read so far; the rest of the
-// record (names, credentials, ports, schedules, cruise paths, the "config" file) joins it here.
+// The managed-device record. Only the fields the stream threads and the command channel use
+// so far; the rest of the record (names, credentials, ports, schedules, the "config" file)
+// joins it here.
 class CDeviceData
 {
 public:
-    CDeviceData() = default;
+    static constexpr int kPresetNames = 255;   // preset indices 0..254
+    static constexpr int kCruisePaths = 8;     // path indices 0..7
+    static constexpr int kCruisePathBytes = 136;
+
+    CDeviceData();
     CDeviceData(const CDeviceData &other);
     CDeviceData &operator=(const CDeviceData &other);
 
@@ -21,9 +30,30 @@ public:
     int commandPort() const { return m_commandPort.load(std::memory_order_relaxed); }
     void setCommandPort(int port) { m_commandPort.store(port, std::memory_order_relaxed); }
 
+    // Index of the channel to play (1: the camera's second stream).
+    int selectedChannel() const { return m_selectedChannel.load(std::memory_order_relaxed); }
+    void setSelectedChannel(int channel) { m_selectedChannel.store(channel, std::memory_order_relaxed); }
+
+    // Preset names by preset index (number - 1). The camera's command channel writes them
+    // on its own thread while pages read them, so both sides go through one lock and
+    // readers get copies.
+    QString presetName(int index) const;
+    void setPresetName(int index, const QString &name);
+    QMap<int, QString> presetNames() const;
+
+    // The camera's cruise paths (index 0..7), each the 136-byte wire record; replaced and
+    // read whole under the same lock.
+    QByteArray cruisePath(int index) const;
+    bool setCruisePath(int index, const QByteArray &record);
+
 private:
     std::atomic<int> m_streamMode{0};
     std::atomic<int> m_commandPort{4321};
+    std::atomic<int> m_selectedChannel{0};
+
+    mutable std::mutex m_ptzMutex;
+    QMap<int, QString> m_presetNames;
+    QByteArray m_cruisePaths[kCruisePaths];
 };
 
 // Shared by the device maps and the threads that play the device (thread-safe counts).

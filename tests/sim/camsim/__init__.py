@@ -13,6 +13,7 @@ code. One module per wire format and per link:
   mo_frame        measurement-object fragment frames (older cameras)
   measure_link    the measurement connection of older cameras
   data_link       messages pushed to the client as transfer frames
+  device_records  the device information record (reply 0x100F)
   search_link     the LAN search responder (UDP multicast)
   cli             command line: python3 -m camsim --help
 """

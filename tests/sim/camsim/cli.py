@@ -1,7 +1,9 @@
 """Command line of the camera simulator.
 
   python3 -m camsim [--port 0] [--record FILE] [--fault MODE] [--reply REQ=REPLY:SIZE]...
-                    [--push CODE:SIZE[:COUNT]]... [--max-frame 2048]
+                    [--push CODE:SIZE[:COUNT]]... [--max-frame 2048] [--reply-hex REQ=REPLY:HEX]...
+                    [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,size=..]
+                    [--flood-device-info COUNT]
                     [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
                     [--search-adapter ADDR [--search-payload HEX]]
 
@@ -14,7 +16,7 @@ import asyncio
 import signal
 import sys
 
-from . import command_link, faults, measure_link, search_link
+from . import command_link, device_records, faults, measure_link, search_link
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -27,6 +29,12 @@ def reply_option(text):
     request, rest = text.split("=", 1)
     code, size = rest.split(":", 1)
     return number(request), (number(code), pattern(number(size)))
+
+
+def reply_hex_option(text):
+    request, rest = text.split("=", 1)
+    code, data = rest.split(":", 1)
+    return number(request), (number(code), bytes.fromhex(data))
 
 
 def push_option(text):
@@ -46,6 +54,14 @@ def parse_args(argv):
     p.add_argument("--max-frame", type=int, default=2048, help="largest transfer frame written")
     p.add_argument("--reply", action="append", type=reply_option, default=[],
                    help="answer request REQ with reply code REPLY and SIZE pattern bytes")
+    p.add_argument("--reply-hex", action="append", type=reply_hex_option, default=[],
+                   help="answer request REQ with reply code REPLY carrying the HEX bytes")
+    p.add_argument("--heartbeat", default="answer",
+                   help="answer: every heart-beat gets 0x1102; silent: none; N: only the N-th per connection")
+    p.add_argument("--device-info", default=None,
+                   help="answer COMMAND_GET_DEVICE_INFO with the fixture record (caps, devType, rawFps, size)")
+    p.add_argument("--flood-device-info", type=int, default=0,
+                   help="on connect, push COUNT device records alternating between two variants")
     p.add_argument("--push", action="append", type=push_option, default=[],
                    help="on connect, send COUNT messages of CODE with SIZE pattern bytes")
     p.add_argument("--push-block", default=None,
@@ -70,9 +86,14 @@ async def run(args):
         loop.add_signal_handler(sig, stop.set)
     server = None
     if not args.no_command:
-        link = command_link.CommandLink(recorder, args.fault, dict(args.reply), args.push,
+        info = None
+        if args.device_info is not None:
+            over, size = device_records.parse_option(args.device_info)
+            info = device_records.sized(device_records.device_info(**over), size)
+        link = command_link.CommandLink(recorder, args.fault, dict(args.reply + args.reply_hex), args.push,
                                         args.max_frame, args.seed, args.slow_delay,
-                                        tuple(int(n) for n in args.push_block.split(",")) if args.push_block else None)
+                                        tuple(int(n) for n in args.push_block.split(",")) if args.push_block else None,
+                                        args.heartbeat, info, args.flood_device_info)
         server = await asyncio.start_server(link.handle, args.host, args.port)
         port = server.sockets[0].getsockname()[1]
         print(f"camsim command port {port}", flush=True)

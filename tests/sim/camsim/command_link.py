@@ -2,13 +2,15 @@
 transfer frames."""
 import asyncio
 
-from . import request_frame
+from . import device_records, request_frame
 from .data_link import DataLinkSender, pattern
 from .measure_link import default_block
 from .faults import FaultWriter
 
 # Requests 0x80000005 .. 0x8000001D are answered with 0x1000 + (code & 0xFFF).
 ACK_FIRST, ACK_LAST = 0x80000005, 0x8000001D
+HEARTBEAT, HEARTBEAT_REPLY = 0x80000103, 0x1102
+GET_DEVICE_INFO = 0x8000000F
 
 
 def ack_code(code):
@@ -17,7 +19,7 @@ def ack_code(code):
 
 class CommandLink:
     def __init__(self, recorder, fault="none", replies=None, pushes=(), max_frame=2048, seed=1,
-                 slow_delay=0.01, block=None):
+                 slow_delay=0.01, block=None, heartbeat="answer", device_info=None, flood=0):
         self.recorder = recorder
         self.fault = fault
         self.replies = dict(replies or {})  # request code -> (reply code, payload)
@@ -27,8 +29,20 @@ class CommandLink:
         self.slow_delay = slow_delay
         self.block = block                  # (spots, lines, rects): real-time block, code 4
         self.connections = 0
+        # "answer": every heart-beat gets 0x1102; "silent": none; a number N: only the N-th
+        # heart-beat of each connection is answered.
+        self.heartbeat = heartbeat
+        self.device_info = device_info      # bytes answered to COMMAND_GET_DEVICE_INFO
+        self.flood = flood                  # device records pushed on connect, variants 0/1 alternating
+
+    def heartbeat_reply(self, nth):
+        if self.heartbeat == "answer" or (self.heartbeat.isdigit() and int(self.heartbeat) == nth):
+            return HEARTBEAT_REPLY, bytes(4)
+        return None
 
     def reply_for(self, code):
+        if code == GET_DEVICE_INFO and self.device_info is not None:
+            return device_records.REPLY_DEVICE_INFO, self.device_info
         if code in self.replies:
             return self.replies[code]
         ack = ack_code(code)
@@ -49,6 +63,9 @@ class CommandLink:
                     await link.send(code, pattern(size))
             if self.block:
                 await link.send(4, default_block(*self.block))
+            for i in range(self.flood):
+                await link.send(device_records.REPLY_DEVICE_INFO, device_records.device_info(i % 2))
+            heartbeats = 0
             while True:
                 if self.fault == "slow-read":
                     data = await reader.read(1)
@@ -68,7 +85,11 @@ class CommandLink:
                         return
                     if self.fault == "silence":
                         continue
-                    reply = self.reply_for(f["code"])
+                    if f["code"] == HEARTBEAT:
+                        heartbeats += 1
+                        reply = self.heartbeat_reply(heartbeats)
+                    else:
+                        reply = self.reply_for(f["code"])
                     if reply:
                         await link.send(reply[0], reply[1])
         except (ConnectionError, asyncio.IncompleteReadError):

@@ -51,6 +51,22 @@ class RequestFrameTest(unittest.TestCase):
         self.assertEqual(request_frame.parse(items[3][1])["code"], 8)
 
 
+class DeviceRecordTest(unittest.TestCase):
+    def test_layout_offsets(self):
+        from camsim import device_records
+        rec = device_records.device_info(caps=0x80, dev_type=7, raw_fps=30)
+        self.assertEqual(len(rec), 1704)
+        self.assertEqual(struct.unpack_from("<HH", rec, 8), (4321, 4322))
+        self.assertEqual(rec[12:19], b"SN-0-00")
+        self.assertEqual(struct.unpack_from("<H", rec, 178)[0], 7)
+        self.assertEqual(struct.unpack_from("<I", rec, 1040 + 16)[0], 30)
+        self.assertEqual(struct.unpack_from("<I", rec, 1680)[0], 0x80)
+        self.assertEqual(rec[1640:1644], bytes([198, 51, 100, 10]))
+        self.assertEqual(rec[744 + 48:744 + 49], b"v")
+        self.assertEqual(len(device_records.sized(rec, 1703)), 1703)
+        self.assertEqual(len(device_records.sized(rec, 1705)), 1705)
+
+
 class TransferFrameTest(unittest.TestCase):
     def test_header_bytes(self):
         h = transfer_frame.header(0x100F, 60, 16, 1, 1, 0)

@@ -1,0 +1,13 @@
+#pragma once
+
+// Intervals and counts of the camera command channel. The defaults are the channel's real
+// values; tests shrink them.
+struct ChannelTiming
+{
+    int heartBeatMs = 3000;      // heart-beat grid
+    int missLimit = 30;          // heart-beats without a reply before the channel gives up
+    int connectTimeoutMs = 3000; // wait for a connection
+    int retryPauseSteps = 100;   // pause after a failed attempt: steps of retryStepMs,
+    int retryStepMs = 20;        // the run flag is checked before each step
+    int readWaitMs = 1;          // wait for readable data per pass of the connected loop
+};

@@ -1,0 +1,1218 @@
+#include "HaiSiTcpThead.h"
+
+#include "AppPaths.h"
+#include "CommandCodes.h"
+#include "DeviceTexts.h"
+#include "LittleEndian.h"
+#include "LocalCodePage.h"
+#include "MtRecords.h"
+#include "PacketProto.h"
+#include "ProgramSettings.h"
+#include "ReplyFrameAssembler.h"
+#include "TipDialogRef.h"
+#include "UiTextTable.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QTextStream>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+#include <memory>
+#include <vector>
+
+using namespace LittleEndian;
+
+#define LOG qDebug().noquote()
+
+namespace {
+
+constexpr uint32_t kCodeGetDspConfig = 10089;       // 0x2769
+constexpr uint32_t kCodeEnableCorrectTable = 20014; // 0x4E2E
+constexpr uint32_t kCodeCorrectTable = 20016;       // 0x4E30
+constexpr int kCorrectTableEntries = 16;
+constexpr int kCorrectTableLine = 2048;
+constexpr int kMaxNetConfig = 1048575;
+
+const uint8_t *bytesOf(const char *p) { return reinterpret_cast<const uint8_t *>(p); }
+
+// Text of a fixed field: up to its first NUL, at most `size` bytes.
+QByteArray fieldText(const uint8_t *p, size_t size)
+{
+    const void *nul = std::memchr(p, 0, size);
+    return QByteArray(reinterpret_cast<const char *>(p), nul ? int(static_cast<const uint8_t *>(nul) - p) : int(size));
+}
+
+// Reads one number the way "%f" does, independent of the process locale (the program's
+// locale may use a decimal comma). Leading white space is skipped. Returns false when no
+// number starts there.
+bool scanFloat(const char *&p, float &out)
+{
+    static locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    char *end = nullptr;
+    const float value = strtof_l(p, &end, cLocale);
+    if (end == p)
+        return false;
+    out = value;
+    p = end;
+    return true;
+}
+
+// The "%f,%f" reading of one table line: the count of numbers read (0, 1 or 2).
+int scanEntry(const char *line, float &first, float &second)
+{
+    const char *p = line;
+    if (!scanFloat(p, first))
+        return 0;
+    if (*p != ',')
+        return 1;
+    ++p;
+    return scanFloat(p, second) ? 2 : 1;
+}
+
+struct AckText
+{
+    uint32_t code;
+    const char *text;
+    bool tip;
+};
+
+// Plain acknowledgements: logged as the text, a space and the result word.
+const AckText kAcks[] = {
+    {0x1005, "Reruvere-VID: RES_SET_IP_ADDR ", false},
+    {0x1006, "Reruvere-VID: RES_SET_MAC_VALUE ", false},
+    {0x1007, "Reruvere-VID: RES_SET_RAW_FRAME_RATE ", false},
+    {0x1008, "Reruvere-VID: RES_SET_VIDEO_PROFILE ", false},
+    {0x1009, "Reruvere-VID: RES_SET_VIDEO_BITRATE ", false},
+    {0x100A, "Reruvere-VID: RES_SET_VIDEO_FRAME_RATE ", false},
+    {0x100B, "Reruvere-VID: RES_SET_UART1_OUTPUT ", false},
+    {0x100C, "Reruvere-VID: RES_SET_REBOOT ", false},
+    {0x100D, "Reruvere-VID: RES_SET_USER_PASSWORD ", true},
+    {0x100E, "RES_SET_UART1_BAUD ", false},
+    {0x1011, "Reruvere-VID: RES_SET_TCP_PORT ", false},
+    {0x1012, "Reruvere-VID: RES_SET_UDP_PORT ", false},
+    {0x1013, "Reruvere-VID: RES_SET_RAW_DATA_SPEED ", false},
+    {0x1015, "Reruvere-VID: RES_SET_LOCAL_TIME ", false},
+    {0x1016, "Reruvere-VID:  RES_SET_OSD_DISP_TIME", false},
+    {0x1017, "Reruvere-VID: RES_SET_OSD_DISP_DEVNAME ", false},
+    {0x1019, "Reruvere-VID: RES_SET_FIRMWARE_INFO ", false},
+    {0x101A, "Reruvere-VID: RES_RESTORE_DEFAULT_CONFIG ", false},
+    {0x101B, "Reruvere-VID: RES_SET_IMAGE_CSC_ATTR ", false},
+    {0x101C, "Reruvere-VID: RES_SET_IMAGE_DCI_PARAM ", false},
+    {0x1100, "Reruvere-VID: RES_SET_ENCODE_JPEG ", false},
+    {0x1101, "Reruvere-VID: RES_GET_JPEG ", false},
+    {0x1103, "Reruvere-VID:  RES_SYNC_DSP ", false},
+    {0x1105, "Reruvere-VID: RES_STOP_UPGRADE ", false},
+    {0x110C, "Reruvere-VID: RES_SET_UART2_BAUD ", false},
+    {0x110D, "Reruvere-VID: RES_SET_UART_ATTR ", false},
+    {0x110F, "Reruvere-VID: RES_SET_CRUISE_PATH ", false},
+    {0x1110, "Reruvere-VID: RES_DO_CRUISE_PATH ", false},
+    {0x1129, "RReruvere-VID:  RES_SET_STREAM_NAME", true},
+    {0x112E, "Reruvere-VID: RES_SET_SND_TIMEOUT ", false},
+    {0x1130, "Reruvere-VID: RES_SET_PTZSCHEDULE ", true},
+};
+
+const AckText *findAck(uint32_t code)
+{
+    for (const AckText &a : kAcks)
+        if (a.code == code)
+            return &a;
+    return nullptr;
+}
+
+void showSaveTip(int32_t result)
+{
+    // 730 "Saved successfully", 802 "Save failed"
+    showTip(result == 0 ? UiTextTable::text(730) : UiTextTable::text(802));
+}
+
+QString ipText(const uint8_t *p) { return BytesToString(p, 4, true, '.'); }
+
+} // namespace
+
+HaiSiTcpThead::HaiSiTcpThead(QObject *parent) : QThread(parent)
+{
+    m_recvBuffer.reserve(65537);
+}
+
+HaiSiTcpThead::~HaiSiTcpThead()
+{
+    if (m_runFlag.exchange(false))
+        wait();
+    else if (isRunning())
+        wait();
+}
+
+void HaiSiTcpThead::setTiming(const ChannelTiming &timing)
+{
+    std::lock_guard<std::mutex> lock(m_bindMutex);
+    m_timing = timing;
+}
+
+ChannelTiming HaiSiTcpThead::timing() const
+{
+    std::lock_guard<std::mutex> lock(m_bindMutex);
+    return m_timing;
+}
+
+void HaiSiTcpThead::startThread()
+{
+    if (m_runFlag.load() || isRunning())
+        return;
+    // Set before the thread starts, so a stop right after the start is not lost.
+    m_runFlag.store(true);
+    start(QThread::InheritPriority);
+}
+
+void HaiSiTcpThead::stopThread()
+{
+    if (m_runFlag.exchange(false))
+        wait();
+}
+
+void HaiSiTcpThead::setDeviceAddress(const QString &address, int port)
+{
+    std::lock_guard<std::mutex> lock(m_bindMutex);
+    m_hostAddress = address;
+    m_tcpPort.store(port);
+}
+
+QString HaiSiTcpThead::hostAddress() const
+{
+    std::lock_guard<std::mutex> lock(m_bindMutex);
+    return m_hostAddress;
+}
+
+void HaiSiTcpThead::setHostAddress(const QString &address)
+{
+    std::lock_guard<std::mutex> lock(m_bindMutex);
+    m_hostAddress = address;
+}
+
+void HaiSiTcpThead::setDeviceRecord(const PtrDeviceData &record)
+{
+    std::lock_guard<std::mutex> lock(m_bindMutex);
+    if (m_deviceRecord != record)
+        m_deviceRecord = record;
+}
+
+PtrDeviceData HaiSiTcpThead::deviceRecord() const
+{
+    std::lock_guard<std::mutex> lock(m_bindMutex);
+    return m_deviceRecord;
+}
+
+bool HaiSiTcpThead::isSecondStream() const
+{
+    const PtrDeviceData record = deviceRecord();
+    return record && record->selectedChannel() == 1;
+}
+
+void HaiSiTcpThead::setImageSize(int width, int height)
+{
+    if (width > 0 && height > 0) {
+        m_rawWidth.store(width);
+        m_rawHeight.store(height);
+    }
+}
+
+void HaiSiTcpThead::imageSize(int *width, int *height) const
+{
+    if (width)
+        *width = m_rawWidth.load();
+    if (height)
+        *height = m_rawHeight.load();
+}
+
+void HaiSiTcpThead::writeRawData(const char *data, int length)
+{
+    if (!data || length <= 0)
+        return;
+    std::lock_guard<std::mutex> lock(m_rawMutex);
+    m_rawBlock.append(data, length);
+}
+
+// ---------------------------------------------------------------------------------------
+// Run loop
+
+void HaiSiTcpThead::run()
+{
+    const ChannelTiming t = timing();
+    const QString address = hostAddress();
+    LOG << "Reruvere-VID: " << address << " HaiTcpThead In";
+    m_runFlag.store(true);
+    m_connected.store(false);
+    m_sendQueue.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_recordMutex);
+        m_searchInfoValid = false;
+    }
+    m_macWithheld.store(true);
+
+    std::unique_ptr<ReplyFrameAssembler> assembler(new ReplyFrameAssembler);
+    const bool assemblerReady = assembler->init() == 0;
+    std::unique_ptr<QTcpSocket> socket(new QTcpSocket);
+    std::vector<char> readBuffer(kReadChunk);
+    std::vector<char> replyBuffer(TRANS_FRAME_HEADER::kMaxMessage);
+    m_rawWidth.store(0);
+    m_rawHeight.store(0);
+    m_spareValue.store(0);
+
+    for (;;) {
+        // Connect loop.
+        if (!m_runFlag.load())
+            break;
+        const QString host = hostAddress();
+        LOG << "Reruvere-VID: " << host << " HaiTcpThead Thread Ready Connect ...";
+        m_connected.store(false);
+        socket->connectToHost(host, quint16(m_tcpPort.load()), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+        const bool connected = socket->waitForConnected(t.connectTimeoutMs);
+        m_connected.store(connected);
+        if (!connected) {
+            // An attempt that timed out can leave the socket connecting; abort it so the
+            // next attempt starts afresh.
+            socket->abort();
+            bool stop = false;
+            for (int i = 0; i < t.retryPauseSteps; ++i) {
+                if (!m_runFlag.load()) {
+                    stop = true;
+                    break;
+                }
+                QThread::msleep(unsigned(t.retryStepMs));
+            }
+            if (stop)
+                break;
+            continue;
+        }
+
+        LOG << "Reruvere-VID: " << host << " HaiTcpThead Thread Success Connect ...";
+        emit signal_SuccessConnect();
+        QElapsedTimer heartBeatTimer;
+        heartBeatTimer.start();
+        m_heartBeatEnabled.store(true);
+        m_sendQueue.clear();
+
+        // Greeting.
+        Send_SetUdpPort(m_localUdpPort.load());
+        Send_GetAllPresetNames();
+        m_rawStreamSetupPending.store(1);
+        Send_GetDeviceInfo();
+        Send_GetDspConfigPara();
+        Send_SetImageAlarm(0, float(HighTemp), float(HighTemp));
+        const bool correction = AiMt;
+        Send_EnableCorrectTable(correction);
+        if (correction)
+            Send_SendCorrectTable();
+        int missCounter = t.missLimit;
+
+        // Connected loop.
+        while (m_runFlag.load()) {
+            if (socket->waitForReadyRead(t.readWaitMs)) {
+                while (socket->bytesAvailable() > 0) {
+                    const qint64 n = socket->read(readBuffer.data(), kReadChunk);
+                    if (n <= 0)
+                        break;
+                    if (!assemblerReady)
+                        continue;
+                    assembler->push(readBuffer.data(), long(n));
+                    for (;;) {
+                        uint32_t length = 0, code = 0;
+                        if (assembler->pop(replyBuffer.data(), &length, &code) < 0 || int32_t(length) <= 0)
+                            break;
+                        dispatchReply(replyBuffer.data(), int(length), code);
+                        missCounter = t.missLimit;
+                    }
+                }
+            }
+            if (socket->state() == QAbstractSocket::UnconnectedState) {
+                LOG << "Reruvere-VID: HaiTcpThead Tcp Break!";
+                break;
+            }
+            if (heartBeatTimer.elapsed() > t.heartBeatMs) {
+                heartBeatTimer.restart();
+                if (m_heartBeatEnabled.load()) {
+                    Send_HeartBreak();
+                    if (m_heartBeatEnabled.load() && --missCounter < 0) {
+                        LOG << "Reruvere-VID: HaiTcpThead Heart Break Error!";
+                        break;
+                    }
+                }
+            }
+            const QByteArray frame = m_sendQueue.ReadPacket();
+            if (frame.size() > 0) {
+                const uint32_t code = frame.size() >= 8 ? u32(bytesOf(frame.constData()) + 4) : 0;
+                if (code != COMMAND_SET_POINT_POSITION && code != COMMAND_SET_RECT_POSITION &&
+                    code != COMMAND_SET_LINE_POSITION && code != COMMAND_HEARTBEAT_PACKET) {
+                    const char *name = deviceCommandName(code);
+                    LOG << QString::asprintf("Reruvere-VID: Send CmdPacket len=%d Cmd=0x%x CmdType=%s", int(frame.size()),
+                                             code, name ? name : "");
+                }
+                socket->write(frame);
+                socket->flush();
+            }
+            {
+                std::lock_guard<std::mutex> lock(m_rawMutex);
+                if (!m_rawBlock.isEmpty()) {
+                    socket->write(m_rawBlock);
+                    socket->flush();
+                    m_rawBlock.clear();
+                    m_heartBeatEnabled.store(false);
+                }
+            }
+        }
+        // Break: the data links are told to stop, then a new connection is tried at once.
+        socket->close();
+        socket->abort();
+        emit singal_EnableMutiDataThread(false);
+    }
+
+    socket->close();
+    socket->abort();
+    LOG << "Reruvere-VID: " << "haisiSocketTcp.close() --------------------";
+    m_runFlag.store(false);
+    m_connected.store(false);
+    LOG << "Reruvere-VID: " << address << " HaiTcpThead Out";
+    m_heartBeatEnabled.store(false);
+    socket.reset();
+    assembler->destroy();
+}
+
+// ---------------------------------------------------------------------------------------
+// Requests
+
+bool HaiSiTcpThead::queueRequest(uint32_t code, const void *payload, size_t length, bool guard)
+{
+    if (guard && !isRunning())
+        return false;
+    std::vector<uint8_t> frame(length + kPacketOverhead);
+    const size_t n = qj_PacketMake(frame.data(), payload, code, 0, length);
+    if (n == 0)
+        return false;
+    return m_sendQueue.WritePacket(reinterpret_cast<const char *>(frame.data()), int(n));
+}
+
+void HaiSiTcpThead::Send_SetImageAlarm(ALARM_TYPE alarmType, float max, float min)
+{
+    if (!isRunning())
+        return;
+    uint8_t block[MtAlarmInfo::kSize] = {};
+    putU32(block, alarmType);
+    putU32(block + 4, 0x30);
+    putF32(block + 8, max);
+    putF32(block + 12, min);
+    queueRequest(COMMAND_SET_IMAGE_ALARM_INFO, block, sizeof block);
+    LOG << "Reruvere-VID: COMMAND_SET_IMAGE_ALARM_INFO " << " enAlarmType " << alarmType << " max " << max << " min "
+        << min;
+}
+
+void HaiSiTcpThead::Send_EnableCorrectTable(bool bEnable)
+{
+    if (!isRunning())
+        return;
+    const uint8_t flag = bEnable ? 1 : 0;
+    queueRequest(kCodeEnableCorrectTable, &flag, 1);
+    LOG << "Reruvere-VID:  EnableCorrectTable " << (bEnable ? "true" : "false");
+}
+
+void HaiSiTcpThead::Send_DoZero() { queueRequest(COMMAND_DOZERO, nullptr, 0); }
+
+void HaiSiTcpThead::Send_RawDataSpeed(int speed, int bTcp)
+{
+    if (deviceInfo().devType() == 7) {
+        speed = 50;
+        LOG << "Reruvere-VID: devType 7: raw data speed forced to" << 50;
+    }
+    const uint8_t payload[2] = {uint8_t(speed), uint8_t(bTcp)};
+    queueRequest(COMMAND_SET_RAW_DATA_SPEED, payload, sizeof payload);
+}
+
+void HaiSiTcpThead::Send_SetRawFrameRate(int speed)
+{
+    if (deviceInfo().devType() == 7) {
+        speed = 50;
+        LOG << "Reruvere-VID: devType 7: raw frame rate forced to" << 50;
+    }
+    if (!isRunning())
+        return;
+    const uint8_t rate = uint8_t(speed);
+    queueRequest(COMMAND_SET_RAW_FRAME_RATE, &rate, 1);
+    {
+        std::lock_guard<std::mutex> lock(m_recordMutex);
+        m_deviceInfo.setRawDataFrameRate(uint32_t(speed));
+    }
+    LOG << "Reruvere-VID: " << "Send Set RawFrameRate " << speed;
+}
+
+void HaiSiTcpThead::Send_SetUdpPort(unsigned short udpLocalPort)
+{
+    uint8_t payload[2];
+    putU16(payload, udpLocalPort);
+    queueRequest(COMMAND_SET_UDP_PORT, payload, sizeof payload);
+}
+
+void HaiSiTcpThead::Send_GetAllPresetNames() { queueRequest(COMMAND_GET_ALL_PRESET_NAMES, nullptr, 0); }
+
+void HaiSiTcpThead::Send_GetDeviceInfo()
+{
+    queueRequest(COMMAND_GET_DEVICE_INFO, nullptr, 0, false);
+    LOG << "Reruvere-VID: GetDeviceInfo() ";
+}
+
+void HaiSiTcpThead::Send_ConnectIni() { queueRequest(COMMAND_CONNECT_INIT, nullptr, 0); }
+
+void HaiSiTcpThead::Send_HeartBreak() { queueRequest(COMMAND_HEARTBEAT_PACKET, nullptr, 0); }
+
+void HaiSiTcpThead::Send_GetDspConfigPara()
+{
+    if (!isRunning())
+        return;
+    queueRequest(kCodeGetDspConfig, nullptr, 0);
+    LOG << "Reruvere-VID: Send_GetDspConfigPara-----------------------------";
+}
+
+void HaiSiTcpThead::Packet_HeartBreak(char *cmd, int *cmdlen)
+{
+    if (!cmd || !cmdlen)
+        return;
+    *cmdlen = int(qj_PacketMake(reinterpret_cast<uint8_t *>(cmd), nullptr, COMMAND_HEARTBEAT_PACKET, 0, 0));
+}
+
+void HaiSiTcpThead::Send_SendCorrectTable()
+{
+    if (!isRunning())
+        return;
+    const QByteArray path = QFile::encodeName(AppPaths::filePath(QStringLiteral("td.tdp")));
+    FILE *file = std::fopen(path.constData(), "r");
+    if (!file)
+        return;
+    LOG << "Reruvere-VID: find camera data, ready save...";
+    uint8_t payload[kCorrectTableEntries * 8] = {};
+    int n = 0;
+    char line[kCorrectTableLine];
+    bool cancelled = false;
+    while (n < kCorrectTableEntries) {
+        if (!std::fgets(line, sizeof line, file))
+            break;
+        float first = 0, second = 0;
+        if (scanEntry(line, first, second) < 2) {
+            LOG << "Reruvere-VID: find incorrect camera data line:" << n;
+            LOG << "Reruvere-VID: not save camera data " << n << 0;
+            cancelled = true;
+            break;
+        }
+        putF32(payload + 8 * n, first);
+        putF32(payload + 8 * n + 4, second);
+        ++n;
+    }
+    std::fclose(file);
+    if (cancelled)
+        return;
+    if (n == 0) {
+        LOG << "Reruvere-VID: not save camera data " << 0 << 1;
+        return;
+    }
+    queueRequest(kCodeCorrectTable, payload, size_t(n) * 8);
+    LOG << "Reruvere-VID: save camera data " << n;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reply dispatch
+
+void HaiSiTcpThead::dispatchReply(const char *payload, int length, uint32_t replyCode)
+{
+    if (!payload || length < 0)
+        length = 0;
+    const uint8_t *p = bytesOf(payload);
+    const int32_t result = length >= 4 ? s32(p) : 0;
+
+    if (const AckText *ack = findAck(replyCode)) {
+        if (length < 4)
+            return;
+        if (replyCode == 0x101B)
+            LOG << ack->text << result << " len=" << length;
+        else
+            LOG << ack->text << result;
+        if (ack->tip)
+            showSaveTip(result);
+        if (replyCode == 0x1013 && result > 0)
+            emit signal_passfirewall(result);
+        return;
+    }
+
+    switch (replyCode) {
+    case 4:
+        LOG << "Reruvere-VID: tcp real time info arrive";
+        break;
+    case 0x81: {
+        LOG << "PACKET_DEV_INFO_RESPONSE " << length;
+        DeviceSearchInfo info;
+        {
+            std::lock_guard<std::mutex> lock(m_recordMutex);
+            m_searchInfoValid = false;
+        }
+        if (!info.FromSearchReply(payload, length))
+            break;
+        {
+            std::lock_guard<std::mutex> lock(m_recordMutex);
+            m_searchInfo = info;
+            m_searchInfoValid = true;
+        }
+        LOG << "strDeviceName " << info.strDeviceName;
+        LOG << "strHardware " << info.strHardware;
+        LOG << "totalUser " << info.totalUser;
+        LOG << "curOnlineUser " << info.curOnlineUser;
+        LOG << "versionInfo " << info.versionInfo;
+        LOG << "buildTime " << info.buildTime;
+        LOG << "strMac " << info.strMac;
+        LOG << "u16Dhcp " << info.u16Dhcp;
+        LOG << "u16OnvifPort " << info.u16OnvifPort;
+        LOG << "u16RtspPort " << info.u16RtspPort;
+        LOG << "strDeviceServiceAddr " << info.strDeviceServiceAddr;
+        LOG << "_bNoCheckDevice " << bool(info._bNoCheckDevice);
+        break;
+    }
+    case 0x100F:
+        onDeviceInfo(payload, length);
+        break;
+    case 0x1010:
+        LOG << "RES_GET_ENCODE_INFO ";
+        break;
+    case 0x1014:
+        LOG << "Reruvere-VID: RES_GET_DEV_INFO ";
+        break;
+    case 0x1018:
+        onFirmwareInfo(payload, length);
+        break;
+    case 0x101D:
+        if (length == 4)
+            LOG << "Reruvere-VID: RES_PTZ_TO_RS485 " << result;
+        else if (length > 4)
+            LOG << "------------------RES_CURRENT_CRUISE_PRESET " << " len=" << length;
+        break;
+    case 0x1104:
+        emit signal_LockSoftware(false);
+        if (length >= 4) {
+            LOG << "Reruvere-VID: RES_BEGIN_UPGRADE " << result;
+            emit signal_upgradeTip(result);
+        }
+        break;
+    case 0x1108:
+        if (hasRecordTag(p, size_t(length))) {
+            {
+                std::lock_guard<std::mutex> lock(m_recordMutex);
+                std::memcpy(m_imageConfig.bytes, p, std::min<size_t>(size_t(length), IMAGE_CONFIG::kSize));
+            }
+            emit signal_queue_UpdateImageInfo();
+        }
+        break;
+    case 0x110A:
+        if (length == int(OSD_CONFIG::kSize)) {
+            {
+                std::lock_guard<std::mutex> lock(m_recordMutex);
+                std::memcpy(m_osdConfig.bytes, p, OSD_CONFIG::kSize);
+            }
+            emit signal_queue_UpdateOsdConfig();
+        }
+        break;
+    case 0x110E:
+        if (length == int(PTZ_NET_CRUISEPOINT_t::kSize)) {
+            const uint32_t id = u32(p);
+            const uint32_t num = u32(p + 4);
+            LOG << "Reruvere-VID: RES_GET_CRUISE_PATH " << " len=" << length << " ID: " << id << " Num:" << num;
+            const PtrDeviceData record = deviceRecord();
+            if (id >= 1 && id <= 8 && record) {
+                if (num > PTZ_NET_CRUISEPOINT_t::kMaxPoints)
+                    LOG << "Reruvere-VID: RES_GET_CRUISE_PATH point count out of range, not stored:" << num;
+                else
+                    record->setCruisePath(int(id) - 1, QByteArray(payload, length));
+            }
+        }
+        break;
+    case 0x1113:
+        if (length == 4)
+            LOG << "Reruvere-VID: RES_SET_CRUISE_PATH " << QString(QLatin1Char(char(p[0])));
+        break;
+    case 0x1115:
+        if (length == 4) {
+            LOG << "Reruvere-VID: RES_CURRENT_CRUISE_PRESET " << " len" << 4 << result;
+            emit signal_queue_RefreshPresetMarkers(result);
+        }
+        break;
+    case 0x1116:
+        if (length == 4)
+            LOG << "Reruvere-VID: RES_SET_DEV_INFO " << " len" << 4 << result;
+        break;
+    case 0x1117:
+        if (length == 4)
+            LOG << "Reruvere-VID: RES_WRITE_FILE_TO_SD " << " len" << 4 << result;
+        break;
+    case 0x111B:
+        if (ChannelOwnerSession *owner = m_ownerSession.load())
+            owner->processEventPacket(payload, length);
+        break;
+    case 0x111D:
+        LOG << "Reruvere-VID: RES_GET_ALL_PRESET_NAMES " << 4381;
+        if (length > 4) {
+            QByteArray document(payload, length);
+            {
+                std::lock_guard<std::mutex> lock(m_recordMutex);
+                m_presetNameDocument = document;
+            }
+            Json2PresetName(document);
+        }
+        break;
+    case 0x111E:
+        if (length == 4)
+            LOG << "Reruvere-VID:  RES_PTZ_TO_RS232 " << " len" << 4 << result;
+        break;
+    case 0x111F:
+        if (length >= 8 && hasRecordTag(p, size_t(length)))
+            LOG << "Exe: TempInfo " << f32(p + 4);
+        break;
+    case 0x1121:
+        if (length == 4)
+            LOG << "Reruvere-VID: RES_SET_DATA_STREAM_ATTR " << result;
+        break;
+    case 0x1122:
+        onGrayAlarmInfo(payload, length);
+        break;
+    case 0x1124:
+        if (length >= 28) {
+            LOG << "Reruvere-VID: RES_DSPCONFIG-" << length << 164 << u32(p + 4);
+            LOG << "Reruvere-VID: RES_DSPCONFIG- Temp Unit:" << u16(p + 26);
+        }
+        if (length == int(DSP_CONFIG_PARA::kSize)) {
+            {
+                std::lock_guard<std::mutex> lock(m_recordMutex);
+                std::memcpy(m_dspConfig.bytes, p, DSP_CONFIG_PARA::kSize);
+            }
+            emit signal_ResDspConfig();
+        }
+        break;
+    case 0x1126:
+        if (ChannelOwnerSession *owner = m_ownerSession.load())
+            owner->buildMeasureObjects(0x1126, payload, length);
+        if (length >= 4)
+            LOG << "RES_GRAY_ALARMSTATE" << u32(p);
+        else
+            LOG << "RES_GRAY_ALARMSTATE";
+        break;
+    case 0x112A:
+        if (length >= 1 && length <= kMaxNetConfig) {
+            LOG << "Reruvere-VID: RES_GET_STREAM_NAME" << length;
+            {
+                std::lock_guard<std::mutex> lock(m_recordMutex);
+                m_jsonNetConfig = QByteArray(payload, length);
+            }
+            emit signal_jsonNetConfig_arrive();
+        }
+        break;
+    case 0x112B:
+        if (length >= 1) {
+            LOG << "Reruvere-VID:  RES_GET_RUNTIME_INFO len=" << length;
+            const QString text = QString::fromUtf8(fieldText(p, size_t(length)));
+            {
+                std::lock_guard<std::mutex> lock(m_recordMutex);
+                m_runtimeInfo = text;
+            }
+            emit signal_runtimeInfoArrive();
+        }
+        break;
+    case 0x112C:
+        if (length == int(START_TIME_STAMP::kSize) && hasRecordTag(p, size_t(length))) {
+            {
+                std::lock_guard<std::mutex> lock(m_recordMutex);
+                m_startTimeStampIndex = (m_startTimeStampIndex + 1) % kStartTimeStamps;
+                std::memcpy(m_startTimeStamps[m_startTimeStampIndex].bytes, p, START_TIME_STAMP::kSize);
+            }
+            LOG << "Reruvere-VID: RES_PUSH_START_TIME_STAMP" << s32(p + 8) << u32(p + 12);
+        }
+        break;
+    case 0x112D: {
+        {
+            std::lock_guard<std::mutex> lock(m_recordMutex);
+            m_ptzSchedule = QByteArray(payload, length);
+        }
+        emit signal_ptzscheduleArrive();
+        LOG << "Reruvere-VID: RES_GET_PTZSCHEDULE " << length;
+        break;
+    }
+    case 0x112F:
+        if (length == 4) {
+            emit signal_onvifAlarmArrive(result);
+            LOG << "Reruvere-VID: RES_GET_ONVIFALARM------------------------------ " << result;
+        }
+        break;
+    default:
+        break; // 0x1102 (heart-beat answer) and every code not listed
+    }
+}
+
+void HaiSiTcpThead::onDeviceInfo(const char *payload, int length)
+{
+    LOG << "Reruvere-VID: DEVICE_INFO Arrive---------------------------------" << length << 1704;
+    if (length != int(DEVICE_INFO::kSize)) {
+        LOG << "Reruvere-VID: Fatal error-------------RES_GET_DEVICE_INFO " << "Len Error! = " << length
+            << " sizeof(DEVICE_INFO)=" << 1704;
+        return;
+    }
+    LOG << "Reruvere-VID: memcpy _pDEVICE_INFO " << 1704 << 1704;
+    uint32_t caps;
+    {
+        std::lock_guard<std::mutex> lock(m_recordMutex);
+        std::memcpy(m_deviceInfo.bytes, payload, DEVICE_INFO::kSize);
+        caps = m_deviceInfo.capabilities();
+    }
+    LOG << "Reruvere-VID: DEVICE_INFO Capabilities " << caps;
+    emit signal_queue_UpdateDeviceInfo();
+    emit signal_queue_UpdateRawFrameConfig();
+    emit signal_queue_UpdateVideoConfig();
+    if (GetCap_TempStream() || GetCap_RawFrameStream() || GetCap_JpegStream()) {
+        emit singal_EnableMutiDataThread(true);
+        return;
+    }
+    if (m_rawStreamSetupPending.exchange(0) == 0)
+        return;
+    Send_RawDataSpeed(1, 0);
+    const DEVICE_INFO info = deviceInfo();
+    LOG << "Reruvere-VID: Send Ini Raw Fps " << info.RawDataFrameRate();
+    Send_SetRawFrameRate(int(info.RawDataFrameRate()));
+    if (info.devType() == 7) {
+        Send_ConnectIni();
+        Send_DoZero();
+    }
+}
+
+void HaiSiTcpThead::onFirmwareInfo(const char *payload, int length)
+{
+    LOG << "Reruvere-VID: RES_GET_FIRMWARE_INFO------------------------------------ " << 4120;
+    // Shorter payloads would leave part of the record stale; they are refused like an
+    // untagged one.
+    if (length >= int(FIRMWARE_INFO::kSize) && hasRecordTag(bytesOf(payload), size_t(length))) {
+        uint32_t magic;
+        {
+            std::lock_guard<std::mutex> lock(m_recordMutex);
+            std::memcpy(m_firmwareInfo.bytes, payload, FIRMWARE_INFO::kSize);
+            magic = m_firmwareInfo.u32Magic();
+        }
+        emit signal_queue_UpdateFIRMWARE_INFO();
+        LOG << "Reruvere-VID: RES_GET_FIRMWARE_INFO--magic " << magic;
+        return;
+    }
+    LOG << "Reruvere-VID: RES_GET_FIRMWARE_INFO Error u32Magic";
+}
+
+void HaiSiTcpThead::onGrayAlarmInfo(const char *payload, int length)
+{
+    LOG << "Reruvere-VID: Gray Alarm--len: " << length << " sizeof(struct): " << int(kGrayAlarmInfoSize);
+    if (length < int(kGrayAlarmInfoSize))
+        return;
+    const uint8_t *p = bytesOf(payload);
+    const uint32_t n = u32(p);
+    LOG << "Reruvere-VID: Gray Alarm Count: " << n;
+    if (n > 4) {
+        LOG << "Reruvere-VID:RES_GRAY_ALARMINFO Error! u32AlarmRectValidNum=" << n;
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint8_t *tl = p + 4 + 4 * i;
+        const uint8_t *br = p + 20 + 4 * i;
+        LOG << "Reruvere-VID:  TopLeft" << "(" << u16(tl) << "," << u16(tl + 2) << ")" << "  BottemRight" << "("
+            << u16(br) << "," << u16(br + 2) << ")";
+    }
+}
+
+void HaiSiTcpThead::storePtzClientRes(const uint32_t *words, unsigned length)
+{
+    LOG << "Reruvere-VID: Res" << " PTZ_CLIENT_RES_t" << length;
+    if (!words || length < PTZ_CLIENT_RES_t::kSize)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_recordMutex);
+        std::memcpy(m_ptzClientRes.words, words, PTZ_CLIENT_RES_t::kSize);
+    }
+    emit signal_queue_koreanCustomRet();
+}
+
+// ---------------------------------------------------------------------------------------
+// Preset names
+
+bool HaiSiTcpThead::Json2PresetName(QByteArray &byteJson)
+{
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(byteJson, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    const QJsonObject root = doc.object();
+    if (!root.contains(QStringLiteral("names")) || !root.value(QStringLiteral("names")).isArray())
+        return false;
+    const QJsonArray names = root.value(QStringLiteral("names")).toArray();
+    for (const QJsonValue &element : names) {
+        if (!element.isObject())
+            continue;
+        const QJsonObject entry = element.toObject();
+        bool haveId = false, haveName = false;
+        int preset = 0;
+        QString name;
+        const QJsonValue id = entry.value(QStringLiteral("id"));
+        // The integer part of a number that fits a preset number; anything else is skipped.
+        if (id.isDouble() && std::isfinite(id.toDouble()) && std::fabs(id.toDouble()) < 2147483647.0) {
+            preset = int(id.toDouble());
+            haveId = true;
+            LOG << "Reruvere-VID: id " << preset;
+        }
+        const QJsonValue text = entry.value(QStringLiteral("name"));
+        if (text.isString()) {
+            name = text.toString();
+            haveName = true;
+            LOG << "Reruvere-VID: name " << name;
+        }
+        if (haveId && haveName)
+            SetPresetName(preset, name);
+    }
+    return true;
+}
+
+QString HaiSiTcpThead::GetPresetName(int preset)
+{
+    const PtrDeviceData record = deviceRecord();
+    return record ? record->presetName(preset - 1) : QString();
+}
+
+void HaiSiTcpThead::SetPresetName(int preset, QString strName)
+{
+    const PtrDeviceData record = deviceRecord();
+    if (!record)
+        return;
+    record->setPresetName(preset - 1, strName);
+    LOG << "Reruvere-VID: SetPresetName " << strName;
+}
+
+// ---------------------------------------------------------------------------------------
+// Getters
+
+DEVICE_INFO HaiSiTcpThead::deviceInfo() const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    return m_deviceInfo;
+}
+
+VIDEO_CONFIG HaiSiTcpThead::videoConfig() const
+{
+    const int stream = isSecondStream() ? 1 : 0;
+    VIDEO_CONFIG config = deviceInfo().video(stream);
+    // Callers get the rate-control index; the stored record keeps the camera's letter, so
+    // an export still carries what the camera sent.
+    config.cRcMode = char(rateControlLetterToIndex(config.cRcMode));
+    return config;
+}
+
+RAW_FRAME_CONFIG HaiSiTcpThead::rawFrameConfig() const { return deviceInfo().rawFrame(); }
+
+IMAGE_CONFIG HaiSiTcpThead::imageConfig() const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    return m_imageConfig;
+}
+
+OSD_CONFIG HaiSiTcpThead::osdConfig() const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    return m_osdConfig;
+}
+
+FIRMWARE_INFO HaiSiTcpThead::firmwareInfo() const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    return m_firmwareInfo;
+}
+
+DSP_CONFIG_PARA HaiSiTcpThead::dspConfig() const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    return m_dspConfig;
+}
+
+void HaiSiTcpThead::streamName(QByteArray &out) const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    out = m_jsonNetConfig;
+}
+
+QString HaiSiTcpThead::runtimeInfo() const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    return m_runtimeInfo;
+}
+
+QVector<START_TIME_STAMP> HaiSiTcpThead::startTimeStamps(int *count) const
+{
+    if (count)
+        *count = kStartTimeStamps;
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    return QVector<START_TIME_STAMP>(m_startTimeStamps, m_startTimeStamps + kStartTimeStamps);
+}
+
+int HaiSiTcpThead::startTimeStampIndex() const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    return m_startTimeStampIndex;
+}
+
+PTZ_CLIENT_RES_t HaiSiTcpThead::ptzClientRes() const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    return m_ptzClientRes;
+}
+
+void HaiSiTcpThead::rs232Config(PORT_CONFIG *out) const
+{
+    if (out)
+        *out = deviceInfo().rs232();
+}
+
+void HaiSiTcpThead::rs485Config(PORT_CONFIG *out) const
+{
+    if (out)
+        *out = deviceInfo().rs485();
+}
+
+void HaiSiTcpThead::extraConfig(HEATING_INFO *out) const
+{
+    if (out)
+        *out = deviceInfo().heating();
+}
+
+QString HaiSiTcpThead::serialNumber() const
+{
+    const DEVICE_INFO info = deviceInfo();
+    return QString::fromLatin1(fieldText(info.bytes + DEVICE_INFO::kOffsetSn, 96));
+}
+
+QString HaiSiTcpThead::softwareVersion() const
+{
+    const DEVICE_INFO info = deviceInfo();
+    return QString::fromLatin1(fieldText(info.bytes + DEVICE_INFO::kOffsetSoftVer, 32));
+}
+
+QString HaiSiTcpThead::deviceName() const
+{
+    return LocalCodePage::toUnicode(fieldText(reinterpret_cast<const uint8_t *>(deviceNameBytes().constData()), 32));
+}
+
+QByteArray HaiSiTcpThead::deviceNameBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    return QByteArray(reinterpret_cast<const char *>(m_deviceInfo.bytes + DEVICE_INFO::kOffsetDevName), 32);
+}
+
+QString HaiSiTcpThead::deviceTypeName() const { return ModelNameFromCode(deviceInfo().devType()); }
+
+uint16_t HaiSiTcpThead::tcpServerPort() const { return deviceInfo().TCPServerPort(); }
+uint16_t HaiSiTcpThead::rtspPort() const { return deviceInfo().RtspPort(); }
+uint16_t HaiSiTcpThead::onvifPort() const { return deviceInfo().OnvifPort(); }
+uint16_t HaiSiTcpThead::httpPort() const { return deviceInfo().HttpPort(); }
+
+QString HaiSiTcpThead::macAddress() const
+{
+    const DEVICE_INFO info = deviceInfo();
+    const uint8_t *m = info.mac();
+    return QString::asprintf("%02X-%02X-%02X-%02X-%02X-%02X", m[0], m[1], m[2], m[3], m[4], m[5]);
+}
+
+bool HaiSiTcpThead::macText(QString &out) const
+{
+    if (m_macWithheld.load())
+        return false;
+    const DEVICE_INFO info = deviceInfo();
+    const uint8_t *m = info.mac();
+    out = QString::asprintf("mac%02X%02X%02X%02X%02X%02X", m[0], m[1], m[2], m[3], m[4], m[5]);
+    return true;
+}
+
+bool HaiSiTcpThead::macHex(QString &out) const
+{
+    if (m_macWithheld.load())
+        return false;
+    const DEVICE_INFO info = deviceInfo();
+    const uint8_t *m = info.mac();
+    out = QString::asprintf("%02X%02X%02X%02X%02X%02X", m[0], m[1], m[2], m[3], m[4], m[5]);
+    return true;
+}
+
+QString HaiSiTcpThead::ipAddress() const { return ipText(deviceInfo().ip()); }
+QString HaiSiTcpThead::netmask() const { return ipText(deviceInfo().netmask()); }
+QString HaiSiTcpThead::gateway() const { return ipText(deviceInfo().gateway()); }
+bool HaiSiTcpThead::useDhcp() const { return deviceInfo().useDhcp() != 0; }
+
+uint32_t HaiSiTcpThead::videoFrameRate() const { return deviceInfo().video(isSecondStream() ? 1 : 0).FrameRate; }
+uint32_t HaiSiTcpThead::rawDataFrameRate() const { return deviceInfo().RawDataFrameRate(); }
+uint32_t HaiSiTcpThead::deviceInfoTailWord() const { return deviceInfo().sendTimeout(); }
+uint32_t HaiSiTcpThead::rs485Address() const { return deviceInfo().rs485().address; }
+
+QByteArray HaiSiTcpThead::ptzSchedule() const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    return m_ptzSchedule;
+}
+
+QByteArray HaiSiTcpThead::presetNameDocument() const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    return m_presetNameDocument;
+}
+
+DeviceSearchInfo HaiSiTcpThead::searchInfo(bool *valid) const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    if (valid)
+        *valid = m_searchInfoValid;
+    return m_searchInfo;
+}
+
+bool HaiSiTcpThead::capability(uint32_t bit, const char *label) const
+{
+    const bool on = (deviceInfo().capabilities() & bit) != 0;
+    LOG << label << (on ? "true" : "false");
+    return on;
+}
+
+bool HaiSiTcpThead::GetCap_Upgrade() const { return capability(CAP_UPGRADE, "Reruvere-VID: GetCap_Upgrade "); }
+bool HaiSiTcpThead::GetCap_TempStream() const
+{
+    return capability(CAP_TEMP_STREAM, "Reruvere-VID: GetCap_TempStream ");
+}
+bool HaiSiTcpThead::GetCap_RawFrameStream() const
+{
+    return capability(CAP_RAW_FRAME_STREAM, "Reruvere-VID: GetCap_RawFrameStream ");
+}
+bool HaiSiTcpThead::GetCap_JpegStream() const
+{
+    return capability(CAP_JPEG_STREAM, "Reruvere-VID: GetCap_JpegStream ");
+}
+bool HaiSiTcpThead::GetCap_DataServer() const
+{
+    return capability(CAP_DATA_SERVER, "Reruvere-VID: GetCap_DataServer ");
+}
+
+// ---------------------------------------------------------------------------------------
+// Diagnostics
+
+void HaiSiTcpThead::dumpOsdConfig(const OSD_CONFIG *osd) const
+{
+    if (!osd)
+        return;
+    LOG << "dispWeek " << osd->dispWeek();
+    LOG << "timefmt " << osd->timefmt();
+    LOG << "datefmt " << osd->datefmt();
+    LOG << "osdNum " << osd->osdNum();
+    for (int i = 0; i < 4; ++i) {
+        const OSD_INFO e = osd->osdInfo(i);
+        LOG << "osd Info " + QString::number(i);
+        LOG << "enable " << e.enable;
+        LOG << "posx " << e.posx;
+        LOG << "posy " << e.posy;
+        LOG << "str " << LocalCodePage::toUnicode(fieldText(reinterpret_cast<const uint8_t *>(e.str), sizeof e.str));
+        LOG << "isupdate " << e.isupdate;
+    }
+}
+
+void HaiSiTcpThead::dumpDeviceInfo(QTextStream &out) const
+{
+    const DEVICE_INFO d = deviceInfo();
+    auto line = [&out](const QString &label, const QString &value) { out << label << ":" << value << "\r\n"; };
+    auto num = [](qint64 v) { return QString::number(v); };
+    auto dotted = [](const uint8_t *p, int n) { return BytesToString(p, n, true, '.'); };
+    auto text = [](const uint8_t *p, size_t n) { return LocalCodePage::toUnicode(fieldText(p, n)); };
+
+    line("Magic", num(d.Magic()));
+    line("Vesion ", num(d.Vesion()));
+    line("TCPServerPort", num(d.TCPServerPort()));
+    line("UDPRawDataPort", num(d.UDPRawDataPort()));
+    line("sn", text(d.bytes + DEVICE_INFO::kOffsetSn, 96));
+    line("softVer", text(d.bytes + DEVICE_INFO::kOffsetSoftVer, 32));
+    line("devName", text(d.bytes + DEVICE_INFO::kOffsetDevName, 32));
+    line("mac", dotted(d.mac(), 6));
+    line("devType", num(d.devType()));
+    line("RtspPort", num(d.RtspPort()));
+    line("OnvifPort", num(d.OnvifPort()));
+    line("HttpPort", num(d.HttpPort()));
+    line("OsdUpdateFlag", num(d.OsdUpdateFlag()));
+    auto port = [&](const PORT_CONFIG &c, const QString &prefix, const QString &baudLabel) {
+        line(prefix + "protocol", num(c.protocol));
+        line(baudLabel, num(c.baud));
+        line(prefix + "databits", num(c.databits));
+        line(prefix + "stopbits", num(c.stopbits));
+        line(prefix + "parity", QString(QLatin1Char(c.parity)));
+        line(prefix + "address", num(c.address));
+    };
+    port(d.portIn(), "rs232 In ", "rs232 In baud");
+    port(d.rs232(), "rs232.", "s232.baud");
+    port(d.rs485(), "rs485.", "rs485.baud");
+    const OSD_CONFIG osd = d.osdConfig();
+    line("osdConfig.dispWeek ", num(osd.dispWeek()));
+    line("osdConfig.timefmt ", num(osd.timefmt()));
+    line("osdConfig.datefmt ", num(osd.datefmt()));
+    line("osdConfig.osdNum ", num(osd.osdNum()));
+    for (int i = 0; i < 4; ++i) {
+        const OSD_INFO e = osd.osdInfo(i);
+        const QString p = "osdConfig.osdInfo" + QString::number(i);
+        line(p + " enable", num(e.enable));
+        line(p + " posx", num(e.posx));
+        line(p + " posy", num(e.posy));
+        line(p + " str", text(reinterpret_cast<const uint8_t *>(e.str), sizeof e.str));
+        line(p + " isupdate", num(e.isupdate));
+    }
+    for (int s = 0; s < 2; ++s) {
+        const VIDEO_CONFIG v = d.video(s);
+        const QString p = "stream" + QString::number(s);
+        line(p + " SensorType ", num(v.SensorType));
+        line(p + " StreamType ", num(v.StreamType));
+        line(p + " VideoType ", num(v.VideoType));
+        line(p + " EncodeType ", num(v.EncodeType));
+        line(p + " EncodeProfile ", num(v.EncodeProfile));
+        line(p + " EncodeWidth ", num(v.EncodeWidth));
+        line(p + " EncodeHeight ", num(v.EncodeHeight));
+        line(p + " FrameRate ", num(v.FrameRate));
+        line(p + " FrameInterval ", num(v.FrameInterval));
+        line(p + " MaxBitRate ", num(v.MaxBitRate));
+        line(p + " VideoInputMode ", num(v.VideoInputMode));
+        line(p + " cRcMode ", QString(QLatin1Char(v.cRcMode)));
+        line(p + " VideoSize ", num(v.VideoSize));
+        line(p + " MaxFrameRate ", num(v.MaxFrameRate));
+        line(p + " InputWidth ", num(v.InputWidth));
+        line(p + " InputHeight", num(v.InputHeight));
+    }
+    for (int s = 0; s < 2; ++s) {
+        const uint8_t *a = d.bytes + (s ? DEVICE_INFO::kOffsetImageAttr1 : DEVICE_INFO::kOffsetImageAttr0);
+        const QString p = "stream" + QString::number(s);
+        line(p + " CSCLuma ", num(u32(a + 4)));
+        line(p + " CSCContrast ", num(u32(a + 8)));
+    }
+    line("stJpegCfg Width", num(d.jpegWidth()));
+    line("stJpegCfg Height", num(d.jpegHeight()));
+    line("stJpegCfg EncodeProfile", num(d.jpegEncodeProfile()));
+    const RAW_FRAME_CONFIG r = d.rawFrame();
+    line("RawFrameCfg.Offset", num(r.Offset));
+    line("RawFrameCfg.RawDataWidth", num(r.RawDataWidth));
+    line("RawFrameCfg.RawDataHeight", num(r.RawDataHeight));
+    line("RawFrameCfg.RawDataFrameRate", num(r.RawDataFrameRate));
+    line("RawFrameCfg.u32Size", num(r.u32Size));
+    line("RawFrameCfg.TempFrameRate", num(r.TempFrameRate));
+    line("CfgInfo.use_dhcp ", num(d.useDhcp()));
+    line("NetCfgInfo.mac", dotted(d.netMac(), 6));
+    line("NetCfgInfo.ip", dotted(d.ip(), 4));
+    line("NetCfgInfo.netmask", dotted(d.netmask(), 4));
+    line("NetCfgInfo.gateway", dotted(d.gateway(), 4));
+    line("NetCfgInfo.dns", dotted(d.dns(), 4));
+    line("NetCfgInfo.dns1", dotted(d.dns1(), 4));
+    line("MaxConnections", num(d.MaxConnections()));
+}
