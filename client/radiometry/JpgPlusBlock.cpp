@@ -226,6 +226,11 @@ bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
         w = LittleEndian::s32(hd + OffWidth2);
         h = LittleEndian::s32(hd + OffHeight2);
     }
+    // The image record holds sizes in 16 bits; no camera frame comes near that.
+    if (w > 65535 || h > 65535) {
+        logLine(QStringLiteral("Reruvere-VID: Measure block refused: frame size %1 x %2").arg(w).arg(h));
+        return false;
+    }
     m_width = w;
     m_height = h;
     m_reservedWord = LittleEndian::s32(hd + OffReserved);

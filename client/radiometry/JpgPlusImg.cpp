@@ -28,7 +28,7 @@ namespace {
 constexpr JpgPlusImg::FileParams kResetFileParams = {0.95f, 20.0f, 1.0f, 20.0f, 20.0f, 1.0f, 0.5f};
 
 // An open measurement handle on memory owned here; the library needs no closing.
-class MtHandle
+class PictureMtHandle
 {
 public:
     // Opens the calibration block; false when the block is too short for what its own
@@ -310,7 +310,7 @@ void JpgPlusImg::RefreshTemperatures()
     m_image.HistMaxGray = std::min(m_image.HistMaxGray, hi);
     m_image.HistMinGray = std::max(m_image.HistMinGray, lo);
 
-    MtHandle mt;
+    PictureMtHandle mt;
     if (!mt.open(m_calibration))
         return;
     qj_MTLibSetEmissivity(mt.handle(), m_image.stMtPara.Emissivity);

@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <array>
+#include <cstring>
 
 GrayStretch GrayStretch::fromCuts(int high, int low)
 {
@@ -39,13 +40,17 @@ void RawToGray8Into(cv::Mat &target, const int16_t *raw, int width, int height, 
     if (!raw || !histogram || width < 1 || height < 1)
         return;
     const GrayStretch s = StretchForFrame(raw, width, height, histogram);
-    // One multiplication per pixel with a gain fixed for the frame: a 64 K table of the
-    // results would cost more to fill than a 640 x 480 frame costs to map.
+    // The gain is fixed for the frame: the result of every possible raw value is tabled
+    // once (64 K entries, the same float arithmetic), then each pixel is one look-up.
+    static thread_local std::array<uint8_t, 65536> tableStore;
+    uint8_t *const table = tableStore.data();
+    for (int v = -32768; v < 32768; ++v)
+        table[uint16_t(int16_t(v))] = s.map(int16_t(v));
     for (int y = 0; y < height; ++y) {
         const int16_t *in = raw + size_t(y) * size_t(width);
         uint8_t *out = target.ptr<uint8_t>(y);
         for (int x = 0; x < width; ++x)
-            out[x] = s.map(in[x]);
+            out[x] = table[uint16_t(in[x])];
     }
 }
 
@@ -80,18 +85,25 @@ bool paletteLut(int index, std::array<uint8_t, 768> &lut)
     return true;
 }
 
+// Gray levels through the palette: one table look-up per pixel, written as one 4-byte
+// store (the fourth byte is overwritten by the next pixel; the last pixel is stored as 3).
 cv::Mat colourWith(const cv::Mat &gray, const std::array<uint8_t, 768> &lut, const uint8_t *levels)
 {
+    uint32_t wide[256];
+    for (int v = 0; v < 256; ++v) {
+        const int e = levels ? levels[v] : v;
+        wide[v] = uint32_t(lut[size_t(e) * 3]) | uint32_t(lut[size_t(e) * 3 + 1]) << 8
+                  | uint32_t(lut[size_t(e) * 3 + 2]) << 16;
+    }
     cv::Mat out(gray.rows, gray.cols, CV_8UC3);
     for (int y = 0; y < gray.rows; ++y) {
         const uint8_t *in = gray.ptr<uint8_t>(y);
         uint8_t *o = out.ptr<uint8_t>(y);
-        for (int x = 0; x < gray.cols; ++x) {
-            const uint8_t *c = lut.data() + size_t(levels ? levels[in[x]] : in[x]) * 3;
-            o[3 * x] = c[0];
-            o[3 * x + 1] = c[1];
-            o[3 * x + 2] = c[2];
-        }
+        const int last = gray.cols - 1;
+        for (int x = 0; x < last; ++x)
+            std::memcpy(o + 3 * x, &wide[in[x]], 4);
+        if (last >= 0)
+            std::memcpy(o + 3 * last, &wide[in[last]], 3);
     }
     return out;
 }
