@@ -9,6 +9,12 @@ if(SANITIZE)
     add_link_options(-fsanitize=${SANITIZE})
 endif()
 
+# In the fuzzing build every library carries coverage instrumentation, so the fuzz targets
+# are guided by the parsers' own branches and not only by their entry points.
+if(MORAVEL_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTOUIC ON)
 set(CMAKE_AUTORCC ON)

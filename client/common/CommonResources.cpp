@@ -1,0 +1,17 @@
+#include "CommonResources.h"
+
+#include <QtGlobal>
+
+#include <mutex>
+
+static void registerCommonResources()
+{
+    Q_INIT_RESOURCE(common);
+    Q_INIT_RESOURCE(iconfont);
+}
+
+void initCommonResources()
+{
+    static std::once_flag once;
+    std::call_once(once, registerCommonResources);
+}

@@ -1,0 +1,235 @@
+#include "FileHelpers.h"
+
+#include "AppPaths.h"
+#include "CommonResources.h"
+#include "FileIcons.h"
+#include "ImageStyleHelpers.h"
+
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+#include <cstdio>
+
+bool g_fullScreen = false;
+
+namespace {
+
+const QPixmap &videoMark()
+{
+    static QPixmap mark;
+    static bool loaded = false;
+    if (!loaded) {
+        initCommonResources();
+        mark.load(QStringLiteral(":/Image/res/库文件/videoFlag.png"));
+        loaded = true;
+    }
+    return mark;
+}
+
+QIcon blackPicture(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return QIcon();
+    QImage black(width, height, QImage::Format_RGB888);
+    black.fill(Qt::black);
+    return QIcon(QPixmap::fromImage(black));
+}
+
+QIcon resourcePicture(const QString &resource)
+{
+    initCommonResources();
+    const QImage image(resource);
+    if (image.isNull())
+        return QIcon();
+    return QIcon(QPixmap::fromImage(image));
+}
+
+QIcon aviThumbnail(const QString &path, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return QIcon();
+    cv::Mat frame;
+    try {
+        // FFmpeg reads AVI files directly; other back-ends would try pipelines or image lists first.
+        cv::VideoCapture capture(QFile::encodeName(path).toStdString(), cv::CAP_FFMPEG);
+        if (capture.isOpened())
+            capture.read(frame);
+    } catch (const cv::Exception &) {
+        frame.release();
+    }
+    if (frame.empty() || frame.type() != CV_8UC3)
+        frame = cv::Mat::zeros(height, width, CV_8UC3);
+    cv::Mat scaled, rgb;
+    cv::resize(frame, scaled, cv::Size(width, height), 0, 0, cv::INTER_LINEAR);
+    cv::cvtColor(scaled, rgb, cv::COLOR_BGR2RGB);
+    QImage image = QImage(rgb.data, width, height, 3 * width, QImage::Format_RGB888).copy();
+    drawVideoFlag(&image, width, height);
+    return QIcon(QPixmap::fromImage(image));
+}
+
+} // namespace
+
+QIcon fileThumbnailIcon(const QString &path, int width, int height)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QIcon();
+    const QString name = info.fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot < 0 ? QString() : name.mid(dot + 1).toLower();
+    if (suffix == QLatin1String("jpg")) {
+        const QIcon icon = MakeFileIcon(path, width, height, 0);
+        return icon.isNull() ? blackPicture(width, height) : icon;
+    }
+    if (suffix == QLatin1String("seq") || suffix == QLatin1String("ir3")) {
+        // Sequence thumbnails come with the sequence reader; until then a black picture.
+        return blackPicture(width, height);
+    }
+    if (suffix == QLatin1String("avi"))
+        return aviThumbnail(path, width, height);
+    if (suffix == QLatin1String("pdf"))
+        return resourcePicture(QStringLiteral(":/Image/res/库文件/Logo_PDF2.png"));
+    if (suffix == QLatin1String("rep"))
+        return resourcePicture(QStringLiteral(":/Image/res/库文件/Logo_Report2.png"));
+    if (suffix == QLatin1String("mp4"))
+        return resourcePicture(QStringLiteral(":/Image/res/库文件/mp4.ico"));
+    return QIcon();
+}
+
+void drawVideoFlag(QImage *image, int width, int height)
+{
+    if (!image || image->isNull())
+        return;
+    const QPixmap &mark = videoMark();
+    if (mark.isNull())
+        return;
+    QPainter painter(image);
+    painter.drawPixmap(width / 2 - 18, height / 2 - 18, mark);
+}
+
+bool parseRecordFileName(const QString &name, QString &address, QString &date)
+{
+    const QByteArray local = name.toLocal8Bit();
+    int a = 0, b = 0, c = 0, d = 0, year = 0, month = 0, day = 0;
+    const int n = std::sscanf(local.constData(), "[%d.%d.%d.%d][%4d%2d%2d]", &a, &b, &c, &d, &year, &month, &day);
+    if (n != 7)
+        return false;
+    address = QStringLiteral("%1.%2.%3.%4").arg(a).arg(b).arg(c).arg(d);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d", year, month, day);
+    date = QString::fromLatin1(text);
+    return true;
+}
+
+QString appLogDir()
+{
+    return AppPaths::appDir() + QStringLiteral("/Log");
+}
+
+QString appXmlDir()
+{
+    return AppPaths::appDir() + QStringLiteral("/Xml");
+}
+
+bool listDirEntries(const QString &dir, std::vector<QString> &entries, const QStringList &filters,
+                    QString &current, int *index)
+{
+    const QDir folder(dir);
+    if (!folder.exists())
+        return false;
+    const QStringList names = folder.entryList(filters, QDir::Files | QDir::Readable, QDir::Name);
+    entries.clear();
+    current = QDir::toNativeSeparators(current);
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = QDir::toNativeSeparators(dir + QLatin1Char('/') + names.at(i));
+        entries.push_back(path);
+        if (index && !current.isEmpty() && current == path)
+            *index = i;
+    }
+    return true;
+}
+
+void showFullScreenOnScreen(QWidget *widget, int left, int top)
+{
+    if (!widget || !QApplication::desktop())
+        return;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return;
+    const QSize size = screens.first()->size();
+    widget->hide();
+    widget->showFullScreen();
+    widget->setGeometry(QRect(QPoint(left, top), QPoint(size.width() - 1, size.height() - 1)));
+    widget->show();
+    g_fullScreen = true;
+}
+
+QString positiveIntText(int value)
+{
+    return value < 1 ? QStringLiteral("0") : QString::number(value);
+}
+
+void clampEnum0to3(uint32_t *value)
+{
+    if (value && *value > 3)
+        *value = 0;
+}
+
+int toByte(int value)
+{
+    return value & 0xFF;
+}
+
+int roundToInt(float value)
+{
+    return int(value + 0.5f);
+}
+
+bool isAsciiAlnum(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QByteArray local = text.toLocal8Bit();
+    for (const char ch : local) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    }
+    return true;
+}
+
+bool isSeqFileOfSize(const uint8_t *header, int64_t size)
+{
+    return size > 256 && IsSeqFileHeader(header);
+}
+
+bool alwaysFalseCheck(QString text)
+{
+    Q_UNUSED(text)
+    return false;
+}
+
+void qImageToMatInto(const QImage &image, cv::Mat &mat)
+{
+    switch (image.format()) {
+    case QImage::Format_Indexed8:
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGB888:
+        mat = qImageToMat(image);
+        break;
+    default:
+        break;
+    }
+}

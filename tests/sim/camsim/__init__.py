@@ -1,0 +1,18 @@
+"""Camera simulator: an independent peer for the client's camera protocol tests.
+
+Written from the wire formats of the camera command protocol, never from the client's
+code. One module per wire format and per link:
+
+  request_frame   request frames and segmented streams the client sends
+  transfer_frame  reply transfer frames ("QJDF" header) the camera sends back
+  records         measurement records and real-time information blocks
+  search_frame    the 12-byte LAN search header
+  recorder        JSON-lines record of every frame received
+  faults          how bytes are written back (splits, garbage, oversized headers ...)
+  command_link    the TCP command connection
+  mo_frame        measurement-object fragment frames (older cameras)
+  measure_link    the measurement connection of older cameras
+  data_link       messages pushed to the client as transfer frames
+  search_link     the LAN search responder (UDP multicast)
+  cli             command line: python3 -m camsim --help
+"""

@@ -1,0 +1,101 @@
+"""Command line of the camera simulator.
+
+  python3 -m camsim [--port 0] [--record FILE] [--fault MODE] [--reply REQ=REPLY:SIZE]...
+                    [--push CODE:SIZE[:COUNT]]... [--max-frame 2048]
+                    [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
+                    [--search-adapter ADDR [--search-payload HEX]]
+
+Prints "camsim command port N" once listening (N is the real port when 0 was asked),
+"camsim measure port N" for the measurement connection and "camsim search ready" once
+the LAN search responder is listening.
+"""
+import argparse
+import asyncio
+import signal
+import sys
+
+from . import command_link, faults, measure_link, search_link
+from .data_link import pattern
+from .recorder import Recorder
+
+
+def number(text):
+    return int(text, 0)
+
+
+def reply_option(text):
+    request, rest = text.split("=", 1)
+    code, size = rest.split(":", 1)
+    return number(request), (number(code), pattern(number(size)))
+
+
+def push_option(text):
+    fields = text.split(":")
+    return number(fields[0]), number(fields[1]), number(fields[2]) if len(fields) > 2 else 1
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(prog="camsim", description="Camera simulator for the protocol tests")
+    p.add_argument("--host", default="127.0.0.1")
+    p.add_argument("--port", type=int, default=0, help="command port; 0 picks a free one")
+    p.add_argument("--no-command", action="store_true", help="no command port")
+    p.add_argument("--record", help="append every received frame to this JSON-lines file")
+    p.add_argument("--fault", choices=faults.MODES, default="none")
+    p.add_argument("--seed", type=int, default=1)
+    p.add_argument("--slow-delay", type=float, default=0.01)
+    p.add_argument("--max-frame", type=int, default=2048, help="largest transfer frame written")
+    p.add_argument("--reply", action="append", type=reply_option, default=[],
+                   help="answer request REQ with reply code REPLY and SIZE pattern bytes")
+    p.add_argument("--push", action="append", type=push_option, default=[],
+                   help="on connect, send COUNT messages of CODE with SIZE pattern bytes")
+    p.add_argument("--push-block", default=None,
+                   help="SPOTS,LINES,RECTS: on connect, send a real-time block (reply code 4)")
+    p.add_argument("--measure-port", type=int, default=None,
+                   help="serve the measurement connection of older cameras on this port (0: free one)")
+    p.add_argument("--mo-push", action="append", type=push_option, default=[],
+                   help="on a measurement connection, send COUNT messages of SIZE pattern bytes on channel CODE")
+    p.add_argument("--mo-block", default=None,
+                   help="SPOTS,LINES,RECTS: also send a real-time block with these counts on channel 4")
+    p.add_argument("--search-adapter", help="answer LAN searches on this adapter address")
+    p.add_argument("--search-port", type=int, default=20008)
+    p.add_argument("--search-payload", default=None, help="hex payload of the search answer")
+    return p.parse_args(argv)
+
+
+async def run(args):
+    recorder = Recorder(args.record)
+    stop = asyncio.Event()
+    loop = asyncio.get_running_loop()
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        loop.add_signal_handler(sig, stop.set)
+    server = None
+    if not args.no_command:
+        link = command_link.CommandLink(recorder, args.fault, dict(args.reply), args.push,
+                                        args.max_frame, args.seed, args.slow_delay,
+                                        tuple(int(n) for n in args.push_block.split(",")) if args.push_block else None)
+        server = await asyncio.start_server(link.handle, args.host, args.port)
+        port = server.sockets[0].getsockname()[1]
+        print(f"camsim command port {port}", flush=True)
+    measure = None
+    if args.measure_port is not None:
+        block = tuple(int(n) for n in args.mo_block.split(",")) if args.mo_block else None
+        link = measure_link.MeasureLink(recorder, args.fault, args.mo_push, block, args.seed)
+        measure = await asyncio.start_server(link.handle, args.host, args.measure_port)
+        print(f"camsim measure port {measure.sockets[0].getsockname()[1]}", flush=True)
+    transport = None
+    if args.search_adapter:
+        payload = bytes.fromhex(args.search_payload) if args.search_payload is not None else pattern(136)
+        transport = await search_link.start(recorder, args.search_adapter, payload, args.search_port)
+        print("camsim search ready", flush=True)
+    await stop.wait()
+    for srv in (server, measure):
+        if srv:
+            srv.close()
+    if transport:
+        transport.close()
+    recorder.close()
+
+
+def main(argv=None):
+    args = parse_args(sys.argv[1:] if argv is None else argv)
+    asyncio.run(run(args))
