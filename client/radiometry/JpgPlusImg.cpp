@@ -1,16 +1,15 @@
 #include "JpgPlusImg.h"
 
+#include "FileHelpers.h"
 #include "Palettes.h"
 #include "PictureColouring.h"
 
 #include "DUZ_SDK_MT.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -390,18 +389,21 @@ void JpgPlusImg::RefreshTemperatures()
 }
 
 namespace {
-QIcon iconFrom(const cv::Mat &bgr, int width, int height)
+QIcon iconFrom(const cv::Mat &bgr, int width, int height, int videoFlag)
 {
     if (bgr.empty() || width < 1 || height < 1)
         return QIcon();
     cv::Mat scaled;
     cv::resize(bgr, scaled, cv::Size(width, height), 0, 0, cv::INTER_LINEAR);
-    const QImage image(scaled.data, scaled.cols, scaled.rows, int(scaled.step), QImage::Format_BGR888);
-    return QIcon(QPixmap::fromImage(image.copy()));
+    QImage image = QImage(scaled.data, scaled.cols, scaled.rows, int(scaled.step), QImage::Format_BGR888)
+                       .convertToFormat(QImage::Format_RGB888);
+    if (videoFlag == 1)
+        drawVideoFlag(&image, width, height);
+    return QIcon(QPixmap::fromImage(image));
 }
 } // namespace
 
-QIcon MakeJpgPlusImgIcon(JpgPlusImg *picture, int width, int height, int /*videoFlag*/)
+QIcon MakeJpgPlusImgIcon(JpgPlusImg *picture, int width, int height, int videoFlag)
 {
     if (!picture)
         return QIcon();
@@ -411,21 +413,5 @@ QIcon MakeJpgPlusImgIcon(JpgPlusImg *picture, int width, int height, int /*video
         return QIcon();
     const cv::Mat gray = RawToGray8(reinterpret_cast<const int16_t *>(picture->GetRawData()), w, h,
                                     picture->GetHistBuffer());
-    return iconFrom(ApplyPalette(gray, picture->GetFilePalette()), width, height);
-}
-
-QIcon MakeFileIcon(const QString &path, int width, int height, int /*videoFlag*/)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QIcon();
-    const QByteArray bytes = f.readAll();
-    const std::vector<uint8_t> data(bytes.begin(), bytes.end());
-    cv::Mat decoded;
-    try {
-        decoded = cv::imdecode(data, cv::IMREAD_COLOR);
-    } catch (const cv::Exception &) {
-        return QIcon();
-    }
-    return iconFrom(decoded, width, height);
+    return iconFrom(ApplyPalette(gray, picture->GetFilePalette()), width, height, videoFlag);
 }

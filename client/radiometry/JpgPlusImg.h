@@ -155,6 +155,6 @@ private:
 bool SaveCopyJob(JpgPlusImg *copy, const QString &path);
 bool SaveCopyJobNoRefresh(JpgPlusImg *copy, const QString &path);
 
-// Thumbnails of a picture and of an image file; `videoFlag` 1 marks them as video.
+// Thumbnail of a picture: its raw frame stretched, coloured with the file palette and scaled;
+// `videoFlag` 1 adds the video mark. A null icon without size, raw frame or calibration block.
 QIcon MakeJpgPlusImgIcon(JpgPlusImg *picture, int width, int height, int videoFlag);
-QIcon MakeFileIcon(const QString &path, int width, int height, int videoFlag);

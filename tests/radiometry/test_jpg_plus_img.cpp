@@ -157,3 +157,14 @@ TEST(JpgPlusImg, HighAlarms)
     boxes[0].TopLeft = {4, 0}; // 3 pixels away
     EXPECT_FALSE(p.FindBoxAboveHighAlarm(boxes, 0, &maximum));
 }
+
+TEST(JpgPlusImg, Thumbnail)
+{
+    JpgPlusImg p;
+    EXPECT_TRUE(MakeJpgPlusImgIcon(&p, 64, 48, 0).isNull());
+    EXPECT_TRUE(MakeJpgPlusImgIcon(nullptr, 64, 48, 0).isNull());
+    fill(p, 16, 8, rampFrame(16, 8, 20, 30), calibrationBlock());
+    const QIcon icon = MakeJpgPlusImgIcon(&p, 64, 48, 1);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes().value(0), QSize(64, 48));
+}
