@@ -1,0 +1,151 @@
+// Whole 640 x 480 frames of grays to temperatures through the gray table, next to memcpy
+// of the same frame; the table build; single-value conversions; the worst hot-area case.
+#include "DUZ_SDK_MT.h"
+#include "MtBlockPresets.h"
+#include "MtGrayTable.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kPixels = 640 * 480;
+
+// A scene: a smooth background with a few hot objects and sensor noise, spread over
+// roughly 6,000 grays like a 14-bit detector's output.
+const std::vector<int16_t> &scene()
+{
+    static const std::vector<int16_t> frame = [] {
+        std::vector<int16_t> f(kPixels);
+        std::mt19937 rng(7);
+        std::normal_distribution<float> noise(0.0f, 12.0f);
+        for (size_t y = 0; y < 480; ++y)
+            for (size_t x = 0; x < 640; ++x) {
+                float g = 1500.0f + 2.0f * float(x) + 1.5f * float(y);
+                if ((x - 200) * (x - 200) + (y - 150) * (y - 150) < 40 * 40)
+                    g += 4000.0f;
+                if (x > 450 && x < 520 && y > 300 && y < 420)
+                    g += 2500.0f;
+                f[y * 640 + x] = int16_t(g + noise(rng));
+            }
+        return f;
+    }();
+    return frame;
+}
+
+struct Opened {
+    std::vector<uint8_t> block;
+    std::vector<uint8_t> mem = std::vector<uint8_t>(MT_NEED_MEM_SIZE);
+    void *h = nullptr;
+    explicit Opened(const char *preset) : block(MtBlockPresets::make(preset))
+    {
+        qj_MTLibOpen(&h, mem.data(), uint32_t(mem.size()), reinterpret_cast<const MtParamData *>(block.data()));
+    }
+};
+
+void BM_MemcpyFrame(benchmark::State &state)
+{
+    const std::vector<int16_t> &in = scene();
+    std::vector<int16_t> out(kPixels);
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), kPixels * sizeof(int16_t));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * sizeof(int16_t)));
+}
+BENCHMARK(BM_MemcpyFrame);
+
+// The same pixels as 32-bit values: the byte count a temperature frame writes.
+void BM_MemcpyFloatFrame(benchmark::State &state)
+{
+    std::vector<float> in(kPixels, 1.0f), out(kPixels);
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), kPixels * sizeof(float));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * sizeof(float)));
+}
+BENCHMARK(BM_MemcpyFloatFrame);
+
+void BM_FrameToTemperature(benchmark::State &state, const char *preset)
+{
+    Opened o(preset);
+    MtGrayTable table;
+    if (table.build(o.h) != MT_RESULT_OK) {
+        state.SkipWithError("table build failed");
+        return;
+    }
+    const std::vector<int16_t> &in = scene();
+    std::vector<float> buffer(kPixels);
+    float *out = buffer.data();
+    for (auto _ : state) {
+        table.convert(in.data(), out, kPixels);
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * sizeof(int16_t)));
+}
+BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b, "b-two-lens");
+BENCHMARK_CAPTURE(BM_FrameToTemperature, model_a, "a-realistic");
+
+void BM_GrayTableBuild(benchmark::State &state, const char *preset)
+{
+    Opened o(preset);
+    MtGrayTable table;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(table.build(o.h));
+    state.SetItemsProcessed(int64_t(state.iterations()) * 65536);
+}
+BENCHMARK_CAPTURE(BM_GrayTableBuild, model_b, "b-two-lens")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GrayTableBuild, model_a, "a-realistic")->Unit(benchmark::kMillisecond);
+
+void BM_GrayToTemper(benchmark::State &state, const char *preset)
+{
+    Opened o(preset);
+    float t = 0;
+    int16_t g = 0;
+    for (auto _ : state) {
+        qj_MTLibGrayToTemper(o.h, &t, g);
+        g = int16_t(g + 37);
+        benchmark::DoNotOptimize(t);
+    }
+}
+BENCHMARK_CAPTURE(BM_GrayToTemper, model_b, "b-two-lens");
+BENCHMARK_CAPTURE(BM_GrayToTemper, model_a, "a-realistic");
+
+void BM_TemperToGray(benchmark::State &state, const char *preset)
+{
+    Opened o(preset);
+    float t = -20.0f;
+    int16_t g = 0;
+    for (auto _ : state) {
+        qj_MTLibTemperToGray(o.h, &g, t);
+        t = t > 600.0f ? -20.0f : t + 0.7f;
+        benchmark::DoNotOptimize(g);
+    }
+}
+BENCHMARK_CAPTURE(BM_TemperToGray, model_b, "b-two-lens");
+BENCHMARK_CAPTURE(BM_TemperToGray, model_a, "a-realistic");
+
+// Hot-area conversion when the small window holds more than 256 hot pixels.
+void BM_HotAreaWorstCase(benchmark::State &state)
+{
+    Opened o("a-hot-area");
+    std::vector<int16_t> hot(kPixels, 5000);
+    float t = 0;
+    for (auto _ : state) {
+        qj_MTLibAreaMaxGrayToTemper(o.h, &t, hot.data(), 320, 240);
+        benchmark::DoNotOptimize(t);
+    }
+}
+BENCHMARK(BM_HotAreaWorstCase)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

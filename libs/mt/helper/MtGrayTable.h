@@ -1,0 +1,23 @@
+// Whole-frame conversion for the client: a gray-to-temperature table of all 65,536 grays,
+// built once per parameter set through the library's own single-value conversion, then
+// applied to frames by lookup. Rebuild it after any setter call on the handle.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class MtGrayTable
+{
+public:
+    // Converts every gray with qj_MTLibGrayToTemper on the opened handle. Returns 1, or the
+    // library's code for the first gray that does not convert (the table is then empty).
+    int build(void *handle);
+    bool isValid() const { return !m_table.empty(); }
+    float temperature(int16_t gray) const { return m_table[uint16_t(gray)]; }
+    // Temperatures of count grays; the table must be valid.
+    void convert(const int16_t *grays, float *temperatures, size_t count) const;
+
+private:
+    std::vector<float> m_table; // indexed by the gray's 16 bits
+};
