@@ -1,6 +1,7 @@
 #include "GuiSettingsFile.h"
 
 #include "AppPaths.h"
+#include "AtomicFileWrite.h"
 #include "LocalCodePage.h"
 #include "ProgramSettings.h"
 #include "SettingsHelpers.h"
@@ -586,11 +587,8 @@ void saveGuiSettings()
         return;
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // A short write (disk full, size limit) must not be committed: QSaveFile would rename a
-    // truncated file over the good one when the error only shows up while flushing.
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    if (!written)
-        file.cancelWriting();
-    if (!file.commit() || !written)
-        logLine(QStringLiteral("Reruvere-VID: Saving gui.json failed, previous file kept: ") + file.errorString());
+    // A short write (disk full, size limit) is never committed over the good file.
+    QString error;
+    if (!AtomicFileWrite::commit(file, bytes, &error))
+        logLine(QStringLiteral("Reruvere-VID: Saving gui.json failed, previous file kept: ") + error);
 }
