@@ -188,9 +188,11 @@ TEST_F(ChannelLink, HeartBeatsOnTheirGridAndUnlogged)
             times << e.t;
         }
     ASSERT_GE(times.size(), 12);
-    // Never faster than the grid; on average close to it.
+    // On average on the grid, never two beats at once. The times are taken where the
+    // simulator reads the frames, so one late read makes the next gap look short: single
+    // gaps are only checked against a double send, the grid through the mean.
     for (int i = 1; i < times.size(); ++i)
-        EXPECT_GE(times[i] - times[i - 1], 0.030) << i;
+        EXPECT_GE(times[i] - times[i - 1], 0.015) << i;
     const double mean = (times.last() - times.first()) / (times.size() - 1);
     EXPECT_GT(mean, 0.038);
     EXPECT_LT(mean, 0.070);
