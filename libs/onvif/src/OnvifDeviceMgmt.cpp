@@ -1,7 +1,6 @@
 // Device service (tds) operations.
 #include "OnvifCall.h"
 #include "OnvifDebug.h"
-#include "OnvifRecord.h"
 #include "OnvifSession.h"
 #include "OnvifText.h"
 
@@ -44,23 +43,20 @@ extern "C" {
 
 DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetCapabilities(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
+    if (!usableRecord(rec))
         return 0;
     repairAddress(rec);
     OnvifSession session;
-    if (!session.open())
+    if (!openSigned(session, rec))
         return 0;
-    struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
     _tds__GetCapabilities req;
     _tds__GetCapabilitiesResponse resp;
-    soap_default__tds__GetCapabilities(soap, &req);
-    soap_default__tds__GetCapabilitiesResponse(soap, &resp);
+    soap_default__tds__GetCapabilities(session.soap(), &req);
+    soap_default__tds__GetCapabilitiesResponse(session.soap(), &resp);
     enum tt__CapabilityCategory all = tt__CapabilityCategory__All;
     req.__sizeCategory = 1;
     req.Category = &all;
-    const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = session.result(soap_call___tds__GetCapabilities(soap, endpoint.c_str(), nullptr, &req, &resp));
+    const int err = callService(session, rec->deviceServerAddr, soap_call___tds__GetCapabilities, req, resp);
     debugOut("DUZ-Onvif:  GetCapabilities\n");
     if (err == SOAP_CLI_FAULT) {
         rec->lastError = DUZ_ONVIF_ERR_AUTH;
@@ -79,34 +75,27 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetCapabilities(OnvifDeviceRecord *rec)
     const tt__Capabilities *caps = resp.Capabilities;
     if (!caps)
         return 0;
-    if (caps->Media && caps->Media->XAddr)
+    if (caps->Media)
         storeText(rec->mediaServerAddr, caps->Media->XAddr);
-    if (caps->PTZ && caps->PTZ->XAddr)
+    if (caps->PTZ)
         storeText(rec->ptzServerAddr, caps->PTZ->XAddr);
-    if (caps->Imaging && caps->Imaging->XAddr)
+    if (caps->Imaging)
         storeText(rec->imagingServerAddr, caps->Imaging->XAddr);
     return 1;
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetScopes(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
-    struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
     _tds__GetScopes req;
     _tds__GetScopesResponse resp;
-    soap_default__tds__GetScopes(soap, &req);
-    soap_default__tds__GetScopesResponse(soap, &resp);
-    const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = session.result(soap_call___tds__GetScopes(soap, endpoint.c_str(), nullptr, &req, &resp));
-    if (err != SOAP_OK) {
-        debugOut("DUZ-Onvif: DeviceMgmt_GetScopes Error = %d\n", err);
+    soap_default__tds__GetScopes(session.soap(), &req);
+    soap_default__tds__GetScopesResponse(session.soap(), &resp);
+    const int err = callService(session, rec->deviceServerAddr, soap_call___tds__GetScopes, req, resp);
+    if (!checkOutcome("DeviceMgmt_GetScopes", err))
         return 0;
-    }
     const std::string prefix = kScopePrefix;
     for (int i = 0; i < resp.__sizeScopes && resp.Scopes; ++i) {
         if (!resp.Scopes[i].ScopeItem)
@@ -137,29 +126,22 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetScopes(OnvifDeviceRecord *rec)
         if (decodeBlanks(&text, true) > 0)
             storeText(field, text);
     }
-    debugOut("DUZ-Onvif: DeviceMgmt_GetScopes Success\n");
+    reportSuccess("DeviceMgmt_GetScopes");
     return 1;
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetNetworkInterfaces(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
-    struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
     _tds__GetNetworkInterfaces req;
     _tds__GetNetworkInterfacesResponse resp;
-    soap_default__tds__GetNetworkInterfaces(soap, &req);
-    soap_default__tds__GetNetworkInterfacesResponse(soap, &resp);
-    const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = session.result(soap_call___tds__GetNetworkInterfaces(soap, endpoint.c_str(), nullptr, &req, &resp));
-    if (err != SOAP_OK) {
-        debugOut("SDK-Onvif: GetNetworkInterfaces failure, soap->error = %d\n", err);
+    soap_default__tds__GetNetworkInterfaces(session.soap(), &req);
+    soap_default__tds__GetNetworkInterfacesResponse(session.soap(), &resp);
+    const int err = callService(session, rec->deviceServerAddr, soap_call___tds__GetNetworkInterfaces, req, resp);
+    if (!checkSdkOutcome("GetNetworkInterfaces", err))
         return 0;
-    }
     if (resp.__sizeNetworkInterfaces <= 0 || !resp.NetworkInterfaces)
         return 0;
     debugOut("SDK-Onvif: GetNetworkInterfaces Success __sizeNetworkInterfaces = %d\n", resp.__sizeNetworkInterfaces);
@@ -180,106 +162,68 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetDeviceInformation(OnvifDeviceRecord *r
     if (!rec)
         return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!openSigned(session, rec))
         return 0;
-    struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
     _tds__GetDeviceInformation req;
     _tds__GetDeviceInformationResponse resp;
-    soap_default__tds__GetDeviceInformation(soap, &req);
-    soap_default__tds__GetDeviceInformationResponse(soap, &resp);
-    const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = session.result(soap_call___tds__GetDeviceInformation(soap, endpoint.c_str(), nullptr, &req, &resp));
+    soap_default__tds__GetDeviceInformation(session.soap(), &req);
+    soap_default__tds__GetDeviceInformationResponse(session.soap(), &resp);
+    const int err = callService(session, rec->deviceServerAddr, soap_call___tds__GetDeviceInformation, req, resp);
     if (err != SOAP_OK) {
         debugOut("DUZ-Onvif: GetDeviceInformation soap->error = %d\n", err);
         return 0;
     }
-    if (resp.FirmwareVersion)
-        storeText(rec->firmwareVersion, resp.FirmwareVersion);
-    if (resp.SerialNumber)
-        storeText(rec->serialNumber, resp.SerialNumber);
+    storeText(rec->firmwareVersion, resp.FirmwareVersion);
+    storeText(rec->serialNumber, resp.SerialNumber);
     return 1;
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_SetSystemFactoryDefault(OnvifDeviceRecord *rec, int32_t kind)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
-    struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
     _tds__SetSystemFactoryDefault req;
     _tds__SetSystemFactoryDefaultResponse resp;
-    soap_default__tds__SetSystemFactoryDefault(soap, &req);
-    soap_default__tds__SetSystemFactoryDefaultResponse(soap, &resp);
+    soap_default__tds__SetSystemFactoryDefault(session.soap(), &req);
+    soap_default__tds__SetSystemFactoryDefaultResponse(session.soap(), &resp);
     req.FactoryDefault = kind == 1 ? tt__FactoryDefaultType__Hard : tt__FactoryDefaultType__Soft;
-    const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = session.result(soap_call___tds__SetSystemFactoryDefault(soap, endpoint.c_str(), nullptr, &req, &resp));
-    if (err != SOAP_OK) {
-        debugOut("SDK-Onvif: SetSystemFactoryDefault failure, soap->error = %d\n", err);
-        return 0;
-    }
-    debugOut("SDK-Onvif: SetSystemFactoryDefault success\n");
-    return 1;
+    const int err = callService(session, rec->deviceServerAddr, soap_call___tds__SetSystemFactoryDefault, req, resp);
+    return reportSdkOutcome("SetSystemFactoryDefault", err);
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_SystemReboot(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
-    struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
     _tds__SystemReboot req;
     _tds__SystemRebootResponse resp;
-    soap_default__tds__SystemReboot(soap, &req);
-    soap_default__tds__SystemRebootResponse(soap, &resp);
-    const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = session.result(soap_call___tds__SystemReboot(soap, endpoint.c_str(), nullptr, &req, &resp));
-    if (err != SOAP_OK) {
-        debugOut("SDK-Onvif: SystemReboot failure, soap->error = %d\n", err);
-        return 0;
-    }
-    debugOut("SDK-Onvif: SystemReboot success\n");
-    return 1;
+    soap_default__tds__SystemReboot(session.soap(), &req);
+    soap_default__tds__SystemRebootResponse(session.soap(), &resp);
+    const int err = callService(session, rec->deviceServerAddr, soap_call___tds__SystemReboot, req, resp);
+    return reportSdkOutcome("SystemReboot", err);
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_GetSystemDateAndTime(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
-    struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
     _tds__GetSystemDateAndTime req;
     _tds__GetSystemDateAndTimeResponse resp;
-    soap_default__tds__GetSystemDateAndTime(soap, &req);
-    soap_default__tds__GetSystemDateAndTimeResponse(soap, &resp);
-    const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = session.result(soap_call___tds__GetSystemDateAndTime(soap, endpoint.c_str(), nullptr, &req, &resp));
-    if (err != SOAP_OK) {
-        debugOut("SDK-Onvif: GetSystemDateAndTime failure, soap->error = %d\n", err);
-        return 0;
-    }
-    debugOut("SDK-Onvif: GetSystemDateAndTime success\n");
-    return 1;
+    soap_default__tds__GetSystemDateAndTime(session.soap(), &req);
+    soap_default__tds__GetSystemDateAndTimeResponse(session.soap(), &resp);
+    const int err = callService(session, rec->deviceServerAddr, soap_call___tds__GetSystemDateAndTime, req, resp);
+    return reportSdkOutcome("GetSystemDateAndTime", err);
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_SetSystemDateAndTime(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
     struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
     _tds__SetSystemDateAndTime req;
     _tds__SetSystemDateAndTimeResponse resp;
     soap_default__tds__SetSystemDateAndTime(soap, &req);
@@ -307,39 +251,23 @@ DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_SetSystemDateAndTime(OnvifDeviceRecord *r
     req.DaylightSavings = false;
     req.TimeZone = nullptr;
     req.UTCDateTime = &when;
-    const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = session.result(soap_call___tds__SetSystemDateAndTime(soap, endpoint.c_str(), nullptr, &req, &resp));
-    if (err != SOAP_OK) {
-        debugOut("SDK-Onvif: SetSystemDateAndTime failure, soap->error = %d\n", err);
-        return 0;
-    }
-    debugOut("SDK-Onvif: SetSystemDateAndTime success\n");
-    return 1;
+    const int err = callService(session, rec->deviceServerAddr, soap_call___tds__SetSystemDateAndTime, req, resp);
+    return reportSdkOutcome("SetSystemDateAndTime", err);
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_DeviceMgmt_SendAuxiliaryCommand(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
-    struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
     _tds__SendAuxiliaryCommand req;
     _tds__SendAuxiliaryCommandResponse resp;
-    soap_default__tds__SendAuxiliaryCommand(soap, &req);
-    soap_default__tds__SendAuxiliaryCommandResponse(soap, &resp);
+    soap_default__tds__SendAuxiliaryCommand(session.soap(), &req);
+    soap_default__tds__SendAuxiliaryCommandResponse(session.soap(), &resp);
     // A missing command sends an empty element.
-    req.AuxiliaryCommand = soap_strdup(soap, rec->auxiliaryCommand ? rec->auxiliaryCommand : "");
-    const std::string endpoint = recordText(rec->deviceServerAddr);
-    const int err = session.result(soap_call___tds__SendAuxiliaryCommand(soap, endpoint.c_str(), nullptr, &req, &resp));
-    if (err != SOAP_OK) {
-        debugOut("DUZ-Onvif: DeviceMgmt_SendAuxiliaryCommand Error = %d\n", err);
-        return 0;
-    }
-    debugOut("DUZ-Onvif: DeviceMgmt_SendAuxiliaryCommand Success\n");
-    return 1;
+    req.AuxiliaryCommand = soap_strdup(session.soap(), rec->auxiliaryCommand ? rec->auxiliaryCommand : "");
+    const int err = callService(session, rec->deviceServerAddr, soap_call___tds__SendAuxiliaryCommand, req, resp);
+    return reportOutcome("DeviceMgmt_SendAuxiliaryCommand", err);
 }
 
 } // extern "C"

@@ -1,7 +1,6 @@
 // Media (trt) and imaging (timg) operations.
 #include "OnvifCall.h"
 #include "OnvifDebug.h"
-#include "OnvifRecord.h"
 #include "OnvifSession.h"
 #include "OnvifText.h"
 
@@ -9,11 +8,10 @@ using namespace onvif;
 
 namespace {
 
-// The video-source token of the selected profile. Kept as a whole text: a token of any
-// length the record can hold is sent in full, never cut or copied into a fixed buffer.
-std::string selectedVideoSource(const OnvifDeviceRecord *rec)
+// The video-source token of the selected profile, in the request's memory.
+char *selectedVideoSource(struct soap *soap, const OnvifDeviceRecord *rec)
 {
-    return recordText(rec->profiles[selectedProfile(rec)].videoSourceToken);
+    return requestText(soap, rec->profiles[selectedProfile(rec)].videoSourceToken);
 }
 
 } // namespace
@@ -22,19 +20,14 @@ extern "C" {
 
 DUZ_ONVIF_API int DUZ_Onvif_Media_GetProfiles(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
-    struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
     _trt__GetProfiles req;
     _trt__GetProfilesResponse resp;
-    soap_default__trt__GetProfiles(soap, &req);
-    soap_default__trt__GetProfilesResponse(soap, &resp);
-    const std::string endpoint = recordText(rec->mediaServerAddr);
-    const int err = session.result(soap_call___trt__GetProfiles(soap, endpoint.c_str(), nullptr, &req, &resp));
+    soap_default__trt__GetProfiles(session.soap(), &req);
+    soap_default__trt__GetProfilesResponse(session.soap(), &resp);
+    const int err = callService(session, rec->mediaServerAddr, soap_call___trt__GetProfiles, req, resp);
     if (err != SOAP_OK) {
         rec->lastError = err;
         debugOut("DUZ-Onvif:   GetProfiles Error :   soap->error =%d\n", err);
@@ -48,9 +41,8 @@ DUZ_ONVIF_API int DUZ_Onvif_Media_GetProfiles(OnvifDeviceRecord *rec)
         debugOut("DUZ-Onvif:   Profiles[%d] Taken:%s \n", i, p.token ? p.token : "");
         if (i >= DUZ_ONVIF_PROFILE_COUNT)
             continue;
-        if (p.token)
-            storeText(rec->profiles[i].profileToken, p.token);
-        if (p.VideoSourceConfiguration && p.VideoSourceConfiguration->SourceToken)
+        storeText(rec->profiles[i].profileToken, p.token);
+        if (p.VideoSourceConfiguration)
             storeText(rec->profiles[i].videoSourceToken, p.VideoSourceConfiguration->SourceToken);
     }
     return 1;
@@ -58,13 +50,12 @@ DUZ_ONVIF_API int DUZ_Onvif_Media_GetProfiles(OnvifDeviceRecord *rec)
 
 DUZ_ONVIF_API int DUZ_Onvif_Media_GetStreamUri(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
+    if (!usableRecord(rec))
         return 0;
     OnvifSession session;
     if (!session.open())
         return 0;
     struct soap *soap = session.soap();
-    const std::string endpoint = recordText(rec->mediaServerAddr);
     // Success means at least one stream address was read; requests that all fail give 0.
     int read = 0;
     for (int k = 0; k < DUZ_ONVIF_PROFILE_COUNT; ++k) {
@@ -86,9 +77,8 @@ DUZ_ONVIF_API int DUZ_Onvif_Media_GetStreamUri(OnvifDeviceRecord *rec)
         setup.Transport = &transport;
         req.StreamSetup = &setup;
         req.ProfileToken = soap_strdup(soap, token.c_str());
-        const int err = session.result(soap_call___trt__GetStreamUri(soap, endpoint.c_str(), nullptr, &req, &resp));
-        if (err == SOAP_OK && resp.MediaUri && resp.MediaUri->Uri &&
-            storeText(rec->profiles[k].streamUri, resp.MediaUri->Uri))
+        const int err = callService(session, rec->mediaServerAddr, soap_call___trt__GetStreamUri, req, resp);
+        if (err == SOAP_OK && resp.MediaUri && storeText(rec->profiles[k].streamUri, resp.MediaUri->Uri))
             ++read;
     }
     return read > 0 ? 1 : 0;
@@ -96,14 +86,10 @@ DUZ_ONVIF_API int DUZ_Onvif_Media_GetStreamUri(OnvifDeviceRecord *rec)
 
 DUZ_ONVIF_API int DUZ_Onvif_Image_Move(OnvifDeviceRecord *rec, float speed)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
     struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
-    const std::string source = selectedVideoSource(rec);
     tt__ContinuousFocus continuous;
     tt__FocusMove focus;
     _timg__Move req;
@@ -114,68 +100,49 @@ DUZ_ONVIF_API int DUZ_Onvif_Image_Move(OnvifDeviceRecord *rec, float speed)
     soap_default__timg__MoveResponse(soap, &resp);
     continuous.Speed = speed;
     focus.Continuous = &continuous;
-    req.VideoSourceToken = soap_strdup(soap, source.c_str());
+    req.VideoSourceToken = selectedVideoSource(soap, rec);
     req.Focus = &focus;
-    const std::string endpoint = recordText(rec->imagingServerAddr);
-    return session.result(soap_call___timg__Move(soap, endpoint.c_str(), nullptr, &req, &resp)) == SOAP_OK ? 1 : 0;
+    return callService(session, rec->imagingServerAddr, soap_call___timg__Move, req, resp) == SOAP_OK ? 1 : 0;
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_Image_Stop(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
-    struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
-    const std::string source = selectedVideoSource(rec);
     _timg__Stop req;
     _timg__StopResponse resp;
-    soap_default__timg__Stop(soap, &req);
-    soap_default__timg__StopResponse(soap, &resp);
-    req.VideoSourceToken = soap_strdup(soap, source.c_str());
-    const std::string endpoint = recordText(rec->imagingServerAddr);
-    return session.result(soap_call___timg__Stop(soap, endpoint.c_str(), nullptr, &req, &resp)) == SOAP_OK ? 1 : 0;
+    soap_default__timg__Stop(session.soap(), &req);
+    soap_default__timg__StopResponse(session.soap(), &resp);
+    req.VideoSourceToken = selectedVideoSource(session.soap(), rec);
+    return callService(session, rec->imagingServerAddr, soap_call___timg__Stop, req, resp) == SOAP_OK ? 1 : 0;
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_Image_GetImagingSettings(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
-    struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
-    const std::string source = selectedVideoSource(rec);
     _timg__GetImagingSettings req;
     _timg__GetImagingSettingsResponse resp;
-    soap_default__timg__GetImagingSettings(soap, &req);
-    soap_default__timg__GetImagingSettingsResponse(soap, &resp);
-    req.VideoSourceToken = soap_strdup(soap, source.c_str());
-    const std::string endpoint = recordText(rec->imagingServerAddr);
-    const int err = session.result(soap_call___timg__GetImagingSettings(soap, endpoint.c_str(), nullptr, &req, &resp));
-    if (err != SOAP_OK) {
-        debugOut("DUZ-Onvif: GetImagingSettings Error = %d\n", err);
+    soap_default__timg__GetImagingSettings(session.soap(), &req);
+    soap_default__timg__GetImagingSettingsResponse(session.soap(), &resp);
+    req.VideoSourceToken = selectedVideoSource(session.soap(), rec);
+    const int err = callService(session, rec->imagingServerAddr, soap_call___timg__GetImagingSettings, req, resp);
+    if (!checkOutcome("GetImagingSettings", err))
         return 0;
-    }
     if (resp.ImagingSettings && resp.ImagingSettings->Focus)
         rec->focusMode = resp.ImagingSettings->Focus->AutoFocusMode == tt__AutoFocusMode__AUTO ? 0 : 1;
-    debugOut("DUZ-Onvif: GetImagingSettings Success\n");
+    reportSuccess("GetImagingSettings");
     return 1;
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_Image_SetImagingSettings(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
     struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
-    const std::string source = selectedVideoSource(rec);
     tt__FocusConfiguration20 focus;
     tt__ImagingSettings20 settings;
     _timg__SetImagingSettings req;
@@ -186,42 +153,25 @@ DUZ_ONVIF_API int DUZ_Onvif_Image_SetImagingSettings(OnvifDeviceRecord *rec)
     soap_default__timg__SetImagingSettingsResponse(soap, &resp);
     focus.AutoFocusMode = rec->focusMode != 0 ? tt__AutoFocusMode__MANUAL : tt__AutoFocusMode__AUTO;
     settings.Focus = &focus;
-    req.VideoSourceToken = soap_strdup(soap, source.c_str());
+    req.VideoSourceToken = selectedVideoSource(soap, rec);
     req.ImagingSettings = &settings;
     req.ForcePersistence = nullptr;
-    const std::string endpoint = recordText(rec->imagingServerAddr);
-    const int err = session.result(soap_call___timg__SetImagingSettings(soap, endpoint.c_str(), nullptr, &req, &resp));
-    if (err != SOAP_OK) {
-        debugOut("DUZ-Onvif: Image_SetImagingSettings Error = %d\n", err);
-        return 0;
-    }
-    debugOut("DUZ-Onvif: Image_SetImagingSettings Success\n");
-    return 1;
+    const int err = callService(session, rec->imagingServerAddr, soap_call___timg__SetImagingSettings, req, resp);
+    return reportOutcome("Image_SetImagingSettings", err);
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_Image_GetOptions(OnvifDeviceRecord *rec)
 {
-    if (!isInitialised() || !rec)
-        return 0;
     OnvifSession session;
-    if (!session.open())
+    if (!beginRequest(session, rec))
         return 0;
-    struct soap *soap = session.soap();
-    session.addUsernameToken(rec->userName, rec->password);
-    const std::string source = selectedVideoSource(rec);
     _timg__GetOptions req;
     _timg__GetOptionsResponse resp;
-    soap_default__timg__GetOptions(soap, &req);
-    soap_default__timg__GetOptionsResponse(soap, &resp);
-    req.VideoSourceToken = soap_strdup(soap, source.c_str());
-    const std::string endpoint = recordText(rec->imagingServerAddr);
-    const int err = session.result(soap_call___timg__GetOptions(soap, endpoint.c_str(), nullptr, &req, &resp));
-    if (err != SOAP_OK) {
-        debugOut("DUZ-Onvif: Image_GetOptions Error = %d\n", err);
-        return 0;
-    }
-    debugOut("DUZ-Onvif: Image_GetOptions Success\n");
-    return 1;
+    soap_default__timg__GetOptions(session.soap(), &req);
+    soap_default__timg__GetOptionsResponse(session.soap(), &resp);
+    req.VideoSourceToken = selectedVideoSource(session.soap(), rec);
+    const int err = callService(session, rec->imagingServerAddr, soap_call___timg__GetOptions, req, resp);
+    return reportOutcome("Image_GetOptions", err);
 }
 
 } // extern "C"

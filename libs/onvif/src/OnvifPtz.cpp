@@ -1,7 +1,5 @@
 // PTZ service (tptz) operations.
 #include "OnvifCall.h"
-#include "OnvifDebug.h"
-#include "OnvifRecord.h"
 #include "OnvifSession.h"
 #include "OnvifText.h"
 
@@ -13,37 +11,12 @@ const char kZoomVelocityGenericSpace[] = "http://www.onvif.org/ver10/tptz/ZoomSp
 
 char *selectedProfileToken(struct soap *soap, const OnvifDeviceRecord *rec)
 {
-    return soap_strdup(soap, recordText(rec->profiles[selectedProfile(rec)].profileToken).c_str());
+    return requestText(soap, rec->profiles[selectedProfile(rec)].profileToken);
 }
 
 char *callerText(struct soap *soap, const char *text)
 {
     return text ? soap_strdup(soap, text) : nullptr;
-}
-
-// Runs one PTZ request with the common pattern: session, digest, call, lines.
-template <typename Req, typename Resp, typename Call>
-int ptzCall(OnvifDeviceRecord *rec, const char *name, bool lines, Req &req, Resp &resp, Call call,
-            OnvifSession &session)
-{
-    const std::string endpoint = recordText(rec->ptzServerAddr);
-    const int err = session.result(call(session.soap(), endpoint.c_str(), nullptr, &req, &resp));
-    if (err != SOAP_OK) {
-        if (lines)
-            debugOut("DUZ-Onvif: PTZ_%s Error = %d\n", name, err);
-        return 0;
-    }
-    if (lines)
-        debugOut("DUZ-Onvif: PTZ_%s Success\n", name);
-    return 1;
-}
-
-bool begin(OnvifDeviceRecord *rec, OnvifSession &session)
-{
-    if (!isInitialised() || !rec || !session.open())
-        return false;
-    session.addUsernameToken(rec->userName, rec->password);
-    return true;
 }
 
 } // namespace
@@ -53,13 +26,14 @@ extern "C" {
 DUZ_ONVIF_API int DUZ_Onvif_PTZ_GetConfigurations(OnvifDeviceRecord *rec)
 {
     OnvifSession session;
-    if (!begin(rec, session))
+    if (!beginRequest(session, rec))
         return 0;
     _tptz__GetConfigurations req;
     _tptz__GetConfigurationsResponse resp;
     soap_default__tptz__GetConfigurations(session.soap(), &req);
     soap_default__tptz__GetConfigurationsResponse(session.soap(), &resp);
-    if (!ptzCall(rec, "GetConfigurations", true, req, resp, soap_call___tptz__GetConfigurations, session))
+    const int err = callService(session, rec->ptzServerAddr, soap_call___tptz__GetConfigurations, req, resp);
+    if (!reportOutcome("PTZ_GetConfigurations", err))
         return 0;
     if (resp.__sizePTZConfiguration <= 0 || !resp.PTZConfiguration)
         return 1;
@@ -80,35 +54,35 @@ DUZ_ONVIF_API int DUZ_Onvif_PTZ_GetConfigurations(OnvifDeviceRecord *rec)
 DUZ_ONVIF_API int DUZ_Onvif_PTZ_GetNodes(OnvifDeviceRecord *rec)
 {
     OnvifSession session;
-    if (!begin(rec, session))
+    if (!beginRequest(session, rec))
         return 0;
     _tptz__GetNodes req;
     _tptz__GetNodesResponse resp;
     soap_default__tptz__GetNodes(session.soap(), &req);
     soap_default__tptz__GetNodesResponse(session.soap(), &resp);
-    return ptzCall(rec, "GetNodes", true, req, resp, soap_call___tptz__GetNodes, session);
+    const int err = callService(session, rec->ptzServerAddr, soap_call___tptz__GetNodes, req, resp);
+    return reportOutcome("PTZ_GetNodes", err);
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_PTZ_GetPresets(OnvifDeviceRecord *rec)
 {
     OnvifSession session;
-    if (!begin(rec, session))
+    if (!beginRequest(session, rec))
         return 0;
     _tptz__GetPresets req;
     _tptz__GetPresetsResponse resp;
     soap_default__tptz__GetPresets(session.soap(), &req);
     soap_default__tptz__GetPresetsResponse(session.soap(), &resp);
     req.ProfileToken = selectedProfileToken(session.soap(), rec);
-    if (!ptzCall(rec, "GetPresets", true, req, resp, soap_call___tptz__GetPresets, session))
+    const int err = callService(session, rec->ptzServerAddr, soap_call___tptz__GetPresets, req, resp);
+    if (!reportOutcome("PTZ_GetPresets", err))
         return 0;
     const int n = resp.Preset ? resp.__sizePreset : 0;
     for (int i = 0; i < DUZ_ONVIF_PRESET_COUNT; ++i) {
         OnvifPresetEntry &slot = rec->presets[i];
         if (i < n) {
-            if (resp.Preset[i].Name)
-                storeText(slot.name, resp.Preset[i].Name);
-            if (resp.Preset[i].token)
-                storeText(slot.token, resp.Preset[i].token);
+            storeText(slot.name, resp.Preset[i].Name);
+            storeText(slot.token, resp.Preset[i].token);
             slot.used = 1;
         } else {
             slot.used = 0;
@@ -120,7 +94,7 @@ DUZ_ONVIF_API int DUZ_Onvif_PTZ_GetPresets(OnvifDeviceRecord *rec)
 DUZ_ONVIF_API int DUZ_Onvif_PTZ_SetPreset(OnvifDeviceRecord *rec)
 {
     OnvifSession session;
-    if (!begin(rec, session))
+    if (!beginRequest(session, rec))
         return 0;
     _tptz__SetPreset req;
     _tptz__SetPresetResponse resp;
@@ -129,13 +103,14 @@ DUZ_ONVIF_API int DUZ_Onvif_PTZ_SetPreset(OnvifDeviceRecord *rec)
     req.ProfileToken = selectedProfileToken(session.soap(), rec);
     req.PresetName = callerText(session.soap(), rec->presetName);
     req.PresetToken = callerText(session.soap(), rec->presetToken);
-    return ptzCall(rec, "SetPreset", true, req, resp, soap_call___tptz__SetPreset, session);
+    const int err = callService(session, rec->ptzServerAddr, soap_call___tptz__SetPreset, req, resp);
+    return reportOutcome("PTZ_SetPreset", err);
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_PTZ_RemovePreset(OnvifDeviceRecord *rec)
 {
     OnvifSession session;
-    if (!begin(rec, session))
+    if (!beginRequest(session, rec))
         return 0;
     _tptz__RemovePreset req;
     _tptz__RemovePresetResponse resp;
@@ -143,13 +118,14 @@ DUZ_ONVIF_API int DUZ_Onvif_PTZ_RemovePreset(OnvifDeviceRecord *rec)
     soap_default__tptz__RemovePresetResponse(session.soap(), &resp);
     req.ProfileToken = selectedProfileToken(session.soap(), rec);
     req.PresetToken = callerText(session.soap(), rec->presetToken);
-    return ptzCall(rec, "RemovePreset", true, req, resp, soap_call___tptz__RemovePreset, session);
+    const int err = callService(session, rec->ptzServerAddr, soap_call___tptz__RemovePreset, req, resp);
+    return reportOutcome("PTZ_RemovePreset", err);
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_PTZ_GotoPreset(OnvifDeviceRecord *rec)
 {
     OnvifSession session;
-    if (!begin(rec, session))
+    if (!beginRequest(session, rec))
         return 0;
     struct soap *soap = session.soap();
     tt__Vector2D panTilt;
@@ -170,13 +146,14 @@ DUZ_ONVIF_API int DUZ_Onvif_PTZ_GotoPreset(OnvifDeviceRecord *rec)
     req.ProfileToken = selectedProfileToken(soap, rec);
     req.PresetToken = callerText(soap, rec->presetToken);
     req.Speed = &speed;
-    return ptzCall(rec, "GotoPreset", true, req, resp, soap_call___tptz__GotoPreset, session);
+    const int err = callService(session, rec->ptzServerAddr, soap_call___tptz__GotoPreset, req, resp);
+    return reportOutcome("PTZ_GotoPreset", err);
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_PTZ_ContinuousMove(OnvifDeviceRecord *rec)
 {
     OnvifSession session;
-    if (!begin(rec, session))
+    if (!beginRequest(session, rec))
         return 0;
     struct soap *soap = session.soap();
     tt__Vector2D panTilt;
@@ -201,13 +178,14 @@ DUZ_ONVIF_API int DUZ_Onvif_PTZ_ContinuousMove(OnvifDeviceRecord *rec)
     req.ProfileToken = selectedProfileToken(soap, rec);
     req.Velocity = &velocity;
     req.Timeout = nullptr;
-    return ptzCall(rec, "ContinuousMove", true, req, resp, soap_call___tptz__ContinuousMove, session);
+    const int err = callService(session, rec->ptzServerAddr, soap_call___tptz__ContinuousMove, req, resp);
+    return reportOutcome("PTZ_ContinuousMove", err);
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_PTZ_Stop(OnvifDeviceRecord *rec)
 {
     OnvifSession session;
-    if (!begin(rec, session))
+    if (!beginRequest(session, rec))
         return 0;
     struct soap *soap = session.soap();
     _tptz__Stop req;
@@ -223,26 +201,27 @@ DUZ_ONVIF_API int DUZ_Onvif_PTZ_Stop(OnvifDeviceRecord *rec)
         req.Zoom = &yes;
     } // any other mode: neither flag, the device stops everything
     req.ProfileToken = selectedProfileToken(soap, rec);
-    return ptzCall(rec, "Stop", false, req, resp, soap_call___tptz__Stop, session);
+    return callService(session, rec->ptzServerAddr, soap_call___tptz__Stop, req, resp) == SOAP_OK ? 1 : 0;
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_PTZ_SetHomePosition(OnvifDeviceRecord *rec)
 {
     OnvifSession session;
-    if (!begin(rec, session))
+    if (!beginRequest(session, rec))
         return 0;
     _tptz__SetHomePosition req;
     _tptz__SetHomePositionResponse resp;
     soap_default__tptz__SetHomePosition(session.soap(), &req);
     soap_default__tptz__SetHomePositionResponse(session.soap(), &resp);
     req.ProfileToken = selectedProfileToken(session.soap(), rec);
-    return ptzCall(rec, "SetHomePosition", true, req, resp, soap_call___tptz__SetHomePosition, session);
+    const int err = callService(session, rec->ptzServerAddr, soap_call___tptz__SetHomePosition, req, resp);
+    return reportOutcome("PTZ_SetHomePosition", err);
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_PTZ_GotoHomePosition(OnvifDeviceRecord *rec)
 {
     OnvifSession session;
-    if (!begin(rec, session))
+    if (!beginRequest(session, rec))
         return 0;
     _tptz__GotoHomePosition req;
     _tptz__GotoHomePositionResponse resp;
@@ -250,13 +229,14 @@ DUZ_ONVIF_API int DUZ_Onvif_PTZ_GotoHomePosition(OnvifDeviceRecord *rec)
     soap_default__tptz__GotoHomePositionResponse(session.soap(), &resp);
     req.ProfileToken = selectedProfileToken(session.soap(), rec);
     req.Speed = nullptr;
-    return ptzCall(rec, "GotoHomePosition", true, req, resp, soap_call___tptz__GotoHomePosition, session);
+    const int err = callService(session, rec->ptzServerAddr, soap_call___tptz__GotoHomePosition, req, resp);
+    return reportOutcome("PTZ_GotoHomePosition", err);
 }
 
 DUZ_ONVIF_API int DUZ_Onvif_PTZ_SendAuxiliaryCommand(OnvifDeviceRecord *rec)
 {
     OnvifSession session;
-    if (!begin(rec, session))
+    if (!beginRequest(session, rec))
         return 0;
     _tptz__SendAuxiliaryCommand req;
     _tptz__SendAuxiliaryCommandResponse resp;
@@ -264,7 +244,8 @@ DUZ_ONVIF_API int DUZ_Onvif_PTZ_SendAuxiliaryCommand(OnvifDeviceRecord *rec)
     soap_default__tptz__SendAuxiliaryCommandResponse(session.soap(), &resp);
     req.ProfileToken = selectedProfileToken(session.soap(), rec);
     req.AuxiliaryData = callerText(session.soap(), rec->auxiliaryCommand);
-    return ptzCall(rec, "SendAuxiliaryCommand", true, req, resp, soap_call___tptz__SendAuxiliaryCommand, session);
+    const int err = callService(session, rec->ptzServerAddr, soap_call___tptz__SendAuxiliaryCommand, req, resp);
+    return reportOutcome("PTZ_SendAuxiliaryCommand", err);
 }
 
 } // extern "C"

@@ -9,7 +9,8 @@
 
 namespace onvif {
 
-// Stores text into a record buffer only when it is shorter than the buffer; returns whether stored.
+// Stores text into a record buffer only when it is shorter than the buffer; returns whether stored
+// (a null text stores nothing).
 bool storeText(char *buffer, const char *text);
 bool storeText(char *buffer, const std::string &text);
 
