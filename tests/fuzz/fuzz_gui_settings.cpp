@@ -27,13 +27,6 @@ struct FuzzAppDir
 };
 }
 
-// Qt 5.15's JSON parser leaks the first value of a duplicated key when that value is an
-// object or array ({"a":{},"a":1}); the leak is inside Qt, once per such key and load.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libQt5Core.so\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static FuzzAppDir app;
