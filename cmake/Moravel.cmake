@@ -64,6 +64,7 @@ endfunction()
 # main that replays the seed corpus, run as a test; with MORAVEL_FUZZ a real libFuzzer
 # binary is built too and run for a bounded time as a test labelled "fuzz".
 set(MORAVEL_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs in the fuzz build")
+set(MORAVEL_FUZZ_SEED 1 CACHE STRING "libFuzzer seed of the bounded fuzz runs")
 function(moravel_add_fuzzer)
     cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
     if(NOT F_CORPUS)
@@ -81,7 +82,8 @@ function(moravel_add_fuzzer)
         target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
         set(work ${CMAKE_BINARY_DIR}/fuzz-work/${F_NAME})
         file(MAKE_DIRECTORY ${work})
-        add_test(NAME ${F_NAME} COMMAND ${F_NAME} -max_total_time=${MORAVEL_FUZZ_SECONDS}
+        # A fixed seed keeps the CI run repeatable; longer runs by hand pick their own seed.
+        add_test(NAME ${F_NAME} COMMAND ${F_NAME} -seed=${MORAVEL_FUZZ_SEED} -max_total_time=${MORAVEL_FUZZ_SECONDS}
                  -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 ${work} ${F_CORPUS})
         set_tests_properties(${F_NAME} PROPERTIES LABELS "fuzz" TIMEOUT 300)
         add_dependencies(sanitize_all ${F_NAME})
