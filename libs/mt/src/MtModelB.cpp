@@ -445,6 +445,8 @@ void copyTenths(uint8_t *h, uint32_t at, const float degrees[6])
         wrS16(h, at + 2 * i, truncI32(degrees[i] * 10.0f));
 }
 
+// Entry count of a lens table: a lens outside the block is a bad lens, a count above the
+// capacity is refused.
 int tableOf(const uint8_t *h, uint32_t lens, uint32_t nField, uint32_t cap, uint32_t &count)
 {
     if (lens > 3 || lens >= lensCount(h))
@@ -452,6 +454,31 @@ int tableOf(const uint8_t *h, uint32_t lens, uint32_t nField, uint32_t cap, uint
     count = rdU16(h, lensAt(lens) + nField);
     if (count > cap)
         return MT_RESULT_REFUSED;
+    return MT_RESULT_OK;
+}
+
+// Gives the caller a lens table's entries of entrySize bytes as stored, and their count.
+int copyLensTable(const uint8_t *h, uint32_t lens, uint32_t nField, uint32_t cap, uint32_t tableField,
+                  uint32_t entrySize, void *out, int *count)
+{
+    uint32_t n;
+    if (int rc = tableOf(h, lens, nField, cap, n); rc != MT_RESULT_OK)
+        return rc;
+    std::memcpy(out, h + lensAt(lens) + tableField, entrySize * n);
+    *count = int(n);
+    return MT_RESULT_OK;
+}
+
+// Gives the caller a lens table of 32-bit words, and their count.
+int readLensWords(const uint8_t *h, uint32_t lens, uint32_t nField, uint32_t cap, uint32_t tableField,
+                  int32_t *out, int *count)
+{
+    uint32_t n;
+    if (int rc = tableOf(h, lens, nField, cap, n); rc != MT_RESULT_OK)
+        return rc;
+    for (uint32_t i = 0; i < n; ++i)
+        out[i] = rdS32(h, lensAt(lens) + tableField + 4 * i);
+    *count = int(n);
     return MT_RESULT_OK;
 }
 
@@ -972,54 +999,27 @@ int getLensType(const uint8_t *h, int *v)
 
 int getMfCorrectTable(const uint8_t *h, MtCorrectPoint *points, int *count, uint32_t lens)
 {
-    uint32_t n;
-    if (int rc = tableOf(h, lens, L_MF_N, kCorrCap, n); rc != MT_RESULT_OK)
-        return rc;
-    std::memcpy(points, h + lensAt(lens) + L_MF, 4 * n);
-    *count = int(n);
-    return MT_RESULT_OK;
+    return copyLensTable(h, lens, L_MF_N, kCorrCap, L_MF, sizeof *points, points, count);
 }
 
 int getUserCorrectTable(const uint8_t *h, MtCorrectPoint *points, int *count, uint32_t lens)
 {
-    uint32_t n;
-    if (int rc = tableOf(h, lens, L_USER_N, kCorrCap, n); rc != MT_RESULT_OK)
-        return rc;
-    std::memcpy(points, h + lensAt(lens) + L_USER, 4 * n);
-    *count = int(n);
-    return MT_RESULT_OK;
+    return copyLensTable(h, lens, L_USER_N, kCorrCap, L_USER, sizeof *points, points, count);
 }
 
 int getDevTCaliTable(const uint8_t *h, MtDevTCaliEntry *entries, int *count, uint32_t lens)
 {
-    uint32_t n;
-    if (int rc = tableOf(h, lens, L_CALI_N, kCaliCap, n); rc != MT_RESULT_OK)
-        return rc;
-    std::memcpy(entries, h + lensAt(lens) + L_CALI, 12 * n);
-    *count = int(n);
-    return MT_RESULT_OK;
+    return copyLensTable(h, lens, L_CALI_N, kCaliCap, L_CALI, sizeof *entries, entries, count);
 }
 
 int getDistCaliTable(const uint8_t *h, int32_t *entries, int *count, uint32_t lens)
 {
-    uint32_t n;
-    if (int rc = tableOf(h, lens, L_DCAL_N, kDcalCap, n); rc != MT_RESULT_OK)
-        return rc;
-    for (uint32_t i = 0; i < n; ++i)
-        entries[i] = rdS32(h, lensAt(lens) + L_DCAL + 4 * i);
-    *count = int(n);
-    return MT_RESULT_OK;
+    return readLensWords(h, lens, L_DCAL_N, kDcalCap, L_DCAL, entries, count);
 }
 
 int getStableRevTTable(const uint8_t *h, int32_t *entries, int *count, uint32_t lens)
 {
-    uint32_t n;
-    if (int rc = tableOf(h, lens, L_RISE_N, kRiseCap, n); rc != MT_RESULT_OK)
-        return rc;
-    for (uint32_t i = 0; i < n; ++i)
-        entries[i] = rdS32(h, lensAt(lens) + L_RISE_TAB + 4 * i);
-    *count = int(n);
-    return MT_RESULT_OK;
+    return readLensWords(h, lens, L_RISE_N, kRiseCap, L_RISE_TAB, entries, count);
 }
 
 int getLensInfo(const uint8_t *h, MtLensInfo *info)
