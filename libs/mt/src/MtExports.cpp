@@ -3,6 +3,7 @@
 #include "DUZ_SDK_MT.h"
 
 #include "MtBytes.h"
+#include "MtHandleFields.h"
 #include "MtModelA.h"
 #include "MtModelB.h"
 
@@ -65,16 +66,15 @@ int qj_MTLibGetNeedMemSize(void) { return int(MT_NEED_MEM_SIZE); }
 
 int qj_MTLibGetMtDataMemSize(void *h, uint32_t *size)
 {
-    return dispatch(
-        h, size != nullptr, [&](uint8_t *p) { return mt::a::getMtDataMemSize(p, size); },
-        [&](uint8_t *p) { return mt::b::getMtDataMemSize(p, size); });
+    // The size and the width are header words of both models.
+    auto fromHeader = [&](uint8_t *p) { return mt::getMtDataMemSize(p, size); };
+    return dispatch(h, size != nullptr, fromHeader, fromHeader);
 }
 
 int qj_MtGetImgResolution(void *h, int *width)
 {
-    return dispatch(
-        h, width != nullptr, [&](uint8_t *p) { return mt::a::getImgResolution(p, width); },
-        [&](uint8_t *p) { return mt::b::getImgResolution(p, width); });
+    auto fromHeader = [&](uint8_t *p) { return mt::getImgResolution(p, width); };
+    return dispatch(h, width != nullptr, fromHeader, fromHeader);
 }
 
 int qj_MtGetInstrumentInfo(void *h, MtInstrumentInfo *info)

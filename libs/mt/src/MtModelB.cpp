@@ -2,6 +2,7 @@
 
 #include "MtBlockCopy.h"
 #include "MtBytes.h"
+#include "MtHandleFields.h"
 
 namespace mt::b {
 namespace {
@@ -78,7 +79,6 @@ constexpr uint32_t kCurveCap = 20, kCorrCap = 16, kDistCap = 10, kTdiffCap = 8, 
                    kRespCap = 6, kCaliCap = 6, kDcalCap = 5, kRangeCap = 6;
 constexpr int32_t kMinTenths = -2735, kMaxTenths = 35000;
 
-uint32_t capped(uint32_t n, uint32_t cap) { return n < cap ? n : cap; }
 int32_t sar1(int32_t v) { return v >= 0 ? (v >> 1) : int32_t(~(~uint32_t(v) >> 1)); }
 
 uint32_t lensCount(const uint8_t *h) { return h[P_LENS_COUNT]; }
@@ -432,13 +432,6 @@ int16_t emissivityFactor(const uint8_t *h)
     return wrap16(truncI32((rdF32(h, P_EMISS_OFF) + rdF32(h, P_EMISS)) * 1024.0f));
 }
 
-int refuse(uint8_t *h)
-{
-    wrU32(h, 0, 0); // a refused block leaves the memory without a tag: unusable, even
-                    // when it held an opened handle before
-    return MT_RESULT_REFUSED;
-}
-
 void copyTenths(uint8_t *h, uint32_t at, const float degrees[6])
 {
     for (uint32_t i = 0; i < 6; ++i)
@@ -537,7 +530,7 @@ int open(uint8_t *h, const uint8_t *block)
         if (e.type == 0 && lensCount(h) > kMaxLenses)
             return refuse(h);
     }
-    wrU32(h, 4, kLensSlot + kLensSize * lensCount(h));
+    wrU32(h, H_MEM_SIZE, kLensSlot + kLensSize * lensCount(h));
 
     const float em = rdF32(h, P_EMISS), off = rdF32(h, P_EMISS_OFF);
     if (lensCount(h) > kMaxLenses || curLens(h) > 3 || h[P_TINT_INDEX] > 5 || !(em >= 0.01f && em <= 1.0f)
@@ -551,18 +544,6 @@ int open(uint8_t *h, const uint8_t *block)
     return MT_RESULT_OK;
 }
 
-int getMtDataMemSize(const uint8_t *h, uint32_t *size)
-{
-    *size = rdU32(h, 4);
-    return MT_RESULT_OK;
-}
-
-int getImgResolution(const uint8_t *h, int *width)
-{
-    *width = int(rdU32(h, 28));
-    return MT_RESULT_OK;
-}
-
 int getInstrumentInfo(const uint8_t *h, MtInstrumentInfo *info)
 {
     if (!validLens(h) || curRange(h) >= kRangeCap)
@@ -570,11 +551,7 @@ int getInstrumentInfo(const uint8_t *h, MtInstrumentInfo *info)
     const uint32_t L = curLensBase(h);
     const uint32_t R = L + L_RANGES + 8 * curRange(h);
     MtInstrumentInfo out;
-    out.sizeWord = rdU32(h, 4);
-    out.dataVersion = rdU32(h, 8);
-    out.word20 = rdU32(h, 20);
-    out.word24 = rdU32(h, 24);
-    out.imageWidth = rdU32(h, 28);
+    headerInfo(h, out);
     out.currentRange = h[L + L_CUR_RANGE];
     out.rangeCount = h[L + L_RANGE_N];
     out.currentLens = h[P_CUR_LENS];
@@ -592,7 +569,7 @@ int getInstrumentInfo(const uint8_t *h, MtInstrumentInfo *info)
 
 int getDataVersion(const uint8_t *h)
 {
-    const uint32_t v = rdU32(h, 8);
+    const uint32_t v = rdU32(h, H_VERSION);
     return v >= 3000 && v <= 0x7fffffffu ? int(v) : MT_RESULT_REFUSED;
 }
 
@@ -669,7 +646,7 @@ int temperToGray(uint8_t *h, int16_t *gray, float temperature)
 
 int areaGrayToTemper(uint8_t *h, float *temperature, const int16_t *frame, uint32_t x, uint32_t y)
 {
-    const bool wide = rdU32(h, 28) == 640;
+    const bool wide = rdU32(h, H_IMAGE_WIDTH) == 640;
     const uint32_t w = wide ? 640 : 384, hgt = wide ? 480 : 288;
     if (x >= w || y >= hgt)
         return MT_RESULT_BAD_PIXEL;
@@ -702,24 +679,17 @@ int setDistance(uint8_t *h, int v)
 
 int setHumidity(uint8_t *h, int v)
 {
-    wrU8(h, P_HUMIDITY, uint32_t(v));
-    return MT_RESULT_OK;
+    return setU8Field(h, P_HUMIDITY, v);
 }
 
 int setEmissivity(uint8_t *h, float v)
 {
-    if (v > 1.0f)
-        v = 1.0f;
-    if (v < 0.01f)
-        v = 0.01f;
-    wrF32(h, P_EMISS, v);
-    return MT_RESULT_OK;
+    return setEmissivityField(h, P_EMISS, v);
 }
 
 int setEmissRevise(uint8_t *h, float v)
 {
-    wrF32(h, P_EMISS_OFF, v);
-    return MT_RESULT_OK;
+    return setF32Field(h, P_EMISS_OFF, v);
 }
 
 int setUserTemperRevise(uint8_t *h, float v)
@@ -901,9 +871,7 @@ int setCurrentRangeGain(uint8_t *h, int value)
 
 int setGrayChange(uint8_t *h, int v)
 {
-    if (h[P_MODE] == MT_MODE_MANUAL_GRAY_CHANGE)
-        wrS16(h, P_GRAY_CHANGE, v);
-    return MT_RESULT_OK;
+    return setGrayChangeField(h, P_MODE, P_GRAY_CHANGE, v);
 }
 
 int setSensorNormal(uint8_t *h, const float degrees[6])
@@ -953,20 +921,17 @@ int getDistance(const uint8_t *h, int *v)
 
 int getHumidity(const uint8_t *h, char *v)
 {
-    *v = char(h[P_HUMIDITY]);
-    return MT_RESULT_OK;
+    return getU8Field(h, P_HUMIDITY, v);
 }
 
 int getEmissivity(const uint8_t *h, float *v)
 {
-    *v = rdF32(h, P_EMISS);
-    return MT_RESULT_OK;
+    return getF32Field(h, P_EMISS, v);
 }
 
 int getEmissRevise(const uint8_t *h, float *v)
 {
-    *v = rdF32(h, P_EMISS_OFF);
-    return MT_RESULT_OK;
+    return getF32Field(h, P_EMISS_OFF, v);
 }
 
 int getUserTemperRevise(const uint8_t *h, float *v)
