@@ -68,6 +68,22 @@ inline int getF32Field(const uint8_t *h, uint32_t at, float *v)
     return MT_RESULT_OK;
 }
 
+// Temperatures kept as 16-bit tenths of a degree: truncated on the way in.
+inline int32_t toTenths(float degrees) { return truncI32(degrees * 10.0f); }
+inline float tenthsAt(const uint8_t *h, uint32_t at) { return float(rdS16(h, at)) / 10.0f; }
+
+inline int setTenthsField(uint8_t *h, uint32_t at, float degrees)
+{
+    wrS16(h, at, toTenths(degrees));
+    return MT_RESULT_OK;
+}
+
+inline int getTenthsField(const uint8_t *h, uint32_t at, float *degrees)
+{
+    *degrees = tenthsAt(h, at);
+    return MT_RESULT_OK;
+}
+
 // The emissivity is stored within 0.01 .. 1.
 inline int setEmissivityField(uint8_t *h, uint32_t at, float v)
 {

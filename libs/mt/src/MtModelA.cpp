@@ -627,7 +627,7 @@ int setLensType(uint8_t *h, int lens)
 
 int setReferTemperGray(uint8_t *h, float temperature, int gray)
 {
-    wrS16(h, P_REF_TEMP, truncI32(temperature * 10.0f));
+    wrS16(h, P_REF_TEMP, toTenths(temperature));
     wrS16(h, P_REF_GRAY, gray);
     if (h[P_MODE] == MT_MODE_REFERENCE_SOURCE)
         referenceCorrection(h, temperature, gray);
@@ -640,7 +640,7 @@ int setMtMode(uint8_t *h, int mode)
         return MT_RESULT_BAD_MODE;
     wrU8(h, P_MODE, uint32_t(mode));
     if (h[P_MODE] == MT_MODE_REFERENCE_SOURCE)
-        referenceCorrection(h, float(rdS16(h, P_REF_TEMP)) / 10.0f, rdS16(h, P_REF_GRAY));
+        referenceCorrection(h, tenthsAt(h, P_REF_TEMP), rdS16(h, P_REF_GRAY));
     return MT_RESULT_OK;
 }
 

@@ -435,7 +435,7 @@ int16_t emissivityFactor(const uint8_t *h)
 void copyTenths(uint8_t *h, uint32_t at, const float degrees[6])
 {
     for (uint32_t i = 0; i < 6; ++i)
-        wrS16(h, at + 2 * i, truncI32(degrees[i] * 10.0f));
+        wrS16(h, at + 2 * i, toTenths(degrees[i]));
 }
 
 // Entry count of a lens table: a lens outside the block is a bad lens, a count above the
@@ -556,11 +556,11 @@ int getInstrumentInfo(const uint8_t *h, MtInstrumentInfo *info)
     out.rangeCount = h[L + L_RANGE_N];
     out.currentLens = h[P_CUR_LENS];
     out.humidity = h[P_HUMIDITY];
-    out.upperTemper = float(rdS16(h, R + 2)) / 10.0f;
-    out.lowerTemper = float(rdS16(h, R)) / 10.0f;
+    out.upperTemper = tenthsAt(h, R + 2);
+    out.lowerTemper = tenthsAt(h, R);
     out.emissivity = rdF32(h, P_EMISS);
-    out.ambientTemper = float(rdS16(h, P_AMBIENT)) / 10.0f;
-    out.backgroundTemper = float(rdS16(h, P_BACKGROUND)) / 10.0f;
+    out.ambientTemper = tenthsAt(h, P_AMBIENT);
+    out.backgroundTemper = tenthsAt(h, P_BACKGROUND);
     out.distance = rdS32(h, P_DISTANCE);
     out.lensTransmission = float(rdU16(h, P_TRANS)) / 1024.0f;
     std::memcpy(info, &out, sizeof out);
@@ -618,7 +618,7 @@ int temperToGray(uint8_t *h, int16_t *gray, float temperature)
     if (!selectionUsable(h))
         return MT_RESULT_REFUSED;
     const int32_t bg = rdS16(h, P_BACKGROUND);
-    int32_t c = correct(h, truncI32(temperature * 10.0f), true);
+    int32_t c = correct(h, toTenths(temperature), true);
     if (c < kMinTenths)
         c = kMinTenths;
     const int32_t upper2 = upperTwice(h);
@@ -655,14 +655,12 @@ int areaGrayToTemper(uint8_t *h, float *temperature, const int16_t *frame, uint3
 
 int setAmbient(uint8_t *h, float v)
 {
-    wrS16(h, P_AMBIENT, truncI32(v * 10.0f));
-    return MT_RESULT_OK;
+    return setTenthsField(h, P_AMBIENT, v);
 }
 
 int setBackground(uint8_t *h, float v)
 {
-    wrS16(h, P_BACKGROUND, truncI32(v * 10.0f));
-    return MT_RESULT_OK;
+    return setTenthsField(h, P_BACKGROUND, v);
 }
 
 int setLensTrans(uint8_t *h, float v)
@@ -694,8 +692,7 @@ int setEmissRevise(uint8_t *h, float v)
 
 int setUserTemperRevise(uint8_t *h, float v)
 {
-    wrS16(h, P_USER_OFFSET, truncI32(v * 10.0f));
-    return MT_RESULT_OK;
+    return setTenthsField(h, P_USER_OFFSET, v);
 }
 
 int setStallNum(uint8_t *h, int n)
@@ -738,7 +735,7 @@ int setLensType(uint8_t *h, int lens)
 
 int setReferTemperGray(uint8_t *h, float temperature, int gray)
 {
-    wrS16(h, P_REF_TEMP, truncI32(temperature * 10.0f));
+    wrS16(h, P_REF_TEMP, toTenths(temperature));
     wrS16(h, P_REF_GRAY, gray);
     if (h[P_MODE] == MT_MODE_REFERENCE_SOURCE)
         wrS16(h, P_GRAY_CHANGE, sub32(rdS16(h, P_REF_CURVE_GRAY), rdS16(h, P_REF_GRAY)));
@@ -896,21 +893,19 @@ int getTemperRange(const uint8_t *h, int index, float *lower, float *upper)
     if (index < 0 || index > 5 || index >= int(h[L + L_RANGE_N]))
         return MT_RESULT_BAD_RANGE;
     const uint32_t R = L + L_RANGES + 8 * uint32_t(index);
-    *lower = float(rdS16(h, R)) / 10.0f;
-    *upper = float(rdS16(h, R + 2)) / 10.0f;
+    *lower = tenthsAt(h, R);
+    *upper = tenthsAt(h, R + 2);
     return MT_RESULT_OK;
 }
 
 int getAmbient(const uint8_t *h, float *v)
 {
-    *v = float(rdS16(h, P_AMBIENT)) / 10.0f;
-    return MT_RESULT_OK;
+    return getTenthsField(h, P_AMBIENT, v);
 }
 
 int getBackground(const uint8_t *h, float *v)
 {
-    *v = float(rdS16(h, P_BACKGROUND)) / 10.0f;
-    return MT_RESULT_OK;
+    return getTenthsField(h, P_BACKGROUND, v);
 }
 
 int getDistance(const uint8_t *h, int *v)
@@ -936,8 +931,7 @@ int getEmissRevise(const uint8_t *h, float *v)
 
 int getUserTemperRevise(const uint8_t *h, float *v)
 {
-    *v = float(rdS16(h, P_USER_OFFSET)) / 10.0f;
-    return MT_RESULT_OK;
+    return getTenthsField(h, P_USER_OFFSET, v);
 }
 
 int getStallNum(const uint8_t *h, char *v)
