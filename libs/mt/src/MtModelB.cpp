@@ -492,6 +492,20 @@ int setTable(uint8_t *h, uint32_t nField, uint32_t tableField, const uint8_t *ta
     return MT_RESULT_OK;
 }
 
+// Copies the entries of a table packet (entrySize bytes each after its 8-byte head) into the
+// lens table at tableField and sets its count; false when the packet holds no entry or more
+// than the capacity.
+bool loadLensEntries(uint8_t *h, uint32_t L, const uint8_t *packet, uint32_t len, uint32_t entrySize, uint32_t cap,
+                     uint32_t tableField, uint32_t nField)
+{
+    const uint32_t count = (len - 8) / entrySize;
+    if (count == 0 || count > cap)
+        return false;
+    std::memcpy(h + L + tableField, packet + 8, entrySize * count);
+    wrU16(h, L + nField, count);
+    return true;
+}
+
 } // namespace
 
 int open(uint8_t *h, const uint8_t *block)
@@ -816,30 +830,18 @@ int loadTablePacket(uint8_t *h, const uint8_t *packet)
         h[L + L_RANGE_N] = uint8_t(count);
         break;
     }
-    case 2: {
-        const uint32_t count = (len - 8) / 12;
-        if (count == 0 || count > kCaliCap)
+    case 2:
+        if (!loadLensEntries(h, L, packet, len, 12, kCaliCap, L_CALI, L_CALI_N))
             return 0;
-        std::memcpy(h + L + L_CALI, packet + 8, 12 * count);
-        wrU16(h, L + L_CALI_N, count);
         break;
-    }
-    case 3: {
-        const uint32_t count = (len - 8) / 4;
-        if (count == 0 || count > kRiseCap)
+    case 3:
+        if (!loadLensEntries(h, L, packet, len, 4, kRiseCap, L_RISE_TAB, L_RISE_N))
             return 0;
-        std::memcpy(h + L + L_RISE_TAB, packet + 8, 4 * count);
-        wrU16(h, L + L_RISE_N, count);
         break;
-    }
-    case 4: {
-        const uint32_t count = (len - 8) / 4;
-        if (count == 0 || count > kDcalCap)
+    case 4:
+        if (!loadLensEntries(h, L, packet, len, 4, kDcalCap, L_DCAL, L_DCAL_N))
             return 0;
-        std::memcpy(h + L + L_DCAL, packet + 8, 4 * count);
-        wrU16(h, L + L_DCAL_N, count);
         break;
-    }
     default:
         break;
     }
