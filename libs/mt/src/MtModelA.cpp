@@ -184,43 +184,43 @@ float lensFactor(const uint8_t *h)
     return lens < 2 ? rdF32(h, kLensFactorSlot + 4 * lens) : 1.0f;
 }
 
+// Factor at x over n >= 2 points (key_i, factor_i), x clamped to the first and last key:
+// linear between the two points around x, the upper point's factor on a segment of zero
+// width. Keys are integers, the differences are taken exactly before the float steps.
+template <class Key, class Factor>
+float clampedSegment(uint32_t n, int64_t x, Key key, Factor f)
+{
+    if (x < key(0))
+        x = key(0);
+    else if (x > key(n - 1))
+        x = key(n - 1);
+    uint32_t i = 1;
+    while (i < n - 1 && !(key(i) > x))
+        ++i;
+    const int64_t dk = key(i) - key(i - 1);
+    if (dk == 0)
+        return f(i);
+    return f(i) + (f(i - 1) - f(i)) * float(key(i) - x) / float(dk);
+}
+
 float distanceFactor(const uint8_t *h, uint32_t D)
 {
     const uint32_t n = capped(h[P_DIST_N], 10);
     const uint32_t lens = h[P_LENS];
     auto f = [&](uint32_t i) { return lens < 2 ? rdF32(h, kDistFactorSlot + kDistFactorSize * lens + 4 * i) : 1.0f; };
-    auto dist = [&](uint32_t i) { return rdU32(h, kDistPointSlot + 4 * i); };
+    auto dist = [&](uint32_t i) { return int64_t(rdU32(h, kDistPointSlot + 4 * i)); };
     if (n == 0)
         return 1.0f;
     if (n == 1)
         return f(0);
-    if (D < dist(0))
-        D = dist(0);
-    else if (D > dist(n - 1))
-        D = dist(n - 1);
-    uint32_t i = 1;
-    while (i < n - 1 && !(dist(i) > D))
-        ++i;
-    const float dd = float(int64_t(dist(i)) - int64_t(dist(i - 1)));
-    if (dd == 0.0f)
-        return f(i);
-    return f(i) + (f(i - 1) - f(i)) * float(int64_t(dist(i)) - int64_t(D)) / dd;
+    return clampedSegment(n, D, dist, f);
 }
 
 float atmosphere(const uint8_t *h, float T, uint32_t D)
 {
-    auto k = [&](uint32_t i) { return int32_t(rdS16(h, P_ATM_KEYS + 2 * i)); };
+    auto k = [&](uint32_t i) { return int64_t(rdS16(h, P_ATM_KEYS + 2 * i)); };
     auto hf = [&](uint32_t i) { return rdF32(h, P_ATM_FACTORS + 4 * i); };
-    int32_t t = truncI32(T);
-    if (t < k(0))
-        t = k(0);
-    else if (t > k(6))
-        t = k(6);
-    uint32_t i = 1;
-    while (i < 6 && !(k(i) > t))
-        ++i;
-    const int32_t dk = k(i) - k(i - 1);
-    const float hv = dk == 0 ? hf(i) : hf(i) + (hf(i - 1) - hf(i)) * float(k(i) - t) / float(dk);
+    const float hv = clampedSegment(7, truncI32(T), k, hf);
     const float tauD = distanceFactor(h, D);
     const float den = 1.0f - hf(3);
     if (den == 0.0f) // no reference attenuation: the distance part alone
