@@ -461,22 +461,17 @@ TEST(MtUntrustedBlock, RefusedBlocks)
                          W::putU32(b, 4, uint32_t(b.size()));
                      })});
     {
+        auto simpleWith = [](std::function<void(MtBParams &)> change) {
+            MtBParams p = MtBParams::simple();
+            change(p);
+            return p.build();
+        };
+        cases.push_back({"model B lens count 5", simpleWith([](MtBParams &p) { p.lensCountOverride = 5; })});
+        cases.push_back({"model B current lens 4", simpleWith([](MtBParams &p) { p.currentLens = 4; })});
+        cases.push_back({"model B internal index 6", simpleWith([](MtBParams &p) { p.internalIndex = 6; })});
+        cases.push_back({"model B emissivity 0", simpleWith([](MtBParams &p) { p.emissivity = 0.0f; })});
+        cases.push_back({"model B emissivity offset 0.2", simpleWith([](MtBParams &p) { p.emissOffset = 0.2f; })});
         MtBParams p = MtBParams::simple();
-        p.lensCountOverride = 5;
-        cases.push_back({"model B lens count 5", p.build()});
-        p = MtBParams::simple();
-        p.currentLens = 4;
-        cases.push_back({"model B current lens 4", p.build()});
-        p = MtBParams::simple();
-        p.internalIndex = 6;
-        cases.push_back({"model B internal index 6", p.build()});
-        p = MtBParams::simple();
-        p.emissivity = 0.0f;
-        cases.push_back({"model B emissivity 0", p.build()});
-        p = MtBParams::simple();
-        p.emissOffset = 0.2f;
-        cases.push_back({"model B emissivity offset 0.2", p.build()});
-        p = MtBParams::simple();
         std::vector<MtSection> s = p.sections();
         s.erase(s.begin());
         MtBlockWriter w;

@@ -51,6 +51,9 @@ inline void wrF32(uint8_t *p, size_t off, float f)
     wrU32(p, off, u);
 }
 
+// A stored count cut to a table's capacity.
+inline uint32_t capped(uint32_t n, uint32_t cap) { return n < cap ? n : cap; }
+
 // Two's-complement wrap of a wide value to 32 and 16 bits (no signed overflow).
 inline int32_t wrap32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 inline int16_t wrap16(int64_t v) { return int16_t(uint16_t(uint64_t(v))); }

@@ -3,6 +3,7 @@
 #include "DUZ_SDK_MT.h"
 
 #include "MtBytes.h"
+#include "MtHandleFields.h"
 #include "MtModelA.h"
 #include "MtModelB.h"
 
@@ -65,16 +66,15 @@ int qj_MTLibGetNeedMemSize(void) { return int(MT_NEED_MEM_SIZE); }
 
 int qj_MTLibGetMtDataMemSize(void *h, uint32_t *size)
 {
-    return dispatch(
-        h, size != nullptr, [&](uint8_t *p) { return mt::a::getMtDataMemSize(p, size); },
-        [&](uint8_t *p) { return mt::b::getMtDataMemSize(p, size); });
+    // The size and the width are header words of both models.
+    auto fromHeader = [&](uint8_t *p) { return mt::getMtDataMemSize(p, size); };
+    return dispatch(h, size != nullptr, fromHeader, fromHeader);
 }
 
 int qj_MtGetImgResolution(void *h, int *width)
 {
-    return dispatch(
-        h, width != nullptr, [&](uint8_t *p) { return mt::a::getImgResolution(p, width); },
-        [&](uint8_t *p) { return mt::b::getImgResolution(p, width); });
+    auto fromHeader = [&](uint8_t *p) { return mt::getImgResolution(p, width); };
+    return dispatch(h, width != nullptr, fromHeader, fromHeader);
 }
 
 int qj_MtGetInstrumentInfo(void *h, MtInstrumentInfo *info)
@@ -209,35 +209,19 @@ int qj_MTLibGetTemperRange(void *h, int index, float *lower, float *upper)
         [&](uint8_t *p) { return mt::b::getTemperRange(p, index, lower, upper); });
 }
 
-int qj_MTLibGetMFCorrectTable(void *h, MtCorrectPoint *points, int *count, uint32_t lens)
-{
-    return dispatch(h, points != nullptr && count != nullptr, notInModel,
-                    [&](uint8_t *p) { return mt::b::getMfCorrectTable(p, points, count, lens); });
-}
+// Lens tables exist in model B only.
+#define MT_LENS_TABLE(name, type, fn)                                                            \
+    int name(void *h, type *entries, int *count, uint32_t lens)                                  \
+    {                                                                                            \
+        return dispatch(h, entries != nullptr && count != nullptr, notInModel,                   \
+                        [&](uint8_t *p) { return mt::b::fn(p, entries, count, lens); });         \
+    }
 
-int qj_MTLibGetUserCorrectTable(void *h, MtCorrectPoint *points, int *count, uint32_t lens)
-{
-    return dispatch(h, points != nullptr && count != nullptr, notInModel,
-                    [&](uint8_t *p) { return mt::b::getUserCorrectTable(p, points, count, lens); });
-}
-
-int qj_MTLibGetDevTCaliTable(void *h, MtDevTCaliEntry *entries, int *count, uint32_t lens)
-{
-    return dispatch(h, entries != nullptr && count != nullptr, notInModel,
-                    [&](uint8_t *p) { return mt::b::getDevTCaliTable(p, entries, count, lens); });
-}
-
-int qj_MTLibGetDistCalliTable(void *h, int32_t *entries, int *count, uint32_t lens)
-{
-    return dispatch(h, entries != nullptr && count != nullptr, notInModel,
-                    [&](uint8_t *p) { return mt::b::getDistCaliTable(p, entries, count, lens); });
-}
-
-int qj_MTLibGetStableRevTTable(void *h, int32_t *entries, int *count, uint32_t lens)
-{
-    return dispatch(h, entries != nullptr && count != nullptr, notInModel,
-                    [&](uint8_t *p) { return mt::b::getStableRevTTable(p, entries, count, lens); });
-}
+MT_LENS_TABLE(qj_MTLibGetMFCorrectTable, MtCorrectPoint, getMfCorrectTable)
+MT_LENS_TABLE(qj_MTLibGetUserCorrectTable, MtCorrectPoint, getUserCorrectTable)
+MT_LENS_TABLE(qj_MTLibGetDevTCaliTable, MtDevTCaliEntry, getDevTCaliTable)
+MT_LENS_TABLE(qj_MTLibGetDistCalliTable, int32_t, getDistCaliTable)
+MT_LENS_TABLE(qj_MTLibGetStableRevTTable, int32_t, getStableRevTTable)
 
 int qj_MTLibGetLensInfo(void *h, MtLensInfo *info)
 {

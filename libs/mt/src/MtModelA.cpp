@@ -2,6 +2,7 @@
 
 #include "MtBlockCopy.h"
 #include "MtBytes.h"
+#include "MtHandleFields.h"
 #include "MtModelALayout.h"
 #include "MtRangeComp.h"
 
@@ -11,11 +12,9 @@
 namespace mt::a {
 namespace {
 
-uint32_t capped(uint32_t n, uint32_t cap) { return n < cap ? n : cap; }
-
 uint32_t curRange(const uint8_t *h) { return h[P_CUR_RANGE]; }
 bool validRange(const uint8_t *h) { return curRange(h) < 2 && curRange(h) < h[P_RANGE_N]; }
-uint32_t version(const uint8_t *h) { return rdU32(h, 8); }
+uint32_t version(const uint8_t *h) { return rdU32(h, H_VERSION); }
 
 constexpr float kDefaultCorrectionPoints[10] = {-15, 5, 35, 80, 130, 200, 350, 500, 800, 1200};
 
@@ -185,43 +184,43 @@ float lensFactor(const uint8_t *h)
     return lens < 2 ? rdF32(h, kLensFactorSlot + 4 * lens) : 1.0f;
 }
 
+// Factor at x over n >= 2 points (key_i, factor_i), x clamped to the first and last key:
+// linear between the two points around x, the upper point's factor on a segment of zero
+// width. Keys are integers, the differences are taken exactly before the float steps.
+template <class Key, class Factor>
+float clampedSegment(uint32_t n, int64_t x, Key key, Factor f)
+{
+    if (x < key(0))
+        x = key(0);
+    else if (x > key(n - 1))
+        x = key(n - 1);
+    uint32_t i = 1;
+    while (i < n - 1 && !(key(i) > x))
+        ++i;
+    const int64_t dk = key(i) - key(i - 1);
+    if (dk == 0)
+        return f(i);
+    return f(i) + (f(i - 1) - f(i)) * float(key(i) - x) / float(dk);
+}
+
 float distanceFactor(const uint8_t *h, uint32_t D)
 {
     const uint32_t n = capped(h[P_DIST_N], 10);
     const uint32_t lens = h[P_LENS];
     auto f = [&](uint32_t i) { return lens < 2 ? rdF32(h, kDistFactorSlot + kDistFactorSize * lens + 4 * i) : 1.0f; };
-    auto dist = [&](uint32_t i) { return rdU32(h, kDistPointSlot + 4 * i); };
+    auto dist = [&](uint32_t i) { return int64_t(rdU32(h, kDistPointSlot + 4 * i)); };
     if (n == 0)
         return 1.0f;
     if (n == 1)
         return f(0);
-    if (D < dist(0))
-        D = dist(0);
-    else if (D > dist(n - 1))
-        D = dist(n - 1);
-    uint32_t i = 1;
-    while (i < n - 1 && !(dist(i) > D))
-        ++i;
-    const float dd = float(int64_t(dist(i)) - int64_t(dist(i - 1)));
-    if (dd == 0.0f)
-        return f(i);
-    return f(i) + (f(i - 1) - f(i)) * float(int64_t(dist(i)) - int64_t(D)) / dd;
+    return clampedSegment(n, D, dist, f);
 }
 
 float atmosphere(const uint8_t *h, float T, uint32_t D)
 {
-    auto k = [&](uint32_t i) { return int32_t(rdS16(h, P_ATM_KEYS + 2 * i)); };
+    auto k = [&](uint32_t i) { return int64_t(rdS16(h, P_ATM_KEYS + 2 * i)); };
     auto hf = [&](uint32_t i) { return rdF32(h, P_ATM_FACTORS + 4 * i); };
-    int32_t t = truncI32(T);
-    if (t < k(0))
-        t = k(0);
-    else if (t > k(6))
-        t = k(6);
-    uint32_t i = 1;
-    while (i < 6 && !(k(i) > t))
-        ++i;
-    const int32_t dk = k(i) - k(i - 1);
-    const float hv = dk == 0 ? hf(i) : hf(i) + (hf(i - 1) - hf(i)) * float(k(i) - t) / float(dk);
+    const float hv = clampedSegment(7, truncI32(T), k, hf);
     const float tauD = distanceFactor(h, D);
     const float den = 1.0f - hf(3);
     if (den == 0.0f) // no reference attenuation: the distance part alone
@@ -358,12 +357,6 @@ void referenceCorrection(uint8_t *h, float tRef, int32_t gRef)
     wrS16(h, P_GRAY_CHANGE, int32_t(g2) - gRef);
 }
 
-int refuse(uint8_t *h)
-{
-    wrU32(h, 0, 0); // a refused block leaves the memory without a tag: unusable
-    return MT_RESULT_REFUSED;
-}
-
 int setTable(uint8_t *h, uint32_t nField, uint32_t tableField, const uint8_t *table, uint32_t length)
 {
     if (table == nullptr || length > 8 * kCorrCap || length % 4 != 0)
@@ -453,29 +446,13 @@ int open(uint8_t *h, const uint8_t *block)
     return MT_RESULT_OK;
 }
 
-int getMtDataMemSize(const uint8_t *h, uint32_t *size)
-{
-    *size = rdU32(h, 4);
-    return MT_RESULT_OK;
-}
-
-int getImgResolution(const uint8_t *h, int *width)
-{
-    *width = int(rdU32(h, 28));
-    return MT_RESULT_OK;
-}
-
 int getInstrumentInfo(const uint8_t *h, MtInstrumentInfo *info)
 {
     if (curRange(h) >= 2)
         return MT_RESULT_REFUSED;
     const uint32_t R = rangeAt(curRange(h));
     MtInstrumentInfo out;
-    out.sizeWord = rdU32(h, 4);
-    out.dataVersion = rdU32(h, 8);
-    out.word20 = rdU32(h, 20);
-    out.word24 = rdU32(h, 24);
-    out.imageWidth = rdU32(h, 28);
+    headerInfo(h, out);
     out.currentRange = h[P_CUR_RANGE];
     out.rangeCount = h[P_RANGE_N];
     out.currentLens = h[P_LENS];
@@ -517,7 +494,7 @@ int temperToGray(uint8_t *h, int16_t *gray, float temperature)
 
 int areaGrayToTemper(uint8_t *h, float *temperature, const int16_t *frame, uint32_t x, uint32_t y)
 {
-    const bool wide = rdU32(h, 28) == 640;
+    const bool wide = rdU32(h, H_IMAGE_WIDTH) == 640;
     const int32_t w = wide ? 640 : 384, hgt = wide ? 480 : 288;
     if (x >= uint32_t(w) || y >= uint32_t(hgt))
         return MT_RESULT_BAD_PIXEL;
@@ -570,14 +547,12 @@ int areaGrayToTemper(uint8_t *h, float *temperature, const int16_t *frame, uint3
 
 int setAmbient(uint8_t *h, float v)
 {
-    wrF32(h, P_AMBIENT, v);
-    return MT_RESULT_OK;
+    return setF32Field(h, P_AMBIENT, v);
 }
 
 int setBackground(uint8_t *h, float v)
 {
-    wrF32(h, P_BACKGROUND, v);
-    return MT_RESULT_OK;
+    return setF32Field(h, P_BACKGROUND, v);
 }
 
 int setLensTrans(uint8_t *h, float v)
@@ -597,24 +572,17 @@ int setDistance(uint8_t *h, int v)
 
 int setHumidity(uint8_t *h, int v)
 {
-    wrU8(h, P_HUMIDITY, uint32_t(v));
-    return MT_RESULT_OK;
+    return setU8Field(h, P_HUMIDITY, v);
 }
 
 int setEmissivity(uint8_t *h, float v)
 {
-    if (v > 1.0f)
-        v = 1.0f;
-    if (v < 0.01f)
-        v = 0.01f;
-    wrF32(h, P_EMISS, v);
-    return MT_RESULT_OK;
+    return setEmissivityField(h, P_EMISS, v);
 }
 
 int setEmissRevise(uint8_t *h, float v)
 {
-    wrF32(h, P_EMISS_OFF, v);
-    return MT_RESULT_OK;
+    return setF32Field(h, P_EMISS_OFF, v);
 }
 
 int setUserTemperRevise(uint8_t *h, float v)
@@ -659,7 +627,7 @@ int setLensType(uint8_t *h, int lens)
 
 int setReferTemperGray(uint8_t *h, float temperature, int gray)
 {
-    wrS16(h, P_REF_TEMP, truncI32(temperature * 10.0f));
+    wrS16(h, P_REF_TEMP, toTenths(temperature));
     wrS16(h, P_REF_GRAY, gray);
     if (h[P_MODE] == MT_MODE_REFERENCE_SOURCE)
         referenceCorrection(h, temperature, gray);
@@ -672,7 +640,7 @@ int setMtMode(uint8_t *h, int mode)
         return MT_RESULT_BAD_MODE;
     wrU8(h, P_MODE, uint32_t(mode));
     if (h[P_MODE] == MT_MODE_REFERENCE_SOURCE)
-        referenceCorrection(h, float(rdS16(h, P_REF_TEMP)) / 10.0f, rdS16(h, P_REF_GRAY));
+        referenceCorrection(h, tenthsAt(h, P_REF_TEMP), rdS16(h, P_REF_GRAY));
     return MT_RESULT_OK;
 }
 
@@ -711,9 +679,7 @@ int setTemperRise(uint8_t *h, float v)
 
 int setGrayChange(uint8_t *h, int v)
 {
-    if (h[P_MODE] == MT_MODE_MANUAL_GRAY_CHANGE)
-        wrS16(h, P_GRAY_CHANGE, v);
-    return MT_RESULT_OK;
+    return setGrayChangeField(h, P_MODE, P_GRAY_CHANGE, v);
 }
 
 int setSensorNormal(uint8_t *h, const int16_t raw[6], const float degrees[6])
@@ -740,14 +706,12 @@ int getTemperRange(const uint8_t *h, int index, float *lower, float *upper)
 
 int getAmbient(const uint8_t *h, float *v)
 {
-    *v = rdF32(h, P_AMBIENT);
-    return MT_RESULT_OK;
+    return getF32Field(h, P_AMBIENT, v);
 }
 
 int getBackground(const uint8_t *h, float *v)
 {
-    *v = rdF32(h, P_BACKGROUND);
-    return MT_RESULT_OK;
+    return getF32Field(h, P_BACKGROUND, v);
 }
 
 int getDistance(const uint8_t *h, int *v)
@@ -758,20 +722,17 @@ int getDistance(const uint8_t *h, int *v)
 
 int getHumidity(const uint8_t *h, char *v)
 {
-    *v = char(h[P_HUMIDITY]);
-    return MT_RESULT_OK;
+    return getU8Field(h, P_HUMIDITY, v);
 }
 
 int getEmissivity(const uint8_t *h, float *v)
 {
-    *v = rdF32(h, P_EMISS);
-    return MT_RESULT_OK;
+    return getF32Field(h, P_EMISS, v);
 }
 
 int getEmissRevise(const uint8_t *h, float *v)
 {
-    *v = rdF32(h, P_EMISS_OFF);
-    return MT_RESULT_OK;
+    return getF32Field(h, P_EMISS_OFF, v);
 }
 
 int getUserTemperRevise(const uint8_t *h, float *v)

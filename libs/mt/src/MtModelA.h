@@ -10,8 +10,6 @@ namespace mt::a {
 
 int open(uint8_t *h, const uint8_t *block);
 
-int getMtDataMemSize(const uint8_t *h, uint32_t *size);
-int getImgResolution(const uint8_t *h, int *width);
 int getInstrumentInfo(const uint8_t *h, MtInstrumentInfo *info);
 int getDataVersion(const uint8_t *h);
 

@@ -2,6 +2,7 @@
 
 #include "MtBlockCopy.h"
 #include "MtBytes.h"
+#include "MtHandleFields.h"
 
 namespace mt::b {
 namespace {
@@ -78,7 +79,6 @@ constexpr uint32_t kCurveCap = 20, kCorrCap = 16, kDistCap = 10, kTdiffCap = 8, 
                    kRespCap = 6, kCaliCap = 6, kDcalCap = 5, kRangeCap = 6;
 constexpr int32_t kMinTenths = -2735, kMaxTenths = 35000;
 
-uint32_t capped(uint32_t n, uint32_t cap) { return n < cap ? n : cap; }
 int32_t sar1(int32_t v) { return v >= 0 ? (v >> 1) : int32_t(~(~uint32_t(v) >> 1)); }
 
 uint32_t lensCount(const uint8_t *h) { return h[P_LENS_COUNT]; }
@@ -432,19 +432,14 @@ int16_t emissivityFactor(const uint8_t *h)
     return wrap16(truncI32((rdF32(h, P_EMISS_OFF) + rdF32(h, P_EMISS)) * 1024.0f));
 }
 
-int refuse(uint8_t *h)
-{
-    wrU32(h, 0, 0); // a refused block leaves the memory without a tag: unusable, even
-                    // when it held an opened handle before
-    return MT_RESULT_REFUSED;
-}
-
 void copyTenths(uint8_t *h, uint32_t at, const float degrees[6])
 {
     for (uint32_t i = 0; i < 6; ++i)
-        wrS16(h, at + 2 * i, truncI32(degrees[i] * 10.0f));
+        wrS16(h, at + 2 * i, toTenths(degrees[i]));
 }
 
+// Entry count of a lens table: a lens outside the block is a bad lens, a count above the
+// capacity is refused.
 int tableOf(const uint8_t *h, uint32_t lens, uint32_t nField, uint32_t cap, uint32_t &count)
 {
     if (lens > 3 || lens >= lensCount(h))
@@ -452,6 +447,31 @@ int tableOf(const uint8_t *h, uint32_t lens, uint32_t nField, uint32_t cap, uint
     count = rdU16(h, lensAt(lens) + nField);
     if (count > cap)
         return MT_RESULT_REFUSED;
+    return MT_RESULT_OK;
+}
+
+// Gives the caller a lens table's entries of entrySize bytes as stored, and their count.
+int copyLensTable(const uint8_t *h, uint32_t lens, uint32_t nField, uint32_t cap, uint32_t tableField,
+                  uint32_t entrySize, void *out, int *count)
+{
+    uint32_t n;
+    if (int rc = tableOf(h, lens, nField, cap, n); rc != MT_RESULT_OK)
+        return rc;
+    std::memcpy(out, h + lensAt(lens) + tableField, entrySize * n);
+    *count = int(n);
+    return MT_RESULT_OK;
+}
+
+// Gives the caller a lens table of 32-bit words, and their count.
+int readLensWords(const uint8_t *h, uint32_t lens, uint32_t nField, uint32_t cap, uint32_t tableField,
+                  int32_t *out, int *count)
+{
+    uint32_t n;
+    if (int rc = tableOf(h, lens, nField, cap, n); rc != MT_RESULT_OK)
+        return rc;
+    for (uint32_t i = 0; i < n; ++i)
+        out[i] = rdS32(h, lensAt(lens) + tableField + 4 * i);
+    *count = int(n);
     return MT_RESULT_OK;
 }
 
@@ -470,6 +490,20 @@ int setTable(uint8_t *h, uint32_t nField, uint32_t tableField, const uint8_t *ta
     wrU16(h, L + nField, n);
     rebuildActive(h);
     return MT_RESULT_OK;
+}
+
+// Copies the entries of a table packet (entrySize bytes each after its 8-byte head) into the
+// lens table at tableField and sets its count; false when the packet holds no entry or more
+// than the capacity.
+bool loadLensEntries(uint8_t *h, uint32_t L, const uint8_t *packet, uint32_t len, uint32_t entrySize, uint32_t cap,
+                     uint32_t tableField, uint32_t nField)
+{
+    const uint32_t count = (len - 8) / entrySize;
+    if (count == 0 || count > cap)
+        return false;
+    std::memcpy(h + L + tableField, packet + 8, entrySize * count);
+    wrU16(h, L + nField, count);
+    return true;
 }
 
 } // namespace
@@ -510,7 +544,7 @@ int open(uint8_t *h, const uint8_t *block)
         if (e.type == 0 && lensCount(h) > kMaxLenses)
             return refuse(h);
     }
-    wrU32(h, 4, kLensSlot + kLensSize * lensCount(h));
+    wrU32(h, H_MEM_SIZE, kLensSlot + kLensSize * lensCount(h));
 
     const float em = rdF32(h, P_EMISS), off = rdF32(h, P_EMISS_OFF);
     if (lensCount(h) > kMaxLenses || curLens(h) > 3 || h[P_TINT_INDEX] > 5 || !(em >= 0.01f && em <= 1.0f)
@@ -524,18 +558,6 @@ int open(uint8_t *h, const uint8_t *block)
     return MT_RESULT_OK;
 }
 
-int getMtDataMemSize(const uint8_t *h, uint32_t *size)
-{
-    *size = rdU32(h, 4);
-    return MT_RESULT_OK;
-}
-
-int getImgResolution(const uint8_t *h, int *width)
-{
-    *width = int(rdU32(h, 28));
-    return MT_RESULT_OK;
-}
-
 int getInstrumentInfo(const uint8_t *h, MtInstrumentInfo *info)
 {
     if (!validLens(h) || curRange(h) >= kRangeCap)
@@ -543,20 +565,16 @@ int getInstrumentInfo(const uint8_t *h, MtInstrumentInfo *info)
     const uint32_t L = curLensBase(h);
     const uint32_t R = L + L_RANGES + 8 * curRange(h);
     MtInstrumentInfo out;
-    out.sizeWord = rdU32(h, 4);
-    out.dataVersion = rdU32(h, 8);
-    out.word20 = rdU32(h, 20);
-    out.word24 = rdU32(h, 24);
-    out.imageWidth = rdU32(h, 28);
+    headerInfo(h, out);
     out.currentRange = h[L + L_CUR_RANGE];
     out.rangeCount = h[L + L_RANGE_N];
     out.currentLens = h[P_CUR_LENS];
     out.humidity = h[P_HUMIDITY];
-    out.upperTemper = float(rdS16(h, R + 2)) / 10.0f;
-    out.lowerTemper = float(rdS16(h, R)) / 10.0f;
+    out.upperTemper = tenthsAt(h, R + 2);
+    out.lowerTemper = tenthsAt(h, R);
     out.emissivity = rdF32(h, P_EMISS);
-    out.ambientTemper = float(rdS16(h, P_AMBIENT)) / 10.0f;
-    out.backgroundTemper = float(rdS16(h, P_BACKGROUND)) / 10.0f;
+    out.ambientTemper = tenthsAt(h, P_AMBIENT);
+    out.backgroundTemper = tenthsAt(h, P_BACKGROUND);
     out.distance = rdS32(h, P_DISTANCE);
     out.lensTransmission = float(rdU16(h, P_TRANS)) / 1024.0f;
     std::memcpy(info, &out, sizeof out);
@@ -565,7 +583,7 @@ int getInstrumentInfo(const uint8_t *h, MtInstrumentInfo *info)
 
 int getDataVersion(const uint8_t *h)
 {
-    const uint32_t v = rdU32(h, 8);
+    const uint32_t v = rdU32(h, H_VERSION);
     return v >= 3000 && v <= 0x7fffffffu ? int(v) : MT_RESULT_REFUSED;
 }
 
@@ -614,7 +632,7 @@ int temperToGray(uint8_t *h, int16_t *gray, float temperature)
     if (!selectionUsable(h))
         return MT_RESULT_REFUSED;
     const int32_t bg = rdS16(h, P_BACKGROUND);
-    int32_t c = correct(h, truncI32(temperature * 10.0f), true);
+    int32_t c = correct(h, toTenths(temperature), true);
     if (c < kMinTenths)
         c = kMinTenths;
     const int32_t upper2 = upperTwice(h);
@@ -642,7 +660,7 @@ int temperToGray(uint8_t *h, int16_t *gray, float temperature)
 
 int areaGrayToTemper(uint8_t *h, float *temperature, const int16_t *frame, uint32_t x, uint32_t y)
 {
-    const bool wide = rdU32(h, 28) == 640;
+    const bool wide = rdU32(h, H_IMAGE_WIDTH) == 640;
     const uint32_t w = wide ? 640 : 384, hgt = wide ? 480 : 288;
     if (x >= w || y >= hgt)
         return MT_RESULT_BAD_PIXEL;
@@ -651,14 +669,12 @@ int areaGrayToTemper(uint8_t *h, float *temperature, const int16_t *frame, uint3
 
 int setAmbient(uint8_t *h, float v)
 {
-    wrS16(h, P_AMBIENT, truncI32(v * 10.0f));
-    return MT_RESULT_OK;
+    return setTenthsField(h, P_AMBIENT, v);
 }
 
 int setBackground(uint8_t *h, float v)
 {
-    wrS16(h, P_BACKGROUND, truncI32(v * 10.0f));
-    return MT_RESULT_OK;
+    return setTenthsField(h, P_BACKGROUND, v);
 }
 
 int setLensTrans(uint8_t *h, float v)
@@ -675,30 +691,22 @@ int setDistance(uint8_t *h, int v)
 
 int setHumidity(uint8_t *h, int v)
 {
-    wrU8(h, P_HUMIDITY, uint32_t(v));
-    return MT_RESULT_OK;
+    return setU8Field(h, P_HUMIDITY, v);
 }
 
 int setEmissivity(uint8_t *h, float v)
 {
-    if (v > 1.0f)
-        v = 1.0f;
-    if (v < 0.01f)
-        v = 0.01f;
-    wrF32(h, P_EMISS, v);
-    return MT_RESULT_OK;
+    return setEmissivityField(h, P_EMISS, v);
 }
 
 int setEmissRevise(uint8_t *h, float v)
 {
-    wrF32(h, P_EMISS_OFF, v);
-    return MT_RESULT_OK;
+    return setF32Field(h, P_EMISS_OFF, v);
 }
 
 int setUserTemperRevise(uint8_t *h, float v)
 {
-    wrS16(h, P_USER_OFFSET, truncI32(v * 10.0f));
-    return MT_RESULT_OK;
+    return setTenthsField(h, P_USER_OFFSET, v);
 }
 
 int setStallNum(uint8_t *h, int n)
@@ -741,7 +749,7 @@ int setLensType(uint8_t *h, int lens)
 
 int setReferTemperGray(uint8_t *h, float temperature, int gray)
 {
-    wrS16(h, P_REF_TEMP, truncI32(temperature * 10.0f));
+    wrS16(h, P_REF_TEMP, toTenths(temperature));
     wrS16(h, P_REF_GRAY, gray);
     if (h[P_MODE] == MT_MODE_REFERENCE_SOURCE)
         wrS16(h, P_GRAY_CHANGE, sub32(rdS16(h, P_REF_CURVE_GRAY), rdS16(h, P_REF_GRAY)));
@@ -822,30 +830,18 @@ int loadTablePacket(uint8_t *h, const uint8_t *packet)
         h[L + L_RANGE_N] = uint8_t(count);
         break;
     }
-    case 2: {
-        const uint32_t count = (len - 8) / 12;
-        if (count == 0 || count > kCaliCap)
+    case 2:
+        if (!loadLensEntries(h, L, packet, len, 12, kCaliCap, L_CALI, L_CALI_N))
             return 0;
-        std::memcpy(h + L + L_CALI, packet + 8, 12 * count);
-        wrU16(h, L + L_CALI_N, count);
         break;
-    }
-    case 3: {
-        const uint32_t count = (len - 8) / 4;
-        if (count == 0 || count > kRiseCap)
+    case 3:
+        if (!loadLensEntries(h, L, packet, len, 4, kRiseCap, L_RISE_TAB, L_RISE_N))
             return 0;
-        std::memcpy(h + L + L_RISE_TAB, packet + 8, 4 * count);
-        wrU16(h, L + L_RISE_N, count);
         break;
-    }
-    case 4: {
-        const uint32_t count = (len - 8) / 4;
-        if (count == 0 || count > kDcalCap)
+    case 4:
+        if (!loadLensEntries(h, L, packet, len, 4, kDcalCap, L_DCAL, L_DCAL_N))
             return 0;
-        std::memcpy(h + L + L_DCAL, packet + 8, 4 * count);
-        wrU16(h, L + L_DCAL_N, count);
         break;
-    }
     default:
         break;
     }
@@ -874,9 +870,7 @@ int setCurrentRangeGain(uint8_t *h, int value)
 
 int setGrayChange(uint8_t *h, int v)
 {
-    if (h[P_MODE] == MT_MODE_MANUAL_GRAY_CHANGE)
-        wrS16(h, P_GRAY_CHANGE, v);
-    return MT_RESULT_OK;
+    return setGrayChangeField(h, P_MODE, P_GRAY_CHANGE, v);
 }
 
 int setSensorNormal(uint8_t *h, const float degrees[6])
@@ -901,21 +895,19 @@ int getTemperRange(const uint8_t *h, int index, float *lower, float *upper)
     if (index < 0 || index > 5 || index >= int(h[L + L_RANGE_N]))
         return MT_RESULT_BAD_RANGE;
     const uint32_t R = L + L_RANGES + 8 * uint32_t(index);
-    *lower = float(rdS16(h, R)) / 10.0f;
-    *upper = float(rdS16(h, R + 2)) / 10.0f;
+    *lower = tenthsAt(h, R);
+    *upper = tenthsAt(h, R + 2);
     return MT_RESULT_OK;
 }
 
 int getAmbient(const uint8_t *h, float *v)
 {
-    *v = float(rdS16(h, P_AMBIENT)) / 10.0f;
-    return MT_RESULT_OK;
+    return getTenthsField(h, P_AMBIENT, v);
 }
 
 int getBackground(const uint8_t *h, float *v)
 {
-    *v = float(rdS16(h, P_BACKGROUND)) / 10.0f;
-    return MT_RESULT_OK;
+    return getTenthsField(h, P_BACKGROUND, v);
 }
 
 int getDistance(const uint8_t *h, int *v)
@@ -926,26 +918,22 @@ int getDistance(const uint8_t *h, int *v)
 
 int getHumidity(const uint8_t *h, char *v)
 {
-    *v = char(h[P_HUMIDITY]);
-    return MT_RESULT_OK;
+    return getU8Field(h, P_HUMIDITY, v);
 }
 
 int getEmissivity(const uint8_t *h, float *v)
 {
-    *v = rdF32(h, P_EMISS);
-    return MT_RESULT_OK;
+    return getF32Field(h, P_EMISS, v);
 }
 
 int getEmissRevise(const uint8_t *h, float *v)
 {
-    *v = rdF32(h, P_EMISS_OFF);
-    return MT_RESULT_OK;
+    return getF32Field(h, P_EMISS_OFF, v);
 }
 
 int getUserTemperRevise(const uint8_t *h, float *v)
 {
-    *v = float(rdS16(h, P_USER_OFFSET)) / 10.0f;
-    return MT_RESULT_OK;
+    return getTenthsField(h, P_USER_OFFSET, v);
 }
 
 int getStallNum(const uint8_t *h, char *v)
@@ -972,54 +960,27 @@ int getLensType(const uint8_t *h, int *v)
 
 int getMfCorrectTable(const uint8_t *h, MtCorrectPoint *points, int *count, uint32_t lens)
 {
-    uint32_t n;
-    if (int rc = tableOf(h, lens, L_MF_N, kCorrCap, n); rc != MT_RESULT_OK)
-        return rc;
-    std::memcpy(points, h + lensAt(lens) + L_MF, 4 * n);
-    *count = int(n);
-    return MT_RESULT_OK;
+    return copyLensTable(h, lens, L_MF_N, kCorrCap, L_MF, sizeof *points, points, count);
 }
 
 int getUserCorrectTable(const uint8_t *h, MtCorrectPoint *points, int *count, uint32_t lens)
 {
-    uint32_t n;
-    if (int rc = tableOf(h, lens, L_USER_N, kCorrCap, n); rc != MT_RESULT_OK)
-        return rc;
-    std::memcpy(points, h + lensAt(lens) + L_USER, 4 * n);
-    *count = int(n);
-    return MT_RESULT_OK;
+    return copyLensTable(h, lens, L_USER_N, kCorrCap, L_USER, sizeof *points, points, count);
 }
 
 int getDevTCaliTable(const uint8_t *h, MtDevTCaliEntry *entries, int *count, uint32_t lens)
 {
-    uint32_t n;
-    if (int rc = tableOf(h, lens, L_CALI_N, kCaliCap, n); rc != MT_RESULT_OK)
-        return rc;
-    std::memcpy(entries, h + lensAt(lens) + L_CALI, 12 * n);
-    *count = int(n);
-    return MT_RESULT_OK;
+    return copyLensTable(h, lens, L_CALI_N, kCaliCap, L_CALI, sizeof *entries, entries, count);
 }
 
 int getDistCaliTable(const uint8_t *h, int32_t *entries, int *count, uint32_t lens)
 {
-    uint32_t n;
-    if (int rc = tableOf(h, lens, L_DCAL_N, kDcalCap, n); rc != MT_RESULT_OK)
-        return rc;
-    for (uint32_t i = 0; i < n; ++i)
-        entries[i] = rdS32(h, lensAt(lens) + L_DCAL + 4 * i);
-    *count = int(n);
-    return MT_RESULT_OK;
+    return readLensWords(h, lens, L_DCAL_N, kDcalCap, L_DCAL, entries, count);
 }
 
 int getStableRevTTable(const uint8_t *h, int32_t *entries, int *count, uint32_t lens)
 {
-    uint32_t n;
-    if (int rc = tableOf(h, lens, L_RISE_N, kRiseCap, n); rc != MT_RESULT_OK)
-        return rc;
-    for (uint32_t i = 0; i < n; ++i)
-        entries[i] = rdS32(h, lensAt(lens) + L_RISE_TAB + 4 * i);
-    *count = int(n);
-    return MT_RESULT_OK;
+    return readLensWords(h, lens, L_RISE_N, kRiseCap, L_RISE_TAB, entries, count);
 }
 
 int getLensInfo(const uint8_t *h, MtLensInfo *info)

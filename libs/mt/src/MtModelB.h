@@ -14,8 +14,6 @@ constexpr uint32_t kMaxLenses = 4;
 
 int open(uint8_t *h, const uint8_t *block);
 
-int getMtDataMemSize(const uint8_t *h, uint32_t *size);
-int getImgResolution(const uint8_t *h, int *width);
 int getInstrumentInfo(const uint8_t *h, MtInstrumentInfo *info);
 int getDataVersion(const uint8_t *h);
 

@@ -1,14 +1,13 @@
 #include "MtRangeComp.h"
 
 #include "MtBytes.h"
+#include "MtHandleFields.h"
 #include "MtModelALayout.h"
 
 #include <cmath>
 
 namespace mt::a {
 namespace {
-
-uint32_t capped(uint32_t n, uint32_t cap) { return n < cap ? n : cap; }
 
 float power(float x, uint32_t k)
 {
@@ -69,7 +68,7 @@ void evaluateTerms(uint8_t *h, uint32_t range)
 {
     const uint32_t R = rangeAt(range);
     const uint32_t sensors = capped(h[P_SENSOR_N], 6);
-    const uint32_t version = rdU32(h, 8);
+    const uint32_t version = rdU32(h, H_VERSION);
     auto N = [&](uint32_t i) { return rdF32(h, S_NORMAL + 4 * i); };
     auto S = [&](uint32_t i) { return rdF32(h, S_SHUTTER + 4 * i); };
     struct Group {

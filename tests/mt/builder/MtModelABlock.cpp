@@ -6,6 +6,27 @@ namespace {
 using W = MtBlockWriter;
 const float kIdentity[10] = {-15, 5, 35, 80, 130, 200, 350, 500, 800, 1200};
 
+// A term group of a range record: coefficients, values and codes, n of each.
+template <size_t N>
+void putGroup(std::vector<uint8_t> &b, size_t coefAt, size_t valAt, size_t codeAt, const std::array<float, N> &coef,
+              const std::array<float, N> &val, const std::array<uint32_t, N> &code)
+{
+    for (size_t k = 0; k < N; ++k) {
+        W::putF32(b, coefAt + 4 * k, coef[k]);
+        W::putF32(b, valAt + 4 * k, val[k]);
+        W::putU32(b, codeAt + 4 * k, code[k]);
+    }
+}
+
+// Pairs of floats (corrected, measured), 8 bytes an entry, at most 16 entries.
+void putFloatPairs(std::vector<uint8_t> &b, size_t at, const std::vector<std::pair<float, float>> &pairs)
+{
+    for (size_t i = 0; i < pairs.size() && i < 16; ++i) {
+        W::putF32(b, at + 8 * i, pairs[i].first);
+        W::putF32(b, at + 4 + 8 * i, pairs[i].second);
+    }
+}
+
 std::vector<uint8_t> rangeRecord(const MtARange &r)
 {
     std::vector<uint8_t> b(520, 0);
@@ -38,16 +59,8 @@ std::vector<uint8_t> rangeRecord(const MtARange &r)
         W::putF32(b, 232 + 4 * j, r.t2s[j]);
         W::putF32(b, 256 + 4 * j, r.s2t[j]);
     }
-    for (size_t k = 0; k < 12; ++k) {
-        W::putF32(b, 280 + 4 * k, r.g2Coef[k]);
-        W::putF32(b, 328 + 4 * k, r.g2Val[k]);
-        W::putU32(b, 376 + 4 * k, r.g2Code[k]);
-    }
-    for (size_t k = 0; k < 8; ++k) {
-        W::putF32(b, 424 + 4 * k, r.g3Coef[k]);
-        W::putF32(b, 456 + 4 * k, r.g3Val[k]);
-        W::putU32(b, 488 + 4 * k, r.g3Code[k]);
-    }
+    putGroup(b, 280, 328, 376, r.g2Coef, r.g2Val, r.g2Code);
+    putGroup(b, 424, 456, 488, r.g3Coef, r.g3Val, r.g3Code);
     return b;
 }
 
@@ -179,16 +192,9 @@ std::vector<MtSection> MtAParams::sections() const
             W::putU16(s, B, uint32_t(factory[r].size()));
             W::putU16(s, B + 2, uint32_t(user[r].size()));
             W::putU16(s, B + 4, uint32_t(factory[r].size()));
-            for (size_t i = 0; i < factory[r].size() && i < 16; ++i) {
-                W::putF32(s, B + 8 + 8 * i, factory[r][i].first);
-                W::putF32(s, B + 12 + 8 * i, factory[r][i].second);
-                W::putF32(s, B + 136 + 8 * i, factory[r][i].first);
-                W::putF32(s, B + 140 + 8 * i, factory[r][i].second);
-            }
-            for (size_t i = 0; i < user[r].size() && i < 16; ++i) {
-                W::putF32(s, B + 264 + 8 * i, user[r][i].first);
-                W::putF32(s, B + 268 + 8 * i, user[r][i].second);
-            }
+            putFloatPairs(s, B + 8, factory[r]); // the active table starts as the factory table
+            putFloatPairs(s, B + 136, factory[r]);
+            putFloatPairs(s, B + 264, user[r]);
         }
         out.push_back({6, s});
     }

@@ -6,6 +6,16 @@
 namespace {
 using W = MtBlockWriter;
 
+// A table of 16-bit pairs, 4 bytes an entry, at most cap entries.
+template <class First, class Second>
+void putPairs16(std::vector<uint8_t> &r, size_t at, const std::vector<std::pair<First, Second>> &table, size_t cap)
+{
+    for (size_t i = 0; i < table.size() && i < cap; ++i) {
+        W::putU16(r, at + 4 * i, uint16_t(table[i].first));
+        W::putU16(r, at + 2 + 4 * i, uint16_t(table[i].second));
+    }
+}
+
 std::vector<uint8_t> lensRecord(const MtBLens &l)
 {
     std::vector<uint8_t> r(788, 0);
@@ -23,10 +33,7 @@ std::vector<uint8_t> lensRecord(const MtBLens &l)
     W::putU16(r, 52, uint32_t(l.responsivity.size()));
     W::putU16(r, 54, uint32_t(l.calibration.size()));
     W::putU16(r, 56, uint32_t(l.distCal.size()));
-    for (size_t i = 0; i < l.rise.size() && i < 6; ++i) {
-        W::putU16(r, 186 + 4 * i, uint16_t(l.rise[i].first));
-        W::putU16(r, 188 + 4 * i, uint16_t(l.rise[i].second));
-    }
+    putPairs16(r, 186, l.rise, 6);
     for (size_t i = 0; i < l.curve.size() && i < 20; ++i) {
         W::putU16(r, 212 + 8 * i, uint16_t(l.curve[i].first));
         W::putU32(r, 216 + 8 * i, uint32_t(l.curve[i].second));
@@ -50,26 +57,11 @@ std::vector<uint8_t> lensRecord(const MtBLens &l)
     }
     W::putU16(r, 564, uint32_t(l.factory.size()));
     W::putU16(r, 566, uint32_t(l.user.size()));
-    for (size_t i = 0; i < l.factory.size() && i < 16; ++i) {
-        W::putU16(r, 568 + 4 * i, uint16_t(l.factory[i].first));
-        W::putU16(r, 570 + 4 * i, uint16_t(l.factory[i].second));
-    }
-    for (size_t i = 0; i < l.user.size() && i < 16; ++i) {
-        W::putU16(r, 632 + 4 * i, uint16_t(l.user[i].first));
-        W::putU16(r, 634 + 4 * i, uint16_t(l.user[i].second));
-    }
-    for (size_t i = 0; i < l.distCal.size() && i < 5; ++i) {
-        W::putU16(r, 696 + 4 * i, l.distCal[i].first);
-        W::putU16(r, 698 + 4 * i, l.distCal[i].second);
-    }
-    for (size_t i = 0; i < l.tempDiff.size() && i < 8; ++i) {
-        W::putU16(r, 716 + 4 * i, uint16_t(l.tempDiff[i].first));
-        W::putU16(r, 718 + 4 * i, l.tempDiff[i].second);
-    }
-    for (size_t i = 0; i < l.distGain.size() && i < 10; ++i) {
-        W::putU16(r, 748 + 4 * i, l.distGain[i].first);
-        W::putU16(r, 750 + 4 * i, l.distGain[i].second);
-    }
+    putPairs16(r, 568, l.factory, 16);
+    putPairs16(r, 632, l.user, 16);
+    putPairs16(r, 696, l.distCal, 5);
+    putPairs16(r, 716, l.tempDiff, 8);
+    putPairs16(r, 748, l.distGain, 10);
     return r;
 }
 
