@@ -1896,17 +1896,22 @@ void XmlDocument::linkByPlacement(const Placement &p, int parentIdx, int idx)
         linkLast(parentIdx, idx);
 }
 
+void XmlDocument::ensureRootRecord()
+{
+    if (!m_records.empty())
+        return;
+    m_records.push_back(ElemRecord());
+    m_records[0].level = -1;
+    m_records[0].length = m_text.size();
+}
+
 bool XmlDocument::AppendElem(const QString &name, const QString &data, int flags)
 {
     if ((flags & AsChild) && m_main == 0)
         return false;
     if ((flags & Unended) && !data.isEmpty())
         return false;
-    if (m_records.empty()) {
-        m_records.push_back(ElemRecord());
-        m_records[0].level = -1;
-        m_records[0].length = m_text.size();
-    }
+    ensureRootRecord();
     if (!positionValid())
         return false;
     QString markup;
@@ -1976,11 +1981,7 @@ bool XmlDocument::InsertNode(int kind, const QString &text, int flags)
     default:
         return false;
     }
-    if (m_records.empty()) {
-        m_records.push_back(ElemRecord());
-        m_records[0].level = -1;
-        m_records[0].length = m_text.size();
-    }
+    ensureRootRecord();
     if (!positionValid())
         return false;
     Placement p;
@@ -2144,11 +2145,7 @@ bool XmlDocument::InsertMarkup(const QString &markup, int flags)
     const bool asChild = flags & AsChild;
     if (asChild && !validRecord(m_main))
         return false;
-    if (m_records.empty()) {
-        m_records.push_back(ElemRecord());
-        m_records[0].level = -1;
-        m_records[0].length = m_text.size();
-    }
+    ensureRootRecord();
     if (!positionValid())
         return false;
     m_result.clear();

@@ -188,6 +188,9 @@ private:
     void markSubtreeRemoved(int idx, bool includeSelf);
     void dropRemovedPositions();
     int skipWhitespaceToTag(int pos) const;
+    // An empty document (never parsed) gets its root record, the one that encloses the text,
+    // before the first node is added.
+    void ensureRootRecord();
     // Removes element `e` and the whitespace up to the next tag; returns the sibling before
     // it (0 when it was the first child).
     int cutElement(int e);
