@@ -1,6 +1,7 @@
 #include "DialogAboutExe.h"
 
 #include "CommonResources.h"
+#include "DialogFrameStyle.h"
 #include "FramelessHelper.h"
 #include "UiTextTable.h"
 #include "ui_DialogAboutExe.h"
@@ -15,18 +16,7 @@ DialogAboutExe::DialogAboutExe(QWidget *parent) : QDialog(parent), ui(new Ui::Di
 {
     initCommonResources();
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    ui->_widgetTitle->setAttribute(Qt::WA_StyledBackground, true);
-    ui->_widgetTitle->setStyleSheet(QStringLiteral("#_widgetTitle{border-image:url(:/Image/res/解锁/顶部导航栏.png)}"));
-    ui->_btnClose->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Image/res/解锁/CloseButton_normal.png)}"
-        "QPushButton:hover{border-image:url(:/Image/res/解锁/CloseButton_over.png)}"
-        "QPushButton:pressed{border-image:url(:/Image/res/解锁/CloseButton_down.png)}"));
-    ui->_btnOK->setStyleSheet(QStringLiteral(
-        "QPushButton{color:white;border-image:url(:/Image/res/日志/Button-normal94x24.png)}"
-        "QPushButton:hover{border-image:url(:/Image/res/日志/Button-over94x24.png)}"
-        "QPushButton:pressed{border-image:url(:/Image/res/日志/Button-down94x24.png)}"
-        "QPushButton:disabled{border-image:url(:/Image/res/日志/Button-disbled94x24.png)}"));
+    applyDialogFrameStyle(this, ui->_widgetTitle, ui->_btnClose, ui->_btnOK);
     ui->_labelCompanyLink->setOpenExternalLinks(true);
     const QString address = makerWebAddress().toHtmlEscaped();
     ui->_labelCompanyLink->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(address));

@@ -1,6 +1,7 @@
 #include "DlgOptions.h"
 
 #include "CommonResources.h"
+#include "DialogFrameStyle.h"
 #include "FramelessHelper.h"
 #include "UiTextTable.h"
 #include "ui_DlgOptions.h"
@@ -9,18 +10,7 @@ DlgOptions::DlgOptions(QWidget *parent) : QDialog(parent), ui(new Ui::DlgOptions
 {
     initCommonResources();
     ui->setupUi(this);
-    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    ui->_widgetTitle->setAttribute(Qt::WA_StyledBackground, true);
-    ui->_widgetTitle->setStyleSheet(QStringLiteral("#_widgetTitle{border-image:url(:/Image/res/解锁/顶部导航栏.png)}"));
-    ui->_btnClose->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Image/res/解锁/CloseButton_normal.png)}"
-        "QPushButton:hover{border-image:url(:/Image/res/解锁/CloseButton_over.png)}"
-        "QPushButton:pressed{border-image:url(:/Image/res/解锁/CloseButton_down.png)}"));
-    ui->_btnOK->setStyleSheet(QStringLiteral(
-        "QPushButton{color:white;border-image:url(:/Image/res/日志/Button-normal94x24.png)}"
-        "QPushButton:hover{border-image:url(:/Image/res/日志/Button-over94x24.png)}"
-        "QPushButton:pressed{border-image:url(:/Image/res/日志/Button-down94x24.png)}"
-        "QPushButton:disabled{border-image:url(:/Image/res/日志/Button-disbled94x24.png)}"));
+    applyDialogFrameStyle(this, ui->_widgetTitle, ui->_btnClose, ui->_btnOK);
     ui->_widgetMainContainer->setAttribute(Qt::WA_StyledBackground, true);
     ui->_widgetMainContainer->setStyleSheet(QStringLiteral("#_widgetMainContainer{background-color:rgb(60,60,60)}"));
     const QString white = QStringLiteral("color:white;");

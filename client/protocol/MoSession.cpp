@@ -260,6 +260,14 @@ int objectAlarm(qj_MOSession *h, uint32_t type, size_t size, size_t alarmAt, uin
     return sendFrame(h, code, payload, sizeof payload);
 }
 
+// Stores a value the caller asked for; a null pointer means it is not wanted.
+template <class T, class V>
+void give(T *out, const V &value)
+{
+    if (out)
+        *out = value;
+}
+
 template <class Get>
 int withImage(qj_MOSession *h, Get get)
 {
@@ -661,10 +669,7 @@ int qj_MOSetRectAlarm(qj_MOSession *h, uint32_t i, uint32_t type, float high, fl
 
 int qj_MOGetImageParams(qj_MOSession *h, MT_IMG_INFO *out)
 {
-    return withImage(h, [&](const MT_IMG_INFO &i) {
-        if (out)
-            *out = i;
-    });
+    return withImage(h, [&](const MT_IMG_INFO &i) { give(out, i); });
 }
 
 int qj_MOGetGlobalInfo1(qj_MOSession *h, uint32_t i, uint16_t *width, uint16_t *height)
@@ -672,73 +677,52 @@ int qj_MOGetGlobalInfo1(qj_MOSession *h, uint32_t i, uint16_t *width, uint16_t *
     if (h && i > 2)
         return MO_OUT_OF_RANGE;
     return withImage(h, [&](const MT_IMG_INFO &info) {
-        if (width)
-            *width = info.stResolution[i].x;
-        if (height)
-            *height = info.stResolution[i].y;
+        give(width, info.stResolution[i].x);
+        give(height, info.stResolution[i].y);
     });
 }
 
 int qj_MOGetGlobalInfo2(qj_MOSession *h, uint16_t *agcMode, float *histMax, float *histMin)
 {
     return withImage(h, [&](const MT_IMG_INFO &info) {
-        if (agcMode)
-            *agcMode = info.AgcMode;
-        if (histMax)
-            *histMax = info.HistMaxTemper;
-        if (histMin)
-            *histMin = info.HistMinTemper;
+        give(agcMode, info.AgcMode);
+        give(histMax, info.HistMaxTemper);
+        give(histMin, info.HistMinTemper);
     });
 }
 
 int qj_MOGetGlobalInfo3(qj_MOSession *h, float *max, MtXY *maxAt, float *min, MtXY *minAt)
 {
     return withImage(h, [&](const MT_IMG_INFO &info) {
-        if (max)
-            *max = info.MaxTemper;
-        if (maxAt)
-            *maxAt = info.stMaxPt;
-        if (min)
-            *min = info.MinTemper;
-        if (minAt)
-            *minAt = info.stMinPt;
+        give(max, info.MaxTemper);
+        give(maxAt, info.stMaxPt);
+        give(min, info.MinTemper);
+        give(minAt, info.stMinPt);
     });
 }
 
 int qj_MOGetMtParams(qj_MOSession *h, MtMeasureParams *out)
 {
-    return withImage(h, [&](const MT_IMG_INFO &info) {
-        if (out)
-            *out = info.stMtPara;
-    });
+    return withImage(h, [&](const MT_IMG_INFO &info) { give(out, info.stMtPara); });
 }
 
 int qj_MOGetStall(qj_MOSession *h, uint8_t *stallNo, float *stallMax, float *stallMin)
 {
     return withImage(h, [&](const MT_IMG_INFO &info) {
-        if (stallNo)
-            *stallNo = info.stMtPara.StallNo;
-        if (stallMax)
-            *stallMax = info.stMtPara.StallMaxTemper;
-        if (stallMin)
-            *stallMin = info.stMtPara.StallMinTemper;
+        give(stallNo, info.stMtPara.StallNo);
+        give(stallMax, info.stMtPara.StallMaxTemper);
+        give(stallMin, info.stMtPara.StallMinTemper);
     });
 }
 
 int qj_MOGetSCMode(qj_MOSession *h, uint16_t *mode)
 {
-    return withImage(h, [&](const MT_IMG_INFO &info) {
-        if (mode)
-            *mode = info.SCMode;
-    });
+    return withImage(h, [&](const MT_IMG_INFO &info) { give(mode, info.SCMode); });
 }
 
 int qj_MOGetImageAlarm(qj_MOSession *h, MtAlarmInfo *out)
 {
-    return withImage(h, [&](const MT_IMG_INFO &info) {
-        if (out)
-            *out = info.AlarmType;
-    });
+    return withImage(h, [&](const MT_IMG_INFO &info) { give(out, info.AlarmType); });
 }
 
 int qj_MOGetObjectCount(qj_MOSession *h, uint32_t type, uint32_t *count)
@@ -755,57 +739,38 @@ int qj_MOGetObjectCount(qj_MOSession *h, uint32_t type, uint32_t *count)
     // Only records that lie inside the block count.
     const size_t length = blockLength(h);
     const size_t inside = e.offset >= length ? 0 : std::min<size_t>(e.length, length - e.offset);
-    if (count)
-        *count = uint32_t(inside / size);
+    give(count, uint32_t(inside / size));
     return MO_OK;
 }
 
 int qj_MOGetPoint(qj_MOSession *h, uint32_t i, MT_POINT *out)
 {
-    return getRecord<MT_POINT>(h, MT_OBJ_TYPE_POINT, i, [&](const MT_POINT &r) {
-        if (out)
-            *out = r;
-    });
+    return getRecord<MT_POINT>(h, MT_OBJ_TYPE_POINT, i, [&](const MT_POINT &r) { give(out, r); });
 }
 
 int qj_MOGetLine(qj_MOSession *h, uint32_t i, MT_LINE *out)
 {
-    return getRecord<MT_LINE>(h, MT_OBJ_TYPE_LINE, i, [&](const MT_LINE &r) {
-        if (out)
-            *out = r;
-    });
+    return getRecord<MT_LINE>(h, MT_OBJ_TYPE_LINE, i, [&](const MT_LINE &r) { give(out, r); });
 }
 
 int qj_MOGetRect(qj_MOSession *h, uint32_t i, MT_RECT *out)
 {
-    return getRecord<MT_RECT>(h, MT_OBJ_TYPE_RECT, i, [&](const MT_RECT &r) {
-        if (out)
-            *out = r;
-    });
+    return getRecord<MT_RECT>(h, MT_OBJ_TYPE_RECT, i, [&](const MT_RECT &r) { give(out, r); });
 }
 
 int qj_MOGetPointResult(qj_MOSession *h, uint32_t i, MtAlarmInfo *out)
 {
-    return getRecord<MT_POINT>(h, MT_OBJ_TYPE_POINT, i, [&](const MT_POINT &r) {
-        if (out)
-            *out = r.AlarmType;
-    });
+    return getRecord<MT_POINT>(h, MT_OBJ_TYPE_POINT, i, [&](const MT_POINT &r) { give(out, r.AlarmType); });
 }
 
 int qj_MOGetLineResult(qj_MOSession *h, uint32_t i, MtAlarmInfo *out)
 {
-    return getRecord<MT_LINE>(h, MT_OBJ_TYPE_LINE, i, [&](const MT_LINE &r) {
-        if (out)
-            *out = r.AlarmType;
-    });
+    return getRecord<MT_LINE>(h, MT_OBJ_TYPE_LINE, i, [&](const MT_LINE &r) { give(out, r.AlarmType); });
 }
 
 int qj_MOGetRectResult(qj_MOSession *h, uint32_t i, MtAlarmInfo *out)
 {
-    return getRecord<MT_RECT>(h, MT_OBJ_TYPE_RECT, i, [&](const MT_RECT &r) {
-        if (out)
-            *out = r.AlarmType;
-    });
+    return getRecord<MT_RECT>(h, MT_OBJ_TYPE_RECT, i, [&](const MT_RECT &r) { give(out, r.AlarmType); });
 }
 
 int qj_MOCopyParams(qj_MOSession *destination, qj_MOSession *source)

@@ -64,6 +64,49 @@ QString textFrom(const uint8_t *p, uint32_t length)
     return LocalCodePage::toUnicode(bytes);
 }
 
+// Lines and boxes share one record layout; the file keeps their average, minimum and
+// maximum in the picture's temperature unit.
+template <class R, class Convert>
+void convertLineTemperatures(R &r, Convert convert)
+{
+    r.AvgTemper = convert(r.AvgTemper);
+    r.MinTemper = convert(r.MinTemper);
+    r.MaxTemper = convert(r.MaxTemper);
+}
+
+// Writes the line or box records from `pos` on: number, -1, the level their label shows
+// (word 8), then the record. Returns the position after them.
+template <class Info, class R>
+size_t putLineRecords(uint8_t *hd, size_t pos, const QList<Info> &items, R Info::*record, int unit)
+{
+    for (int i = 0; i < items.size(); ++i) {
+        R r = items[i].*record;
+        convertLineTemperatures(r, [unit](float t) { return CelsiusToUnit(t, unit); });
+        LittleEndian::putU32(hd + pos, uint32_t(i));
+        LittleEndian::putU32(hd + pos + 4, 0xFFFFFFFFu);
+        LittleEndian::putU32(hd + pos + JpgPlusLineRecord::OffLevel, uint32_t(items[i].level));
+        r.toBytes(hd + pos + JpgPlusLineRecord::OffItem);
+        pos += JpgPlusLineRecord::Size;
+    }
+    return pos;
+}
+
+// Reads the line or box records of a section; a level above 3 reads as 0.
+template <class Info, class R>
+void readLineRecords(const uint8_t *hd, const Section &section, QList<Info> *items, R Info::*record, int unit)
+{
+    for (uint32_t i = 0; i < section.length / JpgPlusLineRecord::Size; ++i) {
+        const uint8_t *r = hd + section.offset + size_t(i) * JpgPlusLineRecord::Size;
+        Info item;
+        item.index = LittleEndian::s32(r);
+        const uint32_t level = LittleEndian::u32(r + JpgPlusLineRecord::OffLevel);
+        item.level = level > 3 ? 0 : int32_t(level);
+        item.*record = R::fromBytes(r + JpgPlusLineRecord::OffItem);
+        convertLineTemperatures(item.*record, [unit](float t) { return UnitToCelsius(t, unit); });
+        items->append(item);
+    }
+}
+
 } // namespace
 
 const uint8_t *JpgPlusImg::BuildMeasureBlock(int *length, const QByteArray *jpeg)
@@ -151,31 +194,11 @@ const uint8_t *JpgPlusImg::BuildMeasureBlock(int *length, const QByteArray *jpeg
 
     // Lines and boxes keep the value their label shows (word 8), so re-saving keeps it.
     LittleEndian::putU32(hd + OffLineOffset, uint32_t(pos));
-    for (int i = 0; i < m_lines.size(); ++i) {
-        MT_LINE l = m_lines[i].line;
-        l.AvgTemper = CelsiusToUnit(l.AvgTemper, unit);
-        l.MinTemper = CelsiusToUnit(l.MinTemper, unit);
-        l.MaxTemper = CelsiusToUnit(l.MaxTemper, unit);
-        LittleEndian::putU32(hd + pos, uint32_t(i));
-        LittleEndian::putU32(hd + pos + 4, 0xFFFFFFFFu);
-        LittleEndian::putU32(hd + pos + JpgPlusLineRecord::OffLevel, uint32_t(m_lines[i].level));
-        l.toBytes(hd + pos + JpgPlusLineRecord::OffItem);
-        pos += JpgPlusLineRecord::Size;
-    }
+    pos = putLineRecords(hd, pos, m_lines, &LineInfo::line, unit);
     LittleEndian::putU32(hd + OffLineLength, uint32_t(JpgPlusLineRecord::Size * size_t(m_lines.size())));
 
     LittleEndian::putU32(hd + OffBoxOffset, uint32_t(pos));
-    for (int i = 0; i < m_boxes.size(); ++i) {
-        MT_RECT r = m_boxes[i].box;
-        r.AvgTemper = CelsiusToUnit(r.AvgTemper, unit);
-        r.MinTemper = CelsiusToUnit(r.MinTemper, unit);
-        r.MaxTemper = CelsiusToUnit(r.MaxTemper, unit);
-        LittleEndian::putU32(hd + pos, uint32_t(i));
-        LittleEndian::putU32(hd + pos + 4, 0xFFFFFFFFu);
-        LittleEndian::putU32(hd + pos + JpgPlusLineRecord::OffLevel, uint32_t(m_boxes[i].level));
-        r.toBytes(hd + pos + JpgPlusLineRecord::OffItem);
-        pos += JpgPlusLineRecord::Size;
-    }
+    pos = putLineRecords(hd, pos, m_boxes, &RectInfo::box, unit);
     LittleEndian::putU32(hd + OffBoxLength, uint32_t(JpgPlusLineRecord::Size * size_t(m_boxes.size())));
 
     if (!info.isEmpty()) {
@@ -289,32 +312,8 @@ bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
         p.spot.Temper = UnitToCelsius(p.spot.Temper, unit);
         m_spots.append(p);
     }
-    auto level = [](const uint8_t *r) {
-        const uint32_t v = LittleEndian::u32(r + JpgPlusLineRecord::OffLevel);
-        return v > 3 ? 0 : int32_t(v);
-    };
-    for (uint32_t i = 0; i < lines.length / JpgPlusLineRecord::Size; ++i) {
-        const uint8_t *r = hd + lines.offset + size_t(i) * JpgPlusLineRecord::Size;
-        LineInfo l;
-        l.index = LittleEndian::s32(r);
-        l.level = level(r);
-        l.line = MT_LINE::fromBytes(r + JpgPlusLineRecord::OffItem);
-        l.line.AvgTemper = UnitToCelsius(l.line.AvgTemper, unit);
-        l.line.MinTemper = UnitToCelsius(l.line.MinTemper, unit);
-        l.line.MaxTemper = UnitToCelsius(l.line.MaxTemper, unit);
-        m_lines.append(l);
-    }
-    for (uint32_t i = 0; i < boxes.length / JpgPlusLineRecord::Size; ++i) {
-        const uint8_t *r = hd + boxes.offset + size_t(i) * JpgPlusLineRecord::Size;
-        RectInfo b;
-        b.index = LittleEndian::s32(r);
-        b.level = level(r);
-        b.box = MT_RECT::fromBytes(r + JpgPlusLineRecord::OffItem);
-        b.box.AvgTemper = UnitToCelsius(b.box.AvgTemper, unit);
-        b.box.MinTemper = UnitToCelsius(b.box.MinTemper, unit);
-        b.box.MaxTemper = UnitToCelsius(b.box.MaxTemper, unit);
-        m_boxes.append(b);
-    }
+    readLineRecords(hd, lines, &m_lines, &LineInfo::line, unit);
+    readLineRecords(hd, boxes, &m_boxes, &RectInfo::box, unit);
 
     RefreshTemperatures();
     return true;

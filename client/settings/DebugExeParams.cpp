@@ -1,6 +1,7 @@
 #include "DebugExeParams.h"
 
 #include "AppPaths.h"
+#include "AtomicFileWrite.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -38,10 +39,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QFileDevi
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.setPermissions(permissions);
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    if (!written)
-        file.cancelWriting();
-    return file.commit() && written;
+    return AtomicFileWrite::commit(file, bytes);
 }
 
 // True when the file at `path` reads back with exactly the keys and values of `written`.

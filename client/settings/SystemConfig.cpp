@@ -35,6 +35,19 @@ uint16_t toCoordinate(const QString &text)
     return ok ? uint16_t(quint64(v) & 0xFFFF) : 0;
 }
 
+// A marker point from the attributes `xName` and `yName` of the current element.
+MtXY readPoint(const XmlDocument &doc, const char *xName, const char *yName)
+{
+    return {toCoordinate(doc.GetAttr(QLatin1String(xName))), toCoordinate(doc.GetAttr(QLatin1String(yName)))};
+}
+
+// Stores a marker point as the attributes `xName` then `yName` of the current element.
+void writePoint(XmlDocument &doc, const char *xName, const char *yName, const MtXY &p)
+{
+    doc.SetAttr(QLatin1String(xName), int(p.x));
+    doc.SetAttr(QLatin1String(yName), int(p.y));
+}
+
 } // namespace
 
 SystemConfig::SystemConfig(QObject *parent) : QObject(parent) {}
@@ -85,8 +98,7 @@ void SystemConfig::loadPresetMarkers()
                 PointInfo p;
                 p.index = toInt(doc.GetElemText());
                 p.point.CtrlFlag = 1;
-                p.point.stPt.x = toCoordinate(doc.GetAttr(QStringLiteral("X")));
-                p.point.stPt.y = toCoordinate(doc.GetAttr(QStringLiteral("Y")));
+                p.point.stPt = readPoint(doc, "X", "Y");
                 markers.vecPointInfo.push_back(p);
             }
             doc.SetPosition(preset, 0, 0);
@@ -94,10 +106,8 @@ void SystemConfig::loadPresetMarkers()
                 LineInfo l;
                 l.index = toInt(doc.GetElemText());
                 l.line.CtrlFlag = 1;
-                l.line.StartPt.x = toCoordinate(doc.GetAttr(QStringLiteral("Start_X")));
-                l.line.StartPt.y = toCoordinate(doc.GetAttr(QStringLiteral("Start_Y")));
-                l.line.EndPt.x = toCoordinate(doc.GetAttr(QStringLiteral("End_X")));
-                l.line.EndPt.y = toCoordinate(doc.GetAttr(QStringLiteral("End_Y")));
+                l.line.StartPt = readPoint(doc, "Start_X", "Start_Y");
+                l.line.EndPt = readPoint(doc, "End_X", "End_Y");
                 markers.vecLineInfo.push_back(l);
             }
             doc.SetPosition(preset, 0, 0);
@@ -105,10 +115,8 @@ void SystemConfig::loadPresetMarkers()
                 RectInfo r;
                 r.index = toInt(doc.GetElemText());
                 r.rect.CtrlFlag = 1;
-                r.rect.TopLeft.x = toCoordinate(doc.GetAttr(QStringLiteral("TopLeft_X")));
-                r.rect.TopLeft.y = toCoordinate(doc.GetAttr(QStringLiteral("TopLeft_Y")));
-                r.rect.DownRight.x = toCoordinate(doc.GetAttr(QStringLiteral("BottomRight_X")));
-                r.rect.DownRight.y = toCoordinate(doc.GetAttr(QStringLiteral("BottomRight_Y")));
+                r.rect.TopLeft = readPoint(doc, "TopLeft_X", "TopLeft_Y");
+                r.rect.DownRight = readPoint(doc, "BottomRight_X", "BottomRight_Y");
                 markers.vecRectInfo.push_back(r);
             }
             doc.LeaveElem();
@@ -133,22 +141,17 @@ void SystemConfig::savePresetMarkers()
             doc.EnterElem();
             for (const PointInfo &p : preset->vecPointInfo) {
                 doc.AppendElem(kPoint, p.index);
-                doc.SetAttr(QStringLiteral("X"), int(p.point.stPt.x));
-                doc.SetAttr(QStringLiteral("Y"), int(p.point.stPt.y));
+                writePoint(doc, "X", "Y", p.point.stPt);
             }
             for (const LineInfo &l : preset->vecLineInfo) {
                 doc.AppendElem(kLine, l.index);
-                doc.SetAttr(QStringLiteral("Start_X"), int(l.line.StartPt.x));
-                doc.SetAttr(QStringLiteral("Start_Y"), int(l.line.StartPt.y));
-                doc.SetAttr(QStringLiteral("End_X"), int(l.line.EndPt.x));
-                doc.SetAttr(QStringLiteral("End_Y"), int(l.line.EndPt.y));
+                writePoint(doc, "Start_X", "Start_Y", l.line.StartPt);
+                writePoint(doc, "End_X", "End_Y", l.line.EndPt);
             }
             for (const RectInfo &r : preset->vecRectInfo) {
                 doc.AppendElem(kRect, r.index);
-                doc.SetAttr(QStringLiteral("TopLeft_X"), int(r.rect.TopLeft.x));
-                doc.SetAttr(QStringLiteral("TopLeft_Y"), int(r.rect.TopLeft.y));
-                doc.SetAttr(QStringLiteral("BottomRight_X"), int(r.rect.DownRight.x));
-                doc.SetAttr(QStringLiteral("BottomRight_Y"), int(r.rect.DownRight.y));
+                writePoint(doc, "TopLeft_X", "TopLeft_Y", r.rect.TopLeft);
+                writePoint(doc, "BottomRight_X", "BottomRight_Y", r.rect.DownRight);
             }
             doc.LeaveElem();
         }

@@ -162,6 +162,16 @@ Token scanNode(const QChar *s, int n, int pos, ItemSink *sink)
         t.kind = Token::Error;
         t.length = n - pos;
     };
+    // Ends a node of `kind` just after the first `close` from `from` on.
+    auto closedBy = [&](int from, const char *close, const char *type, int kind) {
+        const int j = findSeq(s, n, from, close);
+        if (j < 0) {
+            unterminated(type);
+            return;
+        }
+        t.kind = kind;
+        t.length = j + int(std::strlen(close)) - pos;
+    };
 
     if (s[pos].unicode() != '<') {
         bool allWs = true;
@@ -204,13 +214,7 @@ Token scanNode(const QChar *s, int n, int pos, ItemSink *sink)
         return t;
     }
     if (c == '?') {
-        const int j = findSeq(s, n, pos + 1, "?>");
-        if (j < 0) {
-            unterminated("processing_instruction");
-            return t;
-        }
-        t.kind = XmlDocument::NodeProcessingInstruction;
-        t.length = j + 2 - pos;
+        closedBy(pos + 1, "?>", "processing_instruction", XmlDocument::NodeProcessingInstruction);
         return t;
     }
     if (c != '!') {
@@ -233,13 +237,7 @@ Token scanNode(const QChar *s, int n, int pos, ItemSink *sink)
         }
         // The closing "-->" is looked for after the whole opener, so a comment whose text
         // begins with ">" ("<!-->-->") reads as XML defines it.
-        const int j = findSeq(s, n, pos + 4, "-->");
-        if (j < 0) {
-            unterminated("comment");
-            return t;
-        }
-        t.kind = XmlDocument::NodeComment;
-        t.length = j + 3 - pos;
+        closedBy(pos + 4, "-->", "comment", XmlDocument::NodeComment);
         return t;
     }
     if (c2 == '[') {
@@ -251,13 +249,7 @@ Token scanNode(const QChar *s, int n, int pos, ItemSink *sink)
             syntaxError("cdata_section_syntax");
             return t;
         }
-        const int j = findSeq(s, n, pos + 3, "]]>");
-        if (j < 0) {
-            unterminated("cdata_section");
-            return t;
-        }
-        t.kind = XmlDocument::NodeCdata;
-        t.length = j + 3 - pos;
+        closedBy(pos + 3, "]]>", "cdata_section", XmlDocument::NodeCdata);
         return t;
     }
     if (c2 != 'D') {
@@ -1238,17 +1230,14 @@ bool XmlDocument::FindElem(const QString &path)
     const PathQuery q = readPath(path);
     if (q.kind == PathQuery::Nothing)
         return false;
-    int r = m_main ? rec(m_main).next : rec(m_parent).firstChild;
-    for (; r; r = rec(r).next) {
-        if (q.kind == PathQuery::Any || TagNameOf(r) == q.name) {
-            m_main = r;
-            m_child = 0;
-            m_nodeKind = NodeElement;
-            m_nodeOffset = m_nodeLength = 0;
-            return true;
-        }
-    }
-    return false;
+    const int r = siblingNamed(m_main ? rec(m_main).next : rec(m_parent).firstChild, q.kind == PathQuery::Any, q.name);
+    if (!r)
+        return false;
+    m_main = r;
+    m_child = 0;
+    m_nodeKind = NodeElement;
+    m_nodeOffset = m_nodeLength = 0;
+    return true;
 }
 
 bool XmlDocument::FindChild(const QString &path)
@@ -1260,14 +1249,19 @@ bool XmlDocument::FindChild(const QString &path)
     const PathQuery q = readPath(path);
     if (q.kind == PathQuery::Nothing)
         return false;
-    int r = m_child ? rec(m_child).next : rec(m_main).firstChild;
-    for (; r; r = rec(r).next) {
-        if (q.kind == PathQuery::Any || TagNameOf(r) == q.name) {
-            m_child = r;
-            return true;
-        }
-    }
-    return false;
+    const int r = siblingNamed(m_child ? rec(m_child).next : rec(m_main).firstChild, q.kind == PathQuery::Any, q.name);
+    if (!r)
+        return false;
+    m_child = r;
+    return true;
+}
+
+int XmlDocument::siblingNamed(int r, bool anyName, const QString &name) const
+{
+    for (; r; r = rec(r).next)
+        if (anyName || TagNameOf(r) == name)
+            return r;
+    return 0;
 }
 
 bool XmlDocument::EnterElem()
@@ -1902,17 +1896,22 @@ void XmlDocument::linkByPlacement(const Placement &p, int parentIdx, int idx)
         linkLast(parentIdx, idx);
 }
 
+void XmlDocument::ensureRootRecord()
+{
+    if (!m_records.empty())
+        return;
+    m_records.push_back(ElemRecord());
+    m_records[0].level = -1;
+    m_records[0].length = m_text.size();
+}
+
 bool XmlDocument::AppendElem(const QString &name, const QString &data, int flags)
 {
     if ((flags & AsChild) && m_main == 0)
         return false;
     if ((flags & Unended) && !data.isEmpty())
         return false;
-    if (m_records.empty()) {
-        m_records.push_back(ElemRecord());
-        m_records[0].level = -1;
-        m_records[0].length = m_text.size();
-    }
+    ensureRootRecord();
     if (!positionValid())
         return false;
     QString markup;
@@ -1982,11 +1981,7 @@ bool XmlDocument::InsertNode(int kind, const QString &text, int flags)
     default:
         return false;
     }
-    if (m_records.empty()) {
-        m_records.push_back(ElemRecord());
-        m_records[0].level = -1;
-        m_records[0].length = m_text.size();
-    }
+    ensureRootRecord();
     if (!positionValid())
         return false;
     Placement p;
@@ -2150,11 +2145,7 @@ bool XmlDocument::InsertMarkup(const QString &markup, int flags)
     const bool asChild = flags & AsChild;
     if (asChild && !validRecord(m_main))
         return false;
-    if (m_records.empty()) {
-        m_records.push_back(ElemRecord());
-        m_records[0].level = -1;
-        m_records[0].length = m_text.size();
-    }
+    ensureRootRecord();
     if (!positionValid())
         return false;
     m_result.clear();
@@ -2218,16 +2209,7 @@ bool XmlDocument::RemoveElem()
         return false;
     if (!validRecord(m_main) || m_nodeKind != NodeElement)
         return false;
-    const int e = m_main;
-    const ElemRecord r = rec(e);
-    const int end = skipWhitespaceToTag(r.start + r.length);
-    const int prev = (r.state & FirstChildBit) ? 0 : r.prev;
-    adjust(r.next, r.parent, -(end - r.start));
-    m_text.remove(r.start, end - r.start);
-    unlink(e);
-    markSubtreeRemoved(e, true);
-    dropRemovedPositions();
-    m_main = prev;
+    m_main = cutElement(m_main);
     m_child = 0;
     m_nodeKind = m_main ? NodeElement : 0;
     m_nodeOffset = m_nodeLength = 0;
@@ -2240,7 +2222,14 @@ bool XmlDocument::RemoveChild()
         return false;
     if (!validRecord(m_child))
         return false;
-    const int e = m_child;
+    m_child = cutElement(m_child);
+    m_nodeKind = m_main ? NodeElement : 0;
+    m_nodeOffset = m_nodeLength = 0;
+    return true;
+}
+
+int XmlDocument::cutElement(int e)
+{
     const ElemRecord r = rec(e);
     const int end = skipWhitespaceToTag(r.start + r.length);
     const int prev = (r.state & FirstChildBit) ? 0 : r.prev;
@@ -2249,10 +2238,7 @@ bool XmlDocument::RemoveChild()
     unlink(e);
     markSubtreeRemoved(e, true);
     dropRemovedPositions();
-    m_child = prev;
-    m_nodeKind = m_main ? NodeElement : 0;
-    m_nodeOffset = m_nodeLength = 0;
-    return true;
+    return prev;
 }
 
 bool XmlDocument::RemoveNode()

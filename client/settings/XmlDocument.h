@@ -188,6 +188,15 @@ private:
     void markSubtreeRemoved(int idx, bool includeSelf);
     void dropRemovedPositions();
     int skipWhitespaceToTag(int pos) const;
+    // An empty document (never parsed) gets its root record, the one that encloses the text,
+    // before the first node is added.
+    void ensureRootRecord();
+    // Removes element `e` and the whitespace up to the next tag; returns the sibling before
+    // it (0 when it was the first child).
+    int cutElement(int e);
+    // The first element from `r` on along the sibling chain with the tag `name` (any tag
+    // when `anyName`); 0 when there is none.
+    int siblingNamed(int r, bool anyName, const QString &name) const;
     bool place(int parentIdx, int ref, bool useNode, const QString &markup, int flags, Placement *out);
     void linkByPlacement(const Placement &p, int parentIdx, int idx);
     void openEmpty(int idx, const QString &inner, bool lineEnds);

@@ -1,6 +1,7 @@
 #include "RtpAudioRecvThread.h"
 
 #include "RtpAudioPackets.h"
+#include "RtpCameraPeer.h"
 #include "RtpPacketRecorder.h"
 
 #include <QDebug>
@@ -74,10 +75,7 @@ void RtpAudioRecvThread::run()
         while (running.load()) {
             const int cameraPort = serverRtpPort.load();
             if (greetingPending && cameraPort != 0) {
-                socket.writeDatagram(kGreeting, kGreetingBytes, QHostAddress(GetServerAddress()),
-                                     static_cast<quint16>(cameraPort));
-                socket.waitForBytesWritten(1);
-                socket.flush();
+                RtpCameraPeer::sendOpener(socket, kGreeting, kGreetingBytes, GetServerAddress(), cameraPort);
                 greetingPending = false;
                 qDebug().noquote() << "Reruvere-VID: Pass firewall-Rtp Data(Audio)";
             }
@@ -90,9 +88,7 @@ void RtpAudioRecvThread::run()
                 continue;
 
             // Sound only from the camera (its address, and its audio port once known).
-            const QHostAddress camera(GetServerAddress());
-            if (camera.isNull() || !sender.isEqual(camera, QHostAddress::TolerantConversion)
-                || (cameraPort != 0 && senderPort != cameraPort)) {
+            if (!RtpCameraPeer::isCamera(sender, senderPort, GetServerAddress(), cameraPort)) {
                 foreignDatagrams.fetch_add(1);
                 if (!foreignLogged) {
                     foreignLogged = true;

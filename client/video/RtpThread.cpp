@@ -1,5 +1,6 @@
 #include "RtpThread.h"
 
+#include "RtpCameraPeer.h"
 #include "RtpPacketRecorder.h"
 #include "RtpRingBuffer.h"
 #include "StreamStats.h"
@@ -81,9 +82,7 @@ void RtpThread::run()
                 const int port = serverRtpPort.load(std::memory_order_relaxed);
                 const QString host = GetServerAddress();
                 if (port != 0 && !host.isEmpty()) {
-                    socket.writeDatagram(kHello, kHelloBytes, QHostAddress(host), static_cast<quint16>(port));
-                    socket.waitForBytesWritten(1);
-                    socket.flush();
+                    RtpCameraPeer::sendOpener(socket, kHello, kHelloBytes, host, port);
                     helloPending.store(0, std::memory_order_relaxed);
                     qDebug().noquote() << "Reruvere-VID: Pass firewall-Rtp Data";
                 }
@@ -96,12 +95,10 @@ void RtpThread::run()
             if (n <= 0)
                 continue;
 
-            // Only the camera's stream is taken: its address, and its RTP port once the
-            // SETUP answer has told it. Anyone else on the network could inject pictures.
-            const QHostAddress camera(GetServerAddress());
-            const int cameraPort = serverRtpPort.load(std::memory_order_relaxed);
-            if (camera.isNull() || !sender.isEqual(camera, QHostAddress::TolerantConversion)
-                || (cameraPort != 0 && senderPort != cameraPort)) {
+            // Only the camera's stream is taken; its RTP port is known once the SETUP
+            // answer has told it.
+            if (!RtpCameraPeer::isCamera(sender, senderPort, GetServerAddress(),
+                                         serverRtpPort.load(std::memory_order_relaxed))) {
                 foreignDatagrams.fetch_add(1);
                 if (!foreignLogged) {
                     foreignLogged = true;

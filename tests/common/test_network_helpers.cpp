@@ -1,5 +1,6 @@
 // Network helpers against the kernel's own view of a network namespace made by the test.
 #include "DeviceMac.h"
+#include "LogCapture.h"
 #include "NetworkAdapters.h"
 #include "NetworkHelpers.h"
 #include "TestNetns.h"
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -18,35 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-QStringList s_logLines;
-QMutex s_logLock;
-
-void captureLog(QtMsgType, const QMessageLogContext &, const QString &msg)
-{
-    QMutexLocker locker(&s_logLock);
-    s_logLines << msg;
-}
-
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        QMutexLocker locker(&s_logLock);
-        s_logLines.clear();
-        m_previous = qInstallMessageHandler(captureLog);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const
-    {
-        QMutexLocker locker(&s_logLock);
-        return s_logLines;
-    }
-
-private:
-    QtMessageHandler m_previous;
-};
 
 // Namespace with veth adapters (each with its peer): eth1 and eth10 (a name that eth1 is a prefix of), an
 // adapter with a VMware host MAC, an IPv6-only adapter and one that is down.

@@ -48,24 +48,18 @@ TEST(DhcpPacket, ParseTable)
     cases.push_back({"exactly 240", request(1, 240), DhcpParseResult::TooShort});
     cases.push_back({"option code but no length", request(1, 241), DhcpParseResult::NoMessageType});
     cases.push_back({"no option value", request(1, 242), DhcpParseResult::NoMessageType});
-    auto p = request(1);
-    p[0] = 2;
-    cases.push_back({"reply op", p, DhcpParseResult::BadHeader});
-    p = request(1);
-    p[1] = 6;
-    cases.push_back({"htype", p, DhcpParseResult::BadHeader});
-    p = request(1);
-    p[2] = 16;
-    cases.push_back({"hlen", p, DhcpParseResult::BadHeader});
-    p = request(1);
-    p[239] = 0x64;
-    cases.push_back({"cookie", p, DhcpParseResult::BadCookie});
-    p = request(1);
-    p[240] = 61;
-    cases.push_back({"first option not 53", p, DhcpParseResult::NoMessageType});
-    p = request(1);
-    p[241] = 2;
-    cases.push_back({"option 53 length 2", p, DhcpParseResult::NoMessageType});
+    // A discover with one byte changed.
+    auto patched = [](size_t at, uint8_t value) {
+        auto p = request(1);
+        p[at] = value;
+        return p;
+    };
+    cases.push_back({"reply op", patched(0, 2), DhcpParseResult::BadHeader});
+    cases.push_back({"htype", patched(1, 6), DhcpParseResult::BadHeader});
+    cases.push_back({"hlen", patched(2, 16), DhcpParseResult::BadHeader});
+    cases.push_back({"cookie", patched(239, 0x64), DhcpParseResult::BadCookie});
+    cases.push_back({"first option not 53", patched(240, 61), DhcpParseResult::NoMessageType});
+    cases.push_back({"option 53 length 2", patched(241, 2), DhcpParseResult::NoMessageType});
     cases.push_back({"offer from a client", request(2), DhcpParseResult::UnsupportedType});
     cases.push_back({"release", request(7), DhcpParseResult::UnsupportedType});
     cases.push_back({"inform", request(8), DhcpParseResult::UnsupportedType});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DebugExeParams.h"
+#include "LogCapture.h"
 #include "ProgramSettings.h"
 #include "TempAppDir.h"
 
@@ -18,53 +19,6 @@ inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
-
-// Collects the debug, warning and other messages logged while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        current() = this;
-        m_previous = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        current() = nullptr;
-    }
-    QStringList lines() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines;
-    }
-    bool contains(const QString &part) const
-    {
-        for (const QString &line : lines())
-            if (line.contains(part))
-                return true;
-        return false;
-    }
-    QString joined() const { return lines().join(QLatin1Char('\n')); }
-
-private:
-    static LogCapture *&current()
-    {
-        static LogCapture *capture = nullptr;
-        return capture;
-    }
-    static void handler(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        if (LogCapture *c = current()) {
-            std::lock_guard<std::mutex> lock(c->m_mutex);
-            c->m_lines << message;
-        }
-    }
-
-    mutable std::mutex m_mutex;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // A fresh application folder and every setting at its built-in value.
 class SettingsTest : public ::testing::Test

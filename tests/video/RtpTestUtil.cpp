@@ -1,52 +1,20 @@
 #include "RtpTestUtil.h"
 
 #include <QHostAddress>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QUdpSocket>
 
-namespace {
-QMutex g_lock;
-QStringList g_lines;
-QtMessageHandler g_previous = nullptr;
+#include <chrono>
+#include <thread>
 
-void handler(QtMsgType, const QMessageLogContext &, const QString &message)
+bool waitFor(const std::function<bool()> &condition, int ms)
 {
-    QMutexLocker lock(&g_lock);
-    g_lines << message;
-}
-}
-
-LogCapture::LogCapture()
-{
-    clear();
-    g_previous = qInstallMessageHandler(handler);
-}
-
-LogCapture::~LogCapture()
-{
-    qInstallMessageHandler(g_previous);
-}
-
-QStringList LogCapture::lines() const
-{
-    QMutexLocker lock(&g_lock);
-    return g_lines;
-}
-
-bool LogCapture::contains(const QString &text) const
-{
-    QMutexLocker lock(&g_lock);
-    for (const QString &l : g_lines)
-        if (l.contains(text))
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (condition())
             return true;
-    return false;
-}
-
-void LogCapture::clear()
-{
-    QMutexLocker lock(&g_lock);
-    g_lines.clear();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return condition();
 }
 
 quint16 freeUdpPort()

@@ -1,5 +1,7 @@
 #pragma once
-// Helpers shared by the RTP tests: datagram building, log capture, free UDP ports.
+// Helpers shared by the RTP tests: datagram building, log capture, waiting, free UDP ports.
+#include "LogCapture.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -38,16 +41,8 @@ inline Bytes rtp(bool marker, int payloadType, uint16_t sequence, const Bytes &p
     return d;
 }
 
-// Collects the Qt debug lines written while it lives.
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    QStringList lines() const;
-    bool contains(const QString &text) const;
-    void clear();
-};
+// Polls `condition` every 2 ms until it holds or `ms` have passed; its last answer.
+bool waitFor(const std::function<bool()> &condition, int ms = 3000);
 
 // A UDP port that was free a moment ago (bound to 0 and released).
 quint16 freeUdpPort();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RtspLogCapture.h"
+#include "LogCapture.h"
 #include "RtspRecordingSink.h"
 #include "RtspThread.h"
 
@@ -89,7 +89,7 @@ public:
     }
 
     int localRtpPort = 25000;
-    RtspLogCapture logs;
+    LogCapture logs{"RTSP_TEST_VERBOSE"};
     PtrDeviceData device;
     RtspRecordingSink sink;
     RtspThread thread;

@@ -1,7 +1,7 @@
 # Tests of video streaming: RTP reception, the depacketiser and ring, the play thread and
 # RTP audio. Peers (GStreamer, ffmpeg) are started by the tests themselves.
 add_library(rtp_test_util STATIC RtpTestUtil.cpp RtpTestUtil.h)
-target_link_libraries(rtp_test_util PUBLIC Qt5::Core Qt5::Network)
+target_link_libraries(rtp_test_util PUBLIC test_support Qt5::Core Qt5::Network)
 
 moravel_add_test(NAME test_rtp_depacketiser
     SOURCES test_rtp_depacketiser.cpp

@@ -1,11 +1,10 @@
 # Tests of the RTSP client and the FFmpeg stream input.
 add_library(rtsp_test_support STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/RtspLogCapture.cpp ${CMAKE_CURRENT_LIST_DIR}/RtspLogCapture.h
     ${CMAKE_CURRENT_LIST_DIR}/RtspScriptedServer.cpp ${CMAKE_CURRENT_LIST_DIR}/RtspScriptedServer.h
     ${CMAKE_CURRENT_LIST_DIR}/RtspPeerProcess.cpp ${CMAKE_CURRENT_LIST_DIR}/RtspPeerProcess.h
     ${CMAKE_CURRENT_LIST_DIR}/RtspRecordingSink.h)
 target_include_directories(rtsp_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(rtsp_test_support PUBLIC client_video Qt5::Core Qt5::Network)
+target_link_libraries(rtsp_test_support PUBLIC client_video test_support Qt5::Core Qt5::Network)
 target_compile_definitions(rtsp_test_support PRIVATE
     MORAVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" MORAVEL_PYTHON="${MORAVEL_PYTHON}")
 

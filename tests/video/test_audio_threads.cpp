@@ -28,17 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool waitFor(const std::function<bool()> &condition, int ms = 3000)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(2ms);
-    }
-    return condition();
-}
-
 std::vector<QByteArray> receiveFor(QUdpSocket &s, int ms, std::vector<quint16> *ports = nullptr)
 {
     std::vector<QByteArray> out;

@@ -81,17 +81,6 @@ public:
     PlaySourceFlags flags;
 };
 
-bool waitFor(const std::function<bool()> &condition, int ms = 3000)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(2ms);
-    }
-    return condition();
-}
-
 Bytes pattern(size_t n)
 {
     Bytes b(n);

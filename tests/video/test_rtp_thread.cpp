@@ -44,17 +44,6 @@ std::vector<Received> receiveFor(QUdpSocket &s, int ms)
     return out;
 }
 
-bool waitFor(const std::function<bool()> &condition, int ms = 3000)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(2ms);
-    }
-    return condition();
-}
-
 class FakeRecorder : public RtpPacketRecorder
 {
 public:

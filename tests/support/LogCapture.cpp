@@ -1,29 +1,36 @@
 #include "LogCapture.h"
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 std::atomic<LogCapture *> g_active{nullptr};
 }
 
-LogCapture::LogCapture()
+LogCapture::LogCapture(const char *echoVariable)
+    : m_echo(echoVariable && qEnvironmentVariableIsSet(echoVariable))
 {
-    g_active = this;
+    m_outer = g_active.exchange(this);
     m_previous = qInstallMessageHandler(&LogCapture::handler);
 }
 
 LogCapture::~LogCapture()
 {
     qInstallMessageHandler(m_previous);
-    g_active = nullptr;
+    g_active = m_outer;
 }
 
 void LogCapture::handler(QtMsgType, const QMessageLogContext &, const QString &text)
 {
-    if (LogCapture *self = g_active.load()) {
+    LogCapture *self = g_active.load();
+    if (!self)
+        return;
+    {
         std::lock_guard<std::mutex> lock(self->m_mutex);
         self->m_lines << text;
     }
+    if (self->m_echo)
+        std::fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 QStringList LogCapture::lines() const
@@ -39,6 +46,16 @@ int LogCapture::count(const QString &fragment) const
     for (const QString &line : m_lines)
         n += line.contains(fragment);
     return n;
+}
+
+bool LogCapture::contains(const QString &fragment) const
+{
+    return count(fragment) > 0;
+}
+
+QString LogCapture::joined() const
+{
+    return lines().join(QLatin1Char('\n'));
 }
 
 void LogCapture::clear()
