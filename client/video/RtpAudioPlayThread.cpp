@@ -1,14 +1,15 @@
 #include "RtpAudioPlayThread.h"
 
 #include "RtpAudioPackets.h"
-#include "SdlAudioOutput.h"
+#include "QtAudioOutput.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <vector>
 
 RtpAudioPlayThread::RtpAudioPlayThread(QObject *parent)
-    : QThread(parent), outputFactory([] { return std::make_unique<SdlAudioOutput>(); })
+    : QThread(parent), outputFactory([] { return std::make_unique<QtAudioOutput>(); })
 {
 }
 
@@ -38,6 +39,8 @@ void RtpAudioPlayThread::run()
     running.store(true);
     qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Enter RtpAudioPlayThread";
 
+    // The output is made, used and destroyed on this thread: a QAudioOutput belongs to the
+    // thread that created it.
     std::unique_ptr<AudioOutputDevice> output = outputFactory ? outputFactory() : nullptr;
     const int period = output ? output->Open(kSampleRate, kChannels) : 0;
     qDebug().noquote() << "Reruvere-VID: Audio periodSize" << period;
@@ -50,6 +53,8 @@ void RtpAudioPlayThread::run()
             if (queue && output->BytesFree() >= period
                 && queue->Pop(reinterpret_cast<uint8_t *>(buffer.data()), period))
                 output->Write(buffer.data(), period);
+            // The output's own timers and notifications run on this thread.
+            QCoreApplication::processEvents();
             QThread::msleep(1);
         }
         output->Close();

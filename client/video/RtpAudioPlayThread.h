@@ -1,6 +1,7 @@
 #pragma once
 // Plays the window's camera sound: takes whole output periods from the audio queue and
-// writes them to the sound output (SDL2 by default; the output is injectable).
+// writes them to the sound output (Qt Multimedia's QAudioOutput by default; the output is
+// injectable).
 #include "AudioOutputDevice.h"
 
 #include <QString>
@@ -22,7 +23,8 @@ public:
 
     void SetAudioPackets(RtpAudioPackets *packets) { queue = packets; }
     void SetDeviceIp(const QString &ip) { deviceIp = ip; }
-    // Replaces the default SDL2 output; set while the thread is stopped.
+    // Replaces the default Qt Multimedia output; set while the thread is stopped. The
+    // factory runs on the player's thread at the start of every run.
     void SetAudioOutputFactory(AudioOutputFactory factory) { outputFactory = std::move(factory); }
 
     void BeginPlay();

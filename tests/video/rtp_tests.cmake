@@ -32,12 +32,22 @@ moravel_add_test(NAME test_audio_alaw
     SOURCES test_audio_alaw.cpp
     LIBS client_video rtp_test_util
     LABELS sanitize)
+# The audio tests play through Qt Multimedia on ALSA's null output, never on real sound
+# hardware: the ALSA configuration is replaced by a fixture and PulseAudio is pointed at a
+# socket that does not exist, so Qt's PulseAudio back end finds no server.
+set(audio_fixtures ${CMAKE_SOURCE_DIR}/tests/fixtures/alsa)
 moravel_add_test(NAME test_audio_threads
     SOURCES test_audio_threads.cpp
     LIBS client_video rtp_test_util
-    ENV SDL_AUDIODRIVER=dummy
+    ENV ALSA_CONFIG_PATH=${audio_fixtures}/null-output.conf PULSE_SERVER=unix:/nonexistent/moravel-pulse
     LABELS sanitize
     TIMEOUT 120)
+moravel_add_test(NAME test_audio_no_device
+    SOURCES test_audio_no_device.cpp
+    LIBS client_video rtp_test_util
+    ENV ALSA_CONFIG_PATH=${audio_fixtures}/no-output.conf PULSE_SERVER=unix:/nonexistent/moravel-pulse
+    LABELS sanitize
+    TIMEOUT 60)
 
 # The depacketiser's sources are compiled into the fuzz target itself, so a fuzzing build
 # instruments them for coverage.

@@ -1,11 +1,12 @@
 // RTP audio receiver and player: the greeting datagram, the sender check, GStreamer A-law
-// sound reaching the output in whole periods, the SDL2 output, and clean start/stop.
+// sound reaching the output in whole periods, the Qt Multimedia output (on ALSA's null
+// device, set up by the test's environment), and clean start/stop.
 #include "AudioOutputDevice.h"
 #include "RtpAudioPackets.h"
 #include "RtpAudioPlayThread.h"
 #include "RtpAudioRecvThread.h"
+#include "QtAudioOutput.h"
 #include "RtpTestUtil.h"
-#include "SdlAudioOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,14 @@ private:
 AudioOutputFactory captureFactory(const std::shared_ptr<CaptureState> &s)
 {
     return [s] { return std::make_unique<CaptureOutput>(s); };
+}
+
+// A QAudioOutput and its back end's timers need a thread Qt started, as the player's is.
+void runOnQThread(const std::function<void()> &body)
+{
+    std::unique_ptr<QThread> thread(QThread::create(body));
+    thread->start();
+    ASSERT_TRUE(thread->wait(10000));
 }
 
 int threadCount()
@@ -220,7 +230,13 @@ TEST_F(AudioTest, GStreamerSoundReachesTheOutputInWholePeriods)
 
 TEST_F(AudioTest, TenStartStopCyclesLeaveNoThreadRunning)
 {
-    // Default SDL2 output on SDL's dummy audio driver (set in the test's environment).
+    // Default Qt Multimedia output on ALSA's null device (set in the test's environment).
+    int expectedPeriod = 0;
+    runOnQThread([&] {
+        QtAudioOutput probe;
+        expectedPeriod = probe.Open(8000, 1);
+    });
+    ASSERT_GT(expectedPeriod, 0);
     recv.SetServerPorts(serverPort, serverPort + 1);
     auto cycle = [&] {
         recv.BeginAudio();
@@ -242,7 +258,7 @@ TEST_F(AudioTest, TenStartStopCyclesLeaveNoThreadRunning)
     EXPECT_EQ(log.lines().filter("Enter RtpAudioPlayThread").size(), 10);
     EXPECT_EQ(log.lines().filter("Leave RtpAudioPlayThread").size(), 10);
     EXPECT_EQ(log.lines().filter("RtpAudioRecvThread Task Out :").size(), 10);
-    EXPECT_EQ(log.lines().filter("Reruvere-VID: Audio periodSize 1024").size(), 10);
+    EXPECT_EQ(log.lines().filter(QString("Reruvere-VID: Audio periodSize %1").arg(expectedPeriod)).size(), 10);
 }
 
 TEST_F(AudioTest, PlayerWithoutOutputEndsByItself)
@@ -273,20 +289,37 @@ TEST_F(AudioTest, ReceiverWithoutQueueOrPortEndsByItself)
     EXPECT_TRUE(recv.wait(3000));
 }
 
-TEST(SdlAudio, DummyDriverTakesAndPlaysQueuedPeriods)
+void checkQtOutput()
 {
-    SdlAudioOutput out;
+    const QAudioFormat format = QtAudioOutput::PcmFormat(8000, 1);
+    EXPECT_EQ(format.sampleSize(), 16);
+    EXPECT_EQ(format.codec(), "audio/pcm");
+    EXPECT_EQ(format.byteOrder(), QAudioFormat::LittleEndian);
+    EXPECT_EQ(format.sampleType(), QAudioFormat::SignedInt);
+    ASSERT_FALSE(QtAudioOutput::ChooseDevice(format).isNull());
+
+    QtAudioOutput out;
     const int period = out.Open(8000, 1);
-    ASSERT_EQ(period, SdlAudioOutput::kPeriodSamples * 2);
-    EXPECT_EQ(out.BytesFree(), SdlAudioOutput::kQueuedPeriods * period);
+    ASSERT_GT(period, 0);
+    EXPECT_EQ(period % 2, 0);  // whole 16-bit samples
+    const int room = out.BytesFree();
+    ASSERT_GE(room, period);
     const QByteArray silence(period, 0);
-    out.Write(silence.constData(), period);
-    out.Write(silence.constData(), period);
-    EXPECT_LE(out.BytesFree(), (SdlAudioOutput::kQueuedPeriods - 1) * period);
-    // The device plays the queue down in real time (two periods are 128 ms).
-    EXPECT_TRUE(waitFor([&] { return out.BytesFree() == SdlAudioOutput::kQueuedPeriods * period; }, 3000));
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(waitFor([&] { return out.BytesFree() >= period; }, 3000));
+        out.Write(silence.constData(), period);
+    }
+    // The device plays what it was given and has its whole room again.
+    EXPECT_TRUE(waitFor([&] { return out.BytesFree() == room; }, 3000));
     out.Close();
     EXPECT_EQ(out.BytesFree(), 0);
+    // It opens again after closing.
+    EXPECT_EQ(out.Open(8000, 1), period);
+}
+
+TEST(QtAudio, DefaultOutputTakesTheFormatAndPlaysWholePeriods)
+{
+    runOnQThread([] { checkQtOutput(); });
 }
 
 } // namespace
