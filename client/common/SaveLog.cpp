@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "DebugOutput.h"
 #include "SendLog.h"
+#include "UserTextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStorageInfo>
-#include <QTextCodec>
 
 #include <atomic>
 #include <mutex>
@@ -45,17 +45,6 @@ struct SaveLogHolder
         writer = nullptr;
     }
 };
-
-// The local 8-bit code page of the system (GB18030: a superset of GBK and ASCII, so logs
-// read the same as the ones written by Windows installations).
-QTextCodec *localCodec()
-{
-    static QTextCodec *const codec = [] {
-        QTextCodec *c = QTextCodec::codecForName("GB18030");
-        return c ? c : QTextCodec::codecForLocale();
-    }();
-    return codec;
-}
 
 QString programFilePath()
 {
@@ -217,7 +206,7 @@ void SaveLog::save(const QString &message)
     // Text-mode writing: every line feed, also one inside the message, becomes CR LF.
     line.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     // One write per line on an unbuffered file: the line is on disk when save returns.
-    file->write(localCodec()->fromUnicode(line));
+    file->write(UserTextFile::encode(line));
 }
 
 void SaveLog::openFile(const QString &fileName, const QDateTime &now)

@@ -13,7 +13,7 @@ class QFile;
 
 // The log writer: one process-wide object that turns Qt's message stream into daily log files
 // "<folder>/<program>_log_<yyyy-MM-dd>.csv", one line "[yyyy-MM-dd hh:mm:ss],message" per
-// message, CR LF line ends, in the local 8-bit code page (GB18030). Messages may come from
+// message, CR LF line ends, in UTF-8 so grep and editors read them. Messages may come from
 // any thread; one process-wide lock serialises the writing.
 class SaveLog : public QObject
 {

@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "AtomicFileWrite.h"
+#include "UserTextFile.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -46,6 +47,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QFileDevi
 bool sameContent(const QSettings &written, const QString &path)
 {
     QSettings reread(path, QSettings::IniFormat);
+    reread.setIniCodec("UTF-8");
     if (reread.status() != QSettings::NoError)
         return false;
     const QStringList keys = written.allKeys();
@@ -55,6 +57,27 @@ bool sameContent(const QSettings &written, const QString &path)
         if (reread.value(key) != written.value(key))
             return false;
     return true;
+}
+
+// True when a text value holds a character outside the Basic Multilingual Plane.
+bool hasSurrogates(const QSettings &ini)
+{
+    const auto outsideBmp = [](const QString &text) {
+        for (const QChar c : text)
+            if (c.isSurrogate())
+                return true;
+        return false;
+    };
+    for (const QString &key : ini.allKeys()) {
+        const QVariant value = ini.value(key);
+        if (value.userType() == QMetaType::QString && outsideBmp(value.toString()))
+            return true;
+        if (value.userType() == QMetaType::QStringList)
+            for (const QString &item : value.toStringList())
+                if (outsideBmp(item))
+                    return true;
+    }
+    return false;
 }
 
 QString windowKey(int index)
@@ -95,7 +118,13 @@ void DebugExeParams::load()
     const QString path = filePath();
     if (!QFileInfo(path).isFile())
         return;
+    // The file is UTF-8; one that is not (from a Windows installation) is read as GB18030.
+    // The settings class parses values only when asked, so the codec set here applies.
+    QFile raw(path);
+    const bool utf8 = !raw.open(QIODevice::ReadOnly) || UserTextFile::isValidUtf8(raw.readAll());
+    raw.close();
     QSettings ini(path, QSettings::IniFormat);
+    ini.setIniCodec(utf8 ? "UTF-8" : "GB18030");
     if (!reportStatus(ini, "Reading"))
         return;
 
@@ -138,7 +167,8 @@ void DebugExeParams::save()
         logLine(QStringLiteral("Reruvere-VID: Writing debug.ini failed (cannot read it): ") + path);
         return;
     }
-    const QByteArray original = current.readAll();
+    // The copy, and so the file, is UTF-8 even when the old file came from Windows.
+    const QByteArray original = UserTextFile::toUtf8(current.readAll());
     current.close();
 
     QTemporaryDir workDir;
@@ -150,6 +180,7 @@ void DebugExeParams::save()
 
     {
         QSettings ini(copyPath, QSettings::IniFormat);
+        ini.setIniCodec("UTF-8");
         ini.setValue(QStringLiteral("/Debug/LogPort"), LogPort);
         ini.setValue(QStringLiteral("/Debug/Virtual_Memory_Limit"), QVariant::fromValue(Virtual_Memory_Limit));
         ini.setValue(QStringLiteral("/Alarm/EnableImageCapture"), EnableImageCapture);
@@ -168,6 +199,11 @@ void DebugExeParams::save()
         for (int i = 0; i < WindowCount; ++i)
             ini.setValue(windowKey(i), PlayedDeviceHistory[i]); // a missing entry becomes an empty one
         qDebug() << PlayedDeviceHistory;
+        // Through a codec the settings class writes a value one UTF-16 unit at a time and so
+        // drops characters outside the BMP; such a file is written with its own "\x" escapes
+        // instead (plain ASCII, read back the same).
+        if (hasSurrogates(ini))
+            ini.setIniCodec(static_cast<QTextCodec *>(nullptr));
         ini.sync();
         if (!reportStatus(ini, "Writing"))
             return;

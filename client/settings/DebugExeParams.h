@@ -3,7 +3,8 @@
 // "debug.ini": diagnostic values, the multicast parameters of the device search, the alarm
 // actions of measurement items and the live-view layout, as program-wide variables named
 // after their keys. The file is read and written only when it exists; the program never
-// creates it. Keys and groups the program does not know are left as they are.
+// creates it. Keys and groups the program does not know are left as they are. It is written
+// in UTF-8; a file that is not valid UTF-8 (from a Windows installation) is read as GB18030.
 
 #include <QByteArray>
 #include <QMap>

@@ -2,11 +2,11 @@
 
 #include "AppPaths.h"
 #include "AtomicFileWrite.h"
-#include "LocalCodePage.h"
 #include "ProgramSettings.h"
 #include "SettingsHelpers.h"
 #include "TempUnits.h"
 #include "UiTextTable.h"
+#include "UserTextFile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -161,7 +161,7 @@ bool readRoot(const QString &path, QJsonObject *root)
         bytes.truncate(zero);
 
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(LocalCodePage::toUnicode(bytes).toUtf8(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(UserTextFile::toUtf8(bytes), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         const QString why = error.error != QJsonParseError::NoError
             ? error.errorString() + QStringLiteral(" at offset ") + QString::number(error.offset)
@@ -577,8 +577,8 @@ void loadGuiSettings()
 
 void saveGuiSettings()
 {
+    // Qt's JSON text is UTF-8, the encoding of the program's own files.
     const QByteArray json = QJsonDocument(buildRoot()).toJson(QJsonDocument::Compact);
-    const QByteArray bytes = LocalCodePage::fromUnicode(QString::fromUtf8(json));
 
     const QString path = guiSettingsFilePath();
     QSaveFile file(path);
@@ -589,6 +589,6 @@ void saveGuiSettings()
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A short write (disk full, size limit) is never committed over the good file.
     QString error;
-    if (!AtomicFileWrite::commit(file, bytes, &error))
+    if (!AtomicFileWrite::commit(file, json, &error))
         logLine(QStringLiteral("Reruvere-VID: Saving gui.json failed, previous file kept: ") + error);
 }

@@ -3,7 +3,8 @@
 #include <QString>
 
 // "gui.json": the program-wide settings between runs, one compact JSON object in the
-// application folder, in the local 8-bit code page (GB18030).
+// application folder, in UTF-8. A file that is not valid UTF-8 (one from a Windows
+// installation) is read as GB18030.
 
 // Reads "gui.json" into the settings and settles what the file alone does not fix: the
 // file library's default root with its subfolders, usable storage folders, the language.

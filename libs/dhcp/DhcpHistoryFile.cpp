@@ -29,7 +29,10 @@ std::string DhcpHistoryFile::toJson(const DhcpLeaseTable &table)
 
 bool DhcpHistoryFile::fromJson(const std::string &text, DhcpLeaseTable &table)
 {
-    cJSON *root = cJSON_ParseWithLength(text.data(), text.size());
+    // The files are UTF-8 (plain ASCII when we write them); a byte order mark, as Windows
+    // editors write it, is not part of the JSON text.
+    const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    cJSON *root = cJSON_ParseWithLength(text.data() + start, text.size() - start);
     if (!root) {
         const char *where = cJSON_GetErrorPtr();
         DhcpDebug::write("DUZ-DHCP: cJSON_Parse Error before: [%.64s]\n", where ? where : "");

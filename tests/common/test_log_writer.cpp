@@ -143,7 +143,7 @@ TEST_F(LogWriter, AppendsToExistingFileOfTheDay)
               QByteArray("[2024-03-05 09:00:00],earlier run\r\n[2024-03-05 10:00:00],again\r\n"));
 }
 
-TEST_F(LogWriter, WritesMessageTextUnchangedInLocalCodePage)
+TEST_F(LogWriter, WritesMessageTextUnchangedInUtf8)
 {
     struct Case
     {
@@ -153,7 +153,9 @@ TEST_F(LogWriter, WritesMessageTextUnchangedInLocalCodePage)
     const Case cases[] = {
         {QStringLiteral("Reruvere-VID: a,b,c"), "Reruvere-VID: a,b,c"},
         {QString(), ""},
-        {QString::fromUtf8("温度 42 \u2103"), "\xCE\xC2\xB6\xC8 42 \xA1\xE6"},
+        {QString::fromUtf8("温度 42 \u2103"), "\xE6\xB8\xA9\xE5\xBA\xA6 42 \xE2\x84\x83"},
+        {QStringLiteral("/tmp/热像/图片/𠀀.jpg"),
+         "/tmp/\xE7\x83\xAD\xE5\x83\x8F/\xE5\x9B\xBE\xE7\x89\x87/\xF0\xA0\x80\x80.jpg"},
         {QStringLiteral("two\nlines"), "two\r\nlines"},
         {QStringLiteral("%1 %2 stays"), "%1 %2 stays"},
     };
@@ -260,7 +262,7 @@ TEST_F(LogWriter, MessageRaisedInsideTheWriterGoesToDebugOutput)
     EXPECT_TRUE(debug.texts().contains("Reruvere-VID: raised inside\n"));
 }
 
-TEST_F(LogWriter, PythonCsvReaderReadsTheFile)
+TEST_F(LogWriter, PythonCsvReaderReadsTheFileAsUtf8)
 {
     log->save(QStringLiteral("plain"));
     log->save(QString::fromUtf8("Reruvere-VID: 摄像机 192.168.1.10"));
@@ -269,7 +271,7 @@ TEST_F(LogWriter, PythonCsvReaderReadsTheFile)
         "raw = open(sys.argv[1], 'rb').read()\n"
         "lines = raw.split(b'\\r\\n')\n"
         "assert lines[-1] == b'' and all(b'\\n' not in l and b'\\r' not in l for l in lines)\n"
-        "with open(sys.argv[1], encoding='gb18030', newline='') as f:\n"
+        "with open(sys.argv[1], encoding='utf-8', errors='strict', newline='') as f:\n"
         "    print(json.dumps(list(csv.reader(f))))\n");
     QProcess python;
     python.start(QStringLiteral(MORAVEL_PYTHON), {QStringLiteral("-c"), script, logFile("2024-03-05")});
@@ -280,6 +282,23 @@ TEST_F(LogWriter, PythonCsvReaderReadsTheFile)
     EXPECT_EQ(rows[0].toArray(), (QJsonArray{"[2024-03-05 10:00:00]", "plain"}));
     EXPECT_EQ(rows[1].toArray(),
               (QJsonArray{"[2024-03-05 10:00:01]", QString::fromUtf8("Reruvere-VID: 摄像机 192.168.1.10")}));
+}
+
+TEST_F(LogWriter, GrepFindsNonAsciiText)
+{
+    log->save(QStringLiteral("Reruvere-VID: plain"));
+    log->save(QStringLiteral("Reruvere-VID: 摄像机 192.168.1.10 温度 42 ℃"));
+    // In a UTF-8 locale "." is one character, so the pattern matches only UTF-8 text.
+    QProcess grep;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    grep.setProcessEnvironment(env);
+    grep.start(QStringLiteral("grep"), {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("摄像. .*温度 .. ."),
+                                        logFile("2024-03-05")});
+    ASSERT_TRUE(grep.waitForFinished(30000));
+    ASSERT_EQ(grep.exitCode(), 0) << grep.readAllStandardError().constData();
+    EXPECT_EQ(QString::fromUtf8(grep.readAllStandardOutput()),
+              QStringLiteral("2:摄像机 192.168.1.10 温度 42 ℃\n"));
 }
 
 TEST_F(LogWriter, OpenExploreStartsTheOpenerWithTheFolderAsOneArgument)

@@ -116,14 +116,17 @@ TEST(DhcpSettingsFile, TakesNothingFromAnIncompleteOrMalformedFile)
         const DhcpServerConfig s = sample();
         EXPECT_EQ(0, std::memcmp(&c, &s, sizeof s)) << text;
     }
-    DhcpServerConfig c = sample();
-    ASSERT_TRUE(DhcpSettingsFile::fromJson(good, c));
-    EXPECT_EQ(DhcpText::formatMac(c.limit_mac), "00-11-22-33-44-55");
-    EXPECT_EQ(DhcpText::formatIp(c.ini_ip), "10.0.0.5");
-    EXPECT_EQ(DhcpText::formatIp(c.subnet_mask), "255.0.0.0");
-    EXPECT_EQ(DhcpText::formatIp(c.router), "10.0.0.1");
-    EXPECT_EQ(c.index, 4);
-    EXPECT_EQ(c.limit_len, 3);
+    // A UTF-8 byte order mark in front (a file saved by a Windows editor) reads the same.
+    for (const std::string &text : {good, "\xEF\xBB\xBF" + good}) {
+        DhcpServerConfig c = sample();
+        ASSERT_TRUE(DhcpSettingsFile::fromJson(text, c));
+        EXPECT_EQ(DhcpText::formatMac(c.limit_mac), "00-11-22-33-44-55");
+        EXPECT_EQ(DhcpText::formatIp(c.ini_ip), "10.0.0.5");
+        EXPECT_EQ(DhcpText::formatIp(c.subnet_mask), "255.0.0.0");
+        EXPECT_EQ(DhcpText::formatIp(c.router), "10.0.0.1");
+        EXPECT_EQ(c.index, 4);
+        EXPECT_EQ(c.limit_len, 3);
+    }
 }
 
 TEST(DhcpHistoryFile, RoundTripInTableOrderAndSkipsBadEntries)
@@ -155,6 +158,9 @@ TEST(DhcpHistoryFile, RoundTripInTableOrderAndSkipsBadEntries)
               "\t\t\"router\":\t\"192.0.2.1\"\n"
               "\t}]");
     EXPECT_EQ(DhcpHistoryFile::toJson(DhcpLeaseTable()), "");
+    DhcpLeaseTable withBom;
+    ASSERT_TRUE(DhcpHistoryFile::fromJson("\xEF\xBB\xBF" + text, withBom));
+    EXPECT_EQ(withBom.size(), 2u);
     DhcpLeaseTable none;
     EXPECT_FALSE(DhcpHistoryFile::fromJson("[{", none));
     EXPECT_TRUE(none.empty());

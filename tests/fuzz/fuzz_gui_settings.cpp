@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the "gui.json" reader as the file itself, then saves: the reader
 // must never crash, and whatever it made of the input must save as a file that reads back
-// as a JSON object.
+// as a UTF-8 JSON object.
 #include "GuiSettingsFile.h"
-#include "LocalCodePage.h"
 #include "ProgramSettings.h"
+#include "UserTextFile.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -45,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QFile saved(path);
     if (!saved.open(QIODevice::ReadOnly))
         std::abort();
-    const QJsonDocument doc = QJsonDocument::fromJson(LocalCodePage::toUnicode(saved.readAll()).toUtf8());
-    if (!doc.isObject())
+    // Whatever the input's encoding, the saved file is UTF-8 JSON.
+    const QByteArray bytes = saved.readAll();
+    if (!UserTextFile::isValidUtf8(bytes) || !QJsonDocument::fromJson(bytes).isObject())
         std::abort();
     return 0;
 }

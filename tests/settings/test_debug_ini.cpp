@@ -1,6 +1,7 @@
 #include "SettingsTestSupport.h"
 
 #include "DebugExeParams.h"
+#include "UserTextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -191,6 +192,73 @@ TEST_F(DebugIni, ValuesRoundTrip)
     EXPECT_TRUE(view.contains(QStringLiteral("Layout/wop_wnd1=192.168.1.11")));
     EXPECT_TRUE(view.contains(QStringLiteral("Alarm/EnablePopup=false")));
     EXPECT_TRUE(view.contains(QStringLiteral("Debug/LogPort=7000")));
+}
+
+TEST_F(DebugIni, NonAsciiValuesAreUtf8AsConfigparserReadsThem)
+{
+    writeBytes(iniFile(), "[Custom]\nnote=\xE5\xA4\x87\xE6\xB3\xA8\n");
+    DebugExeParams::load();
+    alarmCaptureDir = appDir() + QStringLiteral("/热像/图片/");
+    PlayedDeviceHistory[1] = QStringLiteral("摄像机");
+    DebugExeParams::save();
+    const QByteArray bytes = readBytes(iniFile());
+    EXPECT_TRUE(bytes.contains("\xE7\x83\xAD\xE5\x83\x8F/\xE5\x9B\xBE\xE7\x89\x87/"));
+
+    // configparser reads the file as strict UTF-8.
+    const QStringList view = pythonView();
+    EXPECT_TRUE(view.contains(QStringLiteral("Alarm/imageDir=") + appDir() + QStringLiteral("/热像/图片/")));
+    EXPECT_TRUE(view.contains(QStringLiteral("Layout/wop_wnd1=摄像机")));
+    EXPECT_TRUE(view.contains(QStringLiteral("Custom/note=备注")));
+
+    DebugExeParams::reset();
+    DebugExeParams::load();
+    EXPECT_EQ(alarmCaptureDir, appDir() + QStringLiteral("/热像/图片/"));
+    EXPECT_EQ(PlayedDeviceHistory.value(1), QStringLiteral("摄像机"));
+}
+
+TEST_F(DebugIni, CharactersOutsideTheBmpSurviveSaves)
+{
+    // Ours and a hand-written one; the file stays plain UTF-8 and reads back the same.
+    writeBytes(iniFile(), "[Custom]\nnote=\xF0\xA0\x80\x80 \xE5\xA4\x87\xE6\xB3\xA8\n");
+    DebugExeParams::load();
+    alarmCaptureDir = QStringLiteral("/data/𠀀热像/");
+    for (int i = 0; i < 2; ++i)
+        DebugExeParams::save();
+    EXPECT_TRUE(UserTextFile::isValidUtf8(readBytes(iniFile())));
+    DebugExeParams::reset();
+    DebugExeParams::load();
+    EXPECT_EQ(alarmCaptureDir, QStringLiteral("/data/𠀀热像/"));
+    QSettings ini(iniFile(), QSettings::IniFormat);
+    ini.setIniCodec("UTF-8");
+    EXPECT_EQ(ini.value(QStringLiteral("/Custom/note")).toString(), QStringLiteral("𠀀 备注"));
+    // There in the settings class's own escapes, which configparser reads as text.
+    EXPECT_EQ(pythonView().filter(QStringLiteral("Custom/note=")).size(), 1);
+}
+
+TEST_F(DebugIni, Gb18030FileFromWindowsLoadsAndIsSavedAsUtf8)
+{
+    // "[Alarm] imageDir=D:/热像/" and an unknown key "备注", in GB18030.
+    const QByteArray gb18030("[Alarm]\r\nimageDir=D:/\xC8\xC8\xCF\xF1/\r\n"
+                             "[Custom]\r\nnote=\xB1\xB8\xD7\xA2\r\n"
+                             "[Layout]\r\nwop_wnd2=\xC9\xE3\xCF\xF1\xBB\xFA\r\n");
+    writeBytes(iniFile(), gb18030);
+    DebugExeParams::load();
+    EXPECT_EQ(alarmCaptureDir, QStringLiteral("D:/热像/"));
+    EXPECT_EQ(PlayedDeviceHistory.value(2), QStringLiteral("摄像机"));
+
+    LogPort = 1234;
+    DebugExeParams::save();
+    const QStringList view = pythonView();
+    EXPECT_TRUE(view.contains(QStringLiteral("Alarm/imageDir=D:/热像/")));
+    EXPECT_TRUE(view.contains(QStringLiteral("Custom/note=备注")));
+    EXPECT_TRUE(view.contains(QStringLiteral("Layout/wop_wnd2=摄像机")));
+    EXPECT_TRUE(view.contains(QStringLiteral("Debug/LogPort=1234")));
+
+    // A UTF-8 file with a byte order mark, as Windows editors write it, reads too.
+    writeBytes(iniFile(), "\xEF\xBB\xBF[Alarm]\r\nimageDir=D:/\xE7\x83\xAD\xE5\x83\x8F/\r\n");
+    DebugExeParams::reset();
+    DebugExeParams::load();
+    EXPECT_EQ(alarmCaptureDir, QStringLiteral("D:/热像/"));
 }
 
 TEST_F(DebugIni, UnusableFileGivesALogLineNotACrash)

@@ -2,9 +2,9 @@
 
 #include "CaptureFileNames.h"
 #include "GuiSettingsFile.h"
-#include "LocalCodePage.h"
 #include "ProgramSettings.h"
 #include "UiTextTable.h"
+#include "UserTextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -421,34 +421,81 @@ TEST_F(GuiSettings, FailingWriteLeavesThePreviousFileIntact)
     EXPECT_EQ(LockUsername, QStringLiteral("first"));
 }
 
-TEST_F(GuiSettings, TextIsInTheLocalCodePage)
+TEST_F(GuiSettings, NonAsciiTextIsUtf8AsJqReadsIt)
 {
-    const QString folder = appFile(QStringLiteral("热像图库"));
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString folder = makeDir(QStringLiteral("热像/图片"));
     LibraryDirs = QStringList{folder};
-    ReportHeader = QStringLiteral("温度报告 ℃");
+    LockUsername = QStringLiteral("操作员 张三");
+    LockPassword = QStringLiteral("密码");
+    ReportHeader = QStringLiteral("温度报告 ℃ 𠀀");
     saveGuiSettings();
     const QByteArray bytes = readBytes(guiFile());
-    EXPECT_TRUE(bytes.contains(LocalCodePage::fromUnicode(QStringLiteral("温度报告 ℃"))));
-    EXPECT_FALSE(bytes.contains(QStringLiteral("温度报告").toUtf8()));
+    EXPECT_TRUE(UserTextFile::isValidUtf8(bytes));
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(bytes.contains("\xE6\x93\x8D\xE4\xBD\x9C\xE5\x91\x98 \xE5\xBC\xA0\xE4\xB8\x89"));
 
-    // Python's own GB18030 decoder reads what we wrote.
-    const QString script = QStringLiteral(
-        "import json,sys\n"
-        "d = json.load(open(sys.argv[1], encoding='gb18030'))\n"
-        "sys.stdout.buffer.write((d['Report']['Header'] + '|' + d['Library'][0]).encode('utf-8'))\n");
-    const ProcessResult r = runProcess(QStringLiteral(MORAVEL_PYTHON), {QStringLiteral("-c"), script, guiFile()});
+    // jq prints each string as it is, one per line.
+    const ProcessResult r = runProcess(QStringLiteral("jq"),
+        {QStringLiteral("-r"), QStringLiteral(".Library[0], .Lock.Username, .Report.Header, (.Lock.Password | @base64d)"),
+         guiFile()});
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
-    EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("温度报告 ℃|") + folder);
+    EXPECT_EQ(QString::fromUtf8(r.out),
+              folder + QStringLiteral("\n操作员 张三\n温度报告 ℃ 𠀀\n密码\n"));
 
-    // And a file written in GBK by another installation reads back correctly.
-    const QString gbk = QStringLiteral(
-        "import json,sys\n"
-        "open(sys.argv[1], 'wb').write(json.dumps({'Report': {'Footer': '页脚', 'Header': 'x'}},"
-        " ensure_ascii=False).encode('gbk'))\n");
-    ASSERT_EQ(runProcess(QStringLiteral(MORAVEL_PYTHON), {QStringLiteral("-c"), gbk, guiFile()}).exitCode, 0);
+    resetProgramSettings();
     loadGuiSettings();
-    EXPECT_EQ(ReportFooter, QStringLiteral("页脚"));
+    EXPECT_EQ(LibraryDirs.value(0), folder);
+    EXPECT_EQ(LockUsername, QStringLiteral("操作员 张三"));
+    EXPECT_EQ(LockPassword, QStringLiteral("密码"));
+    EXPECT_EQ(ReportHeader, QStringLiteral("温度报告 ℃ 𠀀"));
+}
+
+TEST_F(GuiSettings, FileFromAnotherInstallationLoadsInEveryEncoding)
+{
+    const QString folder = makeDir(QStringLiteral("热像/图片"));
+    QJsonObject lock;
+    lock.insert(QStringLiteral("Username"), QStringLiteral("操作员 张三"));
+    QJsonObject report;
+    report.insert(QStringLiteral("Header"), QStringLiteral("温度报告 ℃ 𠀀"));
+    report.insert(QStringLiteral("Footer"), QStringLiteral("页脚"));
+    QJsonObject root;
+    root.insert(QStringLiteral("Library"), QJsonArray{folder});
+    root.insert(QStringLiteral("Lock"), lock);
+    root.insert(QStringLiteral("Report"), report);
+    const QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Compact);
+
+    // Python's encoders write the file: GB18030 is what a Windows installation writes.
+    struct Case
+    {
+        const char *encoding;
+        bool utf8;
+    };
+    for (const Case &c : {Case{"utf-8", true}, Case{"utf-8-sig", true}, Case{"gb18030", false}}) {
+        SCOPED_TRACE(c.encoding);
+        const QString script = QStringLiteral(
+            "import sys\n"
+            "open(sys.argv[1], 'wb').write(sys.stdin.buffer.read().decode('utf-8').encode(sys.argv[2]))\n");
+        const ProcessResult w = runProcess(QStringLiteral(MORAVEL_PYTHON),
+            {QStringLiteral("-c"), script, guiFile(), QString::fromLatin1(c.encoding)}, json);
+        ASSERT_EQ(w.exitCode, 0) << w.err.constData();
+        ASSERT_EQ(UserTextFile::isValidUtf8(readBytes(guiFile())), c.utf8);
+
+        resetProgramSettings();
+        LogCapture log;
+        loadGuiSettings();
+        EXPECT_FALSE(log.contains(QStringLiteral("damaged")));
+        EXPECT_EQ(LibraryDirs.value(0), folder);
+        EXPECT_EQ(LockUsername, QStringLiteral("操作员 张三"));
+        EXPECT_EQ(ReportHeader, QStringLiteral("温度报告 ℃ 𠀀"));
+        EXPECT_EQ(ReportFooter, QStringLiteral("页脚"));
+
+        // The next save writes it as UTF-8.
+        saveGuiSettings();
+        const ProcessResult r = runProcess(QStringLiteral("jq"),
+            {QStringLiteral("-r"), QStringLiteral(".Library[0], .Lock.Username, .Report.Footer"), guiFile()});
+        ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+        EXPECT_EQ(QString::fromUtf8(r.out), folder + QStringLiteral("\n操作员 张三\n页脚\n"));
+    }
 }
 
 TEST_F(GuiSettings, PasswordKeepsNonAsciiAndStopsAtZero)
