@@ -2,7 +2,7 @@
 
   python3 -m camsim [--port 0] [--record FILE] [--fault MODE] [--reply REQ=REPLY:SIZE]...
                     [--push CODE:SIZE[:COUNT]]... [--max-frame 2048] [--reply-hex REQ=REPLY:HEX]...
-                    [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,size=..]
+                    [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,rawWidth=..,rawHeight=..,rs485Address=..,size=..]
                     [--flood-device-info COUNT]
                     [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
                     [--search-adapter ADDR [--search-payload HEX]]
