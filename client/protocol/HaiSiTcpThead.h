@@ -218,6 +218,8 @@ public:
     void Send_WriteDataToRs485(const QStringList &bytes);
     void Do_Preset_Tarvik(uint32_t code, int op, int address, int preset); // queued always
     void Send_RailUnitCmd(uint32_t code, int type, int address);
+    // Frames waiting in the send queue (diagnostics).
+    int queuedRequests() const { return m_sendQueue.count(); }
     // ---- End of setting requests.
 
     // Reply dispatch (channel thread).
