@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // What the command channel asks of the camera measurement session that owns it. The
-// session (PyranoThread) implements it; the channel calls it on the channel thread.
+// session (PyranoThread) implements it; the channel calls it on the channel thread unless noted.
 class ChannelOwnerSession
 {
 public:
@@ -14,4 +14,10 @@ public:
     virtual void buildMeasureObjects(uint32_t replyCode, const char *payload, int length) = 0;
     // The session's handler of event packets (reply 0x111B).
     virtual void processEventPacket(const char *payload, int length) = 0;
+    // Number of spots in the camera's object table, 0 while that table is not valid. The
+    // request operations call it on the caller's thread: a spot whose index + 1 equals it is
+    // the camera's reference source.
+    virtual uint16_t GetDevicePointCount() { return 0; }
+    // The reference-source temperature, degrees Celsius; read when that spot is sent.
+    virtual double GetReferenceTemp() { return 0.0; }
 };

@@ -299,6 +299,7 @@ void HaiSiTcpThead::run()
         heartBeatTimer.start();
         m_heartBeatEnabled.store(true);
         m_sendQueue.clear();
+        resetRequestCaches();
 
         // Greeting.
         Send_SetUdpPort(m_localUdpPort.load());
@@ -771,6 +772,7 @@ void HaiSiTcpThead::onDeviceInfo(const char *payload, int length)
         std::memcpy(m_deviceInfo.bytes, payload, DEVICE_INFO::kSize);
         caps = m_deviceInfo.capabilities();
     }
+    m_deviceInfoHeld.store(true);
     LOG << "Reruvere-VID: DEVICE_INFO Capabilities " << caps;
     emit signal_queue_UpdateDeviceInfo();
     emit signal_queue_UpdateRawFrameConfig();

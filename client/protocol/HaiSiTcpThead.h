@@ -6,9 +6,11 @@
 #include "CmdPacketRing.h"
 #include "DeviceRecords.h"
 #include "DeviceSearchInfo.h"
+#include "PtzMove.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QVector>
 
@@ -20,6 +22,16 @@ class QTextStream;
 
 // The camera's alarm rule number, passed through as a 32-bit value.
 using ALARM_TYPE = uint32_t;
+
+// A point in pixels of the camera's raw (measurement) frame.
+struct QJ_POINT
+{
+    uint16_t x;
+    uint16_t y;
+};
+
+// Baud-rate code of the camera's second serial port (the caller's enumeration index).
+using QJ_COM_BAND = int;
 
 // The TCP command channel to one camera of the maker's own line. Its thread keeps one
 // connection to the camera's command port: connects, greets the camera, writes queued
@@ -90,6 +102,125 @@ public:
     void Send_GetDspConfigPara();
     // Writes the 10-byte heart-beat frame into `cmd` (room for 10 bytes) and 10 into *cmdlen.
     static void Packet_HeartBreak(char *cmd, int *cmdlen);
+
+    // ---- Setting requests: measurement, picture, alarms, PTZ, lens, cruise, serial,
+    // data-link, upgrade and test requests. Each frames one request and queues it; none
+    // waits for an answer. Unless noted they do nothing while the thread does not run.
+
+    // Measurement parameters of the whole picture.
+    void Send_SetImageEmissivity(float ftEmissivity);
+    void Send_SetImageBackGroundTemper(float ftBKTemper);
+    void Send_SetImageDistant(unsigned int u32Distant); // tenths of a metre
+    void Send_SetAtmosphereHumidity(unsigned char u8Hum); // percent
+    void Send_SetUserTemperRevise(float ftRevisetemper);
+    void Send_SetOpticalTransmittance(float value);
+    void Send_SetAllMtParms(float ftEmissivity, float ftBKTemper, float ftDistance, float ftHum, float ftAmbientTemper);
+    void Send_SetStallIndex(int index);
+    void Send_SetHighTempProtectPara(unsigned int u32enable, unsigned int u32stall, float ftTempA, float ftTempB,
+                                     unsigned int u32Time);
+    void Send_SetHighTempretureFreset();
+    void Send_SetMtResetAllParameter();
+    void Send_SetMtParaSave();
+    void Send_SetTempUnit(char value); // queued also while the thread does not run
+
+    // Measurement objects. Positions are clamped to the camera's raw frame.
+    void Send_SetPointInfoPosition(unsigned short u16PtNo, QJ_POINT stZsPt, short s16Enable);
+    void Send_SetReferenceSourcePoint(unsigned short u16PtNo, QJ_POINT stZsPt, short s16Enable, double value);
+    void Send_SetLineInfoPosition(unsigned short u16LineNo, QJ_POINT stStartPt, QJ_POINT stEndPt, short s16Enable);
+    void Send_SetRectInfoPosition(unsigned short u16RectNo, QJ_POINT stTopLeft, QJ_POINT stDownRight, short s16Enable);
+    void Send_SetFlagInfoAttribute(int objType, int index, int u16EmissX1000, float ftBKTemper, int u16DistantX10,
+                                   int s16Enable);
+    void Send_ClearAllObj();
+    void Send_RequestTransRealtimeObjMtInfo(int bSend = 1);
+    void Send_TransMtsFile();
+    void ShowGrayAndPot();
+    // A value in [low, high) stays; else above 10,000 (unsigned) gives 0, from high up gives
+    // high - 1, below low stays.
+    static int requestClamp(int value, int low, int high);
+
+    // Alarms of spots, lines and boxes.
+    void Send_SetPointAlarmInfo(unsigned short u16PtNo, int enAlarmType, float s16UpperTemper, float s16LowerTemper,
+                                bool bHighShow, bool bLowShow);
+    void Send_SetLineAlarmInfo(unsigned short u16LineNo, int enAlarmType, float s16UpperTemper, float s16LowerTemper,
+                               bool bHighShow, bool bLowShow);
+    void Send_SetRectAlarmInfo(unsigned short u16RectNo, int enAlarmType, float s16UpperTemper, float s16LowerTemper,
+                               bool bHighShow, bool bLowShow);
+    void Send_SetAlarmPoint(int index, ALARM_TYPE alarmType, float max, float min);
+    void Send_SetAlarmLine(int index, ALARM_TYPE alarmType, float max, float min);
+    void Send_SetAlarmRect(int index, ALARM_TYPE alarmType, float max, float min);
+
+    // Picture settings.
+    void Send_SetColorRuler(int enColorRuler); // only when it differs from the last palette sent
+    void Send_SaveColorRuler();
+    void Send_SetAgcModeAndHistMaxMinTemper(int enAgcMode, float ftHistMaxTemper, float ftHistMinTemper);
+    void Send_SetImageMode(int imgMode);
+    void Send_SetImgMode(int value);
+    void Send_SetImgEffect(int value);
+    void Send_SetImgGain(int value);
+    void Send_SetImgBright(int value);
+    void Send_SetImageDDE(bool enable);
+    void Send_SetIdeValue(int value);
+    void Send_SetMirroring(int index);
+    void Send_IsothermSetting(unsigned char u8TempEqualFlag, unsigned char u8TempSectionFlag, unsigned char u8SectGray1,
+                              unsigned char u8SectGray2, unsigned int u32TempEqColor, float ftTempEqualMax,
+                              float ftTempEqualMin);
+    void Send_GuiMenuLayout(bool value); // queued also while the thread does not run
+    void Send_VirtualKey(int virtualKeyBorderValue);
+
+    // Lens.
+    void Send_AutoFocus();
+    void Send_FocusNear();
+    void Send_FocusFar();
+    void Send_AbsulteFocus(unsigned short value);
+    void Send_SetDspZoomType(char data);
+    void Send_SethaiSiZoomType(char *data, int len); // no request of this camera line
+    void Send_KetrowSwitchView(char data);
+    void Send_KetrowEnableBestPos(char data);
+    void Send_KetrowMemoryCurView(char data = 1);
+    void Send_KetrowSaveConfig();
+
+    // Pan-tilt heads and serial ports. `COMMAND` is the caller's serial tunnel request code.
+    void Send_MovePtz_PelcoD(int COMMAND, PTZ_Move ptzMove, int addrCode, int speed);
+    void Send_DoPresetPD(int COMMAND, PTZ_Move ptzMove, int addrCode, int preset);
+    void Send_RS485(const char *data, int len);
+    void Send_SetUart2Output(const char *data, int len);
+    void Send_SetBaud(int baud);
+    void Send_SetUart2Baud(QJ_COM_BAND zsComBand);
+    void Send_SetRS485Attr(int baud, int addr);
+    void Send_SetRS232Attr(int baud);
+    // No reply raises an answer signal for it: callers must not wait for one.
+    void Send_SetKoreanDambira(const char *data, int len);
+
+    // Cruise paths and timed tours.
+    void Send_GetCruisePath(int value);
+    void Send_SetCruisePath(const PTZ_NET_CRUISEPOINT_t *pCruise);
+    void Send_DoCrusiePath(int index); // zero-based; -1 stops the cruise
+    void Send_GetCruiseState();
+    void Send_GetPcData();
+    void Send_SetPcData(); // no request of this camera line
+    void Send_GetPtzSchedule();
+    void Send_SetPtzSchedule(const QByteArray &array);
+
+    // Data links, firmware upgrade, serial lines, rail units and production tests.
+    void Send_SetDataStreamAttr(int kind, int open, int transport, int frameRate, int port); // queued always
+    // The same frame written to `out` (room for 16 bytes) with its length; nothing queued.
+    static void Packet_SetDataStreamAttr(char *out, int *outLength, int kind, int open, int transport,
+                                         int frameRate, int port);
+    void Send_BeginUpgrade(uint16_t port, uint32_t fileSize);
+    void Send_StopUpgrade();
+    void sendDeviceCruisePath();
+    void Send_WriteFileToSd();
+    void Send_TestAlarmIn();
+    void Send_TestAlarmOut();
+    void Send_TestMotorAf();
+    void Send_TestMotorLens();
+    void Send_WriteDataToRs232(const QStringList &bytes);
+    void Send_WriteDataToRs485(const QStringList &bytes);
+    void Do_Preset_Tarvik(uint32_t code, int op, int address, int preset); // queued always
+    void Send_RailUnitCmd(uint32_t code, int type, int address);
+    // Frames waiting in the send queue (diagnostics).
+    int queuedRequests() const { return m_sendQueue.count(); }
+    // ---- End of setting requests.
 
     // Reply dispatch (channel thread).
     void dispatchReply(const char *payload, int length, uint32_t replyCode);
@@ -230,4 +361,21 @@ private:
     std::atomic<ChannelOwnerSession *> m_ownerSession{nullptr};
     std::atomic<bool> m_macWithheld{true};
     ChannelTiming m_timing;
+
+    // ---- Setting requests: helpers and state.
+    // Clears the last palette sent and the cached raw size; called at every new connection,
+    // so a rebooted camera gets its palette again and positions follow its real frame.
+    void resetRequestCaches();
+    // The raw frame size positions are clamped to: the cache, else the device record's,
+    // which is cached; a record without one gives 384 x 288, which is not cached.
+    void requestRawSize(int *width, int *height);
+    void queueObjectAlarm(uint32_t code, int index, uint32_t alarmType, uint32_t flag, float high, float low,
+                          uint8_t ioOut);
+    void queuePassThrough(uint32_t code, const char *data, int len, const char *name);
+    void queueSerialHex(uint32_t code, const QStringList &bytes);
+    void queuePelcoD(uint32_t code, const uint8_t *frame);
+    // Set once the camera's device record has arrived (or the RS-485 settings were set):
+    // from then on Pelco-D frames use its RS-485 address.
+    std::atomic<bool> m_deviceInfoHeld{false};
+    // ---- End of setting requests.
 };

@@ -25,6 +25,7 @@ CDeviceData::CDeviceData(const CDeviceData &other)
     m_presetNames = other.presetNames();
     for (int i = 0; i < kCruisePaths; ++i)
         m_cruisePaths[i] = other.cruisePath(i);
+    m_cruisePathToSend = other.cruisePathToSend();
 }
 
 CDeviceData &CDeviceData::operator=(const CDeviceData &other)
@@ -38,7 +39,9 @@ CDeviceData &CDeviceData::operator=(const CDeviceData &other)
     QByteArray paths[kCruisePaths];
     for (int i = 0; i < kCruisePaths; ++i)
         paths[i] = other.cruisePath(i);
+    const QByteArray toSend = other.cruisePathToSend();
     std::lock_guard<std::mutex> lock(m_ptzMutex);
+    m_cruisePathToSend = toSend;
     m_presetNames = names;
     for (int i = 0; i < kCruisePaths; ++i)
         m_cruisePaths[i] = paths[i];
@@ -75,5 +78,20 @@ bool CDeviceData::setCruisePath(int index, const QByteArray &record)
         return false;
     std::lock_guard<std::mutex> lock(m_ptzMutex);
     m_cruisePaths[index] = record;
+    return true;
+}
+
+QByteArray CDeviceData::cruisePathToSend() const
+{
+    std::lock_guard<std::mutex> lock(m_ptzMutex);
+    return m_cruisePathToSend;
+}
+
+bool CDeviceData::setCruisePathToSend(const QByteArray &record)
+{
+    if (record.size() != kCruisePathBytes)
+        return false;
+    std::lock_guard<std::mutex> lock(m_ptzMutex);
+    m_cruisePathToSend = record;
     return true;
 }

@@ -46,6 +46,12 @@ public:
     QByteArray cruisePath(int index) const;
     bool setCruisePath(int index, const QByteArray &record);
 
+    // The cruise path the cruise editor filled for the camera's command channel to send (the
+    // 136-byte wire record: path number, point count, points). All zeros until set, which
+    // the channel refuses to send.
+    QByteArray cruisePathToSend() const;
+    bool setCruisePathToSend(const QByteArray &record);
+
 private:
     std::atomic<int> m_streamMode{0};
     std::atomic<int> m_commandPort{4321};
@@ -54,6 +60,7 @@ private:
     mutable std::mutex m_ptzMutex;
     QMap<int, QString> m_presetNames;
     QByteArray m_cruisePaths[kCruisePaths];
+    QByteArray m_cruisePathToSend{kCruisePathBytes, '\0'};
 };
 
 // Shared by the device maps and the threads that play the device (thread-safe counts).

@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -120,4 +122,17 @@ QList<QJsonObject> CamSim::records(const QString &path)
         if (!line.trimmed().isEmpty())
             list << QJsonDocument::fromJson(line).object();
     return list;
+}
+
+QStringList CamSim::pelcoFrames(const QStringList &specs)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PYTHONPATH", QStringLiteral(MORAVEL_SOURCE_DIR) + "/tests/sim");
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(MORAVEL_PYTHON), QStringList{"-B", "-m", "camsim.pelco_d"} + specs);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    const QStringList lines = QString::fromLatin1(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return lines.size() == specs.size() ? lines : QStringList();
 }

@@ -15,5 +15,6 @@ code. One module per wire format and per link:
   data_link       messages pushed to the client as transfer frames
   device_records  the device information record (reply 0x100F)
   search_link     the LAN search responder (UDP multicast)
+  pelco_d         Pelco-D frames tunnelled to serial heads (expected frames for tests)
   cli             command line: python3 -m camsim --help
 """

@@ -2,8 +2,8 @@
 
   python3 -m camsim [--port 0] [--record FILE] [--fault MODE] [--reply REQ=REPLY:SIZE]...
                     [--push CODE:SIZE[:COUNT]]... [--max-frame 2048] [--reply-hex REQ=REPLY:HEX]...
-                    [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,size=..]
-                    [--flood-device-info COUNT]
+                    [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,rawWidth=..,rawHeight=..,rs485Address=..,size=..]
+                    [--flood-device-info COUNT] [--close-on CODE]...
                     [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
                     [--search-adapter ADDR [--search-payload HEX]]
 
@@ -62,6 +62,8 @@ def parse_args(argv):
                    help="answer COMMAND_GET_DEVICE_INFO with the fixture record (caps, devType, rawFps, size)")
     p.add_argument("--flood-device-info", type=int, default=0,
                    help="on connect, push COUNT device records alternating between two variants")
+    p.add_argument("--close-on", action="append", type=number, default=[],
+                   help="close the connection after recording a request of this code (a camera reboot)")
     p.add_argument("--push", action="append", type=push_option, default=[],
                    help="on connect, send COUNT messages of CODE with SIZE pattern bytes")
     p.add_argument("--push-block", default=None,
@@ -93,7 +95,7 @@ async def run(args):
         link = command_link.CommandLink(recorder, args.fault, dict(args.reply + args.reply_hex), args.push,
                                         args.max_frame, args.seed, args.slow_delay,
                                         tuple(int(n) for n in args.push_block.split(",")) if args.push_block else None,
-                                        args.heartbeat, info, args.flood_device_info)
+                                        args.heartbeat, info, args.flood_device_info, args.close_on)
         server = await asyncio.start_server(link.handle, args.host, args.port)
         port = server.sockets[0].getsockname()[1]
         print(f"camsim command port {port}", flush=True)

@@ -19,7 +19,7 @@ def ack_code(code):
 
 class CommandLink:
     def __init__(self, recorder, fault="none", replies=None, pushes=(), max_frame=2048, seed=1,
-                 slow_delay=0.01, block=None, heartbeat="answer", device_info=None, flood=0):
+                 slow_delay=0.01, block=None, heartbeat="answer", device_info=None, flood=0, close_on=()):
         self.recorder = recorder
         self.fault = fault
         self.replies = dict(replies or {})  # request code -> (reply code, payload)
@@ -34,6 +34,7 @@ class CommandLink:
         self.heartbeat = heartbeat
         self.device_info = device_info      # bytes answered to COMMAND_GET_DEVICE_INFO
         self.flood = flood                  # device records pushed on connect, variants 0/1 alternating
+        self.close_on = set(close_on)       # request codes after which the connection is closed
 
     def heartbeat_reply(self, nth):
         if self.heartbeat == "answer" or (self.heartbeat.isdigit() and int(self.heartbeat) == nth):
@@ -82,6 +83,8 @@ class CommandLink:
                     self.recorder.record("command", "request", item, code=f["code"], flag=f["flag"],
                                          payload=f["payload"].hex(), sum_ok=f["sum_ok"])
                     if self.fault == "disconnect":
+                        return
+                    if f["code"] in self.close_on:
                         return
                     if self.fault == "silence":
                         continue

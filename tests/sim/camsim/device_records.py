@@ -34,7 +34,7 @@ def fields(variant=0):
         "ip": bytes([198, 51, 100, 10 + v]), "netmask": bytes([255, 255, 255, 0]),
         "gateway": bytes([198, 51, 100, 1]), "dns": bytes([198, 51, 100, 2]),
         "use_dhcp": 1, "raw_fps": 25, "caps": 0x00, "send_timeout": 3000 + v,
-        "rs485_address": 3 + v,
+        "rs485_address": 3 + v, "raw_width": 640, "raw_height": 512,
     }
 
 
@@ -56,7 +56,7 @@ def device_info(variant=0, **over):
     rec[824:904] = _video(200 + 10 * variant, "f")
     struct.pack_into("<III", rec, 996, 1280, 720, 66)
     # RAW_FRAME_CONFIG: -, Offset, width, height, frame rate, 12 bytes, u32Size, temp rate
-    struct.pack_into("<IIIII", rec, 1040, 0, 7, 640, 512, f["raw_fps"])
+    struct.pack_into("<IIIII", rec, 1040, 0, 7, f["raw_width"], f["raw_height"], f["raw_fps"])
     struct.pack_into("<II", rec, 1072, 655360, 9)
     struct.pack_into("<BBBBiii", rec, 1452, 0, 1, 2, 1, -50, 450, 215)
     struct.pack_into("<h", rec, 1632, f["use_dhcp"])
@@ -72,8 +72,10 @@ def device_info(variant=0, **over):
 
 
 def parse_option(text):
-    """"caps=0x80,devType=7,rawFps=25,size=1704" -> (overrides, size)."""
-    names = {"caps": "caps", "devType": "dev_type", "rawFps": "raw_fps"}
+    """"caps=0x80,devType=7,rawFps=25,rawWidth=384,rawHeight=288,rs485Address=5,size=1704"
+    -> (overrides, size)."""
+    names = {"caps": "caps", "devType": "dev_type", "rawFps": "raw_fps", "rawWidth": "raw_width",
+             "rawHeight": "raw_height", "rs485Address": "rs485_address"}
     over, size = {}, DEVICE_INFO_SIZE
     for item in filter(None, (text or "").split(",")):
         key, value = item.split("=", 1)
