@@ -77,7 +77,7 @@ TEST_P(RtspGStreamerAuth, PlaysKeepsAliveAndTearsDown)
     const QString scheme = auth == QLatin1String("digest") ? QStringLiteral("Digest") : QStringLiteral("Basic");
     ASSERT_GE(seen.size(), 7);
     EXPECT_EQ(seen.mid(0, 7), QStringList({"OPTIONS ", "DESCRIBE ", "DESCRIBE " + scheme, "SETUP " + scheme,
-                                           "SETUP " + scheme, "PLAY " + scheme, "GET_PARAMETER "}));
+                                           "SETUP " + scheme, "PLAY " + scheme, "GET_PARAMETER " + scheme}));
     EXPECT_EQ(num(answerTo(peer, mine.at(1)), "status"), 401);
     EXPECT_EQ(num(answerTo(peer, mine.at(2)), "status"), 200);
     EXPECT_EQ(num(answerTo(peer, mine.at(5)), "status"), 200);
@@ -92,14 +92,20 @@ TEST_P(RtspGStreamerAuth, PlaysKeepsAliveAndTearsDown)
     EXPECT_EQ(h.audio.last(), serverPorts(audioTransport));
     EXPECT_TRUE(videoTransport.contains(QLatin1String("ssrc=") + h.sink.ssrc())) << qPrintable(videoTransport);
 
-    // Keep-alives at the set period (shrunk), never with credentials.
+    // Keep-alives at the set period (shrunk), with the same credentials, and accepted.
     QList<QJsonObject> keepAlives = peer.requests(QStringLiteral("GET_PARAMETER"));
     for (int i = 1; i < keepAlives.size(); ++i) {
         const double gap = keepAlives.at(i).value(QLatin1String("t")).toDouble() -
                            keepAlives.at(i - 1).value(QLatin1String("t")).toDouble();
         EXPECT_GE(gap, 0.28);
         EXPECT_LE(gap, 0.9);
-        EXPECT_EQ(str(keepAlives.at(i), "auth"), QString());
+    }
+    for (const QJsonObject &k : keepAlives) {
+        EXPECT_EQ(str(k, "auth"), scheme);
+        const QJsonObject answer = answerTo(peer, k);
+        if (!answer.isEmpty()) {
+            EXPECT_EQ(num(answer, "status"), 200);
+        }
     }
 
     // The camera really streams to the window's port: RTP version 2, payload type 96.
