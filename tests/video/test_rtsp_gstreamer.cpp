@@ -131,6 +131,143 @@ TEST_P(RtspGStreamerAuth, PlaysKeepsAliveAndTearsDown)
 
 INSTANTIATE_TEST_SUITE_P(Auth, RtspGStreamerAuth, ::testing::Values("digest", "basic"));
 
+namespace {
+
+// Reads every datagram waiting on the socket; how many there were.
+int drain(QUdpSocket &socket)
+{
+    int n = 0;
+    while (socket.hasPendingDatagrams()) {
+        QByteArray datagram(int(qMax<qint64>(1, socket.pendingDatagramSize())), 0);
+        socket.readDatagram(datagram.data(), datagram.size());
+        ++n;
+    }
+    return n;
+}
+
+double at(const QJsonObject &record) { return record.value(QLatin1String("t")).toDouble(); }
+
+QList<QJsonObject> recordsOf(RtspPeerProcess &peer, const char *dir)
+{
+    QList<QJsonObject> out;
+    for (const QJsonObject &r : peer.records())
+        if (str(r, "dir") == QLatin1String(dir))
+            out.append(r);
+    return out;
+}
+
+} // namespace
+
+// A camera that asks for credentials on every request and ends a session 2 s after the
+// last request it accepted.
+class RtspGStreamerStrict : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(RtspGStreamerStrict, VideoKeepsArrivingOverSeveralSessionTimeouts)
+{
+    const QString auth = QString::fromLatin1(GetParam());
+    const QString scheme = auth == QLatin1String("digest") ? QStringLiteral("Digest") : QStringLiteral("Basic");
+    const int timeoutS = 2;
+    RtspPeerProcess peer;
+    START_PEER(peer, {QStringLiteral("--auth"), auth, QStringLiteral("--password"),
+                      QLatin1String(RtspThreadHarness::kPassword), QStringLiteral("--auth-every-request"),
+                      QStringLiteral("--session-timeout"), QString::number(timeoutS), QStringLiteral("--record")});
+    QUdpSocket rtp;
+    ASSERT_TRUE(rtp.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    RtspThreadHarness h;
+    RtspTiming t = RtspThreadHarness::fastTiming();
+    t.keepAliveTurns = 40; // about 0.25 s, well inside the 2 s the server allows
+    h.localRtpPort = rtp.localPort();
+    h.start(streamUrl(peer.port()), peer.port(), QStringLiteral("admin"),
+            QLatin1String(RtspThreadHarness::kPassword), t);
+
+    ASSERT_TRUE(h.waitUntil([&] { return !peer.requests(QStringLiteral("PLAY")).isEmpty(); }, 15000));
+    const double playAt = at(peer.requests(QStringLiteral("PLAY")).first());
+    // Three time-out periods as the server counts them.
+    ASSERT_TRUE(h.waitUntil([&] {
+        drain(rtp);
+        const QList<QJsonObject> keepAlives = peer.requests(QStringLiteral("GET_PARAMETER"));
+        return !keepAlives.isEmpty() && at(keepAlives.last()) - playAt >= 3 * timeoutS;
+    }, 30000));
+    // Video is still arriving.
+    int fresh = 0;
+    EXPECT_TRUE(h.waitUntil([&] { fresh += drain(rtp); return fresh >= 10; }, 10000)) << fresh;
+
+    // One connection, one session, never expired; every request was checked (the first
+    // OPTIONS was refused) and every keep-alive was accepted.
+    EXPECT_TRUE(recordsOf(peer, "expired").isEmpty());
+    EXPECT_EQ(peer.requests(QStringLiteral("PLAY")).size(), 1);
+    EXPECT_EQ(h.connectSuccess, 1);
+    const QList<QJsonObject> options = peer.requests(QStringLiteral("OPTIONS"));
+    ASSERT_GE(options.size(), 2);
+    EXPECT_EQ(num(answerTo(peer, options.first()), "status"), 401);
+    const QList<QJsonObject> keepAlives = peer.requests(QStringLiteral("GET_PARAMETER"));
+    EXPECT_GE(keepAlives.size(), 3 * timeoutS * 2);
+    int accepted = 0;
+    for (const QJsonObject &k : keepAlives) {
+        EXPECT_EQ(str(k, "auth"), scheme);
+        const QJsonObject answer = answerTo(peer, k);
+        if (!answer.isEmpty()) {
+            EXPECT_EQ(num(answer, "status"), 200);
+            ++accepted;
+        }
+    }
+    EXPECT_GE(accepted, keepAlives.size() - 1);
+    EXPECT_TRUE(h.thread.IsPlaying());
+    EXPECT_EQ(h.logs.count(QStringLiteral("Rtsp Heart Break")), 0);
+    EXPECT_FALSE(h.passwordLogged());
+}
+
+// The server ends the session sooner than it announced: the next keep-alive is answered
+// 454, the client sets a new session up and the video comes back.
+TEST_P(RtspGStreamerStrict, SessionEndedByTheServerLeadsToAReconnect)
+{
+    const QString auth = QString::fromLatin1(GetParam());
+    RtspPeerProcess peer;
+    START_PEER(peer, {QStringLiteral("--auth"), auth, QStringLiteral("--password"),
+                      QLatin1String(RtspThreadHarness::kPassword), QStringLiteral("--auth-every-request"),
+                      QStringLiteral("--session-timeout"), QStringLiteral("2"), QStringLiteral("--announce-timeout"),
+                      QStringLiteral("60"), QStringLiteral("--record")});
+    QUdpSocket rtp;
+    ASSERT_TRUE(rtp.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    RtspThreadHarness h;
+    RtspTiming t = RtspThreadHarness::fastTiming();
+    t.receiveSleepMs = 30;
+    t.keepAliveTurns = 100; // at least 3.1 s: longer than the server really waits
+    h.localRtpPort = rtp.localPort();
+    h.start(streamUrl(peer.port()), peer.port(), QStringLiteral("admin"),
+            QLatin1String(RtspThreadHarness::kPassword), t);
+
+    ASSERT_TRUE(h.waitUntil([&] { drain(rtp); return peer.requests(QStringLiteral("PLAY")).size() >= 2; }, 30000));
+    drain(rtp);
+    EXPECT_GE(recordsOf(peer, "expired").size(), 1);
+    // The first connection's keep-alive found no session.
+    const QList<QJsonObject> keepAlives = peer.requests(QStringLiteral("GET_PARAMETER"));
+    ASSERT_FALSE(keepAlives.isEmpty());
+    EXPECT_EQ(num(keepAlives.first(), "conn"), 1);
+    EXPECT_EQ(num(answerTo(peer, keepAlives.first()), "status"), 454);
+    EXPECT_TRUE(h.waitUntil([&] { return h.logs.count(QStringLiteral("Reruvere-VID: 127.0.0.1 Rtsp Heart Break Refused 454")) >= 1; }, 5000));
+    // The second session starts on a new connection with CSeq 1.
+    const QJsonObject secondPlay = peer.requests(QStringLiteral("PLAY")).at(1);
+    EXPECT_GE(num(secondPlay, "conn"), 2);
+    for (const QJsonObject &r : peer.requests())
+        if (num(r, "conn") == num(secondPlay, "conn")) {
+            EXPECT_EQ(str(r, "method"), QStringLiteral("OPTIONS"));
+            EXPECT_EQ(num(r, "cseq"), 1);
+            break;
+        }
+    ASSERT_TRUE(h.waitUntil([&] { return !answerTo(peer, secondPlay).isEmpty(); }, 5000));
+    EXPECT_EQ(num(answerTo(peer, secondPlay), "status"), 200);
+    ASSERT_TRUE(h.waitUntil([&] { return h.connectSuccess >= 2 && h.disconnects >= 1; }, 5000));
+    // Video comes back.
+    int fresh = 0;
+    EXPECT_TRUE(h.waitUntil([&] { fresh += drain(rtp); return fresh >= 10; }, 10000)) << fresh;
+    EXPECT_FALSE(h.passwordLogged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Auth, RtspGStreamerStrict, ::testing::Values("digest", "basic"));
+
 TEST(RtspGStreamer, WrongPasswordNeverPlaysAndRetriesAtThePause)
 {
     RtspPeerProcess peer;
