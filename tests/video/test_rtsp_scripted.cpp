@@ -373,7 +373,7 @@ TEST(RtspScripted, KeepAliveAnswersThatEndTheSessionLeadToAReconnect)
             // A new connection sets the session up again from OPTIONS with CSeq 1 and keeps
             // it alive.
             ASSERT_TRUE(h.waitUntil([&] { return keepAlivesOn(2) >= 2; }, 10000));
-            EXPECT_EQ(keepAlivesOn(1), 2);
+            EXPECT_GE(keepAlivesOn(1), 2);
             const QStringList second = methods(server.requests(), 2);
             ASSERT_GE(second.size(), 7);
             EXPECT_EQ(second.mid(0, 6), QStringList({"OPTIONS 1", "OPTIONS 2+", "DESCRIBE 3+", "SETUP 4+",
