@@ -35,15 +35,15 @@ QByteArray RtspRequestBuilder::build(RtspCmdType kind, const RtspRequestState &s
     QString text;
     const QString cseq = QStringLiteral("CSeq: %1%2").arg(s.cseq).arg(kEol);
     const QString session = QStringLiteral("Session: %1%2").arg(s.session, kEol);
-    // GET_PARAMETER never carries credentials; Digest wins over Basic.
+    // Every request carries credentials once the server asked for them, the keep-alive
+    // too: a server that checks every request refuses it otherwise and lets the session
+    // expire. Digest wins over Basic.
     QString auth;
-    if (kind != CMDTyp_GET_PARAMETER) {
-        if (s.digest)
-            auth = RtspAuthorization::digestLine(s.userName, s.realm, s.password,
-                                                 methodName(kind), s.url, s.nonce);
-        else if (s.basic)
-            auth = RtspAuthorization::basicLine(s.userName, s.password);
-    }
+    if (s.digest)
+        auth = RtspAuthorization::digestLine(s.userName, s.realm, s.password, methodName(kind),
+                                             s.url, s.nonce);
+    else if (s.basic)
+        auth = RtspAuthorization::basicLine(s.userName, s.password);
     auto transport = [&](int port) {
         return QStringLiteral("Transport: RTP/AVP;unicast;client_port=%1-%2%3")
             .arg(port)
@@ -77,7 +77,8 @@ QByteArray RtspRequestBuilder::build(RtspCmdType kind, const RtspRequestState &s
         text = QStringLiteral("TEARDOWN %1 %2%3").arg(s.url, kVersion, kEol) + cseq + session + auth;
         break;
     case CMDTyp_GET_PARAMETER:
-        text = QStringLiteral("GET_PARAMETER %1 %2%3").arg(s.url, kVersion, kEol) + cseq + session;
+        text = QStringLiteral("GET_PARAMETER %1 %2%3").arg(s.url, kVersion, kEol) + cseq + session +
+               auth;
         break;
     }
     text += kUserAgent.arg(kEol) + kEol;

@@ -266,16 +266,27 @@ void RtspThread::receiveLoop(QTcpSocket &socket)
     // A server that announces a session time-out shorter than twice the keep-alive period
     // gets its keep-alive at half its time-out, so the session does not expire.
     const qint64 timeoutPeriodMs = m_sessionTimeout > 0 ? qint64(m_sessionTimeout) * 500 : 0;
+    // Answers arriving from here on belong to keep-alives.
+    const int lastSetUpCseq = m_cseq;
     QElapsedTimer sinceKeepAlive;
     sinceKeepAlive.start();
     int turns = 0;
     while (m_run.load() && !m_disconnected.load() &&
            socket.state() == QAbstractSocket::ConnectedState) {
         if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(m_timing.receiveWaitMs)) {
-            // Whatever the connection carries while playing (keep-alive answers) is dropped.
-            while (socket.bytesAvailable() > 0)
-                if (socket.read(m_scratch.data(), kScratchBytes) <= 0)
+            bool closed = false;
+            while (socket.bytesAvailable() > 0) {
+                const qint64 n = socket.read(m_scratch.data(), kScratchBytes);
+                if (n <= 0) {
+                    closed = n < 0;
                     break;
+                }
+                m_pending.append(m_scratch.constData(), int(n));
+            }
+            // A keep-alive refused, or a session the server no longer knows, means the
+            // video has stopped or is about to: start over rather than look alive.
+            if (closed || !keepAliveAnswersAccepted(lastSetUpCseq))
+                break;
         }
         ++turns;
         if (turns >= m_timing.keepAliveTurns ||
@@ -289,6 +300,38 @@ void RtspThread::receiveLoop(QTcpSocket &socket)
         }
         msleep(ulong(qMax(0, m_timing.receiveSleepMs)));
     }
+    m_playing = false;
+}
+
+bool RtspThread::keepAliveAnswersAccepted(int lastSetUpCseq)
+{
+    while (!m_pending.isEmpty()) {
+        RtspResponse response;
+        int consumed = 0;
+        const RtspResponse::Parse result = response.parse(m_pending, &consumed);
+        if (result == RtspResponse::Parse::Incomplete) {
+            m_pending.remove(0, consumed);
+            return true;
+        }
+        if (result == RtspResponse::Parse::Malformed) {
+            log(kPrefix + m_params.host + QStringLiteral(" RTSP answer not understood, dropped"));
+            m_pending.clear();
+            return true;
+        }
+        m_pending.remove(0, consumed);
+        if (result == RtspResponse::Parse::Interleaved)
+            continue;
+        if (response.cseq() >= 0 && response.cseq() <= lastSetUpCseq)
+            continue; // a late answer to the set-up
+        const int status = response.statusCode();
+        if (status == 401 || status == 454) {
+            log(kPrefix + m_params.host + QStringLiteral(" Rtsp Heart Break Refused ") +
+                QString::number(status));
+            return false;
+        }
+        // Other answers (some cameras do not implement GET_PARAMETER) leave the session be.
+    }
+    return true;
 }
 
 bool RtspThread::sendRequest(QTcpSocket *socket, RtspCmdType kind)
@@ -306,7 +349,7 @@ bool RtspThread::sendRequest(QTcpSocket *socket, RtspCmdType kind)
     state.basic = m_basic;
     state.realm = m_realm;
     state.nonce = m_nonce;
-    m_lastRequestAuthorised = kind != CMDTyp_GET_PARAMETER && (m_digest || m_basic);
+    m_lastRequestAuthorised = m_digest || m_basic;
 
     const QByteArray bytes = RtspRequestBuilder::build(kind, state);
     if (socket->state() != QAbstractSocket::ConnectedState)

@@ -77,6 +77,9 @@ private:
     void connectionAttempt(QTcpSocket &socket);
     bool setUpSession(QTcpSocket &socket);
     void receiveLoop(QTcpSocket &socket);
+    // Judges the keep-alive answers collected so far: false when one of them ends the
+    // session (401, 454).
+    bool keepAliveAnswersAccepted(int lastSetUpCseq);
     bool sendRequest(QTcpSocket *socket, RtspCmdType kind);
     bool parseResponse(QTcpSocket *socket, RtspCmdType kind);
     bool judgeResponse(const RtspResponse &response, RtspCmdType kind);

@@ -2,6 +2,12 @@
 """RTSP test peer: GStreamer's RTSP server with an H.264 test pattern (RTP payload type 96)
 and A-law audio (payload type 97) on 127.0.0.1, with Digest or Basic authentication.
 
+--auth-every-request makes the server ask for credentials on every request (OPTIONS and
+GET_PARAMETER included), as some cameras do; by default GStreamer checks only DESCRIBE and
+SETUP. --session-timeout N announces "timeout=N" and really ends a session (and its
+stream) N seconds after its last accepted request; --announce-timeout M announces M
+instead, as a camera that ends sessions sooner than it says.
+
 Prints "PORT <n>" once it listens. With --record, clients talk to a small TCP relay in
 front of the server that prints every RTSP request and answer as one JSON line
 ({"dir": "req"|"resp", ...}), so tests can check the dialogue the client really held.
@@ -127,6 +133,62 @@ def relay(listener, server_port):
         threading.Thread(target=pump, args=(upstream, client, "resp", conn), daemon=True).start()
 
 
+class EveryRequestAuth(GstRtspServer.RTSPAuth):
+    """GStreamer's authentication, applied to every request.
+
+    The server asks its auth object to check "auth.check.url" for every request, and the
+    default check authenticates only the methods in a private set that is empty. The
+    transport client-settings check authenticates every time (answering 401 with a
+    challenge when the credentials are missing or wrong); the token allows it."""
+
+    def do_check(self, ctx, check):
+        if check == GstRtspServer.RTSP_AUTH_CHECK_URL:
+            check = GstRtspServer.RTSP_AUTH_CHECK_TRANSPORT_CLIENT_SETTINGS
+        return GstRtspServer.RTSPAuth.do_check(self, ctx, check)
+
+
+class SessionClock:
+    """When each session last had a request accepted. GStreamer itself also counts refused
+    requests (a 401 keep-alive keeps the session alive) and grants 5 s beyond the announced
+    time-out; a strict camera does neither, and neither does this peer."""
+
+    def __init__(self, timeout, announced):
+        self.timeout = timeout
+        self.announced = announced or timeout
+        self.lock = threading.Lock()
+        self.last = {}
+
+    def accepted(self, _client, ctx):
+        # The context names the session only for some methods; the request always does.
+        res, value = ctx.request.get_header(GstRtsp.RTSPHeaderField.SESSION, 0)
+        if res == GstRtsp.RTSPResult.OK and value:
+            with self.lock:
+                sid = value.split(";")[0].strip()
+                if sid in self.last:
+                    self.last[sid] = time.monotonic()
+
+    def on_new_session(self, _client, session):
+        session.set_timeout(self.announced)
+        with self.lock:
+            self.last[session.get_sessionid()] = time.monotonic()
+
+    def on_client(self, _server, client):
+        client.connect("new-session", self.on_new_session)
+        for name in ("setup-request", "play-request", "get-parameter-request",
+                     "options-request", "pause-request"):
+            client.connect(name, self.accepted)
+
+    def expire(self, _pool, session, _data):
+        sid = session.get_sessionid()
+        with self.lock:
+            last = self.last.get(sid)
+            if last is None or time.monotonic() - last < self.timeout:
+                return GstRtspServer.RTSPFilterResult.KEEP
+            del self.last[sid]
+        emit({"dir": "expired", "id": sid, "t": time.monotonic()})
+        return GstRtspServer.RTSPFilterResult.REMOVE
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--auth", choices=["digest", "basic", "none"], default="digest")
@@ -134,6 +196,10 @@ def main():
     ap.add_argument("--password", default="secret")
     ap.add_argument("--path", default="/mainstream")
     ap.add_argument("--record", action="store_true")
+    ap.add_argument("--auth-every-request", action="store_true")
+    ap.add_argument("--session-timeout", type=int, default=0, help="seconds, 0: GStreamer's 60")
+    ap.add_argument("--announce-timeout", type=int, default=0,
+                    help="seconds announced in Session: when they differ from the enforced ones")
     args = ap.parse_args()
 
     Gst.init(None)
@@ -146,9 +212,11 @@ def main():
     factory.set_shared(True)
 
     if args.auth != "none":
-        auth = GstRtspServer.RTSPAuth()
+        auth = EveryRequestAuth() if args.auth_every_request else GstRtspServer.RTSPAuth()
         token = GstRtspServer.RTSPToken()
         token.set_string("media.factory.role", "user")
+        if args.auth_every_request:
+            token.set_bool(GstRtspServer.RTSP_TOKEN_TRANSPORT_CLIENT_SETTINGS, True)
         if args.auth == "digest":
             auth.set_supported_methods(GstRtsp.RTSPAuthMethod.DIGEST)
             auth.add_digest(args.user, args.password, token)
@@ -161,6 +229,16 @@ def main():
         factory.add_role_from_structure(role)
 
     server.get_mount_points().add_factory(args.path, factory)
+    if args.session_timeout > 0:
+        clock = SessionClock(args.session_timeout, args.announce_timeout)
+        server.connect("client-connected", clock.on_client)
+        pool = server.get_session_pool()
+
+        def reap():
+            pool.filter(clock.expire, None)
+            return True
+
+        GLib.timeout_add(50, reap)
     if server.attach(None) == 0:
         print("cannot attach the RTSP server", file=sys.stderr)
         return 1

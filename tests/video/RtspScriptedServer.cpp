@@ -87,11 +87,19 @@ void RtspScriptedServer::onReadyRead(QTcpSocket *socket)
             delay += chunk.delayMs;
             if (delay == 0) {
                 socket->write(chunk.bytes);
+                if (chunk.close) {
+                    // The buffer may be gone once the socket reports the close.
+                    socket->disconnectFromHost();
+                    return;
+                }
                 continue;
             }
-            QTimer::singleShot(delay, this, [target, bytes = chunk.bytes] {
-                if (target)
-                    target->write(bytes);
+            QTimer::singleShot(delay, this, [target, bytes = chunk.bytes, close = chunk.close] {
+                if (!target)
+                    return;
+                target->write(bytes);
+                if (close)
+                    target->disconnectFromHost();
             });
         }
     }

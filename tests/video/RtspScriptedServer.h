@@ -26,7 +26,8 @@ struct RtspScriptedRequest
 struct RtspReplyChunk
 {
     QByteArray bytes;
-    int delayMs = 0; // after the previous chunk
+    int delayMs = 0;   // after the previous chunk
+    bool close = false; // the server closes the connection after these bytes
 };
 
 // A scripted RTSP responder on 127.0.0.1 (event loop of the thread that owns it): every

@@ -23,4 +23,4 @@ moravel_add_test(NAME test_rtsp_scripted
     LIBS rtsp_test_support QT_MAIN LABELS tsan TIMEOUT 180)
 moravel_add_test(NAME test_rtsp_gstreamer
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_rtsp_gstreamer.cpp ${CMAKE_CURRENT_LIST_DIR}/RtspThreadHarness.h
-    LIBS rtsp_test_support QT_MAIN TIMEOUT 240)
+    LIBS rtsp_test_support QT_MAIN LABELS tsan TIMEOUT 240)

@@ -77,9 +77,11 @@ TEST(RtspRequests, ByteExactTexts)
         {CMDTyp_TEARDOWN, 1, "TEARDOWN " + u + " RTSP/1.0\r\nCSeq: 7\r\nSession: 5A3F2C\r\n" + basic + kAgent + "\r\n"},
         {CMDTyp_TEARDOWN, 2, "TEARDOWN " + u + " RTSP/1.0\r\nCSeq: 7\r\nSession: 5A3F2C\r\n" +
                                  digest("TEARDOWN", "260ce528c47a549ebf0db0d32dfece7d") + kAgent + "\r\n"},
-        // The keep-alive never carries credentials.
+        // The keep-alive carries the same credentials, Digest computed for its own method.
         {CMDTyp_GET_PARAMETER, 0, "GET_PARAMETER " + u + " RTSP/1.0\r\nCSeq: 7\r\nSession: 5A3F2C\r\n" + kAgent + "\r\n"},
-        {CMDTyp_GET_PARAMETER, 2, "GET_PARAMETER " + u + " RTSP/1.0\r\nCSeq: 7\r\nSession: 5A3F2C\r\n" + kAgent + "\r\n"},
+        {CMDTyp_GET_PARAMETER, 1, "GET_PARAMETER " + u + " RTSP/1.0\r\nCSeq: 7\r\nSession: 5A3F2C\r\n" + basic + kAgent + "\r\n"},
+        {CMDTyp_GET_PARAMETER, 2, "GET_PARAMETER " + u + " RTSP/1.0\r\nCSeq: 7\r\nSession: 5A3F2C\r\n" +
+                                      digest("GET_PARAMETER", "3a0f4d8d4a570f415c1c68d0e6330549") + kAgent + "\r\n"},
     };
     for (const RequestCase &c : cases) {
         RtspRequestState s = baseState();

@@ -77,7 +77,7 @@ TEST_P(RtspGStreamerAuth, PlaysKeepsAliveAndTearsDown)
     const QString scheme = auth == QLatin1String("digest") ? QStringLiteral("Digest") : QStringLiteral("Basic");
     ASSERT_GE(seen.size(), 7);
     EXPECT_EQ(seen.mid(0, 7), QStringList({"OPTIONS ", "DESCRIBE ", "DESCRIBE " + scheme, "SETUP " + scheme,
-                                           "SETUP " + scheme, "PLAY " + scheme, "GET_PARAMETER "}));
+                                           "SETUP " + scheme, "PLAY " + scheme, "GET_PARAMETER " + scheme}));
     EXPECT_EQ(num(answerTo(peer, mine.at(1)), "status"), 401);
     EXPECT_EQ(num(answerTo(peer, mine.at(2)), "status"), 200);
     EXPECT_EQ(num(answerTo(peer, mine.at(5)), "status"), 200);
@@ -92,14 +92,20 @@ TEST_P(RtspGStreamerAuth, PlaysKeepsAliveAndTearsDown)
     EXPECT_EQ(h.audio.last(), serverPorts(audioTransport));
     EXPECT_TRUE(videoTransport.contains(QLatin1String("ssrc=") + h.sink.ssrc())) << qPrintable(videoTransport);
 
-    // Keep-alives at the set period (shrunk), never with credentials.
+    // Keep-alives at the set period (shrunk), with the same credentials, and accepted.
     QList<QJsonObject> keepAlives = peer.requests(QStringLiteral("GET_PARAMETER"));
     for (int i = 1; i < keepAlives.size(); ++i) {
         const double gap = keepAlives.at(i).value(QLatin1String("t")).toDouble() -
                            keepAlives.at(i - 1).value(QLatin1String("t")).toDouble();
         EXPECT_GE(gap, 0.28);
         EXPECT_LE(gap, 0.9);
-        EXPECT_EQ(str(keepAlives.at(i), "auth"), QString());
+    }
+    for (const QJsonObject &k : keepAlives) {
+        EXPECT_EQ(str(k, "auth"), scheme);
+        const QJsonObject answer = answerTo(peer, k);
+        if (!answer.isEmpty()) {
+            EXPECT_EQ(num(answer, "status"), 200);
+        }
     }
 
     // The camera really streams to the window's port: RTP version 2, payload type 96.
@@ -124,6 +130,143 @@ TEST_P(RtspGStreamerAuth, PlaysKeepsAliveAndTearsDown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Auth, RtspGStreamerAuth, ::testing::Values("digest", "basic"));
+
+namespace {
+
+// Reads every datagram waiting on the socket; how many there were.
+int drain(QUdpSocket &socket)
+{
+    int n = 0;
+    while (socket.hasPendingDatagrams()) {
+        QByteArray datagram(int(qMax<qint64>(1, socket.pendingDatagramSize())), 0);
+        socket.readDatagram(datagram.data(), datagram.size());
+        ++n;
+    }
+    return n;
+}
+
+double at(const QJsonObject &record) { return record.value(QLatin1String("t")).toDouble(); }
+
+QList<QJsonObject> recordsOf(RtspPeerProcess &peer, const char *dir)
+{
+    QList<QJsonObject> out;
+    for (const QJsonObject &r : peer.records())
+        if (str(r, "dir") == QLatin1String(dir))
+            out.append(r);
+    return out;
+}
+
+} // namespace
+
+// A camera that asks for credentials on every request and ends a session a few seconds
+// after the last request it accepted.
+class RtspGStreamerStrict : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(RtspGStreamerStrict, VideoKeepsArrivingOverSeveralSessionTimeouts)
+{
+    const QString auth = QString::fromLatin1(GetParam());
+    const QString scheme = auth == QLatin1String("digest") ? QStringLiteral("Digest") : QStringLiteral("Basic");
+    const int timeoutS = 3;
+    RtspPeerProcess peer;
+    START_PEER(peer, {QStringLiteral("--auth"), auth, QStringLiteral("--password"),
+                      QLatin1String(RtspThreadHarness::kPassword), QStringLiteral("--auth-every-request"),
+                      QStringLiteral("--session-timeout"), QString::number(timeoutS), QStringLiteral("--record")});
+    QUdpSocket rtp;
+    ASSERT_TRUE(rtp.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    RtspThreadHarness h;
+    RtspTiming t = RtspThreadHarness::fastTiming();
+    t.keepAliveTurns = 40; // about 0.25 s, well inside the time-out
+    h.localRtpPort = rtp.localPort();
+    h.start(streamUrl(peer.port()), peer.port(), QStringLiteral("admin"),
+            QLatin1String(RtspThreadHarness::kPassword), t);
+
+    ASSERT_TRUE(h.waitUntil([&] { return !peer.requests(QStringLiteral("PLAY")).isEmpty(); }, 15000));
+    const double playAt = at(peer.requests(QStringLiteral("PLAY")).first());
+    // Three time-out periods as the server counts them.
+    ASSERT_TRUE(h.waitUntil([&] {
+        drain(rtp);
+        const QList<QJsonObject> keepAlives = peer.requests(QStringLiteral("GET_PARAMETER"));
+        return !keepAlives.isEmpty() && at(keepAlives.last()) - playAt >= 3 * timeoutS;
+    }, 30000));
+    // Video is still arriving.
+    int fresh = 0;
+    EXPECT_TRUE(h.waitUntil([&] { fresh += drain(rtp); return fresh >= 10; }, 10000)) << fresh;
+
+    // One connection, one session, never expired; every request was checked (the first
+    // OPTIONS was refused) and every keep-alive was accepted.
+    EXPECT_TRUE(recordsOf(peer, "expired").isEmpty());
+    EXPECT_EQ(peer.requests(QStringLiteral("PLAY")).size(), 1);
+    EXPECT_EQ(h.connectSuccess, 1);
+    const QList<QJsonObject> options = peer.requests(QStringLiteral("OPTIONS"));
+    ASSERT_GE(options.size(), 2);
+    EXPECT_EQ(num(answerTo(peer, options.first()), "status"), 401);
+    const QList<QJsonObject> keepAlives = peer.requests(QStringLiteral("GET_PARAMETER"));
+    EXPECT_GE(keepAlives.size(), 3);
+    int accepted = 0;
+    for (const QJsonObject &k : keepAlives) {
+        EXPECT_EQ(str(k, "auth"), scheme);
+        const QJsonObject answer = answerTo(peer, k);
+        if (!answer.isEmpty()) {
+            EXPECT_EQ(num(answer, "status"), 200);
+            ++accepted;
+        }
+    }
+    EXPECT_GE(accepted, keepAlives.size() - 1);
+    EXPECT_TRUE(h.thread.IsPlaying());
+    EXPECT_EQ(h.logs.count(QStringLiteral("Rtsp Heart Break")), 0);
+    EXPECT_FALSE(h.passwordLogged());
+}
+
+// The server ends the session sooner than it announced: the next keep-alive is answered
+// 454, the client sets a new session up and the video comes back.
+TEST_P(RtspGStreamerStrict, SessionEndedByTheServerLeadsToAReconnect)
+{
+    const QString auth = QString::fromLatin1(GetParam());
+    RtspPeerProcess peer;
+    START_PEER(peer, {QStringLiteral("--auth"), auth, QStringLiteral("--password"),
+                      QLatin1String(RtspThreadHarness::kPassword), QStringLiteral("--auth-every-request"),
+                      QStringLiteral("--session-timeout"), QStringLiteral("2"), QStringLiteral("--announce-timeout"),
+                      QStringLiteral("60"), QStringLiteral("--record")});
+    QUdpSocket rtp;
+    ASSERT_TRUE(rtp.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    RtspThreadHarness h;
+    RtspTiming t = RtspThreadHarness::fastTiming();
+    t.receiveSleepMs = 30;
+    t.keepAliveTurns = 150; // at least 4.6 s: well beyond the 2 s the server really waits
+    h.localRtpPort = rtp.localPort();
+    h.start(streamUrl(peer.port()), peer.port(), QStringLiteral("admin"),
+            QLatin1String(RtspThreadHarness::kPassword), t);
+
+    ASSERT_TRUE(h.waitUntil([&] { drain(rtp); return peer.requests(QStringLiteral("PLAY")).size() >= 2; }, 30000));
+    drain(rtp);
+    EXPECT_GE(recordsOf(peer, "expired").size(), 1);
+    // The first connection's keep-alive found no session.
+    const QList<QJsonObject> keepAlives = peer.requests(QStringLiteral("GET_PARAMETER"));
+    ASSERT_FALSE(keepAlives.isEmpty());
+    EXPECT_EQ(num(keepAlives.first(), "conn"), 1);
+    EXPECT_EQ(num(answerTo(peer, keepAlives.first()), "status"), 454);
+    EXPECT_TRUE(h.waitUntil([&] { return h.logs.count(QStringLiteral("Reruvere-VID: 127.0.0.1 Rtsp Heart Break Refused 454")) >= 1; }, 5000));
+    // The second session starts on a new connection with CSeq 1.
+    const QJsonObject secondPlay = peer.requests(QStringLiteral("PLAY")).at(1);
+    EXPECT_GE(num(secondPlay, "conn"), 2);
+    for (const QJsonObject &r : peer.requests())
+        if (num(r, "conn") == num(secondPlay, "conn")) {
+            EXPECT_EQ(str(r, "method"), QStringLiteral("OPTIONS"));
+            EXPECT_EQ(num(r, "cseq"), 1);
+            break;
+        }
+    ASSERT_TRUE(h.waitUntil([&] { return !answerTo(peer, secondPlay).isEmpty(); }, 5000));
+    EXPECT_EQ(num(answerTo(peer, secondPlay), "status"), 200);
+    ASSERT_TRUE(h.waitUntil([&] { return h.connectSuccess >= 2 && h.disconnects >= 1; }, 5000));
+    // Video comes back.
+    int fresh = 0;
+    EXPECT_TRUE(h.waitUntil([&] { fresh += drain(rtp); return fresh >= 10; }, 10000)) << fresh;
+    EXPECT_FALSE(h.passwordLogged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Auth, RtspGStreamerStrict, ::testing::Values("digest", "basic"));
 
 TEST(RtspGStreamer, WrongPasswordNeverPlaysAndRetriesAtThePause)
 {

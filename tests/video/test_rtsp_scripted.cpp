@@ -4,7 +4,10 @@
 #include "RtspScriptedServer.h"
 #include "RtspThreadHarness.h"
 
+#include <QCryptographicHash>
 #include <QTcpServer>
+
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -253,27 +256,143 @@ TEST(RtspScripted, AnswerShapes)
     }
 }
 
-TEST(RtspScripted, KeepAliveAtTheSetPeriodWithoutCredentials)
+struct KeepAliveAuthCase
 {
-    RtspScriptedServer server(challengeOn(QStringLiteral("DESCRIBE"), {"WWW-Authenticate: Digest realm=\"r\", nonce=\"n\""}));
-    RtspThreadHarness h;
-    RtspTiming t = RtspThreadHarness::fastTiming();
-    t.receiveSleepMs = 30;
-    t.keepAliveTurns = 10; // about 10 x 31 ms
-    h.start(server.url(), server.port(), QStringLiteral("admin"), QLatin1String(RtspThreadHarness::kPassword), t);
-    ASSERT_TRUE(h.waitUntil([&] { return server.requests(QStringLiteral("GET_PARAMETER")).size() >= 4; }, 5000));
-    const QList<RtspScriptedRequest> all = server.requests();
-    for (int i = 0; i < all.size(); ++i)
-        EXPECT_EQ(all.at(i).cseq, i + 1) << "CSeq counts up by one per request";
-    const QList<RtspScriptedRequest> keepAlives = server.requests(QStringLiteral("GET_PARAMETER"));
-    for (int i = 1; i < keepAlives.size(); ++i) {
-        const qint64 gap = keepAlives.at(i).atMs - keepAlives.at(i - 1).atMs;
-        EXPECT_GE(gap, 280);
-        EXPECT_LE(gap, 900);
+    const char *name;
+    QByteArray challenge;
+    QByteArray scheme;
+};
+
+TEST(RtspScripted, KeepAliveAtTheSetPeriodWithTheSameCredentials)
+{
+    const KeepAliveAuthCase cases[] = {
+        {"digest", "WWW-Authenticate: Digest realm=\"r\", nonce=\"n\"", "Digest"},
+        {"basic", "WWW-Authenticate: Basic realm=\"r\"", "Basic"},
+    };
+    for (const KeepAliveAuthCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        RtspScriptedServer server(challengeOn(QStringLiteral("DESCRIBE"), {c.challenge}));
+        RtspThreadHarness h;
+        RtspTiming t = RtspThreadHarness::fastTiming();
+        t.receiveSleepMs = 30;
+        t.keepAliveTurns = 10; // about 10 x 31 ms
+        h.start(server.url(), server.port(), QStringLiteral("admin"), QLatin1String(RtspThreadHarness::kPassword), t);
+        ASSERT_TRUE(h.waitUntil([&] { return server.requests(QStringLiteral("GET_PARAMETER")).size() >= 4; }, 5000));
+        const QList<RtspScriptedRequest> all = server.requests();
+        for (int i = 0; i < all.size(); ++i)
+            EXPECT_EQ(all.at(i).cseq, i + 1) << "CSeq counts up by one per request";
+        const QList<RtspScriptedRequest> keepAlives = server.requests(QStringLiteral("GET_PARAMETER"));
+        for (int i = 1; i < keepAlives.size(); ++i) {
+            const qint64 gap = keepAlives.at(i).atMs - keepAlives.at(i - 1).atMs;
+            EXPECT_GE(gap, 280);
+            EXPECT_LE(gap, 900);
+        }
+        const QByteArray url = server.url().toUtf8();
+        for (const RtspScriptedRequest &k : keepAlives) {
+            EXPECT_EQ(headerLine(k.text, "Session:"), QByteArray("Session: 5A3F2C"));
+            const QByteArray auth = headerLine(k.text, "Authorization:");
+            if (c.scheme == "Basic") {
+                EXPECT_EQ(auth, "Authorization: Basic " + QByteArray("admin:").append(RtspThreadHarness::kPassword).toBase64());
+            } else {
+                // Digest for the keep-alive's own method, worked out here independently.
+                auto md5 = [](const QByteArray &text) {
+                    return QCryptographicHash::hash(text, QCryptographicHash::Md5).toHex();
+                };
+                const QByteArray ha1 = md5(QByteArray("admin:r:") + RtspThreadHarness::kPassword);
+                const QByteArray ha2 = md5("GET_PARAMETER:" + url);
+                EXPECT_EQ(auth, "Authorization: Digest username=\"admin\", realm=\"r\", nonce=\"n\", uri=\"" + url +
+                                    "\", response=\"" + md5(ha1 + ":n:" + ha2) + "\"");
+            }
+        }
+        EXPECT_EQ(server.connections(), 1);
+        EXPECT_TRUE(h.thread.IsPlaying());
     }
-    for (const RtspScriptedRequest &k : keepAlives) {
-        EXPECT_FALSE(hasAuth(k));
-        EXPECT_EQ(headerLine(k.text, "Session:"), QByteArray("Session: 5A3F2C"));
+}
+
+struct KeepAliveAnswerCase
+{
+    const char *name;
+    std::function<Chunks(const RtspScriptedRequest &)> answer; // to the second keep-alive
+    bool reconnects;
+    const char *logLine; // expected once the session broke
+};
+
+TEST(RtspScripted, KeepAliveAnswersThatEndTheSessionLeadToAReconnect)
+{
+    using S = RtspScriptedServer;
+    const KeepAliveAnswerCase cases[] = {
+        {"401", [](const RtspScriptedRequest &r) {
+             return S::one(S::answer(401, "Unauthorized", r.cseq, {"WWW-Authenticate: Digest realm=\"r\", nonce=\"m\""}));
+         }, true, "Reruvere-VID: 127.0.0.1 Rtsp Heart Break Refused 401"},
+        {"454", [](const RtspScriptedRequest &r) {
+             return S::one(S::answer(454, "Session Not Found", r.cseq, {}));
+         }, true, "Reruvere-VID: 127.0.0.1 Rtsp Heart Break Refused 454"},
+        {"454 split and late", [](const RtspScriptedRequest &r) {
+             const QByteArray all = S::answer(454, "Session Not Found", r.cseq, {});
+             return Chunks{{all.left(5), 30}, {all.mid(5), 60}};
+         }, true, "Reruvere-VID: 127.0.0.1 Rtsp Heart Break Refused 454"},
+        {"connection closed", [](const RtspScriptedRequest &) {
+             return Chunks{{QByteArray(), 0, true}};
+         }, true, "Reruvere-VID: 127.0.0.1 RTSP Tcp disconnect"},
+        {"connection closed after 200", [](const RtspScriptedRequest &r) {
+             return Chunks{{S::answer(200, "OK", r.cseq, {"Session: 5A3F2C"}), 0, true}};
+         }, true, "Reruvere-VID: 127.0.0.1 RTSP Tcp disconnect"},
+        {"200", [](const RtspScriptedRequest &r) { return S::defaultReply(r); }, false, nullptr},
+        // A camera without GET_PARAMETER: the session is left as it is.
+        {"501", [](const RtspScriptedRequest &r) {
+             return S::one(S::answer(501, "Not Implemented", r.cseq, {}));
+         }, false, nullptr},
+        {"interleaved frame and garbage", [](const RtspScriptedRequest &) {
+             return Chunks{{QByteArray("$\x01\x00\x03" "abc", 7), 0}, {"HTTP/1.1 200 OK\r\n\r\n", 10}};
+         }, false, nullptr},
+    };
+    for (const KeepAliveAnswerCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every request must carry credentials; the second keep-alive of the first
+        // connection gets the answer under test.
+        const std::function<Chunks(const RtspScriptedRequest &)> special = c.answer;
+        auto keepAlivesSeen = std::make_shared<int>(0);
+        RtspScriptedServer server([special, keepAlivesSeen](const RtspScriptedRequest &r) -> Chunks {
+            if (!hasAuth(r))
+                return S::one(S::answer(401, "Unauthorized", r.cseq, {"WWW-Authenticate: Digest realm=\"r\", nonce=\"n\""}));
+            if (r.method == QLatin1String("GET_PARAMETER") && r.connection == 1 && ++*keepAlivesSeen == 2)
+                return special(r);
+            return S::defaultReply(r);
+        });
+        RtspThreadHarness h;
+        RtspTiming t = RtspThreadHarness::fastTiming();
+        t.keepAliveTurns = 20; // about 20 x 6 ms
+        h.start(server.url(), server.port(), QStringLiteral("admin"), QLatin1String(RtspThreadHarness::kPassword), t);
+        auto keepAlivesOn = [&](int connection) {
+            int n = 0;
+            for (const RtspScriptedRequest &r : server.requests(QStringLiteral("GET_PARAMETER")))
+                n += r.connection == connection;
+            return n;
+        };
+        if (c.reconnects) {
+            // A new connection sets the session up again from OPTIONS with CSeq 1 and keeps
+            // it alive.
+            ASSERT_TRUE(h.waitUntil([&] { return keepAlivesOn(2) >= 2; }, 10000));
+            EXPECT_GE(keepAlivesOn(1), 2);
+            const QStringList second = methods(server.requests(), 2);
+            ASSERT_GE(second.size(), 7);
+            EXPECT_EQ(second.mid(0, 6), QStringList({"OPTIONS 1", "OPTIONS 2+", "DESCRIBE 3+", "SETUP 4+",
+                                                     "SETUP 5+", "PLAY 6+"}));
+            EXPECT_TRUE(h.thread.IsPlaying());
+            ASSERT_TRUE(h.waitUntil([&] { return h.connectSuccess == 2 && h.disconnects >= 1; }, 2000));
+            EXPECT_GE(h.logs.count(QLatin1String(c.logLine)), 1);
+            EXPECT_EQ(h.logs.count(QStringLiteral("Reruvere-VID: 127.0.0.1 Rtsp Connect Success")), 2);
+        } else {
+            ASSERT_TRUE(h.waitUntil([&] { return keepAlivesOn(1) >= 5; }, 10000));
+            EXPECT_EQ(server.connections(), 1);
+            EXPECT_TRUE(h.thread.IsPlaying());
+            EXPECT_EQ(h.logs.count(QStringLiteral("Rtsp Heart Break")), 0);
+            EXPECT_EQ(h.connectSuccess, 1);
+            EXPECT_EQ(h.disconnects, 0);
+        }
+        for (const RtspScriptedRequest &r : server.requests())
+            EXPECT_TRUE(hasAuth(r) || r.cseq == 1) << qPrintable(r.method) << " " << r.cseq;
+        EXPECT_FALSE(h.passwordLogged());
     }
 }
 
