@@ -471,12 +471,18 @@ def probe_matches(cfg, relates_to, default_xaddr):
     return out
 
 
-def discovery_loop(state, http_port, bind_addr):
+def discovery_socket(bind_addr):
+    """The WS-Discovery socket, bound and in the multicast group before anyone is told the
+    simulator is ready, so that no probe sent after "HTTP_PORT" can go unheard."""
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     sock.bind(("", 3702))
     iface = socket.inet_aton(bind_addr if bind_addr not in ("", "0.0.0.0") else "0.0.0.0")
     sock.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP, socket.inet_aton("239.255.255.250") + iface)
+    return sock
+
+
+def discovery_loop(sock, state, http_port, bind_addr):
     while True:
         data, peer = sock.recvfrom(65536)
         cfg = state.config()
@@ -514,7 +520,8 @@ def main():
     server.state = state
     port = server.server_address[1]
     if args.discovery:
-        threading.Thread(target=discovery_loop, args=(state, port, args.bind), daemon=True).start()
+        sock = discovery_socket(args.bind)
+        threading.Thread(target=discovery_loop, args=(sock, state, port, args.bind), daemon=True).start()
     print("HTTP_PORT %d" % port, flush=True)
     try:
         server.serve_forever()
