@@ -55,7 +55,9 @@ public:
             if (runCommand(s, &out) != 0)
                 return;
         }
-        ok_ = true;
+        // The kernel starts sending on a veth end only once it has seen the peer's carrier
+        // (the link's qdisc is attached then); until that, datagrams are dropped unseen.
+        ok_ = linkUp(client_, vc) && linkUp(device_, vd);
     }
     ~NetnsPair()
     {
@@ -68,9 +70,38 @@ public:
     const std::string &device() const { return device_; }
 
 private:
+    static bool linkUp(const std::string &netns, const std::string &dev)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::string out;
+            if (runCommand({"ip", "-n", netns, "-o", "link", "show", "dev", dev}, &out) == 0 &&
+                out.find("LOWER_UP") != std::string::npos && out.find("state UP") != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
     std::string client_, device_;
     bool ok_ = false;
 };
+
+// Runs onvif-util until its output holds expected (at most a generous deadline). It waits
+// only half a second for discovery answers, one probe per run, which a loaded machine can
+// miss: WS-Discovery clients repeat their probes for the same reason.
+int runOnvifUtil(const std::vector<std::string> &args, const std::string &input, const std::string &expected,
+                 std::string *out)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    int code = -1;
+    do {
+        code = runCommand(args, out, input);
+        if (out->find(expected) != std::string::npos)
+            break;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return code;
+}
 
 // Runs Ini + Search(nic) in a child process that joins the client namespace.
 SearchResult searchIn(const std::string &netns, const char *nic)
@@ -293,19 +324,23 @@ TEST_F(OnvifDiscovery, OnvifUtilDiscoversAndReadsTheSimulator)
     std::string out;
     if (runCommand({"sh", "-c", "command -v onvif-util"}, &out) != 0)
         GTEST_SKIP() << "onvif-util (package onvif-tools) is not installed";
-    ASSERT_EQ(runCommand({"timeout", "30", "ip", "netns", "exec", net_->client(), "onvif-util", "-a"}, &out), 0);
+    const std::vector<std::string> util = {"timeout", "30", "ip", "netns", "exec", net_->client(), "onvif-util"};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = util;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    ASSERT_EQ(runOnvifUtil(with({"-a"}), "", "192.0.2.2 (IR Camera TC 640)", &out), 0) << out;
     EXPECT_NE(out.find("192.0.2.2 (IR Camera TC 640)"), std::string::npos) << out;
-    ASSERT_EQ(runCommand({"timeout", "30", "ip", "netns", "exec", net_->client(), "onvif-util", "-u", "admin", "-p",
-                          "admin123", "192.0.2.2"},
-                         &out, "get profiles\nquit\n"),
-              0);
+    ASSERT_EQ(runOnvifUtil(with({"-u", "admin", "-p", "admin123", "192.0.2.2"}), "get profiles\nquit\n",
+                           "serial: SN0001", &out),
+              0)
+        << out;
     EXPECT_NE(out.find("serial: SN0001"), std::string::npos) << out;
     EXPECT_NE(out.find("Token 0: Profile_1"), std::string::npos) << out;
     EXPECT_NE(out.find("Token 1: Profile_2"), std::string::npos) << out;
     // The simulator checked onvif-util's UsernameToken digest; a wrong password is refused.
-    runCommand({"timeout", "30", "ip", "netns", "exec", net_->client(), "onvif-util", "-u", "admin", "-p", "wrong",
-                "192.0.2.2"},
-               &out, "get profiles\nquit\n");
+    runOnvifUtil(with({"-u", "admin", "-p", "wrong", "192.0.2.2"}), "get profiles\nquit\n", "NotAuthorized", &out);
     EXPECT_NE(out.find("NotAuthorized"), std::string::npos) << out;
     EXPECT_FALSE(sim_->requests("tds-GetDeviceInformation").empty());
 }

@@ -66,3 +66,41 @@ TEST(OnvifText, SplitDecodeAndNumbers)
     EXPECT_TRUE(onvif::storeText(buffer, std::string(1023, 'y')));
     EXPECT_EQ(std::string(buffer), std::string(1023, 'y'));
 }
+
+TEST(OnvifText, UsableServiceAddresses)
+{
+    struct Case {
+        std::string addr;
+        bool usable;
+    } cases[] = {
+        {"http://192.0.2.7:8080/onvif/device_service", true},
+        {"http://192.0.2.7/onvif/ptz_service", true},
+        {"HTTP://Cam-1.example_site.net:80/onvif/media?x=1&y=%20", true},
+        {"http://cam.example", true},
+        {"http://[fe80::1]:8080/onvif", true},
+        {"http://192.0.2.7:65535/", true},
+        {"", false},
+        {"http://", false},
+        {"http:///onvif", false},
+        {"http://:8080/onvif", false},
+        {"not a url", false},
+        {"ftp://x", false},
+        {"https://192.0.2.7/onvif", false},       // no TLS in this library
+        {"192.0.2.7:80/onvif", false},
+        {"http://192.0.2.7:0/onvif", false},
+        {"http://192.0.2.7:65536/onvif", false},
+        {"http://192.0.2.7:/onvif", false},
+        {"http://192.0.2.7:80x/onvif", false},
+        {"http://user:secret@192.0.2.7/onvif", false},
+        {"http://192.0.2.7/onvif service", false},
+        {"http://192.0.2.7/a http://192.0.2.8/b", false}, // the runtime would try both
+        {"http://192.0.2.7/onvif\t", false},
+        {"http://192.0.2.7/onvif\r\nHost: x", false},
+        {"http://[fe80::1/onvif", false},
+        {"http://[]/onvif", false},
+        {"http://caf\xc3\xa9.example/", false},
+        {"\x01\x7f\xfe garbage \xff", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(onvif::isUsableServiceAddress(c.addr), c.usable) << c.addr;
+}

@@ -48,6 +48,7 @@ DEFAULTS = {
     "password": "admin123",
     "require_auth": True,
     "faults": {},            # operation -> sender | receiver | http500 | http401 | garbage | close | delay:<s> | empty
+                             #              | trickle:<s> (the normal answer, one byte every <s> seconds)
     "omit": [],              # element names left out of answers: Capabilities, Media, PTZ, Imaging, Info, ...
     "manufacturer": "Moravel Sim",
     "model": "IR-SIM",
@@ -378,8 +379,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if op is None:
             return self.reply(400, fault(NS["s12"], True, "WellFormed", "not a SOAP message"))
         action = cfg["faults"].get(name) or cfg["faults"].get(prefix + name)
+        self.trickle = None
         if action:
-            if action.startswith("delay:"):
+            if action.startswith("trickle:"):
+                self.trickle = float(action.split(":", 1)[1])
+            elif action.startswith("delay:"):
                 time.sleep(float(action.split(":", 1)[1]))
             elif action == "close":
                 self.close_connection = True
@@ -410,6 +414,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.reply(200, envelope(env_ns, body))
 
     def reply(self, status, body, ctype="application/soap+xml; charset=utf-8", extra=None):
+        if getattr(self, "trickle", None) is not None:
+            return self.reply_trickling(status, body, ctype)
         self.send_response(status)
         self.send_header("Content-Type", ctype)
         self.send_header("Content-Length", str(len(body)))
@@ -417,6 +423,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header(k, v)
         self.end_headers()
         self.wfile.write(body)
+
+
+    def reply_trickling(self, status, body, ctype):
+        """Sends the whole answer, status line and headers included, one byte per interval, as a
+        peer that keeps a connection busy without ever going idle."""
+        head = ("HTTP/1.1 %d %s\r\nServer: %s\r\nContent-Type: %s\r\nContent-Length: %d\r\n\r\n"
+                % (status, self.responses.get(status, ("",))[0], self.server_version, ctype, len(body)))
+        data = head.encode() + body
+        self.close_connection = True
+        try:
+            for i in range(len(data)):
+                self.wfile.write(data[i:i + 1])
+                time.sleep(self.trickle)
+        except OSError:
+            pass  # the client gave up
 
 
 class HttpServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
@@ -450,12 +471,18 @@ def probe_matches(cfg, relates_to, default_xaddr):
     return out
 
 
-def discovery_loop(state, http_port, bind_addr):
+def discovery_socket(bind_addr):
+    """The WS-Discovery socket, bound and in the multicast group before anyone is told the
+    simulator is ready, so that no probe sent after "HTTP_PORT" can go unheard."""
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     sock.bind(("", 3702))
     iface = socket.inet_aton(bind_addr if bind_addr not in ("", "0.0.0.0") else "0.0.0.0")
     sock.setsockopt(socket.IPPROTO_IP, socket.IP_ADD_MEMBERSHIP, socket.inet_aton("239.255.255.250") + iface)
+    return sock
+
+
+def discovery_loop(sock, state, http_port, bind_addr):
     while True:
         data, peer = sock.recvfrom(65536)
         cfg = state.config()
@@ -493,7 +520,8 @@ def main():
     server.state = state
     port = server.server_address[1]
     if args.discovery:
-        threading.Thread(target=discovery_loop, args=(state, port, args.bind), daemon=True).start()
+        sock = discovery_socket(args.bind)
+        threading.Thread(target=discovery_loop, args=(sock, state, port, args.bind), daemon=True).start()
     print("HTTP_PORT %d" % port, flush=True)
     try:
         server.serve_forever()

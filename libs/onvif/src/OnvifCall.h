@@ -4,6 +4,7 @@
 
 #include "DUZ_SDK_Onvif.h"
 #include "OnvifSession.h"
+#include "OnvifText.h"
 
 #include <string>
 
@@ -27,12 +28,15 @@ bool openSigned(OnvifSession &session, const OnvifDeviceRecord *rec);
 bool beginRequest(OnvifSession &session, const OnvifDeviceRecord *rec);
 
 // Sends req to the service address held in a record buffer and gives the session's result
-// (a device fault classified as SOAP_CLI_FAULT or SOAP_SVR_FAULT).
+// (a device fault classified as SOAP_CLI_FAULT or SOAP_SVR_FAULT). An empty or malformed address
+// is refused before anything is sent, with the code of an unreachable device.
 template <typename Req, typename Resp>
 int callService(OnvifSession &session, const char *address,
                 int (*call)(struct soap *, const char *, const char *, Req *, Resp *), Req &req, Resp &resp)
 {
     const std::string endpoint = recordText(address);
+    if (!isUsableServiceAddress(endpoint))
+        return session.refuseAddress();
     return session.result(call(session.soap(), endpoint.c_str(), nullptr, &req, &resp));
 }
 

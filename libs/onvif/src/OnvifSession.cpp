@@ -2,6 +2,7 @@
 #include "OnvifDebug.h"
 #include "UsernameToken.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +22,38 @@ const char *const kPasswordDigestType =
     "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-username-token-profile-1.0#PasswordDigest";
 const char *const kBase64EncodingType =
     "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-soap-message-security-1.0#Base64Binary";
+// A time-out as the runtime reads it (seconds, or microseconds when negative) in microseconds.
+long long microseconds(int timeout)
+{
+    return timeout < 0 ? -static_cast<long long>(timeout) : timeout * 1000000LL;
+}
+
+// The whole-transfer limit: the longer of the send and receive time-outs in whole seconds (the
+// runtime counts this one in seconds only), at least 1.
+int transferSeconds(const OnvifTimeouts &t)
+{
+    const long long us = std::max(microseconds(t.send), microseconds(t.receive));
+    return static_cast<int>(std::max(1LL, (us + 999999) / 1000000));
+}
+
+// Microseconds left of the current transfer, which the runtime started at soap->start (whole
+// seconds of the wall clock, so the reckoning errs on the short side).
+long long transferLeft(const struct soap *soap)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long nowUs = now.tv_sec * 1000000LL + now.tv_nsec / 1000;
+    const long long endUs = (static_cast<long long>(soap->start) + soap->transfer_timeout) * 1000000LL;
+    return endUs - nowUs;
+}
+
+// The idle time-out to use for the next piece: never past the end of the transfer.
+int clampedTimeout(int timeout, long long leftUs)
+{
+    const long long idle = timeout ? microseconds(timeout) : leftUs;
+    return -static_cast<int>(std::max(1LL, std::min({idle, leftUs, 2000000000LL})));
+}
+
 } // namespace
 
 OnvifTimeouts &timeouts()
@@ -60,6 +93,11 @@ bool OnvifSession::create(int receiveTimeout)
     soap_->connect_timeout = timeouts().connect;
     soap_->send_timeout = timeouts().send;
     soap_->recv_timeout = receiveTimeout;
+    soap_->transfer_timeout = transferSeconds(timeouts());
+    // Without a socket the runtime would write the request to these descriptors and read the
+    // answer from them (standard output and input); no request of the library may ever do that.
+    soap_->sendfd = -1;
+    soap_->recvfd = -1;
     soap_->user = this;
     runtimeConnect_ = soap_->fopen;
     soap_->fopen = connectHook;
@@ -72,6 +110,10 @@ bool OnvifSession::create(int receiveTimeout)
         soap_->fsend = o.send;
     if (o.recv)
         soap_->frecv = o.recv;
+    runtimeSend_ = soap_->fsend;
+    runtimeRecv_ = soap_->frecv;
+    soap_->fsend = boundedSend;
+    soap_->frecv = boundedRecv;
 
     // Message identifier: local time as 14 digits, no separators.
     const time_t now = time(nullptr);
@@ -115,6 +157,14 @@ int OnvifSession::result(int err) const
     return err;
 }
 
+int OnvifSession::refuseAddress()
+{
+    debugOut("DUZ-Onvif: unusable service address\n");
+    if (!soap_)
+        return SOAP_TCP_ERROR;
+    return soap_set_receiver_error(soap_, "unusable service address", nullptr, SOAP_TCP_ERROR);
+}
+
 void OnvifSession::attachHeader()
 {
     // Rebuilt before every message: the runtime reads an answer's header into the attached one.
@@ -153,6 +203,38 @@ void OnvifSession::addUsernameToken(const char *userName, const char *password)
     token->Password = pass;
     security->UsernameToken = token;
     header_.wsse__Security = security;
+}
+
+// The runtime's send and receive with each wait cut to what is left of the whole transfer, so
+// a peer that trickles its bytes ends the call at the transfer time-out, not one idle wait later.
+int OnvifSession::boundedSend(struct soap *soap, const char *data, size_t length)
+{
+    OnvifSession *self = static_cast<OnvifSession *>(soap->user);
+    if (soap->transfer_timeout <= 0 || (soap->omode & SOAP_IO_UDP))
+        return self->runtimeSend_(soap, data, length);
+    const long long left = transferLeft(soap);
+    if (left <= 0)
+        return SOAP_EOF;
+    const int idle = soap->send_timeout;
+    soap->send_timeout = clampedTimeout(idle, left);
+    const int r = self->runtimeSend_(soap, data, length);
+    soap->send_timeout = idle;
+    return r;
+}
+
+size_t OnvifSession::boundedRecv(struct soap *soap, char *data, size_t length)
+{
+    OnvifSession *self = static_cast<OnvifSession *>(soap->user);
+    if (soap->transfer_timeout <= 0 || (soap->omode & SOAP_IO_UDP))
+        return self->runtimeRecv_(soap, data, length);
+    const long long left = transferLeft(soap);
+    if (left <= 0)
+        return 0;
+    const int idle = soap->recv_timeout;
+    soap->recv_timeout = clampedTimeout(idle, left);
+    const size_t r = self->runtimeRecv_(soap, data, length);
+    soap->recv_timeout = idle;
+    return r;
 }
 
 // The runtime's connect routine, with the discovery socket bound to the chosen interface

@@ -8,7 +8,9 @@
 
 namespace onvif {
 
-// Time-outs in seconds; the defaults are the library's.
+// Time-outs in seconds (negative: microseconds, as the runtime reads them); the defaults are the
+// library's. The whole sending and the whole receiving of one message are each bounded by the
+// longer of send and receive, not only the wait for each piece.
 struct OnvifTimeouts {
     int connect = 5;
     int send = 5;
@@ -47,12 +49,17 @@ public:
     // code: Sender/Client gives SOAP_CLI_FAULT (1), Receiver/Server SOAP_SVR_FAULT (2).
     int result(int err) const;
 
+    // Ends a call before anything is sent: the code of an unreachable device (SOAP_TCP_ERROR).
+    int refuseAddress();
+
     struct soap *soap() const { return soap_; }
     int error() const { return soap_ ? soap_->error : SOAP_EOM; }
 
 private:
     bool create(int receiveTimeout);
     static SOAP_SOCKET connectHook(struct soap *soap, const char *endpoint, const char *host, int port);
+    static int boundedSend(struct soap *soap, const char *data, size_t length);
+    static size_t boundedRecv(struct soap *soap, char *data, size_t length);
 
     struct soap *soap_ = nullptr;
     struct SOAP_ENV__Header header_;
@@ -62,6 +69,8 @@ private:
     const char *nicAddress_ = nullptr;
     struct in_addr nicInAddr_;
     SOAP_SOCKET (*runtimeConnect_)(struct soap *, const char *, const char *, int) = nullptr;
+    int (*runtimeSend_)(struct soap *, const char *, size_t) = nullptr;
+    size_t (*runtimeRecv_)(struct soap *, char *, size_t) = nullptr;
 };
 
 } // namespace onvif

@@ -1,7 +1,9 @@
 #include "OnvifText.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace onvif {
 
@@ -93,6 +95,48 @@ bool parseHttpAddress(const char *addr, std::string *ip, uint8_t ipV4[4], int *p
     for (int i = 0; i < 4; ++i)
         ipV4[i] = static_cast<uint8_t>(n[i]);
     *port = static_cast<int>(portValue);
+    return true;
+}
+
+bool isUsableServiceAddress(const std::string &addr)
+{
+    static const char scheme[] = "http://";
+    const size_t schemeLength = sizeof scheme - 1;
+    if (addr.size() <= schemeLength || strncasecmp(addr.c_str(), scheme, schemeLength) != 0)
+        return false;
+    size_t at = schemeLength;
+    const size_t hostStart = at;
+    if (addr[at] == '[') {
+        ++at;
+        while (at < addr.size() && (isxdigit(static_cast<unsigned char>(addr[at])) || addr[at] == ':' || addr[at] == '.'))
+            ++at;
+        if (at == hostStart + 1 || at >= addr.size() || addr[at] != ']')
+            return false;
+        ++at;
+    } else {
+        while (at < addr.size() &&
+               (isalnum(static_cast<unsigned char>(addr[at])) || addr[at] == '-' || addr[at] == '.' || addr[at] == '_'))
+            ++at;
+        if (at == hostStart)
+            return false;
+    }
+    if (at < addr.size() && addr[at] == ':') {
+        ++at;
+        const char *p = addr.c_str() + at;
+        const char *const digits = p;
+        long port = 0;
+        if (!readNumber(&p, 65535, &port) || port == 0)
+            return false;
+        at += static_cast<size_t>(p - digits);
+    }
+    if (at == addr.size())
+        return true;
+    if (addr[at] != '/')
+        return false;
+    for (; at < addr.size(); ++at) {
+        if (addr[at] <= ' ' || addr[at] > '~')
+            return false;
+    }
     return true;
 }
 

@@ -18,6 +18,12 @@ bool storeText(char *buffer, const std::string &text);
 // the four bytes and the port; false when neither form matches or a number is out of range.
 bool parseHttpAddress(const char *addr, std::string *ip, uint8_t ipV4[4], int *port);
 
+// Whether addr can be the endpoint of a request: "http://" (any case), a host name, dotted
+// address or bracketed IPv6 address, an optional port 1-65535 and an optional path of visible
+// ASCII starting with '/'. The runtime treats an empty host as "use standard input and output"
+// and blanks as a list of endpoints, so anything else must never reach it.
+bool isUsableServiceAddress(const std::string &addr);
+
 // Reads a decimal number (optional sign) at the start of text; false when there is none or it
 // does not fit a signed 32-bit value.
 bool readDecimal(const char *text, int *value);
