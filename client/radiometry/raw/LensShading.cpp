@@ -175,8 +175,9 @@ int tableIndex(int index, int width, int height)
         return index;
     const int x = index % width;
     const int y = index / width;
-    const int tx = int(int64_t(x) * TableWidth / width);
-    const int ty = int(int64_t(y) * TableHeight / height);
+    // Pixel centres: the first and the last pixel of a row meet the first and last entry.
+    const int tx = int((2 * int64_t(x) + 1) * TableWidth / (2 * int64_t(width)));
+    const int ty = int((2 * int64_t(y) + 1) * TableHeight / (2 * int64_t(height)));
     return ty * TableWidth + tx;
 }
 

@@ -335,10 +335,10 @@ void qj_IRRawImgProcess::CorrectPixels(float *values, int width, int height) con
     if (!m_lensCorrection || !values || width <= 0 || height <= 0)
         return;
     for (int y = 0; y < height; ++y) {
-        const int ty = int(int64_t(y) * lens::TableHeight / height);
+        const int ty = int((2 * int64_t(y) + 1) * lens::TableHeight / (2 * int64_t(height)));
         const int16_t *row = m_lensTable.data() + size_t(ty) * lens::TableWidth;
         float *v = values + size_t(y) * width;
         for (int x = 0; x < width; ++x)
-            v[x] = v[x] * float(row[int64_t(x) * lens::TableWidth / width]) / 4096.0f;
+            v[x] = v[x] * float(row[(2 * int64_t(x) + 1) * lens::TableWidth / (2 * int64_t(width))]) / 4096.0f;
     }
 }
