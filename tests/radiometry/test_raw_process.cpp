@@ -148,14 +148,14 @@ TEST(RawSteps, ColumnStripesRemovedSpikesLeftOut)
         {"+8 column cut to the limit", 20, -1, 8, 2},
         {"+20 spike left out", 20, 3, 20, 20},
     };
-    std::vector<int32_t> sums(w);
+    std::vector<int32_t> sums(w), window(w);
     std::vector<int16_t> residual(w * h);
     for (const Case &c : cases) {
         std::vector<int16_t> f(w * h, 1000);
         for (int y = 0; y < h; ++y)
             if (c.row < 0 || c.row == y)
                 f[y * w + c.column] = int16_t(1000 + c.add);
-        removeColumnStripes(f.data(), w, h, 6, {sums.data(), residual.data()});
+        removeColumnStripes(f.data(), w, h, 6, {sums.data(), window.data(), residual.data()});
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const bool touched = x == c.column && (c.row < 0 || c.row == y);

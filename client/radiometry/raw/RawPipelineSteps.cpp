@@ -6,11 +6,6 @@
 
 namespace rawsteps {
 
-int16_t saturate16(int32_t v)
-{
-    return int16_t(std::clamp<int32_t>(v, -32768, 32767));
-}
-
 void correctNonUniformity(int16_t *out, const uint16_t *raw, const int16_t *gain,
                           const uint16_t *offset, int pixels)
 {
@@ -76,6 +71,14 @@ void replaceBadPixels(int16_t *frame, const uint16_t *map, int width, int height
     for (int y = 0; y < height; ++y) {
         const uint16_t *row = map + size_t(y) * width;
         for (int x = 0; x < width; ++x) {
+            if (x + 4 <= width) {
+                uint64_t four;
+                std::memcpy(&four, row + x, sizeof four);
+                if (four == 0) {
+                    x += 3;
+                    continue;
+                }
+            }
             if (row[x] == 0)
                 continue;
             const bool lastColumn = x == width - 1;
@@ -106,35 +109,34 @@ void removeColumnStripes(int16_t *frame, int width, int height, int limit, const
     std::fill(residual, residual + width, 0);
     std::fill(residual + size_t(height - 1) * width, residual + size_t(height) * width, 0);
 
+    int32_t *window = work.window;
     for (int y = 1; y < height - 1; ++y) {
         const int16_t *p = frame + size_t(y) * width;
         int16_t *r = residual + size_t(y) * width;
-        int32_t window = 0;
-        for (int j = 0; j < 16; ++j)
-            window += p[j];
-        const int32_t firstMean = window / 16;
-        int32_t lastWindow = 0;
-        for (int j = width - 16; j < width; ++j)
-            lastWindow += p[j];
-        const int32_t lastMean = lastWindow / 16;
+        // Sums of 16 pixels starting at each column, built by doubling: 2, 4, 8, 16 wide.
+        const int sums16 = width - 15;
+        for (int j = 0; j < width - 1; ++j)
+            window[j] = int32_t(p[j]) + p[j + 1];
+        for (int j = 0; j < width - 3; ++j)
+            window[j] += window[j + 2];
+        for (int j = 0; j < width - 7; ++j)
+            window[j] += window[j + 4];
+        for (int j = 0; j < sums16; ++j)
+            window[j] += window[j + 8];
+        const int32_t firstMean = window[0] / 16;
+        const int32_t lastMean = window[width - 16] / 16;
 
         for (int j = 0; j < 8; ++j) {
             const int32_t g = std::clamp(p[j] - firstMean, -limit, limit);
             r[j] = int16_t(g);
             sums[j] += g;
         }
-        // The window of column j is j − 7 .. j + 8; the window of column 7 is the first one.
+        // Column j is compared with the mean of columns j − 7 .. j + 8.
         for (int j = 8; j < width - 8; ++j) {
-            window += p[j + 8] - p[j - 8];
-            const int32_t g = p[j] - window / 16;
+            const int32_t g = p[j] - window[j - 7] / 16;
             const int32_t a = g < 0 ? -g : g;
-            int32_t v;
-            if (a <= limit)
-                v = g;
-            else if (a <= 11)
-                v = g < 0 ? -limit : limit;
-            else
-                v = 0;
+            const int32_t cut = g < 0 ? -limit : limit;
+            const int32_t v = a <= limit ? g : (a <= 11 ? cut : 0);
             r[j] = int16_t(v);
             sums[j] += v;
         }

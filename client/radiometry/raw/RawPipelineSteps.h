@@ -20,7 +20,10 @@ constexpr int HistogramBinLimit = 65530;
 constexpr int MinWidth = 20;
 constexpr int MinHeight = 3;
 
-int16_t saturate16(int32_t v);
+inline int16_t saturate16(int32_t v)
+{
+    return int16_t(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
+}
 
 // Non-uniformity correction: out[i] = gain[i] × (raw[i] − offset[i]) >> 14 (Q14 gains).
 void correctNonUniformity(int16_t *out, const uint16_t *raw, const int16_t *gain,
@@ -38,11 +41,12 @@ void temporalFilter(int16_t *frame, int16_t *previous, int width, int height, in
 // corners stay as they are.
 void replaceBadPixels(int16_t *frame, const uint16_t *map, int width, int height);
 
-// Work buffers of the column-stripe removal: per-column sums (int32, width entries) and a
-// residual frame (s16, width × height).
+// Work buffers of the column-stripe removal: per-column sums and a window row (int32, width
+// entries each) and a residual frame (s16, width × height).
 struct StripeBuffers
 {
     int32_t *columnSums;
+    int32_t *window;
     int16_t *residual;
 };
 

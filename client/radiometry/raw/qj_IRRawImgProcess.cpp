@@ -62,6 +62,7 @@ qj_IRRawImgProcess::qj_IRRawImgProcess()
     m_lensCoefficient = 30;
 
     m_columnSums.assign(MaxWidth, 0);
+    m_window.assign(MaxWidth, 0);
     m_residual.assign(MaxPixels, 0);
     m_smoothCopy.assign(MaxPixels, 0);
     m_detail.assign(MaxPixels, 0);
@@ -216,7 +217,7 @@ int qj_IRRawImgProcess::processFrame(uint8_t *out, const uint16_t *raw, int widt
     rawsteps::temporalFilter(slot, m_previous.data(), width, height, 12);
     if (m_badPixelCount > 0)
         rawsteps::replaceBadPixels(slot, m_badPixels.data(), width, height);
-    rawsteps::removeColumnStripes(slot, width, height, 6, {m_columnSums.data(), m_residual.data()});
+    rawsteps::removeColumnStripes(slot, width, height, 6, {m_columnSums.data(), m_window.data(), m_residual.data()});
     rawsteps::smoothFrame(slot, m_smoothCopy.data(), width, height);
     if (m_columnStretch)
         rawsteps::stretchColumns(slot, m_smoothCopy.data(), width, height);

@@ -128,6 +128,7 @@ private:
     bool m_lensCorrection = false;
 
     std::vector<int32_t> m_columnSums;
+    std::vector<int32_t> m_window;
     std::vector<int16_t> m_residual;
     std::vector<int16_t> m_smoothCopy;
     std::vector<int16_t> m_detail;
