@@ -4,8 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 
+// The whole-frame loops get an AVX2 version next to the baseline one, chosen at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define RAW_FRAME_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define RAW_FRAME_LOOP
+#endif
+
 namespace rawsteps {
 
+RAW_FRAME_LOOP
 void correctNonUniformity(int16_t *out, const uint16_t *raw, const int16_t *gain,
                           const uint16_t *offset, int pixels)
 {
@@ -23,6 +31,7 @@ void removeHeader(int16_t *frame, int width, int height)
     std::memcpy(frame, frame + width, sizeof(int16_t) * size_t(std::min(width, 18)));
 }
 
+RAW_FRAME_LOOP
 void temporalFilter(int16_t *frame, int16_t *previous, int width, int height, int threshold)
 {
     const int pixels = width * height;
@@ -99,6 +108,7 @@ void replaceBadPixels(int16_t *frame, const uint16_t *map, int width, int height
     }
 }
 
+RAW_FRAME_LOOP
 void removeColumnStripes(int16_t *frame, int width, int height, int limit, const StripeBuffers &work)
 {
     if (width < 16 || height < 3)
@@ -170,6 +180,7 @@ void removeColumnStripesIf(int16_t *frame, int width, int height, int limit, con
         removeColumnStripes(frame, width, height, limit, work);
 }
 
+RAW_FRAME_LOOP
 void smoothFrame(int16_t *frame, int16_t *copy, int width, int height)
 {
     if (width < 3 || height < 3)
@@ -214,6 +225,7 @@ void stretchColumns(int16_t *frame, int16_t *row, int width, int height)
     }
 }
 
+RAW_FRAME_LOOP
 void buildDetailLayer(int16_t *detail, const int16_t *frame, int width, int height, int strength)
 {
     const size_t pixels = size_t(width) * height;
@@ -334,6 +346,7 @@ LinearStretch linearStretch(const AgcRange &range, int agcMode)
     return s;
 }
 
+RAW_FRAME_LOOP
 void mapToGrey(uint8_t *out, const int16_t *frame, const int16_t *detail, int pixels, int agcMode,
                const uint8_t *lut, int centre, const LinearStretch &stretch)
 {
@@ -352,6 +365,7 @@ void mapToGrey(uint8_t *out, const int16_t *frame, const int16_t *detail, int pi
     }
 }
 
+RAW_FRAME_LOOP
 int stabiliseBrightness(uint8_t *grey, int pixels, int16_t history[10])
 {
     int64_t sum = 0;
