@@ -4,6 +4,8 @@
 #include "RawPipelineSteps.h"
 #include "qj_IRRawImgProcess.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -616,10 +618,13 @@ TEST(RawReference, SeededStreamsMatchTheNumPyReferenceByteForByte)
             }
         }
         ASSERT_EQ(ours.size(), size_t(c.width) * c.height * 12) << "frames 103 and 104 are within 3 of the shutter";
-        const std::string cmd = std::string(MORAVEL_PYTHON) + " " + MORAVEL_SOURCE_DIR
-            + "/tests/radiometry/raw_reference.py " + in + " " + out + " " + std::to_string(c.agcMode) + " "
-            + std::to_string(c.strength);
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        QProcess python;
+        python.start(QStringLiteral(MORAVEL_PYTHON),
+                     {QStringLiteral(MORAVEL_SOURCE_DIR "/tests/radiometry/raw_reference.py"), QString::fromStdString(in),
+                      QString::fromStdString(out), QString::number(c.agcMode), QString::number(c.strength)});
+        ASSERT_TRUE(python.waitForFinished(120000));
+        ASSERT_EQ(python.exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         std::ifstream file(out, std::ios::binary);
         const std::vector<uint8_t> theirs((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         ASSERT_EQ(theirs.size(), ours.size());
