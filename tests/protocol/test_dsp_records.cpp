@@ -1,0 +1,2 @@
+#include "DspRecords.h"
+#include <gtest/gtest.h>
