@@ -171,12 +171,14 @@ bool HaiSiTcpThead::Json2Marker(PresetMarkers &presetMarkers, QByteArray &byteJs
         return false;
     const QJsonObject root = doc.object();
 
-    int32_t preset = 0;
-    if (intField(root, "preset", preset)) {
-        presetMarkers.preset = preset;
+    // The name table is indexed by number - 1, so the lowest int is no preset number.
+    int64_t preset = 0;
+    if (intValue(root, "preset", std::numeric_limits<int32_t>::min() + 1.0, std::numeric_limits<int32_t>::max(),
+                 preset)) {
+        presetMarkers.preset = int32_t(preset);
         const QJsonValue name = root.value(QStringLiteral("name"));
         if (name.isString()) {
-            SetPresetName(preset, name.toString());
+            SetPresetName(int(preset), name.toString());
             LOG << "------------------------------SetPresetName " << name.toString();
         }
     }
