@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace ChannelTest;
 
 namespace {
@@ -44,6 +47,23 @@ QString firmwareFault(const uint8_t *r)
     return QString();
 }
 
+// Empty when the device record is one variant throughout, with the fixture's frame rate
+// or one the writer set.
+QString deviceFault(const DEVICE_INFO &d)
+{
+    const int v = d.TCPServerPort() - 4321;
+    if (v != 0 && v != 1)
+        return "TCP port " + QString::number(d.TCPServerPort());
+    const uint32_t u = uint32_t(v);
+    if (d.Vesion() != 0x0203u + u || d.mac()[5] != 0xF0 + v || d.sendTimeout() != 3000u + u ||
+        d.video(0).SensorType != 101u + 10u * u)
+        return QString("fields of both variants (port variant %1)").arg(v);
+    const uint32_t rate = d.video(0).FrameRate;
+    if (rate != 108u + 10u * u && rate != 40u && rate != 41u)
+        return "frame rate " + QString::number(rate);
+    return QString();
+}
+
 } // namespace
 
 TEST(ChannelRecordsRace, WritesToKeptRecordsNeverTearThem)
@@ -64,36 +84,48 @@ TEST(ChannelRecordsRace, WritesToKeptRecordsNeverTearThem)
     channel.setDeviceAddress("127.0.0.1", port);
     channel.startThread();
 
-    int firmwareChecked = 0, deviceChecked = 0, calls = 0;
+    // The writer is a thread of its own that never reads a record: a reader in the same
+    // thread would take the record lock after each write and so hide an unlocked write from
+    // ThreadSanitizer.
+    std::atomic<bool> floodOver{false};
+    std::atomic<int> calls{0};
+    std::thread writer([&] {
+        while (!floodOver.load()) {
+            // Keep the queue short: the point is the record writes, not a full queue.
+            if (channel.queuedRequests() >= 16) {
+                std::this_thread::yield();
+                continue;
+            }
+            const int n = calls.fetch_add(1);
+            channel.Send_SetFirmwareInfo(n % 2);
+            channel.Send_SetVideoFrameRate(40 + n % 2);
+        }
+    });
+
+    int firmwareChecked = 0, deviceChecked = 0;
+    QString fault;
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 120000 &&
            (spy.count("UpdateDeviceInfo") < kFlood || spy.count("UpdateFIRMWARE_INFO") < kFlood)) {
-        // Keep the queue short: the point is the record writes, not a full queue.
-        if (channel.queuedRequests() < 16) {
-            channel.Send_SetFirmwareInfo(calls % 2);
-            channel.Send_SetVideoFrameRate(40 + calls % 2);
-            ++calls;
-        }
         const FIRMWARE_INFO fw = channel.firmwareInfo();
         if (fw.u32Magic() != 0) {
-            const QString fault = firmwareFault(fw.bytes);
-            ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+            fault = firmwareFault(fw.bytes);
+            if (!fault.isEmpty())
+                break;
             ++firmwareChecked;
         }
         const DEVICE_INFO d = channel.deviceInfo();
         if (d.Magic() != 0) {
-            const int v = d.TCPServerPort() - 4321;
-            ASSERT_TRUE(v == 0 || v == 1);
-            ASSERT_EQ(d.Vesion(), 0x0203u + uint32_t(v));
-            ASSERT_EQ(d.mac()[5], 0xF0 + v);
-            ASSERT_EQ(d.sendTimeout(), 3000u + uint32_t(v));
-            ASSERT_EQ(d.video(0).SensorType, 101u + 10u * uint32_t(v));
-            const uint32_t rate = d.video(0).FrameRate;
-            ASSERT_TRUE(rate == 108u + 10u * uint32_t(v) || rate == 40u || rate == 41u) << rate;
+            fault = deviceFault(d);
+            if (!fault.isEmpty())
+                break;
             ++deviceChecked;
         }
     }
+    floodOver.store(true);
+    writer.join();
+    ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
     // One more of each once the flood is over, so the frames below never depend on how the
     // two threads happened to interleave.
     channel.Send_SetFirmwareInfo(1);
