@@ -6,9 +6,13 @@
 #include "CmdPacketRing.h"
 #include "DeviceRecords.h"
 #include "DeviceSearchInfo.h"
+#include "DspRecords.h"
+#include "MtRecords.h"
+#include "PresetMarkers.h"
 #include "PtzMove.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -16,7 +20,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <vector>
 
 class QTextStream;
 
@@ -221,6 +227,130 @@ public:
     // Frames waiting in the send queue (diagnostics).
     int queuedRequests() const { return m_sendQueue.count(); }
     // ---- End of setting requests.
+
+    // ---- Device, network, video, OSD, preset-marker, event, alarm-output and DSP requests ----
+    // Each frames one request and queues it; nothing is sent while the thread does not run,
+    // unless its comment says otherwise.
+
+    // Device record, address, account and restart.
+    void Send_GetDevInfo();
+    // The caller's bytes (an imported device-configuration file); null, empty or
+    // over-long payloads are refused.
+    void Send_SetDevInfo(char *pDevInfo, int len);
+    // 13 bytes: address, subnet mask, gateway (4 bytes each, first octet first), DHCP flag.
+    void Send_SetIpAddr(const unsigned char *dataNetInfo);
+    // The 64-byte account block, unchanged; never logged.
+    void Send_SetUserAndPassWord(const unsigned char *account);
+    void Send_Reboot();
+    void Send_RebootDsp();
+    void Send_RestoreDefaultConfig(char data);
+    void Send_RestoreDspDefaultConfig();
+    void Send_Glintora2Zephar();
+
+    // Clock, ports, link and upload. The clock is the computer's local time unless a test
+    // sets its own.
+    using LocalClock = std::function<QDateTime()>;
+    void setLocalClock(LocalClock clock);
+    void Send_SetLocalTime();
+    void Send_SetCameraSendTimeout(unsigned short value);
+    void Send_GetRunTimeInfo(char index);
+    void Send_GetStartTimeStamp(char data);
+    void Send_TransferJsonNetConfig();
+    void Send_SetJsonNetConfig(QByteArray &byteArray);
+    void Send_SetCalibrationSettings(unsigned char index, unsigned short time);
+    void Send_EnableOnvifAlarm(int value);
+    void Send_GetOnvifAlarm();
+    // A ready frame of a firmware file, queued as it is, whether or not the thread runs.
+    void SendUpgradeFile(char *pMem, int len);
+
+    // Heating of the lens window.
+    void Send_SetHeatingAttr(const HEATING_INFO *heatingInfo);
+    void Send_SetHeatingAttr(int nMode, int nFastHeating, int nDsiplay, int nTempLow, int nTempHigh);
+    void Send_Heat(bool bEnable);
+
+    // Video streams and picture colour; the setters carry the selected stream's type.
+    void Send_GetVideoConfig();
+    void Send_GetImageConfig();
+    void Send_GetRawFrameConfig();
+    void Send_SetVideoEncodePerformance(int index);
+    void Send_SetVideoFrameRate(int nVideoFrameRate);
+    void Send_SetVideoBitRateType(int index);
+    void Send_SetVideoBitRate(int nVideoBitRateIndex);
+    void Send_SetImageCscAttr(int valueBrightness, int valueContrast);
+    void Send_SetImageDciParam(int bEnable, int darkenGain, int contrastGain, int brightGain);
+
+    // OSD lines and firmware record.
+    void Send_GetOsdConfig();
+    // Writes the tag into the caller's record, then sends its four lines in order.
+    void Send_SetOsdConfig(OSD_CONFIG *pOSD_CONFIG);
+    void Send_GetFirmwareInfo();
+    // Sends the kept firmware record back with the video format (0 or 1) changed.
+    void Send_SetFirmwareInfo(int videoFormat);
+
+    // Preset markers kept on the camera as a JSON document.
+    static QByteArray Marker2Json(int preset, QString strName, const std::vector<PointInfo> &vecPointInfos,
+                                  const std::vector<LineInfo> &vecLineInfo, const std::vector<RectInfo> &vecRectInfos,
+                                  const MT_IMG_INFO &mtImgInfo);
+    bool Json2Marker(PresetMarkers &presetMarkers, QByteArray &byteJson);
+    void Send_SetPtzMarkerFile(int preset, const std::vector<PointInfo> &vecPointInfos,
+                               const std::vector<LineInfo> &vecLineInfo, const std::vector<RectInfo> &vecRectInfos,
+                               const MT_IMG_INFO &mtImgInfo);
+    void Send_DeletePtzMarkerFile(int preset);
+
+    // Intelligent events.
+    void Send_SetIntelliigentAnalysis(char *pData, int len);
+    void Send_EnableEvent(bool bEnable);
+    void Send_SaveEventToFlash();
+    void Send_GetIntelligentAnalysis();
+    void Send_ShowEventMarkers(bool bShow);
+    void Send_SaveIntelligentNames(char *name, int len);
+    void Send_EnableGlobalPolyMotionDetection(bool bEnable);
+    void SetEventSensitivity(int nSensitivity);
+
+    // Alarm outputs.
+    void Send_SetManualAlarmOut(int value);
+    void Send_SetEventManualAlarmOut(int value);
+    void Send_SetDspAlarmIO(char data);
+
+    // Measurement limits and sensing rectangles.
+    void Send_LimitPoly(unsigned char index, const MT_POLYGON *pMT_POLYGON);
+    void Send_ClearPolyLimit();
+    void Send_SetDspSenseRectRatio(float a1, float b1, float a2, float b2);
+    void Send_SetDspSenseRect(const QJ_SENSE_RECT *rect, int szCount);
+
+    // DSP configuration: each setter sends one part unchanged.
+    void Send_SetDspLanguage(char language);
+    void Send_SetDspAccuracy(float ftAccuracy);
+    void SetDspConfigParaImage(const DSP_CONFIG_PARA_IMAGE *part);
+    void SetDspConfigParaFocusLens(const DSP_CONFIG_PARA_FOCUS_LENS *part);
+    void SetDspConfigParaZoomLens(const DSP_CONFIG_PARA_ZOOM_LENS *part);
+    void SetDspConfigPataHtProtect(const DSP_CONFIG_PARA_HT_PROTECT *part);
+    void SetDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET *preset);
+    void GotoDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET *preset);
+    void RemoveDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET *preset);
+    void SetDspConfigParaCrossInfo(const DSP_CONFIG_PARA_CROSS_INFO *part);
+    void SetDspConfigParaHtAlarm(const DSP_CONFIG_PARA_HT_ALARM *part);
+    void SetSpecialDspGrayAlaram(const QJ_PACKET_CMD_PARA *pPara);
+
+
+private:
+    // The stream byte of the selected stream's video settings.
+    uint8_t selectedStreamType() const;
+    // Queues a request whose payload is one record, written by its toBytes; a null record
+    // sends nothing.
+    template <typename Part>
+    void queuePart(uint32_t code, const Part *part)
+    {
+        if (!part)
+            return;
+        uint8_t payload[Part::kSize];
+        part->toBytes(payload);
+        queueRequest(code, payload, Part::kSize);
+    }
+    LocalClock m_localClock; // guarded by m_bindMutex
+
+public:
+    // ---- end of device, network, video, OSD, preset-marker, event and DSP requests ----
 
     // Reply dispatch (channel thread).
     void dispatchReply(const char *payload, int length, uint32_t replyCode);

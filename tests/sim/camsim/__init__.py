@@ -14,6 +14,7 @@ code. One module per wire format and per link:
   measure_link    the measurement connection of older cameras
   data_link       messages pushed to the client as transfer frames
   device_records  the device information record (reply 0x100F)
+  config_records  the firmware (0x1018) and DSP configuration (0x1124) records
   search_link     the LAN search responder (UDP multicast)
   pelco_d         Pelco-D frames tunnelled to serial heads (expected frames for tests)
   cli             command line: python3 -m camsim --help

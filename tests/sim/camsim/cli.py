@@ -3,7 +3,8 @@
   python3 -m camsim [--port 0] [--record FILE] [--fault MODE] [--reply REQ=REPLY:SIZE]...
                     [--push CODE:SIZE[:COUNT]]... [--max-frame 2048] [--reply-hex REQ=REPLY:HEX]...
                     [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,rawWidth=..,rawHeight=..,rs485Address=..,size=..]
-                    [--flood-device-info COUNT] [--close-on CODE]...
+                    [--flood-device-info COUNT] [--close-on CODE]... [--firmware-info ones|untagged]
+                    [--dsp-config distinct] [--flood-records COUNT]
                     [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
                     [--search-adapter ADDR [--search-payload HEX]]
 
@@ -16,7 +17,7 @@ import asyncio
 import signal
 import sys
 
-from . import command_link, device_records, faults, measure_link, search_link
+from . import command_link, config_records, device_records, faults, measure_link, search_link
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -64,6 +65,12 @@ def parse_args(argv):
                    help="on connect, push COUNT device records alternating between two variants")
     p.add_argument("--close-on", action="append", type=number, default=[],
                    help="close the connection after recording a request of this code (a camera reboot)")
+    p.add_argument("--firmware-info", choices=("ones", "untagged"), default=None,
+                   help="answer COMMAND_GET_FIRMWARE_INFO with the fixture firmware record (tagged or not)")
+    p.add_argument("--dsp-config", choices=("distinct",), default=None,
+                   help="answer the DSP configuration request with a record of distinct bytes")
+    p.add_argument("--flood-records", type=int, default=0,
+                   help="on connect, push COUNT device and COUNT firmware records, interleaved")
     p.add_argument("--push", action="append", type=push_option, default=[],
                    help="on connect, send COUNT messages of CODE with SIZE pattern bytes")
     p.add_argument("--push-block", default=None,
@@ -92,10 +99,13 @@ async def run(args):
         if args.device_info is not None:
             over, size = device_records.parse_option(args.device_info)
             info = device_records.sized(device_records.device_info(**over), size)
-        link = command_link.CommandLink(recorder, args.fault, dict(args.reply + args.reply_hex), args.push,
+        replies = config_records.replies(args.firmware_info, args.dsp_config)
+        replies.update(dict(args.reply + args.reply_hex))
+        link = command_link.CommandLink(recorder, args.fault, replies, args.push,
                                         args.max_frame, args.seed, args.slow_delay,
                                         tuple(int(n) for n in args.push_block.split(",")) if args.push_block else None,
-                                        args.heartbeat, info, args.flood_device_info, args.close_on)
+                                        args.heartbeat, info, args.flood_device_info, args.close_on,
+                                        config_records.record_flood(args.flood_records))
         server = await asyncio.start_server(link.handle, args.host, args.port)
         port = server.sockets[0].getsockname()[1]
         print(f"camsim command port {port}", flush=True)

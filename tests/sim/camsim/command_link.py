@@ -19,7 +19,8 @@ def ack_code(code):
 
 class CommandLink:
     def __init__(self, recorder, fault="none", replies=None, pushes=(), max_frame=2048, seed=1,
-                 slow_delay=0.01, block=None, heartbeat="answer", device_info=None, flood=0, close_on=()):
+                 slow_delay=0.01, block=None, heartbeat="answer", device_info=None, flood=0, close_on=(),
+                 on_connect=()):
         self.recorder = recorder
         self.fault = fault
         self.replies = dict(replies or {})  # request code -> (reply code, payload)
@@ -35,6 +36,7 @@ class CommandLink:
         self.device_info = device_info      # bytes answered to COMMAND_GET_DEVICE_INFO
         self.flood = flood                  # device records pushed on connect, variants 0/1 alternating
         self.close_on = set(close_on)       # request codes after which the connection is closed
+        self.on_connect = list(on_connect)  # (code, payload) messages pushed on connect, after the flood
 
     def heartbeat_reply(self, nth):
         if self.heartbeat == "answer" or (self.heartbeat.isdigit() and int(self.heartbeat) == nth):
@@ -66,6 +68,8 @@ class CommandLink:
                 await link.send(4, default_block(*self.block))
             for i in range(self.flood):
                 await link.send(device_records.REPLY_DEVICE_INFO, device_records.device_info(i % 2))
+            for code, message in self.on_connect:
+                await link.send(code, message)
             heartbeats = 0
             while True:
                 if self.fault == "slow-read":
