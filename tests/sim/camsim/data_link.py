@@ -92,7 +92,7 @@ class DataLinks:
                 await asyncio.sleep(3600)
             message = seq.to_bytes(4, "little") + base[4:]
             # Recorded before it goes, so a test never sees a message the record lacks.
-            self.recorder.record("data", "sent", b"", kind=kind, code=code, seq=seq, size=len(message),
+            self.recorder.record("data", "sent", b"", stream=kind, code=code, seq=seq, size=len(message),
                                  sha256=hashlib.sha256(message).hexdigest(), transport=transport, conn=conn)
             await send(code, message)
             seq += 1
@@ -110,9 +110,9 @@ class DataLinks:
         try:
             reader, writer = await asyncio.open_connection(host, port, local_addr=(self.host, 0))
         except OSError as e:
-            self.recorder.record("data", "connect-failed", b"", kind=kind, port=port, error=str(e))
+            self.recorder.record("data", "connect-failed", b"", stream=kind, port=port, error=str(e))
             return
-        self.recorder.record("data", "connect", b"", kind=kind, transport=1, port=port)
+        self.recorder.record("data", "connect", b"", stream=kind, transport=1, port=port)
         out = DataLinkSender(FaultWriter(writer), self.max_frame)
         try:
             await self._stream(kind, {"rate": rate}, out.send, 1)
@@ -121,13 +121,13 @@ class DataLinks:
             pass
         finally:
             writer.close()
-            self.recorder.record("data", "disconnect", b"", kind=kind, transport=1)
+            self.recorder.record("data", "disconnect", b"", stream=kind, transport=1)
 
     async def _udp_stream(self, kind, rate, host, port):
         loop = asyncio.get_running_loop()
         transport, _ = await loop.create_datagram_endpoint(asyncio.DatagramProtocol, local_addr=(self.host, 0),
                                                            remote_addr=(host, port))
-        self.recorder.record("data", "connect", b"", kind=kind, transport=0, port=port)
+        self.recorder.record("data", "connect", b"", stream=kind, transport=0, port=port)
         await asyncio.sleep(self.connect_delay)
 
         async def send(code, message):
@@ -141,14 +141,14 @@ class DataLinks:
             await asyncio.sleep(3600)
         finally:
             transport.close()
-            self.recorder.record("data", "disconnect", b"", kind=kind, transport=0)
+            self.recorder.record("data", "disconnect", b"", stream=kind, transport=0)
 
     async def serve_data_server(self, reader, writer, first, scanner, parse):
         """A data-server link: `first` is the open request that began the connection."""
         kind, _, _, rate, _ = parse_stream_attr(first["payload"])
         conn = self.server_links
         self.server_links += 1
-        self.recorder.record("data", "connect", b"", kind=kind, transport=2, conn=conn)
+        self.recorder.record("data", "connect", b"", stream=kind, transport=2, conn=conn)
         state = {"rate": rate}
         out = DataLinkSender(FaultWriter(writer), self.max_frame)
         lock = asyncio.Lock()
@@ -186,7 +186,7 @@ class DataLinks:
             if task:
                 task.cancel()
             writer.close()
-            self.recorder.record("data", "disconnect", b"", kind=kind, transport=2, conn=conn)
+            self.recorder.record("data", "disconnect", b"", stream=kind, transport=2, conn=conn)
 
     async def _upgrade(self, host, port, size):
         self.recorder.record("upgrade", "announced", b"", port=port, size=size)
