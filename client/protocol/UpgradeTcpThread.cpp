@@ -92,10 +92,11 @@ void UpgradeTcpThread::setRunFlag(bool flag)
 
 void UpgradeTcpThread::stopUpgrade()
 {
-    if (m_runFlag.load()) {
+    if (m_runFlag.load())
         setRunFlag(false);
+    // Also after a stop through setRunFlag: the transfer ends before its next block.
+    if (isRunning())
         wait();
-    }
 }
 
 bool UpgradeTcpThread::waitSteps(int fd, bool writable, int ms) const

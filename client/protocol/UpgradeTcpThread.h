@@ -38,6 +38,7 @@ public:
     // progress 0; the transfer ends before its next block.
     void setRunFlag(bool flag);
     bool runFlag() const { return m_runFlag.load(); }
+    // Stops a running upgrade and waits for the thread to end.
     void stopUpgrade();
 
     // Observations of the current or last run.
