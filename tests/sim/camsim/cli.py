@@ -7,6 +7,7 @@
                     [--dsp-config distinct] [--flood-records COUNT]
                     [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
                     [--search-adapter ADDR [--search-payload HEX]]
+                    [--data-size KIND:SIZE]... [--data-frames N] [--data-silent-after N] [--upgrade connect|never]
 
 Prints "camsim command port N" once listening (N is the real port when 0 was asked),
 "camsim measure port N" for the measurement connection and "camsim search ready" once
@@ -17,7 +18,7 @@ import asyncio
 import signal
 import sys
 
-from . import command_link, config_records, device_records, faults, measure_link, search_link
+from . import command_link, config_records, data_link, device_records, faults, measure_link, search_link
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -81,6 +82,16 @@ def parse_args(argv):
                    help="on a measurement connection, send COUNT messages of SIZE pattern bytes on channel CODE")
     p.add_argument("--mo-block", default=None,
                    help="SPOTS,LINES,RECTS: also send a real-time block with these counts on channel 4")
+    p.add_argument("--data-size", action="append", default=[],
+                   help="KIND:SIZE: message size of a data link kind (0 temperature, 1 raw, 2 JPEG)")
+    p.add_argument("--data-frames", type=int, default=None, help="messages per data stream (default: until closed)")
+    p.add_argument("--data-silent-after", type=int, default=None,
+                   help="the first data-server link falls silent after N messages")
+    p.add_argument("--data-udp-pace", type=int, default=16, help="datagrams between short pauses")
+    p.add_argument("--data-connect-delay", type=float, default=0.0,
+                   help="seconds before the camera connects back or starts sending")
+    p.add_argument("--upgrade", choices=("connect", "never"), default="connect",
+                   help="whether the camera connects to the announced upgrade server")
     p.add_argument("--search-adapter", help="answer LAN searches on this adapter address")
     p.add_argument("--search-port", type=int, default=20008)
     p.add_argument("--search-payload", default=None, help="hex payload of the search answer")
@@ -99,13 +110,17 @@ async def run(args):
         if args.device_info is not None:
             over, size = device_records.parse_option(args.device_info)
             info = device_records.sized(device_records.device_info(**over), size)
+        sizes = {int(k, 0): int(v, 0) for k, v in (item.split(":", 1) for item in args.data_size)}
+        data = data_link.DataLinks(recorder, args.host, sizes, args.data_frames, args.data_silent_after,
+                                   args.upgrade, args.data_udp_pace, args.max_frame,
+                                   args.data_connect_delay)
         replies = config_records.replies(args.firmware_info, args.dsp_config)
         replies.update(dict(args.reply + args.reply_hex))
         link = command_link.CommandLink(recorder, args.fault, replies, args.push,
                                         args.max_frame, args.seed, args.slow_delay,
                                         tuple(int(n) for n in args.push_block.split(",")) if args.push_block else None,
                                         args.heartbeat, info, args.flood_device_info, args.close_on,
-                                        config_records.record_flood(args.flood_records))
+                                        config_records.record_flood(args.flood_records), data)
         server = await asyncio.start_server(link.handle, args.host, args.port)
         port = server.sockets[0].getsockname()[1]
         print(f"camsim command port {port}", flush=True)

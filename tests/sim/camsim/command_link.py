@@ -2,7 +2,7 @@
 transfer frames."""
 import asyncio
 
-from . import device_records, request_frame
+from . import data_link, device_records, request_frame
 from .data_link import DataLinkSender, pattern
 from .measure_link import default_block
 from .faults import FaultWriter
@@ -20,7 +20,7 @@ def ack_code(code):
 class CommandLink:
     def __init__(self, recorder, fault="none", replies=None, pushes=(), max_frame=2048, seed=1,
                  slow_delay=0.01, block=None, heartbeat="answer", device_info=None, flood=0, close_on=(),
-                 on_connect=()):
+                 on_connect=(), data=None):
         self.recorder = recorder
         self.fault = fault
         self.replies = dict(replies or {})  # request code -> (reply code, payload)
@@ -37,6 +37,7 @@ class CommandLink:
         self.flood = flood                  # device records pushed on connect, variants 0/1 alternating
         self.close_on = set(close_on)       # request codes after which the connection is closed
         self.on_connect = list(on_connect)  # (code, payload) messages pushed on connect, after the flood
+        self.data = data                    # data_link.DataLinks: streams and upgrades
 
     def heartbeat_reply(self, nth):
         if self.heartbeat == "answer" or (self.heartbeat.isdigit() and int(self.heartbeat) == nth):
@@ -71,6 +72,7 @@ class CommandLink:
             for code, message in self.on_connect:
                 await link.send(code, message)
             heartbeats = 0
+            first = True
             while True:
                 if self.fault == "slow-read":
                     data = await reader.read(1)
@@ -84,8 +86,16 @@ class CommandLink:
                         self.recorder.record("command", "garbage", item)
                         continue
                     f = request_frame.parse(item)
+                    if (first and self.data and f["code"] == data_link.SET_DATA_STREAM_ATTR
+                            and len(f["payload"]) >= 6 and f["payload"][2] == 2):
+                        # The client's data-server link: this connection carries a stream.
+                        await self.data.serve_data_server(reader, writer, f, scanner, request_frame.parse)
+                        return
+                    first = False
                     self.recorder.record("command", "request", item, code=f["code"], flag=f["flag"],
                                          payload=f["payload"].hex(), sum_ok=f["sum_ok"])
+                    if self.data:
+                        self.data.on_request(f["code"], f["payload"], peer[0])
                     if self.fault == "disconnect":
                         return
                     if f["code"] in self.close_on:
