@@ -3,7 +3,7 @@
   python3 -m camsim [--port 0] [--record FILE] [--fault MODE] [--reply REQ=REPLY:SIZE]...
                     [--push CODE:SIZE[:COUNT]]... [--max-frame 2048] [--reply-hex REQ=REPLY:HEX]...
                     [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,size=..]
-                    [--flood-device-info COUNT]
+                    [--flood-device-info COUNT|forever]
                     [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
                     [--search-adapter ADDR [--search-payload HEX]]
 
@@ -37,6 +37,10 @@ def reply_hex_option(text):
     return number(request), (number(code), bytes.fromhex(data))
 
 
+def flood_option(text):
+    return -1 if text == "forever" else number(text)
+
+
 def push_option(text):
     fields = text.split(":")
     return number(fields[0]), number(fields[1]), number(fields[2]) if len(fields) > 2 else 1
@@ -60,8 +64,9 @@ def parse_args(argv):
                    help="answer: every heart-beat gets 0x1102; silent: none; N: only the N-th per connection")
     p.add_argument("--device-info", default=None,
                    help="answer COMMAND_GET_DEVICE_INFO with the fixture record (caps, devType, rawFps, size)")
-    p.add_argument("--flood-device-info", type=int, default=0,
-                   help="on connect, push COUNT device records alternating between two variants")
+    p.add_argument("--flood-device-info", type=flood_option, default=0,
+                   help="on connect, push COUNT device records alternating between two variants "
+                        "(forever: until the client closes the connection)")
     p.add_argument("--push", action="append", type=push_option, default=[],
                    help="on connect, send COUNT messages of CODE with SIZE pattern bytes")
     p.add_argument("--push-block", default=None,
