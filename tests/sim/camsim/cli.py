@@ -13,6 +13,7 @@ the LAN search responder is listening.
 """
 import argparse
 import asyncio
+import os
 import signal
 import sys
 
@@ -83,12 +84,22 @@ def parse_args(argv):
     return p.parse_args(argv)
 
 
+async def watch_parent(stop):
+    """Ends the simulator when the test that started it is gone (a test that crashed or
+    was halted by a sanitizer never stops it, and its open output would hold ctest)."""
+    parent = os.getppid()
+    while os.getppid() == parent:
+        await asyncio.sleep(0.2)
+    stop.set()
+
+
 async def run(args):
     recorder = Recorder(args.record)
     stop = asyncio.Event()
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):
         loop.add_signal_handler(sig, stop.set)
+    watcher = asyncio.create_task(watch_parent(stop))
     server = None
     if not args.no_command:
         info = None
@@ -114,6 +125,7 @@ async def run(args):
         transport = await search_link.start(recorder, args.search_adapter, payload, args.search_port)
         print("camsim search ready", flush=True)
     await stop.wait()
+    watcher.cancel()
     for srv in (server, measure):
         if srv:
             srv.close()
