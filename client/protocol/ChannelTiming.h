@@ -7,7 +7,8 @@ struct ChannelTiming
     int heartBeatMs = 3000;      // heart-beat grid
     int missLimit = 30;          // heart-beats without a reply before the channel gives up
     int connectTimeoutMs = 3000; // wait for a connection
-    int retryPauseSteps = 100;   // pause after a failed attempt: steps of retryStepMs,
+    int retryPauseSteps = 100;   // pause after a failed attempt (or a connection the camera
+                                 // dropped within one pause): steps of retryStepMs,
     int retryStepMs = 20;        // the run flag is checked before each step
     int readWaitMs = 1;          // wait for readable data per pass of the connected loop
 };

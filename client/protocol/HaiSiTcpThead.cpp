@@ -167,7 +167,8 @@ void HaiSiTcpThead::startThread()
 {
     if (m_runFlag.load() || isRunning())
         return;
-    // Set before the thread starts, so a stop right after the start is not lost.
+    // Raised here and only here, before the thread starts: run() never raises it again, so
+    // a stop (or the destructor) that comes before run() begins is kept and ends it.
     m_runFlag.store(true);
     start(QThread::InheritPriority);
 }
@@ -248,7 +249,6 @@ void HaiSiTcpThead::run()
     const ChannelTiming t = timing();
     const QString address = hostAddress();
     LOG << "Reruvere-VID: " << address << " HaiTcpThead In";
-    m_runFlag.store(true);
     m_connected.store(false);
     m_sendQueue.clear();
     {
@@ -266,6 +266,17 @@ void HaiSiTcpThead::run()
     m_rawHeight.store(0);
     m_spareValue.store(0);
 
+    // The pause between attempts, in steps so a stop ends it within one step; false when
+    // the run flag was cleared.
+    auto retryPause = [this, &t] {
+        for (int i = 0; i < t.retryPauseSteps; ++i) {
+            if (!m_runFlag.load())
+                return false;
+            QThread::msleep(unsigned(t.retryStepMs));
+        }
+        return true;
+    };
+
     for (;;) {
         // Connect loop.
         if (!m_runFlag.load())
@@ -280,20 +291,18 @@ void HaiSiTcpThead::run()
             // An attempt that timed out can leave the socket connecting; abort it so the
             // next attempt starts afresh.
             socket->abort();
-            bool stop = false;
-            for (int i = 0; i < t.retryPauseSteps; ++i) {
-                if (!m_runFlag.load()) {
-                    stop = true;
-                    break;
-                }
-                QThread::msleep(unsigned(t.retryStepMs));
-            }
-            if (stop)
+            if (!retryPause())
                 break;
             continue;
         }
 
         LOG << "Reruvere-VID: " << host << " HaiTcpThead Thread Success Connect ...";
+        // Requests are small and the camera answers each; without this, a request written
+        // while the previous one is unacknowledged waits for the camera's delayed ack.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_socketDescriptor.store(socket->socketDescriptor());
+        QElapsedTimer connectedFor;
+        connectedFor.start();
         emit signal_SuccessConnect();
         QElapsedTimer heartBeatTimer;
         heartBeatTimer.start();
@@ -313,6 +322,7 @@ void HaiSiTcpThead::run()
         if (correction)
             Send_SendCorrectTable();
         int missCounter = t.missLimit;
+        bool peerClosedSoon = false;
 
         // Connected loop.
         while (m_runFlag.load()) {
@@ -335,6 +345,7 @@ void HaiSiTcpThead::run()
             }
             if (socket->state() == QAbstractSocket::UnconnectedState) {
                 LOG << "Reruvere-VID: HaiTcpThead Tcp Break!";
+                peerClosedSoon = connectedFor.elapsed() < qint64(t.retryPauseSteps) * t.retryStepMs;
                 break;
             }
             if (heartBeatTimer.elapsed() > t.heartBeatMs) {
@@ -369,10 +380,16 @@ void HaiSiTcpThead::run()
                 }
             }
         }
-        // Break: the data links are told to stop, then a new connection is tried at once.
+        // Break: the data links are told to stop, then a new connection is tried.
+        m_socketDescriptor.store(-1);
         socket->close();
         socket->abort();
         emit singal_EnableMutiDataThread(false);
+        // A camera that accepts and drops the connection at once would otherwise be
+        // reconnected (and announced) thousands of times a second: such a connection counts
+        // as a failed attempt.
+        if (peerClosedSoon && !retryPause())
+            break;
     }
 
     socket->close();

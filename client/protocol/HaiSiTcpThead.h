@@ -64,12 +64,15 @@ public:
     void setTiming(const ChannelTiming &timing);
     ChannelTiming timing() const;
 
-    // Lifecycle and binding.
+    // Lifecycle and binding. Start the channel with startThread, not QThread::start: the run
+    // flag is raised there, so any order of start, stop and destruction returns.
     void startThread();
     void stopThread();
     bool runFlag() const { return m_runFlag.load(); }
     void setRunFlag(bool run) { m_runFlag.store(run); }
     bool isConnected() const { return m_connected.load(); }
+    // Descriptor of the established command connection, -1 while there is none (diagnostics).
+    qintptr socketDescriptor() const { return m_socketDescriptor.load(); }
     void setDeviceAddress(const QString &address, int port);
     QString hostAddress() const;
     void setHostAddress(const QString &address);
@@ -455,6 +458,7 @@ private:
 
     std::atomic<bool> m_runFlag{false};
     std::atomic<bool> m_connected{false};
+    std::atomic<qintptr> m_socketDescriptor{-1};
     mutable std::mutex m_bindMutex; // address text, device record, timing
     QString m_hostAddress;
     std::atomic<int> m_tcpPort{0};

@@ -224,18 +224,24 @@ TEST_F(ChannelDevice, ReaderNeverSeesATornRecordWhileRecordsFlood)
 {
     Fixture f;
     SignalLog spy(f.channel);
-    ASSERT_TRUE(f.start({"--flood-device-info", "3000"}, 1000));
-    int checked = 0, variants[2] = {0, 0};
+    // The simulator floods records until the channel closes the connection, so the reader
+    // decides how long the flood lasts: it reads until it has checked enough whole records
+    // and has seen the record change under it often enough, however fast either side runs.
+    ASSERT_TRUE(f.start({"--flood-device-info", "forever"}, 1000));
+    const int kChecks = 200, kChanges = 50;
+    int checked = 0, changes = 0, previous = -1, variants[2] = {0, 0};
     QElapsedTimer timer;
     timer.start();
     // The reader is this (GUI) thread; the channel thread overwrites the record meanwhile.
-    while (timer.elapsed() < 20000 && spy.count("UpdateDeviceInfo") < 3000) {
+    while ((checked < kChecks || changes < kChanges) && timer.elapsed() < 120000) {
         const DEVICE_INFO d = f.channel.deviceInfo();
         if (d.Magic() == 0)
             continue; // nothing arrived yet
         const int v = d.TCPServerPort() - 4321;
         ASSERT_TRUE(v == 0 || v == 1);
         ++variants[v];
+        changes += previous >= 0 && v != previous;
+        previous = v;
         ASSERT_EQ(d.Vesion(), 0x0203u + uint32_t(v));
         ASSERT_EQ(d.mac()[5], 0xF0 + v);
         ASSERT_EQ(d.netMac()[5], 0xF0 + v);
@@ -257,9 +263,12 @@ TEST_F(ChannelDevice, ReaderNeverSeesATornRecordWhileRecordsFlood)
         ++checked;
     }
     f.channel.stopThread();
-    EXPECT_EQ(spy.count("UpdateDeviceInfo"), 3000);
-    EXPECT_GT(checked, 100);
-    EXPECT_GT(variants[0] + variants[1], 0);
+    EXPECT_GE(checked, kChecks);
+    EXPECT_GE(changes, kChanges);
+    EXPECT_GT(variants[0], 0);
+    EXPECT_GT(variants[1], 0);
+    // Every change the reader saw was a record the channel stored and announced.
+    EXPECT_GT(spy.count("UpdateDeviceInfo"), changes);
 }
 
 TEST_F(ChannelDevice, LongPresetNameDocumentArrivesWhole)

@@ -3,7 +3,7 @@
   python3 -m camsim [--port 0] [--record FILE] [--fault MODE] [--reply REQ=REPLY:SIZE]...
                     [--push CODE:SIZE[:COUNT]]... [--max-frame 2048] [--reply-hex REQ=REPLY:HEX]...
                     [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,rawWidth=..,rawHeight=..,rs485Address=..,size=..]
-                    [--flood-device-info COUNT] [--close-on CODE]... [--firmware-info ones|untagged]
+                    [--flood-device-info COUNT|forever] [--close-on CODE]... [--firmware-info ones|untagged]
                     [--dsp-config distinct] [--flood-records COUNT]
                     [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
                     [--search-adapter ADDR [--search-payload HEX]]
@@ -15,6 +15,7 @@ the LAN search responder is listening.
 """
 import argparse
 import asyncio
+import os
 import signal
 import sys
 
@@ -37,6 +38,10 @@ def reply_hex_option(text):
     request, rest = text.split("=", 1)
     code, data = rest.split(":", 1)
     return number(request), (number(code), bytes.fromhex(data))
+
+
+def flood_option(text):
+    return -1 if text == "forever" else number(text)
 
 
 def push_option(text):
@@ -62,8 +67,9 @@ def parse_args(argv):
                    help="answer: every heart-beat gets 0x1102; silent: none; N: only the N-th per connection")
     p.add_argument("--device-info", default=None,
                    help="answer COMMAND_GET_DEVICE_INFO with the fixture record (caps, devType, rawFps, size)")
-    p.add_argument("--flood-device-info", type=int, default=0,
-                   help="on connect, push COUNT device records alternating between two variants")
+    p.add_argument("--flood-device-info", type=flood_option, default=0,
+                   help="on connect, push COUNT device records alternating between two variants "
+                        "(forever: until the client closes the connection)")
     p.add_argument("--close-on", action="append", type=number, default=[],
                    help="close the connection after recording a request of this code (a camera reboot)")
     p.add_argument("--firmware-info", choices=("ones", "untagged"), default=None,
@@ -98,12 +104,22 @@ def parse_args(argv):
     return p.parse_args(argv)
 
 
+async def watch_parent(stop):
+    """Ends the simulator when the test that started it is gone (a test that crashed or
+    was halted by a sanitizer never stops it, and its open output would hold ctest)."""
+    parent = os.getppid()
+    while os.getppid() == parent:
+        await asyncio.sleep(0.2)
+    stop.set()
+
+
 async def run(args):
     recorder = Recorder(args.record)
     stop = asyncio.Event()
     loop = asyncio.get_running_loop()
     for sig in (signal.SIGTERM, signal.SIGINT):
         loop.add_signal_handler(sig, stop.set)
+    watcher = asyncio.create_task(watch_parent(stop))
     server = None
     if not args.no_command:
         info = None
@@ -136,6 +152,7 @@ async def run(args):
         transport = await search_link.start(recorder, args.search_adapter, payload, args.search_port)
         print("camsim search ready", flush=True)
     await stop.wait()
+    watcher.cancel()
     for srv in (server, measure):
         if srv:
             srv.close()

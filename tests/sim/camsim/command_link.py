@@ -34,7 +34,9 @@ class CommandLink:
         # heart-beat of each connection is answered.
         self.heartbeat = heartbeat
         self.device_info = device_info      # bytes answered to COMMAND_GET_DEVICE_INFO
-        self.flood = flood                  # device records pushed on connect, variants 0/1 alternating
+        # device records pushed on connect, variants 0/1 alternating; negative: until the
+        # client closes the connection
+        self.flood = flood
         self.close_on = set(close_on)       # request codes after which the connection is closed
         self.on_connect = list(on_connect)  # (code, payload) messages pushed on connect, after the flood
         self.data = data                    # data_link.DataLinks: streams and upgrades
@@ -58,6 +60,10 @@ class CommandLink:
         self.connections += 1
         peer = writer.get_extra_info("peername")
         self.recorder.record("command", "connect", b"", peer=str(peer))
+        if self.fault == "accept-close":
+            self.recorder.record("command", "disconnect", b"")
+            writer.close()
+            return
         out = FaultWriter(writer, self.fault, self.seed)
         link = DataLinkSender(out, self.max_frame)
         scanner = request_frame.FrameScanner()
@@ -67,8 +73,10 @@ class CommandLink:
                     await link.send(code, pattern(size))
             if self.block:
                 await link.send(4, default_block(*self.block))
-            for i in range(self.flood):
+            i = 0
+            while self.flood < 0 or i < self.flood:
                 await link.send(device_records.REPLY_DEVICE_INFO, device_records.device_info(i % 2))
+                i += 1
             for code, message in self.on_connect:
                 await link.send(code, message)
             heartbeats = 0

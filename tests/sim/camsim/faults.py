@@ -8,6 +8,7 @@
   oversized   before each message, headers with hostile sizes (frame size 0xFFFFFFFF,
               message size 5 MiB, offset past the message, zero sizes)
   slow-read   the client's bytes are read one at a time with a pause
+  accept-close  every connection is closed as soon as it is accepted, before anything is read
 """
 import asyncio
 import random
@@ -15,7 +16,7 @@ import struct
 
 from . import transfer_frame
 
-MODES = ("none", "silence", "disconnect", "garbage", "split", "oversized", "slow-read")
+MODES = ("none", "silence", "disconnect", "garbage", "split", "oversized", "slow-read", "accept-close")
 
 
 def hostile_headers(code):

@@ -153,8 +153,8 @@ class CommandLinkTest(unittest.TestCase):
                         if not chunk:
                             break
                         received += chunk
-                except asyncio.TimeoutError:
-                    pass
+                except (asyncio.TimeoutError, ConnectionError):
+                    pass  # no answer, or the link dropped the connection
                 writer.close()
                 server.close()
                 await server.wait_closed()
@@ -176,6 +176,11 @@ class CommandLinkTest(unittest.TestCase):
         received, lines = self.run_link("silence", [request_frame.build(0x8000000F)])
         self.assertEqual(received, b"")
         self.assertEqual(sum(entry["kind"] == "request" for entry in lines), 1)
+
+    def test_accept_close(self):
+        received, lines = self.run_link("accept-close", [request_frame.build(0x8000000F)])
+        self.assertEqual(received, b"")
+        self.assertEqual([entry["kind"] for entry in lines], ["connect", "disconnect"])
 
     def test_hostile_headers_are_well_formed_bytes(self):
         for h in faults.hostile_headers(1):
