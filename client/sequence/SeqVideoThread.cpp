@@ -229,10 +229,17 @@ void SeqVideoThread::run()
     const uint64_t quota = uint64_t(std::max(SeqStorageQuota, 0)) << 30;
     logLine(QStringLiteral("Reruvere-VID: Sequence- nSeqStorageQuota: %1").arg(quota));
     bool quotaFull = false;
+    bool rolledOver = false;
     for (;;) {
         const bool pending = m_read.load() != m_write.load();
         if (!m_running.load() && !pending)
             break;
+        // After a roll-over the next file waits for its first block, so a stop right after
+        // a full file leaves no empty file behind.
+        if (rolledOver && !pending) {
+            QThread::msleep(unsigned(std::max(timing().pollMs, 1)));
+            continue;
+        }
         if (!QFileInfo(folder).isDir()) {
             logLine(QStringLiteral("Reruvere-VID: Sequence Task Error: Directory does not exist! %1").arg(m_recordPath));
             break;
@@ -241,6 +248,7 @@ void SeqVideoThread::run()
             break;
         const QString path = m_namer ? m_namer(m_deviceName) : seqFileName(m_deviceName);
         const FileEnd end = recordOneFile(path);
+        rolledOver = end == FileEnd::Full;
         if (end == FileEnd::WriteFailed)
             break;
         if (end == FileEnd::CreateFailed) {

@@ -49,6 +49,7 @@ public:
 
     bool IsRecording() const { return m_running.load(); }
     uint64_t DroppedFrames() const { return m_dropped.load(); }
+    int WaitingBlocks() const { return (m_write.load() - m_read.load() + RingSlots) % RingSlots; }
     SeqFileHeader HeaderCopy() const;
 
     // Test seams: the name of each new file (seqFileName by default) and a call at the start
