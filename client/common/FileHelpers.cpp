@@ -19,6 +19,7 @@
 #include <opencv2/videoio.hpp>
 
 #include <cstdio>
+#include <cstring>
 
 bool g_fullScreen = false;
 
@@ -91,10 +92,12 @@ QIcon fileThumbnailIcon(const QString &path, int width, int height)
         const QIcon icon = MakeFileIcon(path, width, height, 0);
         return icon.isNull() ? blackPicture(width, height) : icon;
     }
-    if (suffix == QLatin1String("seq") || suffix == QLatin1String("ir3")) {
-        // Sequence thumbnails come with the sequence reader; until then a black picture.
-        return blackPicture(width, height);
+    if (suffix == QLatin1String("seq")) {
+        const QIcon icon = MakeFileIcon(path, width, height, 1);
+        return icon.isNull() ? blackPicture(width, height) : icon;
     }
+    if (suffix == QLatin1String("ir3"))
+        return blackPicture(width, height);
     if (suffix == QLatin1String("avi"))
         return aviThumbnail(path, width, height);
     if (suffix == QLatin1String("pdf"))
@@ -210,7 +213,9 @@ bool isAsciiAlnum(const QString &text)
 
 bool isSeqFileOfSize(const uint8_t *header, int64_t size)
 {
-    return size > 256 && IsSeqFileHeader(header);
+    // The two magic words of a sequence header, 9084 and 8369 little-endian.
+    static const uint8_t magic[8] = {0x7C, 0x23, 0, 0, 0xB1, 0x20, 0, 0};
+    return size > 256 && header && std::memcmp(header, magic, sizeof magic) == 0;
 }
 
 bool alwaysFalseCheck(QString text)

@@ -9,10 +9,22 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <atomic>
+
+namespace {
+std::atomic<SeqFileIconMaker> seqIconMaker{nullptr};
+} // namespace
+
+void setSeqFileIconMaker(SeqFileIconMaker maker) { seqIconMaker.store(maker); }
+
 QIcon MakeFileIcon(const QString &path, int width, int height, int videoFlag)
 {
     if (width <= 0 || height <= 0)
         return QIcon();
+    if (path.endsWith(QLatin1String(".seq"), Qt::CaseInsensitive)) {
+        const SeqFileIconMaker maker = seqIconMaker.load();
+        return maker ? maker(path, width, height) : QIcon();
+    }
     cv::Mat picture;
     try {
         picture = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_COLOR);
@@ -30,13 +42,3 @@ QIcon MakeFileIcon(const QString &path, int width, int height, int videoFlag)
     return QIcon(QPixmap::fromImage(image));
 }
 
-bool IsSeqFileHeader(const uint8_t *header)
-{
-    if (!header)
-        return false;
-    auto le32 = [header](int at) {
-        return uint32_t(header[at]) | (uint32_t(header[at + 1]) << 8) | (uint32_t(header[at + 2]) << 16)
-               | (uint32_t(header[at + 3]) << 24);
-    };
-    return le32(0) == 9084 && le32(4) == 8369;
-}

@@ -5,11 +5,14 @@
 
 #include <cstdint>
 
-// Thumbnails of radiometric and picture files and the sequence-file header test.
+// Thumbnails of radiometric and picture files.
 
 // The picture at `path` scaled to width x height (bilinear), with the video mark when
-// videoFlag is 1; a null icon when the file cannot be read as a picture.
+// videoFlag is 1; a null icon when the file cannot be read as a picture. A ".seq" file gets
+// the thumbnail of its first frame from the sequence code (always with the video mark).
 QIcon MakeFileIcon(const QString &path, int width, int height, int videoFlag);
 
-// True when `header` (the 256-byte head of a ".seq" file) starts with the words 9084, 8369.
-bool IsSeqFileHeader(const uint8_t *header);
+// The sequence thumbnail maker, registered at start-up by the sequence code, which sits
+// above this library; without one a sequence has no thumbnail.
+using SeqFileIconMaker = QIcon (*)(const QString &path, int width, int height);
+void setSeqFileIconMaker(SeqFileIconMaker maker);

@@ -130,7 +130,7 @@ TEST_F(Thumbnails, UndecodableFilesGiveBlackPictures)
     ASSERT_EQ(avi.size(), QSize(100, 60));
     EXPECT_TRUE(allBlack(avi, kMark));
     EXPECT_EQ(avi.pixelColor(kMark.left() + 18, kMark.top() + 21), QColor(Qt::white));
-    // Sequences: black until the sequence reader provides their thumbnails.
+    // A sequence without a readable first frame: black.
     EXPECT_TRUE(allBlack(iconImage(fileThumbnailIcon(file("g.tar.seq"), 100, 60), 100, 60)));
     EXPECT_TRUE(allBlack(iconImage(fileThumbnailIcon(file("h.ir3"), 100, 60), 100, 60)));
     EXPECT_TRUE(MakeFileIcon(file("broken.jpg"), 100, 60, 0).isNull());
@@ -231,13 +231,12 @@ TEST(FileHelpers, NumbersAndTexts)
     EXPECT_FALSE(isAsciiAlnum(QString::fromUtf8("caf\u00e9")));
     EXPECT_FALSE(alwaysFalseCheck("anything"));
     uint8_t header[256] = {0x7C, 0x23, 0, 0, 0xB1, 0x20, 0, 0}; // 9084, 8369
-    EXPECT_TRUE(IsSeqFileHeader(header));
     EXPECT_TRUE(isSeqFileOfSize(header, 257));
     EXPECT_FALSE(isSeqFileOfSize(header, 256));
     EXPECT_FALSE(isSeqFileOfSize(header, -1));
     EXPECT_FALSE(isSeqFileOfSize(nullptr, 1000));
     header[4] = 0;
-    EXPECT_FALSE(IsSeqFileHeader(header));
+    EXPECT_FALSE(isSeqFileOfSize(header, 257));
 }
 
 TEST(FileHelpers, QImageToMatInto)

@@ -1,0 +1,32 @@
+#include "SeqFileIcon.h"
+
+#include "FileIcons.h"
+#include "JpgPlusImg.h"
+#include "MeasureBlock.h"
+#include "SeqFileFormat.h"
+
+#include <QFile>
+
+QIcon MakeSeqFileIcon(const QString &path, int width, int height)
+{
+    constexpr qint64 MaxRead = 5242880; // 5 MiB
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QIcon();
+    const QByteArray bytes = file.read(MaxRead);
+    file.close();
+    const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
+    const int64_t size = bytes.size();
+    const int64_t blockAt = int64_t(SeqFileHeader::Size);
+    if (size <= blockAt || !IsSeqFileHeader(data) || size - blockAt < int64_t(JpgPlusHeader::Size)
+        || !IsMeasureBlockHeader(data + blockAt))
+        return QIcon();
+    // Kept for the program's life: thumbnails of a whole folder reuse its buffers.
+    static JpgPlusImg shared;
+    JpgPlusImg *picture = &shared;
+    if (!picture->ParseMeasureBlock(data + blockAt, size_t(size - blockAt)))
+        return QIcon();
+    return MakeJpgPlusImgIcon(picture, width, height, 1);
+}
+
+void InstallSeqFileIcons() { setSeqFileIconMaker(&MakeSeqFileIcon); }
