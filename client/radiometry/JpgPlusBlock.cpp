@@ -282,7 +282,9 @@ bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
     m_image.InstrumentType = LittleEndian::u32(hd + OffInstrumentType);
     m_image.InstrumentID = LittleEndian::u32(hd + OffInstrumentId);
     mp.LensType = uint8_t(LittleEndian::u32(hd + OffLensType));
-    mp.Hum = saturate<uint8_t>(std::trunc(100.0 * double(m_fileParams[6])));
+    // The file holds the percentage as a float fraction (29 % is 0.28999999): rounded back,
+    // every whole percent survives a save and a load.
+    mp.Hum = saturate<uint8_t>(std::round(100.0 * double(m_fileParams[6])));
     mp.Emissivity = m_fileParams[0];
     mp.ObjDistX10 = saturate<uint32_t>(std::trunc(10.0 * double(m_fileParams[2]) + 0.5));
     m_image.ftTransCoff = m_fileParams[5];
@@ -375,23 +377,37 @@ bool JpgPlusImg::Load(const QString &path, bool decode, cv::Mat *picture)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray data = file.readAll();
+    return LoadFromBytes(file.readAll(), decode, picture);
+}
+
+bool JpgPlusImg::LoadFromBytes(const QByteArray &data, bool decode, cv::Mat *picture)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
+    const size_t size = size_t(data.size());
+    // The block header pattern can occur by chance inside the JPEG part; a candidate the
+    // reader refuses must not hide the real block behind it.
     int position = -1;
-    if (!FindMeasureBlock(data, &position))
-        return false;
+    size_t from = 0;
+    for (;;) {
+        if (!FindMeasureBlock(bytes, size, from, &position))
+            return false;
+        if (ParseMeasureBlock(bytes + position, size - size_t(position)))
+            break;
+        logLine(QStringLiteral("Reruvere-VID: Measure block candidate at %1 refused, searching on").arg(position));
+        from = size_t(position) + 1;
+    }
     if (position > 0) {
         m_jpeg = data.left(position);
         if (decode && picture) {
-            const std::vector<uint8_t> bytes(m_jpeg.begin(), m_jpeg.end());
+            const std::vector<uint8_t> jpeg(m_jpeg.begin(), m_jpeg.end());
             try {
-                *picture = cv::imdecode(bytes, cv::IMREAD_COLOR);
+                *picture = cv::imdecode(jpeg, cv::IMREAD_COLOR);
             } catch (const cv::Exception &) {
                 *picture = cv::Mat();
             }
         }
     }
-    return ParseMeasureBlock(reinterpret_cast<const uint8_t *>(data.constData()) + position,
-                             size_t(data.size() - position));
+    return true;
 }
 
 namespace {

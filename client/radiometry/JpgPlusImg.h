@@ -112,6 +112,9 @@ public:
     bool ParseMeasureBlock(const uint8_t *block, size_t available);
     bool Save(const QString &path, bool refresh);
     bool Load(const QString &path, bool decode, cv::Mat *picture);
+    // Load on the bytes of a whole file: the first block the reader accepts (candidates it
+    // refuses are passed over), its JPEG part kept and, when asked, decoded into `picture`.
+    bool LoadFromBytes(const QByteArray &data, bool decode, cv::Mat *picture);
     // Save a copy on the application's thread pool; the future tells the result (the
     // live picture may change meanwhile).
     QFuture<bool> SaveAsync(const QString &path);

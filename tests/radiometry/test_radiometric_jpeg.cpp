@@ -1,5 +1,6 @@
 #include "JpgPlusImg.h"
 #include "LittleEndian.h"
+#include "LogLines.h"
 #include "MeasureBlock.h"
 #include "PaletteTable.h"
 #include "PictureFixture.h"
@@ -388,4 +389,102 @@ TEST_F(RadiometricJpeg, BackgroundSaveWorksOnACopy)
     QFuture<bool> g = p.SaveAsyncNoRefresh(path("no/such/folder/bg.jpg"));
     g.waitForFinished();
     EXPECT_FALSE(g.result());
+}
+
+TEST_F(RadiometricJpeg, EveryWholeHumidityPercentSurvivesSaveAndLoad)
+{
+    // Each percent is saved, loaded, saved again from the loaded picture and loaded again.
+    QStringList lost;
+    for (int percent = 0; percent <= 100; ++percent) {
+        JpgPlusImg a;
+        fill(a, 64, 60, rampFrame(64, 60, 20, 30), calibrationBlock());
+        MT_IMG_INFO info = a.GetImageParams();
+        info.stMtPara.Hum = uint8_t(percent);
+        a.SetImageParams(info);
+        ASSERT_TRUE(a.Save(path("h.jpg"), true));
+        const QByteArray first = readFile(path("h.jpg"));
+        int pos = 0;
+        ASSERT_TRUE(FindMeasureBlock(first, &pos));
+        const float stored = LittleEndian::f32(reinterpret_cast<const uint8_t *>(first.constData()) + pos + 828);
+        EXPECT_EQ(stored, float(percent / 100.0)) << percent;
+
+        JpgPlusImg b;
+        ASSERT_TRUE(b.Load(path("h.jpg"), false, nullptr));
+        ASSERT_TRUE(b.Save(path("h2.jpg"), false));
+        JpgPlusImg c;
+        ASSERT_TRUE(c.Load(path("h2.jpg"), false, nullptr));
+        const int once = b.GetImageParams().stMtPara.Hum;
+        const int twice = c.GetImageParams().stMtPara.Hum;
+        if (once != percent || twice != percent)
+            lost << QStringLiteral("%1 -> %2 -> %3").arg(percent).arg(once).arg(twice);
+    }
+    EXPECT_TRUE(lost.isEmpty()) << lost.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(RadiometricJpeg, RefusedCandidateInsideTheJpegDoesNotHideTheBlock)
+{
+    JpgPlusImg a;
+    makeExample(a);
+    ASSERT_TRUE(a.Save(path("a.jpg"), true));
+    const QByteArray file = readFile(path("a.jpg"));
+    int real = 0;
+    ASSERT_TRUE(FindMeasureBlock(file, &real));
+    const QByteArray header = file.mid(real, 1024);
+
+    // Fake headers that pass the header test but that the reader refuses: sections outside
+    // the data, or a frame larger than the image record can hold.
+    struct Fake
+    {
+        const char *name;
+        std::vector<std::pair<size_t, uint32_t>> words;
+    };
+    const std::vector<Fake> fakes = {
+        {"raw section outside", {{912, 0xFFFFFF00u}}},
+        {"frame too large", {{16, 70000}, {20, 1}, {24, 70000}, {28, 1}, {916, 140000}, {924, 0}, {932, 0}, {940, 0}}},
+    };
+    for (const Fake &fake : fakes) {
+        SCOPED_TRACE(fake.name);
+        QByteArray pattern = header;
+        for (const auto &w : fake.words)
+            LittleEndian::putU32(reinterpret_cast<uint8_t *>(pattern.data()) + w.first, w.second);
+        ASSERT_TRUE(IsMeasureBlockHeader(reinterpret_cast<const uint8_t *>(pattern.constData())));
+        // The pattern rides in a JPEG comment segment right behind the start marker, so
+        // every decoder still sees an ordinary picture.
+        QByteArray comment("\xff\xfe", 2);
+        comment.append(char((pattern.size() + 2) >> 8)).append(char((pattern.size() + 2) & 0xff));
+        comment.append(pattern);
+        const QByteArray doctored = file.left(2) + comment + file.mid(2);
+        const QString doctoredPath = path("doctored.jpg");
+        writeFile(doctoredPath, doctored);
+        int first = -1;
+        ASSERT_TRUE(FindMeasureBlock(doctored, &first));
+        ASSERT_EQ(first, 6); // the fake is the first candidate
+
+        LogLines log;
+        JpgPlusImg b;
+        cv::Mat decoded;
+        ASSERT_TRUE(b.Load(doctoredPath, true, &decoded));
+        EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: Measure block candidate at 6 refused")), 1);
+        int w = 0, h = 0;
+        b.GetSize(&w, &h);
+        EXPECT_EQ(w, 384);
+        EXPECT_EQ(h, 288);
+        EXPECT_EQ(b.GetRawLength(), a.GetRawLength());
+        EXPECT_EQ(0, std::memcmp(b.GetRawData(), a.GetRawData(), size_t(a.GetRawLength())));
+        EXPECT_EQ(b.Spots().size(), 2);
+        EXPECT_EQ(b.GetJpegBytes(), doctored.left(real + comment.size()));
+        EXPECT_EQ(decoded.cols, 384);
+        EXPECT_EQ(decoded.rows, 288);
+        const ToolRun djpeg =
+            run(QStringLiteral("sh"), {"-c", QStringLiteral("djpeg -pnm '%1' | head -c 20").arg(doctoredPath)});
+        EXPECT_TRUE(djpeg.out.startsWith(QStringLiteral("P6\n384 288\n255"))) << djpeg.out.toStdString();
+
+        // Without a real block behind it, the refused candidate gives no picture.
+        writeFile(path("fake-only.jpg"), doctored.left(real + comment.size()));
+        JpgPlusImg c;
+        c.SetNote(QStringLiteral("untouched"));
+        EXPECT_FALSE(c.Load(path("fake-only.jpg"), false, nullptr));
+        EXPECT_EQ(c.GetNote(), QStringLiteral("untouched"));
+        EXPECT_FALSE(c.IsValid());
+    }
 }
