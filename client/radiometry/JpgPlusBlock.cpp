@@ -1,12 +1,13 @@
 // The radiometric block writer and reader of JpgPlusImg, and the picture's file save/load.
 #include "JpgPlusImg.h"
 
-#include "AtomicFileWrite.h"
+#include "JpegCodec.h"
 #include "LittleEndian.h"
 #include "LocalCodePage.h"
 #include "MeasureBlock.h"
 #include "PaletteTable.h"
 #include "PictureColouring.h"
+#include "PictureFileWriter.h"
 #include "PictureOverlays.h"
 #include "TempUnits.h"
 
@@ -16,6 +17,7 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -112,6 +114,14 @@ void readLineRecords(const uint8_t *hd, const Section &section, QList<Info> *ite
 const uint8_t *JpgPlusImg::BuildMeasureBlock(int *length, const QByteArray *jpeg)
 {
     const size_t L = (jpeg && !jpeg->isEmpty()) ? size_t(jpeg->size()) : 0;
+    m_output.reserve(std::max(InitialOutputReserve, L), 0);
+    if (L)
+        std::memcpy(m_output.data(), jpeg->constData(), L);
+    return writeBlockBehind(L, length);
+}
+
+const uint8_t *JpgPlusImg::writeBlockBehind(size_t L, int *length)
+{
     const int w = m_image.stResolution[RESOLUTION_TYPE_DIGITAL].x;
     const int h = m_image.stResolution[RESOLUTION_TYPE_DIGITAL].y;
     // A raw frame longer than the recorded size would make the block unrecognisable
@@ -126,12 +136,10 @@ const uint8_t *JpgPlusImg::BuildMeasureBlock(int *length, const QByteArray *jpeg
                                + JpgPlusLineRecord::Size * size_t(m_lines.size() + m_boxes.size())
                                + size_t(info.size()) + size_t(note.size());
 
-    if (m_output.capacity() < InitialOutputReserve)
-        m_output.reserve(InitialOutputReserve);
-    m_output.assign(L + blockLength, 0);
-    if (L)
-        std::memcpy(m_output.data(), jpeg->constData(), L);
+    // Every section behind the header is written whole; only the header has bytes to clear.
+    m_output.reserve(std::max(InitialOutputReserve, L + blockLength), L);
     uint8_t *hd = m_output.data() + L;
+    std::memset(hd, 0, Size);
 
     LittleEndian::putU32(hd + OffMagic1, Magic1);
     LittleEndian::putU32(hd + OffMagic2, Magic2);
@@ -217,6 +225,34 @@ const uint8_t *JpgPlusImg::BuildMeasureBlock(int *length, const QByteArray *jpeg
     if (length)
         *length = int(L + pos);
     return m_output.data();
+}
+
+const uint8_t *JpgPlusImg::BuildFileBytes(bool refresh, int *length)
+{
+    if (length)
+        *length = 0;
+    if (!rawCoversSize())
+        return nullptr;
+    m_image.stResolution[RESOLUTION_TYPE_DIGITAL] = {uint16_t(m_width), uint16_t(m_height)};
+    m_filePalette = int(m_image.enColorRule);
+    // Stretched and coloured in one pass, then painted on and encoded in Qt's RGB32 form:
+    // no conversions between the steps.
+    RawToRgb32(reinterpret_cast<const int16_t *>(m_raw.constData()), m_width, m_height, m_histogram.data(),
+               m_filePalette, &m_canvas);
+    if (m_canvas.isNull())
+        return nullptr;
+    if (refresh)
+        RefreshTemperatures();
+    DrawMtObjects(m_canvas);
+    DrawImageInfo(m_canvas, m_filePalette, m_image.MaxTemper, m_image.MinTemper, true, true, false, false,
+                  m_tempUnit);
+    m_output.reserve(InitialOutputReserve, 0);
+    const size_t jpegLength = JpegCodec::EncodeRgb32(m_canvas.constBits(), m_canvas.width(), m_canvas.height(),
+                                                     size_t(m_canvas.bytesPerLine()), JpegCodec::DefaultQuality,
+                                                     m_output);
+    if (jpegLength == 0)
+        return nullptr;
+    return writeBlockBehind(jpegLength, length);
 }
 
 bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
@@ -321,13 +357,16 @@ bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
     return true;
 }
 
-bool JpgPlusImg::Save(const QString &path, bool refresh)
+bool JpgPlusImg::Save(const QString &path, bool refresh, QFuture<bool> *written)
 {
     m_busy = true;
     if (!IsValid() || !rawCoversSize()) {
         m_busy = false;
         return false;
     }
+    PictureFileWriter &writer = PictureFileWriter::instance();
+    // A write still queued for this path owns its temporary file.
+    writer.waitFor(path);
     const QString tempPath = path + QStringLiteral(".tmp");
     {
         // Refused early, as the file procedure asks, when the temporary file cannot be made.
@@ -338,42 +377,27 @@ bool JpgPlusImg::Save(const QString &path, bool refresh)
             return false;
         }
     }
-    m_image.stResolution[RESOLUTION_TYPE_DIGITAL] = {uint16_t(m_width), uint16_t(m_height)};
-    cv::Mat gray = RawToGray8(reinterpret_cast<const int16_t *>(m_raw.constData()), m_width, m_height,
-                              m_histogram.data());
-    m_filePalette = int(m_image.enColorRule);
-    cv::Mat picture = ApplyPalette(gray, m_filePalette);
-    if (refresh)
-        RefreshTemperatures();
-    DrawMtObjects(picture);
-    DrawImageInfo(picture, m_filePalette, m_image.MaxTemper, m_image.MinTemper, true, true, false, false,
-                  m_tempUnit);
-    std::vector<uint8_t> encoded;
-    bool ok = false;
-    try {
-        ok = cv::imencode(".jpg", picture, encoded);
-    } catch (const cv::Exception &) {
-        ok = false;
-    }
-    if (!ok) {
+    int length = 0;
+    const uint8_t *bytes = BuildFileBytes(refresh, &length);
+    if (!bytes) {
         QFile::remove(tempPath);
         logLine(QStringLiteral("Reruvere-VID: Picture encoding failed: ") + path);
         m_busy = false;
         return false;
     }
-    const QByteArray jpeg(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()));
-    int length = 0;
-    const uint8_t *bytes = BuildMeasureBlock(&length, &jpeg);
-    QString error;
-    ok = AtomicFileWrite::writeViaTemp(path, tempPath, reinterpret_cast<const char *>(bytes), length, &error);
-    if (!ok)
-        logLine(QStringLiteral("Reruvere-VID: Saving picture failed, previous file kept: %1 (%2)").arg(path, error));
+    // The writer shares the output buffer; a build that comes before the write has ended
+    // starts on a fresh one.
+    const QFuture<bool> done = writer.write(path, m_output.shared(), length);
+    if (written)
+        *written = done;
     m_busy = false;
-    return ok;
+    return true;
 }
 
 bool JpgPlusImg::Load(const QString &path, bool decode, cv::Mat *picture)
 {
+    // A save of this path may still be on its way to the disk.
+    PictureFileWriter::instance().waitFor(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -398,7 +422,10 @@ bool JpgPlusImg::LoadFromBytes(const QByteArray &data, bool decode, cv::Mat *pic
     }
     if (position > 0) {
         m_jpeg = data.left(position);
-        if (decode && picture) {
+        if (decode && picture
+            && !JpegCodec::DecodeBgr(reinterpret_cast<const uint8_t *>(m_jpeg.constData()), size_t(m_jpeg.size()),
+                                     *picture)) {
+            // What libjpeg cannot hand out as blue-green-red (CMYK pictures) OpenCV converts.
             const std::vector<uint8_t> jpeg(m_jpeg.begin(), m_jpeg.end());
             try {
                 *picture = cv::imdecode(jpeg, cv::IMREAD_COLOR);
@@ -413,10 +440,15 @@ bool JpgPlusImg::LoadFromBytes(const QByteArray &data, bool decode, cv::Mat *pic
 namespace {
 bool saveCopy(JpgPlusImg *copy, const QString &path, bool refresh)
 {
-    const bool ok = copy->Save(path, refresh);
+    QFuture<bool> written;
+    bool ok = copy->Save(path, refresh, &written);
+    delete copy;
+    if (ok) {
+        written.waitForFinished();
+        ok = written.result();
+    }
     if (!ok)
         logLine(QStringLiteral("Reruvere-VID: Background save failed: ") + path);
-    delete copy;
     return ok;
 }
 } // namespace

@@ -3,18 +3,25 @@
 #include "LogLines.h"
 #include "MeasureBlock.h"
 #include "PaletteTable.h"
+#include "PictureColouring.h"
+#include "PictureFileWriter.h"
 #include "PictureFixture.h"
+#include "PictureOverlays.h"
 #include "TempUnits.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
 
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace PictureFixture;
 
@@ -52,6 +59,16 @@ ToolRun run(const QString &program, const QStringList &args)
     return r;
 }
 
+// Saves and waits until the file is on the disk (the write runs on the picture file writer).
+bool saveDurably(JpgPlusImg &p, const QString &file, bool refresh)
+{
+    QFuture<bool> written;
+    if (!p.Save(file, refresh, &written))
+        return false;
+    written.waitForFinished();
+    return written.result();
+}
+
 // 384 x 288 with 2 spots, 1 line, no boxes, empty texts, a 3,936-byte calibration block.
 void makeExample(JpgPlusImg &p)
 {
@@ -85,7 +102,7 @@ TEST_F(RadiometricJpeg, SavedFileIsAPlainJpegWithTheBlockBehind)
     JpgPlusImg p;
     makeExample(p);
     const QString file = path("example.jpg");
-    ASSERT_TRUE(p.Save(file, true));
+    ASSERT_TRUE(saveDurably(p, file, true));
     EXPECT_FALSE(QFile::exists(file + ".tmp"));
     const QByteArray bytes = readFile(file);
     int pos = -1;
@@ -132,11 +149,11 @@ TEST_F(RadiometricJpeg, LoadSaveLoadKeepsTheFields)
     a.SetMtObjects(a.Spots(), {line(0, 20, 100, 360, 100, 3)}, {box(0, 10, 10, 60, 40, 1)});
     a.SetNote(QStringLiteral("Kessel 3 – Nordseite 北"));
     a.SetInfoPairs(QStringLiteral("Site(^_^)Plant A(^_^)"));
-    ASSERT_TRUE(a.Save(path("a.jpg"), true));
+    ASSERT_TRUE(saveDurably(a, path("a.jpg"), true));
 
     JpgPlusImg b;
     ASSERT_TRUE(b.Load(path("a.jpg"), false, nullptr));
-    ASSERT_TRUE(b.Save(path("b.jpg"), false));
+    ASSERT_TRUE(saveDurably(b, path("b.jpg"), false));
     JpgPlusImg c;
     ASSERT_TRUE(c.Load(path("b.jpg"), false, nullptr));
 
@@ -195,7 +212,7 @@ TEST_F(RadiometricJpeg, FahrenheitPictureKeepsCelsiusInsideAndItsUnitInTheFile)
     JpgPlusImg a;
     makeExample(a);
     a.SetTempUnit(1);
-    ASSERT_TRUE(a.Save(path("f.jpg"), true));
+    ASSERT_TRUE(saveDurably(a, path("f.jpg"), true));
     const float spotC = a.Spots()[0].spot.Temper;
     const QByteArray bytes = readFile(path("f.jpg"));
     int pos = 0;
@@ -217,7 +234,7 @@ TEST_F(RadiometricJpeg, PlainJpegShortDataAndBadBlocksGiveNoPicture)
 {
     JpgPlusImg a;
     makeExample(a);
-    ASSERT_TRUE(a.Save(path("a.jpg"), true));
+    ASSERT_TRUE(saveDurably(a, path("a.jpg"), true));
     const QByteArray full = readFile(path("a.jpg"));
     int pos = 0;
     ASSERT_TRUE(FindMeasureBlock(full, &pos));
@@ -358,9 +375,15 @@ TEST_F(RadiometricJpeg, FailingSavesLeaveTheOldFile)
     rlimit small = old;
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = p.Save(file, true);
+    // The bytes are made and queued at once; the durable write fails and says so.
+    LogLines log;
+    QFuture<bool> written;
+    const bool queued = p.Save(file, true, &written);
+    written.waitForFinished(); // the write runs while the limit holds
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
-    EXPECT_FALSE(saved);
+    EXPECT_TRUE(queued);
+    EXPECT_FALSE(written.result());
+    EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: Saving picture failed, previous file kept: ") + file), 1);
     EXPECT_EQ(readFile(file), QByteArray("old contents"));
     EXPECT_FALSE(QFile::exists(file + ".tmp"));
 
@@ -370,7 +393,7 @@ TEST_F(RadiometricJpeg, FailingSavesLeaveTheOldFile)
     EXPECT_FALSE(empty.IsBusy());
 
     // And a good save replaces it.
-    EXPECT_TRUE(p.Save(file, true));
+    EXPECT_TRUE(saveDurably(p, file, true));
     EXPECT_TRUE(readFile(file).startsWith("\xff\xd8"));
 }
 
@@ -401,7 +424,7 @@ TEST_F(RadiometricJpeg, EveryWholeHumidityPercentSurvivesSaveAndLoad)
         MT_IMG_INFO info = a.GetImageParams();
         info.stMtPara.Hum = uint8_t(percent);
         a.SetImageParams(info);
-        ASSERT_TRUE(a.Save(path("h.jpg"), true));
+        ASSERT_TRUE(saveDurably(a, path("h.jpg"), true));
         const QByteArray first = readFile(path("h.jpg"));
         int pos = 0;
         ASSERT_TRUE(FindMeasureBlock(first, &pos));
@@ -410,7 +433,7 @@ TEST_F(RadiometricJpeg, EveryWholeHumidityPercentSurvivesSaveAndLoad)
 
         JpgPlusImg b;
         ASSERT_TRUE(b.Load(path("h.jpg"), false, nullptr));
-        ASSERT_TRUE(b.Save(path("h2.jpg"), false));
+        ASSERT_TRUE(saveDurably(b, path("h2.jpg"), false));
         JpgPlusImg c;
         ASSERT_TRUE(c.Load(path("h2.jpg"), false, nullptr));
         const int once = b.GetImageParams().stMtPara.Hum;
@@ -425,7 +448,7 @@ TEST_F(RadiometricJpeg, RefusedCandidateInsideTheJpegDoesNotHideTheBlock)
 {
     JpgPlusImg a;
     makeExample(a);
-    ASSERT_TRUE(a.Save(path("a.jpg"), true));
+    ASSERT_TRUE(saveDurably(a, path("a.jpg"), true));
     const QByteArray file = readFile(path("a.jpg"));
     int real = 0;
     ASSERT_TRUE(FindMeasureBlock(file, &real));
@@ -487,4 +510,174 @@ TEST_F(RadiometricJpeg, RefusedCandidateInsideTheJpegDoesNotHideTheBlock)
         EXPECT_EQ(c.GetNote(), QStringLiteral("untouched"));
         EXPECT_FALSE(c.IsValid());
     }
+}
+
+TEST_F(RadiometricJpeg, LoadWaitsForAWriteStillOnItsWay)
+{
+    // The writer's thread is held in the open of a pipe standing where a queued file's
+    // ".tmp" goes; a save queued behind it cannot reach the disk until the pipe is read.
+    const QString gate = path("gate.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(gate + ".tmp").constData(), 0600), 0);
+    LogLines log;
+    QFuture<bool> gateWrite = PictureFileWriter::instance().write(gate, QByteArray("held"));
+
+    JpgPlusImg a;
+    makeExample(a);
+    a.SetNote(QStringLiteral("the new one"));
+    const QString file = path("late.jpg");
+    QFuture<bool> written;
+    ASSERT_TRUE(a.Save(file, true, &written)); // returns with the write queued
+    EXPECT_FALSE(QFile::exists(file));
+
+    QFuture<QString> loaded = QtConcurrent::run([file] {
+        JpgPlusImg b;
+        return b.Load(file, false, nullptr) ? b.GetNote() : QStringLiteral("no picture");
+    });
+    // Open the gate: read the pipe to its end (the writer cannot flush a pipe to disk, so
+    // that write fails, is logged and removes the pipe).
+    QFile pipe(gate + ".tmp");
+    ASSERT_TRUE(pipe.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pipe.readAll(), QByteArray("held"));
+    pipe.close();
+    EXPECT_FALSE(gateWrite.result());
+    EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: Saving picture failed, previous file kept: ") + gate), 1);
+
+    EXPECT_EQ(loaded.result(), QStringLiteral("the new one"));
+    EXPECT_TRUE(written.result());
+    EXPECT_FALSE(QFile::exists(gate + ".tmp"));
+    EXPECT_FALSE(QFile::exists(file + ".tmp"));
+}
+
+TEST_F(RadiometricJpeg, SavesToOnePathLandInTheirOrder)
+{
+    JpgPlusImg a;
+    makeExample(a);
+    const QString file = path("order.jpg");
+    std::vector<QFuture<bool>> writes;
+    for (const char *note : {"first", "second", "third"}) {
+        a.SetNote(QString::fromLatin1(note));
+        QFuture<bool> written;
+        ASSERT_TRUE(a.Save(file, true, &written));
+        writes.push_back(written);
+    }
+    JpgPlusImg b;
+    ASSERT_TRUE(b.Load(file, false, nullptr));
+    EXPECT_EQ(b.GetNote(), QStringLiteral("third"));
+    for (QFuture<bool> &w : writes)
+        EXPECT_TRUE(w.result());
+}
+
+namespace {
+
+// The marker segments of a JPEG in front of its scan data: marker -> each segment's bytes.
+std::multimap<int, QByteArray> jpegSegments(const QByteArray &jpeg)
+{
+    std::multimap<int, QByteArray> out;
+    int pos = 2;
+    while (pos + 4 <= jpeg.size() && uint8_t(jpeg[pos]) == 0xFF) {
+        const int marker = uint8_t(jpeg[pos + 1]);
+        const int length = (uint8_t(jpeg[pos + 2]) << 8) | uint8_t(jpeg[pos + 3]);
+        out.emplace(marker, jpeg.mid(pos, 2 + length));
+        if (marker == 0xDA)
+            break;
+        pos += 2 + length;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(RadiometricJpeg, JpegPartIsTheOneOpenCvWroteForThePicture)
+{
+    JpgPlusImg a;
+    makeExample(a);
+    a.SetMtObjects(a.Spots(), a.Lines(), {box(0, 100, 60, 250, 200, 2)});
+    ASSERT_TRUE(saveDurably(a, path("a.jpg"), true));
+    JpgPlusImg loaded;
+    cv::Mat ours;
+    ASSERT_TRUE(loaded.Load(path("a.jpg"), true, &ours));
+    const QByteArray jpeg = loaded.GetJpegBytes();
+
+    // The picture as the save used to make it: colours, items and overlay on a
+    // blue-green-red picture, encoded by OpenCV.
+    cv::Mat reference = ApplyPalette(
+        RawToGray8(reinterpret_cast<const int16_t *>(a.GetRawData()), 384, 288, a.GetHistBuffer()), 2);
+    a.DrawMtObjects(reference);
+    DrawImageInfo(reference, 2, a.GetMaxTemper(), a.GetMinTemper(), true, true, false, false, a.GetTempUnit());
+    std::vector<uint8_t> encoded;
+    ASSERT_TRUE(cv::imencode(".jpg", reference, encoded));
+    const QByteArray openCv(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()));
+
+    // Same frame header (baseline, 3 components, 4:2:0), quantisation and Huffman tables.
+    const auto mine = jpegSegments(jpeg);
+    const auto theirs = jpegSegments(openCv);
+    for (int marker : {0xC0, 0xDB, 0xC4, 0xDA}) {
+        std::vector<QByteArray> m, t;
+        for (auto [it, end] = mine.equal_range(marker); it != end; ++it)
+            m.push_back(it->second);
+        for (auto [it, end] = theirs.equal_range(marker); it != end; ++it)
+            t.push_back(it->second);
+        EXPECT_FALSE(m.empty()) << std::hex << marker;
+        EXPECT_EQ(m, t) << std::hex << marker;
+    }
+    // And the same picture: both decoded, no pixel differs by more than one level (text
+    // edges blended in another pixel format).
+    const cv::Mat decodedReference = cv::imdecode(encoded, cv::IMREAD_COLOR);
+    ASSERT_EQ(ours.size(), decodedReference.size());
+    cv::Mat difference;
+    cv::absdiff(ours, decodedReference, difference);
+    double largest = 0;
+    cv::minMaxLoc(difference.reshape(1), nullptr, &largest);
+    EXPECT_LE(largest, 1.0);
+    EXPECT_TRUE(jpeg.startsWith("\xff\xd8\xff"));
+    EXPECT_TRUE(jpeg.endsWith("\xff\xd9"));
+}
+
+TEST_F(RadiometricJpeg, GrayCmykAndDamagedJpegPartsDecode)
+{
+    JpgPlusImg a;
+    makeExample(a);
+    ASSERT_TRUE(saveDurably(a, path("a.jpg"), true));
+    const QByteArray file = readFile(path("a.jpg"));
+    int pos = 0;
+    ASSERT_TRUE(FindMeasureBlock(file, &pos));
+    writeFile(path("plain.jpg"), file.left(pos));
+
+    // libjpeg gives gray as blue-green-red itself; CMYK it refuses (logged) and OpenCV converts.
+    struct Case
+    {
+        const char *colourSpace; // ImageMagick's name, also what identify reports
+        int refusals;
+    };
+    for (const Case &c : {Case{"Gray", 0}, Case{"CMYK", 1}}) {
+        SCOPED_TRACE(c.colourSpace);
+        const QString out = path("part.jpg");
+        ASSERT_EQ(run(QStringLiteral("convert"), {path("plain.jpg"), "-colorspace", c.colourSpace, out}).code, 0);
+        const ToolRun identify = run(QStringLiteral("identify"), {"-format", "%[channels]", out});
+        EXPECT_EQ(identify.out.trimmed(), QString::fromLatin1(c.colourSpace).toLower());
+        LogLines log;
+        writeFile(path("mixed.jpg"), readFile(out) + file.mid(pos));
+        JpgPlusImg b;
+        cv::Mat picture;
+        ASSERT_TRUE(b.Load(path("mixed.jpg"), true, &picture));
+        EXPECT_EQ(picture.type(), CV_8UC3);
+        EXPECT_EQ(picture.cols, 384);
+        EXPECT_EQ(picture.rows, 288);
+        EXPECT_EQ(b.GetRawLength(), a.GetRawLength());
+        EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: JPEG: Unsupported color conversion")), c.refusals);
+    }
+
+    // A JPEG part cut short still gives the picture (decoded as far as it goes, logged);
+    // a part that is no JPEG at all gives an empty picture, and the block still loads.
+    LogLines log;
+    writeFile(path("cut.jpg"), file.left(pos / 2) + file.mid(pos));
+    JpgPlusImg c;
+    cv::Mat cut;
+    ASSERT_TRUE(c.Load(path("cut.jpg"), true, &cut));
+    EXPECT_EQ(cut.cols, 384);
+    EXPECT_GE(log.count(QStringLiteral("Reruvere-VID: JPEG: ")), 1);
+    writeFile(path("junk.jpg"), QByteArray(5000, 'j') + file.mid(pos));
+    cv::Mat junk(10, 10, CV_8UC3);
+    ASSERT_TRUE(c.Load(path("junk.jpg"), true, &junk));
+    EXPECT_TRUE(junk.empty());
 }
