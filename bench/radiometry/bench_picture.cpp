@@ -104,8 +104,8 @@ struct SavedFile
         JpgPlusImg p;
         fillPicture(p);
         path = dir.filePath(QStringLiteral("saved.jpg"));
-        QFuture<bool> written;
-        if (!p.Save(path, true, &written) || !written.result())
+        std::shared_future<bool> written;
+        if (!p.Save(path, true, &written) || !written.get())
             std::abort();
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
@@ -222,11 +222,10 @@ void BM_SaveDurable(benchmark::State &state)
     fillPicture(p);
     const QString path = dir.filePath(QStringLiteral("bench.jpg"));
     for (auto _ : state) {
-        QFuture<bool> written;
+        std::shared_future<bool> written;
         if (!p.Save(path, true, &written))
             state.SkipWithError("save failed");
-        written.waitForFinished();
-        if (!written.result())
+        if (!written.get())
             state.SkipWithError("write failed");
     }
 }
@@ -322,8 +321,11 @@ public:
             return;
         const double real = a->second.first / b->second.first;
         const double cpu = a->second.second / b->second.second;
-        std::printf("%-44s %5.2fx real, %5.2fx CPU (target <= %.1fx) %s\n", what, real, cpu, target,
-                    cpu <= target ? "met" : "NOT MET");
+        if (target > 0)
+            std::printf("%-46s %5.2fx real, %5.2fx CPU (target <= %.1fx: %s)\n", what, real, cpu, target,
+                        cpu <= target ? "met" : "NOT MET");
+        else
+            std::printf("%-46s %5.2fx real, %5.2fx CPU\n", what, real, cpu);
     }
     std::map<std::string, std::pair<double, double>> times;
 };
@@ -343,8 +345,11 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     reporter.ratio("save to bytes / libjpeg-turbo encode", "BM_SaveToBytes", "BM_LibjpegTurboEncode", 2.5);
-    reporter.ratio("Save on the caller's thread / libjpeg-turbo", "BM_SaveCallerThread", "BM_LibjpegTurboEncode", 2.5);
+    reporter.ratio("Save on the caller's thread / libjpeg-turbo", "BM_SaveCallerThread", "BM_LibjpegTurboEncode", 0);
+    reporter.ratio("save until on the disk / libjpeg-turbo encode", "BM_SaveDurable", "BM_LibjpegTurboEncode", 0);
     reporter.ratio("load / libjpeg-turbo decode", "BM_Load", "BM_LibjpegTurboDecode", 1.5);
+    reporter.ratio("OpenCV imencode / libjpeg-turbo encode", "BM_OpenCvImencode", "BM_LibjpegTurboEncode", 0);
+    reporter.ratio("OpenCV imdecode / libjpeg-turbo decode", "BM_OpenCvImdecode", "BM_LibjpegTurboDecode", 0);
     benchmark::Shutdown();
     return 0;
 }

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -136,6 +137,13 @@ const uint8_t *JpgPlusImg::writeBlockBehind(size_t L, int *length)
                                + JpgPlusLineRecord::Size * size_t(m_lines.size() + m_boxes.size())
                                + size_t(info.size()) + size_t(note.size());
 
+    // Lengths are 32-bit in the header and int in the interface.
+    if (L + blockLength > size_t(std::numeric_limits<int>::max())) {
+        logLine(QStringLiteral("Reruvere-VID: Measure block too large: %1 bytes").arg(qulonglong(L + blockLength)));
+        if (length)
+            *length = 0;
+        return nullptr;
+    }
     // Every section behind the header is written whole; only the header has bytes to clear.
     m_output.reserve(std::max(InitialOutputReserve, L + blockLength), L);
     uint8_t *hd = m_output.data() + L;
@@ -357,7 +365,7 @@ bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
     return true;
 }
 
-bool JpgPlusImg::Save(const QString &path, bool refresh, QFuture<bool> *written)
+bool JpgPlusImg::Save(const QString &path, bool refresh, std::shared_future<bool> *written)
 {
     m_busy = true;
     if (!IsValid() || !rawCoversSize()) {
@@ -385,9 +393,9 @@ bool JpgPlusImg::Save(const QString &path, bool refresh, QFuture<bool> *written)
         m_busy = false;
         return false;
     }
-    // The writer shares the output buffer; a build that comes before the write has ended
-    // starts on a fresh one.
-    const QFuture<bool> done = writer.write(path, m_output.shared(), length);
+    // The bytes are copied out: the output buffer is reused by the picture's next build.
+    const std::shared_future<bool> done =
+        writer.write(path, QByteArray(reinterpret_cast<const char *>(bytes), length));
     if (written)
         *written = done;
     m_busy = false;
@@ -440,13 +448,11 @@ bool JpgPlusImg::LoadFromBytes(const QByteArray &data, bool decode, cv::Mat *pic
 namespace {
 bool saveCopy(JpgPlusImg *copy, const QString &path, bool refresh)
 {
-    QFuture<bool> written;
+    std::shared_future<bool> written;
     bool ok = copy->Save(path, refresh, &written);
     delete copy;
-    if (ok) {
-        written.waitForFinished();
-        ok = written.result();
-    }
+    if (ok)
+        ok = written.get();
     if (!ok)
         logLine(QStringLiteral("Reruvere-VID: Background save failed: ") + path);
     return ok;

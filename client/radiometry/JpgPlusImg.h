@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 // The program-wide overlay font ("SimSun", 12 pixels once the first picture is constructed).
@@ -110,6 +111,8 @@ public:
     void RefreshTemperatures();
 
     // Radiometric block and files (JpgPlusBlock.cpp).
+    // [jpeg][block] in the output buffer, valid until the next build; null (length 0) only
+    // for a result beyond 2 GiB.
     const uint8_t *BuildMeasureBlock(int *length, const QByteArray *jpeg);
     bool ParseMeasureBlock(const uint8_t *block, size_t available);
     // The bytes of the picture's file, [JPEG][block], in the output buffer (valid until the
@@ -121,7 +124,7 @@ public:
     // how that write ended. False, with the target untouched, for an invalid picture, a
     // ".tmp" companion that cannot be created or a failed encoding. Load waits for a write
     // still queued for its path.
-    bool Save(const QString &path, bool refresh, QFuture<bool> *written = nullptr);
+    bool Save(const QString &path, bool refresh, std::shared_future<bool> *written = nullptr);
     bool Load(const QString &path, bool decode, cv::Mat *picture);
     // Load on the bytes of a whole file: the first block the reader accepts (candidates it
     // refuses are passed over), its JPEG part kept and, when asked, decoded into `picture`.

@@ -1,43 +1,33 @@
 #pragma once
 
-#include <QByteArray>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 // A picture's output buffer: grows on demand and never clears what it hands out, because
-// its writers (the JPEG encoder, the block writer) set every byte they return. Its bytes can
-// be handed to a background writer without a copy (shared); the next build then starts on a
-// fresh block if the writer still holds the old one.
+// its writers (the JPEG encoder, the block writer) set every byte they return.
 class OutputBuffer
 {
 public:
-    // Writable after reserve(), until the bytes are shared again.
-    uint8_t *data() { return m_data; }
-    const uint8_t *data() const { return m_data; }
-    size_t capacity() const { return size_t(m_bytes.size()); }
+    uint8_t *data() { return m_data.get(); }
+    const uint8_t *data() const { return m_data.get(); }
+    size_t capacity() const { return m_capacity; }
 
-    // Makes room for at least `size` bytes, keeping the first `keep`; other bytes are left
-    // as they are (new ones uninitialised).
+    // Makes room for at least `size` bytes; the first `keep` bytes survive a move to a
+    // larger block, new bytes are left uninitialised.
     void reserve(size_t size, size_t keep)
     {
-        if (!m_bytes.isDetached()) {
-            QByteArray fresh;
-            fresh.resize(int(size > capacity() ? size : capacity()));
-            if (keep)
-                std::memcpy(fresh.data(), m_bytes.constData(), keep < capacity() ? keep : capacity());
-            m_bytes = fresh;
-        } else if (size > capacity()) {
-            m_bytes.resize(int(size));
-        }
-        m_data = reinterpret_cast<uint8_t *>(m_bytes.data()); // not shared here: no copy
+        if (size <= m_capacity)
+            return;
+        std::unique_ptr<uint8_t[]> grown(new uint8_t[size]);
+        if (keep && m_data)
+            std::memcpy(grown.get(), m_data.get(), keep < m_capacity ? keep : m_capacity);
+        m_data = std::move(grown);
+        m_capacity = size;
     }
 
-    // The buffer's bytes, shared (the first bytes written are what counts; the rest is spare).
-    QByteArray shared() const { return m_bytes; }
-
 private:
-    QByteArray m_bytes;
-    uint8_t *m_data = nullptr;
+    std::unique_ptr<uint8_t[]> m_data;
+    size_t m_capacity = 0;
 };

@@ -4,8 +4,6 @@
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QMutexLocker>
-#include <QtConcurrent/QtConcurrentRun>
 
 PictureFileWriter &PictureFileWriter::instance()
 {
@@ -13,59 +11,71 @@ PictureFileWriter &PictureFileWriter::instance()
     return writer;
 }
 
-PictureFileWriter::PictureFileWriter()
+PictureFileWriter::~PictureFileWriter()
 {
-    // One thread: writes to one path land in the order they were queued.
-    m_pool.setMaxThreadCount(1);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
 }
-
-PictureFileWriter::~PictureFileWriter() { waitForAll(); }
 
 QString PictureFileWriter::keyOf(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
 
-QFuture<bool> PictureFileWriter::write(const QString &path, const QByteArray &bytes, qint64 length)
+std::shared_future<bool> PictureFileWriter::write(const QString &path, QByteArray bytes)
 {
-    if (length < 0 || length > bytes.size())
-        length = bytes.size();
-    const QString key = keyOf(path);
+    Job job{keyOf(path), path, std::move(bytes), {}};
+    std::shared_future<bool> result = job.done.get_future().share();
     {
-        QMutexLocker lock(&m_mutex);
-        ++m_pending[key];
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_pending[job.key];
+        m_jobs.push_back(std::move(job));
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
     }
-    return QtConcurrent::run(&m_pool,
-                             [this, key, path, bytes, length] { return writeNow(key, path, bytes, length); });
+    m_wake.notify_one();
+    return result;
 }
 
-bool PictureFileWriter::writeNow(const QString &key, const QString &path, const QByteArray &bytes, qint64 length)
+void PictureFileWriter::run()
 {
-    QString error;
-    const bool ok =
-        AtomicFileWrite::writeViaTemp(path, path + QStringLiteral(".tmp"), bytes.constData(), length, &error);
-    if (!ok)
-        qWarning().noquote()
-            << QStringLiteral("Reruvere-VID: Saving picture failed, previous file kept: %1 (%2)").arg(path, error);
-    QMutexLocker lock(&m_mutex);
-    auto it = m_pending.find(key);
-    if (it != m_pending.end() && --it.value() <= 0)
-        m_pending.erase(it);
-    m_ended.wakeAll();
-    return ok;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+        if (m_jobs.empty())
+            return; // stopping, and every queued write has been done
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        lock.unlock();
+
+        QString error;
+        const bool ok = AtomicFileWrite::writeViaTemp(job.path, job.path + QStringLiteral(".tmp"),
+                                                      job.bytes.constData(), job.bytes.size(), &error);
+        if (!ok)
+            qWarning().noquote() << QStringLiteral("Reruvere-VID: Saving picture failed, previous file kept: %1 (%2)")
+                                        .arg(job.path, error);
+        job.bytes = QByteArray(); // released here, before the write counts as ended
+
+        lock.lock();
+        auto it = m_pending.find(job.key);
+        if (it != m_pending.end() && --it.value() <= 0)
+            m_pending.erase(it);
+        job.done.set_value(ok);
+        m_ended.notify_all();
+    }
 }
 
 void PictureFileWriter::waitFor(const QString &path)
 {
     const QString key = keyOf(path);
-    QMutexLocker lock(&m_mutex);
-    while (m_pending.contains(key))
-        m_ended.wait(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_ended.wait(lock, [&] { return !m_pending.contains(key); });
 }
 
 void PictureFileWriter::waitForAll()
 {
-    {
-        QMutexLocker lock(&m_mutex);
-        while (!m_pending.isEmpty())
-            m_ended.wait(&m_mutex);
-    }
-    m_pool.waitForDone();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_ended.wait(lock, [this] { return m_pending.isEmpty(); });
 }

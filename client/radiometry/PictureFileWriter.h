@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFuture>
 #include <QHash>
-#include <QMutex>
 #include <QString>
-#include <QThreadPool>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
 
 // Durable picture file writes off the caller's thread: the bytes go to the path with ".tmp"
 // appended, are flushed to disk and renamed over the path, on one worker thread in the order
@@ -16,26 +18,38 @@
 class PictureFileWriter
 {
 public:
-    // The program-wide writer; its destruction at exit waits for every queued write.
+    // The program-wide writer; at exit it finishes every queued write.
     static PictureFileWriter &instance();
 
-    PictureFileWriter();
+    PictureFileWriter() = default;
     ~PictureFileWriter();
     PictureFileWriter(const PictureFileWriter &) = delete;
     PictureFileWriter &operator=(const PictureFileWriter &) = delete;
 
-    // Writes the first `length` bytes (all when negative) of the array.
-    QFuture<bool> write(const QString &path, const QByteArray &bytes, qint64 length = -1);
+    // The writer takes the bytes over (pass a temporary or std::move: nothing is shared
+    // between the threads).
+    std::shared_future<bool> write(const QString &path, QByteArray bytes);
     // Returns once no write to the path is queued or running.
     void waitFor(const QString &path);
     void waitForAll();
 
 private:
-    bool writeNow(const QString &key, const QString &path, const QByteArray &bytes, qint64 length);
+    struct Job
+    {
+        QString key;
+        QString path;
+        QByteArray bytes;
+        std::promise<bool> done;
+    };
+    void run();
     static QString keyOf(const QString &path);
 
-    QThreadPool m_pool;
-    QMutex m_mutex;
-    QWaitCondition m_ended;
-    QHash<QString, int> m_pending;
+    // Standard locks rather than Qt's: ThreadSanitizer sees these.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;  // a job was queued, or the writer stops
+    std::condition_variable m_ended; // a job has ended
+    std::deque<Job> m_jobs;
+    QHash<QString, int> m_pending; // queued or running writes per absolute path
+    bool m_stopping = false;
+    std::thread m_thread; // started with the first write
 };

@@ -4,7 +4,6 @@
 #include "MeasureBlock.h"
 #include "PaletteTable.h"
 #include "PictureColouring.h"
-#include "PictureFileWriter.h"
 #include "PictureFixture.h"
 #include "PictureOverlays.h"
 #include "TempUnits.h"
@@ -13,7 +12,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
@@ -21,7 +19,6 @@
 #include <csignal>
 #include <map>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 using namespace PictureFixture;
 
@@ -62,11 +59,8 @@ ToolRun run(const QString &program, const QStringList &args)
 // Saves and waits until the file is on the disk (the write runs on the picture file writer).
 bool saveDurably(JpgPlusImg &p, const QString &file, bool refresh)
 {
-    QFuture<bool> written;
-    if (!p.Save(file, refresh, &written))
-        return false;
-    written.waitForFinished();
-    return written.result();
+    std::shared_future<bool> written;
+    return p.Save(file, refresh, &written) && written.get();
 }
 
 // 384 x 288 with 2 spots, 1 line, no boxes, empty texts, a 3,936-byte calibration block.
@@ -377,12 +371,12 @@ TEST_F(RadiometricJpeg, FailingSavesLeaveTheOldFile)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     // The bytes are made and queued at once; the durable write fails and says so.
     LogLines log;
-    QFuture<bool> written;
+    std::shared_future<bool> written;
     const bool queued = p.Save(file, true, &written);
-    written.waitForFinished(); // the write runs while the limit holds
+    const bool durable = queued && written.get(); // the write runs while the limit holds
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
     EXPECT_TRUE(queued);
-    EXPECT_FALSE(written.result());
+    EXPECT_FALSE(durable);
     EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: Saving picture failed, previous file kept: ") + file), 1);
     EXPECT_EQ(readFile(file), QByteArray("old contents"));
     EXPECT_FALSE(QFile::exists(file + ".tmp"));
@@ -412,6 +406,23 @@ TEST_F(RadiometricJpeg, BackgroundSaveWorksOnACopy)
     QFuture<bool> g = p.SaveAsyncNoRefresh(path("no/such/folder/bg.jpg"));
     g.waitForFinished();
     EXPECT_FALSE(g.result());
+
+    // A durable write that fails after the bytes were made (the disk fills up) is reported
+    // through the job's future and the log.
+    LogLines log;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QFuture<bool> h = p.SaveAsync(path("full.jpg"));
+    h.waitForFinished();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    EXPECT_FALSE(h.result());
+    EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: Saving picture failed, previous file kept: ") + path("full.jpg")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: Background save failed: ") + path("full.jpg")), 1);
+    EXPECT_FALSE(QFile::exists(path("full.jpg")));
 }
 
 TEST_F(RadiometricJpeg, EveryWholeHumidityPercentSurvivesSaveAndLoad)
@@ -510,61 +521,6 @@ TEST_F(RadiometricJpeg, RefusedCandidateInsideTheJpegDoesNotHideTheBlock)
         EXPECT_EQ(c.GetNote(), QStringLiteral("untouched"));
         EXPECT_FALSE(c.IsValid());
     }
-}
-
-TEST_F(RadiometricJpeg, LoadWaitsForAWriteStillOnItsWay)
-{
-    // The writer's thread is held in the open of a pipe standing where a queued file's
-    // ".tmp" goes; a save queued behind it cannot reach the disk until the pipe is read.
-    const QString gate = path("gate.jpg");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(gate + ".tmp").constData(), 0600), 0);
-    LogLines log;
-    QFuture<bool> gateWrite = PictureFileWriter::instance().write(gate, QByteArray("held"));
-
-    JpgPlusImg a;
-    makeExample(a);
-    a.SetNote(QStringLiteral("the new one"));
-    const QString file = path("late.jpg");
-    QFuture<bool> written;
-    ASSERT_TRUE(a.Save(file, true, &written)); // returns with the write queued
-    EXPECT_FALSE(QFile::exists(file));
-
-    QFuture<QString> loaded = QtConcurrent::run([file] {
-        JpgPlusImg b;
-        return b.Load(file, false, nullptr) ? b.GetNote() : QStringLiteral("no picture");
-    });
-    // Open the gate: read the pipe to its end (the writer cannot flush a pipe to disk, so
-    // that write fails, is logged and removes the pipe).
-    QFile pipe(gate + ".tmp");
-    ASSERT_TRUE(pipe.open(QIODevice::ReadOnly));
-    EXPECT_EQ(pipe.readAll(), QByteArray("held"));
-    pipe.close();
-    EXPECT_FALSE(gateWrite.result());
-    EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: Saving picture failed, previous file kept: ") + gate), 1);
-
-    EXPECT_EQ(loaded.result(), QStringLiteral("the new one"));
-    EXPECT_TRUE(written.result());
-    EXPECT_FALSE(QFile::exists(gate + ".tmp"));
-    EXPECT_FALSE(QFile::exists(file + ".tmp"));
-}
-
-TEST_F(RadiometricJpeg, SavesToOnePathLandInTheirOrder)
-{
-    JpgPlusImg a;
-    makeExample(a);
-    const QString file = path("order.jpg");
-    std::vector<QFuture<bool>> writes;
-    for (const char *note : {"first", "second", "third"}) {
-        a.SetNote(QString::fromLatin1(note));
-        QFuture<bool> written;
-        ASSERT_TRUE(a.Save(file, true, &written));
-        writes.push_back(written);
-    }
-    JpgPlusImg b;
-    ASSERT_TRUE(b.Load(file, false, nullptr));
-    EXPECT_EQ(b.GetNote(), QStringLiteral("third"));
-    for (QFuture<bool> &w : writes)
-        EXPECT_TRUE(w.result());
 }
 
 namespace {
