@@ -58,6 +58,15 @@ bool inside(const Section &s, size_t available)
     return uint64_t(s.offset) + uint64_t(s.length) <= uint64_t(available);
 }
 
+// Copies a section into a byte array, reusing its memory when it is not shared.
+void copySection(QByteArray &target, const uint8_t *p, uint32_t length)
+{
+    if (!target.isDetached())
+        target = QByteArray();
+    target.resize(int(length));
+    std::memcpy(target.data(), p, length);
+}
+
 QString textFrom(const uint8_t *p, uint32_t length)
 {
     QByteArray bytes(reinterpret_cast<const char *>(p), int(length));
@@ -343,9 +352,9 @@ bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
     if (info.length)
         m_infoPairs = textFrom(hd + info.offset, info.length);
     if (raw.length)
-        m_raw = QByteArray(reinterpret_cast<const char *>(hd + raw.offset), int(raw.length));
+        copySection(m_raw, hd + raw.offset, raw.length);
     if (cal.length)
-        m_calibration = QByteArray(reinterpret_cast<const char *>(hd + cal.offset), int(cal.length));
+        copySection(m_calibration, hd + cal.offset, cal.length);
 
     m_spots.clear();
     m_lines.clear();
@@ -409,7 +418,18 @@ bool JpgPlusImg::Load(const QString &path, bool decode, cv::Mat *picture)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    return LoadFromBytes(file.readAll(), decode, picture);
+    // Read into a buffer the thread keeps: a picture file is mostly the same size as the
+    // last one, so its memory is reused rather than mapped in afresh for every load.
+    static thread_local QByteArray buffer;
+    const qint64 size = file.size();
+    if (size <= 0 || size > std::numeric_limits<int>::max())
+        return false;
+    buffer.resize(int(size));
+    const qint64 got = file.read(buffer.data(), size);
+    if (got < 0)
+        return false;
+    buffer.resize(int(got));
+    return LoadFromBytes(buffer, decode, picture);
 }
 
 bool JpgPlusImg::LoadFromBytes(const QByteArray &data, bool decode, cv::Mat *picture)
