@@ -1,28 +1,44 @@
-// Picture colouring and radiometric JPEG saving on a 640 x 480 raw frame.
-//   BM_ColourRawFrame      stretch raw -> gray and colour with a palette (the live path)
-//   BM_ApplyPalette        colouring of a ready gray picture only
-//   BM_OpenCvLut           cv::LUT with the same palette on a 3-channel gray picture
-//   BM_OpenCvApplyColorMap cv::applyColorMap with the same palette as a user colour map
-//   BM_SaveRadiometricJpeg JpgPlusImg::Save: stretch, colour, refresh, overlay, encode, block, write
-//   BM_OpenCvImencode      OpenCV's JPEG encoder alone on the coloured picture
-//   BM_LibjpegTurboEncode  libjpeg-turbo alone on the same picture at the same quality (95)
+// Picture colouring and radiometric JPEG save and load on a 640 x 480 raw frame, side by side
+// with OpenCV and libjpeg-turbo (TurboJPEG API) on the same frame. OpenCV runs single-threaded.
+//   BM_ColourRawFrame       stretch raw -> gray and colour with a palette (the live path)
+//   BM_ApplyPalette         colouring of a ready gray picture only
+//   BM_OpenCvLut            cv::LUT with the same palette on a 3-channel gray picture
+//   BM_OpenCvApplyColorMap  cv::applyColorMap with the same palette as a user colour map
+//   BM_SaveToBytes          the save up to the file's bytes: stretch, refresh, colouring,
+//                           overlays, JPEG encoding, block
+//   BM_SaveCallerThread     JpgPlusImg::Save on the caller's thread: the bytes, the write queued
+//   BM_SaveDurable          the whole save until the file is on the disk (fsync, rename)
+//   BM_OpenCvImencode       OpenCV's JPEG encoder alone on the finished picture
+//   BM_LibjpegTurboEncode   libjpeg-turbo alone on the finished picture, same quality (95)
+//   BM_Load                 JpgPlusImg::Load with decoding: read, search, decode, parse, refresh
+//   BM_OpenCvImdecode       OpenCV's JPEG decoder alone on the file's JPEG part
+//   BM_LibjpegTurboDecode   libjpeg-turbo alone on the file's JPEG part, to blue-green-red
+// At the end the run prints the save and load times as multiples of libjpeg-turbo's (medians
+// of five runs each; on a busy machine add --benchmark_enable_random_interleaving=true).
 #include "JpgPlusImg.h"
+#include "MeasureBlock.h"
 #include "MtBlockPresets.h"
 #include "PaletteTable.h"
 #include "Palettes.h"
 #include "PictureColouring.h"
+#include "PictureFileWriter.h"
+#include "PictureOverlays.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
-
-#include <cstdio>
-#include <jpeglib.h>
+#include <turbojpeg.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +46,7 @@ namespace {
 constexpr int W = 640;
 constexpr int H = 480;
 constexpr int Palette = 2;
+constexpr int Quality = 95; // OpenCV's default JPEG quality, the one the picture file uses
 
 std::vector<int16_t> frame()
 {
@@ -53,6 +70,63 @@ cv::Mat paletteLut()
     std::memcpy(lut.data, PaletteRow(Palette), 768);
     return lut;
 }
+
+void fillPicture(JpgPlusImg &p)
+{
+    const auto f = frame();
+    const std::vector<uint8_t> cal = MtBlockPresets::make("b-simple");
+    p.SetSize(W, H);
+    p.SetRawData(f.data(), int(f.size() * 2));
+    p.SetMtData(cal.data(), int(cal.size()));
+    p.SetPalette(Palette);
+    PointInfo s;
+    s.spot.stPt = {100, 100};
+    LineInfo l;
+    l.line.StartPt = {20, 400};
+    l.line.EndPt = {600, 400};
+    RectInfo b;
+    b.box.TopLeft = {200, 150};
+    b.box.DownRight = {400, 300};
+    p.SetMtObjects({s}, {l}, {b});
+}
+
+// The finished picture as the file's JPEG part shows it (colours, items, overlay), decoded
+// from a saved file, and that file's bytes.
+struct SavedFile
+{
+    QTemporaryDir dir;
+    QString path;
+    QByteArray bytes;
+    QByteArray jpeg;
+    cv::Mat picture;
+    SavedFile()
+    {
+        JpgPlusImg p;
+        fillPicture(p);
+        path = dir.filePath(QStringLiteral("saved.jpg"));
+        std::shared_future<bool> written;
+        if (!p.Save(path, true, &written) || !written.get())
+            std::abort();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            std::abort();
+        bytes = f.readAll();
+        int position = 0;
+        if (!FindMeasureBlock(bytes, &position))
+            std::abort();
+        jpeg = bytes.left(position);
+        picture = cv::imdecode(std::vector<uint8_t>(jpeg.begin(), jpeg.end()), cv::IMREAD_COLOR);
+    }
+};
+
+SavedFile &saved()
+{
+    static SavedFile s;
+    return s;
+}
+
+// The benchmarks compared with each other run five times; the ratios use the medians.
+void repeated(benchmark::internal::Benchmark *b) { b->Repetitions(5)->ReportAggregatesOnly(true); }
 
 void BM_ColourRawFrame(benchmark::State &state)
 {
@@ -108,32 +182,22 @@ void BM_OpenCvApplyColorMap(benchmark::State &state)
 }
 BENCHMARK(BM_OpenCvApplyColorMap)->Unit(benchmark::kMicrosecond);
 
-void fillPicture(JpgPlusImg &p)
+void BM_SaveToBytes(benchmark::State &state)
 {
-    const auto f = frame();
-    const std::vector<uint8_t> cal = MtBlockPresets::make("b-simple");
-    p.SetSize(W, H);
-    p.SetRawData(f.data(), int(f.size() * 2));
-    p.SetMtData(cal.data(), int(cal.size()));
-    p.SetPalette(Palette);
-    PointInfo s;
-    s.spot.stPt = {100, 100};
-    LineInfo l;
-    l.line.StartPt = {20, 400};
-    l.line.EndPt = {600, 400};
-    RectInfo b;
-    b.box.TopLeft = {200, 150};
-    b.box.DownRight = {400, 300};
-    p.SetMtObjects({s}, {l}, {b});
+    JpgPlusImg p;
+    fillPicture(p);
+    for (auto _ : state) {
+        int length = 0;
+        const uint8_t *bytes = p.BuildFileBytes(true, &length);
+        if (!bytes || length < 1024)
+            state.SkipWithError("no file bytes");
+        benchmark::DoNotOptimize(bytes);
+    }
 }
+BENCHMARK(BM_SaveToBytes)->Unit(benchmark::kMillisecond)->Apply(repeated);
 
-cv::Mat colouredPicture()
-{
-    LoadPalettes();
-    return ApplyPalette(grayPicture(), Palette);
-}
-
-void BM_SaveRadiometricJpeg(benchmark::State &state)
+// What the caller's thread spends in Save: the bytes, and the write queued on the worker.
+void BM_SaveCallerThread(benchmark::State &state)
 {
     QTemporaryDir dir;
     JpgPlusImg p;
@@ -142,50 +206,129 @@ void BM_SaveRadiometricJpeg(benchmark::State &state)
     for (auto _ : state) {
         if (!p.Save(path, true))
             state.SkipWithError("save failed");
+        // The write itself runs on the writer's thread, outside the time taken.
+        state.PauseTiming();
+        PictureFileWriter::instance().waitFor(path);
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SaveRadiometricJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCallerThread)->Unit(benchmark::kMillisecond)->Apply(repeated);
+
+// The whole save until the file is on the disk (temporary file, fsync, rename).
+void BM_SaveDurable(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    JpgPlusImg p;
+    fillPicture(p);
+    const QString path = dir.filePath(QStringLiteral("bench.jpg"));
+    for (auto _ : state) {
+        std::shared_future<bool> written;
+        if (!p.Save(path, true, &written))
+            state.SkipWithError("save failed");
+        if (!written.get())
+            state.SkipWithError("write failed");
+    }
+}
+BENCHMARK(BM_SaveDurable)->Unit(benchmark::kMillisecond)->Apply(repeated);
 
 void BM_OpenCvImencode(benchmark::State &state)
 {
-    const cv::Mat picture = colouredPicture();
+    const cv::Mat picture = saved().picture;
     std::vector<uint8_t> out;
     for (auto _ : state) {
         cv::imencode(".jpg", picture, out);
         benchmark::DoNotOptimize(out.data());
     }
 }
-BENCHMARK(BM_OpenCvImencode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCvImencode)->Unit(benchmark::kMillisecond)->Apply(repeated);
 
 void BM_LibjpegTurboEncode(benchmark::State &state)
 {
-    const cv::Mat picture = colouredPicture();
+    const cv::Mat picture = saved().picture;
+    tjhandle tj = tjInitCompress();
     for (auto _ : state) {
-        jpeg_compress_struct c{};
-        jpeg_error_mgr err{};
-        c.err = jpeg_std_error(&err);
-        jpeg_create_compress(&c);
-        unsigned char *mem = nullptr;
+        unsigned char *out = nullptr;
         unsigned long size = 0;
-        jpeg_mem_dest(&c, &mem, &size);
-        c.image_width = W;
-        c.image_height = H;
-        c.input_components = 3;
-        c.in_color_space = JCS_EXT_BGR;
-        jpeg_set_defaults(&c);
-        jpeg_set_quality(&c, 95, TRUE); // OpenCV's default quality
-        jpeg_start_compress(&c, TRUE);
-        while (c.next_scanline < c.image_height) {
-            JSAMPROW row = const_cast<JSAMPROW>(picture.ptr<uint8_t>(int(c.next_scanline)));
-            jpeg_write_scanlines(&c, &row, 1);
-        }
-        jpeg_finish_compress(&c);
-        jpeg_destroy_compress(&c);
-        benchmark::DoNotOptimize(mem);
-        std::free(mem);
+        if (tjCompress2(tj, picture.data, W, int(picture.step), H, TJPF_BGR, &out, &size, TJSAMP_420, Quality, 0)
+            != 0)
+            state.SkipWithError(tjGetErrorStr2(tj));
+        benchmark::DoNotOptimize(out);
+        tjFree(out);
+    }
+    tjDestroy(tj);
+}
+BENCHMARK(BM_LibjpegTurboEncode)->Unit(benchmark::kMillisecond)->Apply(repeated);
+
+void BM_Load(benchmark::State &state)
+{
+    const QString path = saved().path;
+    for (auto _ : state) {
+        JpgPlusImg p;
+        cv::Mat picture;
+        if (!p.Load(path, true, &picture) || picture.cols != W)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(picture.data);
     }
 }
-BENCHMARK(BM_LibjpegTurboEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->Apply(repeated);
+
+void BM_OpenCvImdecode(benchmark::State &state)
+{
+    const std::vector<uint8_t> jpeg(saved().jpeg.begin(), saved().jpeg.end());
+    for (auto _ : state) {
+        cv::Mat picture = cv::imdecode(jpeg, cv::IMREAD_COLOR);
+        benchmark::DoNotOptimize(picture.data);
+    }
+}
+BENCHMARK(BM_OpenCvImdecode)->Unit(benchmark::kMillisecond)->Apply(repeated);
+
+void BM_LibjpegTurboDecode(benchmark::State &state)
+{
+    const QByteArray jpeg = saved().jpeg;
+    tjhandle tj = tjInitDecompress();
+    for (auto _ : state) {
+        // A fresh picture each round, as a load hands out a new one.
+        cv::Mat picture(H, W, CV_8UC3);
+        if (tjDecompress2(tj, reinterpret_cast<const unsigned char *>(jpeg.constData()), jpeg.size(), picture.data,
+                          W, int(picture.step), H, TJPF_BGR, 0)
+            != 0)
+            state.SkipWithError(tjGetErrorStr2(tj));
+        benchmark::DoNotOptimize(picture.data);
+    }
+    tjDestroy(tj);
+}
+BENCHMARK(BM_LibjpegTurboDecode)->Unit(benchmark::kMillisecond)->Apply(repeated);
+
+// Prints the usual table and keeps each benchmark's times for the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.error_occurred)
+                continue;
+            if (r.run_type == Run::RT_Iteration || (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median"))
+                times[r.run_name.function_name] = {r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()};
+        }
+    }
+    void ratio(const char *what, const char *ours, const char *peer, double target) const
+    {
+        const auto a = times.find(ours);
+        const auto b = times.find(peer);
+        if (a == times.end() || b == times.end())
+            return;
+        const double real = a->second.first / b->second.first;
+        const double cpu = a->second.second / b->second.second;
+        if (target > 0)
+            std::printf("%-46s %5.2fx real, %5.2fx CPU (target <= %.1fx: %s)\n", what, real, cpu, target,
+                        cpu <= target ? "met" : "NOT MET");
+        else
+            std::printf("%-46s %5.2fx real, %5.2fx CPU\n", what, real, cpu);
+    }
+    std::map<std::string, std::pair<double, double>> times;
+};
 
 } // namespace
 
@@ -195,8 +338,18 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    cv::setNumThreads(1);
+    LoadPalettes();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.ratio("save to bytes / libjpeg-turbo encode", "BM_SaveToBytes", "BM_LibjpegTurboEncode", 2.5);
+    reporter.ratio("Save on the caller's thread / libjpeg-turbo", "BM_SaveCallerThread", "BM_LibjpegTurboEncode", 0);
+    reporter.ratio("save until on the disk / libjpeg-turbo encode", "BM_SaveDurable", "BM_LibjpegTurboEncode", 0);
+    reporter.ratio("load / libjpeg-turbo decode", "BM_Load", "BM_LibjpegTurboDecode", 1.5);
+    reporter.ratio("OpenCV imencode / libjpeg-turbo encode", "BM_OpenCvImencode", "BM_LibjpegTurboEncode", 0);
+    reporter.ratio("OpenCV imdecode / libjpeg-turbo decode", "BM_OpenCvImdecode", "BM_LibjpegTurboDecode", 0);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,12 +1,13 @@
 // The radiometric block writer and reader of JpgPlusImg, and the picture's file save/load.
 #include "JpgPlusImg.h"
 
-#include "AtomicFileWrite.h"
+#include "JpegCodec.h"
 #include "LittleEndian.h"
 #include "LocalCodePage.h"
 #include "MeasureBlock.h"
 #include "PaletteTable.h"
 #include "PictureColouring.h"
+#include "PictureFileWriter.h"
 #include "PictureOverlays.h"
 #include "TempUnits.h"
 
@@ -16,8 +17,10 @@
 
 #include <opencv2/imgcodecs.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -53,6 +56,15 @@ Section sectionAt(const uint8_t *h, size_t offsetField, size_t lengthField)
 bool inside(const Section &s, size_t available)
 {
     return uint64_t(s.offset) + uint64_t(s.length) <= uint64_t(available);
+}
+
+// Copies a section into a byte array, reusing its memory when it is not shared.
+void copySection(QByteArray &target, const uint8_t *p, uint32_t length)
+{
+    if (!target.isDetached())
+        target = QByteArray();
+    target.resize(int(length));
+    std::memcpy(target.data(), p, length);
 }
 
 QString textFrom(const uint8_t *p, uint32_t length)
@@ -112,6 +124,14 @@ void readLineRecords(const uint8_t *hd, const Section &section, QList<Info> *ite
 const uint8_t *JpgPlusImg::BuildMeasureBlock(int *length, const QByteArray *jpeg)
 {
     const size_t L = (jpeg && !jpeg->isEmpty()) ? size_t(jpeg->size()) : 0;
+    m_output.reserve(std::max(InitialOutputReserve, L), 0);
+    if (L)
+        std::memcpy(m_output.data(), jpeg->constData(), L);
+    return writeBlockBehind(L, length);
+}
+
+const uint8_t *JpgPlusImg::writeBlockBehind(size_t L, int *length)
+{
     const int w = m_image.stResolution[RESOLUTION_TYPE_DIGITAL].x;
     const int h = m_image.stResolution[RESOLUTION_TYPE_DIGITAL].y;
     // A raw frame longer than the recorded size would make the block unrecognisable
@@ -126,12 +146,17 @@ const uint8_t *JpgPlusImg::BuildMeasureBlock(int *length, const QByteArray *jpeg
                                + JpgPlusLineRecord::Size * size_t(m_lines.size() + m_boxes.size())
                                + size_t(info.size()) + size_t(note.size());
 
-    if (m_output.capacity() < InitialOutputReserve)
-        m_output.reserve(InitialOutputReserve);
-    m_output.assign(L + blockLength, 0);
-    if (L)
-        std::memcpy(m_output.data(), jpeg->constData(), L);
+    // Lengths are 32-bit in the header and int in the interface.
+    if (L + blockLength > size_t(std::numeric_limits<int>::max())) {
+        logLine(QStringLiteral("Reruvere-VID: Measure block too large: %1 bytes").arg(qulonglong(L + blockLength)));
+        if (length)
+            *length = 0;
+        return nullptr;
+    }
+    // Every section behind the header is written whole; only the header has bytes to clear.
+    m_output.reserve(std::max(InitialOutputReserve, L + blockLength), L);
     uint8_t *hd = m_output.data() + L;
+    std::memset(hd, 0, Size);
 
     LittleEndian::putU32(hd + OffMagic1, Magic1);
     LittleEndian::putU32(hd + OffMagic2, Magic2);
@@ -219,6 +244,34 @@ const uint8_t *JpgPlusImg::BuildMeasureBlock(int *length, const QByteArray *jpeg
     return m_output.data();
 }
 
+const uint8_t *JpgPlusImg::BuildFileBytes(bool refresh, int *length)
+{
+    if (length)
+        *length = 0;
+    if (!rawCoversSize())
+        return nullptr;
+    m_image.stResolution[RESOLUTION_TYPE_DIGITAL] = {uint16_t(m_width), uint16_t(m_height)};
+    m_filePalette = int(m_image.enColorRule);
+    // Stretched and coloured in one pass, then painted on and encoded in Qt's RGB32 form:
+    // no conversions between the steps.
+    RawToRgb32(reinterpret_cast<const int16_t *>(m_raw.constData()), m_width, m_height, m_histogram.data(),
+               m_filePalette, &m_canvas);
+    if (m_canvas.isNull())
+        return nullptr;
+    if (refresh)
+        RefreshTemperatures();
+    DrawMtObjects(m_canvas);
+    DrawImageInfo(m_canvas, m_filePalette, m_image.MaxTemper, m_image.MinTemper, true, true, false, false,
+                  m_tempUnit);
+    m_output.reserve(InitialOutputReserve, 0);
+    const size_t jpegLength = JpegCodec::EncodeRgb32(m_canvas.constBits(), m_canvas.width(), m_canvas.height(),
+                                                     size_t(m_canvas.bytesPerLine()), JpegCodec::DefaultQuality,
+                                                     m_output);
+    if (jpegLength == 0)
+        return nullptr;
+    return writeBlockBehind(jpegLength, length);
+}
+
 bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
 {
     if (!block || available < Size || !IsMeasureBlockHeader(block))
@@ -282,7 +335,9 @@ bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
     m_image.InstrumentType = LittleEndian::u32(hd + OffInstrumentType);
     m_image.InstrumentID = LittleEndian::u32(hd + OffInstrumentId);
     mp.LensType = uint8_t(LittleEndian::u32(hd + OffLensType));
-    mp.Hum = saturate<uint8_t>(std::trunc(100.0 * double(m_fileParams[6])));
+    // The file holds the percentage as a float fraction (29 % is 0.28999999): rounded back,
+    // every whole percent survives a save and a load.
+    mp.Hum = saturate<uint8_t>(std::round(100.0 * double(m_fileParams[6])));
     mp.Emissivity = m_fileParams[0];
     mp.ObjDistX10 = saturate<uint32_t>(std::trunc(10.0 * double(m_fileParams[2]) + 0.5));
     m_image.ftTransCoff = m_fileParams[5];
@@ -297,9 +352,9 @@ bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
     if (info.length)
         m_infoPairs = textFrom(hd + info.offset, info.length);
     if (raw.length)
-        m_raw = QByteArray(reinterpret_cast<const char *>(hd + raw.offset), int(raw.length));
+        copySection(m_raw, hd + raw.offset, raw.length);
     if (cal.length)
-        m_calibration = QByteArray(reinterpret_cast<const char *>(hd + cal.offset), int(cal.length));
+        copySection(m_calibration, hd + cal.offset, cal.length);
 
     m_spots.clear();
     m_lines.clear();
@@ -319,13 +374,16 @@ bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
     return true;
 }
 
-bool JpgPlusImg::Save(const QString &path, bool refresh)
+bool JpgPlusImg::Save(const QString &path, bool refresh, std::shared_future<bool> *written)
 {
     m_busy = true;
     if (!IsValid() || !rawCoversSize()) {
         m_busy = false;
         return false;
     }
+    PictureFileWriter &writer = PictureFileWriter::instance();
+    // A write still queued for this path owns its temporary file.
+    writer.waitFor(path);
     const QString tempPath = path + QStringLiteral(".tmp");
     {
         // Refused early, as the file procedure asks, when the temporary file cannot be made.
@@ -336,71 +394,87 @@ bool JpgPlusImg::Save(const QString &path, bool refresh)
             return false;
         }
     }
-    m_image.stResolution[RESOLUTION_TYPE_DIGITAL] = {uint16_t(m_width), uint16_t(m_height)};
-    cv::Mat gray = RawToGray8(reinterpret_cast<const int16_t *>(m_raw.constData()), m_width, m_height,
-                              m_histogram.data());
-    m_filePalette = int(m_image.enColorRule);
-    cv::Mat picture = ApplyPalette(gray, m_filePalette);
-    if (refresh)
-        RefreshTemperatures();
-    DrawMtObjects(picture);
-    DrawImageInfo(picture, m_filePalette, m_image.MaxTemper, m_image.MinTemper, true, true, false, false,
-                  m_tempUnit);
-    std::vector<uint8_t> encoded;
-    bool ok = false;
-    try {
-        ok = cv::imencode(".jpg", picture, encoded);
-    } catch (const cv::Exception &) {
-        ok = false;
-    }
-    if (!ok) {
+    int length = 0;
+    const uint8_t *bytes = BuildFileBytes(refresh, &length);
+    if (!bytes) {
         QFile::remove(tempPath);
         logLine(QStringLiteral("Reruvere-VID: Picture encoding failed: ") + path);
         m_busy = false;
         return false;
     }
-    const QByteArray jpeg(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()));
-    int length = 0;
-    const uint8_t *bytes = BuildMeasureBlock(&length, &jpeg);
-    QString error;
-    ok = AtomicFileWrite::writeViaTemp(path, tempPath, reinterpret_cast<const char *>(bytes), length, &error);
-    if (!ok)
-        logLine(QStringLiteral("Reruvere-VID: Saving picture failed, previous file kept: %1 (%2)").arg(path, error));
+    // The bytes are copied out: the output buffer is reused by the picture's next build.
+    const std::shared_future<bool> done =
+        writer.write(path, QByteArray(reinterpret_cast<const char *>(bytes), length));
+    if (written)
+        *written = done;
     m_busy = false;
-    return ok;
+    return true;
 }
 
 bool JpgPlusImg::Load(const QString &path, bool decode, cv::Mat *picture)
 {
+    // A save of this path may still be on its way to the disk.
+    PictureFileWriter::instance().waitFor(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray data = file.readAll();
-    int position = -1;
-    if (!FindMeasureBlock(data, &position))
+    // Read into a buffer the thread keeps: a picture file is mostly the same size as the
+    // last one, so its memory is reused rather than mapped in afresh for every load.
+    static thread_local QByteArray buffer;
+    const qint64 size = file.size();
+    if (size <= 0 || size > std::numeric_limits<int>::max())
         return false;
+    buffer.resize(int(size));
+    const qint64 got = file.read(buffer.data(), size);
+    if (got < 0)
+        return false;
+    buffer.resize(int(got));
+    return LoadFromBytes(buffer, decode, picture);
+}
+
+bool JpgPlusImg::LoadFromBytes(const QByteArray &data, bool decode, cv::Mat *picture)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
+    const size_t size = size_t(data.size());
+    // The block header pattern can occur by chance inside the JPEG part; a candidate the
+    // reader refuses must not hide the real block behind it.
+    int position = -1;
+    size_t from = 0;
+    for (;;) {
+        if (!FindMeasureBlock(bytes, size, from, &position))
+            return false;
+        if (ParseMeasureBlock(bytes + position, size - size_t(position)))
+            break;
+        logLine(QStringLiteral("Reruvere-VID: Measure block candidate at %1 refused, searching on").arg(position));
+        from = size_t(position) + 1;
+    }
     if (position > 0) {
         m_jpeg = data.left(position);
-        if (decode && picture) {
-            const std::vector<uint8_t> bytes(m_jpeg.begin(), m_jpeg.end());
+        if (decode && picture
+            && !JpegCodec::DecodeBgr(reinterpret_cast<const uint8_t *>(m_jpeg.constData()), size_t(m_jpeg.size()),
+                                     *picture)) {
+            // What libjpeg cannot hand out as blue-green-red (CMYK pictures) OpenCV converts.
+            const std::vector<uint8_t> jpeg(m_jpeg.begin(), m_jpeg.end());
             try {
-                *picture = cv::imdecode(bytes, cv::IMREAD_COLOR);
+                *picture = cv::imdecode(jpeg, cv::IMREAD_COLOR);
             } catch (const cv::Exception &) {
                 *picture = cv::Mat();
             }
         }
     }
-    return ParseMeasureBlock(reinterpret_cast<const uint8_t *>(data.constData()) + position,
-                             size_t(data.size() - position));
+    return true;
 }
 
 namespace {
 bool saveCopy(JpgPlusImg *copy, const QString &path, bool refresh)
 {
-    const bool ok = copy->Save(path, refresh);
+    std::shared_future<bool> written;
+    bool ok = copy->Save(path, refresh, &written);
+    delete copy;
+    if (ok)
+        ok = written.get();
     if (!ok)
         logLine(QStringLiteral("Reruvere-VID: Background save failed: ") + path);
-    delete copy;
     return ok;
 }
 } // namespace

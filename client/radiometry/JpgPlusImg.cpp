@@ -296,14 +296,9 @@ void JpgPlusImg::RefreshTemperatures()
         return v;
     };
 
-    int16_t lo = at(0, 0);
-    int16_t hi = lo;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int16_t v = at(x, y);
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
+    int16_t lo = 0;
+    int16_t hi = 0;
+    RawMinMax(raw, size_t(w) * size_t(h), &lo, &hi);
     m_image.MaxGray = hi;
     m_image.MinGray = lo;
     m_image.HistMaxGray = std::min(m_image.HistMaxGray, hi);

@@ -2,10 +2,12 @@
 
 #include "MtItems.h"
 #include "MtRecords.h"
+#include "OutputBuffer.h"
 
 #include <QByteArray>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 #include <QFuture>
 #include <QString>
 
@@ -13,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <vector>
 
 // The program-wide overlay font ("SimSun", 12 pixels once the first picture is constructed).
@@ -108,17 +111,32 @@ public:
     void RefreshTemperatures();
 
     // Radiometric block and files (JpgPlusBlock.cpp).
+    // [jpeg][block] in the output buffer, valid until the next build; null (length 0) only
+    // for a result beyond 2 GiB.
     const uint8_t *BuildMeasureBlock(int *length, const QByteArray *jpeg);
     bool ParseMeasureBlock(const uint8_t *block, size_t available);
-    bool Save(const QString &path, bool refresh);
+    // The bytes of the picture's file, [JPEG][block], in the output buffer (valid until the
+    // next build): stretch, refresh when asked, colouring, items and information overlay,
+    // JPEG encoding, block. Null when the raw frame does not cover the size or encoding fails.
+    const uint8_t *BuildFileBytes(bool refresh, int *length);
+    // Builds the file's bytes on the caller's thread and queues the durable write (temporary
+    // file, flush to disk, rename) on the picture file writer; `written`, when given, tells
+    // how that write ended. False, with the target untouched, for an invalid picture, a
+    // ".tmp" companion that cannot be created or a failed encoding. Load waits for a write
+    // still queued for its path.
+    bool Save(const QString &path, bool refresh, std::shared_future<bool> *written = nullptr);
     bool Load(const QString &path, bool decode, cv::Mat *picture);
+    // Load on the bytes of a whole file: the first block the reader accepts (candidates it
+    // refuses are passed over), its JPEG part kept and, when asked, decoded into `picture`.
+    bool LoadFromBytes(const QByteArray &data, bool decode, cv::Mat *picture);
     // Save a copy on the application's thread pool; the future tells the result (the
     // live picture may change meanwhile).
     QFuture<bool> SaveAsync(const QString &path);
     QFuture<bool> SaveAsyncNoRefresh(const QString &path);
 
-    // Burns the items into a 3-channel picture (PictureOverlays.cpp).
+    // Burns the items into a 3-channel picture, or a Qt image (PictureOverlays.cpp).
     void DrawMtObjects(cv::Mat &picture) const;
+    void DrawMtObjects(QImage &picture) const;
 
     bool IsBusy() const { return m_busy; }
     void SetBusy(bool busy) { m_busy = busy; }
@@ -126,6 +144,8 @@ public:
 private:
     // True when the raw frame holds width x height values.
     bool rawCoversSize() const;
+    // Writes the block behind the `jpegLength` bytes already at the start of the output buffer.
+    const uint8_t *writeBlockBehind(size_t jpegLength, int *length);
 
     std::vector<uint16_t> m_histogram;
     QByteArray m_jpeg;
@@ -148,7 +168,9 @@ private:
     LineInfoList m_lines;
     RectInfoList m_boxes;
     bool m_busy = false;
-    std::vector<uint8_t> m_output;
+    OutputBuffer m_output;
+    // The save's work picture, kept from one save to the next.
+    QImage m_canvas;
 };
 
 // The background save jobs: save the copy, log a failure, destroy the copy.

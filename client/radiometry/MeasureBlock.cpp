@@ -25,22 +25,32 @@ bool IsMeasureBlockHeader(const uint8_t *block)
            || rawLengthMatches(raw, LittleEndian::s32(block + OffWidth2), LittleEndian::s32(block + OffHeight2));
 }
 
-bool FindMeasureBlock(const uint8_t *data, size_t size, int *position)
+bool FindMeasureBlock(const uint8_t *data, size_t size, size_t from, int *position)
 {
     if (position)
         *position = -1;
     if (!data || size <= 256 || size < JpgPlusHeader::Size || size > size_t(INT32_MAX))
         return false;
     const size_t last = size - JpgPlusHeader::Size;
-    for (size_t p = 0; p <= last; ++p) {
-        // First byte of the first magic (0x7B) before the whole test.
-        if (data[p] == 0x7B && IsMeasureBlockHeader(data + p)) {
+    // Candidates start with the first byte of the first magic (0x7B); memchr skips the
+    // rest of the JPEG part quickly.
+    for (size_t p = from; p <= last; ++p) {
+        const void *hit = std::memchr(data + p, 0x7B, last - p + 1);
+        if (!hit)
+            break;
+        p = size_t(static_cast<const uint8_t *>(hit) - data);
+        if (IsMeasureBlockHeader(data + p)) {
             if (position)
                 *position = int(p);
             return true;
         }
     }
     return false;
+}
+
+bool FindMeasureBlock(const uint8_t *data, size_t size, int *position)
+{
+    return FindMeasureBlock(data, size, 0, position);
 }
 
 bool FindMeasureBlock(const QByteArray &data, int *position)

@@ -54,6 +54,8 @@ bool IsMeasureBlockHeader(const uint8_t *block);
 // block): true and the position, or false and -1. Data of 256 bytes or less holds no block.
 bool FindMeasureBlock(const QByteArray &data, int *position);
 bool FindMeasureBlock(const uint8_t *data, size_t size, int *position);
+// The same, testing only positions from `from` on (to search on behind a refused candidate).
+bool FindMeasureBlock(const uint8_t *data, size_t size, size_t from, int *position);
 
 // Writes the current local time as "%4d/%02d/%02d %02d:%02d:%02d" and a terminating zero
 // into buffer (at least 20 characters).

@@ -6,6 +6,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <QImage>
+
 #include <array>
 #include <cstring>
 
@@ -39,19 +41,57 @@ void RawToGray8Into(cv::Mat &target, const int16_t *raw, int width, int height, 
         target.create(height, width, CV_8UC1);
     if (!raw || !histogram || width < 1 || height < 1)
         return;
-    const GrayStretch s = StretchForFrame(raw, width, height, histogram);
-    // The gain is fixed for the frame: the result of every possible raw value is tabled
-    // once (64 K entries, the same float arithmetic), then each pixel is one look-up.
-    static thread_local std::array<uint8_t, 65536> tableStore;
-    uint8_t *const table = tableStore.data();
-    for (int v = -32768; v < 32768; ++v)
-        table[uint16_t(int16_t(v))] = s.map(int16_t(v));
+    const uint8_t *table = StretchTable(StretchForFrame(raw, width, height, histogram));
     for (int y = 0; y < height; ++y) {
         const int16_t *in = raw + size_t(y) * size_t(width);
         uint8_t *out = target.ptr<uint8_t>(y);
-        for (int x = 0; x < width; ++x)
+        for (size_t x = 0; x < size_t(width); ++x)
             out[x] = table[uint16_t(in[x])];
     }
+}
+
+const uint8_t *StretchTable(const GrayStretch &stretch)
+{
+    // One table per thread, rebuilt only when the gain or the offset change: successive
+    // frames of a scene mostly keep their cut levels.
+    struct Cache
+    {
+        std::array<uint8_t, 65536> table;
+        float gain = -1.0f; // no stretch has a negative gain: the first call builds
+        int16_t offset = 0;
+    };
+    static thread_local Cache cache;
+    if (cache.gain != stretch.gain || cache.offset != stretch.offset) {
+        // GrayStretch::map for every raw value, written so the compiler vectorises it:
+        // clamping the product to 0..255 before the truncation gives the same levels.
+        const float gain = stretch.gain;
+        const int offset = stretch.offset;
+        uint8_t *table = cache.table.data();
+        for (int v = -32768; v < 32768; ++v) {
+            float g = gain * float(v - offset);
+            g = g < 0.0f ? 0.0f : g;
+            g = g > 255.0f ? 255.0f : g;
+            table[uint16_t(v)] = uint8_t(int(g));
+        }
+        cache.gain = gain;
+        cache.offset = stretch.offset;
+    }
+    return cache.table.data();
+}
+
+void RawMinMax(const int16_t *raw, size_t count, int16_t *minimum, int16_t *maximum)
+{
+    if (!raw || count == 0)
+        return;
+    int16_t lo = raw[0];
+    int16_t hi = raw[0];
+    for (size_t i = 0; i < count; ++i) {
+        const int16_t v = raw[i];
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+    }
+    *minimum = lo;
+    *maximum = hi;
 }
 
 cv::Mat RawToGray8(const int16_t *raw, int width, int height, uint16_t *histogram)
@@ -128,6 +168,59 @@ cv::Mat ApplyPalette(const cv::Mat &gray, int index)
     if (gray.empty() || gray.type() != CV_8UC1 || !paletteLut(index, lut))
         return grayToThree(gray);
     return colourWith(gray, lut, nullptr);
+}
+
+namespace {
+
+// The 256 colours of a palette as Qt RGB32 words; gray levels for an index without palette.
+void paletteWords(int index, uint32_t *words)
+{
+    std::array<uint8_t, 768> lut;
+    const bool coloured = paletteLut(index, lut);
+    for (int v = 0; v < 256; ++v)
+        words[v] = coloured ? qRgb(lut[size_t(v) * 3 + 2], lut[size_t(v) * 3 + 1], lut[size_t(v) * 3]) : qRgb(v, v, v);
+}
+
+bool prepareRgb32(QImage *target, int width, int height)
+{
+    if (target->format() != QImage::Format_RGB32 || target->width() != width || target->height() != height)
+        *target = QImage(width, height, QImage::Format_RGB32);
+    return !target->isNull();
+}
+
+} // namespace
+
+void ApplyPaletteRgb32(const cv::Mat &gray, int index, QImage *target)
+{
+    if (!target || gray.empty() || gray.type() != CV_8UC1 || !prepareRgb32(target, gray.cols, gray.rows))
+        return;
+    uint32_t words[256];
+    paletteWords(index, words);
+    uchar *const bits = target->bits();
+    const size_t bytesPerLine = size_t(target->bytesPerLine());
+    for (int y = 0; y < gray.rows; ++y) {
+        const uint8_t *in = gray.ptr<uint8_t>(y);
+        auto *out = reinterpret_cast<uint32_t *>(bits + size_t(y) * bytesPerLine);
+        for (size_t x = 0; x < size_t(gray.cols); ++x)
+            out[x] = words[in[x]];
+    }
+}
+
+void RawToRgb32(const int16_t *raw, int width, int height, uint16_t *histogram, int index, QImage *target)
+{
+    if (!target || !raw || !histogram || width < 1 || height < 1 || !prepareRgb32(target, width, height))
+        return;
+    const uint8_t *table = StretchTable(StretchForFrame(raw, width, height, histogram));
+    uint32_t words[256];
+    paletteWords(index, words);
+    uchar *const bits = target->bits();
+    const size_t bytesPerLine = size_t(target->bytesPerLine());
+    for (int y = 0; y < height; ++y) {
+        const int16_t *in = raw + size_t(y) * size_t(width);
+        auto *out = reinterpret_cast<uint32_t *>(bits + size_t(y) * bytesPerLine);
+        for (size_t x = 0; x < size_t(width); ++x)
+            out[x] = words[table[uint16_t(in[x])]];
+    }
 }
 
 cv::Mat ApplyPaletteRange(const cv::Mat &gray, int index, int high, int low)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class QImage;
+
 // Stretch of a raw frame to 8-bit gray and colouring with a palette.
 
 // Gain and offset of the stretch from the low and high cut levels (raw units):
@@ -33,6 +35,13 @@ cv::Mat RawToGray8(const int16_t *raw, int width, int height, uint16_t *histogra
 // The same into `target`, re-created only when it is not already 8-bit, one channel, that size.
 void RawToGray8Into(cv::Mat &target, const int16_t *raw, int width, int height, uint16_t *histogram);
 
+// The stretch's gray level for every raw value, indexed by the raw value as 16 unsigned
+// bits. The table belongs to the calling thread and stays valid until its next call.
+const uint8_t *StretchTable(const GrayStretch &stretch);
+
+// Smallest and largest of `count` raw values; the outputs are left alone when there are none.
+void RawMinMax(const int16_t *raw, size_t count, int16_t *minimum, int16_t *maximum);
+
 // A new 16-bit signed single-channel picture holding a copy of the values.
 cv::Mat Raw16ToMat(const int16_t *raw, int width, int height);
 
@@ -40,6 +49,14 @@ cv::Mat Raw16ToMat(const int16_t *raw, int width, int height);
 // palette `index` of PaletteList; a gray three-channel picture when the index is not 0 to 14
 // or the palette is not loaded.
 cv::Mat ApplyPalette(const cv::Mat &gray, int index);
+
+// The colours of ApplyPalette written into `target` as QImage::Format_RGB32 (the form Qt
+// paints on and the picture encoder reads); the target is re-created only when its size or
+// format differ.
+void ApplyPaletteRgb32(const cv::Mat &gray, int index, QImage *target);
+
+// RawToGray8 and ApplyPaletteRgb32 in one pass, without the gray picture between them.
+void RawToRgb32(const int16_t *raw, int width, int height, uint16_t *histogram, int index, QImage *target);
 
 // As ApplyPalette, with a manual window: levels below `low` take colour 0, levels at or
 // above `high` colour 255, the others their own colour (not re-stretched).

@@ -103,6 +103,14 @@ void JpgPlusImg::DrawMtObjects(cv::Mat &picture) const
     paintOn(picture, [&](QPainter &painter) { drawItems(painter, *this, Scale{}, m_tempUnit); });
 }
 
+void JpgPlusImg::DrawMtObjects(QImage &picture) const
+{
+    if (picture.isNull())
+        return;
+    QPainter painter(&picture);
+    drawItems(painter, *this, Scale{}, m_tempUnit);
+}
+
 void DrawMtObjectsScaled(const JpgPlusImg &picture, cv::Mat &target, int targetWidth, int targetHeight)
 {
     if (target.empty() || targetHeight == target.rows || targetWidth == target.cols || targetWidth <= 15
@@ -126,37 +134,55 @@ void DrawMtObjectsScaled(const JpgPlusImg &picture, cv::Mat &target, int targetW
     paintOn(target, [&](QPainter &painter) { drawItems(painter, picture, s, GetTempUnit()); });
 }
 
+namespace {
+
+void paintImageInfo(QPainter &painter, int W, int H, int palette, float maximum, float minimum, bool unitMark,
+                    bool paletteBar, int unit)
+{
+    painter.setFont(OverlayFont);
+    if (unitMark) {
+        painter.setOpacity(0.4);
+        painter.fillRect(1, 3, 20, 18, Qt::black);
+        painter.setOpacity(1.0);
+        painter.setPen(Qt::white);
+        painter.drawText(5, 17, TempUnitSymbol(unit));
+    }
+    if (paletteBar && palette >= 0 && palette < PaletteImageList.size()) {
+        const QRect bar(W - 25, 30, 15, H - 60);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(bar.adjusted(-1, -1, 0, 0));
+        painter.drawImage(bar, PaletteImageList[palette]);
+        painter.setOpacity(0.4);
+        painter.fillRect(W - 36, 3, 33, 18, Qt::black);
+        painter.fillRect(W - 36, H - 23, 33, 18, Qt::black);
+        painter.setOpacity(1.0);
+        painter.setPen(Qt::white);
+        painter.drawText(W - 33, 17, one(CelsiusToUnit(maximum, unit)));
+        painter.drawText(W - 33, H - 10, one(CelsiusToUnit(minimum, unit)));
+    }
+}
+
+} // namespace
+
 void DrawImageInfo(cv::Mat &picture, int palette, float maximum, float minimum, bool unitMark,
                    bool paletteBar, bool flag3, bool flag4, int unit)
 {
     if (picture.empty() || picture.rows <= 50 || picture.cols <= 50 || !(unitMark || paletteBar || flag3 || flag4))
         return;
-    const int W = picture.cols;
-    const int H = picture.rows;
     paintOn(picture, [&](QPainter &painter) {
-        painter.setFont(OverlayFont);
-        if (unitMark) {
-            painter.setOpacity(0.4);
-            painter.fillRect(1, 3, 20, 18, Qt::black);
-            painter.setOpacity(1.0);
-            painter.setPen(Qt::white);
-            painter.drawText(5, 17, TempUnitSymbol(unit));
-        }
-        if (paletteBar && palette >= 0 && palette < PaletteImageList.size()) {
-            const QRect bar(W - 25, 30, 15, H - 60);
-            painter.setPen(QPen(Qt::white, 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRect(bar.adjusted(-1, -1, 0, 0));
-            painter.drawImage(bar, PaletteImageList[palette]);
-            painter.setOpacity(0.4);
-            painter.fillRect(W - 36, 3, 33, 18, Qt::black);
-            painter.fillRect(W - 36, H - 23, 33, 18, Qt::black);
-            painter.setOpacity(1.0);
-            painter.setPen(Qt::white);
-            painter.drawText(W - 33, 17, one(CelsiusToUnit(maximum, unit)));
-            painter.drawText(W - 33, H - 10, one(CelsiusToUnit(minimum, unit)));
-        }
+        paintImageInfo(painter, picture.cols, picture.rows, palette, maximum, minimum, unitMark, paletteBar, unit);
     });
+}
+
+void DrawImageInfo(QImage &picture, int palette, float maximum, float minimum, bool unitMark, bool paletteBar,
+                   bool flag3, bool flag4, int unit)
+{
+    if (picture.isNull() || picture.height() <= 50 || picture.width() <= 50
+        || !(unitMark || paletteBar || flag3 || flag4))
+        return;
+    QPainter painter(&picture);
+    paintImageInfo(painter, picture.width(), picture.height(), palette, maximum, minimum, unitMark, paletteBar, unit);
 }
 
 QString BuildMtResultText(const JpgPlusImg &picture)

@@ -5,6 +5,7 @@
 #include <opencv2/core.hpp>
 
 class JpgPlusImg;
+class QImage;
 
 // Overlays burnt into pictures (3-channel, blue-green-red, changed in place) and the pair
 // texts of reports. Temperatures of the items are Celsius and converted only here, for
@@ -23,6 +24,9 @@ void DrawMtObjectsScaled(const JpgPlusImg &picture, cv::Mat &target, int targetW
 // shown in `unit`, the unit of the mark, so the mark and the values always agree.
 void DrawImageInfo(cv::Mat &picture, int palette, float maximum, float minimum, bool unitMark,
                    bool paletteBar, bool flag3, bool flag4, int unit);
+// The same on a Qt image (the picture save paints on QImage::Format_RGB32 directly).
+void DrawImageInfo(QImage &picture, int palette, float maximum, float minimum, bool unitMark, bool paletteBar,
+                   bool flag3, bool flag4, int unit);
 
 // Item results: ("Sp<n>", value) per spot, ("Li<n>\tMax", ..), ("\tMin", ..), ("\tAvg", ..)
 // per line and the same with "Bx<n>" per box; n = stored index + 1; display unit, 1 decimal.

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the radiometric file reader: the block search, the header test
-// and the block parser. Nothing may be read outside the data; a block that parses must
-// write back as a block that the search finds at once and that parses again.
+// and the block parser, and the whole-file reader that searches on behind refused candidates.
+// Nothing may be read outside the data; a block that parses must write back as a block that
+// the search finds at once and that parses again.
 #include "JpgPlusImg.h"
 #include "MeasureBlock.h"
 
@@ -23,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The reader gets a copy of exactly the input, so reads past it are caught.
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    // The file reader searches on behind refused candidates.
+    JpgPlusImg loaded;
+    loaded.LoadFromBytes(bytes, false, nullptr);
+
     int position = -1;
     if (!FindMeasureBlock(bytes, &position))
         return 0;

@@ -1,8 +1,11 @@
 #include "JpgPlusImg.h"
 #include "LittleEndian.h"
+#include "LogLines.h"
 #include "MeasureBlock.h"
 #include "PaletteTable.h"
+#include "PictureColouring.h"
 #include "PictureFixture.h"
+#include "PictureOverlays.h"
 #include "TempUnits.h"
 
 #include <QDir>
@@ -11,8 +14,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
 
 #include <csignal>
+#include <map>
 #include <sys/resource.h>
 
 using namespace PictureFixture;
@@ -51,6 +56,13 @@ ToolRun run(const QString &program, const QStringList &args)
     return r;
 }
 
+// Saves and waits until the file is on the disk (the write runs on the picture file writer).
+bool saveDurably(JpgPlusImg &p, const QString &file, bool refresh)
+{
+    std::shared_future<bool> written;
+    return p.Save(file, refresh, &written) && written.get();
+}
+
 // 384 x 288 with 2 spots, 1 line, no boxes, empty texts, a 3,936-byte calibration block.
 void makeExample(JpgPlusImg &p)
 {
@@ -84,7 +96,7 @@ TEST_F(RadiometricJpeg, SavedFileIsAPlainJpegWithTheBlockBehind)
     JpgPlusImg p;
     makeExample(p);
     const QString file = path("example.jpg");
-    ASSERT_TRUE(p.Save(file, true));
+    ASSERT_TRUE(saveDurably(p, file, true));
     EXPECT_FALSE(QFile::exists(file + ".tmp"));
     const QByteArray bytes = readFile(file);
     int pos = -1;
@@ -131,11 +143,11 @@ TEST_F(RadiometricJpeg, LoadSaveLoadKeepsTheFields)
     a.SetMtObjects(a.Spots(), {line(0, 20, 100, 360, 100, 3)}, {box(0, 10, 10, 60, 40, 1)});
     a.SetNote(QStringLiteral("Kessel 3 – Nordseite 北"));
     a.SetInfoPairs(QStringLiteral("Site(^_^)Plant A(^_^)"));
-    ASSERT_TRUE(a.Save(path("a.jpg"), true));
+    ASSERT_TRUE(saveDurably(a, path("a.jpg"), true));
 
     JpgPlusImg b;
     ASSERT_TRUE(b.Load(path("a.jpg"), false, nullptr));
-    ASSERT_TRUE(b.Save(path("b.jpg"), false));
+    ASSERT_TRUE(saveDurably(b, path("b.jpg"), false));
     JpgPlusImg c;
     ASSERT_TRUE(c.Load(path("b.jpg"), false, nullptr));
 
@@ -194,7 +206,7 @@ TEST_F(RadiometricJpeg, FahrenheitPictureKeepsCelsiusInsideAndItsUnitInTheFile)
     JpgPlusImg a;
     makeExample(a);
     a.SetTempUnit(1);
-    ASSERT_TRUE(a.Save(path("f.jpg"), true));
+    ASSERT_TRUE(saveDurably(a, path("f.jpg"), true));
     const float spotC = a.Spots()[0].spot.Temper;
     const QByteArray bytes = readFile(path("f.jpg"));
     int pos = 0;
@@ -216,7 +228,7 @@ TEST_F(RadiometricJpeg, PlainJpegShortDataAndBadBlocksGiveNoPicture)
 {
     JpgPlusImg a;
     makeExample(a);
-    ASSERT_TRUE(a.Save(path("a.jpg"), true));
+    ASSERT_TRUE(saveDurably(a, path("a.jpg"), true));
     const QByteArray full = readFile(path("a.jpg"));
     int pos = 0;
     ASSERT_TRUE(FindMeasureBlock(full, &pos));
@@ -357,9 +369,15 @@ TEST_F(RadiometricJpeg, FailingSavesLeaveTheOldFile)
     rlimit small = old;
     small.rlim_cur = 64 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = p.Save(file, true);
+    // The bytes are made and queued at once; the durable write fails and says so.
+    LogLines log;
+    std::shared_future<bool> written;
+    const bool queued = p.Save(file, true, &written);
+    const bool durable = queued && written.get(); // the write runs while the limit holds
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
-    EXPECT_FALSE(saved);
+    EXPECT_TRUE(queued);
+    EXPECT_FALSE(durable);
+    EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: Saving picture failed, previous file kept: ") + file), 1);
     EXPECT_EQ(readFile(file), QByteArray("old contents"));
     EXPECT_FALSE(QFile::exists(file + ".tmp"));
 
@@ -369,7 +387,7 @@ TEST_F(RadiometricJpeg, FailingSavesLeaveTheOldFile)
     EXPECT_FALSE(empty.IsBusy());
 
     // And a good save replaces it.
-    EXPECT_TRUE(p.Save(file, true));
+    EXPECT_TRUE(saveDurably(p, file, true));
     EXPECT_TRUE(readFile(file).startsWith("\xff\xd8"));
 }
 
@@ -388,4 +406,234 @@ TEST_F(RadiometricJpeg, BackgroundSaveWorksOnACopy)
     QFuture<bool> g = p.SaveAsyncNoRefresh(path("no/such/folder/bg.jpg"));
     g.waitForFinished();
     EXPECT_FALSE(g.result());
+
+    // A durable write that fails after the bytes were made (the disk fills up) is reported
+    // through the job's future and the log.
+    LogLines log;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QFuture<bool> h = p.SaveAsync(path("full.jpg"));
+    h.waitForFinished();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    EXPECT_FALSE(h.result());
+    EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: Saving picture failed, previous file kept: ") + path("full.jpg")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: Background save failed: ") + path("full.jpg")), 1);
+    EXPECT_FALSE(QFile::exists(path("full.jpg")));
+}
+
+TEST_F(RadiometricJpeg, EveryWholeHumidityPercentSurvivesSaveAndLoad)
+{
+    // Each percent is saved, loaded, saved again from the loaded picture and loaded again.
+    QStringList lost;
+    for (int percent = 0; percent <= 100; ++percent) {
+        JpgPlusImg a;
+        fill(a, 64, 60, rampFrame(64, 60, 20, 30), calibrationBlock());
+        MT_IMG_INFO info = a.GetImageParams();
+        info.stMtPara.Hum = uint8_t(percent);
+        a.SetImageParams(info);
+        ASSERT_TRUE(saveDurably(a, path("h.jpg"), true));
+        const QByteArray first = readFile(path("h.jpg"));
+        int pos = 0;
+        ASSERT_TRUE(FindMeasureBlock(first, &pos));
+        const float stored = LittleEndian::f32(reinterpret_cast<const uint8_t *>(first.constData()) + pos + 828);
+        EXPECT_EQ(stored, float(percent / 100.0)) << percent;
+
+        JpgPlusImg b;
+        ASSERT_TRUE(b.Load(path("h.jpg"), false, nullptr));
+        ASSERT_TRUE(saveDurably(b, path("h2.jpg"), false));
+        JpgPlusImg c;
+        ASSERT_TRUE(c.Load(path("h2.jpg"), false, nullptr));
+        const int once = b.GetImageParams().stMtPara.Hum;
+        const int twice = c.GetImageParams().stMtPara.Hum;
+        if (once != percent || twice != percent)
+            lost << QStringLiteral("%1 -> %2 -> %3").arg(percent).arg(once).arg(twice);
+    }
+    EXPECT_TRUE(lost.isEmpty()) << lost.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(RadiometricJpeg, RefusedCandidateInsideTheJpegDoesNotHideTheBlock)
+{
+    JpgPlusImg a;
+    makeExample(a);
+    ASSERT_TRUE(saveDurably(a, path("a.jpg"), true));
+    const QByteArray file = readFile(path("a.jpg"));
+    int real = 0;
+    ASSERT_TRUE(FindMeasureBlock(file, &real));
+    const QByteArray header = file.mid(real, 1024);
+
+    // Fake headers that pass the header test but that the reader refuses: sections outside
+    // the data, or a frame larger than the image record can hold.
+    struct Fake
+    {
+        const char *name;
+        std::vector<std::pair<size_t, uint32_t>> words;
+    };
+    const std::vector<Fake> fakes = {
+        {"raw section outside", {{912, 0xFFFFFF00u}}},
+        {"frame too large", {{16, 70000}, {20, 1}, {24, 70000}, {28, 1}, {916, 140000}, {924, 0}, {932, 0}, {940, 0}}},
+    };
+    for (const Fake &fake : fakes) {
+        SCOPED_TRACE(fake.name);
+        QByteArray pattern = header;
+        for (const auto &w : fake.words)
+            LittleEndian::putU32(reinterpret_cast<uint8_t *>(pattern.data()) + w.first, w.second);
+        ASSERT_TRUE(IsMeasureBlockHeader(reinterpret_cast<const uint8_t *>(pattern.constData())));
+        // The pattern rides in a JPEG comment segment right behind the start marker, so
+        // every decoder still sees an ordinary picture.
+        QByteArray comment("\xff\xfe", 2);
+        comment.append(char((pattern.size() + 2) >> 8)).append(char((pattern.size() + 2) & 0xff));
+        comment.append(pattern);
+        const QByteArray doctored = file.left(2) + comment + file.mid(2);
+        const QString doctoredPath = path("doctored.jpg");
+        writeFile(doctoredPath, doctored);
+        int first = -1;
+        ASSERT_TRUE(FindMeasureBlock(doctored, &first));
+        ASSERT_EQ(first, 6); // the fake is the first candidate
+
+        LogLines log;
+        JpgPlusImg b;
+        cv::Mat decoded;
+        ASSERT_TRUE(b.Load(doctoredPath, true, &decoded));
+        EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: Measure block candidate at 6 refused")), 1);
+        int w = 0, h = 0;
+        b.GetSize(&w, &h);
+        EXPECT_EQ(w, 384);
+        EXPECT_EQ(h, 288);
+        EXPECT_EQ(b.GetRawLength(), a.GetRawLength());
+        EXPECT_EQ(0, std::memcmp(b.GetRawData(), a.GetRawData(), size_t(a.GetRawLength())));
+        EXPECT_EQ(b.Spots().size(), 2);
+        EXPECT_EQ(b.GetJpegBytes(), doctored.left(real + comment.size()));
+        EXPECT_EQ(decoded.cols, 384);
+        EXPECT_EQ(decoded.rows, 288);
+        const ToolRun djpeg =
+            run(QStringLiteral("sh"), {"-c", QStringLiteral("djpeg -pnm '%1' | head -c 20").arg(doctoredPath)});
+        EXPECT_TRUE(djpeg.out.startsWith(QStringLiteral("P6\n384 288\n255"))) << djpeg.out.toStdString();
+
+        // Without a real block behind it, the refused candidate gives no picture.
+        writeFile(path("fake-only.jpg"), doctored.left(real + comment.size()));
+        JpgPlusImg c;
+        c.SetNote(QStringLiteral("untouched"));
+        EXPECT_FALSE(c.Load(path("fake-only.jpg"), false, nullptr));
+        EXPECT_EQ(c.GetNote(), QStringLiteral("untouched"));
+        EXPECT_FALSE(c.IsValid());
+    }
+}
+
+namespace {
+
+// The marker segments of a JPEG in front of its scan data: marker -> each segment's bytes.
+std::multimap<int, QByteArray> jpegSegments(const QByteArray &jpeg)
+{
+    std::multimap<int, QByteArray> out;
+    int pos = 2;
+    while (pos + 4 <= jpeg.size() && uint8_t(jpeg[pos]) == 0xFF) {
+        const int marker = uint8_t(jpeg[pos + 1]);
+        const int length = (uint8_t(jpeg[pos + 2]) << 8) | uint8_t(jpeg[pos + 3]);
+        out.emplace(marker, jpeg.mid(pos, 2 + length));
+        if (marker == 0xDA)
+            break;
+        pos += 2 + length;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(RadiometricJpeg, JpegPartIsTheOneOpenCvWroteForThePicture)
+{
+    JpgPlusImg a;
+    makeExample(a);
+    a.SetMtObjects(a.Spots(), a.Lines(), {box(0, 100, 60, 250, 200, 2)});
+    ASSERT_TRUE(saveDurably(a, path("a.jpg"), true));
+    JpgPlusImg loaded;
+    cv::Mat ours;
+    ASSERT_TRUE(loaded.Load(path("a.jpg"), true, &ours));
+    const QByteArray jpeg = loaded.GetJpegBytes();
+
+    // The picture as the save used to make it: colours, items and overlay on a
+    // blue-green-red picture, encoded by OpenCV.
+    cv::Mat reference = ApplyPalette(
+        RawToGray8(reinterpret_cast<const int16_t *>(a.GetRawData()), 384, 288, a.GetHistBuffer()), 2);
+    a.DrawMtObjects(reference);
+    DrawImageInfo(reference, 2, a.GetMaxTemper(), a.GetMinTemper(), true, true, false, false, a.GetTempUnit());
+    std::vector<uint8_t> encoded;
+    ASSERT_TRUE(cv::imencode(".jpg", reference, encoded));
+    const QByteArray openCv(reinterpret_cast<const char *>(encoded.data()), int(encoded.size()));
+
+    // Same frame header (baseline, 3 components, 4:2:0), quantisation and Huffman tables.
+    const auto mine = jpegSegments(jpeg);
+    const auto theirs = jpegSegments(openCv);
+    for (int marker : {0xC0, 0xDB, 0xC4, 0xDA}) {
+        std::vector<QByteArray> m, t;
+        for (auto [it, end] = mine.equal_range(marker); it != end; ++it)
+            m.push_back(it->second);
+        for (auto [it, end] = theirs.equal_range(marker); it != end; ++it)
+            t.push_back(it->second);
+        EXPECT_FALSE(m.empty()) << std::hex << marker;
+        EXPECT_EQ(m, t) << std::hex << marker;
+    }
+    // And the same picture: both decoded, no pixel differs by more than one level (text
+    // edges blended in another pixel format).
+    const cv::Mat decodedReference = cv::imdecode(encoded, cv::IMREAD_COLOR);
+    ASSERT_EQ(ours.size(), decodedReference.size());
+    cv::Mat difference;
+    cv::absdiff(ours, decodedReference, difference);
+    double largest = 0;
+    cv::minMaxLoc(difference.reshape(1), nullptr, &largest);
+    EXPECT_LE(largest, 1.0);
+    EXPECT_TRUE(jpeg.startsWith("\xff\xd8\xff"));
+    EXPECT_TRUE(jpeg.endsWith("\xff\xd9"));
+}
+
+TEST_F(RadiometricJpeg, GrayCmykAndDamagedJpegPartsDecode)
+{
+    JpgPlusImg a;
+    makeExample(a);
+    ASSERT_TRUE(saveDurably(a, path("a.jpg"), true));
+    const QByteArray file = readFile(path("a.jpg"));
+    int pos = 0;
+    ASSERT_TRUE(FindMeasureBlock(file, &pos));
+    writeFile(path("plain.jpg"), file.left(pos));
+
+    // libjpeg gives gray as blue-green-red itself; CMYK it refuses (logged) and OpenCV converts.
+    struct Case
+    {
+        const char *colourSpace; // ImageMagick's name, also what identify reports
+        int refusals;
+    };
+    for (const Case &c : {Case{"Gray", 0}, Case{"CMYK", 1}}) {
+        SCOPED_TRACE(c.colourSpace);
+        const QString out = path("part.jpg");
+        ASSERT_EQ(run(QStringLiteral("convert"), {path("plain.jpg"), "-colorspace", c.colourSpace, out}).code, 0);
+        const ToolRun identify = run(QStringLiteral("identify"), {"-format", "%[channels]", out});
+        EXPECT_EQ(identify.out.trimmed(), QString::fromLatin1(c.colourSpace).toLower());
+        LogLines log;
+        writeFile(path("mixed.jpg"), readFile(out) + file.mid(pos));
+        JpgPlusImg b;
+        cv::Mat picture;
+        ASSERT_TRUE(b.Load(path("mixed.jpg"), true, &picture));
+        EXPECT_EQ(picture.type(), CV_8UC3);
+        EXPECT_EQ(picture.cols, 384);
+        EXPECT_EQ(picture.rows, 288);
+        EXPECT_EQ(b.GetRawLength(), a.GetRawLength());
+        EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: JPEG: Unsupported color conversion")), c.refusals);
+    }
+
+    // A JPEG part cut short still gives the picture (decoded as far as it goes, logged);
+    // a part that is no JPEG at all gives an empty picture, and the block still loads.
+    LogLines log;
+    writeFile(path("cut.jpg"), file.left(pos / 2) + file.mid(pos));
+    JpgPlusImg c;
+    cv::Mat cut;
+    ASSERT_TRUE(c.Load(path("cut.jpg"), true, &cut));
+    EXPECT_EQ(cut.cols, 384);
+    EXPECT_GE(log.count(QStringLiteral("Reruvere-VID: JPEG: ")), 1);
+    writeFile(path("junk.jpg"), QByteArray(5000, 'j') + file.mid(pos));
+    cv::Mat junk(10, 10, CV_8UC3);
+    ASSERT_TRUE(c.Load(path("junk.jpg"), true, &junk));
+    EXPECT_TRUE(junk.empty());
 }

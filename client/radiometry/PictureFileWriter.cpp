@@ -1,0 +1,81 @@
+#include "PictureFileWriter.h"
+
+#include "AtomicFileWrite.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+PictureFileWriter &PictureFileWriter::instance()
+{
+    static PictureFileWriter writer;
+    return writer;
+}
+
+PictureFileWriter::~PictureFileWriter()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+QString PictureFileWriter::keyOf(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
+
+std::shared_future<bool> PictureFileWriter::write(const QString &path, QByteArray bytes)
+{
+    Job job{keyOf(path), path, std::move(bytes), {}};
+    std::shared_future<bool> result = job.done.get_future().share();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_pending[job.key];
+        m_jobs.push_back(std::move(job));
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+    }
+    m_wake.notify_one();
+    return result;
+}
+
+void PictureFileWriter::run()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
+        if (m_jobs.empty())
+            return; // stopping, and every queued write has been done
+        Job job = std::move(m_jobs.front());
+        m_jobs.pop_front();
+        lock.unlock();
+
+        QString error;
+        const bool ok = AtomicFileWrite::writeViaTemp(job.path, job.path + QStringLiteral(".tmp"),
+                                                      job.bytes.constData(), job.bytes.size(), &error);
+        if (!ok)
+            qWarning().noquote() << QStringLiteral("Reruvere-VID: Saving picture failed, previous file kept: %1 (%2)")
+                                        .arg(job.path, error);
+        job.bytes = QByteArray(); // released here, before the write counts as ended
+
+        lock.lock();
+        auto it = m_pending.find(job.key);
+        if (it != m_pending.end() && --it.value() <= 0)
+            m_pending.erase(it);
+        job.done.set_value(ok);
+        m_ended.notify_all();
+    }
+}
+
+void PictureFileWriter::waitFor(const QString &path)
+{
+    const QString key = keyOf(path);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_ended.wait(lock, [&] { return !m_pending.contains(key); });
+}
+
+void PictureFileWriter::waitForAll()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_ended.wait(lock, [this] { return m_pending.isEmpty(); });
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
+// Durable picture file writes off the caller's thread: the bytes go to the path with ".tmp"
+// appended, are flushed to disk and renamed over the path, on one worker thread in the order
+// they were queued. Until a queued write has ended its path counts as pending; readers wait
+// for it (waitFor) so nothing reads a file that is still being written. A failed write is
+// logged and leaves the previous file as it was; its future says false.
+class PictureFileWriter
+{
+public:
+    // The program-wide writer; at exit it finishes every queued write.
+    static PictureFileWriter &instance();
+
+    PictureFileWriter() = default;
+    ~PictureFileWriter();
+    PictureFileWriter(const PictureFileWriter &) = delete;
+    PictureFileWriter &operator=(const PictureFileWriter &) = delete;
+
+    // The writer takes the bytes over (pass a temporary or std::move: nothing is shared
+    // between the threads).
+    std::shared_future<bool> write(const QString &path, QByteArray bytes);
+    // Returns once no write to the path is queued or running.
+    void waitFor(const QString &path);
+    void waitForAll();
+
+private:
+    struct Job
+    {
+        QString key;
+        QString path;
+        QByteArray bytes;
+        std::promise<bool> done;
+    };
+    void run();
+    static QString keyOf(const QString &path);
+
+    // Standard locks rather than Qt's: ThreadSanitizer sees these.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;  // a job was queued, or the writer stops
+    std::condition_variable m_ended; // a job has ended
+    std::deque<Job> m_jobs;
+    QHash<QString, int> m_pending; // queued or running writes per absolute path
+    bool m_stopping = false;
+    std::thread m_thread; // started with the first write
+};
