@@ -1,0 +1,16 @@
+# Tests of the picture path: the vendor decoder interface and the window's decoder object.
+# Streams are made by ffmpeg into the build folder on first use and compared with
+# ffmpeg's own framemd5.
+add_library(h264_test_streams STATIC H264TestStreams.cpp H264TestStreams.h)
+target_include_directories(h264_test_streams PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(h264_test_streams PUBLIC Qt5::Core)
+
+moravel_add_test(NAME test_hi264dec
+    SOURCES test_hi264dec.cpp
+    LIBS moravel_hidec h264_test_streams
+    LABELS sanitize
+    TIMEOUT 300)
+
+moravel_add_fuzzer(NAME fuzz_hi264dec
+    SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_hi264dec.cpp
+    LIBS moravel_hidec)
