@@ -150,6 +150,9 @@ signals:
     void fpsChanged();
     void signalAdd2History(const QString &path);
 
+protected:
+    std::atomic<int> deviceKind{0};
+
 private:
     // One decoded 4:2:0 picture through the common steps: size change, packing, hooks, RGB,
     // tile and statistics.
@@ -204,7 +207,6 @@ private:
     HiH264Decoder hiDecoder;
     QMutex overlayMutex;
     cv::Mat overlayImage;
-    std::atomic<int> deviceKind{0};
     SourceFrameHolder sourceFrame;
     std::atomic<bool> rawStreamMode{false}, externalFrameMode{false}, rawAgcMode{false};
     cv::Mat rgbImage;

@@ -76,6 +76,33 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
+std::vector<QByteArray> rawI420Frames(const QString &path, int width, int height, QString *error)
+{
+    QByteArray out;
+    if (!run({"-nostdin", "-hide_banner", "-loglevel", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "yuv420p", "-"},
+             &out, error))
+        return {};
+    const int size = width * height * 3 / 2;
+    std::vector<QByteArray> frames;
+    for (int at = 0; at + size <= out.size(); at += size)
+        frames.push_back(out.mid(at, size));
+    return frames;
+}
+
+std::vector<int> pictureOffsets(const QByteArray &stream)
+{
+    std::vector<int> offsets;
+    for (int i = 0; i + 3 < stream.size(); ++i) {
+        if (stream[i] == 0 && stream[i + 1] == 0 && stream[i + 2] == 1) {
+            const int type = stream[i + 3] & 0x1F;
+            if (type == 1 || type == 5)
+                offsets.push_back(i > 0 && stream[i - 1] == 0 ? i - 1 : i);
+            i += 2;
+        }
+    }
+    return offsets;
+}
+
 QString md5Hex(const uint8_t *bytes, size_t size)
 {
     return QString::fromLatin1(

@@ -22,6 +22,13 @@ QStringList frameMd5s(const QString &path, QString *error = nullptr);
 
 QByteArray readAll(const QString &path);
 
+// Every picture of the file decoded by ffmpeg as tight I420 (`-f rawvideo -pix_fmt yuv420p`).
+std::vector<QByteArray> rawI420Frames(const QString &path, int width, int height, QString *error = nullptr);
+
+// Byte offsets of the pictures' first slices (NAL types 1 and 5) in an Annex-B stream with
+// one slice per picture.
+std::vector<int> pictureOffsets(const QByteArray &stream);
+
 QString md5Hex(const uint8_t *bytes, size_t size);
 
 // Packs a 4:2:0 picture given by plane pointers and strides into tight I420.

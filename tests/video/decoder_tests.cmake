@@ -14,3 +14,10 @@ moravel_add_test(NAME test_hi264dec
 moravel_add_fuzzer(NAME fuzz_hi264dec
     SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_hi264dec.cpp
     LIBS moravel_hidec)
+
+moravel_add_test(NAME test_rtp_decoder
+    SOURCES test_rtp_decoder.cpp DecoderFakes.h
+    LIBS client_video h264_test_streams test_support Qt5::Test
+    QT_MAIN
+    LABELS sanitize
+    TIMEOUT 300)
