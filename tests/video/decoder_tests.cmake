@@ -21,3 +21,9 @@ moravel_add_test(NAME test_rtp_decoder
     QT_MAIN
     LABELS sanitize
     TIMEOUT 300)
+moravel_add_test(NAME test_rtp_decoder_hooks
+    SOURCES test_rtp_decoder_hooks.cpp DecoderFakes.h
+    LIBS client_video h264_test_streams test_support
+    QT_MAIN
+    LABELS sanitize tsan
+    TIMEOUT 240)
