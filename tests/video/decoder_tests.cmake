@@ -27,3 +27,9 @@ moravel_add_test(NAME test_rtp_decoder_hooks
     QT_MAIN
     LABELS sanitize tsan
     TIMEOUT 240)
+moravel_add_test(NAME test_rtp_decoder_gstreamer
+    SOURCES test_rtp_decoder_gstreamer.cpp DecoderFakes.h
+    LIBS client_video rtsp_test_support rtp_test_util
+    QT_MAIN
+    LABELS sanitize tsan
+    TIMEOUT 240)
