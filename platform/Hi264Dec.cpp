@@ -8,8 +8,10 @@ extern "C" {
 #include <QDebug>
 
 #include <array>
+#include <cstring>
 #include <deque>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,7 @@ struct Instance
     AVFrame *received = nullptr;
     AVFrame *current = nullptr;  // the picture last handed out
     std::deque<AVFrame *> held;  // decoded, not yet handed out
+    std::vector<uint8_t> input;  // the caller's bytes with the padding the parser reads past
     bool warnedFormat = false;
     bool warnedDropped = false;
 
@@ -104,8 +107,13 @@ struct Instance
         }
     }
 
-    void feed(const uint8_t *bytes, int length)
+    void feed(const uint8_t *caller, int length)
     {
+        // The parser reads up to AV_INPUT_BUFFER_PADDING_SIZE bytes past the end of its input.
+        input.resize(static_cast<size_t>(length) + AV_INPUT_BUFFER_PADDING_SIZE);
+        std::memcpy(input.data(), caller, static_cast<size_t>(length));
+        std::memset(input.data() + length, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+        const uint8_t *bytes = input.data();
         int stalls = 0;
         while (length > 0) {
             uint8_t *data = nullptr;

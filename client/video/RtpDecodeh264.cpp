@@ -238,7 +238,12 @@ void RtpDecodeh264::decodeFFmpeg(const uint8_t *bytes, int length)
 {
     if (length < 1 || length > kMaxChunk || !bytes || !decoderOpen.load())
         return;
-    const uint8_t *p = bytes;
+    // The parser reads up to AV_INPUT_BUFFER_PADDING_SIZE bytes past the end of its input:
+    // it gets a padded copy, never the caller's buffer.
+    inputBuffer.resize(static_cast<size_t>(length) + AV_INPUT_BUFFER_PADDING_SIZE);
+    std::memcpy(inputBuffer.data(), bytes, static_cast<size_t>(length));
+    std::memset(inputBuffer.data() + length, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    const uint8_t *p = inputBuffer.data();
     int n = length;
     int stalls = 0;
     while (n > 0) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 struct AVCodec;
 struct AVCodecContext;
@@ -168,6 +169,7 @@ private:
     AVCodecParserContext *parser = nullptr;
     AVFrame *decodedFrame = nullptr;
     AVPacket *packet = nullptr;
+    std::vector<uint8_t> inputBuffer;  // the chunk with the parser's padding
     int codecId;  // AV_CODEC_ID_H264
     std::atomic<int> sizeChanged{1};
     std::atomic<int> frameWidth{0}, frameHeight{0};

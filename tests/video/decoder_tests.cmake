@@ -15,20 +15,22 @@ moravel_add_fuzzer(NAME fuzz_hi264dec
     SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_hi264dec.cpp
     LIBS moravel_hidec)
 
+# Qt's offscreen platform leaves its screen objects at exit; LeakSanitizer is told so.
+set(offscreen_leaks ${CMAKE_SOURCE_DIR}/tests/radiometry/QtOffscreenLeaks.cpp)
 moravel_add_test(NAME test_rtp_decoder
-    SOURCES test_rtp_decoder.cpp DecoderFakes.h
+    SOURCES test_rtp_decoder.cpp DecoderFakes.h ${offscreen_leaks}
     LIBS client_video h264_test_streams test_support Qt5::Test
     QT_MAIN
     LABELS sanitize
     TIMEOUT 300)
 moravel_add_test(NAME test_rtp_decoder_hooks
-    SOURCES test_rtp_decoder_hooks.cpp DecoderFakes.h
+    SOURCES test_rtp_decoder_hooks.cpp DecoderFakes.h ${offscreen_leaks}
     LIBS client_video h264_test_streams test_support
     QT_MAIN
     LABELS sanitize tsan
     TIMEOUT 240)
 moravel_add_test(NAME test_rtp_decoder_gstreamer
-    SOURCES test_rtp_decoder_gstreamer.cpp DecoderFakes.h
+    SOURCES test_rtp_decoder_gstreamer.cpp DecoderFakes.h ${offscreen_leaks}
     LIBS client_video rtsp_test_support rtp_test_util
     QT_MAIN
     LABELS sanitize tsan

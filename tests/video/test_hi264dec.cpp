@@ -52,7 +52,9 @@ Decoded decodeAll(Hi264DecHandle h, const QByteArray &stream, const std::vector<
     Hi264DecPicture pic{};
     const uint8_t *p = reinterpret_cast<const uint8_t *>(stream.constData());
     for (int n : chunks) {
-        int r = Hi264DecFrame(h, p, static_cast<uint32_t>(n), 0, &pic, 0);
+        // Each chunk in a block of its own size, so a read past its end shows under ASan.
+        const std::vector<uint8_t> chunk(p, p + n);
+        int r = Hi264DecFrame(h, chunk.data(), static_cast<uint32_t>(n), 0, &pic, 0);
         EXPECT_TRUE(r == 0 || r == HI264DEC_NEED_MORE) << r;
         while (r == 0) {
             take(pic, out);

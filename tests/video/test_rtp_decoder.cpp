@@ -66,7 +66,9 @@ void feed(RtpDecodeh264 &d, const QByteArray &bytes, unsigned seed, int largest 
 {
     const uint8_t *p = reinterpret_cast<const uint8_t *>(bytes.constData());
     for (int n : randomChunks(static_cast<size_t>(bytes.size()), largest, seed)) {
-        EXPECT_EQ(d.decodeFrame(p, n), 0);
+        // Each chunk in a block of its own size, so a read past its end shows under ASan.
+        const std::vector<uint8_t> chunk(p, p + n);
+        EXPECT_EQ(d.decodeFrame(chunk.data(), n), 0);
         p += n;
     }
 }
