@@ -379,7 +379,7 @@ void RtpDecodeh264::SnapshotFromYuv(const uint8_t *i420, int w, int h)
         return;
     QString path;
     {
-        QMutexLocker l(&snapshotLock);
+        std::lock_guard<std::mutex> l(snapshotLock);
         path = snapshotPath;
     }
     std::shared_ptr<std::atomic<int>> pending = pendingSnapshots;
@@ -395,7 +395,7 @@ void RtpDecodeh264::SnapshotFromYuv(const uint8_t *i420, int w, int h)
 
 void RtpDecodeh264::SetSnapshotPath(const QString &path)
 {
-    QMutexLocker l(&snapshotLock);
+    std::lock_guard<std::mutex> l(snapshotLock);
     snapshotPath = path;
 }
 

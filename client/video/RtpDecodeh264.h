@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct AVCodec;
@@ -183,7 +184,7 @@ private:
 
     // Snapshot: the path is copied under its lock when the picture is taken.
     std::atomic<bool> snapshotRequested{false};
-    mutable QMutex snapshotLock;
+    std::mutex snapshotLock;  // std::mutex: visible to ThreadSanitizer
     QString snapshotPath;
     std::shared_ptr<std::atomic<int>> pendingSnapshots = std::make_shared<std::atomic<int>>(0);
 

@@ -1,7 +1,5 @@
 #include "SourceFrameHolder.h"
 
-#include <QMutexLocker>
-
 #include <opencv2/imgproc.hpp>
 
 #include <cstring>
@@ -11,7 +9,7 @@ void SourceFrameHolder::StoreYuvFrame(const uint8_t *i420, int width, int height
     if (!enabled.load() || !i420 || width <= 0 || height <= 0)
         return;
     const cv::Mat yuv(height * 3 / 2, width, CV_8UC1, const_cast<uint8_t *>(i420));
-    QMutexLocker l(&lock);
+    std::lock_guard<std::mutex> l(lock);
     cv::cvtColor(yuv, frame, cv::COLOR_YUV2RGB_I420);
     if (image.width() == width && image.height() == height && image.format() == QImage::Format_RGB888
         && image.bytesPerLine() == width * 3 && image.constBits() != frame.data) {
@@ -25,13 +23,13 @@ void SourceFrameHolder::StoreYuvFrame(const uint8_t *i420, int width, int height
 
 void SourceFrameHolder::CopyImage(QImage &out)
 {
-    QMutexLocker l(&lock);
+    std::lock_guard<std::mutex> l(lock);
     out = image.copy();
 }
 
 void SourceFrameHolder::CopyMat(cv::Mat &out)
 {
-    QMutexLocker l(&lock);
+    std::lock_guard<std::mutex> l(lock);
     out = frame.clone();
 }
 
@@ -39,6 +37,6 @@ void SourceFrameHolder::SetImage(const QImage &in)
 {
     if (!enabled.load())
         return;
-    QMutexLocker l(&lock);
+    std::lock_guard<std::mutex> l(lock);
     image = in.copy();
 }

@@ -2,12 +2,12 @@
 // The latest picture kept for the event-area editor: filled by the decoding paths only
 // while the event dialog is open, read by the GUI under the holder's lock.
 #include <QImage>
-#include <QMutex>
 
 #include <opencv2/core.hpp>
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 class SourceFrameHolder
 {
@@ -25,5 +25,5 @@ private:
     std::atomic<bool> enabled{false};
     cv::Mat frame;  // RGB 8-bit, 3 channels
     QImage image;   // RGB888 over the same pixels, or a copy of them
-    QMutex lock;
+    std::mutex lock;  // std::mutex: visible to ThreadSanitizer
 };

@@ -22,6 +22,17 @@
 #include <mutex>
 #include <thread>
 
+// Qt and GDAL (loaded by OpenCV's image codecs) are not built for ThreadSanitizer, so it
+// cannot see the locks of the global thread pool's queue and teardown (reports whose stack
+// runs through Qt Core's own frames) nor GDAL's start-up lock order. Our hand-overs use
+// std::mutex and atomics, which it sees.
+extern "C" const char *__tsan_default_suppressions()
+{
+    return "race:libQt5Core.so.5\n"
+           "deadlock:CPLAcquireMutex\n"
+           "deadlock:CPLCreateOrAcquireMutexEx\n";
+}
+
 namespace {
 
 using namespace H264TestStreams;
