@@ -1,6 +1,6 @@
 #include "RtpPlayThread.h"
 
-#include "RtpDecoderInterface.h"
+#include "RtpDecodeh264.h"
 #include "RtpPlaySession.h"
 #include "RtpRingBuffer.h"
 
@@ -20,11 +20,11 @@ RtpPlayThread::~RtpPlayThread()
     StopPlay();
 }
 
-void RtpPlayThread::SetDecoder(RtpDecoderInterface *decoderObject)
+void RtpPlayThread::SetDecoder(RtpDecodeh264 *decoderObject)
 {
     decoder = decoderObject;
     if (decoder)
-        connect(decoder, &RtpDecoderInterface::fpsChanged, this, &RtpPlayThread::fpsChanged,
+        connect(decoder, qOverload<int>(&RtpDecodeh264::fpsChanged), this, &RtpPlayThread::fpsChanged,
                 Qt::UniqueConnection);
 }
 
@@ -37,7 +37,7 @@ void RtpPlayThread::BeginPlay()
         decoder->PrepareSdlOutput();
         decoder->HideVideo();
         decoder->OpenHiDecoder();
-        connect(decoder, &RtpDecoderInterface::signalSetGPUSize, this, &RtpPlayThread::slotSetGPUSize,
+        connect(decoder, &RtpDecodeh264::signalSetGPUSize, this, &RtpPlayThread::slotSetGPUSize,
                 static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
     }
     start(QThread::InheritPriority);

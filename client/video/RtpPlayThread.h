@@ -11,7 +11,7 @@
 #include <atomic>
 
 class RtpRingBuffer;
-class RtpDecoderInterface;
+class RtpDecodeh264;
 class RtpPlaySession;
 
 class RtpPlayThread : public QThread
@@ -24,7 +24,7 @@ public:
     ~RtpPlayThread() override;
 
     void SetRingBuffer(RtpRingBuffer *ring) { ringBuffer = ring; }
-    void SetDecoder(RtpDecoderInterface *decoderObject);
+    void SetDecoder(RtpDecodeh264 *decoderObject);
     void SetPyranoThread(RtpPlaySession *session) { pyranoThread = session; }
     void SetDeviceIp(const QString &ip) { deviceIp = ip; }
     void SetDeviceModel(const QString &model) { deviceModel = model; }
@@ -48,7 +48,7 @@ protected:
 
 private:
     RtpRingBuffer *ringBuffer = nullptr;
-    RtpDecoderInterface *decoder = nullptr;
+    RtpDecodeh264 *decoder = nullptr;
     RtpPlaySession *pyranoThread = nullptr;
     std::atomic<bool> running{false};
     QString deviceIp;

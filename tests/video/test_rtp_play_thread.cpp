@@ -1,6 +1,6 @@
 // Play thread against a recording decoder: the calls it makes, the bytes it hands over,
 // the hide-after-silence rule and the choice of frame source.
-#include "RtpDecoderInterface.h"
+#include "RtpDecodeh264.h"
 #include "RtpPlaySession.h"
 #include "RtpPlayThread.h"
 #include "RtpRingBuffer.h"
@@ -20,7 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class RecordingDecoder : public RtpDecoderInterface
+class RecordingDecoder : public RtpDecodeh264
 {
 public:
     void PrepareSdlOutput() override { note("PrepareSdlOutput"); }

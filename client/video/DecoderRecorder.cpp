@@ -1,0 +1,3 @@
+#include "DecoderRecorder.h"
+
+DecoderRecorder::~DecoderRecorder() = default;

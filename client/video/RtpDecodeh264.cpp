@@ -1,0 +1,527 @@
+#include "RtpDecodeh264.h"
+
+#include "AtomicFileWrite.h"
+#include "DecoderContainer.h"
+#include "DecoderRecorder.h"
+#include "DecoderSession.h"
+#include "EventDialogView.h"
+#include "StreamStats.h"
+#include "VideoTileSink.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+}
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool isPlanar420(int format)
+{
+    return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P;
+}
+
+// Encodes by the file's extension and replaces the file in one step, so a reader never
+// sees half a picture.
+bool writeSnapshot(const QString &path, const cv::Mat &bgr)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty())
+        return false;
+    std::vector<uchar> encoded;
+    try {
+        if (!cv::imencode(("." + suffix).toStdString(), bgr, encoded))
+            return false;
+    } catch (const cv::Exception &) {
+        return false;  // no encoder for this extension
+    }
+    QString error;
+    return AtomicFileWrite::writeViaTemp(path, path + ".part", reinterpret_cast<const char *>(encoded.data()),
+                                         static_cast<qint64>(encoded.size()), &error);
+}
+
+} // namespace
+
+RtpDecodeh264::RtpDecodeh264() : QObject(nullptr), codecId(AV_CODEC_ID_H264) {}
+
+RtpDecodeh264::~RtpDecodeh264()
+{
+    // Snapshot jobs still running on the pool emit through this object.
+    while (pendingSnapshots->load() > 0)
+        QThread::msleep(1);
+    CloseDecoder();
+}
+
+void RtpDecodeh264::SetRecorder(DecoderRecorder *recorder)
+{
+    if (recordThread)
+        disconnect(recordThread, nullptr, this, nullptr);
+    recordThread = recorder;
+    if (recordThread) {
+        connect(recordThread, &DecoderRecorder::signalAdd2History, this, &RtpDecodeh264::signalAdd2History);
+        recordThread->StopRecord();
+    }
+}
+
+void RtpDecodeh264::ClassifyModelName(const QString &model)
+{
+    for (const char *kind1 : {"Glintora", "Glintor", "Pyrano mini", "Infrared-hs"}) {
+        if (model.contains(QLatin1String(kind1), Qt::CaseInsensitive)) {
+            deviceKind.store(1);
+            return;
+        }
+    }
+    if (model.contains("Pyrano", Qt::CaseInsensitive) || model.contains("e3_special", Qt::CaseInsensitive))
+        deviceKind.store(0);
+    else
+        deviceKind.store(2);
+}
+
+// ---- output set-up -------------------------------------------------------------------
+
+void RtpDecodeh264::ShowVideo()
+{
+    if (videoTile)
+        videoTile->ShowPicture(true);
+}
+
+void RtpDecodeh264::HideVideo()
+{
+    if (videoTile)
+        videoTile->ShowPicture(false);
+}
+
+bool RtpDecodeh264::IsVideoVisible() const
+{
+    return videoTile && videoTile->IsPictureVisible();
+}
+
+void RtpDecodeh264::SetOverlayImage(const QImage &image)
+{
+    if (videoTile && !image.isNull())
+        videoTile->SetOverlayImage(image);
+}
+
+void RtpDecodeh264::DestoryAttachImg()
+{
+    if (videoTile)
+        videoTile->ClearOverlayImage();
+}
+
+void RtpDecodeh264::SetVideoSize(int w, int h)
+{
+    gpuWidth.store(w);
+    gpuHeight.store(h);
+    if (videoTile && w >= 1 && h >= 1)
+        videoTile->ResizeTile(w, h);
+}
+
+void RtpDecodeh264::GetGpuSize(int *w, int *h) const
+{
+    if (w)
+        *w = gpuWidth.load();
+    if (h)
+        *h = gpuHeight.load();
+}
+
+void RtpDecodeh264::ResetFrameRate()
+{
+    fpsFrameCount.store(0);
+    fpsSampleFirst = fpsSampleSecond = fpsValue = -1;
+}
+
+void RtpDecodeh264::OpenDecoder()
+{
+    if (!decoderOpen.load()) {
+        codec = avcodec_find_decoder(static_cast<AVCodecID>(codecId));
+        if (codec) {
+            codecContext = avcodec_alloc_context3(codec);
+            parser = av_parser_init(codecId);
+            packet = av_packet_alloc();
+            decodedFrame = av_frame_alloc();
+        }
+        bool ok = codec && codecContext && parser && packet && decodedFrame;
+        if (ok) {
+            codecContext->thread_count = 1;  // one decoding thread per window
+            ok = avcodec_open2(codecContext, codec, nullptr) == 0;
+        }
+        if (ok) {
+            decoderOpen.store(1);
+        } else {
+            // Without a decoder every decode path stays idle instead of using half a set-up.
+            qWarning().noquote() << "Reruvere-VID: OpenDecoder failed: no usable decoder or parser for codec"
+                                 << codecId;
+            const int keepSizeChanged = sizeChanged.load();
+            CloseDecoder();
+            sizeChanged.store(keepSizeChanged);
+        }
+    }
+    ResetFrameRate();
+    snapshotRequested.store(false);
+    if (recordThread)
+        recordThread->StopRecord();
+    motionDetectionEnabled.store(false);
+    regionalInvasionEnabled.store(false);
+    crossBorderEnabled.store(false);
+    rawStreamMode.store(false);
+    externalFrameMode.store(false);
+    rawAgcMode.store(false);
+}
+
+void RtpDecodeh264::CloseDecoder()
+{
+    decoderOpen.store(0);
+    sizeChanged.store(1);
+    frameWidth.store(0);
+    frameHeight.store(0);
+    if (parser)
+        av_parser_close(parser);
+    parser = nullptr;
+    av_frame_free(&decodedFrame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codecContext);
+    codec = nullptr;
+    emit StopFPSTimer();
+    ResetFrameRate();
+    snapshotRequested.store(false);
+    if (recordThread)
+        recordThread->StopRecord();
+    rawStreamMode.store(false);
+    externalFrameMode.store(false);
+    rawAgcMode.store(false);
+}
+
+void RtpDecodeh264::OpenHiDecoder()
+{
+    hiDecoder.Open();
+}
+
+void RtpDecodeh264::CloseHiDecoder()
+{
+    hiDecoder.Close();
+}
+
+// ---- decoding back-ends ------------------------------------------------------------------
+
+int RtpDecodeh264::decodeFrame(const uint8_t *bytes, int length)
+{
+    switch (deviceKind.load()) {
+    case 1:
+        decodeHiSilicon(bytes, length);
+        break;
+    case 0:
+        decodeFFmpegOverlay(bytes, length);
+        break;
+    case 2:
+        decodeFFmpeg(bytes, length);
+        break;
+    default:
+        break;
+    }
+    // Pictures always go to the tile: there is no SDL output whose error could be reported.
+    return 0;
+}
+
+void RtpDecodeh264::decodeFFmpeg(const uint8_t *bytes, int length)
+{
+    if (length < 1 || length > kMaxChunk || !bytes || !decoderOpen.load())
+        return;
+    // The parser reads up to AV_INPUT_BUFFER_PADDING_SIZE bytes past the end of its input:
+    // it gets a padded copy, never the caller's buffer.
+    inputBuffer.resize(static_cast<size_t>(length) + AV_INPUT_BUFFER_PADDING_SIZE);
+    std::memcpy(inputBuffer.data(), bytes, static_cast<size_t>(length));
+    std::memset(inputBuffer.data() + length, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    const uint8_t *p = inputBuffer.data();
+    int n = length;
+    int stalls = 0;
+    while (n > 0) {
+        uint8_t *data = nullptr;
+        int size = 0;
+        const int used =
+            av_parser_parse2(parser, codecContext, &data, &size, p, n, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+        if (used < 0)
+            break;
+        if (size > 0) {
+            packet->data = data;
+            packet->size = size;
+            int r = avcodec_send_packet(codecContext, packet);
+            if (r == AVERROR(EAGAIN)) {
+                ReceiveFFmpegPictures();
+                r = avcodec_send_packet(codecContext, packet);
+            }
+            if (r < 0)
+                qDebug().noquote() << "Reruvere-VID:  avcodec_decode_video2 Error\n";
+            ReceiveFFmpegPictures();
+        }
+        // Never spin on input the parser does not take.
+        stalls = used == 0 ? stalls + 1 : 0;
+        if (stalls > 2)
+            break;
+        n -= used;
+        p += used;
+    }
+}
+
+void RtpDecodeh264::decodeFFmpegOverlay(const uint8_t *bytes, int length)
+{
+    // The overlay is blended only on the SDL output; towards the tile both are the same.
+    decodeFFmpeg(bytes, length);
+}
+
+void RtpDecodeh264::ReceiveFFmpegPictures()
+{
+    while (avcodec_receive_frame(codecContext, decodedFrame) == 0) {
+        if (isPlanar420(decodedFrame->format)) {
+            OutputPicture(decodedFrame->data[0], decodedFrame->data[1], decodedFrame->data[2], decodedFrame->linesize[0],
+                          decodedFrame->linesize[1], decodedFrame->width, decodedFrame->height, true);
+        } else if (!warnedOddSize) {
+            qWarning().noquote() << "Reruvere-VID: picture dropped: not 8-bit YUV 4:2:0";
+            warnedOddSize = true;
+        }
+        av_frame_unref(decodedFrame);
+    }
+}
+
+void RtpDecodeh264::decodeHiSilicon(const uint8_t *bytes, int length)
+{
+    if (!hiDecoder.handle || length < 1 || length > kMaxChunk || !bytes || !decoderOpen.load())
+        return;
+    Hi264DecPicture &pic = hiDecoder.decodedPicture;
+    int r = Hi264DecFrame(hiDecoder.handle, bytes, static_cast<uint32_t>(length), 0, &pic, 0);
+    while (r == HI264DEC_OK) {
+        if (hiDecoder.useEnhance)
+            Hi264DecImageEnhance(hiDecoder.handle, &pic, static_cast<uint32_t>(std::max(0, hiDecoder.enhanceCoeff)));
+        OutputPicture(pic.y, pic.u, pic.v, static_cast<int>(pic.lumaStride), static_cast<int>(pic.chromaStride),
+                      static_cast<int>(pic.width), static_cast<int>(pic.height), false);
+        r = Hi264DecFrame(hiDecoder.handle, nullptr, 0, 0, &pic, 0);
+    }
+}
+
+void RtpDecodeh264::CopyPlanes(const uint8_t *y, const uint8_t *u, const uint8_t *v, int lumaStride, int chromaStride,
+                               int w, int h, uint8_t *dst)
+{
+    for (int r = 0; r < h; ++r, dst += w)
+        std::memcpy(dst, y + static_cast<ptrdiff_t>(r) * lumaStride, static_cast<size_t>(w));
+    const int cw = w / 2, ch = h / 2;
+    for (const uint8_t *plane : {u, v})
+        for (int r = 0; r < ch; ++r, dst += cw)
+            std::memcpy(dst, plane + static_cast<ptrdiff_t>(r) * chromaStride, static_cast<size_t>(cw));
+}
+
+void RtpDecodeh264::OutputPicture(const uint8_t *y, const uint8_t *u, const uint8_t *v, int lumaStride,
+                                  int chromaStride, int w, int h, bool resetFrameRate)
+{
+    // The I420 consumers (recorder, RGB conversion) take whole chroma samples only.
+    if (w < 2 || h < 2 || (w & 1) || (h & 1) || !y || !u || !v) {
+        if (!warnedOddSize)
+            qWarning().noquote() << "Reruvere-VID: picture dropped: odd or empty size" << w << "x" << h;
+        warnedOddSize = true;
+        return;
+    }
+    // Every picture carries its size: a stream that changes size without the decoder
+    // being closed is noticed at its first picture of the new size.
+    if (sizeChanged.load() || w != frameWidth.load() || h != frameHeight.load()) {
+        frameWidth.store(w);
+        frameHeight.store(h);
+        emit ResetWidthHeightScale(w, h);
+        if (resetFrameRate)
+            ResetFrameRate();
+        sizeChanged.store(0);
+        snapshotRequested.store(false);
+        if (recordThread)
+            recordThread->StopRecord();
+    }
+    uint8_t *packed = hiDecoder.EnsureBuffer(static_cast<size_t>(w) * h * 3 / 2);
+    CopyPlanes(y, u, v, lumaStride, chromaStride, w, h, packed);
+
+    HandleRecordAndSnapshot(packed, w, h);
+    StoreSourceFrame(packed, w, h);
+
+    const cv::Mat yuv(h * 3 / 2, w, CV_8UC1, packed);
+    cv::cvtColor(yuv, rgbImage, cv::COLOR_YUV2RGB_I420);
+    if (videoTile && gpuWidth.load() > 9 && gpuHeight.load() > 9) {
+        videoTile->SetRgbFrame(rgbImage.data, 1, w, h);
+        CountFrame();
+    }
+}
+
+// ---- frame output helpers ------------------------------------------------------------
+
+void RtpDecodeh264::HandleRecordAndSnapshot(const uint8_t *i420, int w, int h)
+{
+    if (snapshotRequested.exchange(false))
+        SnapshotFromYuv(i420, w, h);
+    if (recordThread && recordThread->IsRunning() && recordThread->IsWriterOpen()) {
+        const cv::Mat yuv(h * 3 / 2, w, CV_8UC1, const_cast<uint8_t *>(i420));
+        cv::cvtColor(yuv, recordImage, cv::COLOR_YUV2BGR_I420);
+        recordThread->PushFrame(recordImage);
+    }
+}
+
+void RtpDecodeh264::SnapshotFromYuv(const uint8_t *i420, int w, int h)
+{
+    const cv::Mat yuv(h * 3 / 2, w, CV_8UC1, const_cast<uint8_t *>(i420));
+    cv::Mat snapshotImage;  // the job's own picture: the next one may arrive meanwhile
+    cv::cvtColor(yuv, snapshotImage, cv::COLOR_YUV2BGR_I420);
+    if (snapshotImage.empty())
+        return;
+    QString path;
+    {
+        std::lock_guard<std::mutex> l(snapshotLock);
+        path = snapshotPath;
+    }
+    std::shared_ptr<std::atomic<int>> pending = pendingSnapshots;
+    pending->fetch_add(1);
+    QThreadPool::globalInstance()->start([this, path, snapshotImage, pending] {
+        if (writeSnapshot(path, snapshotImage))
+            emit signalAdd2History(path);
+        else
+            qWarning().noquote() << "Reruvere-VID: snapshot not written:" << path;
+        pending->fetch_sub(1);
+    });
+}
+
+void RtpDecodeh264::SetSnapshotPath(const QString &path)
+{
+    std::lock_guard<std::mutex> l(snapshotLock);
+    snapshotPath = path;
+}
+
+void RtpDecodeh264::CountFrame()
+{
+    if (streamStats && !streamStats->isSuspended()) {
+        ++streamStats->videoFrameCount;
+        streamStats->videoWidth = frameWidth.load();
+        streamStats->videoHeight = frameHeight.load();
+    }
+}
+
+void RtpDecodeh264::clcFPS()
+{
+    if (fpsSampleFirst < 0) {
+        fpsSampleFirst = fpsFrameCount.load();
+        return;
+    }
+    if (fpsSampleSecond < 0) {
+        fpsSampleSecond = fpsFrameCount.load();
+        return;
+    }
+    const int d = fpsSampleSecond - fpsSampleFirst;
+    fpsSampleFirst = fpsSampleSecond = -1;
+    fpsValue = d;
+    if (d >= 0 && d <= 100)
+        emit fpsChanged(d);
+    else
+        fpsValue = -1;
+}
+
+// ---- recording ----------------------------------------------------------------------------
+
+bool RtpDecodeh264::IsRecordThreadRunning() const
+{
+    return recordThread && recordThread->IsRunning();
+}
+
+bool RtpDecodeh264::IsRecording() const
+{
+    return IsRecordThreadRunning();
+}
+
+void RtpDecodeh264::StartRecord()
+{
+    if (!recordThread || recordThread->IsRecording())
+        return;
+    recordThread->SetVideoSize(frameWidth.load(), frameHeight.load());
+    if (pyranoThread) {
+        int w = 0, h = 0;
+        pyranoThread->GetImageSize(&w, &h);
+        recordThread->SetMeasureImageSize(w, h);
+    }
+    recordThread->SetOverlayEnabled(rawStreamMode.load() || (container && container->isMtObjectsChanged()));
+    if (pyranoThread)
+        recordThread->SetFps(rawStreamMode.load() ? pyranoThread->GetRawDataFrameRate()
+                                                  : pyranoThread->GetVideoFrameRate());
+    recordThread->SetAlarmMark(alarmRecording.load());
+    recordThread->BeginRecord();
+}
+
+void RtpDecodeh264::StopRecord()
+{
+    if (recordThread && recordThread->IsRecording())
+        recordThread->StopRecord();
+}
+
+void RtpDecodeh264::SetRecordPath(const QString &path)
+{
+    if (recordThread)
+        recordThread->SetFilePath(QString(path));
+}
+
+void RtpDecodeh264::SetRecordSeconds(int seconds)
+{
+    if (recordThread)
+        recordThread->SetRecordSeconds(seconds);
+}
+
+void RtpDecodeh264::SetAlarmKey(int first, int second)
+{
+    alarmKeyFirst.store(first);
+    alarmKeySecond.store(second);
+}
+
+bool RtpDecodeh264::IsAlarmKey(int first, int second) const
+{
+    return alarmKeyFirst.load() == first && alarmKeySecond.load() == second;
+}
+
+// ---- event dialog hosting ------------------------------------------------------------------
+
+void RtpDecodeh264::slot_ShowDlg_Event()
+{
+    if (!eventDialogFactory)
+        return;
+    std::unique_ptr<EventDialogView> dialog = eventDialogFactory();
+    if (!dialog)
+        return;
+    eventDialog = dialog.get();
+    if (!eventDialogTimer) {
+        eventDialogTimer = new QTimer(this);
+        connect(eventDialogTimer, &QTimer::timeout, this, &RtpDecodeh264::Slot_ImageBuff2DialogEvent);
+    }
+    if (pyranoThread) {
+        qDebug().noquote() << "Reruvere-VID: dialogEvent SetPyranoThread " << pyranoThread->GetCameraIp();
+        dialog->SetVideoSize(frameWidth.load(), frameHeight.load());
+        pyranoThread->RequestIntelligentAnalysis();
+        qDebug().noquote() << "Reruvere-VID: HaiTcpThead isRunning: "
+                           << (pyranoThread->IsCommandChannelRunning() ? "true" : "false");
+    }
+    sourceFrame.SetEnabled(true);
+    eventDialogTimer->start(kEventDialogRefreshMs);
+    dialog->exec();
+    eventDialog = nullptr;
+}
+
+void RtpDecodeh264::Slot_ImageBuff2DialogEvent()
+{
+    if (eventDialog && eventDialog->IsDialogVisible()) {
+        cv::Mat copy;
+        sourceFrame.CopyMat(copy);
+        eventDialog->SetBackgroundImage(copy);
+        return;
+    }
+    sourceFrame.SetEnabled(false);
+    if (eventDialogTimer)
+        eventDialogTimer->stop();
+}

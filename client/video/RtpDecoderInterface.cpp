@@ -1,3 +1,0 @@
-#include "RtpDecoderInterface.h"
-
-RtpDecoderInterface::~RtpDecoderInterface() = default;

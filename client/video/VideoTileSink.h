@@ -1,0 +1,22 @@
+#pragma once
+// What the decoder object needs of the window's video tile: the RGB picture, showing and
+// hiding it, its size and the measurement overlay. The tile implements it; tests record.
+#include <QImage>
+
+#include <cstdint>
+
+class VideoTileSink
+{
+public:
+    virtual ~VideoTileSink() = default;
+
+    // One RGB picture, 3 bytes per pixel, rows of width * 3 bytes; the tile copies it
+    // under its own lock. Called on the decoding thread.
+    virtual void SetRgbFrame(const uint8_t *rgb, int length, int width, int height) = 0;
+    // The tile's signalShow(bool): crosses to the GUI thread queued.
+    virtual void ShowPicture(bool shown) = 0;
+    virtual bool IsPictureVisible() const = 0;
+    virtual void ResizeTile(int width, int height) = 0;
+    virtual void SetOverlayImage(const QImage &image) = 0;
+    virtual void ClearOverlayImage() = 0;
+};
