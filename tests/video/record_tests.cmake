@@ -1,0 +1,25 @@
+# Tests of the recorders: the MP4 recorder's assembler and the recorders' files judged by
+# ffprobe and ffmpeg.
+add_library(media_probe STATIC MediaProbe.cpp MediaProbe.h)
+target_link_libraries(media_probe PUBLIC Qt5::Core)
+
+moravel_add_test(NAME test_mp4_assembler
+    SOURCES test_mp4_assembler.cpp
+    LIBS client_video_record
+    LABELS sanitize)
+moravel_add_test(NAME test_mp4_recorder
+    SOURCES test_mp4_recorder.cpp
+    LIBS client_video_record rtp_test_util media_probe
+    LABELS sanitize tsan
+    TIMEOUT 180)
+
+set(record_src ${CMAKE_SOURCE_DIR}/client/video/record)
+moravel_add_fuzzer(NAME fuzz_h264_frame_assembler
+    SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_h264_frame_assembler.cpp
+            ${record_src}/H264FrameAssembler.cpp ${record_src}/H264FrameAssembler.h
+    LIBS Qt5::Core)
+foreach(t fuzz_h264_frame_assembler_replay fuzz_h264_frame_assembler)
+    if(TARGET ${t})
+        target_include_directories(${t} PRIVATE ${record_src})
+    endif()
+endforeach()
