@@ -23,3 +23,10 @@ foreach(t fuzz_h264_frame_assembler_replay fuzz_h264_frame_assembler)
         target_include_directories(${t} PRIVATE ${record_src})
     endif()
 endforeach()
+
+moravel_add_test(NAME test_avi_recorder
+    SOURCES test_avi_recorder.cpp
+    LIBS client_video_record rtp_test_util media_probe
+    QT_MAIN
+    LABELS sanitize tsan
+    TIMEOUT 300)
