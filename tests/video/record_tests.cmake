@@ -30,3 +30,9 @@ moravel_add_test(NAME test_avi_recorder
     QT_MAIN
     LABELS sanitize tsan
     TIMEOUT 300)
+
+moravel_add_test(NAME test_mp4_rolling_writer
+    SOURCES test_mp4_rolling_writer.cpp
+    LIBS client_video_record rtp_test_util media_probe
+    LABELS sanitize tsan
+    TIMEOUT 180)
