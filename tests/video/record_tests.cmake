@@ -36,3 +36,10 @@ moravel_add_test(NAME test_mp4_rolling_writer
     LIBS client_video_record rtp_test_util media_probe
     LABELS sanitize tsan
     TIMEOUT 180)
+
+moravel_add_test(NAME test_scheduled_remux
+    SOURCES test_scheduled_remux.cpp
+    LIBS client_video_record rtsp_test_support rtp_test_util media_probe
+    QT_MAIN
+    LABELS tsan
+    TIMEOUT 180)
