@@ -49,3 +49,8 @@ moravel_add_test(NAME test_scheduled_remux
     QT_MAIN
     LABELS tsan
     TIMEOUT 180)
+
+moravel_add_test(NAME test_record_queues
+    SOURCES test_record_queues.cpp
+    LIBS client_video_record
+    LABELS sanitize tsan)

@@ -32,7 +32,8 @@ void H264AccessUnitBuilder::Feed(const uint8_t *data, size_t length)
     const uint8_t *d = pending.data();
     const size_t size = pending.size();
     size_t start = findStart(d, size, 0);
-    size_t consumed = start;  // bytes before the first start code are not H.264
+    // Bytes before the first start code are not H.264; the last two may begin one.
+    size_t consumed = start < size ? start : (size > 2 ? size - 2 : 0);
     while (start < size) {
         const size_t body = start + 3;
         const size_t next = findStart(d, size, std::max(body, resumeAt));
