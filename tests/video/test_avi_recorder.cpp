@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QMutex>
+#include <mutex>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -55,13 +55,13 @@ public:
     {
         recorder.SetFilePath(target);
         QObject::connect(&recorder, &RecordThread::signalAdd2History, [this](const QString &p) {
-            QMutexLocker lock(&lock_);
+            std::lock_guard<std::mutex> lock(lock_);
             announced << p;
         });
     }
     QStringList Announced()
     {
-        QMutexLocker lock(&lock_);
+        std::lock_guard<std::mutex> lock(lock_);
         return announced;
     }
     // Pushes n frames, waiting whenever the writer is closed (between files) or the queue full.
@@ -73,7 +73,7 @@ public:
         }
     }
     RecordThread recorder;
-    QMutex lock_;
+    std::mutex lock_;
     QStringList announced;
 };
 

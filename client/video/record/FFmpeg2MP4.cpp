@@ -7,7 +7,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -37,7 +36,7 @@ QByteArray FFmpeg2MP4::InputUrl(const QString &url, const QString &user, const Q
 void FFmpeg2MP4::SetRecordParams(const QString &deviceName, const QString &url, const QString &user,
                                  const QString &password)
 {
-    QMutexLocker lock(&paramsLock);
+    std::lock_guard<std::mutex> lock(paramsLock);
     name = deviceName;
     inputUrl = InputUrl(url, user, password);
     logUrl = url;
@@ -47,7 +46,7 @@ void FFmpeg2MP4::SetRecordParams(const QString &deviceName, const QString &url, 
 
 QString FFmpeg2MP4::LastFilePath() const
 {
-    QMutexLocker lock(&paramsLock);
+    std::lock_guard<std::mutex> lock(paramsLock);
     return lastFile;
 }
 
@@ -56,7 +55,7 @@ void FFmpeg2MP4::StartRecord()
     if (runFlag.load() || isRunning())
         return;
     {
-        QMutexLocker lock(&paramsLock);
+        std::lock_guard<std::mutex> lock(paramsLock);
         if (inputUrl.isEmpty())
             return;
     }
@@ -83,7 +82,7 @@ void FFmpeg2MP4::run()
     QByteArray url;
     QString device, shownUrl;
     {
-        QMutexLocker lock(&paramsLock);
+        std::lock_guard<std::mutex> lock(paramsLock);
         url = inputUrl;
         device = name;
         shownUrl = logUrl;
@@ -169,7 +168,7 @@ void FFmpeg2MP4::run()
         goto end;
     }
     {
-        QMutexLocker lock(&paramsLock);
+        std::lock_guard<std::mutex> lock(paramsLock);
         lastFile = path;
     }
     runFlag.store(!stopRequested.load());

@@ -5,7 +5,7 @@
 // scheduled-recording tick starts the next file whenever none is being written.
 #include <QByteArray>
 #include <QDateTime>
-#include <QMutex>
+#include <mutex>
 #include <QString>
 #include <QThread>
 
@@ -53,7 +53,7 @@ private:
 
     std::atomic<bool> runFlag{false};
     std::atomic<bool> stopRequested{false};
-    mutable QMutex paramsLock;
+    mutable std::mutex paramsLock;
     QByteArray inputUrl;
     QString logUrl;  // without user information
     QString name;

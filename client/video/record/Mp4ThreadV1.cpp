@@ -3,7 +3,6 @@
 #include "Mp4Writer.h"
 
 #include <QDebug>
-#include <QMutexLocker>
 
 Mp4ThreadV1::Mp4ThreadV1(QObject *parent) : QThread(parent), videoSlots(kQueueEntries) {}
 
@@ -15,19 +14,19 @@ Mp4ThreadV1::~Mp4ThreadV1()
 
 void Mp4ThreadV1::SetFilePath(const QString &path)
 {
-    QMutexLocker lock(&settingsLock);
+    std::lock_guard<std::mutex> lock(settingsLock);
     filePath = path;
 }
 
 QString Mp4ThreadV1::FilePath() const
 {
-    QMutexLocker lock(&settingsLock);
+    std::lock_guard<std::mutex> lock(settingsLock);
     return filePath;
 }
 
 void Mp4ThreadV1::SetVideoSize(int w, int h)
 {
-    QMutexLocker lock(&settingsLock);
+    std::lock_guard<std::mutex> lock(settingsLock);
     width = w;
     height = h;
 }
@@ -37,7 +36,7 @@ void Mp4ThreadV1::StartRecord()
     if (runFlag.load() || isRunning())
         return;
     {
-        QMutexLocker lock(&assemblerLock);
+        std::lock_guard<std::mutex> lock(assemblerLock);
         ready.store(false);
         assembler.Reset();
     }
@@ -57,7 +56,7 @@ void Mp4ThreadV1::FeedVideoPacket(const char *datagram, int length)
 {
     if (!runFlag.load() || !ready.load() || !datagram || length <= 0 || length >= kMaxDatagram)
         return;
-    QMutexLocker lock(&assemblerLock);
+    std::lock_guard<std::mutex> lock(assemblerLock);
     if (!ready.load())
         return;
     for (const H264FrameAssembler::Unit &u :
@@ -104,7 +103,7 @@ void Mp4ThreadV1::run()
     int h = 0;
     QString path;
     {
-        QMutexLocker lock(&settingsLock);
+        std::lock_guard<std::mutex> lock(settingsLock);
         w = width;
         h = height;
         path = filePath;

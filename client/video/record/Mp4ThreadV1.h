@@ -7,7 +7,7 @@
 #include "H264FrameAssembler.h"
 #include "RtpPacketRecorder.h"
 
-#include <QMutex>
+#include <mutex>
 #include <QString>
 #include <QThread>
 
@@ -60,12 +60,12 @@ private:
 
     std::atomic<bool> runFlag{false};
     int frameRate = 25;
-    mutable QMutex settingsLock;
+    mutable std::mutex settingsLock;
     int width = 720;
     int height = 576;
     QString filePath;
 
-    QMutex assemblerLock;  // the video receiver feeds, StartRecord resets
+    std::mutex assemblerLock;  // the video receiver feeds, StartRecord resets
     H264FrameAssembler assembler;
     std::atomic<bool> ready{false};
     std::vector<VideoSlot> videoSlots;

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <algorithm>
@@ -103,7 +102,7 @@ void RecordThread::PushFrame(const cv::Mat &frame)
     int w = 0;
     int h = 0;
     {
-        QMutexLocker lock(&settingsLock);
+        std::lock_guard<std::mutex> lock(settingsLock);
         w = videoWidth;
         h = videoHeight;
     }
@@ -128,26 +127,26 @@ int RecordThread::QueuedFrameCount() const
 
 void RecordThread::SetFilePath(const QString &path)
 {
-    QMutexLocker lock(&settingsLock);
+    std::lock_guard<std::mutex> lock(settingsLock);
     targetPath = path;
 }
 
 QString RecordThread::FilePath() const
 {
-    QMutexLocker lock(&settingsLock);
+    std::lock_guard<std::mutex> lock(settingsLock);
     return targetPath;
 }
 
 void RecordThread::SetVideoSize(int width, int height)
 {
-    QMutexLocker lock(&settingsLock);
+    std::lock_guard<std::mutex> lock(settingsLock);
     videoWidth = width;
     videoHeight = height;
 }
 
 void RecordThread::SetMeasureImageSize(int width, int height)
 {
-    QMutexLocker lock(&settingsLock);
+    std::lock_guard<std::mutex> lock(settingsLock);
     measureWidth = width;
     measureHeight = height;
 }
@@ -155,14 +154,14 @@ void RecordThread::SetMeasureImageSize(int width, int height)
 void RecordThread::SetFps(int fps)
 {
     qDebug().noquote() << "Record FPS: " << fps;
-    QMutexLocker lock(&settingsLock);
+    std::lock_guard<std::mutex> lock(settingsLock);
     frameRate = fps;
 }
 
 void RecordThread::SetMarkerInfo(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
                                  const std::vector<RectInfo> &boxes)
 {
-    QMutexLocker lock(&overlayLock);
+    std::lock_guard<std::mutex> lock(overlayLock);
     fillSlots<PointInfo, kOverlaySlots>(overlay.points, points);
     fillSlots<LineInfo, kOverlaySlots>(overlay.lines, lines);
     fillSlots<RectInfo, kOverlaySlots>(overlay.boxes, boxes);
@@ -172,7 +171,7 @@ void RecordThread::DrawOverlay(cv::Mat &frame)
 {
     int vw, vh, mw, mh;
     {
-        QMutexLocker lock(&settingsLock);
+        std::lock_guard<std::mutex> lock(settingsLock);
         vw = videoWidth;
         vh = videoHeight;
         mw = measureWidth;
@@ -183,7 +182,7 @@ void RecordThread::DrawOverlay(cv::Mat &frame)
     Overlay items;
     {
         // One consistent set of items per frame.
-        QMutexLocker lock(&overlayLock);
+        std::lock_guard<std::mutex> lock(overlayLock);
         items = overlay;
     }
     // The image shares the frame's pixels with its real row stride.
@@ -286,7 +285,7 @@ void RecordThread::run()
         qDebug().noquote() << "Start Record Task ";
         int fps, width, height;
         {
-            QMutexLocker lock(&settingsLock);
+            std::lock_guard<std::mutex> lock(settingsLock);
             if (frameRate < 1)
                 frameRate = 25;
             fps = frameRate;

@@ -8,7 +8,7 @@
 // PushFrame while IsWriterOpen, and calls StopRecord.
 #include "MarkerInfo.h"
 
-#include <QMutex>
+#include <mutex>
 #include <QString>
 #include <QThread>
 
@@ -91,13 +91,13 @@ private:
     QString uniqueName(const QString &wanted) const;
     int writeQueued(cv::VideoWriter &writer);
 
-    mutable QMutex overlayLock;  // the GUI and session threads write, the recorder paints
+    mutable std::mutex overlayLock;  // the GUI and session threads write, the recorder paints
     Overlay overlay;
     std::atomic<int> spareValue{0};
     std::atomic<bool> runFlag{false};
     std::atomic<bool> writerOpen{false};
     std::atomic<bool> alarmMark{false};
-    mutable QMutex settingsLock;
+    mutable std::mutex settingsLock;
     QString targetPath;
     std::vector<cv::Mat> frames;
     std::atomic<int> readIndex{0};
