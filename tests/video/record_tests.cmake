@@ -11,7 +11,7 @@ moravel_add_test(NAME test_mp4_assembler
 moravel_add_test(NAME test_mp4_recorder
     ENV ${record_tsan_env}
     SOURCES test_mp4_recorder.cpp
-    LIBS client_video_record rtp_test_util media_probe
+    LIBS client_video_record client_video rtp_test_util media_probe
     LABELS sanitize tsan
     TIMEOUT 180)
 

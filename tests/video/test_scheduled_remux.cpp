@@ -109,6 +109,32 @@ TEST(ScheduledRemux, StopWhileInputIsOpeningReturnsPromptly)
     ::close(listener);
 }
 
+class LowSpace : public FreeSpaceProvider
+{
+public:
+    std::optional<int64_t> AvailableBytes(const QString &) override { return kGiB; }
+};
+
+TEST(ScheduledRemux, LowSpaceRemovesOldRecordingsThenSkipsTheRun)
+{
+    QTemporaryDir dir;
+    ScheduledRecordingDir = dir.path();
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/10.0.0.1"));
+    for (const char *n : {"10.0.0.1_20260101_000000.mp4", "10.0.0.1_20260102_000000.mp4"}) {
+        QFile f(dir.path() + "/10.0.0.1/" + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    LowSpace space;
+    FFmpeg2MP4 remux;
+    remux.SetFreeSpaceProvider(&space);
+    remux.SetRecordParams("10.0.0.1", "rtsp://127.0.0.1:9/x", "u", "p");
+    remux.StartRecord();
+    ASSERT_TRUE(waitFor([&] { return !remux.isRunning(); }, 10000));
+    // The disk stays full: every old recording went, and no new one was begun.
+    EXPECT_TRUE(QDir(dir.path() + "/10.0.0.1").entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(remux.LastFilePath().isEmpty());
+}
+
 struct UrlCase
 {
     const char *url, *user, *password, *expected;
