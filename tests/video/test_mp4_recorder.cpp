@@ -116,6 +116,68 @@ TEST(Mp4Recorder, GStreamerVideoAndAudioThroughTheReceivers)
     EXPECT_EQ(MediaProbe::DecodeErrors(path), QString());
 }
 
+// RFC 4571 framed datagrams (16-bit big-endian length before each).
+std::vector<QByteArray> framedDatagrams(const QString &path)
+{
+    QFile f(path);
+    std::vector<QByteArray> out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray all = f.readAll();
+    int at = 0;
+    while (at + 2 <= all.size()) {
+        const int n = (static_cast<uint8_t>(all[at]) << 8) | static_cast<uint8_t>(all[at + 1]);
+        at += 2;
+        if (at + n > all.size())
+            break;
+        out.push_back(all.mid(at, n));
+        at += n;
+    }
+    return out;
+}
+
+TEST(Mp4Recorder, LostPacketResumesAtNextKeyFrameAndDecodesCleanly)
+{
+    QTemporaryDir dir;
+    const QString rtpPath = dir.path() + "/video.rtp";
+    QProcess sender;
+    sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sender.start(MORAVEL_PYTHON, {QString(MORAVEL_SOURCE_DIR) + "/tests/sim/rtp_sender.py", "--kind", "video",
+                                  "--seconds", QString::number(kSeconds), "--keyint", "25", "--slices", "2",
+                                  "--rtp-out", rtpPath});
+    ASSERT_TRUE(sender.waitForFinished(60000));
+    ASSERT_EQ(sender.exitCode(), 0);
+    const std::vector<QByteArray> datagrams = framedDatagrams(rtpPath);
+    ASSERT_GT(datagrams.size(), 200u);
+
+    const QString path = dir.path() + "/lossy.mp4";
+    Mp4ThreadV1 recorder;
+    recorder.SetFilePath(path);
+    recorder.SetVideoSize(640, 480);
+    recorder.StartRecord();
+    ASSERT_TRUE(waitFor([&] { return recorder.IsReady(); }, 10000));
+    const size_t lost = datagrams.size() * 3 / 8;  // inside the second second, not its key frame
+    for (size_t i = 0; i < datagrams.size(); ++i) {
+        if (i == lost)
+            continue;
+        ASSERT_TRUE(waitFor([&] { return recorder.QueuedVideoUnits() < Mp4ThreadV1::kQueueEntries - 4; }, 10000));
+        recorder.FeedVideoPacket(datagrams[i].constData(), datagrams[i].size());
+    }
+    ASSERT_TRUE(waitFor([&] { return recorder.QueuedVideoUnits() == 0; }, 10000));
+    recorder.StopRecord();
+    EXPECT_EQ(recorder.DroppedVideoUnits(), 0u);
+
+    const QStringList flags = MediaProbe::PacketFlags(path, "v");
+    ASSERT_FALSE(flags.isEmpty());
+    EXPECT_TRUE(flags.first().startsWith('K'));
+    EXPECT_LT(flags.size(), kSeconds * 25);       // the rest of the broken second is left out
+    EXPECT_GE(flags.size(), (kSeconds - 1) * 25);  // and nothing more
+    EXPECT_EQ(flags.filter(QRegularExpression("^K")).size(), kSeconds);
+    EXPECT_EQ(MediaProbe::DecodeErrors(path), QString());
+    const QJsonObject v = MediaProbe::Stream(MediaProbe::Probe(path), "video");
+    EXPECT_NEAR(v.value("duration").toString().toDouble(), kSeconds, 0.5);  // timing from the RTP clock
+}
+
 TEST(Mp4Recorder, FileThatCannotBeCreatedIsNotAnnounced)
 {
     Mp4ThreadV1 recorder;

@@ -43,6 +43,10 @@ public:
     uint64_t DroppedVideoUnits() const { return droppedVideo.load(); }
     uint64_t DroppedAudioPayloads() const { return audioQueue.Dropped(); }
     bool IsReady() const { return ready.load(); }
+    int QueuedVideoUnits() const
+    {
+        return (writeIndex.load() - readIndex.load() + kQueueEntries) % kQueueEntries;
+    }
 
 signals:
     void signalAdd2History(QString path);
