@@ -1,0 +1,244 @@
+#include "FFmpeg2MP4.h"
+
+#include "FreeSpaceProvider.h"
+#include "ProgramSettings.h"
+#include "RecordingSpaceGuard.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QUrl>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+FFmpeg2MP4::FFmpeg2MP4(QObject *parent) : QThread(parent), localTime([] { return QDateTime::currentDateTime(); }) {}
+
+FFmpeg2MP4::~FFmpeg2MP4()
+{
+    StopRecord();
+    wait();
+}
+
+QByteArray FFmpeg2MP4::InputUrl(const QString &url, const QString &user, const QString &password)
+{
+    const int scheme = url.indexOf("://");
+    if (url.size() < 7 || scheme < 1)
+        return {};
+    const QByteArray u = url.toUtf8();
+    const int at = scheme + 3;
+    // Encoded, so "@", ":" or "/" in a password cannot move the host or port.
+    return u.left(at) + QUrl::toPercentEncoding(user) + ":" + QUrl::toPercentEncoding(password) + "@" + u.mid(at);
+}
+
+void FFmpeg2MP4::SetRecordParams(const QString &deviceName, const QString &url, const QString &user,
+                                 const QString &password)
+{
+    std::lock_guard<std::mutex> lock(paramsLock);
+    name = deviceName;
+    inputUrl = InputUrl(url, user, password);
+    logUrl = url;
+    if (inputUrl.isEmpty())
+        qDebug().noquote() << "Reruvere-VID: FFmpeg2MP4 refuses stream URL " << url;
+}
+
+QString FFmpeg2MP4::LastFilePath() const
+{
+    std::lock_guard<std::mutex> lock(paramsLock);
+    return lastFile;
+}
+
+void FFmpeg2MP4::StartRecord()
+{
+    if (runFlag.load() || isRunning())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(paramsLock);
+        if (inputUrl.isEmpty())
+            return;
+    }
+    stopRequested.store(false);
+    start(QThread::InheritPriority);
+}
+
+void FFmpeg2MP4::StopRecord()
+{
+    // Also while the input is still opening: the interrupt callback ends that at once.
+    stopRequested.store(true);
+    runFlag.store(false);
+    if (isRunning() && QThread::currentThread() != this)
+        wait();
+}
+
+int FFmpeg2MP4::interruptCallback(void *opaque)
+{
+    return static_cast<FFmpeg2MP4 *>(opaque)->stopRequested.load() ? 1 : 0;
+}
+
+void FFmpeg2MP4::run()
+{
+    QByteArray url;
+    QString device, shownUrl;
+    {
+        std::lock_guard<std::mutex> lock(paramsLock);
+        url = inputUrl;
+        device = name;
+        shownUrl = logUrl;
+        lastFile.clear();
+    }
+    const QString root = ScheduledRecordingDir;
+    if (root.isEmpty() || !QDir(root).exists())
+        return;
+    const QString folder = QDir(root).filePath(device);
+    if (!QDir().mkpath(folder) || !QDir(folder).exists())
+        return;
+    qDebug().noquote() << "Reruvere-VID: Enter FFmpeg2MP4::run ";
+    qDebug().noquote() << "Reruvere-VID: Enter FFmpeg2MP4::run  Dir:" << folder;
+
+    RecordingSpaceGuard guard(freeSpace ? *freeSpace : FreeSpaceProvider::System());
+    if (!guard.Ensure(folder, "*.mp4")) {
+        qDebug().noquote() << "Reruvere-VID: Scheduled recording skipped, not enough storage space " << folder;
+        return;
+    }
+
+    const QString path = QString("%1/%2_%3.mp4").arg(folder, device, localTime().toString("yyyyMMdd_hhmmss"));
+    qDebug().noquote() << "Reruvere-VID: Enter FFmpeg2MP4::run " << path << shownUrl;
+    qDebug().noquote() << "Reruvere-VID: HomeLocation "
+                       << QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+
+    avformat_network_init();
+    AVFormatContext *in = avformat_alloc_context();
+    AVFormatContext *out = nullptr;
+    AVDictionary *options = nullptr;
+    AVPacket *pkt = av_packet_alloc();
+    int rc = 0;
+    in->interrupt_callback.callback = &FFmpeg2MP4::interruptCallback;
+    in->interrupt_callback.opaque = this;
+    av_dict_set(&options, "rtsp_transport", "tcp", 0);
+    av_dict_set(&options, "timeout", QByteArray::number(static_cast<qlonglong>(timing.socketTimeoutUs)).constData(), 0);
+    av_dict_set(&options, "allowed_media_types", "video", 0);
+
+    std::vector<int> streamMap;
+    if ((rc = avformat_open_input(&in, url.constData(), nullptr, &options)) < 0) {
+        in = nullptr;  // freed by the failed open
+        qDebug().noquote() << "Could not open input file.";
+        goto end;
+    }
+    if ((rc = avformat_find_stream_info(in, nullptr)) < 0) {
+        qDebug().noquote() << "Failed to retrieve input stream information";
+        goto end;
+    }
+    if ((rc = avformat_alloc_output_context2(&out, nullptr, "mp4", path.toUtf8().constData())) < 0 || !out) {
+        qDebug().noquote() << "Could not create output context";
+        goto end;
+    }
+    out->interrupt_callback = in->interrupt_callback;
+    streamMap.assign(in->nb_streams, -1);
+    for (unsigned i = 0; i < in->nb_streams; ++i) {
+        const AVStream *src = in->streams[i];
+        if (src->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+            continue;  // video only
+        AVStream *dst = avformat_new_stream(out, nullptr);
+        if (!dst) {
+            qDebug().noquote() << "Failed allocating output stream";
+            rc = AVERROR(ENOMEM);
+            goto end;
+        }
+        if ((rc = avcodec_parameters_copy(dst->codecpar, src->codecpar)) < 0) {
+            qDebug().noquote() << "Failed to copy context from input to output stream codec context";
+            goto end;
+        }
+        dst->codecpar->codec_tag = 0;
+        streamMap[i] = dst->index;
+    }
+    if (out->nb_streams == 0) {
+        qDebug().noquote() << "Reruvere-VID: FFmpeg2MP4 input has no video " << shownUrl;
+        goto end;
+    }
+    if ((rc = avio_open2(&out->pb, path.toUtf8().constData(), AVIO_FLAG_WRITE, &out->interrupt_callback, nullptr)) < 0) {
+        qDebug().noquote() << "Could not open output URL" << path;
+        goto end;
+    }
+    if ((rc = avformat_write_header(out, nullptr)) < 0) {
+        qDebug().noquote() << "Error occurred when opening output URL";
+        avio_closep(&out->pb);
+        QFile::remove(path);
+        goto end;
+    }
+    {
+        std::lock_guard<std::mutex> lock(paramsLock);
+        lastFile = path;
+    }
+    runFlag.store(!stopRequested.load());
+    {
+        const int64_t limitMs =
+            timing.packetLimitMs >= 0 ? timing.packetLimitMs : static_cast<int64_t>(VideoPacketMinute) * 60000;
+        QElapsedTimer timer;
+        timer.start();
+        int64_t oldPts = 0, oldDts = 0;
+        bool haveOld = false;
+        std::vector<int64_t> lastDts(out->nb_streams, AV_NOPTS_VALUE);
+        int frameIndex = 0;
+        int64_t firstDts = AV_NOPTS_VALUE;
+        while (runFlag.load()) {
+            if (timer.elapsed() > limitMs) {
+                qDebug().noquote() << "Mp4 Packet Time out";
+                break;
+            }
+            if ((rc = av_read_frame(in, pkt)) < 0)
+                break;
+            const int target = pkt->stream_index < static_cast<int>(streamMap.size()) ? streamMap[pkt->stream_index] : -1;
+            if (pkt->size <= 0 || target < 0 || pkt->dts == AV_NOPTS_VALUE) {
+                av_packet_unref(pkt);
+                continue;
+            }
+            // Packets buffered while the stream was probed come at once: the file also ends
+            // when its own timestamps reach the limit.
+            const AVRational inBase = in->streams[pkt->stream_index]->time_base;
+            if (firstDts == AV_NOPTS_VALUE)
+                firstDts = av_rescale_q(pkt->dts, inBase, AVRational{1, 1000});
+            if (av_rescale_q(pkt->dts, inBase, AVRational{1, 1000}) - firstDts >= limitMs) {
+                qDebug().noquote() << "Mp4 Packet Time out";
+                av_packet_unref(pkt);
+                break;
+            }
+            av_packet_rescale_ts(pkt, inBase, out->streams[target]->time_base);
+            pkt->stream_index = target;
+            pkt->pos = -1;
+            ++frameIndex;
+            if ((haveOld && (pkt->pts == oldPts || pkt->dts == oldDts))
+                || (lastDts[target] != AV_NOPTS_VALUE && pkt->dts <= lastDts[target])) {
+                qDebug().noquote() << "Reruvere-VID: RTSP2MP4 , Warning :old_pts == pkt.pts" << " old_dts ==   pkt.dts";
+                av_packet_unref(pkt);
+                continue;
+            }
+            haveOld = true;
+            oldPts = pkt->pts;
+            oldDts = pkt->dts;
+            lastDts[target] = pkt->dts;
+            const int size = pkt->size;
+            if ((rc = av_interleaved_write_frame(out, pkt)) < 0 && frameIndex > 3) {
+                qDebug().noquote() << "Reruvere-VID:Error : Scheduled RecordingDir  muxing packet ret=" << rc
+                                   << "frame_index=" << frameIndex << "pkt.size= " << size;
+                break;
+            }
+            rc = 0;
+            av_packet_unref(pkt);
+        }
+    }
+    av_write_trailer(out);
+    avio_closep(&out->pb);
+
+end:
+    av_packet_free(&pkt);
+    av_dict_free(&options);
+    if (in)
+        avformat_close_input(&in);
+    avformat_free_context(out);
+    if (rc < 0 && rc != AVERROR_EOF && rc != AVERROR_EXIT)
+        qDebug().noquote() << "Error occurred.";
+    qDebug().noquote() << "Reruvere-VID: Leave FFmpeg2MP4::run";
+    runFlag.store(false);
+}

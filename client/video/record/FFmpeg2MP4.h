@@ -1,0 +1,64 @@
+#pragma once
+// Scheduled recording of one video window: its own RTSP connection over TCP through
+// libavformat, video only, copied unchanged into one MP4 file of at most
+// VideoPacketMinute minutes in <ScheduledRecordingDir>/<device IP>/. The window's
+// scheduled-recording tick starts the next file whenever none is being written.
+#include <QByteArray>
+#include <QDateTime>
+#include <mutex>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+class FreeSpaceProvider;
+
+// Intervals of the remux; tests shrink them.
+struct RemuxTiming
+{
+    int64_t packetLimitMs = -1;           // length of one file; -1: VideoPacketMinute minutes
+    int64_t socketTimeoutUs = 3000000;    // RTSP socket time-out
+};
+
+class FFmpeg2MP4 : public QThread
+{
+    Q_OBJECT
+public:
+    explicit FFmpeg2MP4(QObject *parent = nullptr);
+    ~FFmpeg2MP4() override;
+
+    // A URL shorter than 7 characters or without "://" is refused (nothing to record).
+    void SetRecordParams(const QString &name, const QString &url, const QString &user, const QString &password);
+    void StartRecord();
+    void StopRecord();
+    bool IsRecording() const { return runFlag.load(); }
+
+    // The stream URL with user and password percent-encoded after "scheme://"; empty
+    // when the URL is refused.
+    static QByteArray InputUrl(const QString &url, const QString &user, const QString &password);
+
+    void SetTiming(const RemuxTiming &t) { timing = t; }
+    void SetFreeSpaceProvider(FreeSpaceProvider *provider) { freeSpace = provider; }
+    void SetLocalTime(std::function<QDateTime()> now) { localTime = std::move(now); }
+    // The file of the last run ("" when none was opened).
+    QString LastFilePath() const;
+
+protected:
+    void run() override;
+
+private:
+    static int interruptCallback(void *opaque);
+
+    std::atomic<bool> runFlag{false};
+    std::atomic<bool> stopRequested{false};
+    mutable std::mutex paramsLock;
+    QByteArray inputUrl;
+    QString logUrl;  // without user information
+    QString name;
+    QString lastFile;
+    RemuxTiming timing;
+    FreeSpaceProvider *freeSpace = nullptr;
+    std::function<QDateTime()> localTime;
+};

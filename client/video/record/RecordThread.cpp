@@ -1,0 +1,356 @@
+#include "RecordThread.h"
+
+#include "FreeSpaceProvider.h"
+#include "ProgramSettings.h"
+#include "RecordingSpaceGuard.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+const char kLog[] = "Reruvere-VID:";
+
+int64_t steadyMs()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
+
+template <typename Info, size_t N, typename Table>
+void fillSlots(Table &table, const std::vector<Info> &items)
+{
+    std::array<bool, N> seen{};
+    for (const Info &i : items) {
+        if (i.index < 0 || i.index >= static_cast<int>(N))
+            continue;
+        table[static_cast<size_t>(i.index)].item = i;
+        table[static_cast<size_t>(i.index)].valid = true;
+        seen[static_cast<size_t>(i.index)] = true;
+    }
+    for (size_t n = 0; n < N; ++n)
+        if (!seen[n])
+            table[n].valid = false;
+}
+
+QString oneDecimal(float v)
+{
+    return QString::number(static_cast<double>(v), 'f', 1);
+}
+}
+
+RecordThread::RecordThread(QObject *parent)
+    : QThread(parent), frames(kQueueEntries), clockMs(steadyMs), localTime([] { return QDateTime::currentDateTime(); })
+{
+}
+
+RecordThread::~RecordThread()
+{
+    StopRecord();
+    wait();
+}
+
+void RecordThread::SetFreeSpaceProvider(FreeSpaceProvider *provider)
+{
+    freeSpace = provider;
+}
+
+void RecordThread::SetClock(std::function<int64_t()> monotonicMs)
+{
+    clockMs = std::move(monotonicMs);
+}
+
+void RecordThread::SetLocalTime(std::function<QDateTime()> now)
+{
+    localTime = std::move(now);
+}
+
+void RecordThread::BeginRecord()
+{
+    if (runFlag.load() || isRunning())
+        return;
+    runFlag.store(true);
+    writerOpen.store(false);
+    start(QThread::InheritPriority);
+    qDebug().noquote() << kLog << "RecordThread::BeginRecord";
+}
+
+void RecordThread::StopRecord()
+{
+    if (!runFlag.load())
+        return;
+    qDebug().noquote() << kLog << "RecordThread::StopRecord";
+    runFlag.store(false);
+    wait();
+}
+
+void RecordThread::PushFrame(const cv::Mat &frame)
+{
+    if (!writerOpen.load())
+        return;
+    int w = 0;
+    int h = 0;
+    {
+        std::lock_guard<std::mutex> lock(settingsLock);
+        w = videoWidth;
+        h = videoHeight;
+    }
+    if (frame.empty() || frame.type() != CV_8UC3 || frame.cols != w || frame.rows != h) {
+        droppedFrames.fetch_add(1);  // a frame of another size would corrupt the file
+        return;
+    }
+    const int at = writeIndex.load(std::memory_order_relaxed);
+    const int next = (at + 1) % kQueueEntries;
+    if (next == readIndex.load(std::memory_order_acquire)) {
+        droppedFrames.fetch_add(1);
+        return;
+    }
+    frame.copyTo(frames[static_cast<size_t>(at)]);
+    writeIndex.store(next, std::memory_order_release);
+}
+
+int RecordThread::QueuedFrameCount() const
+{
+    return (writeIndex.load() - readIndex.load() + kQueueEntries) % kQueueEntries;
+}
+
+void RecordThread::SetFilePath(const QString &path)
+{
+    std::lock_guard<std::mutex> lock(settingsLock);
+    targetPath = path;
+}
+
+QString RecordThread::FilePath() const
+{
+    std::lock_guard<std::mutex> lock(settingsLock);
+    return targetPath;
+}
+
+void RecordThread::SetVideoSize(int width, int height)
+{
+    std::lock_guard<std::mutex> lock(settingsLock);
+    videoWidth = width;
+    videoHeight = height;
+}
+
+void RecordThread::SetMeasureImageSize(int width, int height)
+{
+    std::lock_guard<std::mutex> lock(settingsLock);
+    measureWidth = width;
+    measureHeight = height;
+}
+
+void RecordThread::SetFps(int fps)
+{
+    qDebug().noquote() << "Record FPS: " << fps;
+    std::lock_guard<std::mutex> lock(settingsLock);
+    frameRate = fps;
+}
+
+void RecordThread::SetMarkerInfo(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                                 const std::vector<RectInfo> &boxes)
+{
+    std::lock_guard<std::mutex> lock(overlayLock);
+    fillSlots<PointInfo, kOverlaySlots>(overlay.points, points);
+    fillSlots<LineInfo, kOverlaySlots>(overlay.lines, lines);
+    fillSlots<RectInfo, kOverlaySlots>(overlay.boxes, boxes);
+}
+
+void RecordThread::DrawOverlay(cv::Mat &frame)
+{
+    int vw, vh, mw, mh;
+    {
+        std::lock_guard<std::mutex> lock(settingsLock);
+        vw = videoWidth;
+        vh = videoHeight;
+        mw = measureWidth;
+        mh = measureHeight;
+    }
+    if (vw <= 0 || vh <= 0 || mw <= 0 || mh <= 0 || frame.empty() || frame.type() != CV_8UC3)
+        return;
+    Overlay items;
+    {
+        // One consistent set of items per frame.
+        std::lock_guard<std::mutex> lock(overlayLock);
+        items = overlay;
+    }
+    // The image shares the frame's pixels with its real row stride.
+    QImage image(frame.data, frame.cols, frame.rows, static_cast<int>(frame.step), QImage::Format_BGR888);
+    QPainter painter(&image);
+    QPen pen(QColor(255, 255, 255, 255));
+    pen.setWidth(1);
+    const float sx = static_cast<float>(vw) / static_cast<float>(mw);
+    const float sy = static_cast<float>(vh) / static_cast<float>(mh);
+    auto X = [sx](float v) { return static_cast<int>(v * sx); };
+    auto Y = [sy](float v) { return static_cast<int>(v * sy); };
+    for (int n = 1; n <= kOverlaySlots; ++n) {
+        const size_t s = static_cast<size_t>(n - 1);
+        if (items.points[s].valid) {
+            const PointInfo &p = items.points[s].item;
+            pen.setColor(p.color);
+            painter.setPen(pen);
+            const int x = X(p.point.stPt.x);
+            const int y = Y(p.point.stPt.y);
+            painter.drawLine(x + 5, y, x - 5, y);
+            painter.drawLine(x, y + 5, x, y - 5);
+            painter.drawText(x, y - 10, oneDecimal(p.point.Temper));
+            painter.drawText(x, y - 25, QString("Sp%1").arg(n));
+        }
+        if (items.lines[s].valid) {
+            const LineInfo &l = items.lines[s].item;
+            pen.setColor(l.color);
+            painter.setPen(pen);
+            const int x0 = X(l.line.StartPt.x);
+            const int y0 = Y(l.line.StartPt.y);
+            painter.drawLine(x0, y0, X(l.line.EndPt.x), Y(l.line.EndPt.y));
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.drawText(x0, y0 - 5, "Max " + oneDecimal(l.line.MaxTemper));
+            painter.drawText(x0, y0 - 20, QString("Li%1").arg(n));
+        }
+        if (items.boxes[s].valid) {
+            const RectInfo &b = items.boxes[s].item;
+            pen.setColor(b.color);
+            painter.setPen(pen);
+            const int left = X(b.rect.TopLeft.x);
+            const int top = Y(b.rect.TopLeft.y);
+            const int width = static_cast<int>((static_cast<float>(b.rect.DownRight.x) - b.rect.TopLeft.x) * sx);
+            const int height = static_cast<int>((static_cast<float>(b.rect.DownRight.y) - b.rect.TopLeft.y) * sy);
+            painter.drawRect(left, top, width, height);
+            painter.drawText(left, top - 5, "Max " + oneDecimal(b.rect.MaxTemper));
+            painter.drawText(left, top - 20, QString("Bx%1").arg(n));
+        }
+    }
+    painter.end();
+}
+
+int RecordThread::writeQueued(cv::VideoWriter &writer)
+{
+    const int r0 = readIndex.load(std::memory_order_relaxed);
+    const int k = (writeIndex.load(std::memory_order_acquire) - r0 + kQueueEntries) % kQueueEntries;
+    const bool paint = overlayEnabled.load();
+    int r = r0;
+    for (int i = 0; i < k; ++i) {
+        cv::Mat &frame = frames[static_cast<size_t>(r)];
+        if (paint)
+            DrawOverlay(frame);
+        writer.write(frame);
+        r = (r + 1) % kQueueEntries;
+        readIndex.store(r, std::memory_order_release);
+    }
+    return k;
+}
+
+QString RecordThread::uniqueName(const QString &wanted) const
+{
+    if (!QFile::exists(wanted))
+        return wanted;
+    const QFileInfo info(wanted);
+    const QString stem = info.absolutePath() + "/" + info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    for (int n = 1;; ++n) {
+        const QString name = QString("%1_%2%3").arg(stem).arg(n).arg(suffix);
+        if (!QFile::exists(name))
+            return name;
+    }
+}
+
+void RecordThread::run()
+{
+    qDebug().noquote() << kLog << "Start Record Task ";
+    const QString target = FilePath();
+    const QString folder = QFileInfo(target).absolutePath();
+    FreeSpaceProvider &provider = freeSpace ? *freeSpace : FreeSpaceProvider::System();
+    RecordingSpaceGuard guard(provider);
+    // Frames left from an earlier recording do not belong to this one.
+    readIndex.store(writeIndex.load(std::memory_order_acquire), std::memory_order_release);
+
+    while (runFlag.load()) {
+        if (!guard.Ensure(folder, "*.avi", {target})) {
+            qDebug().noquote() << "Error Save Video: not enough storage space ";
+            break;
+        }
+        const QString tempName = QDir::toNativeSeparators(
+            uniqueName(folder + "/" + localTime().toString("yyyy-MM-dd_hhmmss") + ".avi"));
+        qDebug().noquote() << "Start Record Task ";
+        int fps, width, height;
+        {
+            std::lock_guard<std::mutex> lock(settingsLock);
+            if (frameRate < 1)
+                frameRate = 25;
+            fps = frameRate;
+            width = videoWidth;
+            height = videoHeight;
+        }
+        int frameLimit = std::max(1, VideoPacketMinute) * 60 * fps;
+
+        writerOpen.store(false);
+        cv::VideoWriter writer;
+        writer.open(tempName.toUtf8().toStdString(), cv::CAP_FFMPEG, cv::VideoWriter::fourcc('M', 'P', '4', '2'),
+                    fps, cv::Size(width, height), true);
+        if (!writer.isOpened()) {
+            qDebug().noquote() << "Video File Open Failure fps:" << fps << " RunFlag:"
+                               << (runFlag.load() ? "true" : "false") << " nMaxVideoFrame" << frameLimit << " width"
+                               << width << " height" << height << " Path " << tempName;
+            // Nothing could be recorded: the recording ends rather than pretend to run.
+            QFile::remove(tempName);
+            break;
+        }
+        writerOpen.store(true);
+        qDebug().noquote() << "Video File Open Success fps:" << fps << " RunFlag:"
+                           << (runFlag.load() ? "true" : "false") << " nMaxVideoFrame" << frameLimit << " width"
+                           << width << " height" << height;
+        const bool timeLimited = recordSeconds.load() > 0;
+        int64_t timerStart = clockMs();
+        int written = 0;
+        while (frameLimit > 0 && runFlag.load()) {
+            const int n = writeQueued(writer);
+            written += n;
+            frameLimit -= n;
+            if (timeLimited) {
+                const int64_t now = clockMs();
+                if (static_cast<double>(now - timerStart) / 1000.0 > 1.0) {
+                    recordSeconds.fetch_sub(1);
+                    timerStart = now;
+                }
+                if (recordSeconds.load() < 0) {
+                    runFlag.store(false);
+                    break;
+                }
+            }
+            if (n == 0)
+                msleep(1);
+        }
+        writerOpen.store(false);
+        // Frames that arrived before the writer was told to stop still go in.
+        written += writeQueued(writer);
+        writer.release();
+
+        if (written == 0) {
+            QFile::remove(tempName);
+            continue;
+        }
+        const QString finalName = uniqueName(target);
+        QString announced = tempName;
+        if (QFile::rename(tempName, finalName))
+            announced = finalName;
+        else
+            qDebug().noquote() << kLog << "Record file keeps its name " << tempName;
+        emit signalAdd2History(announced);
+    }
+
+    runFlag.store(false);
+    writerOpen.store(false);
+    readIndex.store(writeIndex.load(std::memory_order_acquire), std::memory_order_release);
+    qDebug().noquote() << kLog << "Stop Record Task ";
+}

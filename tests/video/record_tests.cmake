@@ -1,0 +1,63 @@
+# Tests of the recorders: the MP4 recorder's assembler and the recorders' files judged by
+# ffprobe and ffmpeg.
+set(record_tsan_env "TSAN_OPTIONS=halt_on_error=1:suppressions=${CMAKE_SOURCE_DIR}/tests/fixtures/tsan/qt-internals.supp")
+add_library(media_probe STATIC MediaProbe.cpp MediaProbe.h)
+target_link_libraries(media_probe PUBLIC Qt5::Core)
+
+moravel_add_test(NAME test_mp4_assembler
+    SOURCES test_mp4_assembler.cpp
+    LIBS client_video_record
+    LABELS sanitize)
+moravel_add_test(NAME test_mp4_recorder
+    ENV ${record_tsan_env}
+    SOURCES test_mp4_recorder.cpp
+    LIBS client_video_record client_video rtp_test_util media_probe
+    LABELS sanitize tsan
+    TIMEOUT 180)
+
+set(record_src ${CMAKE_SOURCE_DIR}/client/video/record)
+moravel_add_fuzzer(NAME fuzz_h264_frame_assembler
+    SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_h264_frame_assembler.cpp
+            ${record_src}/H264FrameAssembler.cpp ${record_src}/H264FrameAssembler.h
+    LIBS Qt5::Core)
+foreach(t fuzz_h264_frame_assembler_replay fuzz_h264_frame_assembler)
+    if(TARGET ${t})
+        target_include_directories(${t} PRIVATE ${record_src})
+    endif()
+endforeach()
+
+# The overlay draws text, which needs a Qt application; Qt's offscreen platform leaves its
+# screen objects behind at exit, so this one runs under ThreadSanitizer only.
+moravel_add_test(NAME test_avi_recorder
+    ENV ${record_tsan_env}
+    SOURCES test_avi_recorder.cpp
+    LIBS client_video_record rtp_test_util media_probe
+    QT_MAIN
+    LABELS tsan
+    TIMEOUT 300)
+moravel_add_test(NAME test_recording_space_guard
+    ENV ${record_tsan_env}
+    SOURCES test_recording_space_guard.cpp
+    LIBS client_video_record rtp_test_util
+    LABELS sanitize tsan)
+
+moravel_add_test(NAME test_mp4_rolling_writer
+    ENV ${record_tsan_env}
+    SOURCES test_mp4_rolling_writer.cpp
+    LIBS client_video_record rtp_test_util media_probe
+    LABELS sanitize tsan
+    TIMEOUT 180)
+
+moravel_add_test(NAME test_scheduled_remux
+    ENV ${record_tsan_env}
+    SOURCES test_scheduled_remux.cpp
+    LIBS client_video_record rtsp_test_support rtp_test_util media_probe
+    QT_MAIN
+    LABELS tsan
+    TIMEOUT 180)
+
+moravel_add_test(NAME test_record_queues
+    ENV ${record_tsan_env}
+    SOURCES test_record_queues.cpp
+    LIBS client_video_record
+    LABELS sanitize tsan)

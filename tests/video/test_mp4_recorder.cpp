@@ -1,0 +1,211 @@
+// The MP4 recorder behind the real RTP receivers: GStreamer sends H.264 (payload type 96)
+// and A-law (97) over UDP loopback; the file must start with a key frame, carry both
+// tracks for the length of the stream and decode without a complaint.
+#include "MediaProbe.h"
+#include "Mp4ThreadV1.h"
+#include "RtpAudioPackets.h"
+#include "RtpAudioRecvThread.h"
+#include "RtpTestUtil.h"
+#include "RtpThread.h"
+
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kSeconds = 4;
+
+QStringList senderArgs(const QString &kind, quint16 port, quint16 bindPort)
+{
+    return {QString(MORAVEL_SOURCE_DIR) + "/tests/sim/rtp_sender.py", "--kind", kind, "--live", "--seconds",
+            QString::number(kSeconds), "--port", QString::number(port), "--bind-port", QString::number(bindPort),
+            "--slices", "2", "--keyint", "25"};
+}
+
+TEST(Mp4Recorder, GStreamerVideoAndAudioThroughTheReceivers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + "/record.mp4";
+
+    Mp4ThreadV1 recorder;
+    std::atomic<int> announced{0};
+    QString announcedPath;
+    QObject::connect(&recorder, &Mp4ThreadV1::signalAdd2History, [&](const QString &p) {
+        announcedPath = p;
+        ++announced;
+    });
+    recorder.SetFilePath(path);
+    recorder.SetVideoSize(640, 480);
+
+    RtpThread video;
+    video.localPort = freeUdpPort();
+    video.SetServerAddress("127.0.0.1");
+    video.SetMp4Recorder(&recorder);
+    std::atomic<bool> videoReady{false};
+    QObject::connect(&video, &RtpThread::rtpThreadReady, [&] { videoReady = true; });
+
+    RtpAudioPackets audioPackets;
+    RtpAudioRecvThread audio;
+    const quint16 audioPort = freeUdpPort();
+    const quint16 audioServerPort = freeUdpPort();
+    audio.SetLocalPort(audioPort);
+    audio.SetServerAddress("127.0.0.1");
+    audio.SetServerPorts(audioServerPort, audioServerPort + 1);
+    audio.SetAudioPackets(&audioPackets);
+    audio.SetMp4Recorder(&recorder);
+
+    recorder.StartRecord();
+    ASSERT_TRUE(waitFor([&] { return recorder.IsReady(); }, 10000));
+    video.BeginRTP();
+    audio.BeginAudio();
+    ASSERT_TRUE(waitFor([&] { return videoReady.load(); }, 10000));
+    std::this_thread::sleep_for(100ms);  // the audio socket binds
+
+    QProcess videoSender, audioSender;
+    videoSender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    audioSender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    videoSender.start(MORAVEL_PYTHON, senderArgs("video", video.localPort, freeUdpPort()));
+    audioSender.start(MORAVEL_PYTHON, senderArgs("audio", audioPort, audioServerPort));
+    ASSERT_TRUE(videoSender.waitForFinished(60000));
+    ASSERT_TRUE(audioSender.waitForFinished(60000));
+    EXPECT_EQ(videoSender.exitCode(), 0);
+    EXPECT_EQ(audioSender.exitCode(), 0);
+    std::this_thread::sleep_for(300ms);  // the last datagrams
+
+    recorder.StopRecord();
+    video.StopRTP();
+    audio.StopAudio();
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_EQ(recorder.DroppedVideoUnits(), 0u);
+    EXPECT_EQ(recorder.DroppedAudioPayloads(), 0u);
+    ASSERT_EQ(announced.load(), 1);
+    EXPECT_EQ(announcedPath, path);
+
+    const QJsonObject probe = MediaProbe::Probe(path);
+    const QJsonObject v = MediaProbe::Stream(probe, "video");
+    const QJsonObject a = MediaProbe::Stream(probe, "audio");
+    EXPECT_EQ(v.value("codec_name").toString(), "h264");
+    EXPECT_EQ(v.value("width").toInt(), 640);
+    EXPECT_EQ(v.value("height").toInt(), 480);
+    EXPECT_EQ(a.value("codec_name").toString(), "pcm_alaw");
+    EXPECT_EQ(a.value("sample_rate").toString(), "8000");
+    EXPECT_EQ(a.value("channels").toInt(), 1);
+    const double vd = v.value("duration").toString().toDouble();
+    const double ad = a.value("duration").toString().toDouble();
+    EXPECT_NEAR(vd, kSeconds, 0.5);
+    EXPECT_NEAR(ad, kSeconds, 0.5);
+    EXPECT_EQ(v.value("r_frame_rate").toString(), "25/1");
+
+    const QStringList flags = MediaProbe::PacketFlags(path, "v");
+    ASSERT_FALSE(flags.isEmpty());
+    EXPECT_TRUE(flags.first().startsWith('K'));
+    EXPECT_GE(flags.size(), kSeconds * 25 - 5);
+    EXPECT_EQ(flags.filter(QRegularExpression("^K")).size(), kSeconds);  // keyint 25 at 25 fps
+    EXPECT_EQ(MediaProbe::DecodeErrors(path), QString());
+}
+
+// RFC 4571 framed datagrams (16-bit big-endian length before each).
+std::vector<QByteArray> framedDatagrams(const QString &path)
+{
+    QFile f(path);
+    std::vector<QByteArray> out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray all = f.readAll();
+    int at = 0;
+    while (at + 2 <= all.size()) {
+        const int n = (static_cast<uint8_t>(all[at]) << 8) | static_cast<uint8_t>(all[at + 1]);
+        at += 2;
+        if (at + n > all.size())
+            break;
+        out.push_back(all.mid(at, n));
+        at += n;
+    }
+    return out;
+}
+
+TEST(Mp4Recorder, LostPacketResumesAtNextKeyFrameAndDecodesCleanly)
+{
+    QTemporaryDir dir;
+    const QString rtpPath = dir.path() + "/video.rtp";
+    QProcess sender;
+    sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sender.start(MORAVEL_PYTHON, {QString(MORAVEL_SOURCE_DIR) + "/tests/sim/rtp_sender.py", "--kind", "video",
+                                  "--seconds", QString::number(kSeconds), "--keyint", "25", "--slices", "2",
+                                  "--rtp-out", rtpPath});
+    ASSERT_TRUE(sender.waitForFinished(60000));
+    ASSERT_EQ(sender.exitCode(), 0);
+    const std::vector<QByteArray> datagrams = framedDatagrams(rtpPath);
+    ASSERT_GT(datagrams.size(), 200u);
+
+    const QString path = dir.path() + "/lossy.mp4";
+    Mp4ThreadV1 recorder;
+    recorder.SetFilePath(path);
+    recorder.SetVideoSize(640, 480);
+    recorder.StartRecord();
+    ASSERT_TRUE(waitFor([&] { return recorder.IsReady(); }, 10000));
+    const size_t lost = datagrams.size() * 3 / 8;  // inside the second second, not its key frame
+    for (size_t i = 0; i < datagrams.size(); ++i) {
+        if (i == lost)
+            continue;
+        ASSERT_TRUE(waitFor([&] { return recorder.QueuedVideoUnits() < Mp4ThreadV1::kQueueEntries - 4; }, 10000));
+        recorder.FeedVideoPacket(datagrams[i].constData(), datagrams[i].size());
+    }
+    ASSERT_TRUE(waitFor([&] { return recorder.QueuedVideoUnits() == 0; }, 10000));
+    recorder.StopRecord();
+    EXPECT_EQ(recorder.DroppedVideoUnits(), 0u);
+
+    const QStringList flags = MediaProbe::PacketFlags(path, "v");
+    ASSERT_FALSE(flags.isEmpty());
+    EXPECT_TRUE(flags.first().startsWith('K'));
+    EXPECT_LT(flags.size(), kSeconds * 25);       // the rest of the broken second is left out
+    EXPECT_GE(flags.size(), (kSeconds - 1) * 25);  // and nothing more
+    EXPECT_EQ(flags.filter(QRegularExpression("^K")).size(), kSeconds);
+    EXPECT_EQ(MediaProbe::DecodeErrors(path), QString());
+    const QJsonObject v = MediaProbe::Stream(MediaProbe::Probe(path), "video");
+    EXPECT_NEAR(v.value("duration").toString().toDouble(), kSeconds, 0.5);  // timing from the RTP clock
+}
+
+TEST(Mp4Recorder, FileThatCannotBeCreatedIsNotAnnounced)
+{
+    Mp4ThreadV1 recorder;
+    std::atomic<int> announced{0};
+    QObject::connect(&recorder, &Mp4ThreadV1::signalAdd2History, [&](const QString &) { ++announced; });
+    recorder.SetFilePath("/nonexistent-folder/x/record.mp4");
+    recorder.StartRecord();
+    ASSERT_TRUE(waitFor([&] { return !recorder.isRunning(); }, 10000));
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_EQ(announced.load(), 0);
+}
+
+TEST(Mp4Recorder, RecordingWithoutVideoLeavesNoFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/empty.mp4";
+    Mp4ThreadV1 recorder;
+    std::atomic<int> announced{0};
+    QObject::connect(&recorder, &Mp4ThreadV1::signalAdd2History, [&](const QString &) { ++announced; });
+    recorder.SetFilePath(path);
+    recorder.StartRecord();
+    ASSERT_TRUE(waitFor([&] { return recorder.IsReady(); }, 10000));
+    // Audio alone, before any picture, is not kept.
+    Bytes a = rtp(true, 97, 1, Bytes(160, 0xD5));
+    recorder.FeedAudioPacket(reinterpret_cast<const char *>(a.data()), static_cast<int>(a.size()));
+    recorder.StopRecord();
+    EXPECT_EQ(announced.load(), 0);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+} // namespace

@@ -1,0 +1,121 @@
+// The rolling MP4 writer: an x264 byte stream pushed in pieces becomes one file per
+// segment (injected clock), each starting with a key frame, with only key frames as sync
+// samples, the given size and a clean decode. The ring refuses what does not fit.
+#include "MediaProbe.h"
+#include "Mp4FileRecorder.h"
+#include "RtpTestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// 4 s of 320 x 240 at 25 fps, a key frame every second, no B frames.
+QByteArray x264Stream(const QString &dir)
+{
+    const QString path = dir + "/source.h264";
+    QProcess ff;
+    ff.start("ffmpeg", {"-nostdin", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "4",
+                        "-c:v", "libx264", "-g", "25", "-bf", "0", "-f", "h264", path});
+    ff.waitForFinished(60000);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void pushAll(Mp4FileRecorder &r, const QByteArray &bytes)
+{
+    const auto *d = reinterpret_cast<const uint8_t *>(bytes.constData());
+    int at = 0;
+    while (at < bytes.size()) {
+        const int n = std::min(4096, static_cast<int>(bytes.size()) - at);
+        if (r.PushBytes(d + at, n))
+            at += n;
+        else
+            ASSERT_TRUE(waitFor([&] { return r.BufferedBytes() == 0; }, 10000));
+    }
+    ASSERT_TRUE(waitFor([&] { return r.BufferedBytes() == 0; }, 10000));
+}
+
+TEST(Mp4RollingWriter, TwoSegmentsBothPlayWithKeyFramesOnlyAsSyncSamples)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray stream = x264Stream(dir.path());
+    ASSERT_GT(stream.size(), 1000);
+    const QString folder = dir.path() + "/rolling/a folder name well beyond one hundred and twenty-eight bytes "
+                                        "so that no fixed buffer of the old kind could hold it at all";
+    const QDateTime t0(QDate(2026, 3, 4), QTime(5, 6, 7));
+    QDateTime now = t0;
+    Mp4FileRecorder r;
+    r.SetClock([&now] { return now; });
+    ASSERT_TRUE(r.Start(folder, 1, 25, 320, 240));
+    pushAll(r, stream.left(stream.size() / 2));
+    now = t0.addSecs(61);
+    pushAll(r, stream.mid(stream.size() / 2));
+    r.Stop();
+
+    const QStringList files = QDir(folder).entryList({"*.mp4"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files, (QStringList{"2026-03-04_05-06-07.mp4", "2026-03-04_05-07-08.mp4"}));
+    int frames = 0;
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder + "/" + name;
+        const QJsonObject v = MediaProbe::Stream(MediaProbe::Probe(path), "video");
+        EXPECT_EQ(v.value("codec_name").toString(), "h264");
+        EXPECT_EQ(v.value("width").toInt(), 320);
+        EXPECT_EQ(v.value("height").toInt(), 240);
+        const QStringList flags = MediaProbe::PacketFlags(path, "v");
+        ASSERT_FALSE(flags.isEmpty());
+        EXPECT_TRUE(flags.first().startsWith('K'));
+        const int keys = flags.filter(QRegularExpression("^K")).size();
+        EXPECT_EQ(keys, (flags.size() + 24) / 25);  // one per second of 25 pictures
+        frames += flags.size();
+        EXPECT_EQ(MediaProbe::DecodeErrors(path), QString());
+    }
+    EXPECT_EQ(frames, 100);
+}
+
+TEST(Mp4RollingWriter, PushLargerThanFreeRoomIsRefused)
+{
+    QTemporaryDir dir;
+    Mp4FileRecorder r;
+    ASSERT_TRUE(r.Start(dir.path(), 10, 25, 320, 240));
+    std::vector<uint8_t> bytes(Mp4FileRecorder::kRingSize + 5, 0x11);
+    EXPECT_FALSE(r.PushBytes(bytes.data(), Mp4FileRecorder::kRingSize + 5));
+    EXPECT_FALSE(r.PushBytes(bytes.data(), Mp4FileRecorder::kRingSize));
+    EXPECT_EQ(r.RefusedPushes(), 2u);
+    EXPECT_TRUE(r.PushBytes(bytes.data(), Mp4FileRecorder::kRingSize - 1));
+    r.Stop();
+    EXPECT_FALSE(r.PushBytes(bytes.data(), 10));  // not recording
+    // Nothing decodable arrived: no file is left.
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.mp4"}, QDir::Files).isEmpty());
+}
+
+TEST(Mp4RollingWriter, StartRefusesAFolderThatCannotBeMade)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.path() + "/file");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    Mp4FileRecorder r;
+    EXPECT_FALSE(r.Start(dir.path() + "/file/sub", 10, 25, 320, 240));
+    EXPECT_FALSE(r.IsRecording());
+}
+
+TEST(Mp4RollingWriter, RawFileConversion)
+{
+    QTemporaryDir dir;
+    const QByteArray stream = x264Stream(dir.path());
+    ASSERT_TRUE(Mp4FileRecorder::ConvertH264File(dir.path() + "/source.h264", dir.path() + "/out.mp4", 320, 240));
+    const QStringList flags = MediaProbe::PacketFlags(dir.path() + "/out.mp4", "v");
+    EXPECT_EQ(flags.size(), 100);
+    EXPECT_EQ(flags.filter(QRegularExpression("^K")).size(), 4);
+    EXPECT_EQ(MediaProbe::DecodeErrors(dir.path() + "/out.mp4"), QString());
+}
+
+} // namespace
