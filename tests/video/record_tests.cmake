@@ -61,3 +61,12 @@ moravel_add_test(NAME test_record_queues
     SOURCES test_record_queues.cpp
     LIBS client_video_record
     LABELS sanitize tsan)
+
+# The decoder recording through the real AVI recorder.
+moravel_add_test(NAME test_decoder_recording
+    ENV ${record_tsan_env}
+    SOURCES test_decoder_recording.cpp DecoderFakes.h
+    LIBS client_video h264_test_streams rtp_test_util media_probe Qt5::Test
+    QT_MAIN
+    LABELS tsan
+    TIMEOUT 300)
