@@ -4,3 +4,7 @@ moravel_add_test(NAME test_video_tile SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_v
     LIBS client_video test_support QT_MAIN LABELS sanitize tsan)
 moravel_add_test(NAME test_radiometric_rendering SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_radiometric_rendering.cpp
     LIBS client_video test_support QT_MAIN LABELS sanitize)
+moravel_add_test(NAME test_decoder_event_settings
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_decoder_event_settings.cpp
+            ${CMAKE_SOURCE_DIR}/tests/protocol/channel_core_main.cpp
+    LIBS client_video protocol_test_support camsim_runner test_support LABELS sanitize tsan TIMEOUT 180)
