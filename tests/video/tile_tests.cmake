@@ -11,3 +11,9 @@ moravel_add_test(NAME test_decoder_event_settings
 moravel_add_test(NAME test_tile_recorder SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_tile_recorder.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/TileTestSupport.h
     LIBS client_video test_support QT_MAIN LABELS sanitize tsan TIMEOUT 300)
+
+# Screenshots of the tile and the setup dialog for a look by eye:
+# xvfb-run build/tests/video/tile_screenshot [folder]
+add_executable(tile_screenshot ${CMAKE_CURRENT_SOURCE_DIR}/tile_screenshot.cpp)
+target_link_libraries(tile_screenshot PRIVATE client_video client_session Qt5::Test)
+target_compile_definitions(tile_screenshot PRIVATE MORAVEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
