@@ -71,8 +71,8 @@ void RecordQImage::run()
     cv::VideoWriter writer;
     if (m_width > 0 && m_height > 0) {
         try {
-            writer.open(m_path.toUtf8().toStdString(), cv::CAP_FFMPEG, cv::VideoWriter::fourcc('M', 'P', '4', '2'), double(m_frameRate),
-                        cv::Size(m_width, m_height), true);
+            writer.open(m_path.toUtf8().toStdString(), cv::CAP_FFMPEG, cv::VideoWriter::fourcc('M', 'P', '4', '2'),
+                        double(m_frameRate), cv::Size(m_width, m_height), true);
         } catch (const cv::Exception &e) {
             qDebug().noquote() << "Reruvere-VID: Record qImage cannot open" << m_path << e.what();
         }

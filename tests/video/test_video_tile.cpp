@@ -52,6 +52,22 @@ protected:
     TempAppDir appDir;
 };
 
+TEST(TempPointRecord, ReadsTheBytesTheTileUses)
+{
+    uint8_t b[28];
+    for (int i = 0; i < 28; ++i)
+        b[i] = uint8_t(0xA0 + i);
+    b[0] = 0x34, b[1] = 0x12, b[6] = 0xFF, b[7] = 0xFF;
+    b[12] = 0x66, b[13] = 0x66, b[14] = 0x14, b[15] = 0x42; // 37.1f
+    b[20] = 0;
+    const TempPoint t = TempPoint::fromBytes(b);
+    EXPECT_EQ(t.left, 0x1234);
+    EXPECT_EQ(t.bottom, 0xFFFF);
+    EXPECT_FLOAT_EQ(t.temperature, 37.1f);
+    EXPECT_EQ(t.valid, 0);
+    EXPECT_EQ(TempPoint::fromBytes(b).reserved2[6], 0xA0 + 27);
+}
+
 TEST_F(VideoTile, PaintsBlackWithoutAPictureAndRaisesNoSignal)
 {
     OpenglWidgetEx tile;
