@@ -66,13 +66,13 @@ OpenglWidgetEx::~OpenglWidgetEx() { m_recorder.Stop(); }
 void OpenglWidgetEx::SetRgbFrame(const unsigned char *data, int length, int width, int height)
 {
     if (!data || length < 1 || width < 1 || height < 1) {
-        QMutexLocker locker(&m_imageLock);
+        std::lock_guard<PosixMutex> locker(m_imageLock);
         m_current = QImage();
     } else {
         // The producers hand over tightly packed rows; say so, or Qt would assume rows
         // padded to 4 bytes and shear (and over-read) pictures of odd widths.
         const QImage wrapped(data, width, height, 3 * width, QImage::Format_RGB888);
-        QMutexLocker locker(&m_imageLock);
+        std::lock_guard<PosixMutex> locker(m_imageLock);
         if (m_ring.IsEnabled()) {
             m_ring.Push(wrapped);
             m_ring.Pop(m_current);
@@ -86,8 +86,8 @@ void OpenglWidgetEx::SetRgbFrame(const unsigned char *data, int length, int widt
 void OpenglWidgetEx::SetImage(const QImage &image)
 {
     {
-        QMutexLocker locker(&m_imageLock);
-        m_current = image.isNull() ? QImage() : image.copy();
+        std::lock_guard<PosixMutex> locker(m_imageLock);
+        m_current = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB888);
     }
     emit signalRequestUpdate();
 }
@@ -95,31 +95,31 @@ void OpenglWidgetEx::SetImage(const QImage &image)
 void OpenglWidgetEx::ResetImage()
 {
     {
-        QMutexLocker locker(&m_imageLock);
+        std::lock_guard<PosixMutex> locker(m_imageLock);
         if (!m_current.isNull())
             m_current = QImage();
     }
-    QMutexLocker locker(&m_overlayLock);
+    std::lock_guard<PosixMutex> locker(m_overlayLock);
     if (!m_overlay.isNull())
         m_overlay = QImage();
 }
 
 void OpenglWidgetEx::SetFrameBuffering(bool on)
 {
-    QMutexLocker locker(&m_imageLock);
+    std::lock_guard<PosixMutex> locker(m_imageLock);
     m_ring.SetEnabled(on);
 }
 
 bool OpenglWidgetEx::GetImage(QImage &out)
 {
-    QMutexLocker locker(&m_imageLock);
+    std::lock_guard<PosixMutex> locker(m_imageLock);
     out = m_current.copy();
     return !out.isNull();
 }
 
 bool OpenglWidgetEx::SaveImage(const QString &path)
 {
-    QMutexLocker locker(&m_annotatedLock);
+    std::lock_guard<PosixMutex> locker(m_annotatedLock);
     return m_annotated.save(path);
 }
 
@@ -131,7 +131,7 @@ void OpenglWidgetEx::SwitchRecord(const QString &path)
     }
     QSize size;
     {
-        QMutexLocker locker(&m_annotatedLock);
+        std::lock_guard<PosixMutex> locker(m_annotatedLock);
         size = m_annotated.size();
     }
     m_recorder.Stop(); // reaps a recording that ended by its frame budget
@@ -163,7 +163,7 @@ void OpenglWidgetEx::SetTempPoints(const TempPoint *points, int count)
         qDebug().noquote() << "Reruvere-VID: temperature points clamped from" << n << "to" << kPointCapacity;
         n = kPointCapacity;
     }
-    QMutexLocker locker(&m_pointLock);
+    std::lock_guard<PosixMutex> locker(m_pointLock);
     if (n > 0)
         std::memcpy(m_points.data(), points, size_t(n) * sizeof(TempPoint));
     m_pointCount = n;
@@ -173,7 +173,7 @@ void OpenglWidgetEx::SetMarkers(const MT_POLYGON *polygons, int count)
 {
     if (!polygons || count < 1)
         return;
-    if (!m_polygonLock.tryLock())
+    if (!m_polygonLock.try_lock())
         return; // a reader is inside; the next real-time packet brings the list again
     int n = count;
     if (n > kPolygonCapacity) {
@@ -187,7 +187,7 @@ void OpenglWidgetEx::SetMarkers(const MT_POLYGON *polygons, int count)
 
 int OpenglWidgetEx::GetMarkers(MT_POLYGON *out, int capacity)
 {
-    QMutexLocker locker(&m_polygonLock);
+    std::lock_guard<PosixMutex> locker(m_polygonLock);
     if (out && capacity > 0 && capacity >= m_polygonCount && m_polygonCount > 0)
         std::memcpy(out, m_polygons.data(), size_t(m_polygonCount) * sizeof(MT_POLYGON));
     return m_polygonCount;
@@ -196,14 +196,14 @@ int OpenglWidgetEx::GetMarkers(MT_POLYGON *out, int capacity)
 void OpenglWidgetEx::ResetMarkers()
 {
     {
-        QMutexLocker locker(&m_pointLock);
+        std::lock_guard<PosixMutex> locker(m_pointLock);
         m_pointCount = 0;
     }
     {
-        QMutexLocker locker(&m_polygonLock);
+        std::lock_guard<PosixMutex> locker(m_polygonLock);
         m_polygonCount = 0;
     }
-    QMutexLocker locker(&m_imageLock);
+    std::lock_guard<PosixMutex> locker(m_imageLock);
     m_ring.ResetIndex();
 }
 
@@ -221,13 +221,13 @@ void OpenglWidgetEx::SetOverlayImage(const QImage &image)
 {
     if (image.isNull())
         return;
-    QMutexLocker locker(&m_overlayLock);
+    std::lock_guard<PosixMutex> locker(m_overlayLock);
     m_overlay = image.copy();
 }
 
 void OpenglWidgetEx::ClearOverlayImage()
 {
-    QMutexLocker locker(&m_overlayLock);
+    std::lock_guard<PosixMutex> locker(m_overlayLock);
     if (!m_overlay.isNull())
         m_overlay = QImage();
 }
@@ -235,7 +235,7 @@ void OpenglWidgetEx::ClearOverlayImage()
 void OpenglWidgetEx::SetFaceRects(const FaceBox *boxes, int count)
 {
     const int n = boxes ? std::clamp(count, 0, int(kMaxFaceBoxes)) : 0;
-    QMutexLocker locker(&m_pointLock);
+    std::lock_guard<PosixMutex> locker(m_pointLock);
     if (n > 0)
         std::memcpy(m_faceBoxes, boxes, size_t(n) * sizeof(FaceBox));
     m_faceBoxCount = n;
@@ -243,7 +243,7 @@ void OpenglWidgetEx::SetFaceRects(const FaceBox *boxes, int count)
 
 int OpenglWidgetEx::FaceRectCount() const
 {
-    QMutexLocker locker(const_cast<QMutex *>(&m_pointLock));
+    std::lock_guard<PosixMutex> locker(m_pointLock);
     return m_faceBoxCount;
 }
 
@@ -297,7 +297,7 @@ void OpenglWidgetEx::drawPolygons(QPainter &p, bool mapped, float sx, float sy)
     QPen pen(QColor(0, 0, 255), mapped ? 4 : 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    QMutexLocker locker(&m_polygonLock);
+    std::lock_guard<PosixMutex> locker(m_polygonLock);
     for (int i = 0; i < m_polygonCount; ++i) {
         const MT_POLYGON &poly = m_polygons[size_t(i)];
         const int n = poly.count;
@@ -326,7 +326,7 @@ bool OpenglWidgetEx::drawPoints(QPainter &p, bool mapped, int &level)
     const int fw = m_frameWidth.load();
     const int fh = m_frameHeight.load();
     bool drawn = false;
-    QMutexLocker locker(&m_pointLock);
+    std::lock_guard<PosixMutex> locker(m_pointLock);
     if (m_pointCount <= 0 || fw <= 0 || fh <= 0)
         return false;
     const float rx = float(m_paintedWidth) / float(fw);
@@ -399,7 +399,7 @@ void OpenglWidgetEx::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     {
-        QMutexLocker imageLocker(&m_imageLock);
+        std::lock_guard<PosixMutex> imageLocker(m_imageLock);
         if (m_current.isNull()) {
             painter.fillRect(rect(), QColor(0, 0, 0));
             return;
@@ -410,8 +410,9 @@ void OpenglWidgetEx::paintEvent(QPaintEvent *)
         bool drawn = false;
         bool handed = false;
         {
-            QMutexLocker annotatedLocker(&m_annotatedLock);
-            m_annotated = m_current.convertToFormat(QImage::Format_RGB32);
+            std::lock_guard<PosixMutex> annotatedLocker(m_annotatedLock);
+            // Painted in the picture's own format: no whole-picture conversion per paint.
+            m_annotated = m_current.copy();
             QPainter ap(&m_annotated);
             const bool mapped = m_mapOn;
             const int fw = m_frameWidth.load();
@@ -440,7 +441,7 @@ void OpenglWidgetEx::paintEvent(QPaintEvent *)
         else
             emit sigIOAlarm(false);
     }
-    QMutexLocker overlayLocker(&m_overlayLock);
+    std::lock_guard<PosixMutex> overlayLocker(m_overlayLock);
     if (!m_overlay.isNull())
         painter.drawImage(QRectF(rect()), m_overlay, QRectF(m_overlay.rect()));
 }

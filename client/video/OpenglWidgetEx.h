@@ -1,19 +1,20 @@
 #pragma once
 
 #include "DspRecords.h"
+#include "PosixMutex.h"
 #include "FaceBox.h"
 #include "ImageBuffs.h"
 #include "RecordQImage.h"
 #include "TempPoint.h"
 
 #include <QImage>
-#include <QMutex>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 // The widget one video window shows its live picture on. Producers (the decoder's play
@@ -102,11 +103,12 @@ private:
     ImageBuffs m_ring;
     QImage m_annotated;
     QImage m_overlay;
-    QMutex m_imageLock;
-    QMutex m_overlayLock;
-    QMutex m_pointLock;
-    QMutex m_annotatedLock;
-    QMutex m_polygonLock; // try-locked by writers: an update that meets a reader is dropped
+    // Plain pthread mutexes throughout: ThreadSanitizer sees their every path.
+    PosixMutex m_imageLock;
+    PosixMutex m_overlayLock;
+    mutable PosixMutex m_pointLock;
+    PosixMutex m_annotatedLock;
+    PosixMutex m_polygonLock; // try-locked by writers: an update that meets a reader is dropped
 
     std::vector<TempPoint> m_points;
     int m_pointCount = 0;

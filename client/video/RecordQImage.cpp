@@ -25,18 +25,18 @@ void RecordQImage::Start()
     if (m_run.load(std::memory_order_acquire) || isRunning())
         return;
     m_run.store(true, std::memory_order_release);
+    m_bodyDone.store(false, std::memory_order_release);
     start(QThread::InheritPriority);
 }
 
 void RecordQImage::Stop()
 {
-    if (!m_run.load(std::memory_order_acquire)) {
-        // The budget may have ended the body; reap the thread so a new start is clean.
-        wait();
-        return;
-    }
+    // After a recording that ended by its budget the run flag is already clear; the
+    // thread is reaped all the same, so a new start is clean.
     m_run.store(false, std::memory_order_release);
     wait();
+    // The body's last store: everything it did is visible from here on.
+    (void)m_bodyDone.load(std::memory_order_acquire);
 }
 
 bool RecordQImage::PushImage(const QImage &image)
@@ -44,18 +44,33 @@ bool RecordQImage::PushImage(const QImage &image)
     if (!m_run.load(std::memory_order_acquire) || !m_writerReady.load(std::memory_order_acquire) ||
         m_framePending.load(std::memory_order_acquire) || image.isNull())
         return false;
-    QMutexLocker locker(&m_lock);
-    const QImage rgb = image.format() == QImage::Format_RGB888 ? image : image.convertToFormat(QImage::Format_RGB888);
-    const int w = rgb.width();
-    const int h = rgb.height();
+    // Converted pixel by pixel: Qt's whole-image conversion would hand large pictures to
+    // its thread pool on every paint.
+    const bool packed = image.format() == QImage::Format_RGB888;
+    const bool words = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32 ||
+                       image.format() == QImage::Format_ARGB32_Premultiplied;
+    if (!packed && !words)
+        return false;
+    std::lock_guard<PosixMutex> locker(m_lock);
+    const int w = image.width();
+    const int h = image.height();
     m_frame.create(h, w, CV_8UC3);
     for (int y = 0; y < h; ++y) {
-        const uchar *src = rgb.constScanLine(y);
         uchar *dst = m_frame.ptr<uchar>(y);
-        for (int x = 0; x < w; ++x) {
-            dst[3 * x] = src[3 * x + 2];
-            dst[3 * x + 1] = src[3 * x + 1];
-            dst[3 * x + 2] = src[3 * x];
+        if (packed) {
+            const uchar *src = image.constScanLine(y);
+            for (int x = 0; x < w; ++x) {
+                dst[3 * x] = src[3 * x + 2];
+                dst[3 * x + 1] = src[3 * x + 1];
+                dst[3 * x + 2] = src[3 * x];
+            }
+        } else {
+            const QRgb *src = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                dst[3 * x] = uchar(qBlue(src[x]));
+                dst[3 * x + 1] = uchar(qGreen(src[x]));
+                dst[3 * x + 2] = uchar(qRed(src[x]));
+            }
         }
     }
     m_framePending.store(true, std::memory_order_release);
@@ -87,7 +102,7 @@ void RecordQImage::run()
             if (m_framePending.load(std::memory_order_acquire)) {
                 bool last = false;
                 {
-                    QMutexLocker locker(&m_lock);
+                    std::lock_guard<PosixMutex> locker(m_lock);
                     // A picture of another size than the file's would be rejected by the writer.
                     if (m_frame.cols == m_width && m_frame.rows == m_height)
                         writer.write(m_frame);
@@ -112,7 +127,8 @@ void RecordQImage::run()
         emit signalAdd2History(m_path);
     }
     writer.release();
-    m_run.store(false, std::memory_order_release);
     m_writerReady.store(false, std::memory_order_release);
     qDebug().noquote() << "Reruvere-VID: Leave Record qImage";
+    m_run.store(false, std::memory_order_release);
+    m_bodyDone.store(true, std::memory_order_release);
 }

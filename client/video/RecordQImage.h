@@ -1,7 +1,8 @@
 #pragma once
 
+#include "PosixMutex.h"
+
 #include <QImage>
-#include <QMutex>
 #include <QSize>
 #include <QString>
 #include <QThread>
@@ -9,6 +10,7 @@
 #include <opencv2/core.hpp>
 
 #include <atomic>
+#include <mutex>
 
 // Records what a video tile shows into an AVI file (MPEG-4 v2, "MP42"). The tile offers
 // each annotated picture from its paint; one picture waits at a time and a picture offered
@@ -27,7 +29,7 @@ public:
     void Start();
     // Ends a running recording and waits for the writer to close the file.
     void Stop();
-    // Offers one picture (any format; converted to BGR). True when it was taken.
+    // Offers one picture (RGB888, RGB32 or ARGB32; converted to BGR). True when it was taken.
     bool PushImage(const QImage &image);
 
     bool IsRunFlagSet() const { return m_run.load(std::memory_order_acquire); }
@@ -45,7 +47,8 @@ private:
     int m_height = 0;
     QString m_path;
     cv::Mat m_frame;
-    QMutex m_lock;
+    PosixMutex m_lock;
     std::atomic<bool> m_framePending{false};
     std::atomic<bool> m_writerReady{false};
+    std::atomic<bool> m_bodyDone{true}; // set as the body's very last action
 };
