@@ -1,0 +1,3 @@
+#include "ViewSwitches.h"
+
+bool crossCursorEnabled = false;

@@ -1,0 +1,23 @@
+# The video tile, its recorder and the session-frame rendering, offscreen.
+moravel_add_test(NAME test_video_tile SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_video_tile.cpp
+    ${CMAKE_SOURCE_DIR}/tests/radiometry/QtOffscreenLeaks.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/TileTestSupport.h
+    LIBS client_video test_support QT_MAIN LABELS sanitize tsan)
+moravel_add_test(NAME test_radiometric_rendering SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_radiometric_rendering.cpp
+    ${CMAKE_SOURCE_DIR}/tests/radiometry/QtOffscreenLeaks.cpp
+    LIBS client_video test_support QT_MAIN LABELS sanitize)
+moravel_add_test(NAME test_decoder_event_settings
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_decoder_event_settings.cpp
+            ${CMAKE_SOURCE_DIR}/tests/protocol/channel_core_main.cpp
+    LIBS client_video protocol_test_support camsim_runner test_support LABELS sanitize tsan TIMEOUT 180)
+moravel_add_test(NAME test_tile_recorder SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_tile_recorder.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/QtThreadTsan.cpp
+    ${CMAKE_SOURCE_DIR}/tests/radiometry/QtOffscreenLeaks.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/TileTestSupport.h
+    LIBS client_video test_support QT_MAIN LABELS sanitize tsan TIMEOUT 300)
+
+# Screenshots of the tile and the setup dialog for a look by eye:
+# xvfb-run build/tests/video/tile_screenshot [folder]
+add_executable(tile_screenshot ${CMAKE_CURRENT_SOURCE_DIR}/tile_screenshot.cpp)
+target_link_libraries(tile_screenshot PRIVATE client_video client_session Qt5::Test)
+target_compile_definitions(tile_screenshot PRIVATE MORAVEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
