@@ -28,6 +28,15 @@ find_package(GTest REQUIRED)
 # mains in tests/support exit with this code when a test skipped and none failed.
 set(MORAVEL_SKIP_RETURN_CODE 77)
 
+# Debian's Qt is not built with ThreadSanitizer: its hand-overs are named in a suppressions
+# file (see there), given to every test of the ThreadSanitizer build. Options set outside
+# come after ours, so they win.
+set(MORAVEL_TSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/sanitizers/tsan.supp)
+if(SANITIZE MATCHES "thread")
+    set(MORAVEL_TEST_ENV_MODIFICATION
+        "TSAN_OPTIONS=string_prepend:suppressions=${MORAVEL_TSAN_SUPPRESSIONS} halt_on_error=1 ")
+endif()
+
 # What the sanitizer builds compile: tests labelled "sanitize" or "tsan" and the fuzz targets.
 add_custom_target(sanitize_all)
 add_custom_target(tsan_all)
@@ -57,7 +66,8 @@ function(moravel_add_test)
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
         SKIP_RETURN_CODE ${MORAVEL_SKIP_RETURN_CODE}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}"
+        ENVIRONMENT_MODIFICATION "${MORAVEL_TEST_ENV_MODIFICATION}")
     if("sanitize" IN_LIST T_LABELS)
         add_dependencies(sanitize_all ${T_NAME})
     endif()
