@@ -22,7 +22,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -259,6 +262,41 @@ TEST_F(AudioTest, TenStartStopCyclesLeaveNoThreadRunning)
     EXPECT_EQ(log.lines().filter("Leave RtpAudioPlayThread").size(), 10);
     EXPECT_EQ(log.lines().filter("RtpAudioRecvThread Task Out :").size(), 10);
     EXPECT_EQ(log.lines().filter(QString("Reruvere-VID: Audio periodSize %1").arg(expectedPeriod)).size(), 10);
+}
+
+TEST_F(AudioTest, StopRightAfterBeginAlwaysReturns)
+{
+    // No pause between the calls: the stop often comes before the thread has begun.
+    player.SetAudioOutputFactory(captureFactory(std::make_shared<CaptureState>()));
+    recv.SetServerPorts(serverPort, serverPort + 1);
+    const struct
+    {
+        const char *name;
+        std::function<void()> sequence;
+    } cases[] = {
+        {"receiver begin, stop", [&] { recv.BeginAudio(); recv.StopAudio(); }},
+        {"player begin, stop", [&] { player.BeginPlay(); player.StopPlay(); }},
+        {"both begin, both stop", [&] { recv.BeginAudio(); player.BeginPlay(); recv.StopAudio(); player.StopPlay(); }},
+        {"begin twice, stop", [&] { recv.BeginAudio(); recv.BeginAudio(); player.BeginPlay(); player.BeginPlay();
+                                     player.StopPlay(); recv.StopAudio(); }},
+        {"begin, stop twice", [&] { player.BeginPlay(); player.StopPlay(); player.StopPlay(); }},
+    };
+    for (const auto &c : cases) {
+        // A stop that never returns would hold the test forever: the rounds run beside it.
+        auto rounds = std::async(std::launch::async, [&] {
+            for (int i = 0; i < 100; ++i) {
+                c.sequence();
+                if (recv.isRunning() || player.isRunning())
+                    return false;
+            }
+            return true;
+        });
+        if (rounds.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            std::fprintf(stderr, "%s: a stop did not return\n", c.name);
+            std::_Exit(1);
+        }
+        EXPECT_TRUE(rounds.get()) << c.name << ": a thread still ran after its stop";
+    }
 }
 
 TEST_F(AudioTest, PlayerWithoutOutputEndsByItself)
