@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -27,6 +25,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -51,9 +50,10 @@ std::vector<QByteArray> receiveFor(QUdpSocket &s, int ms, std::vector<quint16> *
 }
 
 // Records what the player writes; shared with the test across the output's lifetime.
+// (A standard mutex: ThreadSanitizer cannot follow QMutex's waits inside Qt.)
 struct CaptureState
 {
-    QMutex lock;
+    std::mutex lock;
     std::vector<int> writes;
     QByteArray data;
     int period = 640;
@@ -74,7 +74,7 @@ public:
     int BytesFree() const override { return 4 * state->period; }
     void Write(const char *bytes, int n) override
     {
-        QMutexLocker l(&state->lock);
+        std::lock_guard<std::mutex> l(state->lock);
         state->writes.push_back(n);
         state->data.append(bytes, n);
     }
@@ -214,11 +214,11 @@ TEST_F(AudioTest, GStreamerSoundReachesTheOutputInWholePeriods)
     ASSERT_EQ(codes.size(), 3 * 8000);
     const int total = codes.size() * 2;
     const int whole = total / state->period * state->period;
-    ASSERT_TRUE(waitFor([&] { QMutexLocker l(&state->lock); return state->data.size() == whole; }, 5000));
+    ASSERT_TRUE(waitFor([&] { std::lock_guard<std::mutex> l(state->lock); return state->data.size() == whole; }, 5000));
     recv.StopAudio();
     player.StopPlay();
 
-    QMutexLocker l(&state->lock);
+    std::lock_guard<std::mutex> l(state->lock);
     for (int n : state->writes)
         ASSERT_EQ(n, state->period);
     EXPECT_EQ(recv.ForeignDatagrams(), 0u);
