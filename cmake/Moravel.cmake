@@ -24,6 +24,19 @@ find_program(MORAVEL_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRE
 
 find_package(GTest REQUIRED)
 
+# A test that skips is reported as "Not Run (Skipped)", never as passed: the GoogleTest
+# mains in tests/support exit with this code when a test skipped and none failed.
+set(MORAVEL_SKIP_RETURN_CODE 77)
+
+# Debian's Qt is not built with ThreadSanitizer: its hand-overs are named in a suppressions
+# file (see there), given to every test of the ThreadSanitizer build. Options set outside
+# come after ours, so they win.
+set(MORAVEL_TSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/sanitizers/tsan.supp)
+if(SANITIZE MATCHES "thread")
+    set(MORAVEL_TEST_ENV_MODIFICATION
+        "TSAN_OPTIONS=string_prepend:suppressions=${MORAVEL_TSAN_SUPPRESSIONS} halt_on_error=1 ")
+endif()
+
 # What the sanitizer builds compile: tests labelled "sanitize" or "tsan" and the fuzz targets.
 add_custom_target(sanitize_all)
 add_custom_target(tsan_all)
@@ -37,8 +50,10 @@ function(moravel_add_test)
     if(T_QT_MAIN)
         target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_qt_main GTest::gtest)
     else()
-        target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+        target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest test_gtest_main)
     endif()
+    # Mains of the test's own include SkipExitCode.h too.
+    target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
     target_compile_definitions(${T_NAME} PRIVATE
         MORAVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         MORAVEL_BINARY_DIR="${CMAKE_BINARY_DIR}"
@@ -50,7 +65,9 @@ function(moravel_add_test)
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         LABELS "${T_LABELS}"
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}")
+        SKIP_RETURN_CODE ${MORAVEL_SKIP_RETURN_CODE}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENV}"
+        ENVIRONMENT_MODIFICATION "${MORAVEL_TEST_ENV_MODIFICATION}")
     if("sanitize" IN_LIST T_LABELS)
         add_dependencies(sanitize_all ${T_NAME})
     endif()

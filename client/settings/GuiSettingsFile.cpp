@@ -136,6 +136,29 @@ void keepDamagedFile(const QString &path)
         QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner); // may hold the password
 }
 
+// The file's bytes as a JSON object; false, with the reason, when they are damaged.
+bool parseRoot(QByteArray bytes, QJsonObject *root, QString *why)
+{
+    if (bytes.size() > MaxFileSize) {
+        *why = QStringLiteral("too large");
+        return false;
+    }
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(UserTextFile::toUtf8(bytes), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        *why = error.error != QJsonParseError::NoError
+            ? error.errorString() + QStringLiteral(" at offset ") + QString::number(error.offset)
+            : QStringLiteral("top level is not an object");
+        return false;
+    }
+    *root = doc.object();
+    return true;
+}
+
 bool readRoot(const QString &path, QJsonObject *root)
 {
     QFile file(path);
@@ -154,24 +177,16 @@ bool readRoot(const QString &path, QJsonObject *root)
         keepDamagedFile(path);
         return false;
     }
-    QByteArray bytes = file.read(MaxFileSize + 1);
+    const QByteArray bytes = file.read(MaxFileSize + 1);
     file.close();
-    const int zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
 
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(UserTextFile::toUtf8(bytes), &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        const QString why = error.error != QJsonParseError::NoError
-            ? error.errorString() + QStringLiteral(" at offset ") + QString::number(error.offset)
-            : QStringLiteral("top level is not an object");
+    QString why;
+    if (!parseRoot(bytes, root, &why)) {
         logLine(QStringLiteral("Reruvere-VID: gui.json is damaged (") + why
                 + QStringLiteral("), built-in settings in force; kept as gui.json.bad"));
         keepDamagedFile(path);
         return false;
     }
-    *root = doc.object();
     return true;
 }
 
@@ -548,17 +563,18 @@ QString guiSettingsFilePath()
     return AppPaths::filePath(QStringLiteral("gui.json"));
 }
 
-void loadGuiSettings()
-{
-    QJsonObject root;
-    if (!readRoot(guiSettingsFilePath(), &root)) {
-        // Without a usable file the folders are still set up, so no capture or recording
-        // of this run is ever saved at the file-system root.
-        setUpLibraryAndStorage();
-        setUpScheduledRecordingDir();
-        return;
-    }
+namespace {
 
+// Without usable settings the folders are still set up, so no capture or recording of
+// this run is ever saved at the file-system root.
+void setUpWithoutFile()
+{
+    setUpLibraryAndStorage();
+    setUpScheduledRecordingDir();
+}
+
+void applyRoot(const QJsonObject &root)
+{
     s_LanguageType = Lan_Chinese;
     const QJsonValue language = root.value(QLatin1String("Language"));
     if (language.isString())
@@ -575,10 +591,41 @@ void loadGuiSettings()
     readPlaySettings(root);
 }
 
-void saveGuiSettings()
+} // namespace
+
+void loadGuiSettings()
+{
+    QJsonObject root;
+    if (!readRoot(guiSettingsFilePath(), &root)) {
+        setUpWithoutFile();
+        return;
+    }
+    applyRoot(root);
+}
+
+bool loadGuiSettingsFromBytes(const QByteArray &bytes)
+{
+    QJsonObject root;
+    QString why;
+    if (!parseRoot(bytes, &root, &why)) {
+        logLine(QStringLiteral("Reruvere-VID: gui.json is damaged (") + why
+                + QStringLiteral("), built-in settings in force"));
+        setUpWithoutFile();
+        return false;
+    }
+    applyRoot(root);
+    return true;
+}
+
+QByteArray guiSettingsFileBytes()
 {
     // Qt's JSON text is UTF-8, the encoding of the program's own files.
-    const QByteArray json = QJsonDocument(buildRoot()).toJson(QJsonDocument::Compact);
+    return QJsonDocument(buildRoot()).toJson(QJsonDocument::Compact);
+}
+
+void saveGuiSettings()
+{
+    const QByteArray json = guiSettingsFileBytes();
 
     const QString path = guiSettingsFilePath();
     QSaveFile file(path);

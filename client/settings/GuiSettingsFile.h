@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // "gui.json": the program-wide settings between runs, one compact JSON object in the
@@ -13,10 +14,17 @@
 // set up so nothing is ever saved at the file-system root.
 void loadGuiSettings();
 
+// The same from the bytes of such a file, without touching it. False, with every setting
+// as it was, when the bytes are damaged.
+bool loadGuiSettingsFromBytes(const QByteArray &bytes);
+
 // Writes every setting of the file to "gui.json". The file is replaced atomically, so a
 // failed or interrupted write leaves the previous file intact, and is owner-only (0600)
 // because it holds the lock password.
 void saveGuiSettings();
+
+// The bytes saveGuiSettings() writes.
+QByteArray guiSettingsFileBytes();
 
 // Where the file lies: the application folder + "/gui.json".
 QString guiSettingsFilePath();

@@ -2584,9 +2584,22 @@ bool XmlDocument::ReadTextFile(const QByteArray &path, QString *text, QString *r
             *encoding = enc;
         return ok;
     };
-    FILE *f = std::fopen(path.constData(), "rb");
+    // Only a regular file is read: a folder says so instead of passing for a huge file,
+    // and a pipe or device never holds the caller up (opened without waiting, then checked).
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = fd < 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        if (fd >= 0)
+            ::close(fd);
+        fileError(&items, err);
+        return giveBack();
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE *f = ::fdopen(fd, "rb");
     if (!f) {
         fileError(&items, errno);
+        ::close(fd);
         return giveBack();
     }
     auto fail = [&](int err) {

@@ -36,7 +36,8 @@ void RtpAudioPlayThread::StopPlay()
 
 void RtpAudioPlayThread::run()
 {
-    running.store(true);
+    // The run flag was set by BeginPlay(): setting it again here would undo a StopPlay()
+    // that came before the thread began, and that stop would then wait forever.
     qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Enter RtpAudioPlayThread";
 
     // The output is made, used and destroyed on this thread: a QAudioOutput belongs to the

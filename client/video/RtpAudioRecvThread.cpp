@@ -63,7 +63,8 @@ void RtpAudioRecvThread::run()
     QUdpSocket socket;
     const QString address = GetServerAddress();
     qDebug().noquote() << "Reruvere-VID: " << address << "RtpAudioRecvThread Task In :";
-    running.store(true);
+    // The run flag was set by BeginAudio(): setting it again here would undo a StopAudio()
+    // that came before the thread began, and that stop would then wait forever.
 
     if (socket.bind(QHostAddress::Any, static_cast<quint16>(localPort), QUdpSocket::DontShareAddress)
         && queue) {

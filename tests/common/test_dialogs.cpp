@@ -126,16 +126,20 @@ TEST(DialogTip, PermanentNoticeStaysUntilOk)
 
 TEST(DialogTip, NewNoticeReplacesTextWithoutRestartingTheCount)
 {
-    TipTiming timing(300);
+    // Read from the close timer itself, so a slow machine cannot make a late timer look
+    // like a restarted one.
+    TipTiming timing(2000);
     DialogTip tip;
-    QElapsedTimer t;
-    t.start();
     tip.ShowTip("first");
-    QTest::qWait(200);
+    const QTimer *closeTimer = tip.findChild<QTimer *>();
+    ASSERT_NE(closeTimer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closeTimer->remainingTime() < 1990; }, 1500));
+    ASSERT_TRUE(tip.isVisible());
+    const int before = closeTimer->remainingTime();
     tip.ShowTip("<p>second <b>bold</b></p>");
+    EXPECT_LE(closeTimer->remainingTime(), before) << "the count went on";
     EXPECT_EQ(tip.tipText(), "second bold") << "text that looks like rich text is shown as rich text";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 2000));
-    EXPECT_LT(t.elapsed(), 450);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 5000));
     tip.ShowTip(QString());
     EXPECT_TRUE(tip.isVisible());
 }

@@ -186,11 +186,13 @@ TEST(LogOutputThread, StartTwiceStartsOneThread)
 
 TEST(LogOutputThread, StopWithoutStartReturnsAtOnce)
 {
-    CLogOutput output; // the default one-second loop
+    // Waiting for even one pause of this loop would take a minute.
+    CLogOutput output;
+    output.setTiming({60000});
     QElapsedTimer timer;
     timer.start();
     output.stopThread();
-    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_LT(timer.elapsed(), 30000);
     EXPECT_FALSE(output.isRunning());
     EXPECT_FALSE(output.isRunRequested());
 }

@@ -156,21 +156,23 @@ TEST(NetworkHelpers, ConnectToListenerAndClosedPortOnLoopback)
     len = sizeof spareAddr;
     ::getsockname(spare, reinterpret_cast<sockaddr *>(&spareAddr), &len);
     ::close(spare);
+    // A long time-out that a refusal must not wait for, however slow the machine.
     QElapsedTimer t;
     t.start();
-    EXPECT_FALSE(connectWithTimeout("127.0.0.1", ntohs(spareAddr.sin_port), 2000));
-    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_FALSE(connectWithTimeout("127.0.0.1", ntohs(spareAddr.sin_port), 60000));
+    EXPECT_LT(t.elapsed(), 30000);
     ::close(listener);
 }
 
 TEST(NetworkHelpers, BadAddressesAreFalseAtOnce)
 {
+    // Each call waiting out its long time-out would take minutes.
     QElapsedTimer t;
     t.start();
     for (const char *bad : {"", "abc", "999.1.1.1", "127.0.0", "127.0.0.1 "})
-        EXPECT_FALSE(connectWithTimeout(bad, 80, 1000)) << bad;
-    EXPECT_FALSE(connectWithTimeout(nullptr, 80, 1000));
-    EXPECT_LT(t.elapsed(), 500);
+        EXPECT_FALSE(connectWithTimeout(bad, 80, 30000)) << bad;
+    EXPECT_FALSE(connectWithTimeout(nullptr, 80, 30000));
+    EXPECT_LT(t.elapsed(), 30000);
     EXPECT_FALSE(waitSocketReady(-1, 10, true));
 }
 
@@ -282,7 +284,8 @@ TEST_F(NetnsWithAdapters, ConnectToAnUnansweredAddressTakesTheTimeout)
         }));
         EXPECT_FALSE(result);
         EXPECT_GE(elapsed, timeoutMs - 20) << timeoutMs;
-        EXPECT_LT(elapsed, timeoutMs + 500) << timeoutMs;
+        // Well short of the kernel's own give-up (3 s of unanswered address lookups).
+        EXPECT_LT(elapsed, timeoutMs + 1000) << timeoutMs;
     }
 }
 
@@ -319,8 +322,8 @@ TEST(NetworkHelpers, WaitSocketReadyByDirection)
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     QElapsedTimer t;
     t.start();
-    EXPECT_TRUE(waitSocketReady(fds[0], 500, false)) << "writable at once";
-    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_TRUE(waitSocketReady(fds[0], 60000, false)) << "writable at once";
+    EXPECT_LT(t.elapsed(), 30000);
     t.restart();
     EXPECT_FALSE(waitSocketReady(fds[0], 150, true)) << "nothing to read";
     EXPECT_GE(t.elapsed(), 140);

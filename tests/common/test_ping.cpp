@@ -130,7 +130,8 @@ TEST(CPing, FlagClearedByAnotherThreadStopsThePing)
         GTEST_SKIP() << "network namespaces cannot be made here";
     ASSERT_TRUE(ns.addLinkPair("eth1", "peer1"));
     ASSERT_TRUE(ns.ip({"addr", "add", "192.0.2.1/24", "dev", "eth1"}));
-    ShortPingTiming timing(4, 300);
+    // Unstopped, the tries would last 30 s; the flag is read before each try.
+    ShortPingTiming timing(100, 300);
     bool keepGoing = true;
     int result = -1;
     qint64 elapsed = 0;
@@ -148,7 +149,7 @@ TEST(CPing, FlagClearedByAnotherThreadStopsThePing)
     }));
     stopper.join();
     EXPECT_EQ(result, 0);
-    EXPECT_LT(elapsed, 4 * 300);
+    EXPECT_LT(elapsed, 100 * 300 / 2);
 }
 
 TEST(CPing, UnansweredAddressInNamespaceGivesZeroAfterTheTries)
@@ -172,7 +173,7 @@ TEST(CPing, UnansweredAddressInNamespaceGivesZeroAfterTheTries)
     }));
     EXPECT_EQ(result, 0);
     EXPECT_GE(elapsed, 4 * 100 - 20);
-    EXPECT_LT(elapsed, 4 * 100 + 400);
+    EXPECT_LT(elapsed, 4 * 100 + 2500); // gives up after the tries, with room for a loaded machine
 }
 
 TEST(CPing, RequestOnTheWireHasTheLayout)

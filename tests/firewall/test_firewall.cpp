@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -192,6 +193,24 @@ TEST_F(Firewall, WideTextsBecomeUtf8AndAreCutAtACharacterBoundary)
         expected += "\xC3\xA9";
     EXPECT_EQ(std::string(r.name), expected);
     EXPECT_EQ(DUZ_FirewallDeleteRule(w(longName)), 1);
+}
+
+TEST_F(Firewall, LongLinesKeepTheirEndAndLineEnd)
+{
+    // A path of 3,000 bytes in UTF-8 makes console lines far longer than 2,047 bytes.
+    const std::u16string path = u"/opt/" + std::u16string(1000, u'\u76d1') + u"/client.bin";
+    std::string utf8Path = "/opt/";
+    for (int i = 0; i < 1000; ++i)
+        utf8Path += "\xE7\x9B\x91";
+    utf8Path += "/client.bin";
+    ASSERT_EQ(DUZ_FirewallAddApp(w(path), w(u"long path")), DUZ_FIREWALL_AUTHORIZED);
+    const auto all = lines();
+    EXPECT_NE(std::find(all.begin(), all.end(),
+                        con("Authorized application " + utf8Path + " is now enabled in the firewall.\n")),
+              all.end());
+    for (const auto &line : all)
+        EXPECT_EQ(line.second.back(), '\n') << line.second.size();
+    EXPECT_EQ(DUZ_FirewallDeleteRule(w(u"long path")), 1);
 }
 
 TEST_F(Firewall, ConcurrentCallersSeeOneConsistentRuleSet)

@@ -1,12 +1,12 @@
-// Feeds arbitrary bytes to the "gui.json" reader as the file itself, then saves: the reader
-// must never crash, and whatever it made of the input must save as a file that reads back
-// as a UTF-8 JSON object.
+// Feeds arbitrary bytes to the "gui.json" reader as the file's contents, then builds the
+// file that a save would write: the reader must never crash, and whatever it made of the
+// input must save as UTF-8 text that reads back as a JSON object. All in memory, so the
+// fuzzer is not held up by file writes.
 #include "GuiSettingsFile.h"
 #include "ProgramSettings.h"
 #include "UserTextFile.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
@@ -16,6 +16,7 @@
 namespace {
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
+// The reader still sets up the library folders in the application folder.
 struct FuzzAppDir
 {
     FuzzAppDir()
@@ -30,24 +31,12 @@ struct FuzzAppDir
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static FuzzAppDir app;
-    const QString path = guiSettingsFilePath();
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        if (size)
-            file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
     resetProgramSettings();
-    loadGuiSettings();
-    saveGuiSettings();
+    loadGuiSettingsFromBytes(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size)));
 
-    QFile saved(path);
-    if (!saved.open(QIODevice::ReadOnly))
-        std::abort();
+    const QByteArray saved = guiSettingsFileBytes();
     // Whatever the input's encoding, the saved file is UTF-8 JSON.
-    const QByteArray bytes = saved.readAll();
-    if (!UserTextFile::isValidUtf8(bytes) || !QJsonDocument::fromJson(bytes).isObject())
+    if (!UserTextFile::isValidUtf8(saved) || !QJsonDocument::fromJson(saved).isObject())
         std::abort();
     return 0;
 }

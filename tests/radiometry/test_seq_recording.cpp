@@ -321,9 +321,3 @@ TEST(SeqRecorderSetters, PaletteAndStart)
     EXPECT_EQ(recorder.WaitingBlocks(), 0);
 }
 
-// A recorder that ended by itself is destroyed after QThread has signalled its end under
-// Qt's own futex-based mutex, which ThreadSanitizer cannot see; only that hand-over is excused.
-extern "C" const char *__tsan_default_suppressions()
-{
-    return "race:QWaitCondition::~QWaitCondition\n";
-}

@@ -1,6 +1,7 @@
 #include "SettingsTestSupport.h"
 
 #include "DebugExeParams.h"
+#include "FilePermissionsEnforced.h"
 #include "UserTextFile.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 
 #include <csignal>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -273,13 +273,15 @@ TEST_F(DebugIni, UnusableFileGivesALogLineNotACrash)
     // A file whose folder refuses the replacement: the write fails with a log line.
     QDir(iniFile()).removeRecursively();
     writeBytes(iniFile(), "[Debug]\nLogPort=1\n");
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root: folder permissions do not stop writes";
     QFile::setPermissions(appDir(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     QFile::setPermissions(iniFile(), QFileDevice::ReadOwner);
     LogCapture log;
     LogPort = 2;
-    DebugExeParams::save();
+    {
+        const FilePermissionsEnforced enforced; // root too: the save runs on this thread
+        EXPECT_TRUE(enforced.active());
+        DebugExeParams::save();
+    }
     QFile::setPermissions(appDir(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(log.contains(QStringLiteral("Reruvere-VID: Writing debug.ini failed")));
     EXPECT_EQ(readBytes(iniFile()), QByteArray("[Debug]\nLogPort=1\n"));

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -130,6 +131,27 @@ TEST_F(XmlFiles, MissingAndEmptyFiles)
     EXPECT_EQ(doc.ErrorText(), QStringLiteral("length 0"));
     EXPECT_FALSE(doc.SaveFile(path("no/such/folder/x.xml")));
     EXPECT_EQ(doc.ErrorText(), QString::fromLocal8Bit(std::strerror(ENOENT)));
+}
+
+TEST_F(XmlFiles, WhatIsNotARegularFileIsRefusedAtOnce)
+{
+    const QByteArray folder = path("folder.xml");
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray fifo = path("pipe.xml");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0); // no writer: reading it would wait forever
+    const struct
+    {
+        QByteArray path;
+        int err;
+    } cases[] = {{folder, EISDIR}, {fifo, EINVAL}, {QByteArray("/dev/null"), EINVAL}};
+    for (const auto &c : cases) {
+        XmlDocument doc;
+        doc.SetDocText(QStringLiteral("<old/>"));
+        EXPECT_FALSE(doc.LoadFile(c.path)) << c.path.constData();
+        EXPECT_EQ(doc.ErrorText(), QString::fromLocal8Bit(std::strerror(c.err))) << c.path.constData();
+        EXPECT_TRUE(doc.ResultText().contains(QStringLiteral("n=\"%1\"").arg(c.err))) << c.path.constData();
+        EXPECT_TRUE(doc.DocText().isEmpty());
+    }
 }
 
 TEST_F(XmlFiles, SavingANewDocument)

@@ -1,10 +1,11 @@
 // GoogleTest main for tests that need a Qt application object (widgets, event loops).
+#include "SkipExitCode.h"
+
 #include <QApplication>
-#include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return skipAwareExitCode(RUN_ALL_TESTS());
 }

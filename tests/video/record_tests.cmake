@@ -1,6 +1,5 @@
 # Tests of the recorders: the MP4 recorder's assembler and the recorders' files judged by
 # ffprobe and ffmpeg.
-set(record_tsan_env "TSAN_OPTIONS=halt_on_error=1:suppressions=${CMAKE_SOURCE_DIR}/tests/fixtures/tsan/qt-internals.supp")
 add_library(media_probe STATIC MediaProbe.cpp MediaProbe.h)
 target_link_libraries(media_probe PUBLIC Qt5::Core)
 
@@ -9,7 +8,6 @@ moravel_add_test(NAME test_mp4_assembler
     LIBS client_video_record
     LABELS sanitize)
 moravel_add_test(NAME test_mp4_recorder
-    ENV ${record_tsan_env}
     SOURCES test_mp4_recorder.cpp
     LIBS client_video_record client_video rtp_test_util media_probe
     LABELS sanitize tsan
@@ -29,27 +27,23 @@ endforeach()
 # The overlay draws text, which needs a Qt application; Qt's offscreen platform leaves its
 # screen objects behind at exit, so this one runs under ThreadSanitizer only.
 moravel_add_test(NAME test_avi_recorder
-    ENV ${record_tsan_env}
     SOURCES test_avi_recorder.cpp
     LIBS client_video_record rtp_test_util media_probe
     QT_MAIN
     LABELS tsan
     TIMEOUT 300)
 moravel_add_test(NAME test_recording_space_guard
-    ENV ${record_tsan_env}
     SOURCES test_recording_space_guard.cpp
     LIBS client_video_record rtp_test_util
     LABELS sanitize tsan)
 
 moravel_add_test(NAME test_mp4_rolling_writer
-    ENV ${record_tsan_env}
     SOURCES test_mp4_rolling_writer.cpp
     LIBS client_video_record rtp_test_util media_probe
     LABELS sanitize tsan
     TIMEOUT 180)
 
 moravel_add_test(NAME test_scheduled_remux
-    ENV ${record_tsan_env}
     SOURCES test_scheduled_remux.cpp
     LIBS client_video_record rtsp_test_support rtp_test_util media_probe
     QT_MAIN
@@ -57,14 +51,12 @@ moravel_add_test(NAME test_scheduled_remux
     TIMEOUT 180)
 
 moravel_add_test(NAME test_record_queues
-    ENV ${record_tsan_env}
     SOURCES test_record_queues.cpp
     LIBS client_video_record
     LABELS sanitize tsan)
 
 # The decoder recording through the real AVI recorder.
 moravel_add_test(NAME test_decoder_recording
-    ENV ${record_tsan_env}
     SOURCES test_decoder_recording.cpp DecoderFakes.h
     LIBS client_video h264_test_streams rtp_test_util media_probe Qt5::Test
     QT_MAIN

@@ -11,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -22,8 +20,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -48,9 +50,10 @@ std::vector<QByteArray> receiveFor(QUdpSocket &s, int ms, std::vector<quint16> *
 }
 
 // Records what the player writes; shared with the test across the output's lifetime.
+// (A standard mutex: ThreadSanitizer cannot follow QMutex's waits inside Qt.)
 struct CaptureState
 {
-    QMutex lock;
+    std::mutex lock;
     std::vector<int> writes;
     QByteArray data;
     int period = 640;
@@ -71,7 +74,7 @@ public:
     int BytesFree() const override { return 4 * state->period; }
     void Write(const char *bytes, int n) override
     {
-        QMutexLocker l(&state->lock);
+        std::lock_guard<std::mutex> l(state->lock);
         state->writes.push_back(n);
         state->data.append(bytes, n);
     }
@@ -211,11 +214,11 @@ TEST_F(AudioTest, GStreamerSoundReachesTheOutputInWholePeriods)
     ASSERT_EQ(codes.size(), 3 * 8000);
     const int total = codes.size() * 2;
     const int whole = total / state->period * state->period;
-    ASSERT_TRUE(waitFor([&] { QMutexLocker l(&state->lock); return state->data.size() == whole; }, 5000));
+    ASSERT_TRUE(waitFor([&] { std::lock_guard<std::mutex> l(state->lock); return state->data.size() == whole; }, 5000));
     recv.StopAudio();
     player.StopPlay();
 
-    QMutexLocker l(&state->lock);
+    std::lock_guard<std::mutex> l(state->lock);
     for (int n : state->writes)
         ASSERT_EQ(n, state->period);
     EXPECT_EQ(recv.ForeignDatagrams(), 0u);
@@ -259,6 +262,41 @@ TEST_F(AudioTest, TenStartStopCyclesLeaveNoThreadRunning)
     EXPECT_EQ(log.lines().filter("Leave RtpAudioPlayThread").size(), 10);
     EXPECT_EQ(log.lines().filter("RtpAudioRecvThread Task Out :").size(), 10);
     EXPECT_EQ(log.lines().filter(QString("Reruvere-VID: Audio periodSize %1").arg(expectedPeriod)).size(), 10);
+}
+
+TEST_F(AudioTest, StopRightAfterBeginAlwaysReturns)
+{
+    // No pause between the calls: the stop often comes before the thread has begun.
+    player.SetAudioOutputFactory(captureFactory(std::make_shared<CaptureState>()));
+    recv.SetServerPorts(serverPort, serverPort + 1);
+    const struct
+    {
+        const char *name;
+        std::function<void()> sequence;
+    } cases[] = {
+        {"receiver begin, stop", [&] { recv.BeginAudio(); recv.StopAudio(); }},
+        {"player begin, stop", [&] { player.BeginPlay(); player.StopPlay(); }},
+        {"both begin, both stop", [&] { recv.BeginAudio(); player.BeginPlay(); recv.StopAudio(); player.StopPlay(); }},
+        {"begin twice, stop", [&] { recv.BeginAudio(); recv.BeginAudio(); player.BeginPlay(); player.BeginPlay();
+                                     player.StopPlay(); recv.StopAudio(); }},
+        {"begin, stop twice", [&] { player.BeginPlay(); player.StopPlay(); player.StopPlay(); }},
+    };
+    for (const auto &c : cases) {
+        // A stop that never returns would hold the test forever: the rounds run beside it.
+        auto rounds = std::async(std::launch::async, [&] {
+            for (int i = 0; i < 100; ++i) {
+                c.sequence();
+                if (recv.isRunning() || player.isRunning())
+                    return false;
+            }
+            return true;
+        });
+        if (rounds.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            std::fprintf(stderr, "%s: a stop did not return\n", c.name);
+            std::_Exit(1);
+        }
+        EXPECT_TRUE(rounds.get()) << c.name << ": a thread still ran after its stop";
+    }
 }
 
 TEST_F(AudioTest, PlayerWithoutOutputEndsByItself)

@@ -205,10 +205,15 @@ TEST_P(PlaySource, PicksTheFrameSource)
     const Bytes data = pattern(5000);
     ring->Write(data.data(), 5000);
     play.BeginPlay();
-    if (c.readsRing)
+    if (c.readsRing) {
         ASSERT_TRUE(waitFor([&] { return decoder.bytes().size() == 5000; }));
-    else
-        std::this_thread::sleep_for(200ms);
+    } else {
+        // Every other source is switched on by the thread: wait for that, not for a time.
+        EXPECT_TRUE(waitFor([&] {
+            return decoder.sawRawStream.load() == c.rawStream && decoder.sawExternal.load() == c.external
+                && decoder.sawRawAgc.load() == c.rawAgc;
+        }, 10000));
+    }
     EXPECT_EQ(ring->BufferedBytes(), c.readsRing ? 0 : 5000);
     EXPECT_EQ(decoder.sawRawStream.load(), c.rawStream);
     EXPECT_EQ(decoder.sawExternal.load(), c.external);

@@ -488,10 +488,19 @@ TEST(RtspScripted, RefusedConnectionIsRetriedQuietly)
     h.start(QStringLiteral("rtsp://127.0.0.1:%1/mainstream").arg(port), port);
     ASSERT_TRUE(h.waitUntil([&] { return h.logs.count(QStringLiteral(" [error] Rtsp Connect Failure")) >= 3; }, 5000));
     EXPECT_FALSE(h.thread.IsConnected());
+    h.thread.StopRTSP();
+
+    // A pause of a minute after the failure, in the same 10 ms slices: the stop cuts it short.
+    RtspTiming slow = RtspThreadHarness::fastTiming();
+    slow.connectFailSleepTurns = 6000;
+    const int failures = h.logs.count(QStringLiteral(" [error] Rtsp Connect Failure"));
+    h.start(QStringLiteral("rtsp://127.0.0.1:%1/mainstream").arg(port), port, QStringLiteral("admin"),
+            QLatin1String(RtspThreadHarness::kPassword), slow);
+    ASSERT_TRUE(h.waitUntil([&] { return h.logs.count(QStringLiteral(" [error] Rtsp Connect Failure")) > failures; }, 5000));
     QElapsedTimer t;
     t.start();
     h.thread.StopRTSP();
-    EXPECT_LT(t.elapsed(), 300);
+    EXPECT_LT(t.elapsed(), 30000);
     h.spin(50);
     EXPECT_EQ(h.connectSuccess, 0);
     EXPECT_EQ(h.disconnects, 0);

@@ -11,7 +11,6 @@ moravel_add_test(NAME test_decoder_event_settings
             ${CMAKE_SOURCE_DIR}/tests/protocol/channel_core_main.cpp
     LIBS client_video protocol_test_support camsim_runner test_support LABELS sanitize tsan TIMEOUT 180)
 moravel_add_test(NAME test_tile_recorder SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_tile_recorder.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/QtThreadTsan.cpp
     ${CMAKE_SOURCE_DIR}/tests/radiometry/QtOffscreenLeaks.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/TileTestSupport.h
     LIBS client_video test_support QT_MAIN LABELS sanitize tsan TIMEOUT 300)
