@@ -10,7 +10,10 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -341,6 +344,57 @@ TEST(OverlaySends, DeleteSwitchesTheObjectOffAndClearAllEmptiesFirst)
     EXPECT_EQ(f.container.count("clearAll"), 1);
     EXPECT_EQ(f.container.calls.size(), 1u);
     EXPECT_TRUE(f.scene()->spotNumbers.empty() && f.scene()->boxNumbers.empty());
+}
+
+// Right click on the empty view: the background menu opens only while the camera is connected.
+TEST(OverlayScene, BackgroundMenuNeedsAConnectedDevice)
+{
+    for (bool connected : {true, false}) {
+        SCOPED_TRACE(connected);
+        OverlayFixture f;
+        f.container.connected = connected;
+        QWidget *opened = nullptr;
+        QTimer::singleShot(0, [&] {
+            opened = QApplication::activePopupWidget();
+            if (opened)
+                opened->close();
+        });
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(300, 300), f.viewport()->mapToGlobal(QPoint(300, 300)));
+        QApplication::sendEvent(f.viewport(), &e);
+        QApplication::processEvents();
+        EXPECT_EQ(opened == f.scene()->backgroundMenu(), connected);
+        if (!connected && QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+    }
+}
+
+TEST(OverlayScene, DeleteKeyRemovesTheFocusedSpotAndDoubleClickEdits)
+{
+    OverlayFixture f;
+    f.container.imageSize = QSize(384, 288);
+    FakeItemDialog::Shared answers;
+    answers.accept = false;
+    dlgItemFlagProFactory() = [&] { return std::make_unique<FakeItemDialog>(&answers); };
+    f.scene()->AddPointInfo(2, 100, 100);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPoint(100, 100), f.viewport()->mapToGlobal(QPoint(100, 100)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    f.press({100, 100});
+    f.release({100, 100});
+    QApplication::sendEvent(f.viewport(), &dbl);
+    f.release({100, 100});
+    EXPECT_EQ(answers.runs, 1);
+    EXPECT_EQ(answers.title, QStringLiteral("Sp3"));
+    dlgItemFlagProFactory() = nullptr;
+
+    auto spots = itemsOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot);
+    ASSERT_EQ(spots.size(), 1u);
+    f.scene()->setFocusItem(spots[0]);
+    f.dlg.activateWindow();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(f.scene(), &del);
+    EXPECT_EQ(countOf(f.scene(), ItemSpot), 0);
+    EXPECT_EQ(f.container.count("deletePoint"), 1);
+    EXPECT_EQ(f.container.calls.back().number, 2);
 }
 
 TEST(OverlayScene, HoverStateIdlesAfterFourSeconds)
