@@ -269,11 +269,17 @@ void QGraphicsSceneDraw::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 
 void QGraphicsSceneDraw::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    const QPointF release = event->scenePos();
+    const bool samePoint = std::abs(m_pressPos.x() - release.x()) <= 1e-12 &&
+                           std::abs(m_pressPos.y() - release.y()) <= 1e-12;
+    const bool dropNew =
+        samePoint && (DrawTool == DrawLine || DrawTool == DrawBox || DrawTool == DrawCircle) && m_currentItem;
+    // A line or box that is dropped again must not reach the camera on its handle's release.
+    m_unsentItem = dropNew ? m_currentItem : nullptr;
     QGraphicsScene::mouseReleaseEvent(event);
-    m_releasePos = event->scenePos();
-    const bool samePoint = std::abs(m_pressPos.x() - m_releasePos.x()) <= 1e-12 &&
-                           std::abs(m_pressPos.y() - m_releasePos.y()) <= 1e-12;
-    if (samePoint && (DrawTool == DrawLine || DrawTool == DrawBox || DrawTool == DrawCircle) && m_currentItem) {
+    m_unsentItem = nullptr;
+    m_releasePos = release;
+    if (dropNew && m_currentItem) {
         removeItem(m_currentItem);
         delete m_currentItem;
         m_currentItem = nullptr;
@@ -382,7 +388,7 @@ void QGraphicsSceneDraw::Send_AddPoint(QGraphicsItemFlagPoint *item)
 
 void QGraphicsSceneDraw::Send_AddLine(QGraphicsItemFlagLine *item)
 {
-    if (!item)
+    if (!item || item == m_unsentItem)
         return;
     LineInfo info;
     info.owner = item;
@@ -398,7 +404,7 @@ void QGraphicsSceneDraw::Send_AddLine(QGraphicsItemFlagLine *item)
 
 void QGraphicsSceneDraw::Send_AddRect(QGraphicsItemFlagRect *item)
 {
-    if (!item)
+    if (!item || item == m_unsentItem)
         return;
     RectInfo info;
     info.owner = item;

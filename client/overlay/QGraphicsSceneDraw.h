@@ -166,6 +166,7 @@ private:
     QPointF m_pressPos;
     QPointF m_releasePos;
     QGraphicsItem *m_currentItem = nullptr;
+    QGraphicsItem *m_unsentItem = nullptr;
     bool m_drawing = false;
     bool m_frozen = false;
     OverlayObjectCount m_capacity;

@@ -132,9 +132,11 @@ TEST(OverlayScene, ClickWithoutDragLeavesNothingAndRightButtonNeverDraws)
         SCOPED_TRACE(c.name);
         OverlayFixture f;
         f.container.connected = false; // no background menu in the way
+        f.container.imageSize = QSize(384, 288);
         QGraphicsSceneDraw::DrawTool = c.tool;
         f.click({200, 200}, c.button);
         EXPECT_EQ(countOf(f.scene(), c.type), 0);
+        EXPECT_TRUE(f.container.calls.empty()); // nothing the screen does not show reaches the camera
         EXPECT_TRUE(f.scene()->spotNumbers.empty() && f.scene()->lineNumbers.empty() &&
                     f.scene()->boxNumbers.empty());
     }
