@@ -184,4 +184,15 @@ TEST(OverlayDialog, LeftPressAndDoubleClickReachTheGrid)
     EXPECT_EQ(dbl.count(), 1);
 }
 
+TEST(OverlayDialog, StaysHiddenWhileTheLivePageIsNotVisible)
+{
+    Dlg::livePageVisible() = [] { return false; };
+    Dlg dlg;
+    dlg.show();
+    EXPECT_TRUE(dlg.isHidden());
+    Dlg::livePageVisible() = [] { return true; };
+    dlg.show();
+    EXPECT_FALSE(dlg.isHidden());
+}
+
 } // namespace

@@ -129,4 +129,23 @@ TEST(TempCurve, OptionsKeepThePointLimitUnlessAPositiveCount)
     EXPECT_EQ(v.pointLimit(), 7);
 }
 
+TEST(TempCurve, ManualRangeHoldsTheAxis)
+{
+    TempGraphicView v;
+    v.updateSeries(0, cols({{"Sp1\t", 30}}), 0); // the window is chosen first: a change would reset
+    v.runOptions = [](DlgOptions &dlg) {
+        dlg.findChild<QRadioButton *>(QStringLiteral("_radioButtonManualY"))->setChecked(true);
+        dlg.findChild<QLineEdit *>(QStringLiteral("_lineEditMax_Y"))->setText(QStringLiteral("80"));
+        dlg.findChild<QLineEdit *>(QStringLiteral("_lineEditMin_Y"))->setText(QStringLiteral("-10"));
+        return true;
+    };
+    v.slot_option();
+    EXPECT_TRUE(v.manualRange());
+    v.updateSeries(0, cols({{"Sp1\t", 120}}), 0);
+    EXPECT_DOUBLE_EQ(v.valueAxis()->min(), -10);
+    EXPECT_DOUBLE_EQ(v.valueAxis()->max(), 80);
+    v.slot_clearData(); // a clear returns to the automatic range
+    EXPECT_FALSE(v.manualRange());
+}
+
 } // namespace
