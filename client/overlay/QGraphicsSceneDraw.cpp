@@ -362,11 +362,13 @@ bool QGraphicsSceneDraw::viewToImage(QPointF view, MtXY &out) const
     const QSize image = m_container->mtImageSize();
     if (image.width() <= 0 || image.height() <= 0 || viewWidth <= 0 || viewHeight <= 0)
         return false;
-    const double x = view.x() * image.width() / viewWidth;
-    const double y = view.y() * image.height() / viewHeight;
+    // The record's rounded view position, scaled as the window controller scales its lists.
+    const int vx = int(std::floor(view.x() + 0.5)), vy = int(std::floor(view.y() + 0.5));
+    const int x = int(float(image.width()) * float(double(vx) / viewWidth));
+    const int y = int(float(image.height()) * float(double(vy) / viewHeight));
     // Positions outside the picture are held at its edge.
-    out.x = uint16_t(std::clamp(int(std::lround(x)), 0, image.width() - 1));
-    out.y = uint16_t(std::clamp(int(std::lround(y)), 0, image.height() - 1));
+    out.x = uint16_t(std::clamp(x, 0, image.width() - 1));
+    out.y = uint16_t(std::clamp(y, 0, image.height() - 1));
     return true;
 }
 

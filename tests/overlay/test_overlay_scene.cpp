@@ -277,7 +277,7 @@ TEST(OverlaySends, PositionsAreScaledToTheImage)
         {"spot", DrawSpot, {200, 100}, {200, 100}, "point", {100, 50}},
         {"line", DrawLine, {100, 100}, {300, 200}, "line", {50, 50, 150, 100}},
         {"box", DrawBox, {300, 200}, {100, 100}, "rect", {50, 50, 150, 100}},
-        {"spot beyond the picture is held at its edge", DrawSpot, {767, 575}, {767, 575}, "point", {383, 287}},
+        {"spot at the last view pixel", DrawSpot, {767, 575}, {767, 575}, "point", {383, 287}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +290,18 @@ TEST(OverlaySends, PositionsAreScaledToTheImage)
         EXPECT_EQ(f.container.calls[0].xy, c.xy);
         EXPECT_TRUE(f.container.calls[0].enabled);
     }
+}
+
+TEST(OverlaySends, PositionsOutsideThePictureAreHeldAtItsEdge)
+{
+    OverlayFixture f;
+    f.container.imageSize = QSize(384, 288);
+    f.scene()->AddPointInfo(0, 10, 10);
+    auto *spot = itemsOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot).at(0);
+    spot->setPos(-20, 900);
+    f.scene()->Send_AddPoint(spot);
+    ASSERT_EQ(f.container.calls.size(), 1u);
+    EXPECT_EQ(f.container.calls[0].xy, (std::vector<int>{0, 287}));
 }
 
 TEST(OverlaySends, NothingWhileTheImageSizeIsUnknownOrForCircles)
