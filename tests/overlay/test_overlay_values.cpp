@@ -144,6 +144,24 @@ TEST(OverlayValues, AlarmTurnsSpotRedOnceAndQuietRestoresTheChosenColour)
     EXPECT_EQ(capture.count(), 2);
 }
 
+TEST(OverlayValues, DeliveryWithoutResultKeepsTheColoursAndEmptiesTheValue)
+{
+    SettingsGuard guard;
+    EnableAlarmSound = EnableImageCapture = EnableImageRecord = false;
+    OverlayFixture f;
+    f.scene()->AddPointInfo(0, 100, 100);
+    auto *s = firstOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot);
+    s->setColor(QColor(0, 128, 0));
+    s->setResult(true, spotResult(50, true));
+    s->setResult(false, spotResult(0, false));
+    EXPECT_FALSE(s->isAlarming());
+    EXPECT_TRUE(s->label()->valueText().isEmpty());
+    EXPECT_EQ(s->color(), QColor(255, 0, 0)); // still red until a result arrives
+    s->setResult(true, spotResult(20, false));
+    EXPECT_EQ(s->color(), QColor(0, 128, 0));
+    EXPECT_EQ(s->label()->valueText(), QStringLiteral("20.0"));
+}
+
 TEST(OverlayValues, AlarmRecordingSignalsFollowEveryDelivery)
 {
     SettingsGuard guard;
