@@ -1,0 +1,3 @@
+#include "AlarmSound.h"
+
+AlarmSound *alarmSoundEffect = nullptr;

@@ -1,0 +1,7 @@
+#include "DlgItemFlagProInterface.h"
+
+DlgItemFlagProFactory &dlgItemFlagProFactory()
+{
+    static DlgItemFlagProFactory factory;
+    return factory;
+}

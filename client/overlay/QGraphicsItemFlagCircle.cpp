@@ -1,0 +1,104 @@
+#include "QGraphicsItemFlagCircle.h"
+
+#include "QGraphicsItemFlagHandle.h"
+#include "QGraphicsItemFlagRect.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+
+QGraphicsItemFlagCircle::QGraphicsItemFlagCircle(QMenu *menu) : m_menu(menu)
+{
+    for (int i = 0; i < 4; ++i) {
+        m_handles[i] = new QGraphicsItemFlagHandle;
+        m_handles[i]->setRole(i);
+        m_handles[i]->setVisibleFlag(&m_handlesVisible);
+        m_handles[i]->setParentItem(this);
+    }
+    setFlags(ItemIsMovable | ItemIsSelectable);
+    setAcceptDrops(true);
+    setCursor(Qt::SizeAllCursor);
+}
+
+void QGraphicsItemFlagCircle::startAt(const QPointF &p)
+{
+    prepareGeometryChange();
+    setPos(p);
+    for (QGraphicsItemFlagHandle *h : m_handles)
+        h->setPosQuietly(QPointF(0, 0));
+}
+
+void QGraphicsItemFlagCircle::handleMoved(int role, const QPointF *next)
+{
+    prepareGeometryChange();
+    if (role < 0 || role > 3)
+        return;
+    m_rect = QGraphicsItemFlagRect::cornerRule(m_handles, role, next);
+}
+
+void QGraphicsItemFlagCircle::scaleHandles(float sx, float sy)
+{
+    prepareGeometryChange();
+    for (QGraphicsItemFlagHandle *h : m_handles) {
+        const QPointF s = h->scenePos();
+        h->setPosQuietly(mapFromScene(QPointF(s.x() * sx, s.y() * sy)));
+    }
+    const QPointF a = m_handles[0]->pos(), b = m_handles[2]->pos();
+    m_rect = QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                    QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+QRect QGraphicsItemFlagCircle::whiteEllipse(const QRectF &r)
+{
+    return QRect(int(r.x()) + 1, int(r.y()) + 1, int(r.width()) - 2, int(r.height()) - 2);
+}
+
+QRect QGraphicsItemFlagCircle::innerEllipse(const QRectF &r)
+{
+    return QRect(int(r.x()) + 2, int(r.y()) + 2, int(r.width()) - 4, int(r.height()) - 4);
+}
+
+QRectF QGraphicsItemFlagCircle::boundingRect() const
+{
+    return m_rect;
+}
+
+void QGraphicsItemFlagCircle::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    m_handlesVisible = option->state & QStyle::State_Selected;
+    for (QGraphicsItemFlagHandle *h : m_handles)
+        m_handlesVisible = m_handlesVisible || h->isSelected();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setBrush(Qt::NoBrush);
+    m_pen.setWidth(1);
+    m_pen.setColor(Qt::black);
+    painter->setPen(m_pen);
+    painter->drawEllipse(m_rect);
+    m_pen.setColor(Qt::white);
+    painter->setPen(m_pen);
+    painter->drawEllipse(whiteEllipse(m_rect));
+    m_pen.setColor(Qt::black);
+    painter->setPen(m_pen);
+    painter->drawEllipse(innerEllipse(m_rect));
+}
+
+void QGraphicsItemFlagCircle::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    if (!m_menu)
+        return;
+    if (scene())
+        scene()->clearSelection();
+    setSelected(true);
+    m_menu->exec(event->screenPos());
+}
+
+QVariant QGraphicsItemFlagCircle::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemSelectedHasChanged && scene())
+        scene()->update();
+    return QGraphicsItem::itemChange(change, value);
+}

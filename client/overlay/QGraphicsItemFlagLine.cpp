@@ -1,0 +1,362 @@
+#include "QGraphicsItemFlagLine.h"
+
+#include "DlgItemFlagProInterface.h"
+#include "ProgramSettings.h"
+#include "QGraphicsItemFlagHandle.h"
+#include "QGraphicsItemFlagPoint.h"
+#include "QGraphicsItemSmallTriangle.h"
+#include "QGraphicsItemStaticText.h"
+#include "QGraphicsSceneDraw.h"
+#include "TempUnits.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+#include <cmath>
+
+QPainterPath shapeFromPath(const QPainterPath &path, const QPen &pen)
+{
+    if (path == QPainterPath() || pen == QPen(Qt::NoPen))
+        return path;
+    QPainterPathStroker stroker;
+    stroker.setCapStyle(pen.capStyle());
+    stroker.setWidth(pen.widthF() <= 0.0 ? 1e-8 : pen.widthF());
+    stroker.setJoinStyle(pen.joinStyle());
+    stroker.setMiterLimit(pen.miterLimit());
+    QPainterPath p = stroker.createStroke(path);
+    p.addPath(path);
+    return p;
+}
+
+bool rangeValueText(int displayIndex, float maxC, float minC, float avgC, QString &text)
+{
+    const int unit = GetTempUnit();
+    switch (displayIndex) {
+    case 0: text = QStringLiteral("Max %1").arg(double(CelsiusToUnit(maxC, unit)), 0, 'f', 1); return true;
+    case 1: text = QStringLiteral("Min %1").arg(double(CelsiusToUnit(minC, unit)), 0, 'f', 1); return true;
+    case 2: text = QStringLiteral("Avg %1").arg(double(CelsiusToUnit(avgC, unit)), 0, 'f', 1); return true;
+    case 3:
+        text = QStringLiteral("Δ= %1").arg(double(CelsiusToUnit(maxC, unit) - CelsiusToUnit(minC, unit)), 0, 'f', 1);
+        return true;
+    default: return false;
+    }
+}
+
+QGraphicsItemFlagLine::QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu)
+    : m_state(this, scene, 1, -1), m_menu(menu)
+{
+    init();
+}
+
+QGraphicsItemFlagLine::QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu, int number)
+    : m_state(this, scene, 1, number), m_menu(menu)
+{
+    init();
+}
+
+QGraphicsItemFlagLine::~QGraphicsItemFlagLine() = default;
+
+void QGraphicsItemFlagLine::init()
+{
+    m_first = new QGraphicsItemFlagHandle;
+    m_second = new QGraphicsItemFlagHandle;
+    m_maxMarker = new QGraphicsItemSmallTriangle;
+    m_minMarker = new QGraphicsItemSmallTriangle;
+    m_maxMarker->setMaxMarker();
+    m_minMarker->setMinMarker();
+    m_maxMarker->hide();
+    m_minMarker->hide();
+    for (QGraphicsItem *child : {static_cast<QGraphicsItem *>(m_first), static_cast<QGraphicsItem *>(m_second),
+                                 static_cast<QGraphicsItem *>(m_maxMarker), static_cast<QGraphicsItem *>(m_minMarker)})
+        child->setParentItem(this);
+    // The second handle is the later child, so it is topmost and takes a drawing drag.
+    m_first->setVisibleFlag(&m_handlesVisible);
+    m_second->setVisibleFlag(&m_handlesVisible);
+    m_shapePen.setWidth(10);
+    m_record.CtrlFlag = 1;
+    m_record.EmissX1000 = 998;
+    m_record.ObjDistX10 = 60;
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
+    setAcceptDrops(true);
+    setCursor(Qt::SizeAllCursor);
+    updateRecordPos();
+}
+
+QPointF QGraphicsItemFlagLine::startScenePos() const { return m_first->scenePos(); }
+QPointF QGraphicsItemFlagLine::endScenePos() const { return m_second->scenePos(); }
+
+void QGraphicsItemFlagLine::hideMarkers()
+{
+    m_maxMarker->hide();
+    m_minMarker->hide();
+}
+
+void QGraphicsItemFlagLine::updateRecordPos()
+{
+    const QPointF a = startScenePos(), b = endScenePos();
+    m_record.StartPt = {recordCoordinate(a.x()), recordCoordinate(a.y())};
+    m_record.EndPt = {recordCoordinate(b.x()), recordCoordinate(b.y())};
+}
+
+void QGraphicsItemFlagLine::measureInfo(LineInfo &info)
+{
+    updateRecordPos();
+    info.index = number();
+    info.color = m_state.shownColor();
+    info.level = m_displayIndex;
+    info.line = m_record;
+}
+
+void QGraphicsItemFlagLine::resultInfo(LineInfo &info) const
+{
+    info.index = number();
+    info.line = m_result;
+}
+
+void QGraphicsItemFlagLine::setResult(bool hasResult, const MT_LINE &result)
+{
+    m_state.hasResult = hasResult;
+    m_result = result;
+    if (!hasResult) {
+        m_state.resultCleared();
+        return;
+    }
+    placeMarkers(lineRect());
+    QString text;
+    if (rangeValueText(m_displayIndex, result.MaxTemper, result.MinTemper, result.AvgTemper, text))
+        m_state.label()->setValueText(text);
+    m_state.resultAlarm(result.AlarmType.AlarmlFlag & 1u);
+}
+
+void QGraphicsItemFlagLine::startAt(const QPointF &p)
+{
+    prepareGeometryChange();
+    setPos(p);
+    m_first->setPosQuietly(QPointF(0, 0));
+    m_second->setPosQuietly(QPointF(0, 0));
+    m_state.label()->setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
+    hideMarkers();
+}
+
+void QGraphicsItemFlagLine::setLine(const QPointF &p1, const QPointF &p2)
+{
+    prepareGeometryChange();
+    setPos(p1);
+    m_first->setPosQuietly(QPointF(0, 0));
+    m_second->setPosQuietly(p2 - p1);
+    m_state.label()->setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
+    hideMarkers();
+}
+
+void QGraphicsItemFlagLine::scaleHandles(float sx, float sy)
+{
+    prepareGeometryChange();
+    for (QGraphicsItemFlagHandle *h : {m_first, m_second}) {
+        const QPointF s = h->scenePos();
+        h->setPosQuietly(mapFromScene(QPointF(s.x() * sx, s.y() * sy)));
+    }
+    hideMarkers();
+}
+
+QRectF QGraphicsItemFlagLine::lineRect() const
+{
+    const QPointF a = m_first->pos(), b = m_second->pos();
+    return QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()), std::abs(a.y() - b.y()));
+}
+
+void QGraphicsItemFlagLine::handleMoved(int)
+{
+    prepareGeometryChange();
+    hideMarkers();
+    if (m_state.scene())
+        m_state.scene()->setHoverState(1);
+}
+
+void QGraphicsItemFlagLine::placeMarkers(const QRectF &r)
+{
+    if (!m_state.hasResult || (!m_high && !m_low)) {
+        hideMarkers();
+        return;
+    }
+    const double sx = m_result.StartPt.x, sy = m_result.StartPt.y;
+    const double ex = m_result.EndPt.x, ey = m_result.EndPt.y;
+    const double minX = std::min(sx, ex), W = std::abs(ex - sx);
+    const double minY = std::min(sy, ey), H = std::abs(ey - sy);
+    if (W == 0 && H == 0) {
+        hideMarkers();
+        return;
+    }
+    auto map = [&](const MtXY &p) {
+        const double x = W == 0 ? r.x() : r.x() + (p.x - minX) * r.width() / W;
+        const double y = H == 0 ? r.y() : r.y() + (p.y - minY) * r.height() / H;
+        return QPointF(x, y);
+    };
+    if (m_high && HighTempIndication) {
+        m_maxMarker->setPos(map(m_result.MaxPt));
+        m_maxMarker->show();
+    } else {
+        m_maxMarker->hide();
+    }
+    if (m_low && LowTempIndication) {
+        m_minMarker->setPos(map(m_result.MinPt));
+        m_minMarker->show();
+    } else {
+        m_minMarker->hide();
+    }
+}
+
+bool QGraphicsItemFlagLine::isLocalAlarm(const MT_LINE &r, int mode, float upper, float lower) const
+{
+    switch (mode) {
+    case 1: return r.MaxTemper > upper;
+    case 2: return lower > r.MinTemper;
+    case 3: return r.MaxTemper >= lower && r.MinTemper <= upper;
+    case 4: return r.MaxTemper < lower || r.MinTemper > upper;
+    case 5: return r.MaxTemper - r.AvgTemper > upper;
+    case 6: return r.AvgTemper - r.MinTemper > lower;
+    default: return false;
+    }
+}
+
+QRectF QGraphicsItemFlagLine::boundingRect() const
+{
+    const QPointF p1 = m_first->pos(), p2 = m_second->pos();
+    return QRectF(std::min(p1.x(), p2.x()) - 10, std::min(p1.y(), p2.y()) - 10, std::abs(p2.x() - p1.x()) + 20,
+                  std::abs(p2.y() - p1.y()) + 20);
+}
+
+QPainterPath QGraphicsItemFlagLine::shape() const
+{
+    const QPointF p1 = m_first->pos(), p2 = m_second->pos();
+    const QPointF s1 = m_first->scenePos(), s2 = m_second->scenePos();
+    if (std::abs(s1.x() - s2.x()) <= 1e-12 && std::abs(s1.y() - s2.y()) <= 1e-12) {
+        QPainterPath path;
+        path.addRect(QRectF(p1.x(), p1.y(), 10, 10));
+        return path;
+    }
+    QPainterPath path(p1);
+    path.lineTo(p2);
+    return shapeFromPath(path, m_shapePen);
+}
+
+void QGraphicsItemFlagLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    m_handlesVisible = (option->state & QStyle::State_Selected) || m_first->isSelected() || m_second->isSelected();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QPointF p1 = m_first->pos(), p2 = m_second->pos();
+    m_pen.setColor(QColor(0, 0, 0, 255));
+    m_pen.setWidth(3);
+    painter->setPen(m_pen);
+    painter->drawLine(p1, p2);
+    m_pen.setColor(m_state.shownColor());
+    m_pen.setWidth(1);
+    painter->setPen(m_pen);
+    painter->drawLine(p1, p2);
+}
+
+void QGraphicsItemFlagLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    if (!m_menu)
+        return;
+    if (scene())
+        scene()->clearSelection();
+    setSelected(true);
+    if (QGraphicsSceneDraw *s = m_state.scene()) {
+        if (s->drawMaxAction()) {
+            s->drawMaxAction()->setChecked(m_chartMax);
+            s->drawMinAction()->setChecked(m_chartMin);
+            s->drawAvgAction()->setChecked(m_chartAvg);
+        }
+    }
+    m_menu->exec(event->screenPos());
+}
+
+void QGraphicsItemFlagLine::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        if (m_state.inScene()) {
+            setSelected(true);
+            m_state.scene()->deleteCurItem();
+            return;
+        }
+        event->accept();
+        return;
+    }
+    QGraphicsItem::keyPressEvent(event);
+}
+
+void QGraphicsItemFlagLine::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem::mouseReleaseEvent(event);
+    if (m_state.inScene())
+        m_state.scene()->Send_AddLine(this);
+}
+
+void QGraphicsItemFlagLine::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem::mouseDoubleClickEvent(event);
+    editProperties();
+}
+
+QVariant QGraphicsItemFlagLine::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (scene()) {
+        if (change == ItemScenePositionHasChanged) {
+            prepareGeometryChange();
+            updateRecordPos();
+            m_state.label()->setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
+            hideMarkers();
+            if (m_state.inScene())
+                m_state.scene()->setHoverState(1);
+        } else if (change == ItemSelectedHasChanged) {
+            prepareGeometryChange();
+        }
+    }
+    return QGraphicsItem::itemChange(change, value);
+}
+
+void QGraphicsItemFlagLine::editProperties()
+{
+    const DlgItemFlagProFactory &factory = dlgItemFlagProFactory();
+    std::unique_ptr<DlgItemFlagProInterface> dlg = factory ? factory() : nullptr;
+    if (!dlg) {
+        qWarning() << "No item properties dialog available";
+        return;
+    }
+    dlg->SetTitle(m_state.label()->name());
+    dlg->SetAlarm(m_result.AlarmType);
+    dlg->SetLocalParameters(m_result.EmissX1000, m_result.BKTemper, int(m_result.ObjDistX10));
+    dlg->SetTempDisplayIndex(m_displayIndex);
+    dlg->SetColor(m_state.shownColor());
+    dlg->SetTempIndication(m_high, m_low);
+    dlg->SetTempUnit(m_state.tempUnit);
+    if (!dlg->exec())
+        return;
+    m_state.setColor(dlg->GetColor());
+    m_displayIndex = dlg->GetTempDisplayIndex();
+    m_high = dlg->IsHighTempIndication();
+    m_low = dlg->IsLowTempIndication();
+    if (!m_high)
+        m_maxMarker->hide();
+    if (!m_low)
+        m_minMarker->hide();
+    if (!m_state.inScene())
+        return;
+    QGraphicsSceneDraw *s = m_state.scene();
+    s->update();
+    emit s->signal_AlarmLine(number(), dlg->GetAlarmMode(), dlg->GetAlarmUpperBoundEx(), dlg->GetAlarmLowerBoundEx());
+    float emissivity = 0, bk = 0, distance = 0;
+    dlg->GetLocalParameters(emissivity, bk, distance);
+    emit s->signal_LocalParams_Line(number(), qRound(emissivity * 1000.0f), bk, qRound(distance * 10.0f));
+    m_state.localAlarmMode = dlg->GetAlarmMode();
+    m_state.localUpper = dlg->GetAlarmUpperBoundEx();
+    m_state.localLower = dlg->GetAlarmLowerBoundEx();
+}

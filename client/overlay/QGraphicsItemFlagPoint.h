@@ -1,0 +1,70 @@
+#pragma once
+
+#include "MarkerInfo.h"
+#include "MeasureItemState.h"
+
+#include <QGraphicsItem>
+#include <QPen>
+
+class QMenu;
+class QGraphicsSceneDraw;
+
+// The spot measurement item: a cross standing for one spot object of the camera.
+class QGraphicsItemFlagPoint : public QGraphicsItem
+{
+public:
+    QGraphicsItemFlagPoint(QGraphicsSceneDraw *scene, QMenu *menu);
+    QGraphicsItemFlagPoint(QGraphicsSceneDraw *scene, QMenu *menu, int number);
+    ~QGraphicsItemFlagPoint() override;
+
+    int number() const { return m_state.number(); }
+    void setNumber(int number) { m_state.setNumber(number); }
+    void setColor(const QColor &color) { m_state.setColor(color); }
+    QColor color() const { return m_state.shownColor(); }
+    QColor chosenColor() const { return m_state.chosenColor(); }
+    void setTempUnit(int unit) { m_state.tempUnit = unit; }
+    bool chartFlag() const { return m_chartFlag; }
+    void setChartFlag(bool on) { m_chartFlag = on; }
+    bool hasResult() const { return m_state.hasResult; }
+    void setHasResult(bool on) { m_state.hasResult = on; }
+    bool isAlarming() const { return m_state.alarming; }
+    QGraphicsItemStaticText *label() const { return m_state.label(); }
+    const MT_POINT &record() const { return m_record; }
+    const MT_POINT &result() const { return m_result; }
+
+    void measureInfo(PointInfo &info);
+    void resultInfo(PointInfo &info) const;
+    void setResult(bool hasResult, const MT_POINT &result);
+    void setItemPos(const QPointF &p);
+    void setItemPosFromTop(const QPointF &p);
+    void updateRecordPos();
+    QPoint scenePoint() const;
+    void editProperties();
+    bool isLocalAlarm(const MT_POINT &result, int mode, float threshold) const;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    int type() const override { return 0; }
+
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    void init();
+
+    MeasureItemState m_state;
+    QMenu *m_menu;
+    MT_POINT m_record{};
+    MT_POINT m_result{};
+    bool m_chartFlag = false;
+    int m_crossWidth = 19;
+    int m_crossHeight = 19;
+    QPen m_pen;
+};
+
+// Rounds a scene coordinate as the records keep it (halves upwards) into 16 bits.
+uint16_t recordCoordinate(qreal v);

@@ -1,0 +1,351 @@
+#include "QGraphicsItemFlagRect.h"
+
+#include "DlgItemFlagProInterface.h"
+#include "ProgramSettings.h"
+#include "QGraphicsItemFlagHandle.h"
+#include "QGraphicsItemFlagLine.h"
+#include "QGraphicsItemFlagPoint.h"
+#include "QGraphicsItemSmallTriangle.h"
+#include "QGraphicsItemStaticText.h"
+#include "QGraphicsSceneDraw.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+
+QRectF QGraphicsItemFlagRect::cornerRule(QGraphicsItemFlagHandle *const handles[4], int role, const QPointF *next)
+{
+    const QPointF p = next ? *next : handles[role]->pos();
+    const QPointF q = handles[(role + 2) % 4]->pos();
+    const qreal left = std::min(p.x(), q.x()), right = std::max(p.x(), q.x());
+    const qreal top = std::min(p.y(), q.y()), bottom = std::max(p.y(), q.y());
+    if (p.x() != q.x() && p.y() != q.y()) {
+        // Corner the moved handle now sits on: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
+        const bool leftOf = p.x() < q.x(), above = p.y() < q.y();
+        const int corner = above ? (leftOf ? 0 : 1) : (leftOf ? 3 : 2);
+        const QPointF corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+        for (int k = 0; k < 4; ++k) {
+            QGraphicsItemFlagHandle *h = handles[(role + k) % 4];
+            // The moved handle takes its proposed position itself.
+            if (k == 0 && next)
+                continue;
+            h->setPosQuietly(corners[(corner + k) % 4]);
+        }
+    }
+    return QRectF(left, top, right - left, bottom - top);
+}
+
+QGraphicsItemFlagRect::QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu)
+    : m_state(this, scene, 2, -1), m_menu(menu)
+{
+    init();
+}
+
+QGraphicsItemFlagRect::QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu, int number)
+    : m_state(this, scene, 2, number), m_menu(menu)
+{
+    init();
+}
+
+QGraphicsItemFlagRect::~QGraphicsItemFlagRect() = default;
+
+void QGraphicsItemFlagRect::init()
+{
+    for (int i = 0; i < 4; ++i) {
+        m_handles[i] = new QGraphicsItemFlagHandle;
+        m_handles[i]->setRole(i);
+        m_handles[i]->setVisibleFlag(&m_handlesVisible);
+        m_handles[i]->setParentItem(this);
+    }
+    m_maxMarker = new QGraphicsItemSmallTriangle;
+    m_minMarker = new QGraphicsItemSmallTriangle;
+    m_maxMarker->setMaxMarker();
+    m_minMarker->setMinMarker();
+    m_maxMarker->setParentItem(this);
+    m_minMarker->setParentItem(this);
+    hideMarkers();
+    m_record.CtrlFlag = 1;
+    m_record.EmissX1000 = 998;
+    m_record.ObjDistX10 = 60;
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
+    setAcceptDrops(true);
+    setCursor(Qt::SizeAllCursor);
+    updateRecordPos();
+}
+
+void QGraphicsItemFlagRect::hideMarkers()
+{
+    m_maxMarker->hide();
+    m_minMarker->hide();
+}
+
+void QGraphicsItemFlagRect::placeLabel()
+{
+    m_state.label()->setPos(m_rect.x() + QGraphicsItemStaticText::labelOffsetX,
+                            m_rect.y() - QGraphicsItemStaticText::boxLabelOffsetY);
+}
+
+void QGraphicsItemFlagRect::updateRecordPos()
+{
+    const QPointF a = m_handles[0]->scenePos(), b = m_handles[2]->scenePos();
+    m_record.TopLeft = {recordCoordinate(std::min(a.x(), b.x())), recordCoordinate(std::min(a.y(), b.y()))};
+    m_record.DownRight = {recordCoordinate(std::max(a.x(), b.x())), recordCoordinate(std::max(a.y(), b.y()))};
+}
+
+void QGraphicsItemFlagRect::measureInfo(RectInfo &info)
+{
+    updateRecordPos();
+    info.index = number();
+    info.color = m_state.shownColor();
+    info.level = m_displayIndex;
+    info.rect = m_record;
+}
+
+void QGraphicsItemFlagRect::resultInfo(RectInfo &info) const
+{
+    info.index = number();
+    info.rect = m_result;
+}
+
+void QGraphicsItemFlagRect::setResult(bool hasResult, const MT_RECT &result)
+{
+    m_state.hasResult = hasResult;
+    m_result = result;
+    if (!hasResult) {
+        m_state.resultCleared();
+        return;
+    }
+    placeMarkers(boxRect());
+    QString text;
+    if (rangeValueText(m_displayIndex, result.MaxTemper, result.MinTemper, result.AvgTemper, text))
+        m_state.label()->setValueText(text);
+    m_state.resultAlarm(result.AlarmType.AlarmlFlag & 1u);
+}
+
+void QGraphicsItemFlagRect::startAt(const QPointF &p)
+{
+    prepareGeometryChange();
+    setPos(p);
+    for (QGraphicsItemFlagHandle *h : m_handles)
+        h->setPosQuietly(QPointF(0, 0));
+    m_state.label()->setPos(20, 10);
+    m_maxMarker->setPos(20, 10);
+    m_minMarker->setPos(20, 10);
+    hideMarkers();
+}
+
+void QGraphicsItemFlagRect::setRect(const QRectF &r)
+{
+    prepareGeometryChange();
+    setPos(r.x(), r.y());
+    const qreal w = r.width(), h = r.height();
+    m_handles[0]->setPosQuietly(QPointF(0, 0));
+    m_handles[1]->setPosQuietly(QPointF(w, 0));
+    m_handles[2]->setPosQuietly(QPointF(w, h));
+    m_handles[3]->setPosQuietly(QPointF(0, h));
+    m_state.label()->setPos(20, 10);
+    m_maxMarker->setPos(20, 10);
+    m_minMarker->setPos(20, 10);
+    hideMarkers();
+}
+
+void QGraphicsItemFlagRect::handleMoved(int role, const QPointF *next)
+{
+    prepareGeometryChange();
+    if (role < 0 || role > 3)
+        return;
+    m_rect = cornerRule(m_handles, role, next);
+    placeLabel();
+    hideMarkers();
+    if (m_state.inScene())
+        m_state.scene()->setHoverState(1);
+}
+
+void QGraphicsItemFlagRect::scaleHandles(float sx, float sy)
+{
+    prepareGeometryChange();
+    for (QGraphicsItemFlagHandle *h : m_handles) {
+        const QPointF s = h->scenePos();
+        h->setPosQuietly(mapFromScene(QPointF(s.x() * sx, s.y() * sy)));
+    }
+    m_rect = boxRect();
+    placeLabel();
+    hideMarkers();
+}
+
+QRectF QGraphicsItemFlagRect::boxRect() const
+{
+    const QPointF a = m_handles[0]->pos(), b = m_handles[2]->pos();
+    return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                  QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+void QGraphicsItemFlagRect::placeMarkers(const QRectF &r)
+{
+    if (!m_state.hasResult || (!m_high && !m_low)) {
+        hideMarkers();
+        return;
+    }
+    const double W = double(m_result.DownRight.x) - m_result.TopLeft.x;
+    const double H = double(m_result.DownRight.y) - m_result.TopLeft.y;
+    // A flat box in the record gives no position for the markers.
+    if (W == 0 || H == 0) {
+        hideMarkers();
+        return;
+    }
+    auto map = [&](const MtXY &p) {
+        return QPointF(r.x() + (p.x - double(m_result.TopLeft.x)) * r.width() / W,
+                       r.y() + (p.y - double(m_result.TopLeft.y)) * r.height() / H);
+    };
+    if (m_high && HighTempIndication) {
+        m_maxMarker->setPos(map(m_result.MaxPt));
+        m_maxMarker->show();
+    } else {
+        m_maxMarker->hide();
+    }
+    if (m_low && LowTempIndication) {
+        m_minMarker->setPos(map(m_result.MinPt));
+        m_minMarker->show();
+    } else {
+        m_minMarker->hide();
+    }
+}
+
+bool QGraphicsItemFlagRect::isLocalAlarm(const MT_RECT &r, int mode, float upper, float lower) const
+{
+    switch (mode) {
+    case 1: return r.MaxTemper > upper;
+    case 2: return lower > r.MinTemper;
+    case 3: return r.MaxTemper >= lower && r.MinTemper <= upper;
+    case 4: return r.MaxTemper < lower || r.MinTemper > upper;
+    case 5: return r.MaxTemper - r.AvgTemper > upper;
+    case 6: return r.AvgTemper - r.MinTemper > lower;
+    default: return false;
+    }
+}
+
+QRectF QGraphicsItemFlagRect::boundingRect() const
+{
+    return m_rect;
+}
+
+void QGraphicsItemFlagRect::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    m_handlesVisible = option->state & QStyle::State_Selected;
+    for (QGraphicsItemFlagHandle *h : m_handles)
+        m_handlesVisible = m_handlesVisible || h->isSelected();
+    painter->setBrush(Qt::NoBrush);
+    m_pen.setColor(QColor(0, 0, 0, 255));
+    m_pen.setWidth(3);
+    painter->setPen(m_pen);
+    painter->drawRect(m_rect);
+    m_pen.setColor(m_state.shownColor());
+    m_pen.setWidth(1);
+    painter->setPen(m_pen);
+    painter->drawRect(m_rect);
+}
+
+void QGraphicsItemFlagRect::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    if (!m_menu)
+        return;
+    if (scene())
+        scene()->clearSelection();
+    setSelected(true);
+    if (QGraphicsSceneDraw *s = m_state.scene()) {
+        if (s->drawMaxAction()) {
+            s->drawMaxAction()->setChecked(m_chartMax);
+            s->drawMinAction()->setChecked(m_chartMin);
+            s->drawAvgAction()->setChecked(m_chartAvg);
+        }
+    }
+    m_menu->exec(event->screenPos());
+}
+
+void QGraphicsItemFlagRect::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        if (m_state.inScene()) {
+            setSelected(true);
+            m_state.scene()->deleteCurItem();
+            return;
+        }
+        event->accept();
+        return;
+    }
+    QGraphicsItem::keyPressEvent(event);
+}
+
+void QGraphicsItemFlagRect::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem::mouseReleaseEvent(event);
+    if (m_state.inScene())
+        m_state.scene()->Send_AddRect(this);
+}
+
+void QGraphicsItemFlagRect::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem::mouseDoubleClickEvent(event);
+    editProperties();
+}
+
+QVariant QGraphicsItemFlagRect::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (scene()) {
+        if (change == ItemScenePositionHasChanged) {
+            updateRecordPos();
+            placeLabel();
+            hideMarkers();
+            if (m_state.inScene())
+                m_state.scene()->setHoverState(1);
+        } else if (change == ItemSelectedHasChanged) {
+            prepareGeometryChange();
+        }
+    }
+    return QGraphicsItem::itemChange(change, value);
+}
+
+void QGraphicsItemFlagRect::editProperties()
+{
+    const DlgItemFlagProFactory &factory = dlgItemFlagProFactory();
+    std::unique_ptr<DlgItemFlagProInterface> dlg = factory ? factory() : nullptr;
+    if (!dlg) {
+        qWarning() << "No item properties dialog available";
+        return;
+    }
+    dlg->SetTitle(m_state.label()->name());
+    dlg->SetAlarm(m_result.AlarmType);
+    dlg->SetLocalParameters(m_result.EmissX1000, m_result.BKTemper, int(m_result.ObjDistX10));
+    dlg->SetTempDisplayIndex(m_displayIndex);
+    dlg->SetColor(m_state.shownColor());
+    dlg->SetTempIndication(m_high, m_low);
+    dlg->SetTempUnit(m_state.tempUnit);
+    if (!dlg->exec())
+        return;
+    m_state.setColor(dlg->GetColor());
+    m_displayIndex = dlg->GetTempDisplayIndex();
+    m_high = dlg->IsHighTempIndication();
+    m_low = dlg->IsLowTempIndication();
+    if (!m_high)
+        m_maxMarker->hide();
+    if (!m_low)
+        m_minMarker->hide();
+    if (!m_state.inScene())
+        return;
+    QGraphicsSceneDraw *s = m_state.scene();
+    s->update();
+    emit s->signal_AlarmRect(number(), dlg->GetAlarmMode(), dlg->GetRectAlarmUpperBound(), dlg->GetRectAlarmLowerBound());
+    float emissivity = 0, bk = 0, distance = 0;
+    dlg->GetLocalParameters(emissivity, bk, distance);
+    emit s->signal_LocalParams_Rect(number(), qRound(emissivity * 1000.0f), bk, qRound(distance * 10.0f));
+    m_state.localAlarmMode = dlg->GetAlarmMode();
+    m_state.localUpper = dlg->GetAlarmUpperBoundEx();
+    m_state.localLower = dlg->GetAlarmLowerBoundEx();
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "MarkerInfo.h"
+#include "MeasureItemState.h"
+
+#include <QGraphicsItem>
+#include <QPen>
+
+class QGraphicsItemFlagHandle;
+class QGraphicsItemSmallTriangle;
+class QGraphicsSceneDraw;
+class QMenu;
+
+// The box measurement item: an axis-parallel rectangle with four corner handles, standing
+// for one box object of the camera, with its hottest and coldest points marked.
+class QGraphicsItemFlagRect : public QGraphicsItem
+{
+public:
+    QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu);
+    QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu, int number);
+    ~QGraphicsItemFlagRect() override;
+
+    int number() const { return m_state.number(); }
+    void setNumber(int number) { m_state.setNumber(number); }
+    void setColor(const QColor &color) { m_state.setColor(color); }
+    QColor color() const { return m_state.shownColor(); }
+    void setTempUnit(int unit) { m_state.tempUnit = unit; }
+    bool hasResult() const { return m_state.hasResult; }
+    void setHasResult(bool on) { m_state.hasResult = on; }
+    bool isAlarming() const { return m_state.alarming; }
+    QGraphicsItemStaticText *label() const { return m_state.label(); }
+    const MT_RECT &record() const { return m_record; }
+    const MT_RECT &result() const { return m_result; }
+
+    bool chartMax() const { return m_chartMax; }
+    bool chartMin() const { return m_chartMin; }
+    bool chartAvg() const { return m_chartAvg; }
+    void setChartMax(bool on) { m_chartMax = on; }
+    void setChartMin(bool on) { m_chartMin = on; }
+    void setChartAvg(bool on) { m_chartAvg = on; }
+    int displayIndex() const { return m_displayIndex; }
+    void setDisplayIndex(int index) { m_displayIndex = index; }
+    bool highIndication() const { return m_high; }
+    void setHighIndication(bool on) { m_high = on; }
+    bool lowIndication() const { return m_low; }
+    void setLowIndication(bool on) { m_low = on; }
+
+    void measureInfo(RectInfo &info);
+    void resultInfo(RectInfo &info) const;
+    void setResult(bool hasResult, const MT_RECT &result);
+    void updateRecordPos();
+    void editProperties();
+
+    void startAt(const QPointF &p);
+    void setRect(const QRectF &r);
+    // The corner rule; next is the position the moved handle is about to take, if moving.
+    void handleMoved(int role, const QPointF *next = nullptr);
+    void scaleHandles(float sx, float sy);
+    QRectF boxRect() const;
+    QRectF rect() const { return m_rect; }
+    void placeMarkers(const QRectF &r);
+    bool isLocalAlarm(const MT_RECT &result, int mode, float upper, float lower) const;
+
+    QGraphicsItemFlagHandle *handle(int role) const { return m_handles[role]; }
+    QGraphicsItemSmallTriangle *maxMarker() const { return m_maxMarker; }
+    QGraphicsItemSmallTriangle *minMarker() const { return m_minMarker; }
+
+    // Shared with the circle: spans the rectangle from the moved handle and its opposite and
+    // puts the four handles back on the corners with their roles clockwise.
+    static QRectF cornerRule(QGraphicsItemFlagHandle *const handles[4], int role, const QPointF *next);
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    int type() const override { return 2; }
+
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+
+private:
+    void init();
+    void hideMarkers();
+    void placeLabel();
+
+    MeasureItemState m_state;
+    QMenu *m_menu;
+    QGraphicsItemFlagHandle *m_handles[4];
+    QGraphicsItemSmallTriangle *m_maxMarker;
+    QGraphicsItemSmallTriangle *m_minMarker;
+    QRectF m_rect;
+    bool m_handlesVisible = true;
+    MT_RECT m_record{};
+    MT_RECT m_result{};
+    bool m_chartMax = false;
+    bool m_chartMin = false;
+    bool m_chartAvg = false;
+    int m_displayIndex = 0;
+    bool m_high = true;
+    bool m_low = true;
+    QPen m_pen;
+};

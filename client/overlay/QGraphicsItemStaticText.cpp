@@ -1,0 +1,60 @@
+#include "QGraphicsItemStaticText.h"
+
+#include "ProgramSettings.h"
+
+#include <QPainter>
+#include <QTextOption>
+
+QGraphicsItemStaticText::QGraphicsItemStaticText()
+{
+    m_font.setFamily(QStringLiteral("SimSun"));
+    m_font.setPixelSize(12);
+}
+
+void QGraphicsItemStaticText::setName(const QString &name)
+{
+    m_name = name;
+    // The reference spot of Russian installations carries its own name.
+    if (s_LanguageType == Lan_Russian && m_name == QLatin1String("Sp17"))
+        m_name = QStringLiteral("АЧТ");
+}
+
+void QGraphicsItemStaticText::setValueText(const QString &text)
+{
+    m_valueText = text;
+    update();
+}
+
+QString QGraphicsItemStaticText::composedText() const
+{
+    if (!m_valueText.isEmpty())
+        return m_name + QLatin1Char('\n') + m_valueText;
+    return QLatin1Char('\n') + m_name;
+}
+
+QRectF QGraphicsItemStaticText::boundingRect() const
+{
+    return QRectF(-30, -20, 60, 40);
+}
+
+void QGraphicsItemStaticText::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    m_shownText = composedText();
+    const QRectF r = boundingRect();
+    if (m_outlined && bUSingOutlineText) {
+        // A one-pixel black rim: the text drawn at the eight neighbour positions first.
+        painter->save();
+        painter->setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->setFont(m_font);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dx || dy)
+                    painter->drawText(r.translated(dx, dy), m_shownText, QTextOption());
+        painter->restore();
+    }
+    m_pen.setColor(m_color);
+    painter->setPen(m_pen);
+    painter->setFont(m_font);
+    painter->drawText(r, m_shownText, QTextOption());
+}
