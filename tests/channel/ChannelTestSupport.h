@@ -141,6 +141,7 @@ struct SimChannel
             out.push_back(r.first);
         return out;
     }
+    // Connections to the command port; Open's reachability test makes the first.
     int connects() const
     {
         int n = 0;

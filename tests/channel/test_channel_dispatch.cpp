@@ -66,6 +66,7 @@ struct Fixture
         DUZ_ChannelSetOpt(ch, 21, reinterpret_cast<void *>(&onGrayHigh));
         DUZ_ChannelSetOpt(ch, 10, reinterpret_cast<void *>(&onEvent));
         DUZ_ChannelSetOpt(ch, 9, reinterpret_cast<void *>(&onMt));
+        log.clear();
     }
     ~Fixture() { DUZ_ChannelDestory(ch); }
     // The message is copied into a buffer of exactly its length, so ASan sees any read past it.

@@ -146,9 +146,13 @@ TEST(ChannelLinks, HeldMeasurementPortEndsTheChannel)
     sockaddr_in sa{};
     sa.sin_family = AF_INET;
     sa.sin_addr.s_addr = htonl(INADDR_ANY);
-    socklen_t len = sizeof sa;
-    ASSERT_EQ(bind(held, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
-    ASSERT_EQ(getsockname(held, reinterpret_cast<sockaddr *>(&sa), &len), 0);
+    int port = 30000;
+    for (; port < 40000; ++port) {
+        sa.sin_port = htons(uint16_t(port));
+        if (bind(held, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0)
+            break;
+    }
+    ASSERT_LT(port, 40000);
     channelTiming().measurePortBase = ntohs(sa.sin_port);
     channelTiming().measurePortSpan = 1;
     channelTiming().checkUdpTable = false;

@@ -23,7 +23,10 @@ TEST(ChannelLogin, RequestsRecordsThenHeartbeats)
     SimChannel s;
     ASSERT_TRUE(s.start({"--device-info", "caps=0x80,devType=5"}));
     ASSERT_EQ(s.open(1, 10, 0), 1);
-    ASSERT_TRUE(waitFor([&] { return std::count(s.codes().begin(), s.codes().end(), kHeartbeat) >= 3; }));
+    ASSERT_TRUE(waitFor([&] {
+        const std::vector<uint32_t> codes = s.codes();
+        return std::count(codes.begin(), codes.end(), kHeartbeat) >= 3;
+    }));
     const std::vector<uint32_t> codes = s.codes();
     ASSERT_GE(codes.size(), 6u);
     EXPECT_EQ(codes[0], kGetDeviceInfo);
@@ -101,7 +104,7 @@ TEST(ChannelLogin, SilentCameraByHeartbeatMode)
         DUZ_ChannelSetOpt(s.ch, 14, reinterpret_cast<void *>(&onInterruption));
         ASSERT_EQ(s.open(1, 0), 1);
         ASSERT_TRUE(waitFor([&] { return log.contains("Heart Break Time Out ! Auto Reconnect!"); }));
-        ASSERT_TRUE(waitFor([&] { return s.connects() >= 2; }));
+        ASSERT_TRUE(waitFor([&] { return s.connects() >= 3; }));
         EXPECT_GE(g_interruptions, 1);
         EXPECT_EQ(g_interruptions, log.count("Auto Reconnect!"));
         int32_t open = 0;
@@ -119,7 +122,7 @@ TEST(ChannelLogin, SilentCameraByHeartbeatMode)
         ASSERT_TRUE(waitFor([&] { return DUZ_ChannelQuery(s.ch, 0, &open) == 0; }));
         ASSERT_TRUE(waitFor([&] { return log.contains("Leave Tcp Thread!"); }));
         EXPECT_EQ(g_interruptions, 1);
-        EXPECT_EQ(s.connects(), 1);
+        EXPECT_EQ(s.connects(), 2);
         EXPECT_TRUE(log.contains("Exe Will Exit!"));
     }
     // Mode 2: silence is never a time-out.
@@ -133,7 +136,7 @@ TEST(ChannelLogin, SilentCameraByHeartbeatMode)
         int32_t flag = 0;
         EXPECT_EQ(DUZ_ChannelQuery(s.ch, 1, &flag), 1);
         EXPECT_FALSE(log.contains("Heart Break"));
-        EXPECT_EQ(s.connects(), 1);
+        EXPECT_EQ(s.connects(), 2);
     }
 }
 
@@ -145,7 +148,7 @@ TEST(ChannelLogin, ClosedPeerDoesNotSpinAndReconnects)
     // The camera drops the connection after the heart-beat (a reboot).
     ASSERT_TRUE(s.start({"--device-info", "caps=0", "--close-on", "0x80000103"}));
     ASSERT_EQ(s.open(1, 0), 1);
-    ASSERT_TRUE(waitFor([&] { return s.connects() >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return s.connects() >= 3; }));
     EXPECT_TRUE(log.contains("Auto Reconnect!"));
 }
 
@@ -157,7 +160,7 @@ TEST(ChannelLogin, SecondOpenKeepsHealthyChannel)
     ASSERT_EQ(s.open(), 1);
     EXPECT_EQ(s.open(), 1);
     EXPECT_TRUE(log.contains("channel is open"));
-    EXPECT_EQ(s.connects(), 1);
+    EXPECT_EQ(s.connects(), 2);
 }
 
 TEST(ChannelLogin, DestroyClosesAnOpenChannel)

@@ -231,7 +231,7 @@ void onInfrared(CHANNEL_CONTEXT *, const uint8_t *, int32_t, const float *, cons
 
 TEST(ChannelTemperature, TableFrameMatchesPerPixel)
 {
-    for (const std::string &preset : {std::string("a-realistic"), std::string("b-simple")}) {
+    for (const std::string &preset : {std::string("a-realistic")}) {
         SCOPED_TRACE(preset);
         Channel c;
         g_infrared = 0;

@@ -73,6 +73,8 @@ void onAnswer(const uint8_t *payload)
     g_answers.emplace_back(payload, payload + 220);
 }
 
+void onIgnored(const uint8_t *) {}
+
 double wallSeconds()
 {
     using namespace std::chrono;
@@ -113,15 +115,18 @@ TEST(ChannelSearch, OneCallbackPerCameraInOneSecond)
             ended = wallSeconds();
     });
     g_answers.clear();
-    int32_t started = 0;
-    std::thread([&] {
-        const int fd = ::open(("/run/netns/" + net.client).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0)
-            started = DUZ_SearchDevice(&onAnswer);
-        if (fd >= 0)
-            ::close(fd);
-    }).join();
-    ASSERT_EQ(started, 1);
+    auto search = [&](CHANNEL_SEARCH_CB cb) {
+        int32_t started = 0;
+        std::thread([&] {
+            const int fd = ::open(("/run/netns/" + net.client).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+            if (fd >= 0 && ::setns(fd, CLONE_NEWNET) == 0)
+                started = DUZ_SearchDevice(cb);
+            if (fd >= 0)
+                ::close(fd);
+        }).join();
+        return started;
+    };
+    ASSERT_EQ(search(&onAnswer), 1);
     ASSERT_TRUE(waitFor([&] { return ended > 0; }, 10000));
     ChannelSetLogHook(nullptr);
 
@@ -151,8 +156,11 @@ TEST(ChannelSearch, OneCallbackPerCameraInOneSecond)
     const QByteArray expected = QByteArray("BVRQ") + QByteArray::fromHex("00000C0000000000");
     EXPECT_EQ(probeBytes, expected);
 
-    // The probe on the wire, as tshark decodes it.
-    ASSERT_TRUE(tshark.waitForFinished(10000));
+    // The probe on the wire, as tshark decodes it. The capture may have begun a moment after
+    // its start line, so further searches send further probes until it has one.
+    for (int i = 0; i < 10 && !tshark.waitForFinished(2000); ++i)
+        search(&onIgnored);
+    ASSERT_EQ(tshark.state(), QProcess::NotRunning);
     QProcess read;
     read.start("tshark", {"-r", capture, "-T", "fields", "-e", "ip.dst", "-e", "udp.dstport", "-e", "data.data"});
     ASSERT_TRUE(read.waitForFinished(30000));

@@ -95,9 +95,10 @@ int32_t DUZ_ChannelClose(CHANNEL_CONTEXT *ch)
 {
     if (!ch)
         return 0;
-    ch->open = 0;
+    // Links first, while the command link still carries their closing stream attributes.
     for (CHANNEL_LINK &link : ch->links)
         StopDataLink(&link);
+    ch->open = 0;
     if (ch->commandThread.joinable())
         ch->commandThread.join();
     return 1;
