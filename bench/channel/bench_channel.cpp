@@ -81,7 +81,7 @@ void RawFrame_AllCallbacks(benchmark::State &state)
         ChannelDispatch(f.ch, f.frame.data(), f.frame.size(), 1, f.conv);
     state.counters["x50fps"] = benchmark::Counter(double(state.iterations()) / 50.0, benchmark::Counter::kIsRate);
 }
-BENCHMARK(RawFrame_AllCallbacks)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawFrame_AllCallbacks)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::atomic<long> g_frames{0};
 void countRaw(CHANNEL_CONTEXT *, const uint16_t *, int32_t, int32_t, int32_t) { ++g_frames; }
