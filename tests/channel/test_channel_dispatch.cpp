@@ -164,6 +164,15 @@ TEST(ChannelDispatch, RecordsAndAlarms)
     EXPECT_EQ(f.calls.rects[0].centreY, 30);
     EXPECT_EQ(f.calls.rects[0].maxTemper, 99);
     EXPECT_EQ(f.calls.rects[0].maxPoint, 0x00140015u);
+    // Temperatures beyond 16 bits and corners beyond the signed range stay in range.
+    putF(rect, 64, 1e9f);
+    putF(rect, 32, -1e9f);
+    rect[8] = 0xFF, rect[9] = 0xFF;
+    f.dispatch(0x1132, rect);
+    ASSERT_EQ(f.calls.rects.size(), 2u);
+    EXPECT_EQ(f.calls.rects[1].temper, 32767);
+    EXPECT_EQ(f.calls.rects[1].maxTemper, -32768);
+    EXPECT_EQ(f.calls.rects[1].centreX, 32767);
 
     // Preset-marker JSON, good and bad.
     const std::string json = R"({"preset":7,"pts":[{"no":1,"x":2,"y":3}],"lis":[],"bxs":[]})";

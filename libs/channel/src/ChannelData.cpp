@@ -103,9 +103,12 @@ void HandleRealTime(CHANNEL_CONTEXT *ch, const uint8_t *msg, size_t len, DataRoa
         ch->points.assign(size_t(ch->pointCount) * kPointBytes, 0);
         ch->lines.assign(size_t(ch->lineCount) * kLineBytes, 0);
         ch->rects.assign(size_t(ch->rectCount) * kLineBytes, 0);
-        std::memcpy(ch->points.data(), msg + word(msg, 5), ch->points.size());
-        std::memcpy(ch->lines.data(), msg + word(msg, 8), ch->lines.size());
-        std::memcpy(ch->rects.data(), msg + word(msg, 11), ch->rects.size());
+        if (!ch->points.empty())
+            std::memcpy(ch->points.data(), msg + word(msg, 5), ch->points.size());
+        if (!ch->lines.empty())
+            std::memcpy(ch->lines.data(), msg + word(msg, 8), ch->lines.size());
+        if (!ch->rects.empty())
+            std::memcpy(ch->rects.data(), msg + word(msg, 11), ch->rects.size());
         std::memcpy(ch->imgInfo, msg + word(msg, 14), kImgInfoBytes);
         ch->tempDataFlag = 1;
         if (road == DataRoad::Process) {

@@ -12,6 +12,7 @@
 #include "DeviceRecords.h"
 #include "LittleEndian.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cJSON.h>
 #include <cstring>
@@ -137,6 +138,14 @@ void deviceRecord(CHANNEL_CONTEXT *ch, const uint8_t *msg, size_t len)
     commandResult(ch, 1012, 1);
 }
 
+// Float to 16 bits without leaving the range (a hostile record may carry anything).
+int16_t saturate16(double v)
+{
+    if (!(v == v))
+        return 0;
+    return int16_t(std::clamp(v, -32768.0, 32767.0));
+}
+
 void rectAlarm(CHANNEL_CONTEXT *ch, const uint8_t *msg, size_t len)
 {
     if (len < kRectAlarmBytes) {
@@ -149,10 +158,10 @@ void rectAlarm(CHANNEL_CONTEXT *ch, const uint8_t *msg, size_t len)
         ch->rectAlarmRecord.assign(msg, msg + kRectAlarmBytes);
         const int x0 = LittleEndian::u16(msg + 4), y0 = LittleEndian::u16(msg + 6);
         const int x1 = LittleEndian::u16(msg + 8), y1 = LittleEndian::u16(msg + 10);
-        info.temper = int16_t(LittleEndian::f32(msg + 64));
-        info.centreX = int16_t(double(x0 + (x1 - x0) / 2) + 0.5);
-        info.centreY = int16_t(double(y0 + (y1 - y0) / 2) + 0.5);
-        info.maxTemper = int16_t(LittleEndian::f32(msg + 32));
+        info.temper = saturate16(LittleEndian::f32(msg + 64));
+        info.centreX = saturate16(double(x0 + (x1 - x0) / 2) + 0.5);
+        info.centreY = saturate16(double(y0 + (y1 - y0) / 2) + 0.5);
+        info.maxTemper = saturate16(LittleEndian::f32(msg + 32));
         info.maxPoint = LittleEndian::u32(msg + 44);
         ch->rectAlarmInfo = info;
     }

@@ -345,9 +345,14 @@ extern "C" int32_t DUZ_ChannelRead(CHANNEL_CONTEXT *ch, int32_t code, void *argu
             return 0;
         ReaderScope r(ch);
         auto *m = static_cast<uint8_t *>(argument);
-        std::memcpy(m, ch->points.data(), std::min<size_t>(ch->pointCount, 48) * kPointBytes);
-        std::memcpy(m + 2880, ch->lines.data(), std::min<size_t>(ch->lineCount, 48) * kLineBytes);
-        std::memcpy(m + 6912, ch->rects.data(), std::min<size_t>(ch->rectCount, 48) * kLineBytes);
+        auto copy = [](uint8_t *to, const std::vector<uint8_t> &from, size_t count, size_t size) {
+            const size_t n = std::min(std::min<size_t>(count, 48) * size, from.size());
+            if (n)
+                std::memcpy(to, from.data(), n);
+        };
+        copy(m, ch->points, ch->pointCount, kPointBytes);
+        copy(m + 2880, ch->lines, ch->lineCount, kLineBytes);
+        copy(m + 6912, ch->rects, ch->rectCount, kLineBytes);
         return 1;
     }
     case 25:

@@ -72,9 +72,8 @@ int GrayConverter::GrayStretch(const uint16_t *frame, int w, int h)
     const double gain = 256.0 / (high - low) * (double(contrast) / 130.0 + 1.0);
     const int16_t *px = reinterpret_cast<const int16_t *>(frame);
     for (size_t i = 0; i < n; ++i) {
-        double v = gain * (double(px[i]) - mean) + 128.0 + double(brightness);
-        int iv = int(v);
-        gray[i] = uint8_t(std::clamp(iv, 0, 255));
+        const double v = gain * (double(px[i]) - mean) + 128.0 + double(brightness);
+        gray[i] = uint8_t(int(std::clamp(v, 0.0, 255.0)));
     }
     return 1;
 }
