@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -168,6 +169,36 @@ TEST(ChannelWrite, GoldenFrames)
     }
     ASSERT_EQ(t.size(), 2u);
     EXPECT_GE(t[1] - t[0], 0.095);
+}
+
+TEST(ChannelWrite, ShowOsdFollowsTheNextDeviceRecord)
+{
+    SimChannel s;
+    ASSERT_TRUE(s.start({"--device-info", "caps=0x80,devType=5"}));
+    ASSERT_EQ(s.open(2, 10, 1), 1);
+    ASSERT_TRUE(waitFor([&] { return s.requests().size() >= 3; }));
+    int8_t enables[4] = {1, 0, -1, 1};
+    ASSERT_EQ(DUZ_ChannelWrite(s.ch, 1073, enables), 1);
+    std::vector<QByteArray> osd;
+    ASSERT_TRUE(waitFor([&] {
+        osd.clear();
+        for (auto &r : s.requests())
+            if (r.first == 0x80000017)
+                osd.push_back(r.second);
+        return osd.size() >= 4;
+    }));
+    ASSERT_EQ(osd.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(osd[size_t(i)].size(), 136);
+        EXPECT_EQ(osd[size_t(i)].left(4), QByteArray("BVRQ"));
+        EXPECT_EQ(osd[size_t(i)].mid(4, 4), u32(uint32_t(i)));
+        EXPECT_EQ(osd[size_t(i)].mid(20, 4), u32(4));
+        EXPECT_EQ(osd[size_t(i)].mid(24, 4), u32(uint32_t(int32_t(enables[i]))));
+    }
+    // The device-record request went first, and the pending request is used once.
+    const std::vector<uint32_t> codes = s.codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0x8000000Fu), 2);
 }
 
 TEST(ChannelWrite, OversizedPayloadMakesNoFrame)

@@ -143,6 +143,13 @@ int main(void)
     fb.buffer = frame;
     CHECK(DUZ_ChannelRead(ch, 1, &fb) == 0); /* no raw frame has come */
     CHECK(DUZ_ChannelRead(ch, 99, &fb) == 0);
+    /* Lens position: a fresh DSP record asked for and waited for. */
+    int32_t lens[3] = {7, -1, 5000};
+    CHECK(DUZ_ChannelRead(ch, 25, lens) == 1);
+    CHECK(lens[0] == 1);
+    uint8_t dsp[164];
+    CHECK(DUZ_ChannelRead(ch, 21, dsp) == 1);
+    CHECK(lens[1] == (dsp[100] | (dsp[101] << 8)));
     CHECK(DUZ_ChannelWrite(ch, 1011, NULL) == 1);
     uint8_t palette = 3;
     CHECK(DUZ_ChannelWrite(ch, 1009, &palette) == 1);
