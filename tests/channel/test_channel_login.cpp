@@ -89,7 +89,7 @@ TEST(ChannelLogin, LegacyCameraSetUpTable)
     }
 }
 
-int g_interruptions;
+std::atomic<int> g_interruptions;
 void onInterruption(CHANNEL_CONTEXT *) { ++g_interruptions; }
 
 TEST(ChannelLogin, SilentCameraByHeartbeatMode)

@@ -4,6 +4,7 @@
 #include "DUZ_SDK_CHANNEL.h"
 
 #include <fcntl.h>
+#include <stdatomic.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -59,7 +60,7 @@ static double now_ms(void)
     return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
-static volatile int commands_ok;
+static atomic_int commands_ok;
 static void on_command(CHANNEL_CONTEXT *ch, int32_t code, int32_t success)
 {
     (void)ch;
