@@ -160,6 +160,8 @@ TEST(ChannelLogin, SecondOpenKeepsHealthyChannel)
     ASSERT_EQ(s.open(), 1);
     EXPECT_EQ(s.open(), 1);
     EXPECT_TRUE(log.contains("channel is open"));
+    EXPECT_EQ(log.count("Enter Tcp Thread!"), 1);
+    ASSERT_TRUE(waitFor([&] { return s.connects() >= 2; }));
     EXPECT_EQ(s.connects(), 2);
 }
 
