@@ -122,6 +122,41 @@ TEST(ChannelLinks, HostReadsWholeFramesDuringA50FpsStream)
     EXPECT_EQ(broken, 0);
 }
 
+std::atomic<int> g_jpegs, g_badJpegs;
+void onJpeg(CHANNEL_CONTEXT *, const uint8_t *jpeg, int32_t length)
+{
+    const uint8_t seed = uint8_t(jpeg[4] - 4 * 131);
+    bool whole = length == 60000;
+    for (int32_t i = 4; whole && i < length; ++i)
+        whole = jpeg[i] == uint8_t(i * 131 + seed);
+    (whole ? g_jpegs : g_badJpegs)++;
+}
+
+TEST(ChannelLinks, JpegLinkKeepsTheLastPicture)
+{
+    FastTiming fast;
+    g_jpegs = 0;
+    g_badJpegs = 0;
+    SimChannel s;
+    ASSERT_TRUE(s.start({"--device-info", "caps=0x08", "--data-frames", "3"}));
+    DUZ_ChannelSetOpt(s.ch, 7, reinterpret_cast<void *>(&onJpeg));
+    CHANNEL_OPEN_PARAM p = SimChannel::param(s.port, 2, 10, 1);
+    p.linkStart[2] = CHANNEL_LINK_START{1, 0, 10, 0, 0};
+    ASSERT_EQ(DUZ_ChannelOpen(s.ch, &p), 1);
+    ASSERT_TRUE(waitFor([&] { return g_jpegs >= 3; }));
+    EXPECT_EQ(g_badJpegs, 0);
+    std::vector<uint8_t> out(1u << 20);
+    CHANNEL_FRAME_BUFFER fb{out.data(), 0, 0, 0};
+    ASSERT_EQ(DUZ_ChannelRead(s.ch, 2, &fb), 1);
+    EXPECT_EQ(fb.length, 60000);
+    EXPECT_EQ(DUZ_ChannelRead(s.ch, 2, &fb), 0);
+    // Stopping the link through Perform sends the closing attribute over the command link.
+    CHANNEL_LINK_START stop{0, 0, 0, 0, 0};
+    EXPECT_EQ(DUZ_ChannelPerform(s.ch, 2, &stop), 1);
+    ASSERT_TRUE(waitFor([&] { return attributes(s).size() >= 2; }));
+    EXPECT_EQ(attributes(s).back().left(3), QByteArray::fromHex("020000"));
+}
+
 TEST(ChannelLinks, ListenerWithoutCameraGivesUp)
 {
     FastTiming fast;
