@@ -445,10 +445,13 @@ int32_t ChannelWriteCode(CHANNEL_CONTEXT *ch, int32_t code, const void *argument
     case 1073: {
         if (!a)
             return 0;
+        // Stored before the request goes, so a quick answer cannot pass it by.
+        {
+            std::lock_guard<std::recursive_mutex> guard(ch->lock);
+            ch->pendingCode = 1073;
+            std::memcpy(ch->pendingBytes, a, 4);
+        }
         ChannelWriteCode(ch, 1012, nullptr);
-        std::lock_guard<std::recursive_mutex> guard(ch->lock);
-        ch->pendingCode = 1073;
-        std::memcpy(ch->pendingBytes, a, 4);
         return 1;
     }
     case 1020: {
