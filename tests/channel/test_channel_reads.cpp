@@ -7,6 +7,7 @@
 #include "MtBlockPresets.h"
 
 #include "DUZ_SDK_MT.h"
+#include "LittleEndian.h"
 #include "PaletteTable.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,37 @@ TEST(ChannelReads, FramesAndPictures)
     c.rawFrame(ramp(384, 288, 0, 500));
     ASSERT_EQ(DUZ_ChannelRead(c.ch, 1, &fb), 1);
     EXPECT_EQ(fb.width, 384);
+}
+
+int g_raw, g_gray, g_rgb;
+void countRaw(CHANNEL_CONTEXT *, const uint16_t *, int32_t len, int32_t w, int32_t h) { g_raw += len == 614400 && w == 640 && h == 480; }
+void countGray(CHANNEL_CONTEXT *, const uint8_t *, int32_t len, int32_t, int32_t) { g_gray += len == 640 * 480; }
+void countRgb(CHANNEL_CONTEXT *, const uint8_t *, int32_t len, int32_t, int32_t) { g_rgb += len == 640 * 480 * 3; }
+
+TEST(ChannelReads, Camera7PicturesThroughThePipeline)
+{
+    Channel c;
+    g_raw = g_gray = g_rgb = 0;
+    DUZ_ChannelSetOpt(c.ch, 4, reinterpret_cast<void *>(&countRaw));
+    DUZ_ChannelSetOpt(c.ch, 5, reinterpret_cast<void *>(&countGray));
+    DUZ_ChannelSetOpt(c.ch, 6, reinterpret_cast<void *>(&countRgb));
+    std::vector<uint8_t> dev(1704, 0);
+    dev[178] = 7;
+    c.dispatch(0x100F, dev);
+    // Palette writes of this camera stay in the library: nothing is sent, the result is 0.
+    uint8_t palette = 4;
+    EXPECT_EQ(DUZ_ChannelWrite(c.ch, 1009, &palette), 0);
+    EXPECT_EQ(LittleEndian::u32(c.ch->imgInfo + 72), 4u);
+    c.rawFrame(ramp(640, 480, 1000, 3000));
+    EXPECT_EQ(g_raw, 1);
+    EXPECT_EQ(g_gray, 1);
+    EXPECT_EQ(g_rgb, 1);
+    static std::vector<uint8_t> out(3u << 20);
+    CHANNEL_FRAME_BUFFER fb{out.data(), 0, 0, 0};
+    ASSERT_EQ(DUZ_ChannelRead(c.ch, 17, &fb), 1);
+    EXPECT_EQ(fb.length, 640 * 480 * 3);
+    ASSERT_EQ(DUZ_ChannelRead(c.ch, 1, &fb), 1);
+    EXPECT_EQ(fb.length, 614400);
 }
 
 TEST(ChannelReads, ObjectsSettingsAndLens)
