@@ -150,6 +150,12 @@ TEST(ChannelLogin, ClosedPeerDoesNotSpinAndReconnects)
     ASSERT_EQ(s.open(1, 0), 1);
     ASSERT_TRUE(waitFor([&] { return s.connects() >= 3; }));
     EXPECT_TRUE(log.contains("Auto Reconnect!"));
+    // The closed socket was read once, not polled again until the time-out.
+    ASSERT_TRUE(waitFor([&] { return log.count("Auto Reconnect!") >= 2; }));
+    DUZ_ChannelClose(s.ch);
+    const int closed = log.count("Camera closed the connection"), reconnects = log.count("Auto Reconnect!");
+    EXPECT_GE(closed, reconnects);
+    EXPECT_LE(closed, reconnects + 1); // the last connection may have closed before the channel did
 }
 
 TEST(ChannelLogin, SecondOpenKeepsHealthyChannel)

@@ -190,10 +190,12 @@ void TcpThread(CHANNEL_CONTEXT *ch)
                 ChannelPlatform::sleepMs(1);
             } else if (ChannelPlatform::waitReadable(fd, 1)) {
                 const ssize_t n = recv(fd, buffer.data(), buffer.size(), 0);
-                if (n > 0)
+                if (n > 0) {
                     commandAssembler->push(buffer.data(), long(n));
-                else
+                } else {
                     peerClosed = true;
+                    ChannelLog("DUZ-SDK: Camera closed the connection");
+                }
             }
             uint32_t code = 0;
             const long n = commandAssembler->pop(message.data(), &code);
