@@ -7,6 +7,7 @@
                     [--dsp-config distinct] [--flood-records COUNT]
                     [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
                     [--search-adapter ADDR [--search-payload HEX]]
+                    [--channel-search ADDR [--channel-search-answer good|badsum|tag116]...]
                     [--data-size KIND:SIZE]... [--data-frames N] [--data-silent-after N] [--upgrade connect|never]
 
 Prints "camsim command port N" once listening (N is the real port when 0 was asked),
@@ -19,7 +20,7 @@ import os
 import signal
 import sys
 
-from . import command_link, config_records, data_link, device_records, faults, measure_link, search_link
+from . import channel_search, command_link, config_records, data_link, device_records, faults, measure_link, search_link
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -100,6 +101,10 @@ def parse_args(argv):
                    help="whether the camera connects to the announced upgrade server")
     p.add_argument("--search-adapter", help="answer LAN searches on this adapter address")
     p.add_argument("--search-port", type=int, default=20008)
+    p.add_argument("--channel-search", metavar="ADDR",
+                   help="answer the channel library's LAN search (probe on 20007) on this adapter address")
+    p.add_argument("--channel-search-answer", action="append", default=[],
+                   choices=("good", "badsum", "tag116"), help="answers sent per probe, in order")
     p.add_argument("--search-payload", default=None, help="hex payload of the search answer")
     return p.parse_args(argv)
 
@@ -151,8 +156,15 @@ async def run(args):
         payload = bytes.fromhex(args.search_payload) if args.search_payload is not None else pattern(136)
         transport = await search_link.start(recorder, args.search_adapter, payload, args.search_port)
         print("camsim search ready", flush=True)
+    channel_transport = None
+    if args.channel_search:
+        channel_transport = await channel_search.start(recorder, args.channel_search,
+                                                       args.channel_search_answer or ["good"])
+        print("camsim channel search ready", flush=True)
     await stop.wait()
     watcher.cancel()
+    if channel_transport:
+        channel_transport.close()
     for srv in (server, measure):
         if srv:
             srv.close()
