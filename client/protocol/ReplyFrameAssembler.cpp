@@ -154,6 +154,7 @@ void ReplyFrameAssembler::placePiece(const TRANS_FRAME_HEADER &h, const uint8_t 
     if (s.lastSeen && s.pieces == s.total) {
         if (s.bytes == s.size) {
             s.state = Complete;
+            s.completedAs = ++m_completions;
         } else {
             qDebug().noquote().nospace() << "Reruvere-VID: Reply message dropped, pieces hold "
                                          << s.bytes << " of " << s.size << " bytes";
@@ -248,23 +249,25 @@ int ReplyFrameAssembler::hasComplete() const
 
 int ReplyFrameAssembler::pop(void *destination, uint32_t *length, uint32_t *replyCode)
 {
+    int first = -1;
     for (int i = 0; i < kSlots; ++i) {
-        Slot &s = m_slots[i];
-        if (s.state != Complete)
-            continue;
-        if (length)
-            *length = s.bytes;
-        if (replyCode)
-            *replyCode = s.replyCode;
-        if (destination) {
-            std::memcpy(destination, s.data.get(), s.bytes);
-            s.state = Free;
-            s.bytes = 0;
-            s.replyCode = 0;
-        }
-        return i;
+        if (m_slots[i].state == Complete && (first < 0 || m_slots[i].completedAs < m_slots[first].completedAs))
+            first = i;
     }
-    return -1;
+    if (first < 0)
+        return -1;
+    Slot &s = m_slots[first];
+    if (length)
+        *length = s.bytes;
+    if (replyCode)
+        *replyCode = s.replyCode;
+    if (destination) {
+        std::memcpy(destination, s.data.get(), s.bytes);
+        s.state = Free;
+        s.bytes = 0;
+        s.replyCode = 0;
+    }
+    return first;
 }
 
 int ReplyFrameAssembler::checkHeader(const uint8_t *frame, size_t length)

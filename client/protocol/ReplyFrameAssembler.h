@@ -37,7 +37,8 @@ public:
     int push(const void *bytes, long count);
     // 1 when some slot holds a complete message.
     int hasComplete() const;
-    // Takes the complete slot with the lowest index: copies the message to `destination`
+    // Takes the complete slot that completed first, so messages leave in the order they
+    // were completed whatever slots they took: copies the message to `destination`
     // (room for 1 MiB) and frees the slot, or with a null destination only reports the
     // length. Returns the slot index, or -1 when nothing is complete.
     int pop(void *destination, uint32_t *length, uint32_t *replyCode);
@@ -65,6 +66,7 @@ private:
         uint32_t total = 0;      // uDataFrameTotal of the message
         bool lastSeen = false;   // the piece numbered `total` arrived
         SlotState state = Free;
+        uint64_t completedAs = 0; // order of completion, for handing messages out in order
         std::unique_ptr<uint8_t[]> data;   // 1 MiB
         std::unique_ptr<uint8_t[]> seen;   // one bit per piece number
     };
@@ -79,6 +81,7 @@ private:
     size_t m_write = 0;
     Slot m_slots[kSlots];
     int m_current = -1; // slot gathering the message begun by the most recent first piece
+    uint64_t m_completions = 0;
     uint64_t m_abandoned = 0;
     uint64_t m_rejected = 0;
 };

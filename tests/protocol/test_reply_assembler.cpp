@@ -123,7 +123,27 @@ TEST_F(Assembler, ThirteenFirstPiecesWithoutPops)
     EXPECT_EQ(a.push("", 0), ReplyFrameAssembler::PushConsumed) << "the waiting frame finds the freed slot";
     const auto popped = popAll();
     ASSERT_EQ(popped.size(), 12u);
-    EXPECT_EQ(popped[0].code, 0x2000u) << "it took the lowest free slot";
+    for (uint32_t i = 0; i < 11; ++i)
+        EXPECT_EQ(popped[i].code, 0x1101 + i) << "messages leave in the order they completed";
+    EXPECT_EQ(popped[11].code, 0x2000u);
+}
+
+TEST_F(Assembler, MessagesLeaveInTheOrderTheyCompletedWhateverTheirSlots)
+{
+    // The first message is taken, so the third one lands in the freed lower slot while the
+    // second still waits in a higher one: the second must still leave first.
+    ASSERT_EQ(push(join(cut(0x1001, pattern(3000, 1)))), ReplyFrameAssembler::PushConsumed);
+    ASSERT_EQ(push(join(cut(0x1002, pattern(3000, 2)))), ReplyFrameAssembler::PushConsumed);
+    uint32_t length = 0, code = 0;
+    EXPECT_EQ(a.pop(out.get(), &length, &code), 0);
+    EXPECT_EQ(code, 0x1001u);
+    ASSERT_EQ(push(join(cut(0x1003, pattern(3000, 3)))), ReplyFrameAssembler::PushConsumed);
+    const auto popped = popAll();
+    ASSERT_EQ(popped.size(), 2u);
+    EXPECT_EQ(popped[0].code, 0x1002u);
+    EXPECT_EQ(popped[0].bytes, pattern(3000, 2));
+    EXPECT_EQ(popped[1].code, 0x1003u);
+    EXPECT_EQ(popped[1].bytes, pattern(3000, 3));
 }
 
 TEST_F(Assembler, PiecesInAnyOrderAfterTheFirst)
