@@ -79,15 +79,18 @@ class UdpStream:
         loop = asyncio.get_running_loop()
         transport, _ = await loop.create_datagram_endpoint(asyncio.DatagramProtocol, remote_addr=(host, port))
         sent = [0]
+        # The camera never interleaves the frames of two messages on one stream.
+        one_message = asyncio.Lock()
 
         async def send(code, message, **extra):
-            self.recorder.record("udp", "sent", b"", code=code, size=len(message),
-                                 sha256=hashlib.sha256(message).hexdigest(), **extra)
-            for frame in transfer_frame.cut(code, message, a.max_frame):
-                transport.sendto(frame)
-                sent[0] += 1
-                if sent[0] % a.udp_pace == 0:
-                    await asyncio.sleep(0.0005)
+            async with one_message:
+                self.recorder.record("udp", "sent", b"", code=code, size=len(message),
+                                     sha256=hashlib.sha256(message).hexdigest(), **extra)
+                for frame in transfer_frame.cut(code, message, a.max_frame):
+                    transport.sendto(frame)
+                    sent[0] += 1
+                    if sent[0] % a.udp_pace == 0:
+                        await asyncio.sleep(0.0005)
 
         try:
             await asyncio.sleep(a.udp_delay)
