@@ -46,6 +46,7 @@ PyranoThread::~PyranoThread()
     if (m_faceCamera)
         m_faceCamera->CloseDevice();
     stopSession();
+    joinMtsWriters();
     for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
         link->stopLink();
     m_commandChannel.stopThread();
@@ -66,8 +67,11 @@ bool PyranoThread::IsHaiSiDevice() const { return deviceKind() == 1; }
 void PyranoThread::SetManagedDevice(const PtrDeviceData &device)
 {
     m_device = device;
-    if (device)
+    if (device) {
         device->session = this;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_referenceTemp = double(device->referenceTemp);
+    }
     m_commandChannel.setDeviceRecord(device);
 }
 
@@ -122,6 +126,7 @@ void PyranoThread::startSession()
         alarms.insert(ip, GlobalMtAlarm{});
     m_globalAlarm = alarms.value(ip);
     resetSessionState();
+    m_runDone.store(false);
     start();
 }
 
@@ -138,9 +143,13 @@ void PyranoThread::stopSession()
         std::lock_guard<std::mutex> lock(m_channelMutex);
         m_commandChannel.stopThread();
     }
+    // Joined even when it ended by itself (a failed bind), so nothing it touched is still
+    // in flight when the caller goes on.
+    wait();
+    (void)m_runDone.load(std::memory_order_acquire);
+    joinMtsWriters();
     if (!wasRunning)
         return;
-    wait();
     QString ip;
     int port = 0;
     GetDeviceAddress(ip, port);
@@ -212,6 +221,7 @@ void PyranoThread::run()
         m_commandChannel.stopThread();
     }
     qDebug() << "Reruvere-VID: PyranoThread::run() Leave";
+    m_runDone.store(true, std::memory_order_release);
 }
 
 void PyranoThread::slot_Passfirewall(int port)

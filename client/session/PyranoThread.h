@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class FaceCameraApi;
@@ -141,6 +142,9 @@ private:
 
     SessionTiming m_timing;
     std::atomic<bool> m_running{false};
+    // Raised as the last step of run(): Qt's join is invisible to ThreadSanitizer, this
+    // release/acquire pair makes the thread's work visibly happen before stopSession returns.
+    std::atomic<bool> m_runDone{true};
     std::atomic<SessionDecoder *> m_decoder{nullptr};
     std::atomic<SessionDecoder *> m_mirrorDecoder{nullptr};
     FaceCameraApi *m_faceCamera = nullptr;
@@ -160,6 +164,10 @@ private:
     std::mutex m_mtsMutex; // several dispatching threads push MTS chunks
     MtPacketRing m_packetRing;
     std::atomic<int> m_alarmCaptureHold{0};
+    // Writers of saved MTS chunks, one per save request; joined when the session stops.
+    std::mutex m_writersMutex;
+    std::vector<std::thread> m_mtsWriters;
+    void joinMtsWriters();
 
     // Shared with the GUI thread, under m_mutex.
     mutable std::mutex m_mutex;

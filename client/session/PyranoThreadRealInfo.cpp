@@ -151,10 +151,10 @@ uint16_t PyranoThread::GetDevicePointCount()
     return m_objectCount.valid() ? m_objectCount.points : 0;
 }
 
+// Read on the caller's thread (request operations of the channel), so it answers from the
+// session's copy, which the device record seeds when it is bound.
 double PyranoThread::GetReferenceTemp()
 {
-    if (m_device)
-        return double(m_device->referenceTemp);
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_referenceTemp;
 }

@@ -7,7 +7,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QThreadPool>
+#include <QPair>
+#include <QVector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -141,27 +142,49 @@ void PyranoThread::runUdpSession()
     assembler.destroy();
 }
 
-// Hands every waiting MTS chunk to a pool job with its own copy, then empties the queue.
+// Hands copies of every waiting MTS chunk to a writer thread, then empties the queue; the
+// session loop never waits for the disk.
 void PyranoThread::drainMtsSave()
 {
     QString ip;
     int port = 0;
     GetDeviceAddress(ip, port);
-    std::lock_guard<std::mutex> lock(m_mtsMutex);
-    const QString folder = m_mtsSavePath;
-    const int n = m_packetRing.count();
-    for (int i = 0; i < n; ++i) {
-        const uint8_t *data = nullptr;
-        int length = 0;
-        m_packetRing.pop(&data, &length);
-        if (!data || length <= 0)
-            continue;
-        const QByteArray chunk(reinterpret_cast<const char *>(data), length);
-        QThreadPool::globalInstance()->start([ip, folder, i, chunk] { writeMtcChunk(ip, folder, i, chunk); });
+    QVector<QPair<int, QByteArray>> chunks;
+    QString folder;
+    int n = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mtsMutex);
+        folder = m_mtsSavePath;
+        n = m_packetRing.count();
+        for (int i = 0; i < n; ++i) {
+            const uint8_t *data = nullptr;
+            int length = 0;
+            m_packetRing.pop(&data, &length);
+            if (data && length > 0)
+                chunks.append({i, QByteArray(reinterpret_cast<const char *>(data), length)});
+        }
+        m_packetRing.clear();
     }
-    m_packetRing.clear();
     m_mtsSavePending.store(false);
+    if (!chunks.isEmpty()) {
+        std::lock_guard<std::mutex> lock(m_writersMutex);
+        m_mtsWriters.emplace_back([ip, folder, chunks] {
+            for (const auto &c : chunks)
+                writeMtcChunk(ip, folder, c.first, c.second);
+        });
+    }
     qDebug() << "Save Rec Files " << n;
+}
+
+void PyranoThread::joinMtsWriters()
+{
+    std::vector<std::thread> writers;
+    {
+        std::lock_guard<std::mutex> lock(m_writersMutex);
+        writers.swap(m_mtsWriters);
+    }
+    for (std::thread &t : writers)
+        t.join();
 }
 
 void PyranoThread::buildMeasureObjects(uint32_t type, const char *data, int length)
