@@ -12,12 +12,14 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QString>
 #include <QThread>
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -81,6 +83,18 @@ public:
     UpgradeTcpThread *GetUpgradeTcpThread() const { return m_upgradeServer; }
 
     void SetReferenceTemp(double celsius);
+
+    // Hand-over of measurement objects between the overlay and the camera. Kind 1 sends
+    // them through the command channel at once, in list (deletions: ascending) order.
+    void SetMtObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                      const std::vector<RectInfo> &rects);
+    void DeleteMtObjects(const std::set<int> &points, const std::set<int> &lines, const std::set<int> &rects);
+    // The published camera table for the overlay: objects switched on and inside the image;
+    // the others are switched off in the published table.
+    void GetMtObjectsForView(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
+                             std::vector<RectInfo> &rects);
+    // Removes the indexes whose camera record exists and is switched off.
+    void PruneMtObjects(QMap<int, PointInfo> &points, QMap<int, LineInfo> &lines, QMap<int, RectInfo> &rects) const;
     void checkRealInfo(const char *data, int length);
     void storeRawFrame(const char *data, int length);
 

@@ -242,3 +242,93 @@ QByteArray PyranoThread::GetStoredRawFrame() const
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_image.rawData();
 }
+
+void PyranoThread::SetMtObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                                const std::vector<RectInfo> &rects)
+{
+    if (deviceKind() != 1)
+        return;
+    for (const PointInfo &p : points)
+        m_commandChannel.Send_SetPointInfoPosition(uint16_t(p.index),
+                                                   QJ_POINT{p.point.stPt.x, p.point.stPt.y}, 1);
+    for (const LineInfo &l : lines)
+        m_commandChannel.Send_SetLineInfoPosition(uint16_t(l.index), QJ_POINT{l.line.StartPt.x, l.line.StartPt.y},
+                                                  QJ_POINT{l.line.EndPt.x, l.line.EndPt.y}, 1);
+    for (const RectInfo &r : rects)
+        m_commandChannel.Send_SetRectInfoPosition(uint16_t(r.index), QJ_POINT{r.rect.TopLeft.x, r.rect.TopLeft.y},
+                                                  QJ_POINT{r.rect.DownRight.x, r.rect.DownRight.y}, 1);
+}
+
+void PyranoThread::DeleteMtObjects(const std::set<int> &points, const std::set<int> &lines, const std::set<int> &rects)
+{
+    if (deviceKind() != 1)
+        return;
+    for (int i : points)
+        m_commandChannel.Send_SetPointInfoPosition(uint16_t(i), QJ_POINT{10, 10}, 0);
+    for (int i : lines)
+        m_commandChannel.Send_SetLineInfoPosition(uint16_t(i), QJ_POINT{10, 10}, QJ_POINT{20, 20}, 0);
+    for (int i : rects)
+        m_commandChannel.Send_SetRectInfoPosition(uint16_t(i), QJ_POINT{10, 10}, QJ_POINT{20, 20}, 0);
+}
+
+void PyranoThread::GetMtObjectsForView(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
+                                       std::vector<RectInfo> &rects)
+{
+    points.clear();
+    lines.clear();
+    rects.clear();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_objectCount.valid())
+        return;
+    auto inside = [this](const MtXY &p) { return p.x < m_imageWidth && p.y < m_imageHeight; };
+    for (size_t j = 0; j < m_points.size(); ++j) {
+        MT_POINT &r = m_points[j];
+        if (r.CtrlFlag && inside(r.stPt)) {
+            PointInfo item;
+            item.index = int32_t(j);
+            item.point = r;
+            points.push_back(item);
+        } else {
+            r.CtrlFlag = 0;
+        }
+    }
+    for (size_t j = 0; j < m_lines.size(); ++j) {
+        MT_LINE &r = m_lines[j];
+        if (r.CtrlFlag && inside(r.StartPt) && inside(r.EndPt)) {
+            LineInfo item;
+            item.index = int32_t(j);
+            item.line = r;
+            lines.push_back(item);
+        } else {
+            r.CtrlFlag = 0;
+        }
+    }
+    for (size_t j = 0; j < m_rects.size(); ++j) {
+        MT_RECT &r = m_rects[j];
+        if (r.CtrlFlag && inside(r.TopLeft) && inside(r.DownRight)) {
+            RectInfo item;
+            item.index = int32_t(j);
+            item.rect = r;
+            rects.push_back(item);
+        } else {
+            r.CtrlFlag = 0;
+        }
+    }
+}
+
+void PyranoThread::PruneMtObjects(QMap<int, PointInfo> &points, QMap<int, LineInfo> &lines,
+                                  QMap<int, RectInfo> &rects) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_objectCount.valid())
+        return;
+    for (int i = 0; i < int(m_points.size()); ++i)
+        if (points.contains(i) && !(m_points[size_t(i)].CtrlFlag & 1u))
+            points.remove(i);
+    for (int i = 0; i < int(m_lines.size()); ++i)
+        if (lines.contains(i) && !(m_lines[size_t(i)].CtrlFlag & 1u))
+            lines.remove(i);
+    for (int i = 0; i < int(m_rects.size()); ++i)
+        if (rects.contains(i) && !(m_rects[size_t(i)].CtrlFlag & 1u))
+            rects.remove(i);
+}

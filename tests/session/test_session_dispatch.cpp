@@ -325,3 +325,38 @@ TEST(SessionRealInfo, ImageInformationBeforeAnyPacketIsZero)
     s.session.GetImgInfo(&info);
     EXPECT_FLOAT_EQ(info.MaxTemper, 55.5f);
 }
+
+TEST(SessionObjects, ViewTakesObjectsInsideTheImageAndPruneDropsSwitchedOff)
+{
+    Session s;
+    std::vector<PointInfo> p;
+    std::vector<LineInfo> l;
+    std::vector<RectInfo> r;
+    s.session.GetMtObjectsForView(p, l, r);
+    EXPECT_TRUE(p.empty() && l.empty() && r.empty());
+
+    RealInfoPacket packet;
+    packet.info.stResolution[RESOLUTION_TYPE_DIGITAL] = {50, 480}; // points at x 10, 30, 50
+    s.feed(4, packet.build());
+    s.session.GetMtObjectsForView(p, l, r);
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].index, 0);
+    EXPECT_EQ(p[1].index, 1);
+    EXPECT_EQ(p[1].point.stPt.x, 30);
+    EXPECT_TRUE(l.empty()); // the packet's lines and boxes are switched off
+    EXPECT_TRUE(r.empty());
+    std::vector<MT_POINT> pp;
+    std::vector<MT_LINE> ll;
+    std::vector<MT_RECT> rr;
+    s.session.GetPublishedObjects(pp, ll, rr);
+    EXPECT_EQ(pp[2].CtrlFlag, 0u); // on the width: outside, switched off
+    EXPECT_EQ(pp[1].CtrlFlag, 1u);
+
+    QMap<int, PointInfo> points{{0, {}}, {1, {}}, {2, {}}, {5, {}}};
+    QMap<int, LineInfo> lines{{0, {}}, {1, {}}, {7, {}}};
+    QMap<int, RectInfo> rects{{0, {}}, {1, {}}};
+    s.session.PruneMtObjects(points, lines, rects);
+    EXPECT_EQ(points.keys(), (QList<int>{0, 1, 5}));
+    EXPECT_EQ(lines.keys(), (QList<int>{7}));
+    EXPECT_EQ(rects.keys(), (QList<int>{1}));
+}

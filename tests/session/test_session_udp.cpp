@@ -124,6 +124,17 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     ASSERT_TRUE(waitFor([&] { return session.GetHaiSiTcpThead()->isConnected(); }));
     session.GetHaiSiTcpThead()->Send_RawDataSpeed(25, 0);
 
+    // Objects handed over from the overlay go to the camera in order; deletions ascending.
+    PointInfo point;
+    point.index = 0;
+    point.point.stPt = {5, 6};
+    LineInfo line;
+    line.index = 1;
+    line.line.StartPt = {1, 2};
+    line.line.EndPt = {30, 40};
+    session.SetMtObjects({point}, {line}, {});
+    session.DeleteMtObjects({}, {}, {4, 3});
+
     ASSERT_TRUE(waitFor([&] { return !recordsOf(rec, "udp", "done").isEmpty(); }));
     const int sent = recordsOf(rec, "udp", "done").first().value("datagrams").toInt();
     waitFor([&] { return session.udpStats().datagrams >= uint64_t(sent); }, 20000);
@@ -164,6 +175,14 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     const auto pass = recordsOf(rec, "udp-pass", "received");
     ASSERT_EQ(pass.size(), 1);
     EXPECT_EQ(pass[0].value("hex").toString(), QByteArray("qsqus jkx").toHex());
+
+    const QList<int> objectCodes{10028, 10030, 10032};
+    QList<QPair<int, int>> objectRequests; // code, object index
+    for (const QJsonObject &r : recordsOf(rec, "command", "request"))
+        if (objectCodes.contains(r.value("code").toInt()))
+            objectRequests << qMakePair(r.value("code").toInt(),
+                                        int(QByteArray::fromHex(r.value("payload").toString().toLatin1()).at(0)));
+    EXPECT_EQ(objectRequests, (QList<QPair<int, int>>{{10028, 0}, {10032, 1}, {10030, 3}, {10030, 4}}));
 
     // The MTS chunks become <ip>-1.MTC .. -3.MTC, byte for byte what was sent.
     const QString mts = dir.filePath("mts");
