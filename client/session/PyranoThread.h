@@ -93,6 +93,13 @@ public:
     // the others are switched off in the published table.
     void GetMtObjectsForView(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
                              std::vector<RectInfo> &rects);
+    // Fills the item's measurement record from the published camera record of its index when
+    // the positions agree within one pixel on each axis; false (item unchanged) otherwise.
+    bool GetDevicePointInfo(PointInfo &item) const;
+    bool GetDeviceLineInfo(LineInfo &item) const;
+    bool GetDeviceRectInfo(RectInfo &item) const;
+    void SetMtObjectsChanged(int changed) { m_mtObjectsChanged.store(changed != 0); }
+    bool IsMtObjectsChanged() const { return m_mtObjectsChanged.load(); }
     // Removes the indexes whose camera record exists and is switched off.
     void PruneMtObjects(QMap<int, PointInfo> &points, QMap<int, LineInfo> &lines, QMap<int, RectInfo> &rects) const;
     void checkRealInfo(const char *data, int length);
@@ -207,6 +214,7 @@ private:
 
     std::atomic<bool> m_analysisBusy{false};
     std::atomic<bool> m_hasNewMtData{false};
+    std::atomic<bool> m_mtObjectsChanged{false};
     std::atomic<int> m_rawFrameCount{0};
     std::atomic<int> m_realInfoCounter{0};
     std::atomic<int> m_passes{0};

@@ -7,6 +7,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -331,4 +332,47 @@ void PyranoThread::PruneMtObjects(QMap<int, PointInfo> &points, QMap<int, LineIn
     for (int i = 0; i < int(m_rects.size()); ++i)
         if (rects.contains(i) && !(m_rects[size_t(i)].CtrlFlag & 1u))
             rects.remove(i);
+}
+
+namespace {
+bool near(const MtXY &a, const MtXY &b)
+{
+    return std::abs(int(a.x) - int(b.x)) <= 1 && std::abs(int(a.y) - int(b.y)) <= 1;
+}
+} // namespace
+
+bool PyranoThread::GetDevicePointInfo(PointInfo &item) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_objectCount.valid() || item.index < 0 || item.index >= int(m_points.size()))
+        return false;
+    const MT_POINT &r = m_points[size_t(item.index)];
+    if (!near(r.stPt, item.point.stPt))
+        return false;
+    item.point = r;
+    return true;
+}
+
+bool PyranoThread::GetDeviceLineInfo(LineInfo &item) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_objectCount.valid() || item.index < 0 || item.index >= int(m_lines.size()))
+        return false;
+    const MT_LINE &r = m_lines[size_t(item.index)];
+    if (!near(r.StartPt, item.line.StartPt) || !near(r.EndPt, item.line.EndPt))
+        return false;
+    item.line = r;
+    return true;
+}
+
+bool PyranoThread::GetDeviceRectInfo(RectInfo &item) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_objectCount.valid() || item.index < 0 || item.index >= int(m_rects.size()))
+        return false;
+    const MT_RECT &r = m_rects[size_t(item.index)];
+    if (!near(r.TopLeft, item.rect.TopLeft) || !near(r.DownRight, item.rect.DownRight))
+        return false;
+    item.rect = r;
+    return true;
 }

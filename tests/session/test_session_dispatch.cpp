@@ -360,3 +360,36 @@ TEST(SessionObjects, ViewTakesObjectsInsideTheImageAndPruneDropsSwitchedOff)
     EXPECT_EQ(lines.keys(), (QList<int>{7}));
     EXPECT_EQ(rects.keys(), (QList<int>{1}));
 }
+
+TEST(SessionObjects, DevicePointInfoMatchesWithinOnePixel)
+{
+    Session s;
+    PointInfo item;
+    item.index = 1;
+    item.point.stPt = {30, 11};
+    EXPECT_FALSE(s.session.GetDevicePointInfo(item)); // no table yet
+    s.feed(4, RealInfoPacket().build()); // point 1 at (30, 11), 21.5 degrees
+    const struct
+    {
+        int index;
+        uint16_t x, y;
+        bool match;
+    } cases[] = {{1, 30, 11, true}, {1, 31, 10, true}, {1, 29, 12, true}, {1, 32, 11, false},
+                 {1, 30, 13, false}, {3, 30, 11, false}, {-1, 30, 11, false}};
+    for (auto c : cases) {
+        PointInfo p;
+        p.index = c.index;
+        p.point.stPt = {c.x, c.y};
+        p.point.Temper = -1;
+        EXPECT_EQ(s.session.GetDevicePointInfo(p), c.match) << c.index << " " << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(p.point.Temper, c.match ? 21.5f : -1.0f);
+        if (c.match) {
+            EXPECT_EQ(p.point.stPt.x, 30);
+        }
+    }
+    LineInfo line;
+    line.index = 0;
+    EXPECT_TRUE(s.session.GetDeviceLineInfo(line)); // the packet's lines lie at (0,0)-(0,0)
+    line.line.EndPt = {2, 0};
+    EXPECT_FALSE(s.session.GetDeviceLineInfo(line));
+}
