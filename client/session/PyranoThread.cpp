@@ -275,3 +275,25 @@ void PyranoThread::processEventPacket(const char *data, int length)
     (void)data;
     qDebug() << "Reruvere-VID: event packet" << length << "bytes";
 }
+
+void PyranoThread::SetPlayerSettings(const PlayerSettings &settings)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_playerSettings = settings;
+}
+
+PlayerSettings PyranoThread::GetPlayerSettings() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_playerSettings;
+}
+
+PlaySourceFlags PyranoThread::GetPlaySourceFlags() const
+{
+    const PlayerSettings s = GetPlayerSettings();
+    PlaySourceFlags flags;
+    flags.showRtsp = s.bShowRtsp;
+    flags.showJpeg = s.bShowJpg;
+    flags.showRawFrame = s.bShowRawFrame;
+    return flags;
+}

@@ -7,6 +7,8 @@
 #include "MtObjectCount.h"
 #include "MtPacketRing.h"
 #include "MtRecords.h"
+#include "PlayerSettings.h"
+#include "RtpPlaySession.h"
 #include "SessionImage.h"
 #include "SessionTiming.h"
 
@@ -33,7 +35,7 @@ class UpgradeTcpThread;
 // window to the face camera. The packet dispatcher is entered from the session thread, the
 // three data links and the command channel; everything it shares with the GUI thread sits
 // behind one session mutex and is read through copying getters.
-class PyranoThread : public QThread, public ChannelOwnerSession
+class PyranoThread : public QThread, public ChannelOwnerSession, public RtpPlaySession
 {
     Q_OBJECT
 public:
@@ -83,6 +85,11 @@ public:
     UpgradeTcpThread *GetUpgradeTcpThread() const { return m_upgradeServer; }
 
     void SetReferenceTemp(double celsius);
+
+    // The window's play settings; the play thread reads what to show on its own thread.
+    void SetPlayerSettings(const PlayerSettings &settings);
+    PlayerSettings GetPlayerSettings() const;
+    PlaySourceFlags GetPlaySourceFlags() const override;
 
     // Hand-over of measurement objects between the overlay and the camera. Kind 1 sends
     // them through the command channel at once, in list (deletions: ascending) order.
@@ -209,6 +216,7 @@ private:
     int m_rawFrameHeight = -1;
     QByteArray m_mtParamData;
     double m_referenceTemp = 30.0;
+    PlayerSettings m_playerSettings;
     bool m_rawSavePending = false;
     QString m_rawSavePath;
 

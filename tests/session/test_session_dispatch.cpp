@@ -393,3 +393,18 @@ TEST(SessionObjects, DevicePointInfoMatchesWithinOnePixel)
     line.line.EndPt = {2, 0};
     EXPECT_FALSE(s.session.GetDeviceLineInfo(line));
 }
+
+TEST(SessionAccessors, PlaySourceFlagsFollowThePlayerSettings)
+{
+    Session s;
+    RtpPlaySession &play = s.session;
+    EXPECT_TRUE(play.GetPlaySourceFlags().showRtsp);
+    EXPECT_FALSE(play.GetPlaySourceFlags().showRawFrame);
+    PlayerSettings settings;
+    settings.bShowRtsp = false;
+    settings.bShowRawFrame = true;
+    s.session.SetPlayerSettings(settings);
+    EXPECT_FALSE(play.GetPlaySourceFlags().showRtsp);
+    EXPECT_TRUE(play.GetPlaySourceFlags().showRawFrame);
+    EXPECT_FALSE(play.GetPlaySourceFlags().showJpeg);
+}

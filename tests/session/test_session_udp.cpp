@@ -97,13 +97,19 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     QFile cal(calibration);
     ASSERT_TRUE(cal.open(QIODevice::ReadOnly));
     const QByteArray calibrationBytes = cal.readAll();
+    const QString jpeg = dir.filePath("frame.jpg");
+    {
+        QFile f(jpeg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(5000, '\x42'));
+    }
     const QString rec = dir.filePath("records.jsonl");
     CamSim sim;
     const int port = sim.startCommand({"--record", rec, "--udp-raw", "20", "--udp-raw-rate", "25",
                                        "--udp-calibration", calibration, "--udp-realinfo", "3,2,1,5,2",
                                        "--udp-realinfo-count", "30", "--udp-realinfo-rate", "20",
                                        "--udp-mts", "1000", "--udp-mts", "65535", "--udp-mts", "300",
-                                       "--udp-dump", dir.path()});
+                                       "--udp-dump", dir.path(), "--udp-jpeg", jpeg});
     ASSERT_GT(port, 0);
 
     FakeSessionDecoder decoder;
@@ -168,6 +174,7 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     EXPECT_EQ(log.count("Construct Signal UpdateTempObj2View"), 1);
     EXPECT_TRUE(decoder.calls().contains("temp points 5"));
     EXPECT_TRUE(decoder.calls().contains("markers 2"));
+    EXPECT_EQ(decoder.calls().count("jpeg 5000"), 1);
 
     // The firewall datagram goes once to the port the camera named.
     ASSERT_TRUE(waitFor([&] { return !recordsOf(rec, "udp-pass", "received").isEmpty(); }, 20000));
