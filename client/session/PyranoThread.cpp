@@ -2,7 +2,9 @@
 
 #include "FaceCameraApi.h"
 #include "MutiDataThread.h"
+#include "CaptureFileNames.h"
 #include "SessionDecoder.h"
+#include "SessionWindow.h"
 #include "UpgradeTcpThread.h"
 
 #include <QDebug>
@@ -296,4 +298,45 @@ PlaySourceFlags PyranoThread::GetPlaySourceFlags() const
     flags.showJpeg = s.bShowJpg;
     flags.showRawFrame = s.bShowRawFrame;
     return flags;
+}
+
+void PyranoThread::slot_GotoWebPage()
+{
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    if (m_mainWindow)
+        m_mainWindow->gotoWebPage(ip);
+}
+
+void PyranoThread::slot_ExitFullScreen()
+{
+    if (m_mainWindow)
+        m_mainWindow->exitVideoFullScreen();
+}
+
+void PyranoThread::CaptureHumanImage()
+{
+    SessionDecoder *d = decoder();
+    if (!d)
+        return;
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    const QString path = captureFileNameByDay(ip + QLatin1Char('-'));
+    if (d->TileSaveImage(path)) {
+        d->EmitAdd2History(path);
+        qDebug() << "CaptureHumanImage " << path;
+    }
+}
+
+void PyranoThread::CaptureHumanVideo()
+{
+    SessionDecoder *d = decoder();
+    if (!d)
+        return;
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    d->TileSwitchRecord(aviFileNameByDay(ip + QLatin1Char('-')));
 }

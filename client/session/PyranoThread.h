@@ -28,6 +28,7 @@
 class FaceCameraApi;
 class MutiDataThread;
 class SessionDecoder;
+class SessionWindow;
 class UpgradeTcpThread;
 
 // The measurement and control session of one video window. Device kind 1 runs the embedded
@@ -55,6 +56,7 @@ public:
     void SetDecoder(SessionDecoder *decoder) { m_decoder.store(decoder); }
     void SetMirrorDecoder(SessionDecoder *decoder) { m_mirrorDecoder.store(decoder); }
     void SetFaceCamera(FaceCameraApi *camera) { m_faceCamera = camera; }
+    void SetMainWindow(SessionWindow *window) { m_mainWindow = window; }
     void SetManagedDevice(const PtrDeviceData &device);
     void SetTiming(const SessionTiming &timing) { m_timing = timing; }
 
@@ -144,6 +146,11 @@ public slots:
     void slot_EnableMutiDataThread(bool on);
     void slot_ResDspConfig() {}
     void slot_GoToSdCard();
+    void slot_GotoWebPage();
+    void slot_ExitFullScreen();
+    // Human-detection capture: a snapshot of the tile, and its recorder switched on or off.
+    void CaptureHumanImage();
+    void CaptureHumanVideo();
 
 signals:
     void signalAdd2History(QString path);
@@ -176,6 +183,7 @@ private:
     std::atomic<SessionDecoder *> m_decoder{nullptr};
     std::atomic<SessionDecoder *> m_mirrorDecoder{nullptr};
     FaceCameraApi *m_faceCamera = nullptr;
+    SessionWindow *m_mainWindow = nullptr;
     PtrDeviceData m_device;
     GlobalMtAlarm m_globalAlarm;
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <QString>
 
 // What the measurement session needs of its window's decoder and the decoder's video tile.
 // The window's picture object implements it; tests use a recording fake.
@@ -28,4 +29,8 @@ public:
     virtual void TileSetImageSize(int width, int height) = 0;
     virtual void TileSetMarkers(const char *records, int count) = 0;
     virtual void TileSetTempPoints(const char *records, int count) = 0;
+    // Snapshot and recorder of the tile; the decoder announces finished files.
+    virtual bool TileSaveImage(const QString &path) = 0;
+    virtual void TileSwitchRecord(const QString &path) = 0;
+    virtual void EmitAdd2History(const QString &path) = 0;
 };

@@ -43,6 +43,14 @@ public:
     void TileSetImageSize(int w, int h) override { add(QString("image size %1x%2").arg(w).arg(h)); }
     void TileSetMarkers(const char *, int count) override { add(QString("markers %1").arg(count)); }
     void TileSetTempPoints(const char *, int count) override { add(QString("temp points %1").arg(count)); }
+    std::atomic<bool> saves{true};
+    bool TileSaveImage(const QString &path) override
+    {
+        add("save " + path);
+        return saves.load();
+    }
+    void TileSwitchRecord(const QString &path) override { add("record " + path); }
+    void EmitAdd2History(const QString &path) override { add("history " + path); }
 
     QStringList calls() const
     {

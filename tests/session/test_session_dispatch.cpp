@@ -4,6 +4,8 @@
 #include "LogCapture.h"
 #include "PyranoThread.h"
 #include "RealInfoPacket.h"
+#include "SessionWindow.h"
+#include "TempAppDir.h"
 
 #include <gtest/gtest.h>
 
@@ -407,4 +409,43 @@ TEST(SessionAccessors, PlaySourceFlagsFollowThePlayerSettings)
     EXPECT_FALSE(play.GetPlaySourceFlags().showRtsp);
     EXPECT_TRUE(play.GetPlaySourceFlags().showRawFrame);
     EXPECT_FALSE(play.GetPlaySourceFlags().showJpeg);
+}
+
+TEST(SessionAccessors, WindowActionsAndHumanCapture)
+{
+    TempAppDir app; // the capture names make day folders in the application folder
+    struct Window : SessionWindow
+    {
+        QStringList calls;
+        void exitVideoFullScreen() override { calls << "exit full screen"; }
+        void gotoWebPage(const QString &ip) override { calls << "web " + ip; }
+    } window;
+    Session s;
+    s.session.slot_ExitFullScreen(); // no main window: nothing
+    s.session.SetMainWindow(&window);
+    s.session.slot_ExitFullScreen();
+    s.session.slot_GotoWebPage();
+    EXPECT_EQ(window.calls, (QStringList{"exit full screen", "web 192.0.2.9"}));
+
+    LogCapture log;
+    s.session.CaptureHumanImage();
+    QStringList calls = s.decoder.calls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_TRUE(calls[0].startsWith("save ")) << calls[0].toStdString();
+    EXPECT_TRUE(calls[0].contains("192.0.2.9-"));
+    EXPECT_TRUE(calls[0].endsWith(".jpg"));
+    EXPECT_EQ(calls[1], "history " + calls[0].mid(5));
+    EXPECT_EQ(log.count("CaptureHumanImage "), 1);
+
+    s.decoder.clear();
+    s.decoder.saves = false;
+    s.session.CaptureHumanImage(); // a failed snapshot is not announced
+    EXPECT_EQ(s.decoder.calls().size(), 1);
+
+    s.decoder.clear();
+    s.session.CaptureHumanVideo();
+    s.session.CaptureHumanVideo();
+    calls = s.decoder.calls();
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_TRUE(calls[0].startsWith("record ") && calls[0].contains("192.0.2.9-"));
 }
