@@ -139,6 +139,7 @@ public:
         int receiveBuffer = 0;         // effective SO_RCVBUF
     };
     UdpStats udpStats() const;
+    // UDP passes begun (counted once the pass has reset the session state).
     int runningPasses() const { return m_passes.load(); }
 
 public slots:

@@ -33,7 +33,6 @@ void writeMtcChunk(const QString &ip, const QString &folder, int index, const QB
 
 void PyranoThread::runUdpSession()
 {
-    m_passes.fetch_add(1);
     ReplyFrameAssembler assembler;
     if (assembler.init() != 0) {
         qWarning() << "Reruvere-VID: UDP session: no memory for the frame assembler";
@@ -43,6 +42,7 @@ void PyranoThread::runUdpSession()
     std::unique_ptr<char[]> packet(new char[kPacketBytes]);
     qDebug() << "Reruvere-VID: Warning [OriImgSize < 2M ]";
     resetSessionState();
+    m_passes.fetch_add(1); // after the reset: what callers set from here on stays
 
     const uint16_t port = m_localUdpPort.load();
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);

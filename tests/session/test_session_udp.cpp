@@ -230,6 +230,29 @@ TEST(SessionUdp, ForeignSendersAreDroppedAndCounted)
     session.stopSession();
 }
 
+TEST(SessionUdp, TemperatureStreamOffDiscardsDatagrams)
+{
+    FakeSessionDecoder decoder;
+    PyranoThread session;
+    session.SetTiming(shortTiming());
+    session.SetDecoder(&decoder);
+    session.SetDeviceAddress("127.0.0.1", 1);
+    const int port = freeUdpPort();
+    session.SetLocalUdpPort(port);
+    session.startSession();
+    // startSession switches the stream on; switch it off once the pass runs.
+    ASSERT_TRUE(waitFor([&] { return session.runningPasses() == 1; }));
+    session.SetTempStreamEnabled(0);
+    QUdpSocket camera;
+    ASSERT_TRUE(waitFor([&] {
+        camera.writeDatagram(QByteArray(64, 'x'), QHostAddress::LocalHost, quint16(port));
+        return session.udpStats().discarded >= 3;
+    }));
+    EXPECT_EQ(session.udpStats().datagrams, 0u);
+    EXPECT_EQ(session.GetRawFrameCount(), 0);
+    session.stopSession();
+}
+
 TEST(SessionUdp, FailedBindEndsTheSessionWithALogLine)
 {
     QUdpSocket holder;
