@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QAbstractSocket>
 #include <QMap>
 #include <QString>
 #include <QThread>
@@ -75,6 +76,8 @@ public:
     void SetTempStreamEnabled(int on) { m_tempStreamEnabled.store(on != 0); }
     bool IsTempStreamEnabled() const { return m_tempStreamEnabled.load(); }
     bool IsHaiSiDevice() const;
+    void SetReconnectFlag(char on) { m_disconnected.store(on != 0); }
+    bool reconnectFlag() const { return m_disconnected.load(); }
     void SaveMtsFile(const QString &folder);
     int GetMtsCount() const;
 
@@ -147,6 +150,11 @@ public slots:
     void slot_EnableMutiDataThread(bool on);
     void slot_ResDspConfig() {}
     void slot_GoToSdCard();
+    // Connection state of the measurement TCP socket (device kind 0).
+    void slotPyranoConnected();
+    void slotPyranoDisconnected();
+    void errorOccurr(QAbstractSocket::SocketError error);
+    void slot_stateChanged(QAbstractSocket::SocketState state);
     void slot_GotoWebPage();
     void slot_ExitFullScreen();
     // Human-detection capture: a snapshot of the tile, and its recorder switched on or off.
@@ -194,6 +202,9 @@ private:
     std::atomic<uint16_t> m_localUdpPort{1234};
 
     std::atomic<bool> m_tempStreamEnabled{true};
+    std::atomic<bool> m_tcpConnected{false};
+    std::atomic<bool> m_sendInitialRequests{false};
+    std::atomic<bool> m_disconnected{false};
     std::atomic<int> m_firewallPassPort{0};
     std::atomic<bool> m_firewallPassPending{false};
     std::atomic<bool> m_mtsSavePending{false};

@@ -449,3 +449,41 @@ TEST(SessionAccessors, WindowActionsAndHumanCapture)
     ASSERT_EQ(calls.size(), 2);
     EXPECT_TRUE(calls[0].startsWith("record ") && calls[0].contains("192.0.2.9-"));
 }
+
+TEST(SessionTransport, SocketSlotsLogOnlyWhatTheyShould)
+{
+    Session s;
+    struct
+    {
+        int error;
+        int lines;
+    } errors[] = {{0, 0}, {1, 1}, {7, 1}, {2, 0}, {5, 0}};
+    for (auto e : errors) {
+        LogCapture log;
+        s.session.errorOccurr(QAbstractSocket::SocketError(e.error));
+        EXPECT_EQ(log.count(QString::asprintf("Mt Thread errorOccurr: %d----------------", e.error)), e.lines)
+            << e.error;
+        EXPECT_EQ(log.lines().size(), e.lines) << e.error;
+    }
+    const char *states[] = {"UnconnectedState", "HostLookupState", "ConnectingState", "ConnectedState",
+                            "BoundState", "ListeningState", "ClosingState"};
+    for (int i = 0; i < 7; ++i) {
+        LogCapture log;
+        s.session.slot_stateChanged(QAbstractSocket::SocketState(i));
+        EXPECT_EQ(log.count("Mt Task TCP State Changed"), 1);
+        EXPECT_TRUE(log.contains(states[i]));
+    }
+    {
+        LogCapture log;
+        s.session.slot_stateChanged(QAbstractSocket::SocketState(9));
+        EXPECT_TRUE(log.lines().isEmpty());
+    }
+    // Kind 0: connected only while the session thread runs.
+    s.decoder.kind = 0;
+    s.session.slotPyranoConnected();
+    EXPECT_FALSE(s.session.IsConnected());
+    LogCapture log;
+    s.session.slotPyranoDisconnected();
+    EXPECT_TRUE(s.session.reconnectFlag());
+    EXPECT_TRUE(log.contains("signal Mt Disconnected"));
+}
