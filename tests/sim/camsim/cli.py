@@ -20,7 +20,8 @@ import os
 import signal
 import sys
 
-from . import channel_search, command_link, config_records, data_link, device_records, faults, measure_link, search_link
+from . import (channel_search, command_link, config_records, data_link, device_records, faults, measure_link,
+               search_link, udp_stream)
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -106,6 +107,7 @@ def parse_args(argv):
     p.add_argument("--channel-search-answer", action="append", default=[],
                    choices=("good", "badsum", "tag116"), help="answers sent per probe, in order")
     p.add_argument("--search-payload", default=None, help="hex payload of the search answer")
+    udp_stream.add_arguments(p)
     return p.parse_args(argv)
 
 
@@ -141,7 +143,8 @@ async def run(args):
                                         args.max_frame, args.seed, args.slow_delay,
                                         tuple(int(n) for n in args.push_block.split(",")) if args.push_block else None,
                                         args.heartbeat, info, args.flood_device_info, args.close_on,
-                                        config_records.record_flood(args.flood_records), data)
+                                        config_records.record_flood(args.flood_records), data,
+                                        udp_stream.UdpStream(recorder, args))
         server = await asyncio.start_server(link.handle, args.host, args.port)
         port = server.sockets[0].getsockname()[1]
         print(f"camsim command port {port}", flush=True)

@@ -1,0 +1,7 @@
+#include "GlobalMtAlarm.h"
+
+QMap<QString, GlobalMtAlarm> &GlobalMtAlarmMap()
+{
+    static QMap<QString, GlobalMtAlarm> map;
+    return map;
+}

@@ -1,0 +1,378 @@
+#include "PyranoThread.h"
+
+#include "FaceCameraApi.h"
+#include "MutiDataThread.h"
+#include "CaptureFileNames.h"
+#include "SessionDecoder.h"
+#include "SessionWindow.h"
+#include "UpgradeTcpThread.h"
+
+#include <QDebug>
+#include <QDesktopServices>
+#include <QHostAddress>
+#include <QUrl>
+
+#include <cstring>
+
+PyranoThread::PyranoThread(QObject *parent)
+    : QThread(parent)
+{
+    m_upgradeServer = new UpgradeTcpThread;
+    m_upgradeServer->setOwner(this);
+    m_rawFrameLink = new MutiDataThread;
+    m_temperatureLink = new MutiDataThread;
+    m_jpegLink = new MutiDataThread;
+    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
+        link->setOwner(this);
+    m_rawFrameLink->setLinkType(MutiDataThread::DATA_LINK_RAW_FRAME);
+    m_temperatureLink->setLinkType(MutiDataThread::DATA_LINK_TEMPERATURE);
+    m_jpegLink->setLinkType(MutiDataThread::DATA_LINK_JPEG);
+    m_temperatureLink->setFrameRate(25);
+    m_jpegLink->setFrameRate(1);
+
+    m_commandChannel.setOwnerSession(this);
+    connect(&m_commandChannel, &HaiSiTcpThead::signal_queue_RefreshPresetMarkers, this,
+            &PyranoThread::signal_RefreshPresetMarkers, Qt::QueuedConnection);
+    connect(&m_commandChannel, &HaiSiTcpThead::signal_queue_DevicePresetMarkers, this,
+            &PyranoThread::signal_queue_DevicePresetMarkers, Qt::QueuedConnection);
+    connect(&m_commandChannel, &HaiSiTcpThead::signal_passfirewall, this, &PyranoThread::slot_Passfirewall,
+            Qt::QueuedConnection);
+    connect(&m_commandChannel, &HaiSiTcpThead::singal_EnableMutiDataThread, this,
+            &PyranoThread::slot_EnableMutiDataThread, Qt::QueuedConnection);
+    connect(&m_commandChannel, &HaiSiTcpThead::signal_ResDspConfig, this, &PyranoThread::slot_ResDspConfig,
+            Qt::QueuedConnection);
+}
+
+PyranoThread::~PyranoThread()
+{
+    if (m_faceCamera)
+        m_faceCamera->CloseDevice();
+    stopSession();
+    joinMtsWriters();
+    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
+        link->stopLink();
+    m_commandChannel.stopThread();
+    delete m_upgradeServer;
+    delete m_rawFrameLink;
+    delete m_temperatureLink;
+    delete m_jpegLink;
+}
+
+int PyranoThread::deviceKind() const
+{
+    SessionDecoder *d = decoder();
+    return d ? d->GetDeviceKind() : 0;
+}
+
+bool PyranoThread::IsHaiSiDevice() const { return deviceKind() == 1; }
+
+void PyranoThread::SetManagedDevice(const PtrDeviceData &device)
+{
+    m_device = device;
+    if (device) {
+        device->session = this;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_referenceTemp = double(device->referenceTemp);
+    }
+    m_commandChannel.setDeviceRecord(device);
+}
+
+void PyranoThread::SetDeviceAddress(const QString &ip, int port)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_addressMutex);
+        m_cameraIp = ip;
+        m_commandPort = port;
+    }
+    m_commandChannel.setDeviceAddress(ip, port);
+}
+
+void PyranoThread::GetDeviceAddress(QString &ip, int &port) const
+{
+    std::lock_guard<std::mutex> lock(m_addressMutex);
+    ip = m_cameraIp;
+    port = m_commandPort;
+}
+
+void PyranoThread::SetLocalUdpPort(int port)
+{
+    m_localUdpPort.store(uint16_t(port));
+    m_commandChannel.setLocalUdpPort(uint16_t(port));
+}
+
+bool PyranoThread::IsConnected() const
+{
+    if (deviceKind() == 1)
+        return m_commandChannel.isConnected();
+    return m_tcpConnected.load() && isRunning();
+}
+
+void PyranoThread::startSession()
+{
+    if (deviceKind() == 2) {
+        if (m_faceCamera) {
+            m_faceCamera->Login();
+            m_faceCamera->SetVideoTile(decoder());
+        }
+        qDebug() << "Reruvere-VID: kind 2 session: face camera logged in";
+        return;
+    }
+    if (m_running.load() || isRunning())
+        return;
+    m_running.store(true);
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    QMap<QString, GlobalMtAlarm> &alarms = GlobalMtAlarmMap();
+    if (!alarms.contains(ip))
+        alarms.insert(ip, GlobalMtAlarm{});
+    m_globalAlarm = alarms.value(ip);
+    resetSessionState();
+    m_runDone.store(false);
+    start();
+}
+
+void PyranoThread::stopSession()
+{
+    if (m_faceCamera)
+        m_faceCamera->CloseDevice();
+    // The flag goes first, so the session thread cannot start the channel again behind us.
+    const bool wasRunning = m_running.exchange(false) || isRunning();
+    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
+        if (link->isRunning())
+            link->stopLink();
+    {
+        std::lock_guard<std::mutex> lock(m_channelMutex);
+        m_commandChannel.stopThread();
+    }
+    // Joined even when it ended by itself (a failed bind), so nothing it touched is still
+    // in flight when the caller goes on.
+    wait();
+    (void)m_runDone.load(std::memory_order_acquire);
+    joinMtsWriters();
+    if (!wasRunning)
+        return;
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    GlobalMtAlarmMap().insert(ip, m_globalAlarm);
+}
+
+void PyranoThread::resetSessionState()
+{
+    m_firewallPassPending.store(false);
+    m_firewallPassPort.store(0);
+    m_mtsSavePending.store(false);
+    m_hasNewMtData.store(false);
+    m_rawFrameCount.store(0);
+    m_tempStreamEnabled.store(true);
+    m_tcpConnected.store(false);
+    m_sendInitialRequests.store(false);
+    m_disconnected.store(false);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_imgInfoValid = false;
+    m_objectsPublished = false;
+    m_objectCount.clear();
+    m_readPoints.clear();
+    m_points.clear();
+    m_readLines.clear();
+    m_lines.clear();
+    m_readRects.clear();
+    m_rects.clear();
+    m_mtParamData.clear();
+    m_rawSavePending = false;
+}
+
+bool PyranoThread::sleepWhileRunning(int steps, int stepMs)
+{
+    for (int i = 0; i < steps && m_running.load(); ++i)
+        QThread::msleep(unsigned(stepMs));
+    return m_running.load();
+}
+
+void PyranoThread::run()
+{
+    qDebug() << "Reruvere-VID: PyranoThread::run() Enter";
+    // `running` was raised by startSession; raising it here again could undo a stop that
+    // came before the thread got going.
+    m_alarmCaptureHold.store(0);
+    sleepWhileRunning(m_timing.startDelaySteps, m_timing.startDelayStepMs);
+    if (m_running.load() && deviceKind() == 1) {
+        QString ip;
+        int port = 0;
+        GetDeviceAddress(ip, port);
+        std::lock_guard<std::mutex> lock(m_channelMutex);
+        if (m_running.load()) {
+            m_commandChannel.setDeviceAddress(ip, port);
+            m_commandChannel.startThread();
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::memset(m_realInfoHead, 0, sizeof m_realInfoHead);
+    }
+    while (m_running.load()) {
+        if (deviceKind() == 1)
+            runUdpSession();
+        if (sleepWhileRunning(m_timing.reconnectSteps, m_timing.reconnectStepMs))
+            qDebug() << "Reruvere-VID: Mt Task Prepare to Reconnect....";
+    }
+    m_running.store(false);
+    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
+        if (link->isRunning())
+            link->stopLink();
+    {
+        std::lock_guard<std::mutex> lock(m_channelMutex);
+        m_commandChannel.stopThread();
+    }
+    qDebug() << "Reruvere-VID: PyranoThread::run() Leave";
+    m_runDone.store(true, std::memory_order_release);
+}
+
+void PyranoThread::slot_Passfirewall(int port)
+{
+    m_firewallPassPort.store(port);
+    m_firewallPassPending.store(true);
+}
+
+void PyranoThread::slot_EnableMutiDataThread(bool on)
+{
+    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
+        link->setEnabled(on);
+}
+
+// Opens the camera's SD card over FTP; only a well-formed IPv4 address goes into the URL.
+void PyranoThread::slot_GoToSdCard()
+{
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    QHostAddress address;
+    if (!address.setAddress(ip) || address.protocol() != QAbstractSocket::IPv4Protocol
+        || address.toString() != ip) {
+        qWarning() << "Reruvere-VID: SD card: not an IPv4 address:" << ip;
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(QStringLiteral("ftp://%1/").arg(ip)));
+}
+
+void PyranoThread::SaveMtsFile(const QString &folder)
+{
+    if (!isRunning())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mtsMutex);
+        m_mtsSavePath = folder;
+    }
+    m_mtsSavePending.store(true);
+}
+
+int PyranoThread::GetMtsCount() const { return m_packetRing.count(); }
+
+PyranoThread::UdpStats PyranoThread::udpStats() const
+{
+    std::lock_guard<std::mutex> lock(m_statsMutex);
+    return m_stats;
+}
+
+void PyranoThread::processEventPacket(const char *data, int length)
+{
+    (void)data;
+    qDebug() << "Reruvere-VID: event packet" << length << "bytes";
+}
+
+void PyranoThread::SetPlayerSettings(const PlayerSettings &settings)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_playerSettings = settings;
+}
+
+PlayerSettings PyranoThread::GetPlayerSettings() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_playerSettings;
+}
+
+PlaySourceFlags PyranoThread::GetPlaySourceFlags() const
+{
+    const PlayerSettings s = GetPlayerSettings();
+    PlaySourceFlags flags;
+    flags.showRtsp = s.bShowRtsp;
+    flags.showJpeg = s.bShowJpg;
+    flags.showRawFrame = s.bShowRawFrame;
+    return flags;
+}
+
+void PyranoThread::slot_GotoWebPage()
+{
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    if (m_mainWindow)
+        m_mainWindow->gotoWebPage(ip);
+}
+
+void PyranoThread::slot_ExitFullScreen()
+{
+    if (m_mainWindow)
+        m_mainWindow->exitVideoFullScreen();
+}
+
+void PyranoThread::CaptureHumanImage()
+{
+    SessionDecoder *d = decoder();
+    if (!d)
+        return;
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    const QString path = captureFileNameByDay(ip + QLatin1Char('-'));
+    if (d->TileSaveImage(path)) {
+        d->EmitAdd2History(path);
+        qDebug() << "CaptureHumanImage " << path;
+    }
+}
+
+void PyranoThread::CaptureHumanVideo()
+{
+    SessionDecoder *d = decoder();
+    if (!d)
+        return;
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    d->TileSwitchRecord(aviFileNameByDay(ip + QLatin1Char('-')));
+}
+
+void PyranoThread::slotPyranoConnected()
+{
+    m_sendInitialRequests.store(true);
+    m_tcpConnected.store(true);
+}
+
+void PyranoThread::slotPyranoDisconnected()
+{
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    qDebug() << ip << " signal Mt Disconnected";
+    m_disconnected.store(true);
+}
+
+void PyranoThread::errorOccurr(QAbstractSocket::SocketError error)
+{
+    if (error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::NetworkError)
+        qDebug().noquote() << QString::asprintf("Mt Thread errorOccurr: %d----------------", int(error));
+}
+
+void PyranoThread::slot_stateChanged(QAbstractSocket::SocketState state)
+{
+    static const char *const names[] = {" UnconnectedState", " HostLookupState", " ConnectingState",
+                                        " ConnectedState", " BoundState", " ListeningState", " ClosingState"};
+    if (int(state) < 0 || int(state) > 6)
+        return;
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    qDebug() << ip << " Mt Task TCP State Changed " << names[int(state)];
+}

@@ -1,0 +1,259 @@
+#pragma once
+
+#include "CDeviceData.h"
+#include "ChannelOwnerSession.h"
+#include "GlobalMtAlarm.h"
+#include "HaiSiTcpThead.h"
+#include "MtObjectCount.h"
+#include "MtPacketRing.h"
+#include "MtRecords.h"
+#include "PlayerSettings.h"
+#include "RtpPlaySession.h"
+#include "SessionImage.h"
+#include "SessionTiming.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QAbstractSocket>
+#include <QMap>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+class FaceCameraApi;
+class MutiDataThread;
+class SessionDecoder;
+class SessionWindow;
+class UpgradeTcpThread;
+
+// The measurement and control session of one video window. Device kind 1 runs the embedded
+// command channel and receives the camera's UDP measurement stream; kind 2 only hands the
+// window to the face camera. The packet dispatcher is entered from the session thread, the
+// three data links and the command channel; everything it shares with the GUI thread sits
+// behind one session mutex and is read through copying getters.
+class PyranoThread : public QThread, public ChannelOwnerSession, public RtpPlaySession
+{
+    Q_OBJECT
+public:
+    static constexpr int kRawBytes640 = 640 * 480 * 2;
+    static constexpr int kRawBytes384 = 384 * 288 * 2;
+    static constexpr int kMaxCalibration = 10240;
+    static constexpr int kReceiveBytes = 2048;
+    static constexpr int kPacketBytes = 2 * 1024 * 1024;
+    static constexpr int kReceiveBufferRequest = 4 * 1024 * 1024;
+    static constexpr uint32_t kPacketJpeg = 0x1101;
+    static constexpr uint32_t kPacketEvent = 0x111B;
+
+    explicit PyranoThread(QObject *parent = nullptr);
+    ~PyranoThread() override;
+
+    // Wiring, set by the window controller before the session starts.
+    void SetDecoder(SessionDecoder *decoder) { m_decoder.store(decoder); }
+    void SetMirrorDecoder(SessionDecoder *decoder) { m_mirrorDecoder.store(decoder); }
+    void SetFaceCamera(FaceCameraApi *camera) { m_faceCamera = camera; }
+    void SetMainWindow(SessionWindow *window) { m_mainWindow = window; }
+    void SetManagedDevice(const PtrDeviceData &device);
+    void SetTiming(const SessionTiming &timing) { m_timing = timing; }
+
+    void startSession();
+    void stopSession();
+    void resetSessionState();
+
+    // Address and ports.
+    void SetDeviceAddress(const QString &ip, int port);
+    void GetDeviceAddress(QString &ip, int &port) const;
+    void SetLocalUdpPort(int port);
+    uint16_t localUdpPort() const { return m_localUdpPort.load(); }
+
+    // Transport flags.
+    bool IsConnected() const;
+    void SetTempStreamEnabled(int on) { m_tempStreamEnabled.store(on != 0); }
+    bool IsTempStreamEnabled() const { return m_tempStreamEnabled.load(); }
+    bool IsHaiSiDevice() const;
+    void SetReconnectFlag(char on) { m_disconnected.store(on != 0); }
+    bool reconnectFlag() const { return m_disconnected.load(); }
+    void SaveMtsFile(const QString &folder);
+    int GetMtsCount() const;
+
+    // ChannelOwnerSession: the packet dispatcher and what the channel reads back.
+    void buildMeasureObjects(uint32_t type, const char *data, int length) override;
+    void processEventPacket(const char *data, int length) override;
+    uint16_t GetDevicePointCount() override;
+    double GetReferenceTemp() override;
+    HaiSiTcpThead *GetHaiSiTcpThead() override { return &m_commandChannel; }
+    UpgradeTcpThread *GetUpgradeTcpThread() const { return m_upgradeServer; }
+
+    void SetReferenceTemp(double celsius);
+
+    // The window's play settings; the play thread reads what to show on its own thread.
+    void SetPlayerSettings(const PlayerSettings &settings);
+    PlayerSettings GetPlayerSettings() const;
+    PlaySourceFlags GetPlaySourceFlags() const override;
+
+    // Hand-over of measurement objects between the overlay and the camera. Kind 1 sends
+    // them through the command channel at once, in list (deletions: ascending) order.
+    void SetMtObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                      const std::vector<RectInfo> &rects);
+    void DeleteMtObjects(const std::set<int> &points, const std::set<int> &lines, const std::set<int> &rects);
+    // The published camera table for the overlay: objects switched on and inside the image;
+    // the others are switched off in the published table.
+    void GetMtObjectsForView(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
+                             std::vector<RectInfo> &rects);
+    // Fills the item's measurement record from the published camera record of its index when
+    // the positions agree within one pixel on each axis; false (item unchanged) otherwise.
+    bool GetDevicePointInfo(PointInfo &item) const;
+    bool GetDeviceLineInfo(LineInfo &item) const;
+    bool GetDeviceRectInfo(RectInfo &item) const;
+    void SetMtObjectsChanged(int changed) { m_mtObjectsChanged.store(changed != 0); }
+    bool IsMtObjectsChanged() const { return m_mtObjectsChanged.load(); }
+    // Removes the indexes whose camera record exists and is switched off.
+    void PruneMtObjects(QMap<int, PointInfo> &points, QMap<int, LineInfo> &lines, QMap<int, RectInfo> &rects) const;
+    void checkRealInfo(const char *data, int length);
+    void storeRawFrame(const char *data, int length);
+
+    // Getters for the GUI thread (copies under the session mutex).
+    void GetImageSize(int &width, int &height) const;
+    void GetImgInfo(MT_IMG_INFO *out) const;
+    void GetImgInfoAndCount(MT_IMG_INFO *info, MtObjectCount *count) const;
+    void GetRealInfoHead(uint8_t out[108]) const;
+    MtObjectCount GetObjectCount() const;
+    bool GetPublishedObjects(std::vector<MT_POINT> &points, std::vector<MT_LINE> &lines, std::vector<MT_RECT> &rects) const;
+    bool GetLastDevicePoint(MT_POINT &out) const;
+    bool GetDevicePointTemper(int index, float &out) const;
+    int GetRawFrameCount() const { return m_rawFrameCount.load(); }
+    bool HasNewMtData() const { return m_hasNewMtData.load(); }
+    QByteArray GetMtParamData() const;
+    QByteArray GetStoredRawFrame() const;
+    void SetAnalysisBusy(bool busy) { m_analysisBusy.store(busy); }
+
+    // Statistics of the UDP pass, for the window's counters and the tests.
+    struct UdpStats
+    {
+        uint64_t datagrams = 0;       // accepted from the camera
+        uint64_t foreignDatagrams = 0; // from other senders, dropped
+        uint64_t discarded = 0;        // read while the temperature stream was off
+        uint64_t packets = 0;          // complete packets dispatched
+        int receiveBuffer = 0;         // effective SO_RCVBUF
+    };
+    UdpStats udpStats() const;
+    // UDP passes begun (counted once the pass has reset the session state).
+    int runningPasses() const { return m_passes.load(); }
+
+public slots:
+    void slot_Passfirewall(int port);
+    void slot_EnableMutiDataThread(bool on);
+    void slot_ResDspConfig() {}
+    void slot_GoToSdCard();
+    // Connection state of the measurement TCP socket (device kind 0).
+    void slotPyranoConnected();
+    void slotPyranoDisconnected();
+    void errorOccurr(QAbstractSocket::SocketError error);
+    void slot_stateChanged(QAbstractSocket::SocketState state);
+    void slot_GotoWebPage();
+    void slot_ExitFullScreen();
+    // Human-detection capture: a snapshot of the tile, and its recorder switched on or off.
+    void CaptureHumanImage();
+    void CaptureHumanVideo();
+
+signals:
+    void signalAdd2History(QString path);
+    void signalAgcModeAndHistMaxMinTemper(int mode, float max, float min);
+    void signalImgMaxMinTemper(float max, float min);
+    void signal_updateRulerIndex(int rule);
+    void signal_UpdateStallValue(float min, float max);
+    void signal_UpdateTempObj2View();
+    void signal_RefreshPresetMarkers(int preset);
+    void signal_queue_DevicePresetMarkers();
+
+protected:
+    void run() override;
+
+private:
+    void runUdpSession();
+    bool sleepWhileRunning(int steps, int stepMs);
+    void dispatchRaw(const char *data, int length);
+    void storeRawFrameLocked(const char *data, int length);
+    void createTableLocked(int points, int lines, int rects);
+    void drainMtsSave();
+    SessionDecoder *decoder() const { return m_decoder.load(); }
+    int deviceKind() const;
+
+    SessionTiming m_timing;
+    std::atomic<bool> m_running{false};
+    // Raised as the last step of run(): Qt's join is invisible to ThreadSanitizer, this
+    // release/acquire pair makes the thread's work visibly happen before stopSession returns.
+    std::atomic<bool> m_runDone{true};
+    std::atomic<SessionDecoder *> m_decoder{nullptr};
+    std::atomic<SessionDecoder *> m_mirrorDecoder{nullptr};
+    FaceCameraApi *m_faceCamera = nullptr;
+    SessionWindow *m_mainWindow = nullptr;
+    PtrDeviceData m_device;
+    GlobalMtAlarm m_globalAlarm;
+
+    mutable std::mutex m_addressMutex;
+    QString m_cameraIp;
+    int m_commandPort = 0;
+    std::atomic<uint16_t> m_localUdpPort{1234};
+
+    std::atomic<bool> m_tempStreamEnabled{true};
+    std::atomic<bool> m_tcpConnected{false};
+    std::atomic<bool> m_sendInitialRequests{false};
+    std::atomic<bool> m_disconnected{false};
+    std::atomic<int> m_firewallPassPort{0};
+    std::atomic<bool> m_firewallPassPending{false};
+    std::atomic<bool> m_mtsSavePending{false};
+    QString m_mtsSavePath; // under m_mtsMutex
+    std::mutex m_mtsMutex; // several dispatching threads push MTS chunks
+    MtPacketRing m_packetRing;
+    std::atomic<int> m_alarmCaptureHold{0};
+    // Writers of saved MTS chunks, one per save request; joined when the session stops.
+    std::mutex m_writersMutex;
+    std::vector<std::thread> m_mtsWriters;
+    void joinMtsWriters();
+
+    // Shared with the GUI thread, under m_mutex.
+    mutable std::mutex m_mutex;
+    SessionImage m_image;
+    MT_IMG_INFO m_imgInfo{};
+    bool m_imgInfoValid = false;
+    uint8_t m_realInfoHead[108] = {};
+    MtObjectCount m_objectCount;
+    std::vector<MT_POINT> m_readPoints, m_points;
+    std::vector<MT_LINE> m_readLines, m_lines;
+    std::vector<MT_RECT> m_readRects, m_rects;
+    bool m_objectsPublished = false;
+    QElapsedTimer m_realInfoTimer;
+    int m_imageWidth = -1;
+    int m_imageHeight = -1;
+    QByteArray m_rawFrame;
+    int m_rawFrameWidth = -1;
+    int m_rawFrameHeight = -1;
+    QByteArray m_mtParamData;
+    double m_referenceTemp = 30.0;
+    PlayerSettings m_playerSettings;
+    bool m_rawSavePending = false;
+    QString m_rawSavePath;
+
+    std::atomic<bool> m_analysisBusy{false};
+    std::atomic<bool> m_hasNewMtData{false};
+    std::atomic<bool> m_mtObjectsChanged{false};
+    std::atomic<int> m_rawFrameCount{0};
+    std::atomic<int> m_realInfoCounter{0};
+    std::atomic<int> m_passes{0};
+
+    mutable std::mutex m_statsMutex;
+    UdpStats m_stats;
+
+    std::mutex m_channelMutex; // start and stop of the channel come from two threads
+    HaiSiTcpThead m_commandChannel;
+    UpgradeTcpThread *m_upgradeServer = nullptr;
+    MutiDataThread *m_rawFrameLink = nullptr;
+    MutiDataThread *m_temperatureLink = nullptr;
+    MutiDataThread *m_jpegLink = nullptr;
+};

@@ -1,0 +1,300 @@
+// The kind-1 UDP measurement stream: one pass of the session thread and the packet dispatcher.
+#include "PyranoThread.h"
+
+#include "ReplyFrameAssembler.h"
+#include "SessionDecoder.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QPair>
+#include <QVector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+// Writes one MTS chunk as "<folder>/<ip>-<n>.MTC"; a file that cannot be written is logged.
+void writeMtcChunk(const QString &ip, const QString &folder, int index, const QByteArray &chunk)
+{
+    const QString path = QDir::fromNativeSeparators(folder) + QStringLiteral("/%1-%2.MTC").arg(ip).arg(index + 1);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(chunk) != chunk.size())
+        qWarning() << "Reruvere-VID: cannot write" << path;
+}
+
+} // namespace
+
+void PyranoThread::runUdpSession()
+{
+    ReplyFrameAssembler assembler;
+    if (assembler.init() != 0) {
+        qWarning() << "Reruvere-VID: UDP session: no memory for the frame assembler";
+        return;
+    }
+    std::unique_ptr<char[]> receive(new char[kReceiveBytes]);
+    std::unique_ptr<char[]> packet(new char[kPacketBytes]);
+    qDebug() << "Reruvere-VID: Warning [OriImgSize < 2M ]";
+    resetSessionState();
+    m_passes.fetch_add(1); // after the reset: what callers set from here on stays
+
+    const uint16_t port = m_localUdpPort.load();
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = htons(port);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0) {
+        qWarning() << "Reruvere-VID: UDP session: cannot bind local port" << port << "; session stopped";
+        if (fd >= 0)
+            ::close(fd);
+        m_running.store(false);
+        return;
+    }
+    int size = kReceiveBufferRequest;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    int effective = 0;
+    socklen_t len = sizeof effective;
+    ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &effective, &len);
+    qDebug() << "Reruvere-VID: UDP session on port" << port << "receive buffer" << effective << "bytes (asked"
+             << kReceiveBufferRequest << ")";
+    {
+        std::lock_guard<std::mutex> lock(m_statsMutex);
+        m_stats.receiveBuffer = effective;
+    }
+    m_alarmCaptureHold.store(0);
+    QElapsedTimer holdTimer;
+    holdTimer.start();
+
+    QString ip;
+    int commandPort = 0;
+    GetDeviceAddress(ip, commandPort);
+    in_addr cameraAddr{};
+    const bool cameraKnown = ::inet_pton(AF_INET, ip.toLatin1().constData(), &cameraAddr) == 1;
+
+    while (m_running.load()) {
+        if (m_firewallPassPending.load()) {
+            const int passPort = m_firewallPassPort.load();
+            if (passPort > 0 && passPort < 65536 && cameraKnown) {
+                sockaddr_in to{};
+                to.sin_family = AF_INET;
+                to.sin_addr = cameraAddr;
+                to.sin_port = htons(uint16_t(passPort));
+                static const char kPass[] = "qsqus jkx";
+                const ssize_t sent = ::sendto(fd, kPass, 9, 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+                qDebug() << "Reruvere-VID: Pass firewall- Temp Data " << sent;
+            }
+            m_firewallPassPending.store(false);
+        }
+        const int hold = m_alarmCaptureHold.load();
+        if (hold <= 0)
+            holdTimer.restart();
+        else if (holdTimer.elapsed() > qint64(hold) * 1000)
+            m_alarmCaptureHold.store(0);
+
+        pollfd pfd{fd, POLLIN, 0};
+        const bool readable = ::poll(&pfd, 1, m_timing.receiveWaitMs) > 0 && (pfd.revents & POLLIN);
+        if (readable) {
+            sockaddr_in from{};
+            socklen_t fromLen = sizeof from;
+            if (!m_tempStreamEnabled.load()) {
+                static char discard[1024 * 1024];
+                ::recv(fd, discard, sizeof discard, MSG_TRUNC);
+                std::lock_guard<std::mutex> lock(m_statsMutex);
+                ++m_stats.discarded;
+                continue;
+            }
+            const ssize_t n = ::recvfrom(fd, receive.get(), kReceiveBytes, MSG_TRUNC,
+                                         reinterpret_cast<sockaddr *>(&from), &fromLen);
+            if (n > 0 && (!cameraKnown || from.sin_addr.s_addr != cameraAddr.s_addr)) {
+                std::lock_guard<std::mutex> lock(m_statsMutex);
+                ++m_stats.foreignDatagrams;
+            } else if (n > kReceiveBytes) {
+                qWarning() << "Reruvere-VID: UDP datagram of" << n << "bytes over" << kReceiveBytes << "dropped";
+            } else if (n > 0) {
+                {
+                    std::lock_guard<std::mutex> lock(m_statsMutex);
+                    ++m_stats.datagrams;
+                }
+                assembler.push(receive.get(), long(n));
+            }
+            uint32_t length = 0, type = 0;
+            while (m_running.load() && assembler.hasComplete()) {
+                if (assembler.pop(packet.get(), &length, &type) < 0)
+                    break;
+                {
+                    std::lock_guard<std::mutex> lock(m_statsMutex);
+                    ++m_stats.packets;
+                }
+                buildMeasureObjects(type, packet.get(), int(length));
+            }
+        }
+        if (m_mtsSavePending.load())
+            drainMtsSave();
+    }
+    ::close(fd);
+    assembler.destroy();
+}
+
+// Hands copies of every waiting MTS chunk to a writer thread, then empties the queue; the
+// session loop never waits for the disk.
+void PyranoThread::drainMtsSave()
+{
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    QVector<QPair<int, QByteArray>> chunks;
+    QString folder;
+    int n = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mtsMutex);
+        folder = m_mtsSavePath;
+        n = m_packetRing.count();
+        for (int i = 0; i < n; ++i) {
+            const uint8_t *data = nullptr;
+            int length = 0;
+            m_packetRing.pop(&data, &length);
+            if (data && length > 0)
+                chunks.append({i, QByteArray(reinterpret_cast<const char *>(data), length)});
+        }
+        m_packetRing.clear();
+    }
+    m_mtsSavePending.store(false);
+    if (!chunks.isEmpty()) {
+        std::lock_guard<std::mutex> lock(m_writersMutex);
+        m_mtsWriters.emplace_back([ip, folder, chunks] {
+            for (const auto &c : chunks)
+                writeMtcChunk(ip, folder, c.first, c.second);
+        });
+    }
+    qDebug() << "Save Rec Files " << n;
+}
+
+void PyranoThread::joinMtsWriters()
+{
+    std::vector<std::thread> writers;
+    {
+        std::lock_guard<std::mutex> lock(m_writersMutex);
+        writers.swap(m_mtsWriters);
+    }
+    for (std::thread &t : writers)
+        t.join();
+}
+
+void PyranoThread::buildMeasureObjects(uint32_t type, const char *data, int length)
+{
+    if (!data || length <= 0)
+        return;
+    switch (type) {
+    case 1:
+        dispatchRaw(data, length);
+        break;
+    case 2: {
+        if (length > kMaxCalibration)
+            qDebug() << "Reruvere-VID:  Error : PACKET_MTPARADATA: size: " << length;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_image.SetMtData(data, length);
+        if (!m_analysisBusy.load())
+            m_mtParamData = QByteArray(data, length);
+        break;
+    }
+    case 3: {
+        std::lock_guard<std::mutex> lock(m_mtsMutex);
+        if (length > MtPacketRing::kMaxPacket || !m_packetRing.push(data, length))
+            qWarning() << "Reruvere-VID: MTS chunk of" << length << "bytes not queued";
+        break;
+    }
+    case 4: {
+        SessionDecoder *d = decoder();
+        if (!(d && d->IsRawStreamMode()))
+            checkRealInfo(data, length);
+        break;
+    }
+    case kPacketJpeg:
+        if (SessionDecoder *d = decoder())
+            d->renderJpegFrame(data, length);
+        break;
+    case kPacketEvent:
+        processEventPacket(data, length);
+        break;
+    default:
+        break;
+    }
+}
+
+void PyranoThread::dispatchRaw(const char *data, int length)
+{
+    SessionDecoder *d = decoder();
+    int w = 0, h = 0;
+    if (length == kRawBytes640) {
+        w = 640;
+        h = 480;
+    } else if (length == kRawBytes384) {
+        w = 384;
+        h = 288;
+    }
+    if (d && d->IsRawAgcMode()) {
+        if (w) {
+            int rule = 0;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                rule = int(m_imgInfo.enColorRule);
+            }
+            d->renderRawFrameAgc(data, w, h, rule);
+        }
+    } else if (d && d->IsRawStreamMode() && w) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const bool busy = m_analysisBusy.load();
+        if (d->renderRawFrame(data, w, h, &m_rawFrame, busy)) {
+            m_rawFrameWidth = w;
+            m_rawFrameHeight = h;
+            if (!m_objectCount.valid()) {
+                createTableLocked(10, 10, 10);
+                qDebug() << "Reruvere-VID: Construct MT_POINT MT_LINE MT_RECT";
+            }
+            m_imageWidth = w;
+            m_imageHeight = h;
+            m_image.SetSize(w, h);
+            if (!busy && m_rawFrame.size() >= length)
+                storeRawFrameLocked(m_rawFrame.constData(), length);
+            m_hasNewMtData.store(true);
+            return;
+        }
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    storeRawFrameLocked(data, length);
+    m_hasNewMtData.store(true);
+}
+
+void PyranoThread::storeRawFrame(const char *data, int length)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    storeRawFrameLocked(data, length);
+}
+
+void PyranoThread::storeRawFrameLocked(const char *data, int length)
+{
+    m_rawFrameCount.fetch_add(1);
+    int w = 0, h = 0;
+    m_image.GetSize(&w, &h);
+    if (w == 0 || h == 0) {
+        if (length != kRawBytes640)
+            return;
+        w = 640;
+        h = 480;
+    }
+    if (w <= 0 || h <= 0 || length < w * h * 2)
+        return;
+    m_image.SetRawData(data, w * h * 2);
+    if (m_rawSavePending && m_image.IsValid()) {
+        m_image.SaveAsync(m_rawSavePath);
+        emit signalAdd2History(m_rawSavePath);
+        m_rawSavePending = false;
+    }
+}

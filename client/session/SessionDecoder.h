@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+// What the measurement session needs of its window's decoder and the decoder's video tile.
+// The window's picture object implements it; tests use a recording fake.
+class SessionDecoder
+{
+public:
+    virtual ~SessionDecoder() = default;
+
+    // 0 measurement-object camera, 1 camera with a command channel, 2 plain stream camera.
+    virtual int GetDeviceKind() const = 0;
+    virtual bool IsRawAgcMode() const = 0;
+    virtual bool IsRawStreamMode() const = 0;
+
+    virtual void renderRawFrameAgc(const char *data, int width, int height, int colorRule) = 0;
+    // Renders a raw frame; unless `analysisBusy`, writes its processed frame (w x h x 2 bytes)
+    // into `processed`. True when it rendered.
+    virtual bool renderRawFrame(const char *data, int width, int height, QByteArray *processed, bool analysisBusy) = 0;
+    virtual void renderJpegFrame(const char *data, int length) = 0;
+    virtual QSize GetVideoSize() const = 0;
+
+    // The video tile of the window.
+    virtual bool HasTile() const { return true; }
+    virtual void TileSetFrameSize(int width, int height) = 0;
+    virtual void TileSetImageSize(int width, int height) = 0;
+    virtual void TileSetMarkers(const char *records, int count) = 0;
+    virtual void TileSetTempPoints(const char *records, int count) = 0;
+    // Snapshot and recorder of the tile; the decoder announces finished files.
+    virtual bool TileSaveImage(const QString &path) = 0;
+    virtual void TileSwitchRecord(const QString &path) = 0;
+    virtual void EmitAdd2History(const QString &path) = 0;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "SessionDecoder.h"
+
+#include <QStringList>
+
+#include <atomic>
+#include <mutex>
+
+// Records what the session asks of its window's decoder and tile.
+class FakeSessionDecoder : public SessionDecoder
+{
+public:
+    std::atomic<int> kind{1};
+    std::atomic<bool> agc{false};
+    std::atomic<bool> rawStream{false};
+    std::atomic<bool> renders{true};
+
+    int GetDeviceKind() const override { return kind.load(); }
+    bool IsRawAgcMode() const override { return agc.load(); }
+    bool IsRawStreamMode() const override { return rawStream.load(); }
+
+    void renderRawFrameAgc(const char *, int w, int h, int rule) override
+    {
+        add(QString("agc %1x%2 rule %3").arg(w).arg(h).arg(rule));
+    }
+    bool renderRawFrame(const char *data, int w, int h, QByteArray *processed, bool busy) override
+    {
+        add(QString("raw %1x%2%3").arg(w).arg(h).arg(busy ? " busy" : ""));
+        if (!renders.load())
+            return false;
+        if (!busy) {
+            // The processed frame: the input with every byte inverted, so a test can tell it apart.
+            *processed = QByteArray(data, w * h * 2);
+            for (char &c : *processed)
+                c = char(~c);
+        }
+        return true;
+    }
+    void renderJpegFrame(const char *, int length) override { add(QString("jpeg %1").arg(length)); }
+    QSize GetVideoSize() const override { return QSize(1280, 960); }
+    void TileSetFrameSize(int w, int h) override { add(QString("frame size %1x%2").arg(w).arg(h)); }
+    void TileSetImageSize(int w, int h) override { add(QString("image size %1x%2").arg(w).arg(h)); }
+    void TileSetMarkers(const char *, int count) override { add(QString("markers %1").arg(count)); }
+    void TileSetTempPoints(const char *, int count) override { add(QString("temp points %1").arg(count)); }
+    std::atomic<bool> saves{true};
+    bool TileSaveImage(const QString &path) override
+    {
+        add("save " + path);
+        return saves.load();
+    }
+    void TileSwitchRecord(const QString &path) override { add("record " + path); }
+    void EmitAdd2History(const QString &path) override { add("history " + path); }
+
+    QStringList calls() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_calls;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls.clear();
+    }
+
+private:
+    void add(const QString &call)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_calls << call;
+    }
+    mutable std::mutex m_mutex;
+    QStringList m_calls;
+};
