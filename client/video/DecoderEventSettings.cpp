@@ -79,11 +79,16 @@ bool DecoderEventSettings::sendBlock(EventType type)
     return true;
 }
 
-void DecoderEventSettings::slot_EnableEvent(bool on)
+void DecoderEventSettings::ClearEnabledFlags()
 {
     m_motionDetectionEnabled = false;
     m_regionalInvasionEnabled = false;
     m_crossBorderEnabled = false;
+}
+
+void DecoderEventSettings::slot_EnableEvent(bool on)
+{
+    ClearEnabledFlags();
     if (HaiSiTcpThead *c = channel())
         c->Send_EnableEvent(on);
 }

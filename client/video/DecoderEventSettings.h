@@ -16,7 +16,7 @@ class HaiSiTcpThead;
 // switch signals to these slots, which read the drawn areas back from the dialog, pack them
 // into the 192-byte event-area block or a switch, and send them on the session's command
 // channel. Without a session, or without a dialog for the saves, nothing is sent. GUI
-// thread only.
+// thread only, but for clearing the status flags.
 class DecoderEventSettings : public QObject
 {
     Q_OBJECT
@@ -41,6 +41,8 @@ public:
     bool IsMotionDetectionEnabled() const { return m_motionDetectionEnabled; }
     bool IsRegionalInvasionEnabled() const { return m_regionalInvasionEnabled; }
     bool IsCrossBorderEnabled() const { return m_crossBorderEnabled; }
+    // The decoder clears the three when it opens.
+    void ClearEnabledFlags();
 
 public slots:
     void slot_EnableEvent(bool on);
@@ -62,7 +64,8 @@ private:
     CommandChannelSource *m_session = nullptr;
     std::atomic<bool> m_eventSourceBusy{false};
     QImage m_eventSourceImage; // never filled: the dialog gets an empty picture
-    bool m_motionDetectionEnabled = false;
-    bool m_regionalInvasionEnabled = false;
-    bool m_crossBorderEnabled = false;
+    // Cleared also from the play thread (the decoder opening).
+    std::atomic<bool> m_motionDetectionEnabled{false};
+    std::atomic<bool> m_regionalInvasionEnabled{false};
+    std::atomic<bool> m_crossBorderEnabled{false};
 };

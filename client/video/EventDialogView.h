@@ -3,6 +3,9 @@
 // background picture refreshed while it is open, and its modal run.
 #include <opencv2/core.hpp>
 
+class EventAreaSource;
+class QObject;
+
 class EventDialogView
 {
 public:
@@ -13,4 +16,11 @@ public:
     virtual bool IsDialogVisible() const = 0;
     // Runs the dialog modally; returns when the operator closes it.
     virtual int exec() = 0;
+
+    // The dialog's object with the save and switch signals (signal_EnableEvent(bool),
+    // signal_SaveCrossBorder(), ...) and the slots slot_EventIni(), slot_EventIniPlus().
+    // Null: a dialog without signals.
+    virtual QObject *SignalSource() { return nullptr; }
+    // The drawn areas the save slots read while the dialog runs; null: none.
+    virtual EventAreaSource *AreaSource() { return nullptr; }
 };

@@ -6,6 +6,7 @@
 #include "ImageBuffs.h"
 #include "RecordQImage.h"
 #include "TempPoint.h"
+#include "VideoTileSink.h"
 
 #include <QImage>
 #include <QSize>
@@ -28,7 +29,10 @@
 // Locks: the image lock guards the current picture and the delay ring; inside it the
 // annotated lock, then the polygon lock, then the point lock may be taken, in that order.
 // The overlay lock is never held together with the others.
-class OpenglWidgetEx : public QWidget
+//
+// As the decoder's tile sink, showing and hiding go through the queued signalShow(bool), so
+// the play and session threads may ask for them.
+class OpenglWidgetEx : public QWidget, public VideoTileSink
 {
     Q_OBJECT
 public:
@@ -43,7 +47,7 @@ public:
 
     // Picture input, from any thread. Rows are 3 x width bytes without padding; `length` is
     // only checked to be positive (the decoder passes 1).
-    void SetRgbFrame(const unsigned char *data, int length, int width, int height);
+    void SetRgbFrame(const unsigned char *data, int length, int width, int height) override;
     void SetImage(const QImage &image);
     void ResetImage();
     void SetFrameBuffering(bool on);
@@ -55,15 +59,15 @@ public:
     bool IsRecording() const { return m_handedOver.load(); }
 
     // Measurement data, from the session thread.
-    void SetFrameSize(int width, int height);
-    void SetImageSize(const QSize &size);
-    void SetTempPoints(const TempPoint *points, int count);
-    void SetMarkers(const MT_POLYGON *polygons, int count);
+    void SetFrameSize(int width, int height) override;
+    void SetImageSize(const QSize &size) override;
+    void SetTempPoints(const TempPoint *points, int count) override;
+    void SetMarkers(const MT_POLYGON *polygons, int count) override;
     int GetMarkers(MT_POLYGON *out, int capacity);
-    void ResetMarkers();
+    void ResetMarkers() override;
     void SetMapPos(float scaleX, float offsetX, float scaleY, float offsetY, bool on);
-    void SetOverlayImage(const QImage &image);
-    void ClearOverlayImage();
+    void SetOverlayImage(const QImage &image) override;
+    void ClearOverlayImage() override;
     void SetFaceRects(const FaceBox *boxes, int count);
     int FaceRectCount() const;
 
@@ -72,6 +76,10 @@ public:
 
     // Whether the tile is shown; safe to read from producer threads.
     bool IsShown() const { return m_shown.load(); }
+
+    void ShowPicture(bool shown) override { emit signalShow(shown); }
+    bool IsPictureVisible() const override { return IsShown(); }
+    void ResizeTile(int width, int height) override { resize(width, height); }
 
     // Milliseconds of a monotonic clock; the capture interval is measured with it.
     void SetClock(std::function<qint64()> clock);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-class OpenglWidgetEx;
+class VideoTileSink;
 
 // What the session-frame renderer needs of the window's decoder object: its frame-source
 // modes, the output size state, the tile and the hooks every picture goes through. The
@@ -31,7 +31,7 @@ public:
     virtual void HandleRecordAndSnapshot(const uint8_t *i420, int width, int height) = 0;
     virtual void StoreSourceFrame(const uint8_t *i420, int width, int height) = 0;
 
-    virtual OpenglWidgetEx *GetOpenglWidget() const = 0;
+    virtual VideoTileSink *GetOpenglWidget() const = 0; // the tile, OpenglWidgetEx
     virtual QSize GpuSize() const = 0; // gpuWidth, gpuHeight
     virtual void CountFrame() = 0;
 };

@@ -1,8 +1,8 @@
 #include "RadiometricFrameRenderer.h"
 
-#include "OpenglWidgetEx.h"
 #include "RadiometricFrameHost.h"
 #include "RawAgcHelper.h"
+#include "VideoTileSink.h"
 #include "qj_IRRawImgProcess.h"
 
 #include <QDebug>
@@ -59,12 +59,12 @@ void RadiometricFrameRenderer::hooks(int width, int height)
 
 void RadiometricFrameRenderer::show(const uint8_t *rgb, int width, int height, int limit, bool raiseTile)
 {
-    OpenglWidgetEx *tile = m_host.GetOpenglWidget();
+    VideoTileSink *tile = m_host.GetOpenglWidget();
     const QSize gpu = m_host.GpuSize();
     if (!tile || gpu.width() <= limit || gpu.height() <= limit)
         return;
-    if (raiseTile && !tile->IsShown())
-        emit tile->signalShow(true);
+    if (raiseTile && !tile->IsPictureVisible())
+        tile->ShowPicture(true);
     tile->SetRgbFrame(rgb, 1, width, height);
     m_host.CountFrame();
 }

@@ -4,9 +4,11 @@
 #include "DecoderContainer.h"
 #include "DecoderRecorder.h"
 #include "DecoderSession.h"
+#include "EventAreaSource.h"
 #include "EventDialogView.h"
+#include "OpenglWidgetEx.h"
 #include "StreamStats.h"
-#include "VideoTileSink.h"
+#include "qj_IRRawImgProcess.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -75,6 +77,32 @@ void RtpDecodeh264::SetRecorder(DecoderRecorder *recorder)
     }
 }
 
+void RtpDecodeh264::SetPyranoThread(DecoderSession *session)
+{
+    pyranoThread = session;
+    eventSettings.SetSession(session);
+}
+
+void RtpDecodeh264::SetOpenglWidget(VideoTileSink *tile)
+{
+    if (auto *old = dynamic_cast<OpenglWidgetEx *>(videoTile))
+        disconnect(old, &OpenglWidgetEx::signalAdd2History, this, &RtpDecodeh264::signalAdd2History);
+    videoTile = tile;
+    auto *widget = dynamic_cast<OpenglWidgetEx *>(tile);
+    if (!widget || !pyranoThread)
+        return;
+    const auto queued = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
+    if (QObject *session = pyranoThread->SessionObject()) {
+        const bool ok = connect(widget, SIGNAL(sigFindHumanAlarm()), session, SLOT(CaptureHumanImage()), queued) &&
+                        connect(widget, SIGNAL(signal_SoundAlarmOpen(bool)), session,
+                                SLOT(slot_SoundAlarmOpen(bool)), queued) &&
+                        connect(widget, SIGNAL(sigIOAlarm(bool)), session, SLOT(slot_humanIOAlarm(bool)), queued);
+        if (!ok)
+            qWarning().noquote() << "Reruvere-VID: the session takes not all of the tile's alarms";
+    }
+    connect(widget, &OpenglWidgetEx::signalAdd2History, this, &RtpDecodeh264::signalAdd2History, queued);
+}
+
 void RtpDecodeh264::ClassifyModelName(const QString &model)
 {
     for (const char *kind1 : {"Glintora", "Glintor", "Pyrano mini", "Infrared-hs"}) {
@@ -118,6 +146,36 @@ void RtpDecodeh264::DestoryAttachImg()
 {
     if (videoTile)
         videoTile->ClearOverlayImage();
+}
+
+void RtpDecodeh264::SetFrameSize(int width, int height)
+{
+    if (videoTile)
+        videoTile->SetFrameSize(width, height);
+}
+
+void RtpDecodeh264::SetTempPoints(const TempPoint *points, int count)
+{
+    if (videoTile)
+        videoTile->SetTempPoints(points, count);
+}
+
+void RtpDecodeh264::SetMarkers(const MT_POLYGON *polygons, int count)
+{
+    if (videoTile)
+        videoTile->SetMarkers(polygons, count);
+}
+
+void RtpDecodeh264::SetImageSize(const QSize &size)
+{
+    if (videoTile)
+        videoTile->SetImageSize(size);
+}
+
+void RtpDecodeh264::ResetOpenglWidget()
+{
+    if (videoTile)
+        videoTile->ResetMarkers();
 }
 
 void RtpDecodeh264::SetVideoSize(int w, int h)
@@ -172,9 +230,7 @@ void RtpDecodeh264::OpenDecoder()
     snapshotRequested.store(false);
     if (recordThread)
         recordThread->StopRecord();
-    motionDetectionEnabled.store(false);
-    regionalInvasionEnabled.store(false);
-    crossBorderEnabled.store(false);
+    eventSettings.ClearEnabledFlags();
     rawStreamMode.store(false);
     externalFrameMode.store(false);
     rawAgcMode.store(false);
@@ -333,15 +389,10 @@ void RtpDecodeh264::OutputPicture(const uint8_t *y, const uint8_t *u, const uint
     // Every picture carries its size: a stream that changes size without the decoder
     // being closed is noticed at its first picture of the new size.
     if (sizeChanged.load() || w != frameWidth.load() || h != frameHeight.load()) {
-        frameWidth.store(w);
-        frameHeight.store(h);
-        emit ResetWidthHeightScale(w, h);
+        ApplyFrameSize(w, h);
         if (resetFrameRate)
             ResetFrameRate();
         sizeChanged.store(0);
-        snapshotRequested.store(false);
-        if (recordThread)
-            recordThread->StopRecord();
     }
     uint8_t *packed = hiDecoder.EnsureBuffer(static_cast<size_t>(w) * h * 3 / 2);
     CopyPlanes(y, u, v, lumaStride, chromaStride, w, h, packed);
@@ -358,6 +409,16 @@ void RtpDecodeh264::OutputPicture(const uint8_t *y, const uint8_t *u, const uint
 }
 
 // ---- frame output helpers ------------------------------------------------------------
+
+void RtpDecodeh264::ApplyFrameSize(int width, int height)
+{
+    frameWidth.store(width);
+    frameHeight.store(height);
+    emit ResetWidthHeightScale(width, height);
+    snapshotRequested.store(false);
+    if (recordThread)
+        recordThread->StopRecord();
+}
 
 void RtpDecodeh264::HandleRecordAndSnapshot(const uint8_t *i420, int w, int h)
 {
@@ -425,6 +486,63 @@ void RtpDecodeh264::clcFPS()
         emit fpsChanged(d);
     else
         fpsValue = -1;
+}
+
+// ---- session frames and the raw processor's settings ------------------------------------
+
+bool RtpDecodeh264::renderRawFrame(const uint16_t *frame, int width, int height, QByteArray &out, bool keepRaw)
+{
+    std::lock_guard<std::mutex> l(rawLock);
+    return renderer.renderRawFrame(frame, width, height, out, keepRaw);
+}
+
+int RtpDecodeh264::renderRawFrameAgc(const int16_t *samples, int width, int height, int palette)
+{
+    std::lock_guard<std::mutex> l(rawLock);
+    return renderer.renderRawFrameAgc(samples, width, height, palette);
+}
+
+void RtpDecodeh264::renderJpegFrame(const uint8_t *bytes, int length)
+{
+    std::lock_guard<std::mutex> l(rawLock);
+    renderer.renderJpegFrame(bytes, length);
+}
+
+void RtpDecodeh264::SetPalette(int index)
+{
+    paletteIndex.store(index);
+    std::lock_guard<std::mutex> l(rawLock);
+    if (qj_IRRawImgProcess *p = renderer.rawProcessor())
+        p->SetPalette(index);
+}
+
+int RtpDecodeh264::GetAgcMode()
+{
+    std::lock_guard<std::mutex> l(rawLock);
+    const qj_IRRawImgProcess *p = renderer.rawProcessor();
+    return p ? p->GetAgcMode() : -1;
+}
+
+void RtpDecodeh264::SetAgcMode(int code)
+{
+    std::lock_guard<std::mutex> l(rawLock);
+    qj_IRRawImgProcess *p = renderer.rawProcessor();
+    if (!p)
+        return;
+    if (code == 3)
+        p->SetAgcMode(2);
+    else if (code == 1)
+        p->SetAgcMode(0);
+}
+
+void RtpDecodeh264::SetLenCoff(int value)
+{
+    std::lock_guard<std::mutex> l(rawLock);
+    if (qj_IRRawImgProcess *p = renderer.rawProcessor()) {
+        const float coefficient = float(value) / 50.0f;
+        p->SetLenCoff(coefficient);
+        qDebug().noquote() << "Reruvere-VID SetLenCoff" << coefficient;
+    }
 }
 
 // ---- recording ----------------------------------------------------------------------------
@@ -496,6 +614,12 @@ void RtpDecodeh264::slot_ShowDlg_Event()
     if (!dialog)
         return;
     eventDialog = dialog.get();
+    // While it runs, the save slots read this dialog's areas.
+    EventAreaSource *const attached = eventSettings.GetEventDialog();
+    EventAreaSource *const areas = dialog->AreaSource();
+    if (areas)
+        eventSettings.SetEventDialog(areas);
+    QObject *dialogObject = dialog->SignalSource();
     if (!eventDialogTimer) {
         eventDialogTimer = new QTimer(this);
         connect(eventDialogTimer, &QTimer::timeout, this, &RtpDecodeh264::Slot_ImageBuff2DialogEvent);
@@ -503,14 +627,40 @@ void RtpDecodeh264::slot_ShowDlg_Event()
     if (pyranoThread) {
         qDebug().noquote() << "Reruvere-VID: dialogEvent SetPyranoThread " << pyranoThread->GetCameraIp();
         dialog->SetVideoSize(frameWidth.load(), frameHeight.load());
+        QObject *session = pyranoThread->SessionObject();
+        if (session && dialogObject) {
+            connect(session, SIGNAL(signal_queue_EventIni()), dialogObject, SLOT(slot_EventIni()),
+                    Qt::QueuedConnection);
+            connect(session, SIGNAL(signal_queue_EventIniPlus()), dialogObject, SLOT(slot_EventIniPlus()),
+                    Qt::QueuedConnection);
+        }
         pyranoThread->RequestIntelligentAnalysis();
         qDebug().noquote() << "Reruvere-VID: HaiTcpThead isRunning: "
                            << (pyranoThread->IsCommandChannelRunning() ? "true" : "false");
+    }
+    if (dialogObject) {
+        static const char *const kDialogSlots[][2] = {
+            {SIGNAL(signal_EnableEvent(bool)), SLOT(slot_EnableEvent(bool))},
+            {SIGNAL(signal_SaveMotionDetection()), SLOT(slot_SaveMotionDetection())},
+            {SIGNAL(signal_SaveMotionDetection_Poly()), SLOT(slot_SaveMotionDetection_Poly())},
+            {SIGNAL(signal_SaveCrossBorder()), SLOT(slot_SaveCrossBorder())},
+            {SIGNAL(signal_SaveRegionalInvasion()), SLOT(slot_SaveRegionalInvasion())},
+            {SIGNAL(signal_GetSrc()), SLOT(slot_GetSrc())},
+            {SIGNAL(signal_SaveToFlash()), SLOT(slot_SaveEventToFlash())},
+            {SIGNAL(signal_ShowAllMarkers(bool)), SLOT(slot_ShowAllMarkers(bool))},
+            {SIGNAL(signal_EnableGlobalPolyMotionDetection(bool)), SLOT(slot_EnableGlobalPolyMotionDetection(bool))},
+            {SIGNAL(signal_SetEventSensitivity(int)), SLOT(slot_SetEventSensitivity(int))},
+        };
+        for (const auto &c : kDialogSlots)
+            if (!connect(dialogObject, c[0], this, c[1]))
+                qWarning().noquote() << "Reruvere-VID: event dialog has no" << (c[0] + 1);
     }
     sourceFrame.SetEnabled(true);
     eventDialogTimer->start(kEventDialogRefreshMs);
     dialog->exec();
     eventDialog = nullptr;
+    if (areas)
+        eventSettings.SetEventDialog(attached); // a page's embedded dialog stays attached
 }
 
 void RtpDecodeh264::Slot_ImageBuff2DialogEvent()

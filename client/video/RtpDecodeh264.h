@@ -5,12 +5,21 @@
 // RGB for the video tile and counts it for the window's statistics.
 //
 // The operations the play thread drives are virtual so that its tests can record them.
+// Raw and JPEG frames of the measurement session go through its renderer, the event
+// dialog's save and switch slots through its event settings.
+#include "DecoderEventSettings.h"
 #include "HiH264Decoder.h"
+#include "RadiometricFrameHost.h"
+#include "RadiometricFrameRenderer.h"
 #include "SourceFrameHolder.h"
+#include "TempPoint.h"
+#include "VideoTileSink.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QMutex>
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <opencv2/core.hpp>
@@ -31,12 +40,12 @@ struct AVPacket;
 class DecoderContainer;
 class DecoderRecorder;
 class DecoderSession;
+class EventAreaSource;
 class EventDialogView;
 class QTimer;
-class VideoTileSink;
 struct StreamStats;
 
-class RtpDecodeh264 : public QObject
+class RtpDecodeh264 : public QObject, public RadiometricFrameHost
 {
     Q_OBJECT
 public:
@@ -50,9 +59,12 @@ public:
     void SetContainer(DecoderContainer *c) { container = c; }
     void SetTrafficCounter(StreamStats *stats) { streamStats = stats; }
     void SetGraphicsScene(QObject *scene) { graphicsScene = scene; }
-    void SetPyranoThread(DecoderSession *session) { pyranoThread = session; }
-    void SetOpenglWidget(VideoTileSink *tile) { videoTile = tile; }
-    VideoTileSink *GetOpenglWidget() const { return videoTile; }
+    // The session stays for the object's life; its command channel carries the event settings.
+    void SetPyranoThread(DecoderSession *session);
+    // Stores the tile; an OpenglWidgetEx, with the session known, also sends its alarms to
+    // the session and its finished recordings to this object's signalAdd2History (queued).
+    void SetOpenglWidget(VideoTileSink *tile);
+    VideoTileSink *GetOpenglWidget() const override { return videoTile; }
     // The window's AVI recorder; its finished files are announced through this object.
     void SetRecorder(DecoderRecorder *recorder);
     SourceFrameHolder *GetSourceFrame() { return &sourceFrame; }
@@ -79,7 +91,7 @@ public:
     virtual void CloseDecoder();
     virtual void OpenHiDecoder();
     virtual void CloseHiDecoder();
-    bool IsDecoderOpen() const { return decoderOpen.load() != 0; }
+    bool IsDecoderOpen() const override { return decoderOpen.load() != 0; }
     // The FFmpeg decoder to open: H.264 unless told otherwise (tests ask for a missing one).
     void SetCodecId(int id) { codecId = id; }
 
@@ -91,17 +103,39 @@ public:
 
     // Frame-source modes.
     virtual void SetRawStreamMode(bool on) { rawStreamMode.store(on); }
-    virtual bool IsRawStreamMode() const { return rawStreamMode.load(); }
+    bool IsRawStreamMode() const override { return rawStreamMode.load(); }
     virtual void SetExternalFrameMode(bool on) { externalFrameMode.store(on); }
-    virtual bool IsExternalFrameMode() const { return externalFrameMode.load(); }
+    bool IsExternalFrameMode() const override { return externalFrameMode.load(); }
     virtual void SetRawAgcMode(bool on) { rawAgcMode.store(on); }
-    virtual bool IsRawAgcMode() const { return rawAgcMode.load(); }
+    bool IsRawAgcMode() const override { return rawAgcMode.load(); }
+
+    // Session frames (the session thread); see RadiometricFrameRenderer.
+    bool renderRawFrame(const uint16_t *frame, int width, int height, QByteArray &out, bool keepRaw);
+    int renderRawFrameAgc(const int16_t *samples, int width, int height, int palette);
+    void renderJpegFrame(const uint8_t *bytes, int length);
+
+    // Measurement settings of the raw processor; until the first raw frame made it, only the
+    // palette is remembered.
+    void SetPalette(int index);
+    int GetPalette() const { return paletteIndex.load(); }
+    void SetAgcMode(int code);
+    int GetAgcMode();
+    void SetLenCoff(int value);
+    void NotifyParamChanged() {}
+
+    // The tile's measurement overlay; nothing without a tile.
+    void SetFrameSize(int width, int height);
+    void SetTempPoints(const TempPoint *points, int count);
+    void SetMarkers(const MT_POLYGON *polygons, int count);
+    void SetImageSize(const QSize &size);
+    void ResetOpenglWidget();
 
     // Output size of the window; pictures reach the tile only when both are above 9.
     void SetVideoSize(int w, int h);
     void GetGpuSize(int *w, int *h) const;
     int FrameWidth() const { return frameWidth.load(); }
     int FrameHeight() const { return frameHeight.load(); }
+    QSize GetVideoSize() const { return FrameSize(); }
 
     // Recording.
     bool IsRecordThreadRunning() const;
@@ -122,10 +156,24 @@ public:
 
     bool IsUseEnhanceCoeff() const { return hiDecoder.useEnhance; }
 
+    // Event settings: the dialog whose drawn areas the save slots send (null detaches it),
+    // and the status flags.
+    void SetEventDialog(EventAreaSource *dialog) { eventSettings.SetEventDialog(dialog); }
+    EventAreaSource *GetEventDialog() const { return eventSettings.GetEventDialog(); }
+    bool IsMotionDetectionEnabled() const { return eventSettings.IsMotionDetectionEnabled(); }
+    bool IsRegionalInvasionEnabled() const { return eventSettings.IsRegionalInvasionEnabled(); }
+    bool IsCrossBorderEnabled() const { return eventSettings.IsCrossBorderEnabled(); }
+
     // Frame output helpers of every decoding path (packed I420, width, height).
-    void HandleRecordAndSnapshot(const uint8_t *i420, int w, int h);
-    void StoreSourceFrame(const uint8_t *i420, int w, int h) { sourceFrame.StoreYuvFrame(i420, w, h); }
-    void CountFrame();
+    void HandleRecordAndSnapshot(const uint8_t *i420, int w, int h) override;
+    void StoreSourceFrame(const uint8_t *i420, int w, int h) override { sourceFrame.StoreYuvFrame(i420, w, h); }
+    void CountFrame() override;
+
+    // The size state as the session-frame renderer steps it.
+    bool TakeSizeChanged() override { return sizeChanged.exchange(0) != 0; }
+    QSize FrameSize() const override { return QSize(frameWidth.load(), frameHeight.load()); }
+    void ApplyFrameSize(int width, int height) override;
+    QSize GpuSize() const override { return QSize(gpuWidth.load(), gpuHeight.load()); }
 
     // Packs a decoded picture's visible area into tight I420 (w*h + 2*(w/2)*(h/2) bytes).
     static void CopyPlanes(const uint8_t *y, const uint8_t *u, const uint8_t *v, int lumaStride, int chromaStride,
@@ -141,6 +189,17 @@ public slots:
     void slot_ShowDlg_Event();
     void Slot_ImageBuff2DialogEvent();
     void slot_ShowDlg_MtAlarm() {}
+
+    void slot_EnableEvent(bool on) { eventSettings.slot_EnableEvent(on); }
+    void slot_SaveMotionDetection() { eventSettings.slot_SaveMotionDetection(); }
+    void slot_SaveMotionDetection_Poly() { eventSettings.slot_SaveMotionDetection_Poly(); }
+    void slot_SaveCrossBorder() { eventSettings.slot_SaveCrossBorder(); }
+    void slot_SaveRegionalInvasion() { eventSettings.slot_SaveRegionalInvasion(); }
+    void slot_GetSrc() { eventSettings.slot_GetSrc(); }
+    void slot_SaveEventToFlash() { eventSettings.slot_SaveEventToFlash(); }
+    void slot_ShowAllMarkers(bool on) { eventSettings.slot_ShowAllMarkers(on); }
+    void slot_EnableGlobalPolyMotionDetection(bool on) { eventSettings.slot_EnableGlobalPolyMotionDetection(on); }
+    void slot_SetEventSensitivity(int value) { eventSettings.slot_SetEventSensitivity(value); }
 
 signals:
     void ResetWidthHeightScale(int width, int height);
@@ -198,7 +257,7 @@ private:
     EventDialogView *eventDialog = nullptr;
     QTimer *eventDialogTimer = nullptr;
     std::function<std::unique_ptr<EventDialogView>()> eventDialogFactory;
-    std::atomic<bool> motionDetectionEnabled{false}, regionalInvasionEnabled{false}, crossBorderEnabled{false};
+    DecoderEventSettings eventSettings;
 
     // Links (none owned).
     DecoderContainer *container = nullptr;
@@ -213,4 +272,9 @@ private:
     SourceFrameHolder sourceFrame;
     std::atomic<bool> rawStreamMode{false}, externalFrameMode{false}, rawAgcMode{false};
     cv::Mat rgbImage;
+
+    // The session thread renders while the GUI thread changes the processor's settings.
+    std::mutex rawLock;
+    RadiometricFrameRenderer renderer{*this};
+    std::atomic<int> paletteIndex{2};
 };

@@ -1,7 +1,11 @@
 #pragma once
 // What the decoder object needs of the window's video tile: the RGB picture, showing and
 // hiding it, its size and the measurement overlay. The tile implements it; tests record.
+#include "DspRecords.h"
+#include "TempPoint.h"
+
 #include <QImage>
+#include <QSize>
 
 #include <cstdint>
 
@@ -19,4 +23,12 @@ public:
     virtual void ResizeTile(int width, int height) = 0;
     virtual void SetOverlayImage(const QImage &image) = 0;
     virtual void ClearOverlayImage() = 0;
+
+    // Measurement data of the session, drawn over the picture; a sink that draws no
+    // overlay ignores it.
+    virtual void SetFrameSize(int, int) {}
+    virtual void SetImageSize(const QSize &) {}
+    virtual void SetTempPoints(const TempPoint *, int) {}
+    virtual void SetMarkers(const MT_POLYGON *, int) {}
+    virtual void ResetMarkers() {}
 };

@@ -163,7 +163,9 @@ public:
     QString GetCameraIp() const override { return "192.0.2.10"; }
     void RequestIntelligentAnalysis() override { ++analysisRequests; }
     bool IsCommandChannelRunning() const override { return true; }
+    HaiSiTcpThead *GetHaiSiTcpThead() override { return channel; }
     std::atomic<int> analysisRequests{0};
+    HaiSiTcpThead *channel = nullptr;
 };
 
 class FakeContainer : public DecoderContainer

@@ -20,3 +20,12 @@ moravel_add_test(NAME test_tile_recorder SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tes
 add_executable(tile_screenshot ${CMAKE_CURRENT_SOURCE_DIR}/tile_screenshot.cpp)
 target_link_libraries(tile_screenshot PRIVATE client_video client_session Qt5::Test)
 target_compile_definitions(tile_screenshot PRIVATE MORAVEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+
+# The decoder object wired to a real tile, the raw renderer and the event settings.
+moravel_add_test(NAME test_decoder_wiring
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_decoder_wiring.cpp ${CMAKE_CURRENT_SOURCE_DIR}/DecoderFakes.h
+            ${CMAKE_SOURCE_DIR}/tests/radiometry/QtOffscreenLeaks.cpp
+    LIBS client_video h264_test_streams protocol_test_support camsim_runner test_support Qt5::Test
+    QT_MAIN
+    LABELS sanitize tsan
+    TIMEOUT 300)
