@@ -205,9 +205,15 @@ void JpegEncoder::encodeBlock(float *s, const float *divisors, Code *dc, Code *a
     int zz[64];
     for (int i = 0; i < 64; ++i)
         zz[kZigZag[i]] = int(s[i] * divisors[i] + 16384.5f) - 16384;
+    codeBlock(zz, dc, ac, predictor);
+}
 
-    const int diff = zz[0] - *predictor;
-    *predictor = zz[0];
+void JpegEncoder::codeBlock(const int *zz, Code *dc, Code *ac, int *predictor)
+{
+    // Baseline limits: DC differences of category 11 at most, AC values of category 10.
+    int diff = zz[0] - *predictor;
+    diff = diff < -2047 ? -2047 : (diff > 2047 ? 2047 : diff);
+    *predictor += diff; // what the decoder will hold
     if (diff == 0) {
         writeBits(dc[0]);
     } else {
@@ -228,7 +234,7 @@ void JpegEncoder::encodeBlock(float *s, const float *divisors, Code *dc, Code *a
             writeBits(ac[0xF0]);
             run -= 16;
         }
-        const Code v = valueBits(zz[i]);
+        const Code v = valueBits(zz[i] < -1023 ? -1023 : (zz[i] > 1023 ? 1023 : zz[i]));
         writeBits(ac[run * 16 + v.length]);
         writeBits(v);
         run = 0;
@@ -270,7 +276,25 @@ long JpegEncoder::encode(uint8_t *out, const uint8_t *rgb, int width, int height
             encodeBlock(cr, chromaDiv, chromaDc, chromaAc, &predictors[2]);
         }
     }
-    writeBits(Code{uint16_t(bitPos + 1), uint16_t((1 << (bitPos + 1)) - 1)});
+    finishBits();
     putByte(0xFF), putByte(0xD9);
+    return count;
+}
+
+void JpegEncoder::finishBits()
+{
+    writeBits(Code{uint16_t(bitPos + 1), uint16_t((1 << (bitPos + 1)) - 1)});
+}
+
+long JpegEncoder::codeBlocks(uint8_t *out, const int (*blocks)[64], int n, bool chroma)
+{
+    cursor = out;
+    count = 0;
+    pending = 0;
+    bitPos = 7;
+    int predictor = 0;
+    for (int i = 0; i < n; ++i)
+        codeBlock(blocks[i], chroma ? chromaDc : lumaDc, chroma ? chromaAc : lumaAc, &predictor);
+    finishBits();
     return count;
 }

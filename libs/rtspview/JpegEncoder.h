@@ -17,6 +17,11 @@ public:
     // returns the byte count (0 for an empty or oversized picture).
     long encode(uint8_t *out, const uint8_t *rgb, int width, int height, bool redFirst);
 
+    // Entropy-codes quantised blocks given in zig-zag order (all as luminance or all as
+    // chrominance) and the final fill bits, as encode() does after its headers: the coded
+    // data alone, for checking the bit writer. Returns the byte count.
+    long codeBlocks(uint8_t *out, const int (*zigzagBlocks)[64], int count, bool chroma);
+
 private:
     struct Code
     {
@@ -29,6 +34,8 @@ private:
     void writeBits(Code code);
     void writeHeaders(int width, int height);
     void encodeBlock(float *samples, const float *divisors, Code *dc, Code *ac, int *predictor);
+    void codeBlock(const int *zz, Code *dc, Code *ac, int *predictor);
+    void finishBits();
     static void buildCodes(const uint8_t *counts, const uint8_t *values, Code *codes);
     static Code valueBits(int v);
 
