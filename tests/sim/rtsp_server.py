@@ -30,7 +30,7 @@ PIPELINE = (
     "( videotestsrc is-live=true pattern={pattern} "
     "! video/x-raw,width={width},height={height},framerate={fps}/1 "
     "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max={keyint} {x264opts}"
-    "! video/x-h264,profile=baseline "
+    "! video/x-h264,profile=baseline{dump}"
     "! rtph264pay name=pay0 pt=96 config-interval=-1 mtu={mtu} {aggregate}"
     "{audio} )"
 )
@@ -209,13 +209,16 @@ def main():
     ap.add_argument("--mtu", type=int, default=1400)
     ap.add_argument("--stap-a", action="store_true", help="parameter sets in STAP-A packets")
     ap.add_argument("--no-audio", action="store_true")
+    ap.add_argument("--dump", help="also write the encoded H.264 (Annex B) to this file")
     args = ap.parse_args()
     launch = PIPELINE.format(
         pattern=args.pattern, width=args.width, height=args.height, fps=args.fps,
         keyint=args.fps, mtu=args.mtu,
         x264opts='option-string="slices=%d" ' % args.slices if args.slices > 0 else "",
         aggregate="aggregate-mode=zero-latency " if args.stap_a else "",
-        audio="" if args.no_audio else AUDIO)
+        audio="" if args.no_audio else AUDIO,
+        dump=(",stream-format=byte-stream,alignment=au ! tee name=dump ! queue "
+              "! filesink location=%s sync=false buffer-mode=unbuffered dump. ! queue " % args.dump) if args.dump else " ")
 
     Gst.init(None)
     server = GstRtspServer.RTSPServer()
