@@ -51,6 +51,7 @@ class GstServer:
     def stop(self):
         self.proc.kill()
         self.proc.wait()
+        self.proc.stdout.close()
 
 
 def framemd5(path):
@@ -171,6 +172,7 @@ class ScriptedPeer(threading.Thread):
         self.requests = []
         self.datagrams = {}
         self.rtp, self.rtcp = self.udp_pair()
+        self.rtp_port = self.rtp.getsockname()[1]
         self.closed = threading.Event()
 
     @staticmethod
@@ -354,8 +356,8 @@ class ScriptedSessions(unittest.TestCase):
         self.assertEqual(peer.client_port, p + 3)
         setup = [r for r in peer.requests if r.startswith(b"SETUP")][0]
         self.assertIn(b"Transport: RTP/AVP;unicast;client_port=%d-%d\r\n" % (p + 3, p + 4), setup)
-        for sock, local in ((peer.rtp, p + 3), (peer.rtcp, p + 4)):
-            got = peer.datagrams.get(sock.getsockname()[1], [])
+        for server_port, local in ((peer.rtp_port, p + 3), (peer.rtp_port + 1, p + 4)):
+            got = peer.datagrams.get(server_port, [])
             self.assertEqual([(d, a[1]) for d, a in got], [(b"qsqus jkx", local)])
         self.assertEqual(data, b"\x00\x00\x00\x01\x41\x88\x01")
         self.assertIn("not the camera", err)
