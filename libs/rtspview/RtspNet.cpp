@@ -82,16 +82,17 @@ bool waitSocket(int fd, int ms, bool writable, const std::atomic<bool> *run)
     for (;;) {
         if (run && !run->load())
             return false;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        const long long leftUs = std::chrono::duration_cast<std::chrono::microseconds>(
             deadline - std::chrono::steady_clock::now()).count();
-        const int slice = int(std::max<long long>(0, std::min<long long>(left, kSliceMs)));
+        // Rounded up: a wait of 1 ms really waits, so the callers' loops never spin.
+        const int slice = leftUs <= 0 ? 0 : int(std::min<long long>((leftUs + 999) / 1000, kSliceMs));
         pollfd pfd{fd, short(writable ? POLLOUT : POLLIN), 0};
         const int r = ::poll(&pfd, 1, slice);
         if (r > 0)
             return (pfd.revents & (writable ? POLLOUT : (POLLIN | POLLHUP | POLLERR))) != 0;
         if (r < 0 && errno != EINTR)
             return false;
-        if (left <= 0)
+        if (slice == 0)
             return false;
     }
 }

@@ -361,6 +361,9 @@ class ScriptedSessions(unittest.TestCase):
             self.assertEqual([(d, a[1]) for d, a in got], [(b"qsqus jkx", local)])
         self.assertEqual(data, b"\x00\x00\x00\x01\x41\x88\x01")
         self.assertIn("not the camera", err)
+        # Keep-alive every 300 passes of at least 1 ms each: a handful in two seconds, no flood.
+        keepalives = [r for r in peer.requests if r.startswith(b"GET_PARAMETER")]
+        self.assertLessEqual(len(keepalives), 10)
         self.assertTrue(peer.requests[-1].startswith(b"TEARDOWN"), peer.requests[-1])
 
     def test_interleaved_resyncs_after_stray_bytes(self):
