@@ -1,5 +1,6 @@
 // The RTSP thread of a player: probe, connect, OPTIONS / DESCRIBE / SETUP / PLAY with Digest
 // when asked, then keep-alive (UDP) or interleaved reception (TCP), TEARDOWN at the end.
+#include "InterleaveReader.h"
 #include "RtspDebug.h"
 #include "RtspNet.h"
 #include "RtspPlayer.h"
@@ -44,64 +45,6 @@ void sendFirewallDatagram(int fd, const std::string &address, int port)
     ::sendto(fd, kText, 9, 0, reinterpret_cast<sockaddr *>(&sa), sizeof sa);
 }
 
-// Cuts interleaved frames ('$', channel, 16-bit length, bytes) out of the received bytes;
-// anything else before a '$' is skipped. Returns false when the connection ended.
-class InterleaveReader
-{
-public:
-    explicit InterleaveReader(RtspPlayer *p) : player(p), buffer(2 * kBuffer + 8) {}
-
-    void feed(const uint8_t *bytes, size_t n)
-    {
-        while (n > 0) {
-            const size_t room = buffer.size() - used;
-            const size_t take = n < room ? n : room;
-            std::memcpy(buffer.data() + used, bytes, take);
-            used += take;
-            bytes += take;
-            n -= take;
-            cut();
-        }
-    }
-
-private:
-    void cut()
-    {
-        size_t at = 0;
-        for (;;) {
-            if (at < used && buffer[at] != '$') {
-                const void *next = std::memchr(buffer.data() + at, '$', used - at);
-                const size_t skip = next ? size_t(static_cast<const uint8_t *>(next) - buffer.data()) : used;
-                if (!warned) {
-                    rtspDebug("DUZ-RTSP: %zu bytes outside interleaved frames skipped\n", skip - at);
-                    warned = true;
-                }
-                at = skip;
-            }
-            if (used - at < 4)
-                break;
-            const int channel = buffer[at + 1];
-            const size_t length = (size_t(buffer[at + 2]) << 8) | buffer[at + 3];
-            if (used - at < 4 + length)
-                break;
-            const uint8_t *packet = buffer.data() + at + 4;
-            if (channel == 0) {
-                if (length >= 12)
-                    player->lastRtpTimestamp.store((uint32_t(packet[4]) << 24) | (uint32_t(packet[5]) << 16)
-                                                   | (uint32_t(packet[6]) << 8) | packet[7]);
-                player->packets.push(packet, int(length));
-            }
-            at += 4 + length;
-        }
-        std::memmove(buffer.data(), buffer.data() + at, used - at);
-        used -= at;
-    }
-
-    RtspPlayer *player;
-    std::vector<uint8_t> buffer;
-    size_t used = 0;
-    bool warned = false;
-};
 }
 
 int RtspPlayer::Rtsp_ThreadStaticEntryPoint(RtspPlayer *p)
@@ -139,7 +82,7 @@ int RtspPlayer::Rtsp_ThreadStaticEntryPoint(RtspPlayer *p)
         if (ok) {
             receiving = true;
             std::vector<uint8_t> buffer(kBuffer);
-            InterleaveReader reader(p);
+            InterleaveReader reader(&p->packets, &p->lastRtpTimestamp);
             if (s.interleaved && !s.leftover.empty())
                 reader.feed(s.leftover.data(), s.leftover.size());
             int passes = 0;
