@@ -59,7 +59,6 @@ int RtspPlayer::Play_ThreadStaticEntryPoint(RtspPlayer *p)
     FpsWindow window;
     p->fps.store(0);
     std::vector<uint8_t> rgb;
-    int pictureWidth = 0, pictureHeight = 0;
     X11PictureWindow drawer;
 
     auto handlePicture = [&](Hi264DecPicture &picture) {
@@ -69,32 +68,34 @@ int RtspPlayer::Play_ThreadStaticEntryPoint(RtspPlayer *p)
         if (w < 1 || h < 1 || w > 16384 || h > 16384)
             return;
         // Buffers follow the picture size, also when it changes in the middle of a run.
-        if (w != pictureWidth || h != pictureHeight) {
-            rgb.assign(size_t(w) * size_t(h) * 3, 0);
-            pictureWidth = w;
-            pictureHeight = h;
-        }
+        rgb.resize(size_t(w) * size_t(h) * 3);
         p->width.store(w);
         p->height.store(h);
         const bool redFirst = p->colourOrder.load() != 0;
         yuvToRgb(picture.y, picture.u, picture.v, int(picture.lumaStride), int(picture.chromaStride), w, h,
                  redFirst, rgb.data());
+        // The new picture becomes the last one by exchanging buffers, not by copying; while a
+        // snapshot encodes, the last picture is left alone. Only this thread changes the last
+        // picture, so reading it here outside the lock is safe.
+        bool kept = false;
         {
             std::lock_guard<std::mutex> lock(p->pictureLock);
             if (p->snapshotFlag.load() == 0) {
-                p->lastPicture.assign(rgb.begin(), rgb.end());
+                p->lastPicture.swap(rgb);
                 p->lastWidth = w;
                 p->lastHeight = h;
+                kept = true;
             }
         }
+        const uint8_t *shown = kept ? p->lastPicture.data() : rgb.data();
         if (RtspFrameCallback callback = p->frameCallback.load()) {
             // The receiving thread keeps writing the timestamp: the host reads a copy that
             // holds still during the call.
             const uint32_t timestamp = p->lastRtpTimestamp.load();
-            callback(p->userData.load(), rgb.data(), w, h, w * h * 3, &timestamp);
+            callback(p->userData.load(), shown, w, h, w * h * 3, &timestamp);
         }
         if (const unsigned long id = p->window.load())
-            drawer.draw(id, rgb.data(), w, h, redFirst);
+            drawer.draw(id, shown, w, h, redFirst);
     };
 
     while (p->playRun.load()) {
