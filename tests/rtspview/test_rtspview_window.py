@@ -23,6 +23,11 @@ def read_ppm(path):
     return numpy.frombuffer(data[m.end():m.end() + w * h * 3], dtype=numpy.uint8).reshape(h, w, 3)
 
 
+def psnr(a, b):
+    mse = numpy.mean((a.astype(numpy.float64) - b.astype(numpy.float64)) ** 2)
+    return 99.0 if mse == 0 else 10 * numpy.log10(255.0 ** 2 / mse)
+
+
 class WindowDrawing(unittest.TestCase):
     def run_case(self, width, height, window, colour):
         server = subprocess.Popen(["/usr/bin/python3", SERVER, "--auth", "digest", "--no-audio", "--pattern", "smpte",
@@ -42,19 +47,24 @@ class WindowDrawing(unittest.TestCase):
                 self.assertGreaterEqual(after, 10, out)
                 screen = read_ppm(shot)
                 with open(raw, "rb") as f:
-                    picture = numpy.frombuffer(f.read(), dtype=numpy.uint8).reshape(height, width, 3)
+                    pictures = numpy.frombuffer(f.read(), dtype=numpy.uint8).reshape(-1, height, width, 3)
         finally:
             server.kill()
             server.wait()
             server.stdout.close()
         if colour == 0:
-            picture = picture[:, :, ::-1]  # blue first in the callback; the screen is true colour
+            pictures = pictures[:, :, :, ::-1]  # blue first in the callback; the screen is true colour
         wx, wy = window
         rows = (numpy.arange(wy) * height) // wy
         cols = (numpy.arange(wx) * width) // wx
-        expected = picture[rows][:, cols]
+        # The window shows one of the last callback pictures (the encoder refines a still
+        # picture from frame to frame): nearly equal to it, and far from it with red and blue
+        # exchanged.
+        best = max(range(len(pictures)), key=lambda i: psnr(screen, pictures[i][rows][:, cols]))
+        expected = pictures[best][rows][:, cols]
         self.assertEqual(screen.shape, expected.shape)
-        self.assertTrue(numpy.array_equal(screen, expected), "drawn picture differs")
+        self.assertGreaterEqual(psnr(screen, expected), 35.0, "colour %d" % colour)
+        self.assertLess(psnr(screen, expected[:, :, ::-1]), 20.0, "colour %d" % colour)
         self.assertGreater(int(screen.max()), 100)  # not a black window
 
     def test_same_size_both_colour_orders(self):

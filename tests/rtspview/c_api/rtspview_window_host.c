@@ -14,20 +14,24 @@
 
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
 static long frames;
-static unsigned char *last;
-static size_t lastBytes;
+/* The last few callback pictures: the window may show one of them when it is captured. */
+#define KEPT 8
+static unsigned char *kept[KEPT];
+static size_t keptBytes;
 
 static void onFrame(intptr_t user, const unsigned char *rgb, int32_t w, int32_t h, int32_t bytes, const uint32_t *ts)
 {
     (void)user, (void)ts, (void)w, (void)h;
     pthread_mutex_lock(&lock);
     ++frames;
-    if (lastBytes != (size_t)bytes) {
-        free(last);
-        last = malloc((size_t)bytes);
-        lastBytes = (size_t)bytes;
+    if (keptBytes != (size_t)bytes) {
+        for (int i = 0; i < KEPT; ++i) {
+            free(kept[i]);
+            kept[i] = calloc(1, (size_t)bytes);
+        }
+        keptBytes = (size_t)bytes;
     }
-    memcpy(last, rgb, lastBytes);
+    memcpy(kept[frames % KEPT], rgb, keptBytes);
     pthread_mutex_unlock(&lock);
 }
 
@@ -77,7 +81,8 @@ int main(int argc, char **argv)
     const int rc = system(cmd);
     pthread_mutex_lock(&lock);
     FILE *f = fopen(framePath, "wb");
-    fwrite(last, 1, lastBytes, f);
+    for (int i = 0; i < KEPT; ++i)
+        fwrite(kept[i], 1, keptBytes, f);
     fclose(f);
     pthread_mutex_unlock(&lock);
     int32_t w = 0, hh = 0;
@@ -93,6 +98,7 @@ int main(int argc, char **argv)
     printf("after-destroy %ld connected %d\n", frameCount() - before, DUZ_RtspIsConnected(h));
     DUZ_RtspDestory(h);
     xcb_disconnect(c);
-    free(last);
+    for (int i = 0; i < KEPT; ++i)
+        free(kept[i]);
     return 0;
 }
