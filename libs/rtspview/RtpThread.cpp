@@ -85,14 +85,8 @@ int RtspPlayer::Rtp_ThreadStaticEntryPoint(RtspPlayer *p)
             }
         }
     }
-    // The RTSP thread may still send its firewall datagrams from these sockets: they are
-    // closed only after it has ended or been told to, which stopThreads orders.
-    p->rtpSocket.store(-1);
-    p->rtcpSocket.store(-1);
-    if (rtp >= 0)
-        ::close(rtp);
-    if (rtcp >= 0)
-        ::close(rtcp);
+    // The sockets stay open: the RTSP thread may still send its firewall datagrams from
+    // them. stopThreads closes them once both threads have ended.
     if (started)
         CleanupWinsock();
     p->rtpRun.store(false);

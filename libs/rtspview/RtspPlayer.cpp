@@ -3,13 +3,13 @@
 #include "RtspDebug.h"
 #include "RtspNet.h"
 
+#include <unistd.h>
+
 RtspPlayer::RtspPlayer() = default;
 
 RtspPlayer::~RtspPlayer()
 {
-    stopOne(rtpThread, rtpRun);
-    stopOne(rtspThread, rtspRun);
-    stopOne(playThread, playRun);
+    stopThreads();
 }
 
 bool RtspPlayer::setUrl(const char *url)
@@ -45,6 +45,16 @@ void RtspPlayer::stopThreads()
     stopOne(rtpThread, rtpRun);
     stopOne(rtspThread, rtspRun);
     stopOne(playThread, playRun);
+    closeRtpSockets();
+}
+
+void RtspPlayer::closeRtpSockets()
+{
+    for (std::atomic<int> *fd : {&rtpSocket, &rtcpSocket}) {
+        const int old = fd->exchange(-1);
+        if (old >= 0)
+            ::close(old);
+    }
 }
 
 void RtspPlayer::startThreads(int transport)

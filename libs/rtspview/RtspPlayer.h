@@ -52,6 +52,7 @@ public:
     std::atomic<int32_t> width{0}, height{0}, fps{0};
     std::atomic<int> colourOrder{0};
     std::atomic<intptr_t> userData{0};
+    // The RTP thread's sockets; closed by stopThreads after the RTP and RTSP threads ended.
     std::atomic<int> rtpSocket{-1}, rtcpSocket{-1};
 
     JpegEncoder encoder;
@@ -65,6 +66,7 @@ public:
 
 private:
     static void stopOne(std::thread &thread, std::atomic<bool> &run);
+    void closeRtpSockets();
 };
 
 // What the handle points to: the cell holding the player.

@@ -78,7 +78,8 @@ def psnr(a, b):
 class GStreamerSessions(unittest.TestCase):
     def test_transports_with_and_without_digest(self):
         for auth in ("digest", "none"):
-            server = GstServer("--auth", auth, "--fps", "25", "--no-audio")
+            # Small pictures: the frame rate measures the stream, not the decoder's speed.
+            server = GstServer("--auth", auth, "--fps", "25", "--no-audio", "--width", "160", "--height", "120")
             try:
                 for transport in (0, 1):
                     with self.subTest(auth=auth, transport=transport):
@@ -87,7 +88,7 @@ class GStreamerSessions(unittest.TestCase):
                         # RTP ports are bound, after the open has returned.
                         if transport:
                             self.assertEqual(events(out, "opened")[0][2], "1", out)
-                        self.assertEqual(events(out, "size"), [["1", "320", "240"]], out)
+                        self.assertEqual(events(out, "size"), [["1", "160", "120"]], out)
                         self.assertGreater(int(events(out, "frames")[0][0]), 40, out)
                         fps = [int(e[0]) for e in events(out, "fps")]
                         self.assertIn(fps[-1], (24, 25), out)
