@@ -15,6 +15,8 @@ public:
     void reset() { ring.Reset(); }
     // Depacketises one RTP packet (single NAL unit, STAP-A, FU-A; CSRC and padding skipped).
     void push(const uint8_t *packet, int length) { ring.PushRtpPacket(packet, length); }
+    // Appends Annex-B bytes as they are; false when they do not fit beside the unread ones.
+    bool write(const uint8_t *bytes, int count) { return ring.Write(bytes, count); }
     // Copies up to kChunk bytes into `destination`.
     int read(uint8_t *destination) { return ring.Read(destination, kChunk); }
     int buffered() const { return ring.BufferedBytes(); }
