@@ -97,6 +97,35 @@ class GStreamerSessions(unittest.TestCase):
             finally:
                 server.stop()
 
+    def test_firewall_datagrams_on_the_wire(self):
+        # tshark on loopback sees "qsqus jkx" once to the server's RTP port and once to its
+        # RTCP port, each from the player's matching local port.
+        server = GstServer("--auth", "digest", "--no-audio")
+        with tempfile.TemporaryDirectory() as tmp:
+            ready = os.path.join(tmp, "ready")
+            capture = subprocess.Popen(
+                ["tshark", "-i", "lo", "-l", "-f", "udp and udp[8:4] = 0x71737175", "-T", "fields",
+                 "-e", "udp.srcport", "-e", "udp.dstport", "-e", "data.data"],
+                stdout=subprocess.PIPE, stderr=open(ready, "wb"))
+            try:
+                deadline = time.time() + 60
+                while time.time() < deadline:
+                    with open(ready, "rb") as f:
+                        if b"Capturing on" in f.read():
+                            break
+                    time.sleep(0.05)
+                run_host(server.url(), "--transport", 0, "--frames", 5, "--seconds", 10)
+                time.sleep(1)  # tshark prints what it has seen
+            finally:
+                capture.terminate()
+                out = capture.communicate(timeout=30)[0].decode()
+                server.stop()
+        lines = [line.split("\t") for line in out.splitlines() if line.strip()]
+        self.assertEqual(len(lines), 2, out)
+        self.assertEqual([line[2] for line in lines], ["7173717573206a6b78"] * 2)
+        (src1, dst1), (src2, dst2) = [(int(a), int(b)) for a, b, _ in lines]
+        self.assertEqual((src2, dst2), (src1 + 1, dst1 + 1))
+
     def test_wrong_password_ends_disconnected(self):
         server = GstServer("--auth", "digest")
         try:
