@@ -132,10 +132,10 @@ bool isUdpPortListed(int port)
     return portInTable("/proc/net/udp", port) || portInTable("/proc/net/udp6", port);
 }
 
-int chooseRtpPorts()
+int chooseRtpPorts(const std::function<bool(int)> &listed)
 {
     for (int p = 10000; p < 60000; p += 3) {
-        if (!isUdpPortListed(p) && !isUdpPortListed(p + 1) && !isUdpPortListed(p + 2))
+        if (!listed(p) && !listed(p + 1) && !listed(p + 2))
             return p;
     }
     return 0;

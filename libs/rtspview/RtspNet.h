@@ -3,6 +3,7 @@
 // is seen within about 10 ms even in the middle of a connect or an answer wait.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace RtspNet {
@@ -25,7 +26,8 @@ bool probeReachable(const std::string &address, int port, int timeoutMs, const s
 bool isUdpPortListed(int port);
 
 // First p >= 10000, stepping by 3, with p, p + 1 and p + 2 free; 0 when none below 60000.
-int chooseRtpPorts();
+// `listed` tells whether a port is in use (the system's UDP tables unless given).
+int chooseRtpPorts(const std::function<bool(int)> &listed = isUdpPortListed);
 
 // Sends all bytes within 1 s; false on time-out or error.
 bool sendAll(int fd, const char *bytes, size_t length, const std::atomic<bool> *run = nullptr);

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -114,26 +115,37 @@ TEST(RtpPacketsRules, ReadsAtMost4096AndNeverOverwritesUnreadBytes)
         ASSERT_EQ(all[at + 3] == 1 && all[at + 4] == 0x41, true) << at;
 }
 
-TEST(RtpPorts, BusyTripleMovesToTheNext)
+TEST(RtpPorts, TableOfBusyPorts)
 {
-    auto bindUdp = [](int port) {
-        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_port = htons(uint16_t(port));
-        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0) << port;
-        return fd;
+    struct Case
+    {
+        const char *name;
+        std::set<int> busy;
+        int expected;
+    } cases[] = {
+        {"all free", {}, 10000},
+        {"10000 to 10002 busy: 10003", {10000, 10001, 10002}, 10003},
+        {"only the third busy", {10002}, 10003},
+        {"only the second busy", {10001}, 10003},
+        {"two triples busy", {10000, 10004}, 10006},
+        {"ports between triples do not matter", {9999}, 10000},
     };
-    const int first = RtspNet::chooseRtpPorts();
-    ASSERT_GE(first, 10000);
-    EXPECT_EQ((first - 10000) % 3, 0);
-    // Each of the three ports alone makes the candidate unusable.
-    for (int busy = 0; busy < 3; ++busy) {
-        const int fd = bindUdp(first + busy);
-        EXPECT_TRUE(RtspNet::isUdpPortListed(first + busy));
-        EXPECT_EQ(RtspNet::chooseRtpPorts(), first + 3) << "busy " << busy;
-        ::close(fd);
-    }
-    EXPECT_EQ(RtspNet::chooseRtpPorts(), first);
+    for (const Case &c : cases)
+        EXPECT_EQ(RtspNet::chooseRtpPorts([&](int port) { return c.busy.count(port) > 0; }), c.expected) << c.name;
+    EXPECT_EQ(RtspNet::chooseRtpPorts([](int port) { return port >= 10000; }), 0) << "none below 60000";
+}
+
+TEST(RtpPorts, ListenersAreFoundInTheSystemTable)
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
+    socklen_t len = sizeof sa;
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &len), 0);
+    const int port = ntohs(sa.sin_port);
+    EXPECT_TRUE(RtspNet::isUdpPortListed(port));
+    ::close(fd);
+    EXPECT_FALSE(RtspNet::isUdpPortListed(port));
 }
