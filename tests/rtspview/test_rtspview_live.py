@@ -3,6 +3,7 @@
 server and against a scripted RTSP peer that holds the dialogue the test needs."""
 import argparse
 import hashlib
+import json
 import os
 import re
 import socket
@@ -100,7 +101,10 @@ class GStreamerSessions(unittest.TestCase):
     def test_firewall_datagrams_on_the_wire(self):
         # tshark on loopback sees "qsqus jkx" once to the server's RTP port and once to its
         # RTCP port, each from the player's matching local port.
-        server = GstServer("--auth", "digest", "--no-audio")
+        server = GstServer("--auth", "digest", "--no-audio", "--record")
+        records = []
+        reader = threading.Thread(target=lambda: records.extend(server.proc.stdout), daemon=True)
+        reader.start()
         with tempfile.TemporaryDirectory() as tmp:
             ready = os.path.join(tmp, "ready")
             capture = subprocess.Popen(
@@ -120,11 +124,19 @@ class GStreamerSessions(unittest.TestCase):
                 capture.terminate()
                 out = capture.communicate(timeout=30)[0].decode()
                 server.stop()
-        lines = [line.split("\t") for line in out.splitlines() if line.strip()]
+        reader.join(10)
+        # Only datagrams to this server's ports (its SETUP answer) count: other tests may run
+        # alongside.
+        answers = [json.loads(r) for r in records if r.startswith(b"{")]
+        transport = [a["transport"] for a in answers if a["dir"] == "resp" and a.get("transport")][0]
+        rtp, rtcp = map(int, re.search(r"server_port=(\d+)-(\d+)", transport).groups())
+        lines = [line.split("\t") for line in out.splitlines()
+                 if line.strip() and int(line.split("\t")[1]) in (rtp, rtcp)]
         self.assertEqual(len(lines), 2, out)
         self.assertEqual([line[2] for line in lines], ["7173717573206a6b78"] * 2)
         (src1, dst1), (src2, dst2) = [(int(a), int(b)) for a, b, _ in lines]
-        self.assertEqual((src2, dst2), (src1 + 1, dst1 + 1))
+        self.assertEqual((dst1, dst2), (rtp, rtcp))
+        self.assertEqual(src2, src1 + 1)
 
     def test_wrong_password_ends_disconnected(self):
         server = GstServer("--auth", "digest")
