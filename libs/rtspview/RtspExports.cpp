@@ -6,6 +6,7 @@
 #include "RtspPlayer.h"
 
 #include <new>
+#include <string>
 
 namespace {
 RtspPlayer *playerOf(RtspPlayerHandle handle)
@@ -65,14 +66,19 @@ __attribute__((visibility("default"))) void DUZ_RtspOpen(RtspPlayerHandle handle
     rtspDebug("DUZ-RTSP: Open window=%lu url=%s user=%s colour=%d frame=%p stream=%p transport=%d\n", window,
               orNull(url), orNull(user), colourOrder, reinterpret_cast<void *>(frameCallback),
               reinterpret_cast<void *>(streamCallback), transport);
-    if (!player->setUrl(url))
+    std::string address;
+    int port = 0;
+    if (!RtspNet::parseRtspUrl(url, &address, &port))
         return;
     const int timeoutMs = timeoutSeconds > 0 ? (timeoutSeconds > 600 ? 600000 : timeoutSeconds * 1000) : 0;
-    if (!RtspNet::probeReachable(player->deviceAddress, player->rtspPort, timeoutMs)) {
+    if (!RtspNet::probeReachable(address, port, timeoutMs)) {
         rtspDebug("DUZ-RTSP:  Socket Connect  failure\n");
         return;
     }
     rtspDebug("DUZ-RTSP:  Socket Connect  Success\n");
+    // A player opened again: its threads end before the dialogue record changes under them.
+    player->stopThreads();
+    player->setUrl(url);
     player->setCredentials(user, password);
     player->window.store(window);
     player->frameCallback.store(frameCallback);

@@ -138,6 +138,18 @@ class GStreamerSessions(unittest.TestCase):
         self.assertEqual((dst1, dst2), (rtp, rtcp))
         self.assertEqual(src2, src1 + 1)
 
+    def test_open_again_replaces_the_session(self):
+        server = GstServer("--auth", "digest", "--no-audio")
+        try:
+            for transport in (0, 1):
+                out, _ = run_host(server.url(), "--transport", transport, "--reopen-after-ms", 1500,
+                                  "--frames", 10, "--seconds", 20)
+                self.assertGreater(int(events(out, "before-reopen")[0][0]), 0, out)
+                self.assertGreaterEqual(int(events(out, "frames")[0][0]), 10, out)
+                self.assertFalse(events(out, "disconnected"), out)
+        finally:
+            server.stop()
+
     def test_wrong_password_ends_disconnected(self):
         server = GstServer("--auth", "digest")
         try:

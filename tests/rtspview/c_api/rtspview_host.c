@@ -69,7 +69,7 @@ static void onChunk(void *player, const unsigned char *chunk, int32_t length)
 int main(int argc, char **argv)
 {
     const char *url = NULL, *user = "admin", *password = "secret", *jpgPath = NULL;
-    int transport = 0, colour = 1, seconds = 5, timeout = 3, waitFrames = 0, closeAfterMs = -1;
+    int transport = 0, colour = 1, seconds = 5, timeout = 3, waitFrames = 0, closeAfterMs = -1, reopenAfterMs = -1;
     unsigned long window = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const char *k = argv[i], *v = argv[i + 1];
@@ -82,6 +82,7 @@ int main(int argc, char **argv)
         else if (!strcmp(k, "--timeout")) timeout = atoi(v);
         else if (!strcmp(k, "--frames")) waitFrames = atoi(v);
         else if (!strcmp(k, "--close-after-ms")) closeAfterMs = atoi(v);
+        else if (!strcmp(k, "--reopen-after-ms")) reopenAfterMs = atoi(v);
         else if (!strcmp(k, "--window")) window = strtoul(v, NULL, 0);
         else if (!strcmp(k, "--chunks")) chunkFile = fopen(v, "wb");
         else if (!strcmp(k, "--frame-out")) frameFile = fopen(v, "wb");
@@ -97,6 +98,16 @@ int main(int argc, char **argv)
     printf("opened %.3f connected %d\n", now() - t0, DUZ_RtspIsConnected(h));
     fflush(stdout);
 
+    if (reopenAfterMs >= 0) {
+        /* Opened again without a close: the running session is replaced. */
+        sleepMs(reopenAfterMs);
+        pthread_mutex_lock(&lock);
+        printf("before-reopen %ld\n", frames);
+        frames = 0;
+        pthread_mutex_unlock(&lock);
+        DUZ_RtspOpen(h, window, url, timeout, user, password, transport, colour, onFrame, onChunk);
+        printf("reopened\n");
+    }
     if (closeAfterMs >= 0) {
         sleepMs(closeAfterMs);
         const double c0 = now();
