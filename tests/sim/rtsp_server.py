@@ -27,14 +27,15 @@ gi.require_version("GstRtsp", "1.0")
 from gi.repository import GLib, Gst, GstRtsp, GstRtspServer  # noqa: E402
 
 PIPELINE = (
-    "( videotestsrc is-live=true pattern=ball "
-    "! video/x-raw,width=320,height=240,framerate=15/1 "
-    "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=15 "
-    "! video/x-h264,profile=baseline "
-    "! rtph264pay name=pay0 pt=96 config-interval=-1 "
-    "audiotestsrc is-live=true ! audio/x-raw,rate=8000,channels=1 "
-    "! alawenc ! rtppcmapay name=pay1 pt=97 )"
+    "( videotestsrc is-live=true pattern={pattern} "
+    "! video/x-raw,width={width},height={height},framerate={fps}/1 "
+    "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max={keyint} {x264opts}"
+    "! video/x-h264,profile=baseline{dump}"
+    "! rtph264pay name=pay0 pt=96 config-interval=-1 mtu={mtu} {aggregate}"
+    "{audio} )"
 )
+AUDIO = (" audiotestsrc is-live=true ! audio/x-raw,rate=8000,channels=1 "
+         "! alawenc ! rtppcmapay name=pay1 pt=97")
 
 out_lock = threading.Lock()
 
@@ -200,7 +201,24 @@ def main():
     ap.add_argument("--session-timeout", type=int, default=0, help="seconds, 0: GStreamer's 60")
     ap.add_argument("--announce-timeout", type=int, default=0,
                     help="seconds announced in Session: when they differ from the enforced ones")
+    ap.add_argument("--width", type=int, default=320)
+    ap.add_argument("--height", type=int, default=240)
+    ap.add_argument("--fps", type=int, default=15)
+    ap.add_argument("--pattern", default="ball")
+    ap.add_argument("--slices", type=int, default=0, help="H.264 slices per picture")
+    ap.add_argument("--mtu", type=int, default=1400)
+    ap.add_argument("--stap-a", action="store_true", help="parameter sets in STAP-A packets")
+    ap.add_argument("--no-audio", action="store_true")
+    ap.add_argument("--dump", help="also write the encoded H.264 (Annex B) to this file")
     args = ap.parse_args()
+    launch = PIPELINE.format(
+        pattern=args.pattern, width=args.width, height=args.height, fps=args.fps,
+        keyint=args.fps, mtu=args.mtu,
+        x264opts='option-string="slices=%d" ' % args.slices if args.slices > 0 else "",
+        aggregate="aggregate-mode=zero-latency " if args.stap_a else "",
+        audio="" if args.no_audio else AUDIO,
+        dump=(",stream-format=byte-stream,alignment=au ! tee name=dump ! queue "
+              "! filesink location=%s sync=false buffer-mode=unbuffered dump. ! queue " % args.dump) if args.dump else " ")
 
     Gst.init(None)
     server = GstRtspServer.RTSPServer()
@@ -208,7 +226,7 @@ def main():
     server.set_service("0")
 
     factory = GstRtspServer.RTSPMediaFactory()
-    factory.set_launch(PIPELINE)
+    factory.set_launch(launch)
     factory.set_shared(True)
 
     if args.auth != "none":

@@ -1,0 +1,20 @@
+# Compares the dynamic symbols a shared library defines with a list of expected names:
+# the version script lets nothing else out.
+# cmake -DNM=<nm> -DLIB=<library> -DEXPECTED=<file> -P check_exports.cmake
+execute_process(COMMAND ${NM} -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+string(REPLACE "\n" ";" lines "${out}")
+set(actual "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "^[0-9a-fA-F]* *[A-Za-z] (.+)$")
+        list(APPEND actual "${CMAKE_MATCH_1}")
+    endif()
+endforeach()
+list(SORT actual)
+file(STRINGS ${EXPECTED} expected)
+list(SORT expected)
+if(NOT actual STREQUAL expected)
+    message(FATAL_ERROR "exports differ\nexpected: ${expected}\nactual:   ${actual}")
+endif()
