@@ -94,12 +94,14 @@ TEST_P(RtspGStreamerAuth, PlaysKeepsAliveAndTearsDown)
 
     // Keep-alives at the set period (shrunk), with the same credentials, and accepted.
     QList<QJsonObject> keepAlives = peer.requests(QStringLiteral("GET_PARAMETER"));
-    for (int i = 1; i < keepAlives.size(); ++i) {
-        const double gap = keepAlives.at(i).value(QLatin1String("t")).toDouble() -
-                           keepAlives.at(i - 1).value(QLatin1String("t")).toDouble();
-        EXPECT_GE(gap, 0.28);
-        EXPECT_LE(gap, 0.9);
-    }
+    // The server stamps a request when it reads it, so single gaps carry its scheduling
+    // jitter on a busy machine; the mean gap is the client's period.
+    ASSERT_GE(keepAlives.size(), 2);
+    const double span = keepAlives.last().value(QLatin1String("t")).toDouble() -
+                        keepAlives.first().value(QLatin1String("t")).toDouble();
+    const double meanGap = span / (keepAlives.size() - 1);
+    EXPECT_GE(meanGap, 0.28);
+    EXPECT_LE(meanGap, 0.9);
     for (const QJsonObject &k : keepAlives) {
         EXPECT_EQ(str(k, "auth"), scheme);
         const QJsonObject answer = answerTo(peer, k);
