@@ -7,6 +7,7 @@
 #include "UiTextTable.h"
 
 #include <QGraphicsItem>
+#include <QKeyEvent>
 
 namespace {
 const char *const kPrefixes[3] = {"Sp%1", "Li%1", "Bx%1"};
@@ -107,4 +108,17 @@ void MeasureItemState::resultAlarm(bool alarm)
     }
     if (EnableImageRecord && inScene())
         emit m_scene->signal_StopRecordVideo();
+}
+
+bool MeasureItemState::deleteOnKey(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Delete)
+        return false;
+    if (inScene()) {
+        m_owner->setSelected(true);
+        m_scene->deleteCurItem(); // deletes the owner and this state: nothing may follow
+        return true;
+    }
+    event->accept();
+    return true;
 }

@@ -8,6 +8,7 @@
 class QGraphicsItem;
 class QGraphicsItemStaticText;
 class QGraphicsSceneDraw;
+class QKeyEvent;
 
 // What spots, lines and boxes share: number, colours, label, result flags, the reaction to
 // the camera's alarm flag and the local alarm setting. Each item holds one.
@@ -42,6 +43,11 @@ public:
 
     // Whether the owner is in its scene (items outside a scene change only locally).
     bool inScene() const;
+
+    // The Delete key: in a scene the owner is selected and deleted there, which destroys the
+    // owner and this state, so the caller returns at once; outside a scene the key is only
+    // taken. False for any other key.
+    bool deleteOnKey(QKeyEvent *event);
 
 private:
     std::set<int> *numberSet() const;

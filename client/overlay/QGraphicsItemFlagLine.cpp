@@ -281,15 +281,8 @@ void QGraphicsItemFlagLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *eve
 
 void QGraphicsItemFlagLine::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Delete) {
-        if (m_state.inScene()) {
-            setSelected(true);
-            m_state.scene()->deleteCurItem();
-            return;
-        }
-        event->accept();
-        return;
-    }
+    if (m_state.deleteOnKey(event))
+        return; // the item may be gone
     QGraphicsItem::keyPressEvent(event);
 }
 

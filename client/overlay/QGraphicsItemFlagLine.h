@@ -2,6 +2,7 @@
 
 #include "MarkerInfo.h"
 #include "MeasureItemState.h"
+#include "RangeItemOptions.h"
 
 #include <QGraphicsItem>
 #include <QPen>
@@ -13,7 +14,7 @@ class QMenu;
 
 // The line measurement item: a segment between two end handles, standing for one line
 // object of the camera, with its hottest and coldest points marked.
-class QGraphicsItemFlagLine : public QGraphicsItem
+class QGraphicsItemFlagLine : public QGraphicsItem, public RangeItemOptions
 {
 public:
     QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu);
@@ -31,19 +32,6 @@ public:
     QGraphicsItemStaticText *label() const { return m_state.label(); }
     const MT_LINE &record() const { return m_record; }
     const MT_LINE &result() const { return m_result; }
-
-    bool chartMax() const { return m_chartMax; }
-    bool chartMin() const { return m_chartMin; }
-    bool chartAvg() const { return m_chartAvg; }
-    void setChartMax(bool on) { m_chartMax = on; }
-    void setChartMin(bool on) { m_chartMin = on; }
-    void setChartAvg(bool on) { m_chartAvg = on; }
-    int displayIndex() const { return m_displayIndex; }
-    void setDisplayIndex(int index) { m_displayIndex = index; }
-    bool highIndication() const { return m_high; }
-    void setHighIndication(bool on) { m_high = on; }
-    bool lowIndication() const { return m_low; }
-    void setLowIndication(bool on) { m_low = on; }
 
     void measureInfo(LineInfo &info);
     void resultInfo(LineInfo &info) const;
@@ -91,12 +79,6 @@ private:
     QGraphicsItemSmallTriangle *m_minMarker;
     MT_LINE m_record{};
     MT_LINE m_result{};
-    bool m_chartMax = false;
-    bool m_chartMin = false;
-    bool m_chartAvg = false;
-    int m_displayIndex = 0;
-    bool m_high = true;
-    bool m_low = true;
     QPen m_shapePen;
     QPen m_pen;
 };

@@ -152,15 +152,8 @@ void QGraphicsItemFlagPoint::contextMenuEvent(QGraphicsSceneContextMenuEvent *ev
 
 void QGraphicsItemFlagPoint::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Delete) {
-        if (m_state.inScene()) {
-            setSelected(true);
-            m_state.scene()->deleteCurItem(); // deletes this item: nothing may follow
-            return;
-        }
-        event->accept();
-        return;
-    }
+    if (m_state.deleteOnKey(event))
+        return; // the item may be gone
     QGraphicsItem::keyPressEvent(event);
 }
 

@@ -22,6 +22,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 int QGraphicsSceneDraw::DrawTool = DrawHand;
 
@@ -433,6 +437,49 @@ void QGraphicsSceneDraw::drawPointGraph()
 }
 
 namespace {
+// Calls fn with each spot, line and box among items, as its own class.
+template <typename Fn>
+void forMeasurementItems(const QList<QGraphicsItem *> &items, Fn fn)
+{
+    for (QGraphicsItem *item : items) {
+        switch (item->type()) {
+        case ItemSpot: fn(static_cast<QGraphicsItemFlagPoint *>(item)); break;
+        case ItemLine: fn(static_cast<QGraphicsItemFlagLine *>(item)); break;
+        case ItemBox: fn(static_cast<QGraphicsItemFlagRect *>(item)); break;
+        default: break;
+        }
+    }
+}
+
+// The spot, line and box lists, picked by item class.
+struct InfoLists
+{
+    std::vector<PointInfo> &spots;
+    std::vector<LineInfo> &lines;
+    std::vector<RectInfo> &boxes;
+
+    std::vector<PointInfo> &of(QGraphicsItemFlagPoint *) { return spots; }
+    std::vector<LineInfo> &of(QGraphicsItemFlagLine *) { return lines; }
+    std::vector<RectInfo> &of(QGraphicsItemFlagRect *) { return boxes; }
+};
+
+template <typename Item>
+using InfoOf = typename std::remove_reference_t<decltype(std::declval<InfoLists &>().of(std::declval<Item *>()))>::value_type;
+
+// Hands each result of a list whose number is still in use to its item.
+template <typename Item, typename Info, typename Record>
+void applyResults(const std::vector<Info> &infos, const std::set<int> &numbers, Record Info::*record, int unit,
+                  const bool &frozen)
+{
+    for (const Info &info : infos) {
+        if (numbers.count(info.index) && info.owner && !frozen) {
+            auto *item = static_cast<Item *>(info.owner);
+            item->setResult(true, info.*record);
+            item->setTempUnit(unit);
+        }
+    }
+}
+
 template <typename Fn>
 void forSelectedRanges(const QList<QGraphicsItem *> &items, Fn fn)
 {
@@ -488,32 +535,13 @@ void QGraphicsSceneDraw::getMeasureItems(std::vector<PointInfo> &spots, std::vec
     spots.clear();
     lines.clear();
     boxes.clear();
-    for (QGraphicsItem *item : items()) {
-        switch (item->type()) {
-        case ItemSpot: {
-            PointInfo info;
-            info.owner = item;
-            static_cast<QGraphicsItemFlagPoint *>(item)->measureInfo(info);
-            spots.push_back(info);
-            break;
-        }
-        case ItemLine: {
-            LineInfo info;
-            info.owner = item;
-            static_cast<QGraphicsItemFlagLine *>(item)->measureInfo(info);
-            lines.push_back(info);
-            break;
-        }
-        case ItemBox: {
-            RectInfo info;
-            info.owner = item;
-            static_cast<QGraphicsItemFlagRect *>(item)->measureInfo(info);
-            boxes.push_back(info);
-            break;
-        }
-        default: break;
-        }
-    }
+    InfoLists lists{spots, lines, boxes};
+    forMeasurementItems(items(), [&](auto *item) {
+        InfoOf<std::remove_pointer_t<decltype(item)>> info;
+        info.owner = static_cast<QGraphicsItem *>(item);
+        item->measureInfo(info);
+        lists.of(item).push_back(info);
+    });
 }
 
 void QGraphicsSceneDraw::updateItemValues(const std::vector<PointInfo> &spots, const std::vector<LineInfo> &lines,
@@ -521,39 +549,14 @@ void QGraphicsSceneDraw::updateItemValues(const std::vector<PointInfo> &spots, c
 {
     if (m_frozen)
         return;
-    for (const PointInfo &p : spots) {
-        if (spotNumbers.count(p.index) && p.owner && !m_frozen) {
-            auto *item = static_cast<QGraphicsItemFlagPoint *>(p.owner);
-            item->setResult(true, p.point);
-            item->setTempUnit(unit);
-        }
-    }
-    for (const LineInfo &l : lines) {
-        if (lineNumbers.count(l.index) && l.owner && !m_frozen) {
-            auto *item = static_cast<QGraphicsItemFlagLine *>(l.owner);
-            item->setResult(true, l.line);
-            item->setTempUnit(unit);
-        }
-    }
-    for (const RectInfo &r : boxes) {
-        if (boxNumbers.count(r.index) && r.owner && !m_frozen) {
-            auto *item = static_cast<QGraphicsItemFlagRect *>(r.owner);
-            item->setResult(true, r.rect);
-            item->setTempUnit(unit);
-        }
-    }
+    applyResults<QGraphicsItemFlagPoint>(spots, spotNumbers, &PointInfo::point, unit, m_frozen);
+    applyResults<QGraphicsItemFlagLine>(lines, lineNumbers, &LineInfo::line, unit, m_frozen);
+    applyResults<QGraphicsItemFlagRect>(boxes, boxNumbers, &RectInfo::rect, unit, m_frozen);
 }
 
 void QGraphicsSceneDraw::clearResultFlags()
 {
-    for (QGraphicsItem *item : items()) {
-        switch (item->type()) {
-        case ItemSpot: static_cast<QGraphicsItemFlagPoint *>(item)->setHasResult(false); break;
-        case ItemLine: static_cast<QGraphicsItemFlagLine *>(item)->setHasResult(false); break;
-        case ItemBox: static_cast<QGraphicsItemFlagRect *>(item)->setHasResult(false); break;
-        default: break;
-        }
-    }
+    forMeasurementItems(items(), [](auto *item) { item->setHasResult(false); });
 }
 
 void QGraphicsSceneDraw::getMeasuredItems(std::vector<PointInfo> &spots, std::vector<LineInfo> &lines,
@@ -564,38 +567,14 @@ void QGraphicsSceneDraw::getMeasuredItems(std::vector<PointInfo> &spots, std::ve
     spots.clear();
     lines.clear();
     boxes.clear();
-    for (QGraphicsItem *item : items()) {
-        switch (item->type()) {
-        case ItemSpot: {
-            auto *spot = static_cast<QGraphicsItemFlagPoint *>(item);
-            if (spot->hasResult()) {
-                PointInfo info;
-                spot->resultInfo(info);
-                spots.push_back(info);
-            }
-            break;
+    InfoLists lists{spots, lines, boxes};
+    forMeasurementItems(items(), [&](auto *item) {
+        if (item->hasResult()) {
+            InfoOf<std::remove_pointer_t<decltype(item)>> info;
+            item->resultInfo(info);
+            lists.of(item).push_back(info);
         }
-        case ItemLine: {
-            auto *line = static_cast<QGraphicsItemFlagLine *>(item);
-            if (line->hasResult()) {
-                LineInfo info;
-                line->resultInfo(info);
-                lines.push_back(info);
-            }
-            break;
-        }
-        case ItemBox: {
-            auto *box = static_cast<QGraphicsItemFlagRect *>(item);
-            if (box->hasResult()) {
-                RectInfo info;
-                box->resultInfo(info);
-                boxes.push_back(info);
-            }
-            break;
-        }
-        default: break;
-        }
-    }
+    });
     auto byNumber = [](const auto &a, const auto &b) { return a.index < b.index; };
     std::sort(spots.begin(), spots.end(), byNumber);
     std::sort(lines.begin(), lines.end(), byNumber);

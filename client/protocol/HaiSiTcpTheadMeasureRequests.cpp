@@ -8,6 +8,7 @@
 
 #include <QDebug>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -35,6 +36,16 @@ int64_t truncated(double value)
     if (value >= kHigh)
         return std::numeric_limits<uint32_t>::max();
     return int64_t(std::trunc(value));
+}
+
+// The payload of an object request: the object's index, then its record.
+template <typename Record>
+std::array<uint8_t, 1 + Record::kSize> indexedRecord(int index, const Record &record)
+{
+    std::array<uint8_t, 1 + Record::kSize> payload{};
+    payload[0] = uint8_t(index);
+    record.toBytes(payload.data() + 1);
+    return payload;
 }
 
 MtXY clampedPoint(QJ_POINT p, int width, int height)
@@ -196,10 +207,8 @@ void HaiSiTcpThead::Send_SetPointInfoPosition(unsigned short u16PtNo, QJ_POINT s
     MT_POINT point{};
     point.CtrlFlag = s16Enable == 1 ? 1 : 0;
     point.stPt = clampedPoint(stZsPt, w, h);
-    uint8_t payload[1 + MT_POINT::kSize];
-    payload[0] = uint8_t(u16PtNo);
-    point.toBytes(payload + 1);
-    queueRequest(COMMAND_SET_POINT_POSITION, payload, sizeof payload);
+    const auto payload = indexedRecord(u16PtNo, point);
+    queueRequest(COMMAND_SET_POINT_POSITION, payload.data(), payload.size());
     LOG << "Reruvere-VID: Set Pt Cmd- Index:" << u16PtNo << " (" << point.stPt.x << "," << point.stPt.y << ")"
         << " Enable:" << s16Enable;
 }
@@ -220,10 +229,8 @@ void HaiSiTcpThead::Send_SetReferenceSourcePoint(unsigned short u16PtNo, QJ_POIN
     point.stPt = pt;
     point.Temper = float(value);
     point.AlarmType.enAlarmType = 4;
-    uint8_t payload[1 + MT_POINT::kSize];
-    payload[0] = uint8_t(u16PtNo);
-    point.toBytes(payload + 1);
-    queueRequest(COMMAND_SET_POINT, payload, sizeof payload);
+    const auto payload = indexedRecord(u16PtNo, point);
+    queueRequest(COMMAND_SET_POINT, payload.data(), payload.size());
     LOG << "Reruvere-VID: Set Pt Cmd- Index:" << u16PtNo << " (" << pt.x << "," << pt.y << ")"
         << " Enable:" << s16Enable;
 }
@@ -239,10 +246,8 @@ void HaiSiTcpThead::Send_SetLineInfoPosition(unsigned short u16LineNo, QJ_POINT 
     line.CtrlFlag = s16Enable == 1 ? 1 : 0;
     line.StartPt = clampedPoint(stStartPt, w, h);
     line.EndPt = clampedPoint(stEndPt, w, h);
-    uint8_t payload[1 + MT_LINE::kSize];
-    payload[0] = uint8_t(u16LineNo);
-    line.toBytes(payload + 1);
-    queueRequest(COMMAND_SET_LINE_POSITION, payload, sizeof payload);
+    const auto payload = indexedRecord(u16LineNo, line);
+    queueRequest(COMMAND_SET_LINE_POSITION, payload.data(), payload.size());
     LOG << "Reruvere-VID: Set Line Cmd Index:" << u16LineNo << " (" << line.StartPt.x << "," << line.StartPt.y << ")"
         << " (" << line.EndPt.x << "," << line.EndPt.y << ")" << " Enable:" << s16Enable;
 }
@@ -258,10 +263,8 @@ void HaiSiTcpThead::Send_SetRectInfoPosition(unsigned short u16RectNo, QJ_POINT 
     rect.CtrlFlag = s16Enable == 1 ? 1 : 0;
     rect.TopLeft = clampedPoint(stTopLeft, w, h);
     rect.DownRight = clampedPoint(stDownRight, w, h);
-    uint8_t payload[1 + MT_RECT::kSize];
-    payload[0] = uint8_t(u16RectNo);
-    rect.toBytes(payload + 1);
-    queueRequest(COMMAND_SET_RECT_POSITION, payload, sizeof payload);
+    const auto payload = indexedRecord(u16RectNo, rect);
+    queueRequest(COMMAND_SET_RECT_POSITION, payload.data(), payload.size());
     LOG << "Reruvere-VID: Set Box Cmd Index:" << u16RectNo << " (" << rect.TopLeft.x << "," << rect.TopLeft.y << ")"
         << " (" << rect.DownRight.x << "," << rect.DownRight.y << ")" << " Enable:" << s16Enable;
 }
@@ -272,41 +275,20 @@ void HaiSiTcpThead::Send_SetFlagInfoAttribute(int objType, int index, int u16Emi
     if (!isRunning())
         return;
     const uint32_t flag = s16Enable == 1 ? 1 : 0;
-    uint8_t payload[1 + MT_LINE::kSize] = {};
-    payload[0] = uint8_t(index);
-    size_t length;
-    uint32_t code;
-    if (objType == 0) {
-        MT_POINT point{};
-        point.CtrlFlag = flag;
-        point.EmissX1000 = uint16_t(u16EmissX1000);
-        point.ObjDistX10 = uint32_t(u16DistantX10);
-        point.BKTemper = ftBKTemper;
-        point.toBytes(payload + 1);
-        length = 1 + MT_POINT::kSize;
-        code = COMMAND_SET_POINT_ATTRIBUTE;
-    } else if (objType == 1) {
-        MT_LINE line{};
-        line.CtrlFlag = flag;
-        line.EmissX1000 = uint16_t(u16EmissX1000);
-        line.ObjDistX10 = uint32_t(u16DistantX10);
-        line.BKTemper = ftBKTemper;
-        line.toBytes(payload + 1);
-        length = 1 + MT_LINE::kSize;
-        code = COMMAND_SET_LINE_ATTRIBUTE;
-    } else if (objType == 2) {
-        MT_RECT rect{};
-        rect.CtrlFlag = flag;
-        rect.EmissX1000 = uint16_t(u16EmissX1000);
-        rect.ObjDistX10 = uint32_t(u16DistantX10);
-        rect.BKTemper = ftBKTemper;
-        rect.toBytes(payload + 1);
-        length = 1 + MT_RECT::kSize;
-        code = COMMAND_SET_RECT_ATTRIBUTE;
-    } else {
-        return;
-    }
-    queueRequest(code, payload, length);
+    auto send = [&](auto record, uint32_t code) {
+        record.CtrlFlag = flag;
+        record.EmissX1000 = uint16_t(u16EmissX1000);
+        record.ObjDistX10 = uint32_t(u16DistantX10);
+        record.BKTemper = ftBKTemper;
+        const auto payload = indexedRecord(index, record);
+        queueRequest(code, payload.data(), payload.size());
+    };
+    if (objType == 0)
+        send(MT_POINT{}, COMMAND_SET_POINT_ATTRIBUTE);
+    else if (objType == 1)
+        send(MT_LINE{}, COMMAND_SET_LINE_ATTRIBUTE);
+    else if (objType == 2)
+        send(MT_RECT{}, COMMAND_SET_RECT_ATTRIBUTE);
 }
 
 void HaiSiTcpThead::Send_ClearAllObj() { queueRequest(COMMAND_SET_CLEAR_ALL_MT_OBJ, nullptr, 0); }

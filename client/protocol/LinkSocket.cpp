@@ -1,5 +1,7 @@
 #include "LinkSocket.h"
 
+#include <QTime>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netdb.h>
@@ -9,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 
 namespace LinkSocket {
 
@@ -24,6 +27,27 @@ bool bindFirstFree(int fd, int first, int last, uint16_t *port)
         if (::bind(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a) == 0) {
             if (port)
                 *port = uint16_t(p);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool pickFreePort(int type, int offset, uint16_t *port)
+{
+    constexpr int kFirstPort = 30000;
+    constexpr int kPortSpan = 20000;
+    constexpr int kLastPort = 59999;
+    std::minstd_rand rng(unsigned(QTime(0, 0).secsTo(QTime::currentTime())));
+    for (int p = kFirstPort + offset + int(rng() % kPortSpan); p <= kLastPort; ++p) {
+        int fd = create(type);
+        if (fd < 0)
+            return false;
+        uint16_t bound = 0;
+        const bool ok = bindFirstFree(fd, p, p, &bound);
+        closeSocket(fd);
+        if (ok) {
+            *port = bound;
             return true;
         }
     }

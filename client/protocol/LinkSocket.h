@@ -15,6 +15,9 @@ int create(int type);
 // Binds `fd` to any local address on the first port from `first` to `last` that binds and
 // stores it; false when none does.
 bool bindFirstFree(int fd, int first, int last, uint16_t *port);
+// Picks a local port of `type` that binds now, trying upwards to 59999 from a start that
+// varies with the time of day: 30000 + offset + (0..19999). Stores it; false when none binds.
+bool pickFreePort(int type, int offset, uint16_t *port);
 // Connects `fd` within `ms` milliseconds; false on failure or time-out.
 bool connectWithin(int fd, const in_addr &address, uint16_t port, int ms);
 // True when `fd` becomes readable (or writable) within `ms` milliseconds.

@@ -7,21 +7,18 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QTime>
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <random>
 
 #define LOG qDebug().noquote()
 
 namespace {
 
 constexpr int kLastServerPort = 65534;
-constexpr int kLastPickedPort = 59999;
 constexpr size_t kMaxDatagram = 65536;
 constexpr int kTransportUdp = 0;
 constexpr int kTransportTcp = 1;
@@ -106,23 +103,14 @@ void MutiDataThread::applyStreamAttr()
                                m_port.load());
 }
 
+// Each link kind starts its search in its own stretch, so links picked together rarely meet.
 static bool pickFreePort(int type, int kind, std::atomic<uint16_t> &stored)
 {
-    std::minstd_rand rng(unsigned(QTime(0, 0).secsTo(QTime::currentTime())));
-    const int first = 30000 + 200 * kind + int(rng() % 20000);
-    for (int p = first; p <= kLastPickedPort; ++p) {
-        int fd = LinkSocket::create(type);
-        if (fd < 0)
-            return false;
-        uint16_t port = 0;
-        const bool bound = LinkSocket::bindFirstFree(fd, p, p, &port);
-        LinkSocket::closeSocket(fd);
-        if (bound) {
-            stored.store(port);
-            return true;
-        }
-    }
-    return false;
+    uint16_t port = 0;
+    if (!LinkSocket::pickFreePort(type, 200 * kind, &port))
+        return false;
+    stored.store(port);
+    return true;
 }
 
 bool MutiDataThread::pickFreeTcpPort() { return pickFreePort(SOCK_STREAM, m_kind.load(), m_port); }

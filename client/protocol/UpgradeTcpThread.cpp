@@ -7,7 +7,6 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTime>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -15,15 +14,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <random>
 
 #define LOG qDebug().noquote()
-
-namespace {
-constexpr int kFirstPort = 30000;
-constexpr int kPortSpan = 20000;
-constexpr int kLastPort = 59999;
-} // namespace
 
 UpgradeTcpThread::UpgradeTcpThread(QObject *parent) : QThread(parent) {}
 
@@ -54,20 +46,11 @@ QString UpgradeTcpThread::filePath() const
 
 bool UpgradeTcpThread::pickFreePort()
 {
-    std::minstd_rand rng(unsigned(QTime(0, 0).secsTo(QTime::currentTime())));
-    for (int p = kFirstPort + int(rng() % kPortSpan); p <= kLastPort; ++p) {
-        int fd = LinkSocket::create(SOCK_STREAM);
-        if (fd < 0)
-            return false;
-        uint16_t port = 0;
-        const bool bound = LinkSocket::bindFirstFree(fd, p, p, &port);
-        LinkSocket::closeSocket(fd);
-        if (bound) {
-            m_port.store(port);
-            return true;
-        }
-    }
-    return false;
+    uint16_t port = 0;
+    if (!LinkSocket::pickFreePort(SOCK_STREAM, 0, &port))
+        return false;
+    m_port.store(port);
+    return true;
 }
 
 void UpgradeTcpThread::startUpgrade()

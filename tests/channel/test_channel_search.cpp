@@ -1,6 +1,7 @@
 // LAN search inside network namespaces made by the test: the camera simulator answers the
 // probe on port 20007 with a badly summed answer, then good ones; tshark sees the probe.
 #include "ChannelTestSupport.h"
+#include "NetnsPair.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,56 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-int run(const QString &command)
-{
-    return std::system((command + " >/dev/null 2>&1").toLocal8Bit().constData());
-}
-
-// Two namespaces joined by a veth pair: the camera at 192.0.2.1, the host at 192.0.2.2.
-struct NetnsPair
-{
-    QString camera, client, hostLink, failedStep;
-    bool created = false, ready = false;
-
-    NetnsPair()
-    {
-        const QString id = QString::number(::getpid());
-        camera = "mvcs" + id + "c";
-        client = "mvcs" + id + "h";
-        if (run("ip netns add " + camera) != 0)
-            return;
-        created = true;
-        if (run("ip netns add " + client) != 0)
-            return;
-        const QString vc = "mcc" + id;
-        hostLink = "mch" + id;
-        const QStringList steps = {
-            QString("ip link add %1 netns %2 type veth peer name %3 netns %4").arg(vc, camera, hostLink, client),
-            QString("ip -n %1 addr add 192.0.2.1/24 dev %2").arg(camera, vc),
-            QString("ip -n %1 addr add 192.0.2.2/24 dev %2").arg(client, hostLink),
-            QString("ip -n %1 link set lo up").arg(camera),
-            QString("ip -n %1 link set lo up").arg(client),
-            QString("ip -n %1 link set %2 up").arg(camera, vc),
-            QString("ip -n %1 link set %2 up").arg(client, hostLink),
-            QString("ip -n %1 route add 224.0.0.0/4 dev %2").arg(camera, vc),
-            QString("ip -n %1 route add 224.0.0.0/4 dev %2").arg(client, hostLink),
-        };
-        for (const QString &s : steps)
-            if (run(s) != 0) {
-                failedStep = s;
-                return;
-            }
-        ready = true;
-    }
-    ~NetnsPair()
-    {
-        if (created) {
-            run("ip netns del " + camera);
-            run("ip netns del " + client);
-        }
-    }
-};
 
 std::mutex g_lock;
 std::vector<std::vector<uint8_t>> g_answers;
@@ -84,7 +35,7 @@ double wallSeconds()
 TEST(ChannelSearch, OneCallbackPerCameraInOneSecond)
 {
     ASSERT_EQ(::geteuid(), 0u) << "network namespaces need root";
-    NetnsPair net;
+    NetnsPair net("mvcs", "mc");
     ASSERT_TRUE(net.ready) << "namespace set-up failed at: " << net.failedStep.toStdString();
 
     QTemporaryDir dir;

@@ -3,9 +3,13 @@
 #include "ChannelOwnerSession.h"
 #include "ChannelTestSupport.h"
 #include "HaiSiTcpThead.h"
+#include "LogCapture.h"
+#include "TempAppDir.h"
 
 #include <QCryptographicHash>
 #include <QJsonObject>
+#include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <mutex>
@@ -88,5 +92,30 @@ inline ChannelTiming fastChannel()
     t.retryStepMs = 10;
     return t;
 }
+
+// A command channel connected to a simulator that records what it does into record().
+struct SimChannelFixture
+{
+    TempAppDir appDir;
+    QTemporaryDir dir;
+    CamSim sim;
+    LogCapture log;
+    HaiSiTcpThead channel;
+    RecordingOwner owner{&channel};
+
+    QString record() const { return dir.filePath("record.jsonl"); }
+    bool start(QStringList args)
+    {
+        args << "--record" << record();
+        const int port = sim.startCommand(args);
+        if (!port)
+            return false;
+        channel.setTiming(fastChannel());
+        channel.setDeviceAddress("127.0.0.1", port);
+        channel.startThread();
+        return ChannelTest::waitFor([&] { return channel.isConnected(); }, 20000);
+    }
+    ~SimChannelFixture() { channel.stopThread(); }
+};
 
 } // namespace DataLinkTest

@@ -29,29 +29,8 @@ DataLinkTiming fastLink()
     return t;
 }
 
-struct Fixture
+struct Fixture : SimChannelFixture
 {
-    TempAppDir appDir;
-    QTemporaryDir dir;
-    CamSim sim;
-    LogCapture log;
-    HaiSiTcpThead channel;
-    RecordingOwner owner{&channel};
-
-    QString record() const { return dir.filePath("record.jsonl"); }
-    bool start(QStringList args)
-    {
-        args << "--record" << record();
-        const int port = sim.startCommand(args);
-        if (!port)
-            return false;
-        channel.setTiming(fastChannel());
-        channel.setDeviceAddress("127.0.0.1", port);
-        channel.startThread();
-        return waitFor([&] { return channel.isConnected(); }, 20000);
-    }
-    ~Fixture() { channel.stopThread(); }
-
     // The simulator's sent messages of one transport, in order.
     QList<QJsonObject> sent(int transport) const
     {

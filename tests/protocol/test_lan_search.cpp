@@ -3,6 +3,7 @@
 #include "CamSim.h"
 #include "LanSearchFrame.h"
 #include "LanSearchSocket.h"
+#include "NetnsPair.h"
 
 #include <QTemporaryDir>
 #include <fcntl.h>
@@ -53,57 +54,6 @@ TEST(LanSearchFrame, AnswerRules)
 
 namespace {
 
-int run(const QString &command)
-{
-    return std::system((command + " >/dev/null 2>&1").toLocal8Bit().constData());
-}
-
-// Two namespaces joined by a veth pair: the camera at 192.0.2.1, the client at 192.0.2.2.
-class NetnsPair
-{
-public:
-    NetnsPair()
-    {
-        const QString id = QString::number(::getpid());
-        camera = "mvls" + id + "c";
-        client = "mvls" + id + "h";
-        if (run("ip netns add " + camera) != 0)
-            return;
-        created = true;
-        if (run("ip netns add " + client) != 0)
-            return;
-        const QString vc = "mvc" + id, vh = "mvh" + id;
-        const QStringList steps = {
-            QString("ip link add %1 netns %2 type veth peer name %3 netns %4").arg(vc, camera, vh, client),
-            QString("ip -n %1 addr add 192.0.2.1/24 dev %2").arg(camera, vc),
-            QString("ip -n %1 addr add 192.0.2.2/24 dev %2").arg(client, vh),
-            QString("ip -n %1 link set lo up").arg(camera),
-            QString("ip -n %1 link set lo up").arg(client),
-            QString("ip -n %1 link set %2 up").arg(camera, vc),
-            QString("ip -n %1 link set %2 up").arg(client, vh),
-            QString("ip -n %1 route add 224.0.0.0/4 dev %2").arg(camera, vc),
-            QString("ip -n %1 route add 224.0.0.0/4 dev %2").arg(client, vh),
-        };
-        for (const QString &s : steps)
-            if (run(s) != 0) {
-                failedStep = s;
-                return;
-            }
-        ready = true;
-    }
-    ~NetnsPair()
-    {
-        if (created) {
-            run("ip netns del " + camera);
-            run("ip netns del " + client);
-        }
-    }
-
-    QString camera, client, failedStep;
-    bool created = false;
-    bool ready = false;
-};
-
 // Opens the socket from a thread that has entered the namespace, so the socket belongs to it.
 bool openInNamespace(LanSearchSocket &socket, const QString &netns, const QString &adapter)
 {
@@ -126,7 +76,7 @@ TEST(LanSearchNetns, AnswerToTheGroupReachesOurSocket)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "network namespaces need root; LAN search namespace test skipped";
-    NetnsPair net;
+    NetnsPair net("mvls", "mv");
     if (!net.created)
         GTEST_SKIP() << "network namespaces cannot be created here; LAN search namespace test skipped";
     ASSERT_TRUE(net.ready) << "namespace set-up failed at: " << net.failedStep.toStdString();

@@ -28,31 +28,11 @@ UpgradeTiming fastUpgrade()
     return t;
 }
 
-struct Fixture
+struct Fixture : SimChannelFixture
 {
-    TempAppDir appDir;
-    QTemporaryDir dir;
-    CamSim sim;
-    LogCapture log;
-    HaiSiTcpThead channel;
-    RecordingOwner owner{&channel};
     std::mutex mutex;
     std::vector<int> progress;
     int locks = 0;
-
-    QString record() const { return dir.filePath("record.jsonl"); }
-    bool start(QStringList args)
-    {
-        args << "--record" << record();
-        const int port = sim.startCommand(args);
-        if (!port)
-            return false;
-        channel.setTiming(fastChannel());
-        channel.setDeviceAddress("127.0.0.1", port);
-        channel.startThread();
-        return waitFor([&] { return channel.isConnected(); }, 20000);
-    }
-    ~Fixture() { channel.stopThread(); }
 
     QByteArray writeFile(int size)
     {
