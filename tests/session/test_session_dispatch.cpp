@@ -475,7 +475,7 @@ TEST(SessionTransport, SocketSlotsLogOnlyWhatTheyShould)
     }
     {
         LogCapture log;
-        s.session.slot_stateChanged(QAbstractSocket::SocketState(9));
+        s.session.slot_stateChanged(QAbstractSocket::SocketState(7)); // representable, but no state
         EXPECT_TRUE(log.lines().isEmpty());
     }
     // Kind 0: connected only while the session thread runs.
