@@ -381,11 +381,11 @@ void QGraphicsSceneDraw::Send_AddPoint(QGraphicsItemFlagPoint *item)
     item->measureInfo(info);
     if (!m_container)
         return;
-    if (!viewToImage(item->scenePos(), info.point.stPt)) {
+    if (!viewToImage(item->scenePos(), info.spot.stPt)) {
         qWarning() << "Spot" << info.index << "not sent: image size unknown";
         return;
     }
-    m_container->setPointPosition(info.index, info.point);
+    m_container->setPointPosition(info.index, info.spot);
 }
 
 void QGraphicsSceneDraw::Send_AddLine(QGraphicsItemFlagLine *item)
@@ -416,11 +416,11 @@ void QGraphicsSceneDraw::Send_AddRect(QGraphicsItemFlagRect *item)
     const QPointF a = item->handle(0)->scenePos(), b = item->handle(2)->scenePos();
     const QPointF topLeft(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
     const QPointF downRight(std::max(a.x(), b.x()), std::max(a.y(), b.y()));
-    if (!viewToImage(topLeft, info.rect.TopLeft) || !viewToImage(downRight, info.rect.DownRight)) {
+    if (!viewToImage(topLeft, info.box.TopLeft) || !viewToImage(downRight, info.box.DownRight)) {
         qWarning() << "Box" << info.index << "not sent: image size unknown";
         return;
     }
-    m_container->setRectPosition(info.index, info.rect);
+    m_container->setRectPosition(info.index, info.box);
 }
 
 void QGraphicsSceneDraw::drawPointGraph()
@@ -524,7 +524,7 @@ void QGraphicsSceneDraw::updateItemValues(const std::vector<PointInfo> &spots, c
     for (const PointInfo &p : spots) {
         if (spotNumbers.count(p.index) && p.owner && !m_frozen) {
             auto *item = static_cast<QGraphicsItemFlagPoint *>(p.owner);
-            item->setResult(true, p.point);
+            item->setResult(true, p.spot);
             item->setTempUnit(unit);
         }
     }
@@ -538,7 +538,7 @@ void QGraphicsSceneDraw::updateItemValues(const std::vector<PointInfo> &spots, c
     for (const RectInfo &r : boxes) {
         if (boxNumbers.count(r.index) && r.owner && !m_frozen) {
             auto *item = static_cast<QGraphicsItemFlagRect *>(r.owner);
-            item->setResult(true, r.rect);
+            item->setResult(true, r.box);
             item->setTempUnit(unit);
         }
     }

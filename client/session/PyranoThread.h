@@ -4,12 +4,12 @@
 #include "ChannelOwnerSession.h"
 #include "GlobalMtAlarm.h"
 #include "HaiSiTcpThead.h"
+#include "JpgPlusImg.h"
 #include "MtObjectCount.h"
 #include "MtPacketRing.h"
 #include "MtRecords.h"
 #include "PlayerSettings.h"
 #include "RtpPlaySession.h"
-#include "SessionImage.h"
 #include "SessionTiming.h"
 
 #include <QByteArray>
@@ -219,7 +219,7 @@ private:
 
     // Shared with the GUI thread, under m_mutex.
     mutable std::mutex m_mutex;
-    SessionImage m_image;
+    JpgPlusImg m_image;
     MT_IMG_INFO m_imgInfo{};
     bool m_imgInfoValid = false;
     uint8_t m_realInfoHead[108] = {};

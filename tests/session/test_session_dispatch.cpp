@@ -344,7 +344,7 @@ TEST(SessionObjects, ViewTakesObjectsInsideTheImageAndPruneDropsSwitchedOff)
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].index, 0);
     EXPECT_EQ(p[1].index, 1);
-    EXPECT_EQ(p[1].point.stPt.x, 30);
+    EXPECT_EQ(p[1].spot.stPt.x, 30);
     EXPECT_TRUE(l.empty()); // the packet's lines and boxes are switched off
     EXPECT_TRUE(r.empty());
     std::vector<MT_POINT> pp;
@@ -368,7 +368,7 @@ TEST(SessionObjects, DevicePointInfoMatchesWithinOnePixel)
     Session s;
     PointInfo item;
     item.index = 1;
-    item.point.stPt = {30, 11};
+    item.spot.stPt = {30, 11};
     EXPECT_FALSE(s.session.GetDevicePointInfo(item)); // no table yet
     s.feed(4, RealInfoPacket().build()); // point 1 at (30, 11), 21.5 degrees
     const struct
@@ -381,12 +381,12 @@ TEST(SessionObjects, DevicePointInfoMatchesWithinOnePixel)
     for (auto c : cases) {
         PointInfo p;
         p.index = c.index;
-        p.point.stPt = {c.x, c.y};
-        p.point.Temper = -1;
+        p.spot.stPt = {c.x, c.y};
+        p.spot.Temper = -1;
         EXPECT_EQ(s.session.GetDevicePointInfo(p), c.match) << c.index << " " << c.x << "," << c.y;
-        EXPECT_FLOAT_EQ(p.point.Temper, c.match ? 21.5f : -1.0f);
+        EXPECT_FLOAT_EQ(p.spot.Temper, c.match ? 21.5f : -1.0f);
         if (c.match) {
-            EXPECT_EQ(p.point.stPt.x, 30);
+            EXPECT_EQ(p.spot.stPt.x, 30);
         }
     }
     LineInfo line;

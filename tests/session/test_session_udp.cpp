@@ -133,7 +133,7 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     // Objects handed over from the overlay go to the camera in order; deletions ascending.
     PointInfo point;
     point.index = 0;
-    point.point.stPt = {5, 6};
+    point.spot.stPt = {5, 6};
     LineInfo line;
     line.index = 1;
     line.line.StartPt = {1, 2};
