@@ -7,6 +7,8 @@
 #include "LogCapture.h"
 #include "PyranoThread.h"
 #include "RealInfoPacket.h"
+#include "SeqVideoFile.h"
+#include "StreamStats.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,11 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     session.SetDecoder(&decoder);
     session.SetDeviceAddress("127.0.0.1", port);
     session.SetLocalUdpPort(freeUdpPort());
+    StreamStats windowStats;
+    session.SetPlayerContainer(&windowStats);
+    const QString seqPath = dir.filePath("camera.seq");
+    session.GetSeqRecorder()->setFileNamer([seqPath](const QString &) { return seqPath; });
+    session.StartSeqRecording(dir.filePath("first.seq"));
     std::atomic<int> published{0}, temperatures{0};
     std::atomic<float> lastMax{0};
     QObject::connect(&session, &PyranoThread::signal_UpdateTempObj2View, &session, [&] { ++published; },
@@ -158,6 +165,37 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     for (int i : {4, 1000, 614399})
         EXPECT_EQ(quint8(stored[i]), quint8((i * 131 + 1) & 0xFF)) << i;
     EXPECT_EQ(session.GetMtParamData(), calibrationBytes);
+
+    // Every stored frame counts in the window's statistics.
+    EXPECT_EQ(windowStats.streamFrameCount.load(), 20);
+    EXPECT_EQ(windowStats.streamReceivedBytes.load(), 20.0f * 614400.0f);
+    EXPECT_EQ(windowStats.streamWidth.load(), 640);
+    EXPECT_EQ(windowStats.streamHeight.load(), 480);
+
+    // The ".seq" recording holds the frames stored once the picture was complete (size from
+    // the real-time information), in order, up to the last one.
+    ASSERT_TRUE(session.IsSeqRecording());
+    session.StopSeqRecording();
+    EXPECT_FALSE(session.IsSeqRecording());
+    EXPECT_EQ(session.GetSeqRecorder()->DroppedFrames(), 0u);
+    {
+        SeqVideoFile file;
+        ASSERT_TRUE(file.LoadFile(seqPath)); // the header keeps the size known at the start: none yet
+        QFile f(seqPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QList<quint32> numbers; // each raw frame starts with its number
+        for (int at = int(SeqFileHeader::Size); at + 1024 + 614400 <= bytes.size();
+             at += int(qFromLittleEndian<quint32>(bytes.constData() + at + 12))) {
+            numbers << qFromLittleEndian<quint32>(bytes.constData() + at + 1024);
+            EXPECT_EQ(bytes.mid(at + 1024 + 4, 614400 - 4), stored.mid(4)) << "frame " << numbers.last();
+        }
+        ASSERT_FALSE(numbers.isEmpty());
+        EXPECT_EQ(numbers.size(), file.GetFrameCount());
+        EXPECT_EQ(numbers.last(), 19u);
+        for (int i = 1; i < numbers.size(); ++i)
+            EXPECT_EQ(numbers[i], numbers[i - 1] + 1) << "no frame lost or repeated";
+    }
 
     // The object table from the first packet, the temperatures of the last.
     const MtObjectCount n = session.GetObjectCount();
