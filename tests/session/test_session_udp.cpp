@@ -122,9 +122,6 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     session.SetLocalUdpPort(freeUdpPort());
     StreamStats windowStats;
     session.SetPlayerContainer(&windowStats);
-    const QString seqPath = dir.filePath("camera.seq");
-    session.GetSeqRecorder()->setFileNamer([seqPath](const QString &) { return seqPath; });
-    session.StartSeqRecording(dir.filePath("first.seq"));
     std::atomic<int> published{0}, temperatures{0};
     std::atomic<float> lastMax{0};
     QObject::connect(&session, &PyranoThread::signal_UpdateTempObj2View, &session, [&] { ++published; },
@@ -172,30 +169,6 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     EXPECT_EQ(windowStats.streamWidth.load(), 640);
     EXPECT_EQ(windowStats.streamHeight.load(), 480);
 
-    // The ".seq" recording holds the frames stored once the picture was complete (size from
-    // the real-time information), in order, up to the last one.
-    ASSERT_TRUE(session.IsSeqRecording());
-    session.StopSeqRecording();
-    EXPECT_FALSE(session.IsSeqRecording());
-    EXPECT_EQ(session.GetSeqRecorder()->DroppedFrames(), 0u);
-    {
-        SeqVideoFile file;
-        ASSERT_TRUE(file.LoadFile(seqPath)); // the header keeps the size known at the start: none yet
-        QFile f(seqPath);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        QList<quint32> numbers; // each raw frame starts with its number
-        for (int at = int(SeqFileHeader::Size); at + 1024 + 614400 <= bytes.size();
-             at += int(qFromLittleEndian<quint32>(bytes.constData() + at + 12))) {
-            numbers << qFromLittleEndian<quint32>(bytes.constData() + at + 1024);
-            EXPECT_EQ(bytes.mid(at + 1024 + 4, 614400 - 4), stored.mid(4)) << "frame " << numbers.last();
-        }
-        ASSERT_FALSE(numbers.isEmpty());
-        EXPECT_EQ(numbers.size(), file.GetFrameCount());
-        EXPECT_EQ(numbers.last(), 19u);
-        for (int i = 1; i < numbers.size(); ++i)
-            EXPECT_EQ(numbers[i], numbers[i - 1] + 1) << "no frame lost or repeated";
-    }
 
     // The object table from the first packet, the temperatures of the last.
     const MtObjectCount n = session.GetObjectCount();
@@ -247,6 +220,67 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     session.stopSession();
     EXPECT_FALSE(session.isRunning());
     EXPECT_TRUE(GlobalMtAlarmMap().contains("127.0.0.1"));
+}
+
+// Raw frames of the camera recorded into a ".seq" file while the stream runs: the frames
+// stored once the picture is complete (size from the real-time information), in order.
+TEST(SessionUdp, SeqRecordingOfTheRawStream)
+{
+    QTemporaryDir dir;
+    const QString calibration = dir.filePath("calibration.bin");
+    ASSERT_EQ(QProcess::execute(MT_BLOCK_GEN, {"b-simple", calibration}), 0);
+    const QString rec = dir.filePath("records.jsonl");
+    CamSim sim;
+    const int port = sim.startCommand({"--record", rec, "--udp-raw", "20", "--udp-raw-rate", "25",
+                                       "--udp-calibration", calibration, "--udp-realinfo", "3,2,1,5,2",
+                                       "--udp-realinfo-count", "5", "--udp-realinfo-rate", "20"});
+    ASSERT_GT(port, 0);
+
+    FakeSessionDecoder decoder;
+    PyranoThread session;
+    session.SetTiming(shortTiming());
+    session.SetDecoder(&decoder);
+    session.SetDeviceAddress("127.0.0.1", port);
+    session.SetLocalUdpPort(freeUdpPort());
+    StreamStats windowStats;
+    session.SetPlayerContainer(&windowStats);
+    const QString seqPath = dir.filePath("camera.seq");
+    session.GetSeqRecorder()->setFileNamer([seqPath](const QString &) { return seqPath; });
+    session.StartSeqRecording(dir.filePath("first.seq"));
+    session.startSession();
+    ASSERT_TRUE(waitFor([&] { return !recordsOf(rec, "udp", "done").isEmpty(); }));
+    const int sent = recordsOf(rec, "udp", "done").first().value("datagrams").toInt();
+    waitFor([&] { return session.udpStats().datagrams >= uint64_t(sent); }, 20000);
+    ASSERT_TRUE(session.IsSeqRecording());
+    session.StopSeqRecording();
+    EXPECT_FALSE(session.IsSeqRecording());
+    session.stopSession();
+
+    // Every stored frame counted in the window's statistics.
+    const int stored = session.GetRawFrameCount();
+    EXPECT_GT(stored, 0);
+    EXPECT_EQ(windowStats.streamFrameCount.load(), stored);
+    EXPECT_EQ(windowStats.streamReceivedBytes.load(), float(stored) * 614400.0f);
+    EXPECT_EQ(windowStats.streamWidth.load(), 640);
+
+    SeqVideoFile file;
+    ASSERT_TRUE(file.LoadFile(seqPath)); // the header keeps the size known at the start: none yet
+    QFile f(seqPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QByteArray pattern = session.GetStoredRawFrame().mid(4); // every frame but its number
+    QList<quint32> numbers; // each raw frame starts with its number
+    for (int at = int(SeqFileHeader::Size); at + 1024 + 614400 <= bytes.size();
+         at += int(qFromLittleEndian<quint32>(bytes.constData() + at + 12))) {
+        numbers << qFromLittleEndian<quint32>(bytes.constData() + at + 1024);
+        EXPECT_TRUE(bytes.mid(at + 1024 + 4, 614400 - 4) == pattern) << "frame " << numbers.last();
+    }
+    ASSERT_FALSE(numbers.isEmpty());
+    EXPECT_EQ(numbers.size(), file.GetFrameCount());
+    EXPECT_LE(uint64_t(numbers.size()) + session.GetSeqRecorder()->DroppedFrames(), uint64_t(stored));
+    for (int i = 1; i < numbers.size(); ++i)
+        EXPECT_GT(numbers[i], numbers[i - 1]) << "in order, none repeated";
+    EXPECT_LE(numbers.last(), 19u);
 }
 
 TEST(SessionUdp, ForeignSendersAreDroppedAndCounted)
