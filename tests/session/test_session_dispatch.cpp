@@ -586,7 +586,8 @@ TEST(SessionTransport, SocketSlotsLogOnlyWhatTheyShould)
     }
     {
         LogCapture log;
-        s.session.slot_stateChanged(QAbstractSocket::SocketState(9));
+        // 7: past the named states yet inside the enumeration's range (9 would not be).
+        s.session.slot_stateChanged(QAbstractSocket::SocketState(7));
         EXPECT_TRUE(log.lines().isEmpty());
     }
     // Kind 0: connected only while the session thread runs.
