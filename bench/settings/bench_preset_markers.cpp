@@ -27,7 +27,7 @@ void fillStore(int cameras, int presets, int perPreset)
                 case 0: {
                     PointInfo pt;
                     pt.index = i;
-                    pt.point.stPt = {uint16_t(i % 640), uint16_t(i % 480)};
+                    pt.spot.stPt = {uint16_t(i % 640), uint16_t(i % 480)};
                     m.vecPointInfo.push_back(pt);
                     break;
                 }
@@ -42,8 +42,8 @@ void fillStore(int cameras, int presets, int perPreset)
                 default: {
                     RectInfo r;
                     r.index = i;
-                    r.rect.TopLeft = {3, 4};
-                    r.rect.DownRight = {uint16_t(i % 640), uint16_t(i % 480)};
+                    r.box.TopLeft = {3, 4};
+                    r.box.DownRight = {uint16_t(i % 640), uint16_t(i % 480)};
                     m.vecRectInfo.push_back(r);
                     break;
                 }

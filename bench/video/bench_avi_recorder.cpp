@@ -70,8 +70,8 @@ RecorderRun runRecorder(const QString &dir, bool overlay, bool paced)
         for (int i = 0; i < 10; ++i) {
             PointInfo p;
             p.index = i;
-            p.color = QColor(255, 0, 0);
-            p.point.stPt = {static_cast<uint16_t>(30 + 30 * i), 100};
+            p.colour = QColor(255, 0, 0);
+            p.spot.stPt = {static_cast<uint16_t>(30 + 30 * i), 100};
             points.push_back(p);
         }
         r.SetMarkerInfo(points, {}, {});

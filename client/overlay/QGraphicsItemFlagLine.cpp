@@ -110,7 +110,7 @@ void QGraphicsItemFlagLine::measureInfo(LineInfo &info)
 {
     updateRecordPos();
     info.index = number();
-    info.color = m_state.shownColor();
+    info.colour = m_state.shownColor();
     info.level = m_displayIndex;
     info.line = m_record;
 }

@@ -51,14 +51,14 @@ void QGraphicsItemFlagPoint::init()
 void QGraphicsItemFlagPoint::measureInfo(PointInfo &info)
 {
     info.index = number();
-    info.color = m_state.shownColor();
-    info.point = m_record;
+    info.colour = m_state.shownColor();
+    info.spot = m_record;
 }
 
 void QGraphicsItemFlagPoint::resultInfo(PointInfo &info) const
 {
     info.index = number();
-    info.point = m_result;
+    info.spot = m_result;
 }
 
 void QGraphicsItemFlagPoint::setResult(bool hasResult, const MT_POINT &result)

@@ -103,15 +103,15 @@ void QGraphicsItemFlagRect::measureInfo(RectInfo &info)
 {
     updateRecordPos();
     info.index = number();
-    info.color = m_state.shownColor();
+    info.colour = m_state.shownColor();
     info.level = m_displayIndex;
-    info.rect = m_record;
+    info.box = m_record;
 }
 
 void QGraphicsItemFlagRect::resultInfo(RectInfo &info) const
 {
     info.index = number();
-    info.rect = m_result;
+    info.box = m_result;
 }
 
 void QGraphicsItemFlagRect::setResult(bool hasResult, const MT_RECT &result)

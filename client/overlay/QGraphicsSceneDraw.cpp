@@ -385,11 +385,11 @@ void QGraphicsSceneDraw::Send_AddPoint(QGraphicsItemFlagPoint *item)
     item->measureInfo(info);
     if (!m_container)
         return;
-    if (!viewToImage(item->scenePos(), info.point.stPt)) {
+    if (!viewToImage(item->scenePos(), info.spot.stPt)) {
         qWarning() << "Spot" << info.index << "not sent: image size unknown";
         return;
     }
-    m_container->setPointPosition(info.index, info.point);
+    m_container->setPointPosition(info.index, info.spot);
 }
 
 void QGraphicsSceneDraw::Send_AddLine(QGraphicsItemFlagLine *item)
@@ -420,11 +420,11 @@ void QGraphicsSceneDraw::Send_AddRect(QGraphicsItemFlagRect *item)
     const QPointF a = item->handle(0)->scenePos(), b = item->handle(2)->scenePos();
     const QPointF topLeft(std::min(a.x(), b.x()), std::min(a.y(), b.y()));
     const QPointF downRight(std::max(a.x(), b.x()), std::max(a.y(), b.y()));
-    if (!viewToImage(topLeft, info.rect.TopLeft) || !viewToImage(downRight, info.rect.DownRight)) {
+    if (!viewToImage(topLeft, info.box.TopLeft) || !viewToImage(downRight, info.box.DownRight)) {
         qWarning() << "Box" << info.index << "not sent: image size unknown";
         return;
     }
-    m_container->setRectPosition(info.index, info.rect);
+    m_container->setRectPosition(info.index, info.box);
 }
 
 void QGraphicsSceneDraw::drawPointGraph()
@@ -549,9 +549,9 @@ void QGraphicsSceneDraw::updateItemValues(const std::vector<PointInfo> &spots, c
 {
     if (m_frozen)
         return;
-    applyResults<QGraphicsItemFlagPoint>(spots, spotNumbers, &PointInfo::point, unit, m_frozen);
+    applyResults<QGraphicsItemFlagPoint>(spots, spotNumbers, &PointInfo::spot, unit, m_frozen);
     applyResults<QGraphicsItemFlagLine>(lines, lineNumbers, &LineInfo::line, unit, m_frozen);
-    applyResults<QGraphicsItemFlagRect>(boxes, boxNumbers, &RectInfo::rect, unit, m_frozen);
+    applyResults<QGraphicsItemFlagRect>(boxes, boxNumbers, &RectInfo::box, unit, m_frozen);
 }
 
 void QGraphicsSceneDraw::clearResultFlags()

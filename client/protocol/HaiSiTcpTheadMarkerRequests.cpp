@@ -121,7 +121,7 @@ QByteArray HaiSiTcpThead::Marker2Json(int preset, QString strName, const std::ve
     LOG << "---------------------------------Marker2Json " << strName;
     QJsonArray pts;
     for (const PointInfo &p : vecPointInfos) {
-        const MT_POINT &m = p.point;
+        const MT_POINT &m = p.spot;
         QJsonObject o;
         o.insert(QStringLiteral("no"), p.index);
         o.insert(QStringLiteral("x"), m.stPt.x);
@@ -136,7 +136,7 @@ QByteArray HaiSiTcpThead::Marker2Json(int preset, QString strName, const std::ve
     }
     QJsonArray bxs;
     for (const RectInfo &r : vecRectInfos) {
-        const MT_RECT &m = r.rect;
+        const MT_RECT &m = r.box;
         bxs.append(twoPointObject(r, m.TopLeft, m.DownRight, m.BKTemper, m.ObjDistX10, m.EmissX1000, m.AlarmType));
     }
     QJsonObject global;
@@ -191,15 +191,15 @@ bool HaiSiTcpThead::Json2Marker(PresetMarkers &presetMarkers, QByteArray &byteJs
             const QJsonObject o = element.toObject();
             PointInfo item;
             intField(o, "no", item.index);
-            coordField(o, "x", item.point.stPt.x);
-            coordField(o, "y", item.point.stPt.y);
-            item.point.CtrlFlag = 1;
+            coordField(o, "x", item.spot.stPt.x);
+            coordField(o, "y", item.spot.stPt.y);
+            item.spot.CtrlFlag = 1;
             presetMarkers.vecPointInfo.push_back(item);
         }
     }
     readTwoPointList(root.value(QStringLiteral("lis")), presetMarkers.vecLineInfo, &LineInfo::line, &MT_LINE::StartPt,
                      &MT_LINE::EndPt);
-    readTwoPointList(root.value(QStringLiteral("bxs")), presetMarkers.vecRectInfo, &RectInfo::rect, &MT_RECT::TopLeft,
+    readTwoPointList(root.value(QStringLiteral("bxs")), presetMarkers.vecRectInfo, &RectInfo::box, &MT_RECT::TopLeft,
                      &MT_RECT::DownRight);
     return true;
 }

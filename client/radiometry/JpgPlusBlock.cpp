@@ -111,6 +111,7 @@ void readLineRecords(const uint8_t *hd, const Section &section, QList<Info> *ite
         const uint8_t *r = hd + section.offset + size_t(i) * JpgPlusLineRecord::Size;
         Info item;
         item.index = LittleEndian::s32(r);
+        item.colour = QColor(255, 255, 255);
         const uint32_t level = LittleEndian::u32(r + JpgPlusLineRecord::OffLevel);
         item.level = level > 3 ? 0 : int32_t(level);
         item.*record = R::fromBytes(r + JpgPlusLineRecord::OffItem);
@@ -363,6 +364,7 @@ bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
         const uint8_t *r = hd + spots.offset + size_t(i) * JpgPlusSpotRecord::Size;
         PointInfo p;
         p.index = LittleEndian::s32(r);
+        p.colour = QColor(255, 255, 255);
         p.spot = MT_POINT::fromBytes(r + JpgPlusSpotRecord::OffPoint);
         p.spot.Temper = UnitToCelsius(p.spot.Temper, unit);
         m_spots.append(p);

@@ -7,15 +7,18 @@
 
 class QGraphicsItem;
 
-// The measurement items of a radiometric picture. `owner` is the overlay item the entry
-// belongs to in a live overlay and null in pictures read from files; it is never written
-// to a file (only the measurement record is). Temperatures in the records are Celsius.
+// The measurement items: one record per spot, line and box, shared by the overlay, the
+// camera session, the preset-marker store, the command channel, the recorder and the
+// radiometric picture. `owner` is the overlay item the entry belongs to in a live overlay
+// and null elsewhere; it is never written to a file (only the measurement record is).
+// `colour` is the pen colour, invalid until someone sets it. Temperatures in the records
+// are Celsius.
 
 struct PointInfo
 {
     QGraphicsItem *owner = nullptr;
     int32_t index = 0; // number in the camera's table, from 0 (labels show index + 1)
-    QColor colour = QColor(255, 255, 255);
+    QColor colour;
     MT_POINT spot{};
 };
 
@@ -24,7 +27,7 @@ struct LineInfo
 {
     QGraphicsItem *owner = nullptr;
     int32_t index = 0;
-    QColor colour = QColor(255, 255, 255);
+    QColor colour;
     int32_t level = 0;
     MT_LINE line{};
 };
@@ -33,7 +36,7 @@ struct RectInfo
 {
     QGraphicsItem *owner = nullptr;
     int32_t index = 0;
-    QColor colour = QColor(255, 255, 255);
+    QColor colour;
     int32_t level = 0;
     MT_RECT box{};
 };

@@ -42,6 +42,7 @@ QString SeqVideoThread::GetRecordPath() const { return m_recordPath; }
 
 void SeqVideoThread::SetImageSize(int width, int height)
 {
+    std::lock_guard<std::mutex> guard(m_headerLock);
     m_width = width;
     m_height = height;
 }
@@ -50,8 +51,8 @@ void SeqVideoThread::SetPalette(unsigned int index)
 {
     if (index > 8)
         return;
-    m_palette = int(index);
     std::lock_guard<std::mutex> guard(m_headerLock);
+    m_palette = int(index);
     m_header.setPalette(int32_t(index));
 }
 

@@ -82,6 +82,7 @@ private:
     std::atomic<int> m_write{0};
     mutable std::mutex m_headerLock;
     SeqFileHeader m_header{};
+    // Set by the session's thread, read when a recording starts; under m_headerLock.
     int m_width = 0;
     int m_height = 0;
     int m_palette = 0;

@@ -5,6 +5,7 @@
 #include "CaptureFileNames.h"
 #include "SessionDecoder.h"
 #include "SessionWindow.h"
+#include "StreamStats.h"
 #include "UpgradeTcpThread.h"
 
 #include <QDebug>
@@ -375,4 +376,28 @@ void PyranoThread::slot_stateChanged(QAbstractSocket::SocketState state)
     int port = 0;
     GetDeviceAddress(ip, port);
     qDebug() << ip << " Mt Task TCP State Changed " << names[int(state)];
+}
+
+void PyranoThread::addFrameStats(int bytes, int frames, int width, int height)
+{
+    if (StreamStats *stats = m_playerContainer.load())
+        stats->addStreamFrames(float(bytes), frames, width, height);
+}
+
+void PyranoThread::StartSeqRecording(const QString &path)
+{
+    SessionDecoder *d = decoder();
+    if (d && d->IsRawStreamMode())
+        m_seqRecorder.SetPalette(unsigned(d->GetPalette())); // a negative palette is ignored
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    m_seqRecorder.SetDeviceName(ip);
+    m_seqRecorder.StartRecord(path);
+}
+
+void PyranoThread::StopSeqRecording()
+{
+    if (m_seqRecorder.isRunning())
+        m_seqRecorder.StopRecord();
 }

@@ -4,12 +4,13 @@
 #include "ChannelOwnerSession.h"
 #include "GlobalMtAlarm.h"
 #include "HaiSiTcpThead.h"
+#include "JpgPlusImg.h"
 #include "MtObjectCount.h"
 #include "MtPacketRing.h"
 #include "MtRecords.h"
 #include "PlayerSettings.h"
 #include "RtpPlaySession.h"
-#include "SessionImage.h"
+#include "SeqVideoThread.h"
 #include "SessionTiming.h"
 
 #include <QByteArray>
@@ -30,6 +31,7 @@ class FaceCameraApi;
 class MutiDataThread;
 class SessionDecoder;
 class SessionWindow;
+struct StreamStats;
 class UpgradeTcpThread;
 
 // The measurement and control session of one video window. Device kind 1 runs the embedded
@@ -60,6 +62,8 @@ public:
     void SetMainWindow(SessionWindow *window) { m_mainWindow = window; }
     void SetManagedDevice(const PtrDeviceData &device);
     void SetTiming(const SessionTiming &timing) { m_timing = timing; }
+    // The window controller's stream statistics: the measurement stream's frames go there.
+    void SetPlayerContainer(StreamStats *stats) { m_playerContainer.store(stats); }
 
     void startSession();
     void stopSession();
@@ -116,6 +120,16 @@ public:
     void PruneMtObjects(QMap<int, PointInfo> &points, QMap<int, LineInfo> &lines, QMap<int, RectInfo> &rects) const;
     void checkRealInfo(const char *data, int length);
     void storeRawFrame(const char *data, int length);
+    // Adds measurement-stream frames to the window's statistics unless they are suspended.
+    void addFrameStats(int bytes, int frames, int width, int height);
+
+    // ".seq" recording: every stored raw frame goes to the recorder as a measurement block
+    // while it runs. The path names the first file; its folder takes the recording.
+    void StartSeqRecording(const QString &path);
+    bool IsSeqRecording() const { return m_seqRecorder.isRunning(); }
+    void StopSeqRecording();
+    // For the window: the recorder announces finished files (signalAdd2History).
+    SeqVideoThread *GetSeqRecorder() { return &m_seqRecorder; }
 
     // Getters for the GUI thread (copies under the session mutex).
     void GetImageSize(int &width, int &height) const;
@@ -193,6 +207,8 @@ private:
     std::atomic<SessionDecoder *> m_mirrorDecoder{nullptr};
     FaceCameraApi *m_faceCamera = nullptr;
     SessionWindow *m_mainWindow = nullptr;
+    std::atomic<StreamStats *> m_playerContainer{nullptr};
+    SeqVideoThread m_seqRecorder;
     PtrDeviceData m_device;
     GlobalMtAlarm m_globalAlarm;
 
@@ -219,7 +235,7 @@ private:
 
     // Shared with the GUI thread, under m_mutex.
     mutable std::mutex m_mutex;
-    SessionImage m_image;
+    JpgPlusImg m_image;
     MT_IMG_INFO m_imgInfo{};
     bool m_imgInfoValid = false;
     uint8_t m_realInfoHead[108] = {};

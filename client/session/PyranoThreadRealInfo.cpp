@@ -103,7 +103,9 @@ void PyranoThread::checkRealInfo(const char *data, int length)
         m_imageWidth = m_imgInfo.stResolution[RESOLUTION_TYPE_DIGITAL].x;
         m_imageHeight = m_imgInfo.stResolution[RESOLUTION_TYPE_DIGITAL].y;
         m_image.SetSize(m_imageWidth, m_imageHeight);
+        m_seqRecorder.SetImageSize(m_imageWidth, m_imageHeight);
         m_image.SetImageParams(m_imgInfo);
+        m_seqRecorder.SetMeasureParams(m_imgInfo);
         if (!m_imgInfoValid)
             m_realInfoTimer.start();
         m_imgInfoValid = true;
@@ -241,7 +243,7 @@ QByteArray PyranoThread::GetMtParamData() const
 QByteArray PyranoThread::GetStoredRawFrame() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_image.rawData();
+    return QByteArray(reinterpret_cast<const char *>(m_image.GetRawData()), m_image.GetRawLength());
 }
 
 void PyranoThread::SetMtObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
@@ -251,13 +253,13 @@ void PyranoThread::SetMtObjects(const std::vector<PointInfo> &points, const std:
         return;
     for (const PointInfo &p : points)
         m_commandChannel.Send_SetPointInfoPosition(uint16_t(p.index),
-                                                   QJ_POINT{p.point.stPt.x, p.point.stPt.y}, 1);
+                                                   QJ_POINT{p.spot.stPt.x, p.spot.stPt.y}, 1);
     for (const LineInfo &l : lines)
         m_commandChannel.Send_SetLineInfoPosition(uint16_t(l.index), QJ_POINT{l.line.StartPt.x, l.line.StartPt.y},
                                                   QJ_POINT{l.line.EndPt.x, l.line.EndPt.y}, 1);
     for (const RectInfo &r : rects)
-        m_commandChannel.Send_SetRectInfoPosition(uint16_t(r.index), QJ_POINT{r.rect.TopLeft.x, r.rect.TopLeft.y},
-                                                  QJ_POINT{r.rect.DownRight.x, r.rect.DownRight.y}, 1);
+        m_commandChannel.Send_SetRectInfoPosition(uint16_t(r.index), QJ_POINT{r.box.TopLeft.x, r.box.TopLeft.y},
+                                                  QJ_POINT{r.box.DownRight.x, r.box.DownRight.y}, 1);
 }
 
 void PyranoThread::DeleteMtObjects(const std::set<int> &points, const std::set<int> &lines, const std::set<int> &rects)
@@ -287,7 +289,7 @@ void PyranoThread::GetMtObjectsForView(std::vector<PointInfo> &points, std::vect
         if (r.CtrlFlag && inside(r.stPt)) {
             PointInfo item;
             item.index = int32_t(j);
-            item.point = r;
+            item.spot = r;
             points.push_back(item);
         } else {
             r.CtrlFlag = 0;
@@ -309,7 +311,7 @@ void PyranoThread::GetMtObjectsForView(std::vector<PointInfo> &points, std::vect
         if (r.CtrlFlag && inside(r.TopLeft) && inside(r.DownRight)) {
             RectInfo item;
             item.index = int32_t(j);
-            item.rect = r;
+            item.box = r;
             rects.push_back(item);
         } else {
             r.CtrlFlag = 0;
@@ -347,9 +349,9 @@ bool PyranoThread::GetDevicePointInfo(PointInfo &item) const
     if (!m_objectCount.valid() || item.index < 0 || item.index >= int(m_points.size()))
         return false;
     const MT_POINT &r = m_points[size_t(item.index)];
-    if (!near(r.stPt, item.point.stPt))
+    if (!near(r.stPt, item.spot.stPt))
         return false;
-    item.point = r;
+    item.spot = r;
     return true;
 }
 
@@ -371,8 +373,8 @@ bool PyranoThread::GetDeviceRectInfo(RectInfo &item) const
     if (!m_objectCount.valid() || item.index < 0 || item.index >= int(m_rects.size()))
         return false;
     const MT_RECT &r = m_rects[size_t(item.index)];
-    if (!near(r.TopLeft, item.rect.TopLeft) || !near(r.DownRight, item.rect.DownRight))
+    if (!near(r.TopLeft, item.box.TopLeft) || !near(r.DownRight, item.box.DownRight))
         return false;
-    item.rect = r;
+    item.box = r;
     return true;
 }

@@ -261,6 +261,7 @@ void PyranoThread::dispatchRaw(const char *data, int length)
             m_imageWidth = w;
             m_imageHeight = h;
             m_image.SetSize(w, h);
+            m_seqRecorder.SetImageSize(w, h);
             if (!busy && m_rawFrame.size() >= length)
                 storeRawFrameLocked(m_rawFrame.constData(), length);
             m_hasNewMtData.store(true);
@@ -292,9 +293,16 @@ void PyranoThread::storeRawFrameLocked(const char *data, int length)
     if (w <= 0 || h <= 0 || length < w * h * 2)
         return;
     m_image.SetRawData(data, w * h * 2);
+    addFrameStats(w * h * 2, 1, w, h);
     if (m_rawSavePending && m_image.IsValid()) {
         m_image.SaveAsync(m_rawSavePath);
         emit signalAdd2History(m_rawSavePath);
         m_rawSavePending = false;
+    }
+    if (m_seqRecorder.isRunning() && m_image.IsValid()) {
+        int blockLength = 0;
+        const uint8_t *block = m_image.BuildMeasureBlock(&blockLength, nullptr);
+        if (block && blockLength > 0)
+            m_seqRecorder.PushFrame(block, blockLength);
     }
 }

@@ -15,6 +15,8 @@ public:
     virtual int GetDeviceKind() const = 0;
     virtual bool IsRawAgcMode() const = 0;
     virtual bool IsRawStreamMode() const = 0;
+    // The palette the decoder colours raw frames with.
+    virtual int GetPalette() const = 0;
 
     virtual void renderRawFrameAgc(const char *data, int width, int height, int colorRule) = 0;
     // Renders a raw frame; unless `analysisBusy`, writes its processed frame (w x h x 2 bytes)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MarkerInfo.h"
+#include "MtItems.h"
 
 #include <QMap>
 #include <QMutex>

@@ -97,8 +97,8 @@ void SystemConfig::loadPresetMarkers()
             while (doc.FindElem(kPoint)) {
                 PointInfo p;
                 p.index = toInt(doc.GetElemText());
-                p.point.CtrlFlag = 1;
-                p.point.stPt = readPoint(doc, "X", "Y");
+                p.spot.CtrlFlag = 1;
+                p.spot.stPt = readPoint(doc, "X", "Y");
                 markers.vecPointInfo.push_back(p);
             }
             doc.SetPosition(preset, 0, 0);
@@ -114,9 +114,9 @@ void SystemConfig::loadPresetMarkers()
             while (doc.FindElem(kRect)) {
                 RectInfo r;
                 r.index = toInt(doc.GetElemText());
-                r.rect.CtrlFlag = 1;
-                r.rect.TopLeft = readPoint(doc, "TopLeft_X", "TopLeft_Y");
-                r.rect.DownRight = readPoint(doc, "BottomRight_X", "BottomRight_Y");
+                r.box.CtrlFlag = 1;
+                r.box.TopLeft = readPoint(doc, "TopLeft_X", "TopLeft_Y");
+                r.box.DownRight = readPoint(doc, "BottomRight_X", "BottomRight_Y");
                 markers.vecRectInfo.push_back(r);
             }
             doc.LeaveElem();
@@ -141,7 +141,7 @@ void SystemConfig::savePresetMarkers()
             doc.EnterElem();
             for (const PointInfo &p : preset->vecPointInfo) {
                 doc.AppendElem(kPoint, p.index);
-                writePoint(doc, "X", "Y", p.point.stPt);
+                writePoint(doc, "X", "Y", p.spot.stPt);
             }
             for (const LineInfo &l : preset->vecLineInfo) {
                 doc.AppendElem(kLine, l.index);
@@ -150,8 +150,8 @@ void SystemConfig::savePresetMarkers()
             }
             for (const RectInfo &r : preset->vecRectInfo) {
                 doc.AppendElem(kRect, r.index);
-                writePoint(doc, "TopLeft_X", "TopLeft_Y", r.rect.TopLeft);
-                writePoint(doc, "BottomRight_X", "BottomRight_Y", r.rect.DownRight);
+                writePoint(doc, "TopLeft_X", "TopLeft_Y", r.box.TopLeft);
+                writePoint(doc, "BottomRight_X", "BottomRight_Y", r.box.DownRight);
             }
             doc.LeaveElem();
         }

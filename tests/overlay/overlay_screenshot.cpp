@@ -64,16 +64,16 @@ int main(int argc, char **argv)
     std::vector<RectInfo> boxes;
     scene->getMeasureItems(spots, lines, boxes);
     for (PointInfo &s : spots) {
-        s.point.Temper = s.index == 0 ? 24.3f : 61.7f;
-        s.point.AlarmType.AlarmlFlag = s.index == 1 ? 1u : 0u; // Sp2 alarms
+        s.spot.Temper = s.index == 0 ? 24.3f : 61.7f;
+        s.spot.AlarmType.AlarmlFlag = s.index == 1 ? 1u : 0u; // Sp2 alarms
     }
     for (LineInfo &l : lines) {
         l.line.MaxTemper = 38.2f, l.line.MinTemper = 21.4f, l.line.AvgTemper = 29.9f;
         l.line.StartPt = {40, 210}, l.line.EndPt = {180, 240}, l.line.MaxPt = {150, 233}, l.line.MinPt = {60, 214};
     }
     for (RectInfo &b : boxes) {
-        b.rect.MaxTemper = 55.0f, b.rect.MinTemper = 30.1f, b.rect.AvgTemper = 41.0f;
-        b.rect.TopLeft = {250, 60}, b.rect.DownRight = {350, 130}, b.rect.MaxPt = {270, 70}, b.rect.MinPt = {340, 125};
+        b.box.MaxTemper = 55.0f, b.box.MinTemper = 30.1f, b.box.AvgTemper = 41.0f;
+        b.box.TopLeft = {250, 60}, b.box.DownRight = {350, 130}, b.box.MaxPt = {270, 70}, b.box.MinPt = {340, 125};
     }
     scene->updateItemValues(spots, lines, boxes, 0);
     MT_IMG_INFO info{};

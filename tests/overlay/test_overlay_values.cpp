@@ -320,7 +320,7 @@ TEST(OverlayLists, ColumnNamesAndMeasuredItems)
     ASSERT_EQ(ls.size(), 1u);
     ls[0].line = r;
     for (PointInfo &p : ps)
-        p.point.Temper = 20.0f + p.index;
+        p.spot.Temper = 20.0f + p.index;
     f.scene()->updateItemValues(ps, ls, bs, 0);
     f.scene()->getColumnNames(columns);
     ASSERT_EQ(columns.size(), 3); // spots have results but no chart flag
@@ -331,7 +331,7 @@ TEST(OverlayLists, ColumnNamesAndMeasuredItems)
     f.scene()->getMeasuredItems(spots, lines, boxes);
     ASSERT_EQ(spots.size(), 2u);
     EXPECT_EQ(spots[0].index, 0); // sorted by number
-    EXPECT_FLOAT_EQ(spots[1].point.Temper, 21.0f);
+    EXPECT_FLOAT_EQ(spots[1].spot.Temper, 21.0f);
     EXPECT_EQ(lines.size(), 1u);
 
     QPoint a, b;

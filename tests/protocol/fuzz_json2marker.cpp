@@ -18,7 +18,7 @@ bool sameGeometry(const PresetMarkers &a, const PresetMarkers &b)
         return false;
     for (size_t i = 0; i < a.vecPointInfo.size(); ++i) {
         const PointInfo &p = a.vecPointInfo[i], &q = b.vecPointInfo[i];
-        if (p.index != q.index || p.point.stPt.x != q.point.stPt.x || p.point.stPt.y != q.point.stPt.y)
+        if (p.index != q.index || p.spot.stPt.x != q.spot.stPt.x || p.spot.stPt.y != q.spot.stPt.y)
             return false;
     }
     for (size_t i = 0; i < a.vecLineInfo.size(); ++i) {
@@ -28,7 +28,7 @@ bool sameGeometry(const PresetMarkers &a, const PresetMarkers &b)
             return false;
     }
     for (size_t i = 0; i < a.vecRectInfo.size(); ++i) {
-        const MT_RECT &p = a.vecRectInfo[i].rect, &q = b.vecRectInfo[i].rect;
+        const MT_RECT &p = a.vecRectInfo[i].box, &q = b.vecRectInfo[i].box;
         if (a.vecRectInfo[i].index != b.vecRectInfo[i].index || p.TopLeft.x != q.TopLeft.x ||
             p.TopLeft.y != q.TopLeft.y || p.DownRight.x != q.DownRight.x || p.DownRight.y != q.DownRight.y)
             return false;

@@ -15,7 +15,7 @@ PointInfo dockSpot()
 {
     PointInfo info;
     info.index = 1;
-    MT_POINT &p = info.point;
+    MT_POINT &p = info.spot;
     p.CtrlFlag = 1;
     p.stPt = {100, 80};
     p.EmissX1000 = 950;
@@ -80,10 +80,10 @@ TEST(ChannelMarkers, LinesBoxesAndGlobalCarryTheirFields)
     RectInfo box;
     box.index = 4;
     box.level = 1;
-    box.rect.TopLeft = {10, 20};
-    box.rect.DownRight = {30, 40};
-    box.rect.AlarmType.enAlarmType = 4;
-    box.rect.AlarmType.AlarmlFlag = 0x30;
+    box.box.TopLeft = {10, 20};
+    box.box.DownRight = {30, 40};
+    box.box.AlarmType.enAlarmType = 4;
+    box.box.AlarmType.AlarmlFlag = 0x30;
     MT_IMG_INFO img{};
     img.ReviseTemper = 1.5f;
     img.stMtPara.BKTemper = 20.0f;
@@ -163,20 +163,20 @@ TEST(ChannelMarkers, Json2MarkerItemsAreFreshEnabledAndTakeOnlyUsableNumbers)
     ASSERT_EQ(markers.vecPointInfo.size(), 3u);
     const PointInfo &a = markers.vecPointInfo[0];
     EXPECT_EQ(a.index, 1);
-    EXPECT_EQ(a.point.stPt.x, 10);
-    EXPECT_EQ(a.point.stPt.y, 20);
-    EXPECT_EQ(a.point.CtrlFlag, 1u);
-    EXPECT_EQ(a.point.EmissX1000, 0) << "parameters are not read back";
-    EXPECT_EQ(a.point.BKTemper, 0.0f);
-    EXPECT_FALSE(a.color.isValid());
+    EXPECT_EQ(a.spot.stPt.x, 10);
+    EXPECT_EQ(a.spot.stPt.y, 20);
+    EXPECT_EQ(a.spot.CtrlFlag, 1u);
+    EXPECT_EQ(a.spot.EmissX1000, 0) << "parameters are not read back";
+    EXPECT_EQ(a.spot.BKTemper, 0.0f);
+    EXPECT_FALSE(a.colour.isValid());
     EXPECT_EQ(a.owner, nullptr);
     const PointInfo &b = markers.vecPointInfo[1];
     EXPECT_EQ(b.index, 0) << "a number given as text is ignored";
-    EXPECT_EQ(b.point.stPt.x, 0) << "negative coordinates are ignored";
-    EXPECT_EQ(b.point.stPt.y, 0) << "coordinates past 65,535 are ignored";
-    EXPECT_FALSE(b.color.isValid());
+    EXPECT_EQ(b.spot.stPt.x, 0) << "negative coordinates are ignored";
+    EXPECT_EQ(b.spot.stPt.y, 0) << "coordinates past 65,535 are ignored";
+    EXPECT_FALSE(b.colour.isValid());
     EXPECT_EQ(markers.vecPointInfo[2].index, 4);
-    EXPECT_EQ(markers.vecPointInfo[2].point.stPt.x, 5);
+    EXPECT_EQ(markers.vecPointInfo[2].spot.stPt.x, 5);
 
     ASSERT_EQ(markers.vecLineInfo.size(), 1u);
     const LineInfo &l = markers.vecLineInfo[0];
@@ -190,11 +190,11 @@ TEST(ChannelMarkers, Json2MarkerItemsAreFreshEnabledAndTakeOnlyUsableNumbers)
     ASSERT_EQ(markers.vecRectInfo.size(), 1u);
     const RectInfo &r = markers.vecRectInfo[0];
     EXPECT_EQ(r.index, 5);
-    EXPECT_EQ(r.rect.TopLeft.x, 11);
-    EXPECT_EQ(r.rect.TopLeft.y, 12);
-    EXPECT_EQ(r.rect.DownRight.x, 13);
-    EXPECT_EQ(r.rect.DownRight.y, 14);
-    EXPECT_EQ(r.rect.CtrlFlag, 1u);
+    EXPECT_EQ(r.box.TopLeft.x, 11);
+    EXPECT_EQ(r.box.TopLeft.y, 12);
+    EXPECT_EQ(r.box.DownRight.x, 13);
+    EXPECT_EQ(r.box.DownRight.y, 14);
+    EXPECT_EQ(r.box.CtrlFlag, 1u);
 }
 
 TEST(ChannelMarkers, DocumentWrittenIsReadBackWithItsGeometry)
@@ -215,8 +215,8 @@ TEST(ChannelMarkers, DocumentWrittenIsReadBackWithItsGeometry)
     EXPECT_TRUE(log.lines().contains("------------------------------SetPresetName  North"));
     EXPECT_TRUE(log.lines().contains(QString::fromUtf8(doc))) << "the document is logged again as compact text";
     ASSERT_EQ(markers.vecPointInfo.size(), 1u);
-    EXPECT_EQ(markers.vecPointInfo[0].point.stPt.x, 100);
-    EXPECT_EQ(markers.vecPointInfo[0].point.stPt.y, 80);
+    EXPECT_EQ(markers.vecPointInfo[0].spot.stPt.x, 100);
+    EXPECT_EQ(markers.vecPointInfo[0].spot.stPt.y, 80);
     ASSERT_EQ(markers.vecLineInfo.size(), 1u);
     EXPECT_EQ(markers.vecLineInfo[0].index, 7);
     EXPECT_EQ(markers.vecLineInfo[0].line.EndPt.x, 65535);

@@ -74,7 +74,7 @@ std::vector<PointInfo> spots(int n)
     for (int i = 0; i < n; ++i) {
         PointInfo info;
         info.index = i + 1;
-        info.point = spot();
+        info.spot = spot();
         out.push_back(info);
     }
     return out;

@@ -15,10 +15,12 @@ public:
     std::atomic<bool> agc{false};
     std::atomic<bool> rawStream{false};
     std::atomic<bool> renders{true};
+    std::atomic<int> palette{0};
 
     int GetDeviceKind() const override { return kind.load(); }
     bool IsRawAgcMode() const override { return agc.load(); }
     bool IsRawStreamMode() const override { return rawStream.load(); }
+    int GetPalette() const override { return palette.load(); }
 
     void renderRawFrameAgc(const char *, int w, int h, int rule) override
     {

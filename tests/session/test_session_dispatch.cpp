@@ -4,12 +4,16 @@
 #include "LogCapture.h"
 #include "PyranoThread.h"
 #include "RealInfoPacket.h"
+#include "SeqVideoFile.h"
 #include "SessionWindow.h"
+#include "StreamStats.h"
 #include "TempAppDir.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cstring>
@@ -344,7 +348,7 @@ TEST(SessionObjects, ViewTakesObjectsInsideTheImageAndPruneDropsSwitchedOff)
     ASSERT_EQ(p.size(), 2u);
     EXPECT_EQ(p[0].index, 0);
     EXPECT_EQ(p[1].index, 1);
-    EXPECT_EQ(p[1].point.stPt.x, 30);
+    EXPECT_EQ(p[1].spot.stPt.x, 30);
     EXPECT_TRUE(l.empty()); // the packet's lines and boxes are switched off
     EXPECT_TRUE(r.empty());
     std::vector<MT_POINT> pp;
@@ -368,7 +372,7 @@ TEST(SessionObjects, DevicePointInfoMatchesWithinOnePixel)
     Session s;
     PointInfo item;
     item.index = 1;
-    item.point.stPt = {30, 11};
+    item.spot.stPt = {30, 11};
     EXPECT_FALSE(s.session.GetDevicePointInfo(item)); // no table yet
     s.feed(4, RealInfoPacket().build()); // point 1 at (30, 11), 21.5 degrees
     const struct
@@ -381,12 +385,12 @@ TEST(SessionObjects, DevicePointInfoMatchesWithinOnePixel)
     for (auto c : cases) {
         PointInfo p;
         p.index = c.index;
-        p.point.stPt = {c.x, c.y};
-        p.point.Temper = -1;
+        p.spot.stPt = {c.x, c.y};
+        p.spot.Temper = -1;
         EXPECT_EQ(s.session.GetDevicePointInfo(p), c.match) << c.index << " " << c.x << "," << c.y;
-        EXPECT_FLOAT_EQ(p.point.Temper, c.match ? 21.5f : -1.0f);
+        EXPECT_FLOAT_EQ(p.spot.Temper, c.match ? 21.5f : -1.0f);
         if (c.match) {
-            EXPECT_EQ(p.point.stPt.x, 30);
+            EXPECT_EQ(p.spot.stPt.x, 30);
         }
     }
     LineInfo line;
@@ -450,6 +454,113 @@ TEST(SessionAccessors, WindowActionsAndHumanCapture)
     EXPECT_TRUE(calls[0].startsWith("record ") && calls[0].contains("192.0.2.9-"));
 }
 
+TEST(SessionAccessors, StoredFramesCountInTheWindowStatisticsUnlessSuspended)
+{
+    Session s(false);
+    StreamStats stats;
+    s.feed(1, frame(614400)); // no window yet: nothing to count into
+    s.session.SetPlayerContainer(&stats);
+    struct Step
+    {
+        const char *name;
+        bool suspended;
+        int length;
+        float bytes;
+        int frames;
+    };
+    const Step steps[] = {
+        {"a stored frame", false, 614400, 614400.0f, 1},
+        {"the next adds up", false, 614400, 1228800.0f, 2},
+        {"suspended: unchanged", true, 614400, 1228800.0f, 2},
+        {"a frame that is not stored: unchanged", false, 1000, 1228800.0f, 2},
+    };
+    for (const Step &c : steps) {
+        SCOPED_TRACE(c.name);
+        stats.setSuspended(c.suspended);
+        s.feed(1, frame(c.length));
+        EXPECT_EQ(stats.streamReceivedBytes.load(), c.bytes);
+        EXPECT_EQ(stats.streamFrameCount.load(), c.frames);
+        EXPECT_EQ(stats.streamWidth.load(), 640);
+        EXPECT_EQ(stats.streamHeight.load(), 480);
+        EXPECT_EQ(stats.videoFrameCount.load(), 0);
+        EXPECT_EQ(stats.videoReceivedBytes.load(), 0.0f);
+    }
+    s.session.addFrameStats(221184, 3, 384, 288);
+    EXPECT_EQ(stats.streamFrameCount.load(), 5);
+    EXPECT_EQ(stats.streamWidth.load(), 384);
+    EXPECT_EQ(stats.streamHeight.load(), 288);
+}
+
+TEST(SessionSeqRecording, StoredFramesBecomeTheFramesOfTheSequence)
+{
+    struct Case
+    {
+        const char *name;
+        bool rawStream; // the decoder renders the session's frames and hands back its processed frame
+        int width, height;
+        int palette; // in the file header
+    };
+    const Case cases[] = {
+        {"stored as received, size from the real-time information", false, 640, 480, -1},
+        {"processed by the decoder, its size and palette", true, 384, 288, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        Session s;
+        s.decoder.rawStream = c.rawStream;
+        s.decoder.palette = 6;
+        const int length = c.width * c.height * 2;
+        // The picture's measurement parameters: from the real-time information, which the
+        // dispatcher skips in raw stream mode (there they come from the window's analysis).
+        RealInfoPacket info;
+        info.info.stResolution[RESOLUTION_TYPE_DIGITAL] = {uint16_t(c.width), uint16_t(c.height)};
+        const QByteArray packet = info.build();
+        if (c.rawStream)
+            s.session.checkRealInfo(packet.constData(), packet.size());
+        else
+            s.feed(4, packet);
+        s.feed(2, QByteArray(2048, 'c')); // calibration block: the picture is complete once a frame arrives
+        const QString path = dir.filePath("camera.seq");
+        s.session.GetSeqRecorder()->setFileNamer([path](const QString &) { return path; });
+        s.feed(1, frame(length, 9)); // before the recording: not in the file
+        EXPECT_FALSE(s.session.IsSeqRecording());
+        s.session.StartSeqRecording(dir.filePath("first.seq"));
+        ASSERT_TRUE(s.session.IsSeqRecording());
+        QList<QByteArray> sent;
+        for (char seed : {1, 50, 100}) {
+            sent << frame(length, seed);
+            s.feed(1, sent.last());
+        }
+        s.session.StopSeqRecording();
+        EXPECT_FALSE(s.session.IsSeqRecording());
+        s.feed(1, frame(length, 120)); // after the stop: not in the file either
+
+        SeqVideoFile file;
+        ASSERT_TRUE(file.LoadFile(path));
+        EXPECT_EQ(file.GetFrameCount(), 3);
+        EXPECT_EQ(file.Header().frameCount(), 3);
+        EXPECT_EQ(file.Header().width(), c.width);
+        EXPECT_EQ(file.Header().height(), c.height);
+        if (c.palette >= 0) {
+            EXPECT_EQ(file.Header().palette(), c.palette);
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        // The frames follow the file header back to back, each a block whose raw frame comes
+        // right after its 1,024-byte header; the block length word at offset 12 is the stride.
+        int at = int(SeqFileHeader::Size);
+        for (const QByteArray &one : sent) {
+            ASSERT_LE(at + 1024 + length, bytes.size());
+            const QByteArray raw = bytes.mid(at + 1024, length);
+            EXPECT_TRUE(raw == (c.rawStream ? inverted(one) : one)) << "frame at " << at;
+            at += int(qFromLittleEndian<quint32>(bytes.constData() + at + 12));
+        }
+        EXPECT_EQ(at, bytes.size()) << "nothing from before the start or after the stop";
+    }
+}
+
 TEST(SessionTransport, SocketSlotsLogOnlyWhatTheyShould)
 {
     Session s;
@@ -475,7 +586,8 @@ TEST(SessionTransport, SocketSlotsLogOnlyWhatTheyShould)
     }
     {
         LogCapture log;
-        s.session.slot_stateChanged(QAbstractSocket::SocketState(7)); // representable, but no state
+        // 7: past the named states yet inside the enumeration's range (9 would not be).
+        s.session.slot_stateChanged(QAbstractSocket::SocketState(7));
         EXPECT_TRUE(log.lines().isEmpty());
     }
     // Kind 0: connected only while the session thread runs.

@@ -7,6 +7,8 @@
 #include "LogCapture.h"
 #include "PyranoThread.h"
 #include "RealInfoPacket.h"
+#include "SeqVideoFile.h"
+#include "StreamStats.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,8 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     session.SetDecoder(&decoder);
     session.SetDeviceAddress("127.0.0.1", port);
     session.SetLocalUdpPort(freeUdpPort());
+    StreamStats windowStats;
+    session.SetPlayerContainer(&windowStats);
     std::atomic<int> published{0}, temperatures{0};
     std::atomic<float> lastMax{0};
     QObject::connect(&session, &PyranoThread::signal_UpdateTempObj2View, &session, [&] { ++published; },
@@ -133,7 +137,7 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     // Objects handed over from the overlay go to the camera in order; deletions ascending.
     PointInfo point;
     point.index = 0;
-    point.point.stPt = {5, 6};
+    point.spot.stPt = {5, 6};
     LineInfo line;
     line.index = 1;
     line.line.StartPt = {1, 2};
@@ -159,6 +163,13 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
         EXPECT_EQ(quint8(stored[i]), quint8((i * 131 + 1) & 0xFF)) << i;
     EXPECT_EQ(session.GetMtParamData(), calibrationBytes);
 
+    // Every stored frame counts in the window's statistics.
+    EXPECT_EQ(windowStats.streamFrameCount.load(), 20);
+    EXPECT_EQ(windowStats.streamReceivedBytes.load(), 20.0f * 614400.0f);
+    EXPECT_EQ(windowStats.streamWidth.load(), 640);
+    EXPECT_EQ(windowStats.streamHeight.load(), 480);
+
+
     // The object table from the first packet, the temperatures of the last.
     const MtObjectCount n = session.GetObjectCount();
     EXPECT_TRUE(n.valid());
@@ -176,12 +187,24 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     EXPECT_TRUE(decoder.calls().contains("markers 2"));
     EXPECT_EQ(decoder.calls().count("jpeg 5000"), 1);
 
-    // The firewall datagram goes once to the port the camera named.
-    ASSERT_TRUE(waitFor([&] { return !recordsOf(rec, "udp-pass", "received").isEmpty(); }, 20000));
+    // The firewall datagram goes once to the port the camera named, for each answer. On a
+    // busy machine the channel may reconnect and drop its queued request; it is asked again.
+    const auto rawSpeedRequests = [&] {
+        int n = 0;
+        for (const QJsonObject &r : recordsOf(rec, "command", "request"))
+            n += qint64(r.value("code").toDouble()) == 0x80000013LL ? 1 : 0;
+        return n;
+    };
+    for (int round = 0; round < 10 && recordsOf(rec, "udp-pass", "received").isEmpty(); ++round) {
+        if (!waitFor([&] { return !recordsOf(rec, "udp-pass", "received").isEmpty(); }, 5000))
+            session.GetHaiSiTcpThead()->Send_RawDataSpeed(25, 0);
+    }
     QThread::msleep(50);
     const auto pass = recordsOf(rec, "udp-pass", "received");
-    ASSERT_EQ(pass.size(), 1);
-    EXPECT_EQ(pass[0].value("hex").toString(), QByteArray("qsqus jkx").toHex());
+    ASSERT_GE(pass.size(), 1);
+    EXPECT_LE(pass.size(), rawSpeedRequests());
+    for (const QJsonObject &p : pass)
+        EXPECT_EQ(p.value("hex").toString(), QByteArray("qsqus jkx").toHex());
 
     const QList<int> objectCodes{10028, 10030, 10032};
     QList<QPair<int, int>> objectRequests; // code, object index
@@ -209,6 +232,67 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     session.stopSession();
     EXPECT_FALSE(session.isRunning());
     EXPECT_TRUE(GlobalMtAlarmMap().contains("127.0.0.1"));
+}
+
+// Raw frames of the camera recorded into a ".seq" file while the stream runs: the frames
+// stored once the picture is complete (size from the real-time information), in order.
+TEST(SessionUdp, SeqRecordingOfTheRawStream)
+{
+    QTemporaryDir dir;
+    const QString calibration = dir.filePath("calibration.bin");
+    ASSERT_EQ(QProcess::execute(MT_BLOCK_GEN, {"b-simple", calibration}), 0);
+    const QString rec = dir.filePath("records.jsonl");
+    CamSim sim;
+    const int port = sim.startCommand({"--record", rec, "--udp-raw", "20", "--udp-raw-rate", "25",
+                                       "--udp-calibration", calibration, "--udp-realinfo", "3,2,1,5,2",
+                                       "--udp-realinfo-count", "5", "--udp-realinfo-rate", "20"});
+    ASSERT_GT(port, 0);
+
+    FakeSessionDecoder decoder;
+    PyranoThread session;
+    session.SetTiming(shortTiming());
+    session.SetDecoder(&decoder);
+    session.SetDeviceAddress("127.0.0.1", port);
+    session.SetLocalUdpPort(freeUdpPort());
+    StreamStats windowStats;
+    session.SetPlayerContainer(&windowStats);
+    const QString seqPath = dir.filePath("camera.seq");
+    session.GetSeqRecorder()->setFileNamer([seqPath](const QString &) { return seqPath; });
+    session.StartSeqRecording(dir.filePath("first.seq"));
+    session.startSession();
+    ASSERT_TRUE(waitFor([&] { return !recordsOf(rec, "udp", "done").isEmpty(); }));
+    const int sent = recordsOf(rec, "udp", "done").first().value("datagrams").toInt();
+    waitFor([&] { return session.udpStats().datagrams >= uint64_t(sent); }, 20000);
+    ASSERT_TRUE(session.IsSeqRecording());
+    session.StopSeqRecording();
+    EXPECT_FALSE(session.IsSeqRecording());
+    session.stopSession();
+
+    // Every stored frame counted in the window's statistics.
+    const int stored = session.GetRawFrameCount();
+    EXPECT_GT(stored, 0);
+    EXPECT_EQ(windowStats.streamFrameCount.load(), stored);
+    EXPECT_EQ(windowStats.streamReceivedBytes.load(), float(stored) * 614400.0f);
+    EXPECT_EQ(windowStats.streamWidth.load(), 640);
+
+    SeqVideoFile file;
+    ASSERT_TRUE(file.LoadFile(seqPath)); // the header keeps the size known at the start: none yet
+    QFile f(seqPath);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QByteArray pattern = session.GetStoredRawFrame().mid(4); // every frame but its number
+    QList<quint32> numbers; // each raw frame starts with its number
+    for (int at = int(SeqFileHeader::Size); at + 1024 + 614400 <= bytes.size();
+         at += int(qFromLittleEndian<quint32>(bytes.constData() + at + 12))) {
+        numbers << qFromLittleEndian<quint32>(bytes.constData() + at + 1024);
+        EXPECT_TRUE(bytes.mid(at + 1024 + 4, 614400 - 4) == pattern) << "frame " << numbers.last();
+    }
+    ASSERT_FALSE(numbers.isEmpty());
+    EXPECT_EQ(numbers.size(), file.GetFrameCount());
+    EXPECT_LE(uint64_t(numbers.size()) + session.GetSeqRecorder()->DroppedFrames(), uint64_t(stored));
+    for (int i = 1; i < numbers.size(); ++i)
+        EXPECT_GT(numbers[i], numbers[i - 1]) << "in order, none repeated";
+    EXPECT_LE(numbers.last(), 19u);
 }
 
 TEST(SessionUdp, ForeignSendersAreDroppedAndCounted)

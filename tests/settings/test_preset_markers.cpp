@@ -37,9 +37,9 @@ PointInfo point(int no, int x, int y)
 {
     PointInfo p;
     p.index = no;
-    p.point.CtrlFlag = 1;
-    p.point.stPt.x = uint16_t(x);
-    p.point.stPt.y = uint16_t(y);
+    p.spot.CtrlFlag = 1;
+    p.spot.stPt.x = uint16_t(x);
+    p.spot.stPt.y = uint16_t(y);
     return p;
 }
 
@@ -57,9 +57,9 @@ RectInfo box(int no, int x1, int y1, int x2, int y2)
 {
     RectInfo r;
     r.index = no;
-    r.rect.CtrlFlag = 1;
-    r.rect.TopLeft = {uint16_t(x1), uint16_t(y1)};
-    r.rect.DownRight = {uint16_t(x2), uint16_t(y2)};
+    r.box.CtrlFlag = 1;
+    r.box.TopLeft = {uint16_t(x1), uint16_t(y1)};
+    r.box.DownRight = {uint16_t(x2), uint16_t(y2)};
     return r;
 }
 
@@ -72,13 +72,13 @@ QString describe(const PresetMarkersMap &map)
         for (auto pre = cam->constBegin(); pre != cam->constEnd(); ++pre) {
             s += QStringLiteral(" preset %1 (%2)\n").arg(pre.key()).arg(pre->preset);
             for (const PointInfo &p : pre->vecPointInfo)
-                s += QStringLiteral("  P%1 %2,%3 f%4\n").arg(p.index).arg(p.point.stPt.x).arg(p.point.stPt.y).arg(p.point.CtrlFlag);
+                s += QStringLiteral("  P%1 %2,%3 f%4\n").arg(p.index).arg(p.spot.stPt.x).arg(p.spot.stPt.y).arg(p.spot.CtrlFlag);
             for (const LineInfo &l : pre->vecLineInfo)
                 s += QStringLiteral("  L%1 %2,%3-%4,%5\n").arg(l.index).arg(l.line.StartPt.x).arg(l.line.StartPt.y)
                          .arg(l.line.EndPt.x).arg(l.line.EndPt.y);
             for (const RectInfo &r : pre->vecRectInfo)
-                s += QStringLiteral("  R%1 %2,%3-%4,%5\n").arg(r.index).arg(r.rect.TopLeft.x).arg(r.rect.TopLeft.y)
-                         .arg(r.rect.DownRight.x).arg(r.rect.DownRight.y);
+                s += QStringLiteral("  R%1 %2,%3-%4,%5\n").arg(r.index).arg(r.box.TopLeft.x).arg(r.box.TopLeft.y)
+                         .arg(r.box.DownRight.x).arg(r.box.DownRight.y);
         }
     }
     return s;
@@ -186,9 +186,9 @@ sys.stdout.write('\n'.join(out) + '\n')
     SystemConfig::loadPresetMarkers();
     EXPECT_EQ(describe(s_presetMarkersMap), expected);
     const PointInfo &p = s_presetMarkersMap[QStringLiteral("9.0.0.1")][1].vecPointInfo[1];
-    EXPECT_FALSE(p.color.isValid());
+    EXPECT_FALSE(p.colour.isValid());
     EXPECT_EQ(p.owner, nullptr);
-    EXPECT_EQ(p.point.Temper, 0.0f);
+    EXPECT_EQ(p.spot.Temper, 0.0f);
     SystemConfig::savePresetMarkers();
     EXPECT_EQ(readFile(path()), bytes);
 }

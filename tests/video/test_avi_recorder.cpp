@@ -111,9 +111,9 @@ TEST_P(AviOverlay, SpotCrossInTheRecordedPicture)
     r.recorder.SetFps(25);
     PointInfo spot;
     spot.index = 0;
-    spot.color = QColor(255, 255, 255);
-    spot.point.stPt = {192, 144};  // (320, 240) in the 640 x 480 picture
-    spot.point.Temper = 36.6f;
+    spot.colour = QColor(255, 255, 255);
+    spot.spot.stPt = {192, 144};  // (320, 240) in the 640 x 480 picture
+    spot.spot.Temper = 36.6f;
     r.recorder.SetMarkerInfo({spot}, {}, {});
     r.recorder.BeginRecord();
     r.Push(cv::Mat(480, 640, CV_8UC3, cv::Scalar(0, 0, 0)), 10);
@@ -150,8 +150,8 @@ TEST(AviRecorder, OverlaySlotsFollowTheLatestListsAndIgnoreIndicesBeyondNine)
     auto spotAt = [](int index, uint16_t x) {
         PointInfo p;
         p.index = index;
-        p.color = QColor(255, 255, 255);
-        p.point.stPt = {x, 200};
+        p.colour = QColor(255, 255, 255);
+        p.spot.stPt = {x, 200};
         return p;
     };
     auto lit = [&](int x) {
@@ -240,8 +240,8 @@ TEST(AviRecorder, OverlayListsChangeWhileFramesAreRecorded)
         for (int i = 0; !done.load(); ++i) {
             PointInfo p;
             p.index = i % 12;
-            p.color = QColor(255, i % 255, 0);
-            p.point.stPt = {static_cast<uint16_t>(i % 150), 60};
+            p.colour = QColor(255, i % 255, 0);
+            p.spot.stPt = {static_cast<uint16_t>(i % 150), 60};
             LineInfo l;
             l.index = (i + 3) % 10;
             r.recorder.SetMarkerInfo({p}, {l}, {});

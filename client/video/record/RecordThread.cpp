@@ -198,18 +198,18 @@ void RecordThread::DrawOverlay(cv::Mat &frame)
         const size_t s = static_cast<size_t>(n - 1);
         if (items.points[s].valid) {
             const PointInfo &p = items.points[s].item;
-            pen.setColor(p.color);
+            pen.setColor(p.colour);
             painter.setPen(pen);
-            const int x = X(p.point.stPt.x);
-            const int y = Y(p.point.stPt.y);
+            const int x = X(p.spot.stPt.x);
+            const int y = Y(p.spot.stPt.y);
             painter.drawLine(x + 5, y, x - 5, y);
             painter.drawLine(x, y + 5, x, y - 5);
-            painter.drawText(x, y - 10, oneDecimal(p.point.Temper));
+            painter.drawText(x, y - 10, oneDecimal(p.spot.Temper));
             painter.drawText(x, y - 25, QString("Sp%1").arg(n));
         }
         if (items.lines[s].valid) {
             const LineInfo &l = items.lines[s].item;
-            pen.setColor(l.color);
+            pen.setColor(l.colour);
             painter.setPen(pen);
             const int x0 = X(l.line.StartPt.x);
             const int y0 = Y(l.line.StartPt.y);
@@ -220,14 +220,14 @@ void RecordThread::DrawOverlay(cv::Mat &frame)
         }
         if (items.boxes[s].valid) {
             const RectInfo &b = items.boxes[s].item;
-            pen.setColor(b.color);
+            pen.setColor(b.colour);
             painter.setPen(pen);
-            const int left = X(b.rect.TopLeft.x);
-            const int top = Y(b.rect.TopLeft.y);
-            const int width = static_cast<int>((static_cast<float>(b.rect.DownRight.x) - b.rect.TopLeft.x) * sx);
-            const int height = static_cast<int>((static_cast<float>(b.rect.DownRight.y) - b.rect.TopLeft.y) * sy);
+            const int left = X(b.box.TopLeft.x);
+            const int top = Y(b.box.TopLeft.y);
+            const int width = static_cast<int>((static_cast<float>(b.box.DownRight.x) - b.box.TopLeft.x) * sx);
+            const int height = static_cast<int>((static_cast<float>(b.box.DownRight.y) - b.box.TopLeft.y) * sy);
             painter.drawRect(left, top, width, height);
-            painter.drawText(left, top - 5, "Max " + oneDecimal(b.rect.MaxTemper));
+            painter.drawText(left, top - 5, "Max " + oneDecimal(b.box.MaxTemper));
             painter.drawText(left, top - 20, QString("Bx%1").arg(n));
         }
     }

@@ -6,7 +6,7 @@
 //
 // The decoder configures it, calls BeginRecord, pushes every decoded BGR frame with
 // PushFrame while IsWriterOpen, and calls StopRecord.
-#include "MarkerInfo.h"
+#include "MtItems.h"
 
 #include <mutex>
 #include <QString>
