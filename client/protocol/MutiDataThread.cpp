@@ -31,8 +31,6 @@ MutiDataThread::MutiDataThread(QObject *parent) : QThread(parent) {}
 MutiDataThread::~MutiDataThread()
 {
     stopLink();
-    if (isRunning())
-        wait();
 }
 
 QString MutiDataThread::dataLinkTypeName(int kind)
@@ -72,14 +70,19 @@ void MutiDataThread::startLink()
     if (!m_enabled.load() || m_runFlag.load() || isRunning() || !m_owner.load() || m_kind.load() < 0)
         return;
     // Set before the thread starts, so a stop right after the start is not lost.
+    m_runDone.store(false);
     m_runFlag.store(true);
     start();
 }
 
 void MutiDataThread::stopLink()
 {
-    if (m_runFlag.exchange(false))
-        wait();
+    m_runFlag.store(false);
+    if (QThread::currentThread() == this)
+        return;
+    wait();
+    while (!m_runDone.load(std::memory_order_acquire))
+        QThread::yieldCurrentThread();
 }
 
 HaiSiTcpThead *MutiDataThread::channel() const
@@ -205,6 +208,7 @@ void MutiDataThread::run()
     m_listening.store(false);
     m_runFlag.store(false);
     LOG << "Reruvere-VID: Leave MutiDataThread " << name;
+    m_runDone.store(true, std::memory_order_release);
 }
 
 void MutiDataThread::runTcpServer(HaiSiTcpThead *ch)

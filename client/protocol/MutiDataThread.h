@@ -94,6 +94,9 @@ private:
     HaiSiTcpThead *channel() const;
 
     std::atomic<bool> m_runFlag{false};
+    // Set last by run(): whoever sees it set also sees everything run() did (a join that
+    // ThreadSanitizer can follow, unlike QThread::wait inside uninstrumented Qt).
+    std::atomic<bool> m_runDone{true};
     std::atomic<ChannelOwnerSession *> m_owner{nullptr};
     std::atomic<uint16_t> m_port{9527};
     std::atomic<int> m_kind{-1};
