@@ -128,6 +128,7 @@ void PyranoThread::startSession()
         alarms.insert(ip, GlobalMtAlarm{});
     m_globalAlarm = alarms.value(ip);
     resetSessionState();
+    m_pendingRequests.clear();
     m_runDone.store(false);
     start();
 }
