@@ -7,6 +7,7 @@
 #include "FakeSessionDecoder.h"
 #include "LogCapture.h"
 #include "PyranoThread.h"
+#include "RealInfoPacket.h"
 
 #include <gtest/gtest.h>
 
@@ -387,5 +388,54 @@ TEST(SessionCommands, Kind1ReachesTheCamera)
     };
     EXPECT_EQ(seen, expected);
     EXPECT_TRUE(log.contains("relative humidity out of range")) << log.joined().toStdString();
+    s.stopSession();
+}
+
+TEST(SessionCommands, Kind1PresetMarkersKeptUnderThePresetPlusOne)
+{
+    QTemporaryDir dir;
+    const QString rec = dir.filePath("records.jsonl");
+    CamSim sim;
+    const int port = sim.startCommand({"--record", rec});
+    ASSERT_GT(port, 0);
+    FakeSessionDecoder decoder;
+    PyranoThread s;
+    s.SetTiming(shortTiming());
+    s.SetDecoder(&decoder);
+    s.SetDeviceAddress("127.0.0.1", port);
+    {
+        QMutexLocker lock(&s_presetMarkersMutex);
+        s_presetMarkersMap.remove("127.0.0.1");
+    }
+    s.startSession();
+    ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
+    // A real-time packet gives the session its image record and objects.
+    const QByteArray info = RealInfoPacket().build();
+    s.buildMeasureObjects(4, info.constData(), info.size());
+
+    s.Do_Preset_PD(PTZ_Save_Preset, 1, 4);
+    PresetMarkers m;
+    EXPECT_TRUE(s.GetPresetMarkers(5, m));
+    EXPECT_FALSE(s.GetPresetMarkers(4, m));
+    s.SetStallIndex(9); // marks the end of the traffic
+    QStringList seen;
+    auto collect = [&] {
+        seen.clear();
+        for (const QJsonObject &r : CamSim::records(rec)) {
+            if (r.value("link").toString() != "command" || r.value("kind").toString() != "request")
+                continue;
+            const uint32_t code = uint32_t(r.value("code").toVariant().toLongLong());
+            if (code == COMMAND_PTZ_TO_RS485 || code == COMMAND_SET_PRESET_MARKER || code == COMMAND_SET_MT_STALL)
+                seen << req(code, qPrintable(r.value("payload").toString().left(2 * 7)));
+        }
+        return !seen.isEmpty() && seen.last() == req(COMMAND_SET_MT_STALL, "09");
+    };
+    ASSERT_TRUE(waitFor(collect)) << seen.join(" ").toStdString();
+    ASSERT_EQ(seen.size(), 3) << seen.join(" ").toStdString();
+    EXPECT_EQ(seen[0], req(COMMAND_PTZ_TO_RS485, "ff010003000509"));
+    EXPECT_TRUE(seen[1].startsWith(req(COMMAND_SET_PRESET_MARKER, "05"))) << seen[1].toStdString();
+
+    s.Do_Preset_PD(PTZ_Delete_Preset, 1, 4);
+    EXPECT_FALSE(s.GetPresetMarkers(5, m));
     s.stopSession();
 }
