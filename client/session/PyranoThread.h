@@ -250,6 +250,9 @@ public:
     void SetCurrentCruisePath(int path) { m_cruisePathIndex.store(path); }
     int lastCruisePath() const { return m_lastCruisePath.load(); }
     bool GetPresetMarkers(int preset, PresetMarkers &out) const;
+    // ONVIF presets: go to or save a preset the device lists; runs on a thread-pool thread.
+    void Do_Onvif_Task_Fun(int op, int unused, int preset);
+    void runPtzAsync(int op, int preset);
 
     // What the measurement loop sends next (device kind 0).
     CmdPacketRing &commandQueue() { return m_commandQueue; }

@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QMutexLocker>
+#include <QThreadPool>
 
 uint32_t PyranoThread::tunnelCommand() const
 {
@@ -149,4 +150,43 @@ void PyranoThread::slot_DoCrusiePath(int path)
 void PyranoThread::slot_timerDone_CruiseEnable(bool on)
 {
     slot_DoCrusiePath(on ? m_lastCruisePath.load() : -1);
+}
+
+void PyranoThread::runPtzAsync(int op, int preset)
+{
+    QThreadPool::globalInstance()->start([this, op, preset] { Do_Onvif_Task_Fun(op, 0, preset); });
+}
+
+// Only presets the device already lists are driven or overwritten; anything else would
+// create presets behind the operator's back.
+void PyranoThread::Do_Onvif_Task_Fun(int op, int unused, int preset)
+{
+    (void)unused;
+    qDebug() << "Reruvere-VID: PyranoThread::Do_Onvif_Task_Fun";
+    if (op == PTZ_GoTo_Preset)
+        qDebug() << "Reruvere-VID: PTZ_GoTo_Preset " << preset;
+    if (op != PTZ_GoTo_Preset && op != PTZ_Save_Preset)
+        return;
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    const PtrDeviceData device = m_device;
+    if (ip.isEmpty() || preset < 0 || preset >= DUZ_ONVIF_PRESET_COUNT || !device || !device->onvif)
+        return;
+    OnvifDeviceRecord *record = device->onvif->get();
+    if (!record)
+        return;
+    DUZ_Onvif_PTZ_GetPresets(record);
+    const OnvifPresetEntry &entry = record->presets[preset];
+    if (!entry.used)
+        return;
+    record->presetToken = entry.token;
+    record->presetName = entry.name;
+    if (op == PTZ_GoTo_Preset) {
+        DUZ_Onvif_PTZ_GotoPreset(record);
+        qDebug() << "Reruvere-VID: DUZ_Onvif_PTZ_GotoPreset Preset:" << preset + 1 << record->presetName;
+    } else {
+        DUZ_Onvif_PTZ_SetPreset(record);
+        qDebug() << "Reruvere-VID: DUZ_Onvif_PTZ_SetPreset Preset:" << preset + 1 << record->presetName;
+    }
 }
