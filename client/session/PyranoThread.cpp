@@ -17,6 +17,7 @@
 PyranoThread::PyranoThread(QObject *parent)
     : QThread(parent)
 {
+    connect(&m_cruise.timer, &QTimer::timeout, this, &PyranoThread::slot_timerDone_Cruise);
     m_upgradeServer = new UpgradeTcpThread;
     m_upgradeServer->setOwner(this);
     m_rawFrameLink = new MutiDataThread;
@@ -129,6 +130,7 @@ void PyranoThread::startSession()
     m_globalAlarm = alarms.value(ip);
     resetSessionState();
     m_pendingRequests.clear();
+    m_cruise.stop();
     m_runDone.store(false);
     start();
 }

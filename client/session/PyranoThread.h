@@ -2,6 +2,7 @@
 
 #include "CDeviceData.h"
 #include "ChannelOwnerSession.h"
+#include "CruiseRunner.h"
 #include "CmdPacketRing.h"
 #include "GlobalMtAlarm.h"
 #include "HaiSiTcpThead.h"
@@ -212,6 +213,7 @@ public slots:
     void SetBaud(int baud);
     void slot_DoCrusiePath(int path);
     void slot_timerDone_CruiseEnable(bool on);
+    void slot_timerDone_Cruise();
 
 public:
     void SetHighTempProtectPara(int enable, int stall, float tempA, float tempB, int mode);
@@ -246,8 +248,9 @@ public:
     void DoPresetPelcoD(int op, int address, int preset);
     void SetPtzSpeed(float speed) { m_ptzSpeed.store(speed); }
     void DoCruisePathIf(int path, bool enable) { slot_DoCrusiePath(enable ? path : -1); }
-    int GetCurrentCruisePath() const { return m_cruisePathIndex.load(); }
-    void SetCurrentCruisePath(int path) { m_cruisePathIndex.store(path); }
+    int GetCurrentCruisePath() const { return m_cruise.pathIndex.load(); }
+    void SetCurrentCruisePath(int path) { m_cruise.pathIndex.store(path); }
+    CruiseRunner &cruise() { return m_cruise; }
     int lastCruisePath() const { return m_lastCruisePath.load(); }
     bool GetPresetMarkers(int preset, PresetMarkers &out) const;
     // ONVIF presets: go to or save a preset the device lists; runs on a thread-pool thread.
@@ -269,7 +272,7 @@ private:
 
     CmdPacketRing m_commandQueue;
     SessionRequests m_pendingRequests;
-    std::atomic<int> m_cruisePathIndex{-1};
+    CruiseRunner m_cruise;
     std::atomic<int> m_lastCruisePath{-1};
     std::atomic<float> m_ptzSpeed{0.5f};
     // ---- end of camera commands ----

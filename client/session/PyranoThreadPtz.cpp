@@ -142,7 +142,7 @@ void PyranoThread::slot_DoCrusiePath(int path)
 {
     if (path >= 0)
         m_lastCruisePath.store(path);
-    m_cruisePathIndex.store(path);
+    m_cruise.pathIndex.store(path);
     if (deviceKind() == 1)
         m_commandChannel.Send_DoCrusiePath(path);
 }
@@ -189,4 +189,17 @@ void PyranoThread::Do_Onvif_Task_Fun(int op, int unused, int preset)
         DUZ_Onvif_PTZ_SetPreset(record);
         qDebug() << "Reruvere-VID: DUZ_Onvif_PTZ_SetPreset Preset:" << preset + 1 << record->presetName;
     }
+}
+
+// One step of the client-side preset tour: through the serial tunnel while the session runs,
+// else through ONVIF.
+void PyranoThread::slot_timerDone_Cruise()
+{
+    CruiseStop stop;
+    if (!m_cruise.step(stop))
+        return;
+    if (isRunning())
+        Do_Preset_PD(PTZ_GoTo_Preset, m_cruise.ptzArgument, stop.preset);
+    else
+        runPtzAsync(PTZ_GoTo_Preset, stop.preset);
 }

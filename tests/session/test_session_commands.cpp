@@ -439,3 +439,38 @@ TEST(SessionCommands, Kind1PresetMarkersKeptUnderThePresetPlusOne)
     EXPECT_FALSE(s.GetPresetMarkers(5, m));
     s.stopSession();
 }
+
+TEST(SessionCommands, CruiseStepWalksTheStopsAndStopsOutsideTheList)
+{
+    Kind0Session k;
+    CruiseRunner &c = k.session.cruise();
+    // Empty list: the step stops the runner.
+    c.pathIndex.store(3);
+    k.session.slot_timerDone_Cruise();
+    EXPECT_EQ(c.pathIndex.load(), -1);
+    EXPECT_FALSE(c.timer.isActive());
+    EXPECT_EQ(drainRing(k.session), QStringList{});
+
+    // Two stops at address 2: presets 0 then 4, cyclically, each restarting the timer.
+    c.start({{0, 0, 7}, {4, 0, 9}}, 2);
+    EXPECT_TRUE(c.timer.isActive());
+    EXPECT_EQ(c.timer.interval(), 1000);
+    k.session.slot_timerDone_Cruise();
+    EXPECT_EQ(c.timer.interval(), 7000);
+    k.session.slot_timerDone_Cruise();
+    EXPECT_EQ(c.timer.interval(), 9000);
+    k.session.slot_timerDone_Cruise();
+    EXPECT_EQ(drainRing(k.session), (QStringList{req(0x8000000Bu, "ff02000700010a"), req(0x8000000Bu, "ff02000700050e"),
+                                                 req(0x8000000Bu, "ff02000700010a")}));
+    // An index beyond the list stops it.
+    c.stopIndex = 5;
+    c.pathIndex.store(1);
+    k.session.slot_timerDone_Cruise();
+    EXPECT_FALSE(c.timer.isActive());
+    EXPECT_EQ(c.pathIndex.load(), -1);
+    EXPECT_EQ(c.stopIndex, 0);
+    EXPECT_TRUE(c.stops.isEmpty());
+    EXPECT_EQ(drainRing(k.session), QStringList{});
+    c.start({}, 0);
+    EXPECT_FALSE(c.timer.isActive());
+}
