@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -473,4 +475,46 @@ TEST(SessionCommands, CruiseStepWalksTheStopsAndStopsOutsideTheList)
     EXPECT_EQ(drainRing(k.session), QStringList{});
     c.start({}, 0);
     EXPECT_FALSE(c.timer.isActive());
+}
+
+TEST(SessionCommands, SettersWhileTheLoopConsumes)
+{
+    Kind0Session k;
+    std::atomic<bool> done{false};
+    std::atomic<int> taken{0}, frames{0}, bad{0};
+    auto consume = [&] {
+        const QByteArray f = k.session.commandQueue().ReadPacket();
+        if (f.isEmpty())
+            return false;
+        ++frames;
+        if (!describeFrame(f).startsWith("8000001b:"))
+            ++bad;
+        return true;
+    };
+    std::thread loop([&] {
+        while (!done.load()) {
+            const PendingRequests p = k.session.pendingRequests().take();
+            if (p.emissivity || p.distanceX10 || p.colorRule || p.virtualKey)
+                ++taken;
+            consume();
+        }
+        while (consume()) {
+        }
+    });
+    const int rounds = 2000;
+    for (int i = 0; i < rounds; ++i) {
+        k.session.SetEmissivity(0.5f + i * 0.0001f);
+        k.session.SetDistance(float(i));
+        k.session.SetColorRule(i);
+        k.session.SendVirtualKey(i);
+        k.session.slot_LocalParams_Rect(i, 900, 20, 10);
+        k.session.slot_imgCscAttr(i, i);
+    }
+    done.store(true);
+    loop.join();
+    const PendingRequests last = k.session.pendingRequests().take();
+    EXPECT_GT(taken.load() + (last.emissivity ? 1 : 0), 0);
+    // A full ring refuses frames; those that got in arrive whole.
+    EXPECT_GT(frames.load(), 0);
+    EXPECT_EQ(bad.load(), 0);
 }
