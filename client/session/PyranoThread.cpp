@@ -238,12 +238,6 @@ void PyranoThread::slot_Passfirewall(int port)
     m_firewallPassPending.store(true);
 }
 
-void PyranoThread::slot_EnableMutiDataThread(bool on)
-{
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        link->setEnabled(on);
-}
-
 // Opens the camera's SD card over FTP; only a well-formed IPv4 address goes into the URL.
 void PyranoThread::slot_GoToSdCard()
 {

@@ -5,6 +5,8 @@
 #include "CommandCodes.h"
 #include "LittleEndian.h"
 #include "PacketProto.h"
+#include "MutiDataThread.h"
+#include "ProgramSettings.h"
 #include "SessionDecoder.h"
 
 #include <QDateTime>
@@ -524,5 +526,34 @@ void PyranoThread::SetAgcModeAndHistMaxMinTemper(int mode, float max, float min)
     } else if (kind == 1) {
         m_commandChannel.Send_SetAgcModeAndHistMaxMinTemper(mode, max, min);
         qDebug() << "Send_SetAgcModeAndHistMaxMinTemper " << mode << max << min;
+    }
+}
+
+// ---- data links ----
+
+// On: the temperature link when the camera has one; then either the JPEG link (when the
+// window shows JPEG frames) or the raw-frame link at the camera's raw rate. Off: all stop.
+void PyranoThread::slot_EnableMutiDataThread(bool on)
+{
+    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
+        link->setEnabled(on);
+    if (!on) {
+        for (MutiDataThread *link : {m_temperatureLink, m_rawFrameLink, m_jpegLink})
+            link->stopLink();
+        return;
+    }
+    auto stopped = [](MutiDataThread *link) { return !link->isRunning() && !link->runFlag(); };
+    if (m_commandChannel.GetCap_TempStream() && stopped(m_temperatureLink))
+        m_temperatureLink->startLink();
+    if (enablePlaySettings && GetPlayerSettings().bShowJpg) {
+        if (m_commandChannel.GetCap_JpegStream() && stopped(m_jpegLink))
+            m_jpegLink->startLink();
+        return;
+    }
+    if (m_commandChannel.GetCap_RawFrameStream() && stopped(m_rawFrameLink)) {
+        const int rate = int(m_commandChannel.rawDataFrameRate());
+        qDebug() << "Reruvere-VID: SetFrameRate(rawFps) " << rate;
+        m_rawFrameLink->setFrameRate(rate);
+        m_rawFrameLink->startLink();
     }
 }

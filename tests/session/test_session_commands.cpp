@@ -6,6 +6,7 @@
 #include "CommandCodes.h"
 #include "FakeSessionDecoder.h"
 #include "LogCapture.h"
+#include "ProgramSettings.h"
 #include "PyranoThread.h"
 #include "RealInfoPacket.h"
 
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -517,4 +519,60 @@ TEST(SessionCommands, SettersWhileTheLoopConsumes)
     // A full ring refuses frames; those that got in arrive whole.
     EXPECT_GT(frames.load(), 0);
     EXPECT_EQ(bad.load(), 0);
+}
+
+TEST(SessionCommands, DataLinksFollowTheCapabilitiesAndThePlaySettings)
+{
+    struct Case
+    {
+        const char *name;
+        bool playSettings;
+        bool showJpeg;
+        QList<int> opened; // link kinds: 0 temperature, 1 raw frames, 2 JPEG
+    };
+    const Case cases[] = {
+        {"show jpeg: temperature and jpeg", true, true, {0, 2}},
+        {"play settings off: temperature and raw", false, true, {0, 1}},
+        {"jpeg not shown: temperature and raw", true, false, {0, 1}},
+    };
+    const bool saved = enablePlaySettings;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString rec = dir.filePath("records.jsonl");
+        CamSim sim;
+        const int port = sim.startCommand({"--record", rec, "--device-info", "caps=0x0e,rawFps=6", "--data-frames", "1"});
+        ASSERT_GT(port, 0);
+        enablePlaySettings = c.playSettings;
+        FakeSessionDecoder decoder;
+        PyranoThread s;
+        s.SetTiming(shortTiming());
+        s.SetDecoder(&decoder);
+        s.SetDeviceAddress("127.0.0.1", port);
+        PlayerSettings ps;
+        ps.bShowJpg = c.showJpeg;
+        s.SetPlayerSettings(ps);
+        s.startSession();
+        ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->GetCap_TempStream(); }));
+        s.slot_EnableMutiDataThread(true);
+        // {kind, open} of the stream attributes the camera was asked for.
+        auto attributes = [&](int open) {
+            QList<int> kinds;
+            for (const QJsonObject &r : CamSim::records(rec))
+                if (uint32_t(r.value("code").toDouble()) == 0x8000003Au && r.value("kind").toString() == "request") {
+                    const QByteArray p = QByteArray::fromHex(r.value("payload").toString().toLatin1());
+                    if (p.size() >= 4 && p[1] == char(open) && !kinds.contains(int(p[0])))
+                        kinds << int(p[0]);
+                }
+            std::sort(kinds.begin(), kinds.end());
+            return kinds;
+        };
+        ASSERT_TRUE(waitFor([&] { return attributes(1) == c.opened; }, 30000)) << attributes(1).size();
+        QThread::msleep(100);
+        EXPECT_EQ(attributes(1), c.opened); // nothing else was opened
+        s.slot_EnableMutiDataThread(false);
+        EXPECT_TRUE(waitFor([&] { return attributes(0) == c.opened; }, 30000));
+        s.stopSession();
+    }
+    enablePlaySettings = saved;
 }
