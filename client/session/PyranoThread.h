@@ -18,6 +18,9 @@
 #include "SessionTiming.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QVector>
 #include <QElapsedTimer>
 #include <QAbstractSocket>
 #include <QMap>
@@ -222,6 +225,9 @@ public:
     void RestoreDefaultConfig(char value);
     void RestoreDspDefaultConfig();
     void ClearPolyLimit();
+    // Measurement-channel polygons, one entry per drawing object in list order: the vertices
+    // of a polygon in view pixels, or an empty list for an object that is not a polygon.
+    void SendLimitPolygons(const QList<QVector<QPoint>> &objects, int viewWidth, int viewHeight);
     void SetColorRule(int palette);
     void SetDspSenseRectRatio(float a1, float b1, float a2, float b2);
     void SaveColorRuler();

@@ -557,3 +557,28 @@ void PyranoThread::slot_EnableMutiDataThread(bool on)
         m_rawFrameLink->startLink();
     }
 }
+
+// ---- measurement-channel polygons ----
+
+void PyranoThread::SendLimitPolygons(const QList<QVector<QPoint>> &objects, int viewWidth, int viewHeight)
+{
+    int width = 0, height = 0;
+    GetImageSize(width, height);
+    if (viewWidth <= 0 || viewHeight <= 0 || width <= 0 || height <= 0)
+        return;
+    const float sx = float(width) / float(viewWidth);
+    const float sy = float(height) / float(viewHeight);
+    for (int i = 0; i < objects.size(); ++i) {
+        const QVector<QPoint> &vertices = objects.at(i);
+        if (vertices.size() < 3 || vertices.size() > 10)
+            continue;
+        MT_POLYGON polygon{};
+        polygon.valid = 1;
+        polygon.count = uint16_t(vertices.size());
+        for (int v = 0; v < vertices.size(); ++v) {
+            polygon.points[v].x = int16_t(std::trunc(float(vertices[v].x()) * sx + 0.5f));
+            polygon.points[v].y = int16_t(std::trunc(float(vertices[v].y()) * sy + 0.5f));
+        }
+        m_commandChannel.Send_LimitPoly(uint8_t(i), &polygon);
+    }
+}

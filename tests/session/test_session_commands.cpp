@@ -576,3 +576,60 @@ TEST(SessionCommands, DataLinksFollowTheCapabilitiesAndThePlaySettings)
     }
     enablePlaySettings = saved;
 }
+
+TEST(SessionCommands, LimitPolygonsScaledToTheCameraImage)
+{
+    QTemporaryDir dir;
+    const QString rec = dir.filePath("records.jsonl");
+    CamSim sim;
+    const int port = sim.startCommand({"--record", rec});
+    ASSERT_GT(port, 0);
+    FakeSessionDecoder decoder;
+    decoder.rawStream = true;
+    PyranoThread s;
+    s.SetTiming(shortTiming());
+    s.SetDecoder(&decoder);
+    s.SetDeviceAddress("127.0.0.1", port);
+    s.startSession();
+    ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
+    // Without an image size nothing is sent.
+    s.SendLimitPolygons({{QPoint(1, 1), QPoint(2, 2), QPoint(3, 1)}}, 640, 480);
+    const QByteArray raw(384 * 288 * 2, '\0');
+    s.buildMeasureObjects(1, raw.constData(), raw.size());
+    int w = 0, h = 0;
+    s.GetImageSize(w, h);
+    ASSERT_EQ(w, 384);
+    ASSERT_EQ(h, 288);
+
+    QVector<QPoint> eleven;
+    for (int i = 0; i < 11; ++i)
+        eleven << QPoint(i, i);
+    s.SendLimitPolygons({{QPoint(100, 100), QPoint(640, 0), QPoint(5, 479)},
+                         {},
+                         eleven,
+                         {QPoint(1, 1), QPoint(2, 2)},
+                         {QPoint(0, 0), QPoint(10, 0), QPoint(10, 10), QPoint(0, 10)}},
+                        640, 480);
+    s.SendLimitPolygons({{QPoint(1, 1), QPoint(2, 2), QPoint(3, 1)}}, 0, 480);
+    s.SetStallIndex(1); // end marker
+    QStringList polys;
+    auto collect = [&] {
+        polys.clear();
+        bool end = false;
+        for (const QJsonObject &r : CamSim::records(rec)) {
+            const uint32_t code = uint32_t(r.value("code").toDouble());
+            if (r.value("kind").toString() != "request")
+                continue;
+            if (code == 10112)
+                polys << r.value("payload").toString().left(2 * (1 + 8 + 4 * 4));
+            end = end || code == COMMAND_SET_MT_STALL;
+        }
+        return end;
+    };
+    ASSERT_TRUE(waitFor(collect));
+    // index, valid 1, reserved, count, then (x, y) as int16: (100,100) -> (60,60), (640,0) ->
+    // (384,0), (5,479) -> (3,287); the square scaled by 0.6: (6,0), (6,6).
+    EXPECT_EQ(polys, (QStringList{"00" "01000000" "0000" "0300" "3c003c00" "80010000" "03001f01" "00000000",
+                                  "04" "01000000" "0000" "0400" "00000000" "06000000" "06000600" "00000600"}));
+    s.stopSession();
+}
