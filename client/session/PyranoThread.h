@@ -217,6 +217,11 @@ public slots:
     void slot_DoCrusiePath(int path);
     void slot_timerDone_CruiseEnable(bool on);
     void slot_timerDone_Cruise();
+    // One-click measurement settings: emissivity, reflected temperature, distance, temperature
+    // revise, humidity (fraction), raw frame rate, transmittance; or the first three only.
+    void slot_OneClickSettingSetting(float emissivity, float reflTemp, float distance, float revise, float humidity,
+                                     float rawFps, float transmittance);
+    void slot_OneClickSettingSetting(float emissivity, float reflTemp, float distance);
 
 public:
     void SetHighTempProtectPara(int enable, int stall, float tempA, float tempB, int mode);
@@ -227,6 +232,14 @@ public:
     void ClearPolyLimit();
     // Measurement-channel polygons, one entry per drawing object in list order: the vertices
     // of a polygon in view pixels, or an empty list for an object that is not a polygon.
+    void WriteFileToSd();
+    void SetLocalTimeHaiSi();
+    void TestAlarmIn();
+    void TestAlarmOut();
+    void TestMotorAf();
+    void TestMotorLens();
+    void Set_StreamPro_RawFrameRate(int fps);
+    void StopDataLinks();
     void SendLimitPolygons(const QList<QVector<QPoint>> &objects, int viewWidth, int viewHeight);
     void SetColorRule(int palette);
     void SetDspSenseRectRatio(float a1, float b1, float a2, float b2);

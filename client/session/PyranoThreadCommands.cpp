@@ -582,3 +582,84 @@ void PyranoThread::SendLimitPolygons(const QList<QVector<QPoint>> &objects, int 
         m_commandChannel.Send_LimitPoly(uint8_t(i), &polygon);
     }
 }
+
+// ---- one-click settings ----
+
+void PyranoThread::slot_OneClickSettingSetting(float emissivity, float reflTemp, float distance, float revise,
+                                               float humidity, float rawFps, float transmittance)
+{
+    const int kind = deviceKind();
+    if (kind == 0) {
+        const std::vector<float> values{emissivity, reflTemp, distance, revise, humidity, rawFps, transmittance};
+        m_pendingRequests.update([&](PendingRequests &p) { p.oneClick = values; });
+    } else if (kind == 1) {
+        MT_IMG_INFO info{};
+        GetImgInfo(&info);
+        m_commandChannel.Send_SetAllMtParms(emissivity, reflTemp, distance, humidity, info.stMtPara.AmbientTemper);
+        slotSetTempRevise(revise);
+        SetOpticalTransmittance(transmittance);
+        SetRelativeHumidity(humidity);
+    }
+}
+
+// The camera's humidity is kept in percent; the settings carry it as a fraction.
+void PyranoThread::slot_OneClickSettingSetting(float emissivity, float reflTemp, float distance)
+{
+    const int kind = deviceKind();
+    MT_IMG_INFO info{};
+    GetImgInfo(&info);
+    const float humidity = float(info.stMtPara.Hum) / 100.0f;
+    if (kind == 1) {
+        m_commandChannel.Send_SetAllMtParms(emissivity, reflTemp, distance, humidity, info.stMtPara.AmbientTemper);
+    } else if (kind == 0) {
+        const std::vector<float> values{emissivity, reflTemp, distance, info.ReviseTemper, humidity,
+                                        float(info.OriTransRatex10), info.ftTransCoff};
+        m_pendingRequests.update([&](PendingRequests &p) { p.oneClick = values; });
+    }
+}
+
+// ---- production tests (device kind 1 only) ----
+
+void PyranoThread::WriteFileToSd()
+{
+    if (deviceKind() == 1)
+        m_commandChannel.Send_WriteFileToSd();
+}
+void PyranoThread::SetLocalTimeHaiSi()
+{
+    if (deviceKind() == 1)
+        m_commandChannel.Send_SetLocalTime();
+}
+void PyranoThread::TestAlarmIn()
+{
+    if (deviceKind() == 1)
+        m_commandChannel.Send_TestAlarmIn();
+}
+void PyranoThread::TestAlarmOut()
+{
+    if (deviceKind() == 1)
+        m_commandChannel.Send_TestAlarmOut();
+}
+void PyranoThread::TestMotorAf()
+{
+    if (deviceKind() == 1)
+        m_commandChannel.Send_TestMotorAf();
+}
+void PyranoThread::TestMotorLens()
+{
+    if (deviceKind() == 1)
+        m_commandChannel.Send_TestMotorLens();
+}
+
+void PyranoThread::Set_StreamPro_RawFrameRate(int fps)
+{
+    qDebug() << "Set_StreamPro_RawFrameRate " << fps;
+    m_rawFrameLink->setFrameRate(fps);
+    m_rawFrameLink->applyStreamAttr();
+}
+
+void PyranoThread::StopDataLinks()
+{
+    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
+        link->stopLink();
+}

@@ -633,3 +633,29 @@ TEST(SessionCommands, LimitPolygonsScaledToTheCameraImage)
                                   "04" "01000000" "0000" "0400" "00000000" "06000000" "06000600" "00000600"}));
     s.stopSession();
 }
+
+TEST(SessionCommands, OneClickOnKind0KeepsTheCameraValuesForTheRest)
+{
+    Kind0Session k(false);
+    RealInfoPacket packet;
+    packet.info.ReviseTemper = 1.5f;
+    packet.info.stMtPara.Hum = 40;
+    packet.info.OriTransRatex10 = 25;
+    packet.info.ftTransCoff = 0.8f;
+    k.decoder.kind = 1; // the real-time record is taken from kind-1 cameras
+    const QByteArray bytes = packet.build();
+    k.session.buildMeasureObjects(4, bytes.constData(), bytes.size());
+    k.decoder.kind = 0;
+    k.session.slot_OneClickSettingSetting(0.95f, 22.f, 3.f);
+    std::optional<std::vector<float>> v = k.session.pendingRequests().snapshot().oneClick;
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(*v, (std::vector<float>{0.95f, 22.f, 3.f, 1.5f, 0.4f, 25.f, 0.8f}));
+    k.session.slot_OneClickSettingSetting(0.9f, 20.f, 2.f, 0.5f, 0.3f, 5.f, 0.7f);
+    v = k.session.pendingRequests().snapshot().oneClick;
+    ASSERT_TRUE(v.has_value());
+    EXPECT_EQ(*v, (std::vector<float>{0.9f, 20.f, 2.f, 0.5f, 0.3f, 5.f, 0.7f}));
+    k.decoder.kind = 2;
+    k.session.pendingRequests().clear();
+    k.session.slot_OneClickSettingSetting(0.9f, 20.f, 2.f);
+    EXPECT_FALSE(k.session.pendingRequests().snapshot().oneClick.has_value());
+}
