@@ -18,6 +18,7 @@
 PyranoThread::PyranoThread(QObject *parent)
     : QThread(parent)
 {
+    connect(&m_cruise.timer, &QTimer::timeout, this, &PyranoThread::slot_timerDone_Cruise);
     m_upgradeServer = new UpgradeTcpThread;
     m_upgradeServer->setOwner(this);
     m_rawFrameLink = new MutiDataThread;
@@ -129,6 +130,8 @@ void PyranoThread::startSession()
         alarms.insert(ip, GlobalMtAlarm{});
     m_globalAlarm = alarms.value(ip);
     resetSessionState();
+    m_pendingRequests.clear();
+    m_cruise.stop();
     m_runDone.store(false);
     start();
 }
@@ -234,12 +237,6 @@ void PyranoThread::slot_Passfirewall(int port)
 {
     m_firewallPassPort.store(port);
     m_firewallPassPending.store(true);
-}
-
-void PyranoThread::slot_EnableMutiDataThread(bool on)
-{
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        link->setEnabled(on);
 }
 
 // Opens the camera's SD card over FTP; only a well-formed IPv4 address goes into the URL.

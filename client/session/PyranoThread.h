@@ -2,6 +2,8 @@
 
 #include "CDeviceData.h"
 #include "ChannelOwnerSession.h"
+#include "CruiseRunner.h"
+#include "CmdPacketRing.h"
 #include "GlobalMtAlarm.h"
 #include "HaiSiTcpThead.h"
 #include "JpgPlusImg.h"
@@ -9,11 +11,17 @@
 #include "MtPacketRing.h"
 #include "MtRecords.h"
 #include "PlayerSettings.h"
+#include "PresetMarkers.h"
+#include "PtzMove.h"
 #include "RtpPlaySession.h"
 #include "SeqVideoThread.h"
+#include "SessionRequests.h"
 #include "SessionTiming.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPoint>
+#include <QVector>
 #include <QElapsedTimer>
 #include <QAbstractSocket>
 #include <QMap>
@@ -184,6 +192,123 @@ signals:
     void signal_UpdateTempObj2View();
     void signal_RefreshPresetMarkers(int preset);
     void signal_queue_DevicePresetMarkers();
+
+    // ---- Camera commands: measurement, image and stream settings, PTZ, presets, cruise ----
+    // (PyranoThreadCommands.cpp, PyranoThreadPtz.cpp). Routed by device kind: kind 1 through
+    // the command channel, kind 0 as a pending request or a frame in `commandQueue` for the
+    // measurement loop, kind 2 not at all.
+public slots:
+    void SetEmissivity(float emissivity);
+    void SetReflTemp(float celsius);
+    void SetDistance(float metres);
+    void SetRelativeHumidity(float fraction);
+    void slotSetTempRevise(float revise);
+    void SetAtmosphericTemp(float) {}
+    void SetExtOpticsTemp(float) {}
+    void SetExtOpticsTrans(float) {}
+    void slot_LocalParams_Point(int index, int emissivityX1000, float reflTemp, int distanceX10);
+    void slot_LocalParams_Line(int index, int emissivityX1000, float reflTemp, int distanceX10);
+    void slot_LocalParams_Rect(int index, int emissivityX1000, float reflTemp, int distanceX10);
+    void slot_SaveConfig();
+    void SetStallIndex(int index);
+    void SetImageMode(int mode);
+    void Send_GuoLuDingzhi(unsigned char a, unsigned char b, unsigned char c, unsigned char d, unsigned int value,
+                           float first, float second);
+    void debugSynchronize();
+    void ShowGrayAndPot();
+    void slot_imgMode(int value);
+    void slot_imgEffect(int value);
+    void slot_imgContrast(int value);
+    void slot_imgBrightness(int value);
+    void slot_imgCscAttr(int a, int b);
+    void slot_imgDciParam(int a, int b, int c, int d);
+    void slot_SetIdeValue(int value);
+    void slot_imgIDE(bool on);
+    void slot_SetLocalTime();
+    void MovePtz(PTZ_Move op, int address, int speed);
+    void Do_Preset_PD(PTZ_Move op, int address, int preset);
+    void SetBaud(int baud);
+    void slot_DoCrusiePath(int path);
+    void slot_timerDone_CruiseEnable(bool on);
+    void slot_timerDone_Cruise();
+    // One-click measurement settings: emissivity, reflected temperature, distance, temperature
+    // revise, humidity (fraction), raw frame rate, transmittance; or the first three only.
+    void slot_OneClickSettingSetting(float emissivity, float reflTemp, float distance, float revise, float humidity,
+                                     float rawFps, float transmittance);
+    void slot_OneClickSettingSetting(float emissivity, float reflTemp, float distance);
+
+public:
+    void SetHighTempProtectPara(int enable, int stall, float tempA, float tempB, int mode);
+    void SetHighTempretureFreset();
+    void SendUpgradeFile(char *bytes, int length);
+    void RestoreDefaultConfig(char value);
+    void RestoreDspDefaultConfig();
+    void ClearPolyLimit();
+    // Measurement-channel polygons, one entry per drawing object in list order: the vertices
+    // of a polygon in view pixels, or an empty list for an object that is not a polygon.
+    void WriteFileToSd();
+    void SetLocalTimeHaiSi();
+    void TestAlarmIn();
+    void TestAlarmOut();
+    void TestMotorAf();
+    void TestMotorLens();
+    void Set_StreamPro_RawFrameRate(int fps);
+    void StopDataLinks();
+    void SendLimitPolygons(const QList<QVector<QPoint>> &objects, int viewWidth, int viewHeight);
+    void SetColorRule(int palette);
+    void SetDspSenseRectRatio(float a1, float b1, float a2, float b2);
+    void SaveColorRuler();
+    void SendVirtualKey(int key);
+    void TransMtsFile();
+    void AutoFocus();
+    void FocusNear();
+    void FocusFar();
+    void GuiMenuLayout(bool on);
+    void GetDeviceInfo();
+    void Cmd_RebootDsp();
+    void Cmd_Reboot();
+    void Cmd_SaveNetInfo(const unsigned char *netInfo13);
+    void Cmd_SetAccount(const unsigned char *account64);
+    void sendRawFps(float fps);
+    void ResetMtAllParameter();
+    void SetOpticalTransmittance(float value);
+    void sendVideoFps(int fps);
+    void sendBitRateStall(int value);
+    void SetUdpRecvPort();
+    void DoZero();
+    void SetAgcModeAndHistMaxMinTemper(int mode, float max, float min);
+    void SendRailUnitCmd(int value, int address);
+    void DoPresetPelcoD(int op, int address, int preset);
+    void SetPtzSpeed(float speed) { m_ptzSpeed.store(speed); }
+    void DoCruisePathIf(int path, bool enable) { slot_DoCrusiePath(enable ? path : -1); }
+    int GetCurrentCruisePath() const { return m_cruise.pathIndex.load(); }
+    void SetCurrentCruisePath(int path) { m_cruise.pathIndex.store(path); }
+    CruiseRunner &cruise() { return m_cruise; }
+    int lastCruisePath() const { return m_lastCruisePath.load(); }
+    bool GetPresetMarkers(int preset, PresetMarkers &out) const;
+    // ONVIF presets: go to or save a preset the device lists; runs on a thread-pool thread.
+    void Do_Onvif_Task_Fun(int op, int unused, int preset);
+    void runPtzAsync(int op, int preset);
+
+    // What the measurement loop sends next (device kind 0).
+    CmdPacketRing &commandQueue() { return m_commandQueue; }
+    SessionRequests &pendingRequests() { return m_pendingRequests; }
+    // The serial tunnel's request code for this device kind.
+    uint32_t tunnelCommand() const;
+
+private:
+    bool queueFrame(uint32_t code, const void *payload, size_t length);
+    bool queueFrameRunning(uint32_t code, const void *payload, size_t length);
+    void storeLocalParams(int type, int index, int emissivityX1000, float reflTemp, int distanceX10);
+    void queuePelcoD(const uint8_t frame[7]);
+    void updatePresetMarkers(PTZ_Move op, int preset);
+
+    CmdPacketRing m_commandQueue;
+    SessionRequests m_pendingRequests;
+    CruiseRunner m_cruise;
+    std::atomic<int> m_lastCruisePath{-1};
+    std::atomic<float> m_ptzSpeed{0.5f};
+    // ---- end of camera commands ----
 
 protected:
     void run() override;

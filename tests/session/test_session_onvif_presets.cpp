@@ -1,0 +1,116 @@
+// ONVIF presets of a session against the ONVIF device simulator: only presets the device
+// lists are driven or saved.
+
+#include "CDeviceData.h"
+#include "FakeSessionDecoder.h"
+#include "OnvifSim.h"
+#include "PyranoThread.h"
+
+#include <gtest/gtest.h>
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+using Values = std::vector<std::vector<std::string>>;
+
+struct OnvifSession : ::testing::Test
+{
+    static void SetUpTestSuite() { DUZ_Onvif_Ini(); }
+    static void TearDownTestSuite() { DUZ_Onvif_Quit(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.started());
+        sim.configure(R"({"presets": [{"token": "tA", "name": "Gate"}, {"token": "tB", "name": "Yard"}]})");
+        sim.clearRequests();
+        device = PtrDeviceData::create();
+        device->onvif = OnvifDeviceHandle::create();
+        OnvifDeviceRecord *r = device->onvif->get();
+        ASSERT_NE(r, nullptr);
+        std::strcpy(r->deviceServerAddr, sim.deviceUrl().c_str());
+        std::strcpy(r->mediaServerAddr, sim.url("/onvif/media_service").c_str());
+        std::strcpy(r->ptzServerAddr, sim.url("/onvif/ptz_service").c_str());
+        std::strcpy(r->userName, "admin");
+        std::strcpy(r->password, "admin123");
+        std::strcpy(r->deviceIp, "127.0.0.1");
+        std::strcpy(r->profiles[0].profileToken, "Profile_1");
+        r->onvifPort = sim.port();
+        decoder.kind = 1;
+        session.SetDecoder(&decoder);
+        session.SetDeviceAddress("127.0.0.1", 1);
+        session.SetManagedDevice(device);
+    }
+
+    OnvifSim sim;
+    PtrDeviceData device;
+    FakeSessionDecoder decoder;
+    PyranoThread session;
+};
+
+} // namespace
+
+TEST_F(OnvifSession, GoToAndSaveOnlyListedPresets)
+{
+    struct Case
+    {
+        const char *name;
+        int op;
+        int preset;
+        const char *operation; // the request expected after GetPresets, or null
+        const char *token;
+        const char *presetName;
+    };
+    const Case cases[] = {
+        {"go to listed 1", PTZ_GoTo_Preset, 1, "GotoPreset", "tB", nullptr},
+        {"save listed 0", PTZ_Save_Preset, 0, "SetPreset", "tA", "Gate"},
+        {"go to unknown 10", PTZ_GoTo_Preset, 10, nullptr, nullptr, nullptr},
+        {"save unknown 10", PTZ_Save_Preset, 10, nullptr, nullptr, nullptr},
+        {"preset 300 out of range", PTZ_GoTo_Preset, 300, nullptr, nullptr, nullptr},
+        {"negative preset", PTZ_Save_Preset, -1, nullptr, nullptr, nullptr},
+        {"other op", PTZ_Delete_Preset, 0, nullptr, nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.clearRequests();
+        session.Do_Onvif_Task_Fun(c.op, 0, c.preset);
+        const bool asks = c.preset >= 0 && c.preset <= 255 && (c.op == PTZ_GoTo_Preset || c.op == PTZ_Save_Preset);
+        EXPECT_EQ(sim.requests("GetPresets").size(), asks ? 1u : 0u);
+        EXPECT_EQ(sim.requests("GotoPreset").size(), c.operation && std::strcmp(c.operation, "GotoPreset") == 0 ? 1u : 0u);
+        EXPECT_EQ(sim.requests("SetPreset").size(), c.operation && std::strcmp(c.operation, "SetPreset") == 0 ? 1u : 0u);
+        if (!c.operation)
+            continue;
+        const std::string base = std::string("s:Body/tptz:") + c.operation + "/tptz:";
+        const Values v = OnvifSim::xpath(sim.requests(c.operation).back(),
+                                         {base + "PresetToken", base + "ProfileToken", base + "PresetName"});
+        EXPECT_EQ(v[0], std::vector<std::string>{c.token});
+        EXPECT_EQ(v[1], std::vector<std::string>{"Profile_1"});
+        if (c.presetName) {
+            EXPECT_EQ(v[2], std::vector<std::string>{c.presetName});
+        }
+    }
+}
+
+TEST_F(OnvifSession, WithoutADeviceRecordNothingIsAsked)
+{
+    session.SetManagedDevice(PtrDeviceData());
+    session.Do_Onvif_Task_Fun(PTZ_GoTo_Preset, 0, 0);
+    EXPECT_TRUE(sim.requests().empty());
+}
+
+TEST_F(OnvifSession, AsyncRunGoesToThePreset)
+{
+    session.runPtzAsync(PTZ_GoTo_Preset, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (sim.requests("GotoPreset").empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(sim.requests("GotoPreset").size(), 1u);
+    const Values v = OnvifSim::xpath(sim.requests("GotoPreset").back(), {"s:Body/tptz:GotoPreset/tptz:PresetToken"});
+    EXPECT_EQ(v[0], std::vector<std::string>{"tA"});
+    QThreadPool::globalInstance()->waitForDone();
+}
