@@ -198,10 +198,12 @@ class GStreamerSessions(unittest.TestCase):
                 chunks = os.path.join(tmp, "chunks.h264")
                 server = GstServer("--auth", "none", "--no-audio", "--fps", "25", "--dump", dump, *options)
                 try:
-                    out, _ = run_host(server.url(), "--transport", transport, "--frames", 40, "--seconds", 15,
+                    # The host stops at 40 pictures; the time limit only bounds a busy machine.
+                    out, _ = run_host(server.url(), "--transport", transport, "--frames", 40, "--seconds", 45,
                                       "--chunks", chunks)
                 finally:
                     server.stop()
+                self.assertGreater(os.path.getsize(chunks), 0, out)
                 received = framemd5(chunks)[:-1]  # the last picture may be cut off
                 sent = framemd5(dump)
                 self.assertGreater(len(received), 20, out)
