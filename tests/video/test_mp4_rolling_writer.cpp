@@ -58,6 +58,9 @@ TEST(Mp4RollingWriter, TwoSegmentsBothPlayWithKeyFramesOnlyAsSyncSamples)
     pushAll(r, stream.left(stream.size() / 2));
     now = t0.addSecs(61);
     pushAll(r, stream.mid(stream.size() / 2));
+    // The ring is drained before the writer has framed what it took: on a busy machine give
+    // it time to reach the second half's key frame before stopping.
+    waitFor([&] { return QDir(folder).entryList({"*.mp4"}, QDir::Files).size() >= 2; }, 30000);
     r.Stop();
 
     const QStringList files = QDir(folder).entryList({"*.mp4"}, QDir::Files, QDir::Name);

@@ -110,6 +110,9 @@ struct CHANNEL_CONTEXT
     std::thread processThread;
     std::atomic<int> commandSocket{-1};
     std::atomic<int> measureSocket{-1};
+    // Held while the measurement socket is used from another thread and while it is closed,
+    // so a datagram never goes out on a closed (or reused) descriptor.
+    std::mutex measureSocketLock;
 
     std::vector<uint8_t> deviceInfo;      // 1704 bytes
     bool haveDeviceInfo = false;

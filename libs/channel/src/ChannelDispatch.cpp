@@ -67,6 +67,7 @@ void sendOpeningDatagram(CHANNEL_CONTEXT *ch, uint16_t port)
     sa.sin_port = htons(port);
     if (inet_pton(AF_INET, ch->address, &sa.sin_addr) != 1)
         return;
+    std::lock_guard<std::mutex> guard(ch->measureSocketLock);
     const int fd = ch->measureSocket.load();
     if (fd >= 0)
         sendto(fd, "qsqus jkx", 9, MSG_NOSIGNAL, reinterpret_cast<const sockaddr *>(&sa), sizeof sa);

@@ -77,9 +77,12 @@ void MtUdpThread(CHANNEL_CONTEXT *ch)
             }
         }
     }
-    ch->measureSocket = -1;
-    if (fd >= 0)
-        close(fd);
+    {
+        std::lock_guard<std::mutex> guard(ch->measureSocketLock);
+        ch->measureSocket = -1;
+        if (fd >= 0)
+            close(fd);
+    }
     ch->open = 0;
     ChannelLog("DUZ-SDK: Leave Mt Udp Thread!");
 }
