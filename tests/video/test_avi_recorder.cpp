@@ -47,7 +47,8 @@ TEST(AviRecorder, FilesOfOneMinuteAt25FpsEachAnnouncedWithItsOwnPath)
     r.recorder.BeginRecord();
     cv::Mat frame(240, 320, CV_8UC3, cv::Scalar(40, 90, 160));
     r.Push(frame, 3100);
-    ASSERT_TRUE(waitFor([&] { return r.recorder.QueuedFrameCount() == 0; }, 60000));
+    // Frames taken at a file change wait for the next file: stop only once it is open.
+    ASSERT_TRUE(waitFor([&] { return r.recorder.QueuedFrameCount() == 0 && r.recorder.IsWriterOpen(); }, 60000));
     r.recorder.StopRecord();
     EXPECT_EQ(r.recorder.DroppedFrames(), 0u);
 
