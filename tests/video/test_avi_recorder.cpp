@@ -46,9 +46,17 @@ TEST(AviRecorder, FilesOfOneMinuteAt25FpsEachAnnouncedWithItsOwnPath)
     r.recorder.SetFps(0);  // recorded as 25
     r.recorder.BeginRecord();
     cv::Mat frame(240, 320, CV_8UC3, cv::Scalar(40, 90, 160));
-    r.Push(frame, 3100);
-    // Frames taken at a file change wait for the next file: stop only once it is open.
-    ASSERT_TRUE(waitFor([&] { return r.recorder.QueuedFrameCount() == 0 && r.recorder.IsWriterOpen(); }, 60000));
+    // Frames still queued when a file is full go into that file, so how many a file takes
+    // depends on the machine's speed: push until two files are done, then 100 for the third.
+    int pushed = 0;
+    while (r.Announced().size() < 2 && pushed < 6000) {
+        r.Push(frame, 1);
+        ++pushed;
+    }
+    ASSERT_EQ(r.Announced().size(), 2);
+    r.Push(frame, 100);
+    pushed += 100;
+    ASSERT_TRUE(waitFor([&] { return r.recorder.QueuedFrameCount() == 0; }, 60000));
     r.recorder.StopRecord();
     EXPECT_EQ(r.recorder.DroppedFrames(), 0u);
 
@@ -72,7 +80,7 @@ TEST(AviRecorder, FilesOfOneMinuteAt25FpsEachAnnouncedWithItsOwnPath)
         total += readFrames(v);
         EXPECT_EQ(MediaProbe::DecodeErrors(files[i]), QString());
     }
-    EXPECT_EQ(total, 3100);
+    EXPECT_EQ(total, pushed);
     // No temporary file is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList({"*.avi"}, QDir::Files).size(), 3);
 }
