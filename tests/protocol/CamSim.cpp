@@ -124,15 +124,15 @@ QList<QJsonObject> CamSim::records(const QString &path)
     return list;
 }
 
-QStringList CamSim::pelcoFrames(const QStringList &specs)
+QStringList CamSim::pelcoFrames(const QStringList &commands)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PYTHONPATH", QStringLiteral(MORAVEL_SOURCE_DIR) + "/tests/sim");
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(MORAVEL_PYTHON), QStringList{"-B", "-m", "camsim.pelco_d"} + specs);
+    process.start(QStringLiteral(MORAVEL_PYTHON), QStringList{"-B", "-m", "camsim.pelco_d"} + commands);
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
     const QStringList lines = QString::fromLatin1(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    return lines.size() == specs.size() ? lines : QStringList();
+    return lines.size() == commands.size() ? lines : QStringList();
 }

@@ -27,9 +27,9 @@ public:
 
     // Every JSON line of a record file.
     static QList<QJsonObject> records(const QString &path);
-    // Frames of the simulator's Pelco-D encoder, lower-case hex, one per spec
+    // Frames of the simulator's Pelco-D encoder, lower-case hex, one per command
     // "NAME,ADDRESS[,VALUE]" (see camsim/pelco_d.py); empty on failure.
-    static QStringList pelcoFrames(const QStringList &specs);
+    static QStringList pelcoFrames(const QStringList &commands);
 
 private:
     pid_t m_pid = -1;

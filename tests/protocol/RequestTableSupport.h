@@ -29,7 +29,7 @@ inline QString f32(float f)
 inline QString zeros(int n) { return QString(2 * n, QLatin1Char('0')); }
 inline QString textHex(const char *text) { return QString::fromLatin1(QByteArray(text).toHex()); }
 
-// One request a row must produce: its code and payload, or, for Pelco-D rows, the spec of
+// One request a row must produce: its code and payload, or, for Pelco-D rows, the command of
 // the simulator's encoder that gives the payload.
 struct Expect
 {
@@ -38,7 +38,7 @@ struct Expect
     QString pelco;
 };
 inline Expect F(uint32_t code, const QString &hex = QString()) { return Expect{code, hex, QString()}; }
-inline Expect P(uint32_t code, const QString &spec) { return Expect{code, QString(), spec}; }
+inline Expect P(uint32_t code, const QString &command) { return Expect{code, QString(), command}; }
 
 struct Row
 {
@@ -48,17 +48,17 @@ struct Row
     bool unguarded = false; // queued also while the channel thread does not run
 };
 
-// "code:payload" texts of the expected frames, Pelco-D specs replaced by the simulator's
+// "code:payload" texts of the expected frames, Pelco-D commands replaced by the simulator's
 // frames. False when the encoder could not be run.
 inline bool resolve(const QList<Row> &rows, QList<QStringList> *out)
 {
-    QStringList specs;
+    QStringList commands;
     for (const Row &r : rows)
         for (const Expect &e : r.frames)
             if (!e.pelco.isEmpty())
-                specs << e.pelco;
-    const QStringList frames = specs.isEmpty() ? QStringList() : CamSim::pelcoFrames(specs);
-    if (frames.size() != specs.size())
+                commands << e.pelco;
+    const QStringList frames = commands.isEmpty() ? QStringList() : CamSim::pelcoFrames(commands);
+    if (frames.size() != commands.size())
         return false;
     int next = 0;
     out->clear();

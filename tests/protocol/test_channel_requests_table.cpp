@@ -328,9 +328,9 @@ QList<Row> linkRows()
     // Every rail-unit type: set and clear auxiliaries 1, 2, 6, 5, 4, 3.
     const int aux[] = {1, 2, 6, 5, 4, 3};
     for (int type = 21; type <= 32; ++type) {
-        const QString spec = QString("%1,4,%2").arg(type % 2 ? "set_aux" : "clear_aux").arg(aux[(type - 21) / 2]);
+        const QString command = QString("%1,4,%2").arg(type % 2 ? "set_aux" : "clear_aux").arg(aux[(type - 21) / 2]);
         rows << Row{QString("rail unit %1").arg(type), [type](C &c) { c.Send_RailUnitCmd(kTunnel, type, 4); },
-                    {P(kTunnel, spec)}};
+                    {P(kTunnel, command)}};
     }
     return rows;
 }
