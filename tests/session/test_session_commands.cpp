@@ -9,6 +9,7 @@
 #include "ProgramSettings.h"
 #include "PyranoThread.h"
 #include "RealInfoPacket.h"
+#include "SessionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,29 +25,8 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-SessionTiming shortTiming()
-{
-    SessionTiming t;
-    t.startDelayStepMs = 2;
-    t.startDelaySteps = 5;
-    t.reconnectStepMs = 2;
-    t.reconnectSteps = 5;
-    t.firstPublishMs = 150;
-    return t;
-}
+using SessionTest::shortTiming;
+using SessionTest::waitFor;
 
 // "code:payloadhex" of a request frame taken from the command ring.
 QString describeFrame(const QByteArray &f)

@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "PyranoThread.h"
 #include "RealInfoPacket.h"
+#include "SessionTestSupport.h"
 #include "SeqVideoFile.h"
 #include "StreamStats.h"
 
@@ -30,36 +31,14 @@
 
 namespace {
 
-// Polls with a generous deadline, keeping the event loop going for queued signals.
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using SessionTest::shortTiming;
+using SessionTest::waitFor;
 
 int freeUdpPort()
 {
     QUdpSocket s;
     s.bind(QHostAddress(QHostAddress::LocalHost), 0);
     return s.localPort();
-}
-
-SessionTiming shortTiming()
-{
-    SessionTiming t;
-    t.startDelayStepMs = 2;
-    t.startDelaySteps = 5;
-    t.reconnectStepMs = 2;
-    t.reconnectSteps = 5;
-    t.firstPublishMs = 150;
-    return t;
 }
 
 QList<QJsonObject> recordsOf(const QString &path, const QString &link, const QString &kind)
