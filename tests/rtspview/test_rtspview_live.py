@@ -92,7 +92,8 @@ class GStreamerSessions(unittest.TestCase):
                         self.assertEqual(events(out, "size"), [["1", "160", "120"]], out)
                         self.assertGreater(int(events(out, "frames")[0][0]), 40, out)
                         fps = [int(e[0]) for e in events(out, "fps")]
-                        self.assertIn(fps[-1], (24, 25), out)
+                        # A one-second count of a 25 fps stream reads 24 to 26 as frames cross the window edge.
+                        self.assertIn(fps[-1], (24, 25, 26), out)
                         self.assertNotIn("secret", err)
                         self.assertNotIn("disconnected", out)
             finally:
