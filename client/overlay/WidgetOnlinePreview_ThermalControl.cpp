@@ -135,7 +135,7 @@ void WidgetOnlinePreview_ThermalControl::buildForm()
     column->setSpacing(3);
     column->setContentsMargins(6, 6, 0, 6);
 
-    auto iconButton = [this](const char *name, QWidget *parent) {
+    auto iconButton = [](const char *name, QWidget *parent) {
         auto *b = new PushButtonToolTip(parent);
         b->setObjectName(QLatin1String(name));
         b->setFixedSize(23, 24);

@@ -2,6 +2,7 @@
 // and the operator's picks.
 #include "MtStallLensInfo.h"
 #include "ProgramSettings.h"
+#include "PtzControlFake.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 
 #include <QCheckBox>
@@ -287,13 +288,13 @@ TEST_F(ThermalPanel, IsothermColourCancelledChangesNothing)
 
 TEST_F(ThermalPanel, CruiseHotKeySendsTheCruiseThenStopsAll)
 {
-    QStringList order;
-    QObject::connect(panel.get(), &Panel::signal_DoCruise,
-                     [&order](int path, bool on) { order << QStringLiteral("cruise %1 %2").arg(path).arg(int(on)); });
-    QObject::connect(panel.get(), &Panel::signal_StopAll_GuiDao, [&order] { order << QStringLiteral("stop"); });
+    // Wired as the side panel area wires the PTZ panel.
+    PtzControlFake ptz;
+    QObject::connect(panel.get(), &Panel::signal_DoCruise, &ptz, &PtzControlFake::slot_DoCruise);
+    QObject::connect(panel.get(), &Panel::signal_StopAll_GuiDao, &ptz, &PtzControlFake::slot_StopAll_GuiDao);
     panel->findChild<QPushButton *>("_btnHotkey_Cruise1")->click();
     panel->findChild<QPushButton *>("_btnHotkey_Cruise2")->click();
-    EXPECT_EQ(order, QStringList({"cruise 0 0", "stop", "cruise 1 0", "stop"}));
+    EXPECT_EQ(ptz.calls, QStringList({"DoCruise 0 0", "StopAll_GuiDao", "DoCruise 1 0", "StopAll_GuiDao"}));
 }
 
 TEST_F(ThermalPanel, ButtonsEmitTheirSignals)
