@@ -1059,7 +1059,7 @@ void WidgetOnlinePreview_ProArea::on__cbIoDelay_currentIndexChanged(int index) {
 
 void WidgetOnlinePreview_ProArea::on__btnHideBodyTempConfig_clicked()
 {
-    if (m_widgetHumanBody->isVisible()) {
+    if (!m_widgetHumanBody->isHidden()) {
         m_widgetHumanBody->hide();
         m_btnHideBodyTempConfig->setText(QStringLiteral("▼"));
     } else {

@@ -442,6 +442,14 @@ TEST_F(AnalysisPanel, FoldingRecordingPairAndEnabledGroup)
     fold->click();
     EXPECT_TRUE(group->isVisible());
     EXPECT_EQ(fold->text(), QStringLiteral("▲"));
+    // Folding follows the group's own state, also while the page is not on screen.
+    panel->hide();
+    fold->click();
+    EXPECT_TRUE(group->isHidden());
+    EXPECT_EQ(fold->text(), QStringLiteral("▼"));
+    fold->click();
+    panel->show();
+    EXPECT_TRUE(group->isVisible());
 
     panel->setRecordingState(true);
     EXPECT_TRUE(child<QPushButton>("_btnRecordVideo")->isHidden());
