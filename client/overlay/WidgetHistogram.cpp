@@ -1,0 +1,29 @@
+#include "WidgetHistogram.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <QStyleOption>
+
+WidgetHistogram::WidgetHistogram(QWidget *parent) : QWidget(parent)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("WidgetHistogram"));
+    resize(400, 41);
+    setWindowTitle(QStringLiteral("Form"));
+}
+
+void WidgetHistogram::paintEvent(QPaintEvent *)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void WidgetHistogram::resizeEvent(QResizeEvent *event)
+{
+    emit resizeSignal(event->oldSize(), event->size());
+    QWidget::resizeEvent(event);
+}
+
+void WidgetHistogram::mouseDoubleClickEvent(QMouseEvent *event) { QWidget::mouseDoubleClickEvent(event); }

@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+class PushButtonToolTip;
+class QCheckBox;
+class QComboBox;
+class QComboBoxNoWheel;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QSpinBox;
+struct MT_STALL_LENS_INFO;
+
+// Side panel for the thermal camera of the active video window. Operator actions leave as
+// signals; the live-view controller pushes the camera's state in at every refresh, between
+// setUpdatingFromDevice(true) and (false), during which no change handler emits. Skip
+// counters keep the operator's latest choice for a few refreshes while the camera still
+// reports the old one.
+class WidgetOnlinePreview_ThermalControl : public QWidget
+{
+    Q_OBJECT
+public:
+    // Picks a colour; an invalid colour means cancelled. Tests replace the dialog.
+    using ColourChooser = std::function<QColor(const QColor &initial)>;
+
+    explicit WidgetOnlinePreview_ThermalControl(QWidget *parent = nullptr);
+    ~WidgetOnlinePreview_ThermalControl() override;
+
+    void setUpdatingFromDevice(bool on) { m_updatingFromDevice = on; }
+    bool isUpdatingFromDevice() const { return m_updatingFromDevice; }
+    void setConnected(bool connected);
+    void resetState();
+    // Temperatures are Celsius; `unit` is the temperature unit the range texts are shown in.
+    void updateRangeList(const MT_STALL_LENS_INFO &info, int unit);
+    void setDeviceRanges(int rangeCount, int rangeIndex, float aMin, float aMax, float bMin, float bMax, int unit);
+    void updateRangeTexts(int unit);
+    void setRawFps(int tenths);
+    void setImageMode(int mode);
+    void showIfNotHidden();
+    void setPanelHidden(bool hidden) { m_hiddenByUser = hidden; }
+    bool panelHidden() const { return m_hiddenByUser; }
+
+    void setColourChooser(ColourChooser chooser) { m_chooseColour = std::move(chooser); }
+    QColor isothermColor() const { return m_isothermColor; }
+
+    // "lower~upper symbol", Celsius bounds shown in `unit`; implausible bounds give the
+    // range's defaults (0~300 for range 1, -20~150 for any other).
+    static QString rangeText(int range, float upper, float lower, int unit);
+
+signals:
+    void signal_FocusNear();
+    void signal_FocusAuto();
+    void signal_FocusStop();
+    void signal_FocusFar();
+    void signal_CalibrateCamera();
+    void signal_sendVideoFps(int fps);
+    void signal_sendBitRateStall(int level);
+    void signal_sendRawFps(float fps);
+    void signal_GetRawFrame();
+    void signal_RemoteReboot();
+    void signal_RemoteConfiguration();
+    void signal_SetStallRange(float low, float high);
+    void signal_startSpecialDebug(bool on);
+    void signal_debugSynchronize();
+    void signal_SaveConfig();
+    void signal_SetImageMode(int mode);
+    void signal_DoCruise(int path, bool on);
+    void signal_StopAll_GuiDao();
+    void signal_SetStallIndex(int index);
+    void signal_GuoLuDingzhi(uchar isotherm, uchar grayStretch, uchar gray1, uchar gray2, uint colour,
+                             float isothermMax, float isothermMin);
+
+public slots:
+    void slot_ReadySendGuoLuDingzhi();
+
+private slots:
+    void on__pushButtonFocusNear_clicked();
+    void on__pushButtonFocusFar_clicked();
+    void on__pushButtonFocusNear_pressed();
+    void on__pushButtonFocusNear_released();
+    void on__pushButtonFocusFar_pressed();
+    void on__pushButtonFocusFar_released();
+    void on__pushButtonAutoAdjustFocus_clicked();
+    void on__pushButtonCalibrateCamera_clicked();
+    void on__btnRemoteConfiguration_clicked();
+    void on__btnSynchronize_clicked();
+    void on__btnSaveConfig_clicked();
+    void on__btnSaveConfigFlash_clicked();
+    void on__btnSendVideoFps_clicked();
+    void on__btnSendBitRateStall_clicked();
+    void on__btnSendRawFps_clicked();
+    void on__btnConfigRange_clicked();
+    void on__checkBoxSpecialDebug_clicked();
+    void on__btnHotkey_Cruise1_clicked();
+    void on__btnHotkey_Cruise2_clicked();
+    void on__comboBoxMeasurementRange_currentIndexChanged(int index);
+    void on__comboBoxRawRate_currentIndexChanged(int index);
+    void on__comboBoxImageMode_currentIndexChanged(int index);
+    void on__comboBoxLenType_currentIndexChanged(int index);
+    void on__checkBoxGrayStrecth_clicked(bool checked);
+    void on__checkBoxIsothermalDisplay_clicked(bool checked);
+    void on__pushButtonSelectIsothermalColor_clicked();
+    void on__btnOpenLogDir_clicked();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildForm();
+    void selectRangeIndex(int index);
+    void fillEmissivityList();
+    void InitStyle();
+    void initTexts();
+    void cruiseClicked(int path, QPushButton *key, QPushButton *other);
+    void showIsothermColour();
+
+    QScrollArea *m_scrollArea = nullptr;
+    PushButtonToolTip *m_pushButtonAutoAdjustFocus = nullptr;
+    PushButtonToolTip *m_pushButtonFocusFar = nullptr;
+    PushButtonToolTip *m_pushButtonFocusNear = nullptr;
+    PushButtonToolTip *m_pushButtonCalibrateCamera = nullptr;
+    PushButtonToolTip *m_btnRemoteConfiguration = nullptr;
+    PushButtonToolTip *m_btnSaveConfigFlash = nullptr;
+    QWidget *m_line = nullptr;
+    QWidget *m_groupBoxCruise = nullptr;
+    QWidget *m_widgetCruise = nullptr;
+    QPushButton *m_btnHotkey_Cruise1 = nullptr;
+    QPushButton *m_btnHotkey_Cruise2 = nullptr;
+    QWidget *m_widgetLogFunction = nullptr;
+    QPushButton *m_btnOpenLogDir = nullptr;
+    QLabel *m_labelMeasurementRange = nullptr;
+    QComboBoxNoWheel *m_comboBoxMeasurementRange = nullptr;
+    QPushButton *m_btnConfigRange = nullptr;
+    QLabel *m_labelFrameRate = nullptr;
+    QWidget *m_widget5 = nullptr;
+    QComboBox *m_comboBoxFrameRate = nullptr;
+    QPushButton *m_btnSendVideoFps = nullptr;
+    QLabel *m_labelImageMode = nullptr;
+    QWidget *m_widgetMeasurementRange2 = nullptr;
+    QComboBoxNoWheel *m_comboBoxImageMode = nullptr;
+    QLabel *m_labelLenType = nullptr;
+    QComboBoxNoWheel *m_comboBoxLenType = nullptr;
+    QLabel *m_labelBitRateStalls = nullptr;
+    QWidget *m_widget2 = nullptr;
+    QComboBox *m_comboBoxBitRateStalls = nullptr;
+    QPushButton *m_btnSendBitRateStall = nullptr;
+    QLabel *m_labelRawRate = nullptr;
+    QWidget *m_widget4 = nullptr;
+    QComboBoxNoWheel *m_comboBoxRawRate = nullptr;
+    QPushButton *m_btnSendRawFps = nullptr;
+    QWidget *m_widgetGuoluCustom = nullptr;
+    QCheckBox *m_checkBoxGrayStrecth = nullptr;
+    QSpinBox *m_spinBoxMinGrayStretch = nullptr;
+    QSpinBox *m_spinBoxMaxGrayStretch = nullptr;
+    QCheckBox *m_checkBoxIsothermalDisplay = nullptr;
+    QLabel *m_labelIsothermal = nullptr;
+    QPushButton *m_pushButtonSelectIsothermalColor = nullptr;
+    QDoubleSpinBox *m_doubleSpinBoxIsothermalDisplayMin = nullptr;
+    QDoubleSpinBox *m_doubleSpinBoxIsothermalDisplayMax = nullptr;
+    QWidget *m_widget3 = nullptr;
+    QPushButton *m_btnSaveConfig = nullptr;
+    QLabel *m_labelEmissivity = nullptr;
+    QWidget *m_widget7 = nullptr;
+    QComboBox *m_comboBoxEmissivity = nullptr;
+    QPushButton *m_btnSendEmissivity = nullptr;
+    QWidget *m_widget6 = nullptr;
+    QCheckBox *m_checkBoxSpecialDebug = nullptr;
+    QPushButton *m_btnSynchronize = nullptr;
+    QPushButton *m_btnSynchronize2 = nullptr;
+
+    int m_rangeSkipCount = 0;
+    int m_rawRateSkipCount = 0;
+    int m_lensSkipCount = 0;
+    bool m_updatingFromDevice = false;
+    QColor m_isothermColor = QColor(0, 255, 0);
+    bool m_hiddenByUser = false;
+    ColourChooser m_chooseColour;
+};

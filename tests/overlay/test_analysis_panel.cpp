@@ -1,0 +1,536 @@
+// The analysis panel fed with records as the live-view controller feeds it: its tables,
+// the screening settings it edits and the signals it emits.
+#include "BodyTempLevels.h"
+#include "GuiSettingsFile.h"
+#include "MtObjectCount.h"
+#include "PanelRecords.h"
+#include "ProgramSettings.h"
+#include "TableItemValueEdit.h"
+#include "TempAppDir.h"
+#include "WidgetOnlinePreview_ProArea.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Panel = WidgetOnlinePreview_ProArea;
+
+class AnalysisPanel : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetProgramSettings();
+        s_LanguageType = Lan_English;
+        panel = std::make_unique<Panel>();
+        panel->resize(260, 900);
+        panel->show();
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        resetProgramSettings();
+    }
+
+    QTableWidget *table(const char *name) const { return panel->findChild<QTableWidget *>(QLatin1String(name)); }
+    template <typename W> W *child(const char *name) const { return panel->findChild<W *>(QLatin1String(name)); }
+
+    static QStringList column(QTableWidget *t, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < t->rowCount(); ++r)
+            out << (t->item(r, c) ? t->item(r, c)->text() : QStringLiteral("<none>"));
+        return out;
+    }
+
+    std::unique_ptr<Panel> panel;
+};
+
+TEST_F(AnalysisPanel, ItemModeListsSpotsThenLineRowsWithExactCaptions)
+{
+    panel->updateTemperatureTable({spotInfo(0, 30.0f), spotInfo(1, 31.24f)}, {lineInfo(0, 40.0f, 20.0f, 30.0f)}, {}, 0);
+    QTableWidget *t = table("_tableTemperature");
+    EXPECT_EQ(column(t, 0), QStringList({"Sp1", "Sp2", "Li1\tMax", "\tMin", "\tAvg"}));
+    EXPECT_EQ(column(t, 1), QStringList({"30.0", "31.2", "40.0", "20.0", "30.0"}));
+    EXPECT_EQ(t->height(), 5 * 22);
+    EXPECT_FALSE(t->isHidden());
+    EXPECT_EQ(child<QLabel>("_labelTemperature")->text(), QStringLiteral("Measurements ℃"));
+}
+
+TEST_F(AnalysisPanel, WholeImageModeStartsWithTheImageMaximumAndShowsOnlyMaxima)
+{
+    panel->updateTemperatureTableGlobal(imageInfo(55.5f), {spotInfo(0, 30.0f), spotInfo(1, 31.0f)},
+                                        {lineInfo(0, 40.0f, 20.0f, 30.0f)}, {boxInfo(2, 45.0f, 1.0f, 2.0f)}, 0);
+    QTableWidget *t = table("_tableTemperature");
+    EXPECT_EQ(column(t, 0), QStringList({"Global\tMax", "Sp1", "Sp2", "Li1\tMax", "Bx3\tMax"}));
+    EXPECT_EQ(column(t, 1), QStringList({"55.5", "30.0", "31.0", "40.0", "45.0"}));
+}
+
+TEST_F(AnalysisPanel, ReferenceSpotCaptionByModeAndLanguage)
+{
+    struct Case
+    {
+        int language;
+        bool wholeImage;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {Lan_English, true, {"Global\tMax", "Blackbody"}},
+        {Lan_Russian, true, {"Максимум", "АЧТ"}},
+        {Lan_English, false, {"Sp17"}},
+        {Lan_Russian, false, {"Sp17"}},
+    };
+    for (const Case &c : cases) {
+        s_LanguageType = c.language;
+        Panel p;
+        if (c.wholeImage)
+            p.updateTemperatureTableGlobal(imageInfo(50.0f), {spotInfo(16, 35.0f)}, {}, {}, 0);
+        else
+            p.updateTemperatureTable({spotInfo(16, 35.0f)}, {}, {}, 0);
+        EXPECT_EQ(column(p.findChild<QTableWidget *>("_tableTemperature"), 0), c.captions)
+            << c.language << " " << c.wholeImage;
+    }
+}
+
+TEST_F(AnalysisPanel, FahrenheitValuesAndCaptionsCarryTheDisplayUnit)
+{
+    TempUnit = 1;
+    // The camera's own unit (Celsius here) does not change what the captions say.
+    panel->updateTemperatureTable({spotInfo(0, 36.5f, alarmBlock(2, 30.0f, 40.0f, 1))}, {}, {}, 0);
+    EXPECT_EQ(column(table("_tableTemperature"), 1), QStringList({"97.7"}));
+    EXPECT_EQ(child<QLabel>("_labelTemperature")->text(), QStringLiteral("Measurements ℉"));
+    EXPECT_EQ(child<QLabel>("_labelAlarm")->text(), QStringLiteral("Alarm  ℉"));
+    EXPECT_EQ(table("_tableAlarm")->item(1, 1)->text(), QStringLiteral("86.0<X<104.0"));
+}
+
+TEST_F(AnalysisPanel, EmptyListsHideTheTemperatureAndAlarmPairsInItemModeOnly)
+{
+    panel->updateTemperatureTable({spotInfo(0, 30.0f, alarmBlock(0, 0, 50))}, {}, {}, 0);
+    EXPECT_FALSE(table("_tableTemperature")->isHidden());
+    EXPECT_FALSE(table("_tableAlarm")->isHidden());
+    panel->updateTemperatureTable({}, {}, {}, 0);
+    EXPECT_TRUE(table("_tableTemperature")->isHidden());
+    EXPECT_TRUE(child<QLabel>("_labelTemperature")->isHidden());
+    EXPECT_TRUE(table("_tableAlarm")->isHidden());
+    EXPECT_TRUE(child<QLabel>("_labelAlarm")->isHidden());
+    panel->updateTemperatureTableGlobal(imageInfo(40.0f), {}, {}, {}, 0);
+    EXPECT_EQ(column(table("_tableTemperature"), 0), QStringList({"Global\tMax"}));
+    EXPECT_FALSE(table("_tableTemperature")->isHidden());
+}
+
+TEST_F(AnalysisPanel, AlarmRowsPerCodeAndState)
+{
+    struct Case
+    {
+        const char *name;
+        MtAlarmInfo alarm;
+        QStringList captions;
+        QStringList values;
+    };
+    const Case cases[] = {
+        {"inside, on", alarmBlock(2, 30.0f, 40.0f, 1), {"Li1\ttype", "\tRange", "\tAlarm"},
+         {"Alarm Inside Range", "30.0<X<40.0", "Yes"}},
+        {"inside, off", alarmBlock(2, 30.0f, 40.0f, 0x30), {"Li1\ttype", "\tRange", "\tAlarm"},
+         {"Alarm Inside Range", "30.0<X<40.0", "No"}},
+        {"above", alarmBlock(0, 0.0f, 45.5f, 0), {"Li1\ttype", "\tRange", "\tAlarm"}, {"High Temp. Alarm", "X>45.5", "No"}},
+        {"below", alarmBlock(1, -5.0f, 0.0f, 1), {"Li1\ttype", "\tRange", "\tAlarm"}, {"Alarm Below", "X<-5.0", "Yes"}},
+        {"outside", alarmBlock(3, 10.0f, 20.0f, 0), {"Li1\ttype", "\tRange", "\tAlarm"},
+         {"Alarm Outside Range", "X<10.0, X>20.0", "No"}},
+        {"unknown code", alarmBlock(7, 1.0f, 2.0f, 0), {"Li1\ttype", "\tRange", "\tAlarm"}, {"", "", "No"}},
+    };
+    for (const Case &c : cases) {
+        panel->updateTemperatureTable({}, {lineInfo(0, 1, 1, 1, c.alarm)}, {}, 0);
+        EXPECT_EQ(column(table("_tableAlarm"), 0), c.captions) << c.name;
+        EXPECT_EQ(column(table("_tableAlarm"), 1), c.values) << c.name;
+        EXPECT_FALSE(table("_tableAlarm")->isHidden()) << c.name;
+    }
+    // Code 4 adds nothing; no rows at all hide the pair.
+    panel->updateTemperatureTable({spotInfo(0, 1.0f)}, {lineInfo(0, 1, 1, 1)}, {}, 0);
+    EXPECT_TRUE(table("_tableAlarm")->isHidden());
+    EXPECT_TRUE(child<QLabel>("_labelAlarm")->isHidden());
+}
+
+TEST_F(AnalysisPanel, WholeImageAlarmRowsComeFirstOnlyForCodeZero)
+{
+    panel->updateTemperatureTableGlobal(imageInfo(50.0f, 0, 35.0f), {spotInfo(0, 30.0f, alarmBlock(0, 0, 38))}, {}, {},
+                                        0);
+    EXPECT_EQ(column(table("_tableAlarm"), 0),
+              QStringList({"Global\t type", "\t Range", "Sp1\ttype", "\tRange", "\tAlarm"}));
+    EXPECT_EQ(column(table("_tableAlarm"), 1),
+              QStringList({"High Temp. Alarm", ">35", "High Temp. Alarm", "X>38.0", "No"}));
+
+    for (uint32_t code : {1u, 2u, 3u, 4u}) {
+        panel->updateTemperatureTableGlobal(imageInfo(50.0f, code, 35.0f), {}, {}, {}, 0);
+        EXPECT_TRUE(table("_tableAlarm")->isHidden()) << code;
+    }
+    // The item-mode refresh never shows the whole-image rows.
+    panel->updateTemperatureTable({spotInfo(0, 30.0f)}, {}, {}, 0);
+    EXPECT_TRUE(table("_tableAlarm")->isHidden());
+}
+
+TEST_F(AnalysisPanel, TaskRowsFollowTheWindowStatus)
+{
+    struct Case
+    {
+        const char *name;
+        WindowStatus status;
+        QStringList captions;
+    };
+    auto st = [](bool rec, bool e1, bool e2, bool e3, int cruise, bool seq) {
+        WindowStatus s;
+        s.recording = rec;
+        s.motionDetection = e1;
+        s.regionalInvasion = e2;
+        s.crossBorder = e3;
+        s.cruisePath = cruise;
+        s.seqRecording = seq;
+        return s;
+    };
+    const Case cases[] = {
+        {"cruise 0 alone", st(false, false, false, false, 0, false), {"Tour 1"}},
+        {"cruise 2", st(false, false, false, false, 2, false), {"Tour 3"}},
+        {"recording", st(true, false, false, false, -1, false), {"Recording"}},
+        {"everything", st(true, true, true, true, 1, true),
+         {"Recording", "Sequenxe", "Motion Detection", "Tour 2"}},
+        {"events 2 and 3", st(false, false, true, true, -1, false), {"Regional Invasion"}},
+        {"event 3", st(false, false, false, true, -1, true), {"Sequenxe", "Cross-border Alarm"}},
+    };
+    for (const Case &c : cases) {
+        panel->updateTaskTable(c.status);
+        QTableWidget *t = table("_tableTask");
+        EXPECT_FALSE(t->isHidden()) << c.name;
+        EXPECT_EQ(column(t, 0), c.captions) << c.name;
+        for (const QString &v : column(t, 1))
+            EXPECT_EQ(v, QStringLiteral("Turn on")) << c.name;
+        EXPECT_EQ(t->height(), c.captions.size() * 22) << c.name;
+    }
+    panel->updateTaskTable(WindowStatus{});
+    EXPECT_TRUE(table("_tableTask")->isHidden());
+    EXPECT_TRUE(child<QLabel>("_labelTask")->isHidden());
+}
+
+TEST_F(AnalysisPanel, ParameterTableShowsConvertedValuesWithTheirUnits)
+{
+    MtObjectCount counts;
+    counts.points = 4;
+    counts.lines = 10;
+    counts.rects = 2;
+    MT_IMG_INFO info = imageInfo(50.0f);
+    info.reserved1[3] = 1; // byte 194: face detection
+    struct Case
+    {
+        int tempUnit;
+        int distanceUnit;
+        QStringList captions;
+        QStringList values;
+    };
+    const Case cases[] = {
+        {0, 0,
+         {"Face detect", "Data Serial Number", "Resolution", "Max Markers", "Emissivity", "Refl. Temp.℃",
+          "Distance(m)", "Relative Humidity", "Modified Temp.℃", "Transmittance"},
+         {"Supported", "4242", "384x288", "4,10,2", "0.950", "20.0", "10.0", "0.55", "1.0", "0.87"}},
+        {1, 1,
+         {"Face detect", "Data Serial Number", "Resolution", "Max Markers", "Emissivity", "Refl. Temp.℉",
+          "Distance(ft)", "Relative Humidity", "Modified Temp.℉", "Transmittance"},
+         {"Supported", "4242", "384x288", "4,10,2", "0.950", "68.0", "32.8", "0.55", "1.8", "0.87"}},
+    };
+    QTableWidget *t = table("_tableParameter");
+    EXPECT_EQ(column(t, 1), QStringList({"Not supported", "0", "0x0", "0,0,0", "0.0", "0.0", "0.0", "0.0", "0.0", "Off"}));
+    for (const Case &c : cases) {
+        TempUnit = c.tempUnit;
+        DistanceUnit = c.distanceUnit;
+        panel->updateParameterTable(info, counts, 0);
+        EXPECT_EQ(column(t, 0), c.captions) << c.tempUnit;
+        EXPECT_EQ(column(t, 1), c.values) << c.tempUnit;
+        EXPECT_FALSE(t->isHidden());
+    }
+    panel->hideParameterTable();
+    EXPECT_TRUE(t->isHidden());
+    EXPECT_TRUE(child<QLabel>("_labelParameter")->isHidden());
+}
+
+TEST_F(AnalysisPanel, DistanceCaptionChangesOnceWhenTheUnitChanges)
+{
+    QTableWidget *t = table("_tableParameter");
+    int distanceCaptionChanges = 0;
+    QObject::connect(t, &QTableWidget::itemChanged, [&](QTableWidgetItem *item) {
+        if (item->row() == 6 && item->column() == 0)
+            ++distanceCaptionChanges;
+    });
+    const MT_IMG_INFO info = imageInfo(40.0f);
+    panel->updateParameterTable(info, MtObjectCount{}, 0);
+    EXPECT_EQ(distanceCaptionChanges, 1); // the first refresh adds "(m)"
+    panel->updateParameterTable(info, MtObjectCount{}, 0);
+    EXPECT_EQ(distanceCaptionChanges, 1);
+    DistanceUnit = 1;
+    for (int i = 0; i < 3; ++i)
+        panel->updateParameterTable(info, MtObjectCount{}, 0);
+    EXPECT_EQ(distanceCaptionChanges, 2);
+    EXPECT_EQ(t->item(6, 0)->text(), QStringLiteral("Distance(ft)"));
+}
+
+// jq -e over a file: true when the filter holds.
+bool jqHolds(const QString &file, const QString &filter)
+{
+    QProcess jq;
+    jq.start(QStringLiteral("jq"), {QStringLiteral("-e"), filter, file});
+    return jq.waitForFinished(30000) && jq.exitStatus() == QProcess::NormalExit && jq.exitCode() == 0;
+}
+
+TEST_F(AnalysisPanel, ThirdThresholdEmitsTheBodyAlarmOnceAndIsSaved)
+{
+    TempAppDir dir;
+    HighTemp = 35.0;
+    Panel p; // loads 35.0
+    QSignalSpy spy(&p, &Panel::sigSetBodyHighTemp);
+    auto *spin = p.findChild<QDoubleSpinBox *>("_doubleSpinBoxThreeAlarm");
+    ASSERT_NE(spin, nullptr);
+    EXPECT_DOUBLE_EQ(spin->value(), 35.0);
+    spin->setValue(36.5);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_DOUBLE_EQ(spy.at(0).at(0).toDouble(), 36.5);
+    saveGuiSettings();
+    EXPECT_TRUE(jqHolds(dir.file("gui.json"), ".BodyTemper.HighTemp == 36.5"));
+}
+
+TEST_F(AnalysisPanel, StoredValueOutOfRangeIsClampedAndWrittenBack)
+{
+    FirstTemp = 150.0;
+    ScreenshotInterval = 500;
+    Panel p;
+    EXPECT_DOUBLE_EQ(FirstTemp, 100.0);
+    EXPECT_EQ(ScreenshotInterval, 99);
+}
+
+TEST_F(AnalysisPanel, LevelsFollowTheThresholdsTheControlsWrite)
+{
+    child<QDoubleSpinBox>("_doubleSpinBoxFirstAlarm")->setValue(37.5);
+    child<QDoubleSpinBox>("_doubleSpinBoxSecondAlarm")->setValue(37.0);
+    child<QDoubleSpinBox>("_doubleAbnormallyHighTemperature")->setValue(42.0);
+    const struct
+    {
+        double t;
+        int level;
+    } cases[] = {{37.2, 2}, {37.5, 1}, {36.9, 3}, {42.0, 0}, {41.9, 1}, {37.0, 2}};
+    for (const auto &c : cases)
+        EXPECT_EQ(bodyTempLevel(c.t), c.level) << c.t;
+
+    // "Level 2" for the sound: levels 1 and 2 sound, level 3 is silent.
+    child<QComboBox>("_cbVoiceAlarmType")->setCurrentIndex(1);
+    EXPECT_EQ(CbVoiceAlarmType, 1);
+    EXPECT_TRUE(bodyTempActionRuns(1, CbVoiceAlarmType));
+    EXPECT_TRUE(bodyTempActionRuns(2, CbVoiceAlarmType));
+    EXPECT_FALSE(bodyTempActionRuns(3, CbVoiceAlarmType));
+    EXPECT_FALSE(bodyTempActionRuns(0, 2));
+}
+
+TEST_F(AnalysisPanel, ColourChoiceChangesButtonAndSettingUnlessCancelled)
+{
+    auto *button = child<QPushButton>("_btnColorFirstAlarm");
+    const QString before = button->styleSheet();
+    const int32_t stored = ColorFirstAlarm;
+    EXPECT_EQ(before, QStringLiteral("background-color:rgb(255,0,0);"));
+    QColor offered;
+    panel->setColourChooser([&offered](const QColor &initial, QWidget *) {
+        offered = initial;
+        return QColor();
+    });
+    button->click();
+    EXPECT_EQ(offered, QColor(255, 0, 0));
+    EXPECT_EQ(button->styleSheet(), before);
+    EXPECT_EQ(ColorFirstAlarm, stored);
+
+    panel->setColourChooser([](const QColor &, QWidget *) { return QColor(10, 20, 30); });
+    button->click();
+    EXPECT_EQ(button->styleSheet(), QStringLiteral("background-color:rgb(10,20,30);"));
+    EXPECT_EQ(ColorFirstAlarm, 10 + 256 * 20 + 65536 * 30);
+}
+
+TEST_F(AnalysisPanel, ReferenceSourceFromTheCameraEmitsOncePerChange)
+{
+    QSignalSpy spy(panel.get(), &Panel::sig_EnableReferenceSource);
+    MT_IMG_INFO info = imageInfo(40.0f);
+    info.reserved1[2] = 1; // byte 193
+    info.SensorTemper[3] = 35.0f;
+    info.SensorTemper[4] = 36.0f;
+    panel->updateParameterTable(info, MtObjectCount{}, 0);
+    auto *spin = child<QDoubleSpinBox>("_doubleSpinBoxReferenceSource");
+    EXPECT_DOUBLE_EQ(spin->value(), 35.5);
+    EXPECT_FALSE(spin->isEnabled());
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toBool(), true);
+    EXPECT_DOUBLE_EQ(spy.at(0).at(1).toDouble(), 35.5);
+
+    panel->setReferenceSourceTemp(35.5f);
+    panel->updateParameterTable(info, MtObjectCount{}, 0);
+    panel->setReferenceSourceTemp(35.5f);
+    EXPECT_EQ(spy.count(), 1);
+
+    info.reserved1[2] = 0;
+    panel->updateParameterTable(info, MtObjectCount{}, 0);
+    EXPECT_TRUE(spin->isEnabled());
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST_F(AnalysisPanel, ReferenceFieldSendsOnceWhenEditingEndsNotPerStep)
+{
+    QSignalSpy spy(panel.get(), &Panel::sig_EnableReferenceSource);
+    auto *spin = child<QDoubleSpinBox>("_doubleSpinBoxReferenceSource");
+    panel->setReferenceSourceTemp(38.0f); // sets without a signal
+    EXPECT_DOUBLE_EQ(spin->value(), 38.0);
+    spin->stepUp();
+    spin->stepUp();
+    spin->stepUp();
+    EXPECT_EQ(spy.count(), 0);
+    emit spin->editingFinished();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_DOUBLE_EQ(spy.at(0).at(1).toDouble(), 39.5);
+    emit spin->editingFinished(); // focus left again without a change
+    EXPECT_EQ(spy.count(), 1);
+
+    child<QPushButton>("_btnDisableReferenceSource")->click();
+    child<QPushButton>("_btnEnableReferenceSource")->click();
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.at(1).at(0).toBool(), false);
+    EXPECT_EQ(spy.at(2).at(0).toBool(), true);
+}
+
+TEST_F(AnalysisPanel, ButtonsEmitTheirSignals)
+{
+    QSignalSpy record(panel.get(), &Panel::sigRecordVideo);
+    QSignalSpy correct(panel.get(), &Panel::sigCorrectPos);
+    QSignalSpy capture(panel.get(), &Panel::sigCaptureAllImage);
+    QSignalSpy roi(panel.get(), &Panel::sigChannelTemperatureMeasurement);
+    QSignalSpy exportCsv(panel.get(), &Panel::signal_ExportCSV);
+    child<QPushButton>("_btnRecordVideo")->click();
+    child<QPushButton>("_btnStopRecordVideo")->click();
+    child<QPushButton>("_btnCorrectPos")->click();
+    child<QPushButton>("_btnCaptureAllImage")->click();
+    child<QPushButton>("_btnChannelTemperatureMeasurement")->click();
+    child<QPushButton>("_btnExportCSV")->click();
+    EXPECT_EQ(record.count(), 2);
+    EXPECT_EQ(correct.count(), 1);
+    EXPECT_EQ(capture.count(), 1);
+    EXPECT_EQ(roi.count(), 1);
+    ASSERT_EQ(exportCsv.count(), 1);
+    EXPECT_EQ(exportCsv.at(0).at(0).toInt(), -1);
+
+    int setupRuns = 0;
+    panel->setSetupRunner([&setupRuns] { ++setupRuns; });
+    child<QPushButton>("_btnSetup")->click();
+    EXPECT_EQ(setupRuns, 1);
+}
+
+TEST_F(AnalysisPanel, FoldingRecordingPairAndEnabledGroup)
+{
+    auto *fold = child<QPushButton>("_btnHideBodyTempConfig");
+    auto *group = child<QWidget>("_widgetHumanBody");
+    EXPECT_EQ(fold->text(), QStringLiteral("▲"));
+    fold->click();
+    EXPECT_FALSE(group->isVisible());
+    EXPECT_EQ(fold->text(), QStringLiteral("▼"));
+    fold->click();
+    EXPECT_TRUE(group->isVisible());
+    EXPECT_EQ(fold->text(), QStringLiteral("▲"));
+    // Folding follows the group's own state, also while the page is not on screen.
+    panel->hide();
+    fold->click();
+    EXPECT_TRUE(group->isHidden());
+    EXPECT_EQ(fold->text(), QStringLiteral("▼"));
+    fold->click();
+    panel->show();
+    EXPECT_TRUE(group->isVisible());
+
+    panel->setRecordingState(true);
+    EXPECT_TRUE(child<QPushButton>("_btnRecordVideo")->isHidden());
+    EXPECT_FALSE(child<QPushButton>("_btnStopRecordVideo")->isHidden());
+    panel->setRecordingState(false);
+    EXPECT_FALSE(child<QPushButton>("_btnRecordVideo")->isHidden());
+    EXPECT_TRUE(child<QPushButton>("_btnStopRecordVideo")->isHidden());
+
+    panel->setHumanBodyEnabled(false);
+    EXPECT_FALSE(group->isEnabled());
+    panel->setHumanBodyEnabled(true);
+    EXPECT_TRUE(group->isEnabled());
+}
+
+TEST_F(AnalysisPanel, IntervalAffixFollowsTheLanguage)
+{
+    const struct
+    {
+        int language;
+        const char *text;
+    } cases[] = {{Lan_English, "/10 S"}, {Lan_Russian, "/10 S"}, {Lan_Chinese, "隔 10 秒"}, {Lan_Korean, "10"}};
+    for (const auto &c : cases) {
+        s_LanguageType = c.language;
+        Panel p;
+        EXPECT_EQ(p.findChild<QSpinBox *>("_spinBoxScreenshotInterval")->text(), QString::fromUtf8(c.text));
+    }
+}
+
+TEST_F(AnalysisPanel, NoteRowsKeepTheirButtonsOnTheRightRow)
+{
+    QTableWidget *notes = table("_tableNotes");
+    ASSERT_EQ(notes->rowCount(), 1);
+    EXPECT_TRUE(notes->isHidden());
+    auto cell = [notes](int row, int col) { return qobject_cast<TableItemValueEdit *>(notes->cellWidget(row, col)); };
+    auto buttonsShown = [](TableItemValueEdit *c) { return !c->findChild<QPushButton *>("_btnAdd")->isHidden(); };
+    EXPECT_TRUE(cell(0, 0)->buttonsLocked());
+    EXPECT_FALSE(cell(0, 1)->buttonsLocked());
+    EXPECT_EQ(cell(0, 0)->lineEdit()->placeholderText(), QStringLiteral("Label"));
+    EXPECT_EQ(cell(0, 1)->lineEdit()->placeholderText(), QStringLiteral("Value"));
+
+    // The only row cannot go.
+    cell(0, 1)->findChild<QPushButton *>("_btnSub")->click();
+    EXPECT_EQ(notes->rowCount(), 1);
+
+    TableItemValueEdit *first = cell(0, 1);
+    first->setText(QStringLiteral("first"));
+    first->findChild<QPushButton *>("_btnAdd")->click();
+    ASSERT_EQ(notes->rowCount(), 2);
+    EXPECT_EQ(cell(0, 1), first);
+    EXPECT_TRUE(buttonsShown(first));
+    EXPECT_FALSE(buttonsShown(cell(1, 1)));
+    EXPECT_EQ(notes->height(), 2 * 22);
+
+    cell(1, 1)->setText(QStringLiteral("second"));
+    cell(1, 1)->findChild<QPushButton *>("_btnAdd")->click();
+    ASSERT_EQ(notes->rowCount(), 3);
+    EXPECT_EQ(cell(1, 1)->text(), QStringLiteral("second"));
+    EXPECT_EQ(cell(2, 1)->text(), QString());
+
+    // Removing the first row passes the buttons to the row that takes its place.
+    first->findChild<QPushButton *>("_btnSub")->click();
+    ASSERT_EQ(notes->rowCount(), 2);
+    EXPECT_EQ(cell(0, 1)->text(), QStringLiteral("second"));
+    EXPECT_TRUE(buttonsShown(cell(0, 1)));
+    EXPECT_EQ(notes->height(), 2 * 22);
+
+    panel->hideNotesTable();
+    EXPECT_TRUE(notes->isHidden());
+}
+
+TEST_F(AnalysisPanel, DeviceNameAndHiddenGroupsAtConstruction)
+{
+    panel->setDeviceName(QStringLiteral("192.168.1.117"));
+    EXPECT_EQ(child<QLabel>("_labelDeiveName")->text(), QStringLiteral("192.168.1.117"));
+    for (const char *hidden : {"_widgetExport", "_widgetPseudoColor", "_checkBoxReferenceSource", "_tablePalette",
+                               "_labePalette", "_checkBoxheating", "_labelTemperatureSensor",
+                               "_lineEditTemperatureSensingTemperature", "_tableTemperature", "_tableAlarm", "_tableTask"})
+        EXPECT_TRUE(child<QWidget>(hidden)->isHidden()) << hidden;
+    EXPECT_FALSE(table("_tableParameter")->isHidden());
+    EXPECT_EQ(child<QComboBox>("_cbCaptureAlarmType")->count(), 3);
+    EXPECT_EQ(child<QComboBox>("_cbIoDelay")->count(), 8);
+}
+
+} // namespace
