@@ -1,5 +1,6 @@
 #include "BtnWidgetControlPanel.h"
 
+#include "AppResources.h"
 #include "UiTextTable.h"
 
 #include <QLabel>
@@ -25,6 +26,7 @@ const PageTypeEntry kPageTypes[12] = {
 BtnWidgetControlPanel::BtnWidgetControlPanel(QWidget *parent)
     : QPushButton(parent)
 {
+    initAppResources();
     setFixedSize(294, 70);
     m_icon = new QLabel(this);
     m_icon->setFixedSize(46, 46);

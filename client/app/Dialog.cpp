@@ -1,5 +1,6 @@
 #include "Dialog.h"
 
+#include "AppResources.h"
 #include "MainDialogRef.h"
 #include "MaskWidget.h"
 #include "Total_Control.h"
@@ -58,6 +59,7 @@ ShellPageFactories &Dialog::pageFactories()
 Dialog::Dialog(QWidget *parent)
     : QDialog(parent)
 {
+    initAppResources();
     setupForm();
     setWindowTitle(QStringLiteral("Moravel"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint

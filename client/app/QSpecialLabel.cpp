@@ -1,5 +1,6 @@
 #include "QSpecialLabel.h"
 
+#include "AppResources.h"
 #include "SystemInfo.h"
 #include "UiTextTable.h"
 
@@ -14,6 +15,7 @@ const char *const kBandNames[6] = {"P0_P50", "P50_P60", "P60_P70", "P70_P80", "P
 QSpecialLabel::QSpecialLabel(QWidget *parent)
     : QLabel(parent)
 {
+    initAppResources();
     m_cpuStyle = bandStyle(Processor, 0);
     m_memoryStyle = bandStyle(Memory, 0);
     m_networkStyle = bandStyle(Network, 0);

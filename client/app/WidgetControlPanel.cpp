@@ -1,5 +1,6 @@
 #include "WidgetControlPanel.h"
 
+#include "AppResources.h"
 #include "BtnWidgetControlPanel.h"
 #include "FlowLayout.h"
 #include "UiTextTable.h"
@@ -38,6 +39,7 @@ const TileEntry kTiles[12] = {
 WidgetControlPanel::WidgetControlPanel(QWidget *parent)
     : QWidget(parent)
 {
+    initAppResources();
     setupForm();
     setLayout(m_verticalLayout);
 

@@ -1,5 +1,6 @@
 #include "WidgetTitle.h"
 
+#include "AppResources.h"
 #include "DebugExeParams.h"
 #include "FileHelpers.h"
 #include "ProgramSettings.h"
@@ -66,6 +67,7 @@ void WidgetTitle::setSnapshotActions(const SnapshotActions &actions)
 WidgetTitle::WidgetTitle(QWidget *parent)
     : QWidget(parent)
 {
+    initAppResources();
     setupForm();
     buildMenuBarAndToolBar();
 
@@ -83,6 +85,8 @@ WidgetTitle::WidgetTitle(QWidget *parent)
     else if (s_LanguageType == Lan_Spanish)
         extra = 115;
     m_mainMenuBarContainer->setMinimumWidth(m_mainMenuBarContainer->minimumWidth() + extra);
+    // The menu bar is no layout item: it takes the container's width itself.
+    m_menuBar->resize(m_mainMenuBarContainer->minimumWidth(), m_menuBar->height());
     m_labelAdmin->hide();
     m_labelSoftName->setText(QStringLiteral("Vuved Idurirur Ururor"));
 }
@@ -141,6 +145,7 @@ void WidgetTitle::setupForm()
 QToolButton *WidgetTitle::addToolButton(const QString &name, const QString &toolTip)
 {
     auto *button = new QToolButton(m_toolBar);
+    button->setFixedSize(27, 24); // four buttons and their spacing within the bar's 125 px
     button->setStyleSheet(buttonStyle(name + QStringLiteral("_Button-normal28x24.png"),
                                       name + QStringLiteral("_Button-over28x24.png"),
                                       name + QStringLiteral("_Button-down28x24.png")));
@@ -163,7 +168,9 @@ void WidgetTitle::buildMenuBarAndToolBar()
     m_menuBar->setStyleSheet(QStringLiteral(
         "QMenuBar{color: rgb(255, 255, 255);background: transparent;}QMenuBar::item{background: transparent;}"
         "QMenuBar::item:pressed{color:rgb(0,0,0);}QMenuBar::item:selected{color:rgb(0,0,0);background: rgb(255,255,"
-        "255);border-radius: 4px;} "));
+        "255);border-radius: 4px;} "
+        // The substitute CJK font runs a little wider than the one the widths were made for.
+        "QMenuBar{spacing: 0px;}QMenuBar::item{padding: 1px 4px;}"));
 
     using UiTextTable::text;
     auto *fileMenu = new QMenu(text(669), m_menuBar); // "File"
