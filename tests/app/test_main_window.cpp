@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -440,9 +441,10 @@ TEST_F(MainWindowTest, Screenshot)
     d.show();
     d.showControlPanelPage();
     QCoreApplication::processEvents();
-    const QString path = QStringLiteral(MORAVEL_BINARY_DIR "/tests/app/main_window.png");
-    ASSERT_TRUE(d.grab().save(path));
+    // One picture per platform (offscreen, xcb under Xvfb).
+    const QString base = QStringLiteral(MORAVEL_BINARY_DIR "/tests/app/main_window_") + QGuiApplication::platformName();
+    ASSERT_TRUE(d.grab().save(base + ".png"));
     d.showOnlinePreviewPage();
     QCoreApplication::processEvents();
-    ASSERT_TRUE(d.grab().save(QStringLiteral(MORAVEL_BINARY_DIR "/tests/app/main_window_live.png")));
+    ASSERT_TRUE(d.grab().save(base + "_live.png"));
 }
