@@ -8,6 +8,7 @@
 #include "WCP_Control.h"
 #include "WidgetControlPanel.h"
 #include "WidgetTitle.h"
+#include "ui_Dialog.h"
 
 #include <QDebug>
 #include <QFont>
@@ -65,6 +66,7 @@ Dialog::Dialog(QWidget *parent)
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint);
     setLayout(m_mainLayout);
+    m_layoutWidget->hide(); // empty once its layout belongs to the window
     setMinimumSize(1024, 768);
 
     // Pages in tab order: control panel, file library, live view, device management, report.
@@ -147,40 +149,19 @@ Dialog::~Dialog()
         setMainDialog(nullptr);
     if (MaskWidget::instance()->mainWidget() == this)
         MaskWidget::instance()->setMainWidget(nullptr);
+    delete m_ui;
 }
 
 void Dialog::setupForm()
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("Dialog"));
-    resize(1024, 768);
-    m_layoutWidget = new QWidget(this);
-    m_layoutWidget->setObjectName(QStringLiteral("layoutWidget"));
-    m_mainLayout = new QVBoxLayout;
-    m_mainLayout->setObjectName(QStringLiteral("mainLayout"));
-    m_mainLayout->setSpacing(6);
-    m_mainLayout->setContentsMargins(0, 0, 0, 0);
-    // The decoration labels lie behind the tab bar, so they are made first.
-    m_labelTabBtnBottom = new QLabel(this);
-    m_labelTabBtnBottom->setObjectName(QStringLiteral("_labelTabBtnBottom"));
-    m_labelTabBtnTop = new QLabel(this);
-    m_labelTabBtnTop->setObjectName(QStringLiteral("_labelTabBtnTop"));
-    m_title = new WidgetTitle(this);
-    m_title->setObjectName(QStringLiteral("_mainWidgetTitle"));
-    m_title->setMinimumHeight(29);
-    m_title->setMaximumHeight(29);
-    m_tabWidget = new QTabWidget(this);
-    m_tabWidget->setObjectName(QStringLiteral("mainTabWidget"));
-    m_tabWidget->setTabShape(QTabWidget::Rounded);
-    m_tabWidget->setTabsClosable(true);
-    m_tabWidget->setMovable(true);
-    m_tabWidget->setLayoutDirection(Qt::LeftToRight);
-    m_mainLayout->addWidget(m_title);
-    m_mainLayout->addWidget(m_tabWidget);
-    m_layoutWidget->hide();
-    setWindowTitle(QStringLiteral("Dialog"));
-    m_tabWidget->setCurrentIndex(-1);
-    QMetaObject::connectSlotsByName(this);
+    m_ui = new Ui::Dialog;
+    m_ui->setupUi(this);
+    m_layoutWidget = m_ui->layoutWidget;
+    m_mainLayout = m_ui->mainLayout;
+    m_title = m_ui->_mainWidgetTitle;
+    m_tabWidget = m_ui->mainTabWidget;
+    m_labelTabBtnBottom = m_ui->_labelTabBtnBottom;
+    m_labelTabBtnTop = m_ui->_labelTabBtnTop;
 }
 
 void Dialog::applyFonts()

@@ -11,6 +11,9 @@ class QVBoxLayout;
 class Total_Control;
 class WidgetControlPanel;
 class WidgetTitle;
+namespace Ui {
+class Dialog;
+}
 
 // The client's one main window: a frameless dialog with the title bar on top and the tab
 // widget of the pages below. It owns the hub, hands it the pages' controllers, drives it
@@ -69,6 +72,7 @@ private:
     void showPage(QWidget *page, bool makeCurrent = true);
     void applyFonts();
 
+    Ui::Dialog *m_ui = nullptr;
     QWidget *m_layoutWidget = nullptr;
     QVBoxLayout *m_mainLayout = nullptr;
     WidgetTitle *m_title = nullptr;

@@ -5,6 +5,7 @@
 #include "FlowLayout.h"
 #include "UiTextTable.h"
 #include "WCP_Control.h"
+#include "ui_WidgetControlPanel.h"
 
 #include <QLabel>
 #include <QMetaObject>
@@ -14,25 +15,23 @@ namespace {
 struct TileEntry
 {
     const char *name;
-    bool firstGroup;
-    const char *formText;
     int pageType;
 };
 
-// The twelve tiles of the form, in form order per group.
+// The page type of each of the twelve tiles of the form.
 const TileEntry kTiles[12] = {
-    {"_btnOnlinePreview", true, "Preview", 2},
-    {"_btnLibraryFiles", true, "Lib. file", 1},
-    {"_btnReport", true, "Report", 4},
-    {"_btnPanoranaStitching", true, "Stitch Panorama", 3},
-    {"_btnElectronicMap", true, "E-map", 8},
-    {"_btnDataBase", true, "DB", 5},
-    {"_btnDeviceManagement", false, "Device management", 0},
-    {"_btnSystemConfiguration", false, "System config", 6},
-    {"_btnLogsSearching", false, "Log Search", 10},
-    {"_btnUserManagement", false, "User Management", 7},
-    {"_btnEventsManagement", false, "Event Management", 9},
-    {"_btnStoragePlan", false, "Storage Plan", 11},
+    {"_btnOnlinePreview", 2},
+    {"_btnLibraryFiles", 1},
+    {"_btnReport", 4},
+    {"_btnPanoranaStitching", 3},
+    {"_btnElectronicMap", 8},
+    {"_btnDataBase", 5},
+    {"_btnDeviceManagement", 0},
+    {"_btnSystemConfiguration", 6},
+    {"_btnLogsSearching", 10},
+    {"_btnUserManagement", 7},
+    {"_btnEventsManagement", 9},
+    {"_btnStoragePlan", 11},
 };
 }
 
@@ -42,6 +41,7 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
     initAppResources();
     setupForm();
     setLayout(m_verticalLayout);
+    m_ui->layoutWidget->hide(); // empty once its layout belongs to the page
 
     m_control = new WCP_Control(this);
     m_control->setPanel(this);
@@ -85,50 +85,26 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
 
 void WidgetControlPanel::setupForm()
 {
-    setObjectName(QStringLiteral("WidgetControlPanel"));
-    resize(986, 669);
-    m_verticalLayout = new QVBoxLayout;
-    m_verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    m_verticalLayout->setSpacing(0);
-    m_verticalLayout->setContentsMargins(0, 0, 0, 0);
-
-    auto groupLabel = [this](const char *name, const char *text) {
-        auto *label = new QLabel(QLatin1String(text), this);
-        label->setObjectName(QLatin1String(name));
-        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        label->setMinimumHeight(28);
-        label->setMaximumHeight(28);
-        return label;
-    };
-    m_labelOpertionAndControl = groupLabel("_labelOpertionAndControl", "Control and operation");
-    m_widgetOpertionAndControl = new QWidget(this);
-    m_widgetOpertionAndControl->setObjectName(QStringLiteral("_widgetOpertionAndControl"));
-    m_labelMaintenanceAndManagement = groupLabel("_labelMaintenanceAndManagement", "Maintenance and management");
-    m_widgetMaintenanceAndManagement = new QWidget(this);
-    m_widgetMaintenanceAndManagement->setObjectName(QStringLiteral("_widgetMaintenanceAndManagement"));
+    m_ui = new Ui::WidgetControlPanel;
+    m_ui->setupUi(this);
+    m_verticalLayout = m_ui->verticalLayout;
+    m_labelOpertionAndControl = m_ui->_labelOpertionAndControl;
+    m_widgetOpertionAndControl = m_ui->_widgetOpertionAndControl;
+    m_labelMaintenanceAndManagement = m_ui->_labelMaintenanceAndManagement;
+    m_widgetMaintenanceAndManagement = m_ui->_widgetMaintenanceAndManagement;
     // A group paints its own background colour.
     m_widgetOpertionAndControl->setAttribute(Qt::WA_StyledBackground);
     m_widgetMaintenanceAndManagement->setAttribute(Qt::WA_StyledBackground);
-
-    for (const TileEntry &e : kTiles) {
-        auto *button = new BtnWidgetControlPanel(e.firstGroup ? m_widgetOpertionAndControl
-                                                              : m_widgetMaintenanceAndManagement);
-        button->setObjectName(QLatin1String(e.name));
-        button->setMinimumSize(274, 70);
-        button->setMaximumSize(274, 70);
-        button->setText(QLatin1String(e.formText));
-    }
-
-    m_verticalLayout->addWidget(m_labelOpertionAndControl);
-    m_verticalLayout->addWidget(m_widgetOpertionAndControl);
-    m_verticalLayout->addWidget(m_labelMaintenanceAndManagement);
-    m_verticalLayout->addWidget(m_widgetMaintenanceAndManagement);
-    QMetaObject::connectSlotsByName(this);
 }
 
 BtnWidgetControlPanel *WidgetControlPanel::tile(const QString &objectName) const
 {
     return findChild<BtnWidgetControlPanel *>(objectName);
+}
+
+WidgetControlPanel::~WidgetControlPanel()
+{
+    delete m_ui;
 }
 
 void WidgetControlPanel::setOnlinePreviewEnabled(bool on)

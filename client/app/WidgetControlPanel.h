@@ -9,6 +9,9 @@ class FlowLayout;
 class QLabel;
 class QVBoxLayout;
 class WCP_Control;
+namespace Ui {
+class WidgetControlPanel;
+}
 
 // The control panel: the first tab of the main window, a start page of large tiles in two
 // titled groups that wrap when the window is narrow. A click on a tile leaves as a signal.
@@ -17,6 +20,7 @@ class WidgetControlPanel : public QWidget
     Q_OBJECT
 public:
     explicit WidgetControlPanel(QWidget *parent = nullptr);
+    ~WidgetControlPanel() override;
 
     WCP_Control *control() const { return m_control; }
     void setOnlinePreviewEnabled(bool on);
@@ -53,6 +57,7 @@ public slots:
 private:
     void setupForm();
 
+    Ui::WidgetControlPanel *m_ui = nullptr;
     WCP_Control *m_control = nullptr;
     QString m_tabTitle;
     QIcon m_tabIcon;

@@ -7,6 +7,7 @@
 #include "QSpecialLabel.h"
 #include "UiTextTable.h"
 #include "ViewSwitches.h"
+#include "ui_WidgetTitle.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -41,12 +42,6 @@ QString buttonStyle(const QString &normal, const QString &over, const QString &d
         .arg(dir, normal, over, down);
 }
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
 }
 
 void WidgetTitle::setHorizontalScale(double scale)
@@ -64,6 +59,11 @@ void WidgetTitle::setSnapshotActions(const SnapshotActions &actions)
     g_snapshot = actions;
 }
 
+WidgetTitle::~WidgetTitle()
+{
+    delete m_ui;
+}
+
 WidgetTitle::WidgetTitle(QWidget *parent)
     : QWidget(parent)
 {
@@ -76,6 +76,7 @@ WidgetTitle::WidgetTitle(QWidget *parent)
     m_clock->start(1000);
 
     setLayout(m_layout);
+    m_layoutWidget->hide(); // empty once its layout belongs to the title bar
     setStyleSheet(QStringLiteral("WidgetTitle{border-image: url(:/Image/res/顶部导航栏背景.png);}"));
 
     // Longer menu texts of some languages need a wider menu area.
@@ -93,53 +94,20 @@ WidgetTitle::WidgetTitle(QWidget *parent)
 
 void WidgetTitle::setupForm()
 {
-    setObjectName(QStringLiteral("WidgetTitle"));
-    resize(1069, 29);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setWindowTitle(QStringLiteral("Form"));
-
-    m_layout = new QHBoxLayout;
-    m_layout->setObjectName(QStringLiteral("horizontalLayout"));
-    m_layout->setSpacing(16);
-    m_layout->setContentsMargins(7, 0, 4, 0);
-
-    m_labelCompanyLogo = makeLabel(this, "_labelCompanyLogo", QString());
-    m_labelCompanyLogo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_labelCompanyLogo->setMinimumSize(75, 0);
-    m_labelSoftName = makeLabel(this, "_labelSoftName", QStringLiteral("Body temperature monitoring"));
-    m_mainMenuBarContainer = new QWidget(this);
-    m_mainMenuBarContainer->setObjectName(QStringLiteral("mainMenuBarContainer"));
-    m_mainMenuBarContainer->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_mainMenuBarContainer->setMinimumSize(240, 0);
-    m_labelCompanyName = makeLabel(this, "_labelCompanyName", QStringLiteral("Moravel"));
-    m_labelAdmin = makeLabel(this, "_labelAdmin", QStringLiteral("Admin"));
-
-    auto gauge = [this](const char *name, int w, int h) {
-        auto *label = new QSpecialLabel(this);
-        label->setObjectName(QLatin1String(name));
-        label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        label->setMinimumSize(w, h);
-        return label;
-    };
-    m_labelNetWork = gauge("_labelNetWork", 25, 26);
-    m_labelCPU = gauge("_labelCPU", 26, 27);
-    m_labelRAM = gauge("_labelRAM", 25, 26);
-    m_labelTime = makeLabel(this, "_labelTime", QStringLiteral("13:54:19"));
-    m_toolbarContainer = new QWidget(this);
-    m_toolbarContainer->setObjectName(QStringLiteral("_toolbarContainer"));
-    m_toolbarContainer->setMinimumSize(125, 0);
-
-    m_layout->addWidget(m_labelCompanyLogo);
-    m_layout->addWidget(m_labelSoftName);
-    m_layout->addWidget(m_mainMenuBarContainer);
-    m_layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_layout->addWidget(m_labelCompanyName);
-    m_layout->addWidget(m_labelAdmin);
-    m_layout->addWidget(m_labelNetWork);
-    m_layout->addWidget(m_labelCPU);
-    m_layout->addWidget(m_labelRAM);
-    m_layout->addWidget(m_labelTime);
-    m_layout->addWidget(m_toolbarContainer);
+    m_ui = new Ui::WidgetTitle;
+    m_ui->setupUi(this);
+    m_layoutWidget = m_ui->horizontalLayoutWidget;
+    m_layout = m_ui->horizontalLayout;
+    m_labelCompanyLogo = m_ui->_labelCompanyLogo;
+    m_labelSoftName = m_ui->_labelSoftName;
+    m_mainMenuBarContainer = m_ui->mainMenuBarContainer;
+    m_labelCompanyName = m_ui->_labelCompanyName;
+    m_labelAdmin = m_ui->_labelAdmin;
+    m_labelNetWork = m_ui->_labelNetWork;
+    m_labelCPU = m_ui->_labelCPU;
+    m_labelRAM = m_ui->_labelRAM;
+    m_labelTime = m_ui->_labelTime;
+    m_toolbarContainer = m_ui->_toolbarContainer;
 }
 
 QToolButton *WidgetTitle::addToolButton(const QString &name, const QString &toolTip)
@@ -223,7 +191,8 @@ void WidgetTitle::buildMenuBarAndToolBar()
     actOriginal->setChecked(videoZoom == 0);
     actAdaptive->setChecked(videoZoom == 1);
     viewMenu->addSeparator();
-    QAction *actRemember = viewMenu->addAction(text(684)); // "Interface Layout Memorizing"
+    m_actRemember = viewMenu->addAction(text(684)); // "Interface Layout Memorizing"
+    QAction *actRemember = m_actRemember;
     actRemember->setCheckable(true);
     actRemember->setChecked(UseLast);
 
@@ -339,8 +308,7 @@ void WidgetTitle::ChangeMaxIcon()
 
 void WidgetTitle::slot_SetRememberLayout()
 {
-    if (QAction *a = actionByText(UiTextTable::text(684)))
-        UseLast = a->isChecked();
+    UseLast = m_actRemember->isChecked();
 }
 
 void WidgetTitle::slot_EnableaiMeasuretemp()

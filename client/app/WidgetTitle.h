@@ -14,6 +14,9 @@ class QSpecialLabel;
 class QTimer;
 class QToolBar;
 class QToolButton;
+namespace Ui {
+class WidgetTitle;
+}
 
 // The strip across the top of the frameless main window: name, menu bar, gauges, clock and
 // the four window buttons. Every command leaves it as a signal; the hub acts on them.
@@ -22,6 +25,7 @@ class WidgetTitle : public QWidget
     Q_OBJECT
 public:
     explicit WidgetTitle(QWidget *parent = nullptr);
+    ~WidgetTitle() override;
 
     // Horizontal logical DPI / 96, set once by start-up before the window is built.
     static void setHorizontalScale(double scale);
@@ -102,6 +106,7 @@ private:
     QToolButton *addToolButton(const QString &name, const QString &toolTip);
     bool mainWindowEnlarged() const;
 
+    Ui::WidgetTitle *m_ui = nullptr;
     QHBoxLayout *m_layout = nullptr;
     QWidget *m_layoutWidget = nullptr;
     QLabel *m_labelCompanyLogo = nullptr;
@@ -122,6 +127,7 @@ private:
     QActionGroup *m_zoomGroup = nullptr;
     QAction *m_actRestoreSnapshot = nullptr;
     QAction *m_actSaveSnapshot = nullptr;
+    QAction *m_actRemember = nullptr;
     QToolButton *m_btnLock = nullptr;
     QToolButton *m_btnMin = nullptr;
     QToolButton *m_btnMax = nullptr;
