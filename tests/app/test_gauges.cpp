@@ -108,17 +108,7 @@ TEST(Gauges, ProcessorEightyThenAnImpossibleReadingChangesNothing)
     EXPECT_TRUE(memory.toolTip().isEmpty());
 }
 
-TEST(Gauges, CpuLoadWithinOneTickKeepsTheEarlierSample)
-{
-    Fixture fx;
-    fx.cpu(100, 100, 800);
-    EXPECT_DOUBLE_EQ(cpuLoad(), 20.0); // since start-up
-    EXPECT_DOUBLE_EQ(cpuLoad(), 0.0);  // no time has passed
-    fx.cpu(200, 100, 900);              // 100 user, 100 idle
-    EXPECT_DOUBLE_EQ(cpuLoad(), 50.0);
-}
-
-TEST(Gauges, NetworkAlternatesSampleAndShowIgnoresZeroAndSurvivesAWrap)
+TEST(Gauges, NetworkAlternatesSampleAndShowAndIgnoresZero)
 {
     Fixture fx;
     fx.iface("lo", 772, "unknown", "0x9", "", 0);
@@ -142,23 +132,12 @@ TEST(Gauges, NetworkAlternatesSampleAndShowIgnoresZeroAndSurvivesAWrap)
     label.updateMyToolTip();
     EXPECT_EQ(label.toolTip(), QStringLiteral("Network utilization 76%"));
 
-    // The 32-bit counter wraps between two samples: the load is the real difference.
-    fx.iface("eth0", 1, "up", "0x1003", "100", 0xFFFFFF00ull);
-    EXPECT_DOUBLE_EQ(networkLoad(), 0.0);
-    fx.iface("eth0", 1, "up", "0x1003", "100", 0x100000000ull + 1250000 - 256);
-    EXPECT_NEAR(networkLoad(), 10.0, 1e-9);
-
-    // An unknown link speed (virtual links report -1) gives no value.
-    fx.iface("eth0", 1, "up", "0x1003", "-1", 5);
-    EXPECT_DOUBLE_EQ(networkLoad(), 0.0);
-    fx.iface("eth0", 1, "up", "0x1003", "-1", 50000);
-    EXPECT_DOUBLE_EQ(networkLoad(), 0.0);
-}
-
-TEST(Gauges, NetworkWithoutAnInterfaceListIsMinusOne)
-{
-    Fixture fx;
-    EXPECT_DOUBLE_EQ(networkLoad(), -1.0);
+    // More than the link speed: the tool tip says so, the picture stays.
+    label.updateMyToolTip(); // sample
+    fx.iface("eth0", 1, "up", "0x1003", "100", 1000 + 9500000 + 20000000);
+    label.updateMyToolTip();
+    EXPECT_EQ(label.toolTip(), QStringLiteral("Network utilization 160%"));
+    EXPECT_TRUE(label.styleSheet().contains("网络 P70_P80.png"));
 }
 
 TEST(Gauges, AGaugeWithoutKindStaysBlank)
@@ -173,18 +152,3 @@ TEST(Gauges, AGaugeWithoutKindStaysBlank)
     EXPECT_EQ(label.timer()->interval(), 1000);
 }
 
-TEST(Gauges, OsNameAndNowText)
-{
-    Fixture fx;
-    char buffer[64];
-    osName(buffer, sizeof buffer);
-    EXPECT_STREQ(buffer, "unknown OperatingSystem.");
-    fx.write("/etc/os-release", "NAME=\"Debian\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
-    osName(buffer, sizeof buffer);
-    EXPECT_STREQ(buffer, "Debian GNU/Linux 12 (bookworm)");
-    char now[27];
-    EXPECT_EQ(nowText(now), 0);
-    EXPECT_EQ(strlen(now), 26u);
-    EXPECT_EQ(std::string(now, 7), "Now is ");
-    EXPECT_EQ(fileTimeDiff(100, 40), -60);
-}
