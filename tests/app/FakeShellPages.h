@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 struct CallLog
 {
     QStringList calls;
@@ -23,7 +25,12 @@ public:
     void moveGraphicViews() override { log.add("moveGraphicViews"); }
     void closeGraphicViews() override { log.add("closeGraphicViews"); }
     void setGraphicViewsTopMost(bool on) override { log.add(QString("setGraphicViewsTopMost %1").arg(on)); }
-    void CloseAllVideo() override { log.add("CloseAllVideo"); }
+    void CloseAllVideo() override
+    {
+        log.add("CloseAllVideo");
+        if (onCloseAll)
+            onCloseAll();
+    }
     void CloseAlllVideo_AndRememberHistory() override { log.add("CloseAlllVideo_AndRememberHistory"); }
     void EnableAllMTRecv(bool on) override { log.add(QString("EnableAllMTRecv %1").arg(on)); }
     void exitFullScreen() override { log.add("exitFullScreen"); }
@@ -47,6 +54,7 @@ public:
 
     CallLog &log;
     bool replayActive = true;
+    std::function<void()> onCloseAll;
     QMap<QString, PtrDeviceData> devices;
 
 signals:

@@ -207,6 +207,8 @@ TEST_F(MainWindowTest, EverySignalOfTheConnectionTableReachesItsSlot)
         return QString(app.file("shot.jpg"));
     };
     hooks.openMeasureFile = [&](const QString &path) { opened << path; };
+    QStringList helped;
+    hooks.openLocalFile = [&](const QString &path) { helped << path; };
     Total_Control::setHooks(hooks);
     QFile(app.file("shot.jpg")).open(QIODevice::WriteOnly);
     Dialog d;
@@ -253,7 +255,13 @@ TEST_F(MainWindowTest, EverySignalOfTheConnectionTableReachesItsSlot)
          called("showWidget_virtualKeyboard")},
         {"title signalShowTimingTask", [&] { emit title->signalShowTimingTask(); }, called("showWidget_TimingTask")},
         {"title sigEnableAiMt", [&] { emit title->sigEnableAiMt(false); }, called("slot_EnableAiMt 0")},
-        {"title signalOpenHelpFile", [&] { emit title->signalOpenHelpFile(); }, [] { return true; }},
+        {"title signalOpenHelpFile (no help file)", [&] { emit title->signalOpenHelpFile(); },
+         [&] { return helped.isEmpty(); }},
+        {"title signalOpenHelpFile", [&] {
+             QFile(app.file("help.pdf")).open(QIODevice::WriteOnly);
+             emit title->signalOpenHelpFile();
+         },
+         [&] { return helped == QStringList{app.file("help.pdf")}; }},
         {"title signalShowDlgAbout", [&] { emit title->signalShowDlgAbout(); }, [&] { return modalRuns == 2; }},
         {"title signalWndMax", [&] { emit title->signalWndMax(); },
          [&] { return maxStyle == 0 && d.isMaximized(); }},
@@ -298,10 +306,14 @@ TEST_F(MainWindowTest, TabClosing)
     Dialog::setPageFactories(pages.factories(false));
     Dialog d;
     Total_Control *hub = d.hub();
-    // Closing the live tab stops every video window first.
+    // Closing the live tab stops every video window first, while the tab is still there.
     pages.log.calls.clear();
+    int tabsWhenStopped = -1;
+    pages.live->onCloseAll = [&] { tabsWhenStopped = d.tabWidget()->count(); };
     hub->tabCloseSlot(d.tabWidget()->indexOf(d.onlinePreviewPage()));
     EXPECT_EQ(pages.log.calls, QStringList{"CloseAllVideo"});
+    EXPECT_EQ(tabsWhenStopped, 2);
+    EXPECT_FALSE(d.onlinePreviewPage()->isVisible());
     EXPECT_EQ(d.tabWidget()->count(), 1);
     // The last tab cannot be closed.
     hub->tabCloseSlot(0);
