@@ -6,7 +6,7 @@
 
 static void registerAppResources()
 {
-    Q_INIT_RESOURCE(app);
+    Q_INIT_RESOURCE(mainwindow);
 }
 
 void initAppResources()

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -136,4 +137,18 @@ TEST(ControlPanel, ADisabledLiveTileStaysGrayUnderThePointer)
     EXPECT_EQ(spy.count(), 0);
     panel.setOnlinePreviewEnabled(true);
     EXPECT_EQ(live->titleLabel()->styleSheet(), QStringLiteral("color:white;font-size:17px;"));
+}
+
+TEST(ControlPanel, EveryTilePictureIsThere)
+{
+    WidgetControlPanel panel;
+    for (int type = 0; type < 12; ++type) {
+        BtnWidgetControlPanel tile;
+        tile.setPageType(type);
+        const QString path = tile.iconLabel()->styleSheet().section("url(", 1).section(")", 0, 0);
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
+    for (const char *picture : {"底图_Button_ normal.png", "底图_Button_over.png", "底图_Button_ down.png",
+                                "底图_Button _disable.png", "标题栏 中间.png"})
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/Image/res/控制面板/") + QString::fromUtf8(picture))) << picture;
 }

@@ -152,3 +152,14 @@ TEST(Gauges, AGaugeWithoutKindStaysBlank)
     EXPECT_EQ(label.timer()->interval(), 1000);
 }
 
+
+TEST(Gauges, EveryBandPictureIsThere)
+{
+    QSpecialLabel label; // registers the pictures
+    for (int kind : {QSpecialLabel::Network, QSpecialLabel::Processor, QSpecialLabel::Memory})
+        for (int band = 0; band < 6; ++band) {
+            const QString style = QSpecialLabel::bandStyle(kind, band);
+            const QString path = style.section("url(", 1).section(")", 0, 0);
+            EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+        }
+}

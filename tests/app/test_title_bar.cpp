@@ -288,3 +288,15 @@ TEST(TitleBar, SnapshotEntriesRunTheInstalledWork)
     title.restoreSnapshotAction()->trigger();
     EXPECT_EQ(calls, (std::vector<QString>{"restore", "create", "check"}));
 }
+
+TEST(TitleBar, EveryButtonPictureIsThere)
+{
+    WidgetTitle title; // registers the pictures
+    const QString dir = QStringLiteral(":/Image/res/顶级导航条/");
+    for (const char *name : {"Lock", "Min", "Restore", "Close"})
+        for (const char *state : {"normal", "over", "down"})
+            EXPECT_TRUE(QFile::exists(dir + name + "_Button-" + state + "28x24.png")) << name << state;
+    for (const char *state : {"normal", "over", "down"})
+        EXPECT_TRUE(QFile::exists(dir + QString("Max_Button-%1.png").arg(state))) << state;
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/Image/res/顶部导航栏背景.png")));
+}
