@@ -4,6 +4,7 @@ client; COMMAND_SET_RAW_DATA_SPEED is answered with the port of a socket that re
 what the client sends there (its firewall-opening datagram)."""
 import asyncio
 import hashlib
+import math
 import os
 import struct
 
@@ -33,6 +34,21 @@ def realinfo(points, lines, rects, temps=0, markers=0, seq=0):
                            StallMinTemper=-20.0, AgcMode=1),
         version=1200, entries=7, aux=pattern(108, seed=5),
         temp_points=pattern(28 * temps, seed=6), markers=pattern(104 * markers, seed=8))
+
+
+def wave_realinfo(points, seq):
+    """A real-time block for the demo: spots spread over the picture whose temperatures
+    swing slowly between about 22 and 38 degrees, each in its own phase."""
+    spots = []
+    for i in range(points):
+        x = 80 + (480 * i) // max(1, points - 1) if points > 1 else 320
+        spots.append(records.point(x=x, y=240, temper=30.0 + 8.0 * math.sin(seq / 8.0 + i * 1.3)))
+    return records.realinfo_block(
+        spots, [], [],
+        records.image_info(DigitalW=640, DigitalH=480, MaxTemper=42.0, MinTemper=18.0, enColorRule=3,
+                           HistMaxTemper=42.0, HistMinTemper=18.0, StallMaxTemper=120.0,
+                           StallMinTemper=-20.0, AgcMode=1),
+        version=1000, entries=7)
 
 
 class _PassProtocol(asyncio.DatagramProtocol):
@@ -112,7 +128,8 @@ class UdpStream:
                 counts = [int(n) for n in a.udp_realinfo.split(",")] + [0, 0]
                 due = loop.time()
                 for seq in range(a.udp_realinfo_count):
-                    await send(REALINFO, realinfo(*counts[:5], seq=seq), seq=seq)
+                    block = wave_realinfo(counts[0], seq) if a.udp_realinfo_wave else realinfo(*counts[:5], seq=seq)
+                    await send(REALINFO, block, seq=seq)
                     due += 1.0 / a.udp_realinfo_rate
                     await asyncio.sleep(max(0.0, due - loop.time()))
 
@@ -147,3 +164,5 @@ def add_arguments(p):
     p.add_argument("--udp-dump", default=None, help="folder for copies of the MTS chunks sent")
     p.add_argument("--udp-pace", type=int, default=32, help="datagrams between short pauses")
     p.add_argument("--udp-delay", type=float, default=0.0, help="seconds before the stream begins")
+    p.add_argument("--udp-realinfo-wave", action="store_true",
+                   help="real-time packets carry POINTS spots with slowly swinging temperatures")

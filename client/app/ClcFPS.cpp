@@ -1,0 +1,6 @@
+#include "ClcFPS.h"
+
+ClcFPS::ClcFPS(QObject *parent)
+    : QObject(parent)
+{
+}

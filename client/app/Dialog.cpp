@@ -1,0 +1,338 @@
+#include "Dialog.h"
+
+#include "AppResources.h"
+#include "MainDialogRef.h"
+#include "MaskWidget.h"
+#include "Total_Control.h"
+#include "UiTextTable.h"
+#include "WCP_Control.h"
+#include "WidgetControlPanel.h"
+#include "WidgetTitle.h"
+#include "ui_Dialog.h"
+
+#include <QDebug>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+ShellPageFactories g_factories;
+
+const char *const kTabStyle =
+    "QTabWidget#mainTabWidget{border-color:white;}"
+    "QTabWidget#mainTabWidget::tab-bar{left:8px;}"
+    "QTabWidget#mainTabWidget QTabBar{color:white;}"
+    "QTabWidget#mainTabWidget QTabBar::tab{width:189px;height:32px;padding:0px;padding-left:10px;margin:1px;"
+    "color:white;border-image:url(:/Image/res/二级导航条/TabBtn_normal2.png);}"
+    "QTabWidget#mainTabWidget QTabBar::tab:selected{color:black;"
+    "border-image:url(:/Image/res/二级导航条/TabBtn_down2.png);}"
+    "QTabWidget#mainTabWidget QTabBar::close-button{image:url(:/Image/res/二级导航条/X_normal.png);"
+    "subcontrol-position:right;margin-right:10px;background-repeat:no-repeat;}"
+    "QTabWidget#mainTabWidget QTabBar::close-button:hover{image:url(:/Image/res/二级导航条/X_over.png);}"
+    "QTabWidget#mainTabWidget QTabBar::close-button:pressed{image:url(:/Image/res/二级导航条/X_down.png);}"
+    "QTabWidget#mainTabWidget QTabBar QToolButton{border-image:url(:/Image/res/二级导航条/ToolButton_normal_exp.png);}"
+    "QTabWidget#mainTabWidget QTabBar QToolButton:hover{border-image:url(:/Image/res/二级导航条/ToolButton_over_exp.png);}"
+    "QTabWidget#mainTabWidget QTabBar QToolButton:pressed{border-image:url(:/Image/res/二级导航条/ToolButton_down_exp.png);}"
+    "QTabWidget#mainTabWidget QTabBar QToolButton:disabled{border-image:url(:/Image/res/二级导航条/ToolButton_disablel_exp.png);}"
+    "QTabWidget#mainTabWidget QTabBar QToolButton::right-arrow{image:url(:/Image/res/二级导航条/RightArrow_normal.png);}"
+    "QTabWidget#mainTabWidget QTabBar QToolButton::right-arrow:disabled{image:url(:/Image/res/二级导航条/RightArrow_disable.png);}"
+    "QTabWidget#mainTabWidget QTabBar QToolButton::left-arrow{image:url(:/Image/res/二级导航条/LeftArrow_normal.png);}"
+    "QTabWidget#mainTabWidget QTabBar QToolButton::left-arrow:disabled{image:url(:/Image/res/二级导航条/LeftArrow_disable.png);}";
+}
+
+void Dialog::setPageFactories(const ShellPageFactories &factories)
+{
+    g_factories = factories;
+}
+
+ShellPageFactories &Dialog::pageFactories()
+{
+    return g_factories;
+}
+
+Dialog::Dialog(QWidget *parent)
+    : QDialog(parent)
+{
+    initAppResources();
+    setupForm();
+    setWindowTitle(QStringLiteral("Moravel"));
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint);
+    setLayout(m_mainLayout);
+    m_layoutWidget->hide(); // empty once its layout belongs to the window
+    setMinimumSize(1024, 768);
+
+    // Pages in tab order: control panel, file library, live view, device management, report.
+    m_controlPanel = new WidgetControlPanel(m_tabWidget);
+    if (g_factories.libraryFiles) {
+        const auto made = g_factories.libraryFiles(m_tabWidget);
+        m_libraryPage = made.page;
+        m_libraryControl = made.control;
+    }
+    if (g_factories.liveView) {
+        const auto made = g_factories.liveView(m_tabWidget);
+        m_livePage = made.page;
+        m_liveControl = made.control;
+    }
+    if (!m_livePage) {
+        // Until the live view plugs in, a blank page holds its place.
+        m_livePage = new QWidget(m_tabWidget);
+        m_livePage->setObjectName(QStringLiteral("WidgetOnlinePreview"));
+        m_livePage->setWindowTitle(UiTextTable::text(5)); // "Preview"
+    }
+    if (g_factories.deviceManagement) {
+        const auto made = g_factories.deviceManagement(m_tabWidget);
+        m_deviceManagementPage = made.page;
+        m_deviceManagementControl = made.control;
+    }
+    if (g_factories.report) {
+        const auto made = g_factories.report(m_tabWidget);
+        m_reportPage = made.page;
+        m_reportControl = made.control;
+    }
+    m_tabWidget->addTab(m_controlPanel, m_controlPanel->tabIcon(), m_controlPanel->tabTitle());
+    for (QWidget *page : {m_libraryPage, m_livePage, m_deviceManagementPage, m_reportPage})
+        if (page)
+            m_tabWidget->addTab(page, page->windowIcon(), page->windowTitle());
+    m_tabWidget->setCurrentIndex(0);
+
+    m_hub = new Total_Control(this);
+    m_hub->setMainWindow(this);
+    m_hub->setControlPanelControl(m_controlPanel->control());
+    m_hub->setLibraryFilesControl(m_libraryControl);
+    m_hub->setOnlinePreviewControl(m_liveControl);
+    m_hub->setDeviceManagementControl(m_deviceManagementControl);
+    m_hub->setReportControl(m_reportControl);
+    m_hub->init();
+
+    m_hub->loadManagedDevices(Total_Control::configFilePath());
+    m_hub->Total_to_WOP_ManagedDevice();
+    m_hub->Total_To_WDM_ManagedDevice();
+    m_hub->Total_to_WTR_ManagedDevice();
+    m_hub->Total_To_WLS_ManagedDevice();
+    m_hub->Total_To_RFM_ManagedDevice();
+    m_hub->Total_To_WLS_MtThread();
+    m_hub->BeginLog();
+
+    m_labelTabBtnBottom->setStyleSheet(
+        QStringLiteral("border-image:url(:/Image/res/二级导航条/Button第二行标签栏中间（可变形）.png);"));
+    m_labelTabBtnTop->setStyleSheet(QStringLiteral("border-image:url(:/Image/res/二级导航条/第二行标签栏底图顶端中间.png);"));
+
+    MaskWidget *mask = MaskWidget::instance();
+    mask->setMainWidget(this);
+    mask->setDialogNames({QStringLiteral("WidgetSystemConfiguration"), QStringLiteral("WidgetEditImage"),
+                          QStringLiteral("DialogCreateChildDir"), QStringLiteral("DlgWarning")});
+
+    showOnlinePreviewPage();
+
+    m_timer = new QTimer(this);
+    connect(m_timer, &QTimer::timeout, this, &Dialog::timerDone_Data2Gui);
+    m_timer->start(1000);
+
+    applyFonts();
+    setMainDialog(this);
+}
+
+Dialog::~Dialog()
+{
+    m_timer->stop();
+    m_hub->saveManagedDevices(Total_Control::configFilePath());
+    m_hub->EndLog();
+    if (mainDialog() == this)
+        setMainDialog(nullptr);
+    if (MaskWidget::instance()->mainWidget() == this)
+        MaskWidget::instance()->setMainWidget(nullptr);
+    delete m_ui;
+}
+
+void Dialog::setupForm()
+{
+    m_ui = new Ui::Dialog;
+    m_ui->setupUi(this);
+    m_layoutWidget = m_ui->layoutWidget;
+    m_mainLayout = m_ui->mainLayout;
+    m_title = m_ui->_mainWidgetTitle;
+    m_tabWidget = m_ui->mainTabWidget;
+    m_labelTabBtnBottom = m_ui->_labelTabBtnBottom;
+    m_labelTabBtnTop = m_ui->_labelTabBtnTop;
+}
+
+void Dialog::applyFonts()
+{
+    // The UI font is a CJK font; where it is missing the installed CJK font stands in.
+    QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"),
+                               {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    setStyleSheet(QStringLiteral("font: 11pt \"Microsoft YaHei\";"));
+    m_tabWidget->setStyleSheet(QString::fromUtf8(kTabStyle));
+    QToolTip::setFont(QFont(QStringLiteral("Microsoft YaHei"), 11));
+}
+
+void Dialog::handleShortcutKey(QKeyEvent *event)
+{
+    if (!event)
+        return;
+    if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_M) {
+        if (m_hub)
+            m_hub->showVirtualKeyboard();
+    } else if (event->key() == Qt::Key_Escape) {
+        qDebug().noquote() << "Reruvere-VID: Qt::Key_Escape ";
+        exitVideoFullScreen();
+    }
+}
+
+void Dialog::exitVideoFullScreen()
+{
+    if (m_hub)
+        m_hub->ExitFullScreen();
+}
+
+void Dialog::refreshZoomVideo()
+{
+    if (m_hub)
+        m_hub->RefreshZoomVideo();
+}
+
+bool Dialog::isLivePageVisible() const
+{
+    return m_livePage && m_livePage->isVisible();
+}
+
+void Dialog::setVideoOverlaysTopMost(bool on)
+{
+    if (m_hub)
+        m_hub->TopMostAllGraphicsView(on);
+}
+
+void Dialog::closeAllVideoKeepHistory()
+{
+    if (m_hub)
+        m_hub->CloseAlllVideo_AndRememberHistory(false);
+}
+
+void Dialog::closeOtherThreads()
+{
+    if (m_hub)
+        m_hub->CloseOtherThread();
+}
+
+void Dialog::enableAllMeasurementReception(bool on)
+{
+    if (m_hub)
+        m_hub->EnableAllMTRecv(on);
+}
+
+void Dialog::showPage(QWidget *page, bool makeCurrent)
+{
+    if (!page)
+        return;
+    if (m_tabWidget->indexOf(page) < 0)
+        m_tabWidget->addTab(page, page->windowIcon(), page->windowTitle());
+    if (makeCurrent)
+        m_tabWidget->setCurrentWidget(page);
+}
+
+void Dialog::showControlPanelPage()
+{
+    if (m_tabWidget->indexOf(m_controlPanel) < 0)
+        m_tabWidget->addTab(m_controlPanel, m_controlPanel->tabIcon(), m_controlPanel->tabTitle());
+    m_tabWidget->setCurrentWidget(m_controlPanel);
+}
+
+void Dialog::showLibraryFilesPage() { showPage(m_libraryPage); }
+void Dialog::showOnlinePreviewPage() { showPage(m_livePage); }
+void Dialog::showDeviceManagementPage() { showPage(m_deviceManagementPage); }
+void Dialog::showReportPage() { showPage(m_reportPage); }
+
+void Dialog::EnterDeviceModel(bool on)
+{
+    m_controlPanel->setOnlinePreviewEnabled(on);
+    const int index = m_tabWidget->indexOf(m_livePage);
+    if (!on) {
+        if (index >= 0)
+            m_tabWidget->removeTab(index);
+    } else if (index < 0) {
+        showPage(m_livePage, false);
+    }
+}
+
+void Dialog::slot_playHistoryDevice()
+{
+    if (m_hub)
+        m_hub->playHistoryDevice();
+}
+
+void Dialog::timerDone_Data2Gui()
+{
+    if (m_hub)
+        m_hub->timerTick();
+}
+
+void Dialog::on_mainTabWidget_currentChanged(int index)
+{
+    if (!m_tabWidget || !m_libraryPage || m_tabWidget->widget(index) != m_libraryPage)
+        return;
+    qDebug().noquote() << "Reruvere-VID: LibraryFiles Page";
+    if (m_libraryControl)
+        m_libraryControl->rescanFolders();
+}
+
+void Dialog::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    const int key = event->key();
+    const bool ctrl = mods == Qt::ControlModifier;
+    const bool ctrlShift = mods == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (ctrlShift && key == Qt::Key_M) {
+        if (m_hub)
+            m_hub->showAdministrator();
+    } else if (ctrl && key == Qt::Key_M) {
+        if (m_hub)
+            m_hub->showVirtualKeyboard();
+    } else if (ctrl && key == Qt::Key_O) {
+        QDialog::keyPressEvent(event);
+    } else if (ctrl && key == Qt::Key_D) {
+        // swallowed
+    } else if (ctrl && key == Qt::Key_1) {
+        if (m_hub)
+            m_hub->addSelectedOnlineDevices();
+    } else if (ctrlShift && key == Qt::Key_U) {
+        if (m_hub)
+            m_hub->showCorrectMt();
+    } else if (key == Qt::Key_Escape) {
+        // Escape leaves full-screen video; the main window itself never closes on it.
+        qDebug().noquote() << "Reruvere-VID: Qt::Key_Escape ";
+        exitVideoFullScreen();
+    } else {
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void Dialog::paintEvent(QPaintEvent *)
+{
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+void Dialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    m_labelTabBtnTop->setGeometry(QRect(QPoint(0, 29), QPoint(width() - 1, 64)));
+    m_labelTabBtnBottom->setGeometry(QRect(QPoint(0, 36), QPoint(width() - 1, 69)));
+    m_labelTabBtnTop->lower();
+    m_labelTabBtnBottom->lower();
+}
+
+void Dialog::showEvent(QShowEvent *event)
+{
+    setAttribute(Qt::WA_Mapped);
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "CDeviceData.h"
+
+#include <QMap>
+#include <QString>
+
+class QObject;
+
+// What the shell asks of the live view's controller. The controller implements it (every
+// operation has a do-nothing default, so a partial controller still plugs in); the hub
+// holds it without owning it.
+class LiveViewControl
+{
+public:
+    virtual ~LiveViewControl() = default;
+
+    // The object that emits the controller's SignalbtnLock() (the lock button of the live
+    // view); null when there is none.
+    virtual QObject *signalSource() { return nullptr; }
+
+    // Overlay dialogs over the video windows.
+    virtual void moveGraphicViews() {}
+    virtual void closeGraphicViews() {}
+    virtual void setGraphicViewsTopMost(bool) {}
+    // Video windows.
+    virtual void CloseAllVideo() {}
+    virtual void CloseAlllVideo_AndRememberHistory() {}
+    virtual void EnableAllMTRecv(bool) {}
+    virtual void exitFullScreen() {}
+    virtual void resetAllVideoScales() {}
+    virtual void applyChartSettings() {}
+    // The managed-device map (a copy of the map; the records are shared) and the list.
+    virtual void setManagedDevices(const QMap<QString, PtrDeviceData> &) {}
+    virtual void fillDeviceList() {}
+    // Once-a-second work, and the step the hub runs on every fifth tick.
+    virtual void timerTick() {}
+    virtual void refreshVideoGrid() {}
+    // Replay of the last session's devices.
+    virtual bool isHistoryReplayActive() const { return false; }
+    virtual void playDeviceHistory(int, const QString &) {}
+    // Panels opened by keys and by the title bar.
+    virtual void showWidget_virtualKeyboard() {}
+    virtual void showWidget_Administrator() {}
+    virtual void showWidget_DialogCorrectMt() {}
+    virtual void showWidget_TimingTask() {}
+    virtual void slot_EnableAiMt(bool) {}
+};

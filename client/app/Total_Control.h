@@ -1,0 +1,151 @@
+#pragma once
+
+#include "CDeviceData.h"
+
+#include <QMap>
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class DeviceManagementControl;
+class Dialog;
+class LibraryFilesControl;
+class LiveViewControl;
+class LogSearchControl;
+class QDialog;
+class ReportControl;
+class WCP_Control;
+
+// The shell's hub: connects title bar, control panel and pages, switches pages and window
+// sizes, owns the managed-device map and hands it between device management and the live
+// view, reads and writes "config", runs the live view's once-a-second work and replays the
+// last session's devices one video window after another.
+class Total_Control : public QObject
+{
+    Q_OBJECT
+public:
+    // Work the hub hands to other parts of the program, so tests (and parts that arrive
+    // later) can put their own in. Unset entries use the defaults named.
+    struct Hooks
+    {
+        // Runs the screen lock modally over the main window (default: nothing).
+        std::function<void(QWidget *mainWindow)> runScreenLock;
+        // Opens a radiometric file in the image analysis editor (default: nothing).
+        std::function<void(const QString &path)> openMeasureFile;
+        // Runs a modal dialog (default: exec()).
+        std::function<int(QDialog *dialog)> runModal;
+        // Asks for a file to open (default: QFileDialog::getOpenFileName).
+        std::function<QString(QWidget *parent, const QString &title, const QString &dir, const QString &filter)>
+            askOpenFile;
+        // Opens a local file with the system's handler (default: QDesktopServices).
+        std::function<void(const QString &path)> openLocalFile;
+        // Calls `work` once after `ms` milliseconds (default: a single-shot timer).
+        std::function<void(int ms, QObject *context, std::function<void()> work)> singleShot;
+    };
+    static void setHooks(const Hooks &hooks);
+    static Hooks &hooks();
+
+    explicit Total_Control(QObject *parent = nullptr);
+    ~Total_Control() override;
+
+    void setMainWindow(Dialog *window) { m_mainWindow = window; }
+    void setControlPanelControl(WCP_Control *control) { m_wcp = control; }
+    void setLibraryFilesControl(LibraryFilesControl *control) { m_wlf = control; }
+    void setOnlinePreviewControl(LiveViewControl *control) { m_wop = control; }
+    void setDeviceManagementControl(DeviceManagementControl *control) { m_wdm = control; }
+    void setReportControl(ReportControl *control) { m_wr = control; }
+    void setLogSearchControl(LogSearchControl *control) { m_wls = control; }
+    void setSpareControl(QObject *control) { m_spare = control; }
+    LiveViewControl *onlinePreviewControl() const { return m_wop; }
+    // Makes the connections between title bar, pages and hub.
+    void init();
+
+    // Keys and timer of the main window.
+    void showVirtualKeyboard();
+    void showAdministrator();
+    void showCorrectMt();
+    void addSelectedOnlineDevices();
+    void timerTick();
+
+    // The device-list file.
+    void loadManagedDevices(const QString &path);
+    void saveManagedDevices(const QString &path) const;
+    const QMap<QString, PtrDeviceData> &managedDevices() const { return m_devices; }
+    static QString configFilePath();
+
+    // Program-wide window state kept with the hub.
+    static QRect normalGeometry();
+    static void setNormalGeometry(const QRect &rect);
+    int tickCounter() const { return m_tick; }
+
+public slots:
+    void MainDialogMove();
+    void MainDialogLock();
+    void MainDialogMin();
+    void MainDialogMax();
+    void MainDialogClose();
+    void slot_OpenFile();
+    void CloseGraphicView();
+    void TopMostAllGraphicsView(bool on);
+    void applicationStateChanged(Qt::ApplicationState state);
+    void tabCloseSlot(int index);
+    void slot_OpenHelpFile();
+    void ShowDlgAbout();
+    void showWidget_ControlPan();
+    void showWidget_OnlinePreview();
+    void showWidget_DeviceManagement();
+    void showWidget_SystemConfiguration();
+    void showWidget_LibraryFiles();
+    void showWidget_Report();
+    void showWidget_UserManagement();
+    void showWidget_DataBase();
+    void showWidget_LogsSearching();
+    void SetGUISize1024_768();
+    void SetGUISize1440_900();
+    void SetGUISize1280_1024();
+    void SetGUISize1680_1050();
+    void SetWndMax();
+    void SetFullScreenMax();
+    void slot_ZoomOriginal();
+    void slot_ZoomAdaptive();
+    void slotOpenReport(const QString &file);
+    void slotCreateReport();
+    void slot_EnterFullScreen(bool on);
+    void slotSaveConfigFile();
+    void Total_To_WDM_ManagedDevice();
+    void WDM_To_Total_ManagedDevice();
+    void Total_to_WOP_ManagedDevice();
+    void Total_to_WTR_ManagedDevice();
+    void Total_To_WLS_ManagedDevice();
+    void Total_To_RFM_ManagedDevice();
+    void Total_To_WLS_MtThread();
+    void playHistoryDevice();
+    void slot_playNextHistoryDevice();
+    void CloseAlllVideo_AndRememberHistory(bool unused);
+    void CloseAlllVideo_AndRememberHistory();
+    void CloseOtherThread();
+    void EnableAllMTRecv(bool on);
+    void BeginLog();
+    void EndLog();
+    void ExitFullScreen();
+    void RefreshZoomVideo();
+
+private:
+    void setGuiSize(int width, int height);
+    void later(int ms, std::function<void()> work);
+
+    Dialog *m_mainWindow = nullptr;
+    QString m_lastOpenDir;
+    WCP_Control *m_wcp = nullptr;
+    LibraryFilesControl *m_wlf = nullptr;
+    LiveViewControl *m_wop = nullptr;
+    DeviceManagementControl *m_wdm = nullptr;
+    ReportControl *m_wr = nullptr;
+    LogSearchControl *m_wls = nullptr;
+    QObject *m_spare = nullptr;
+    QMap<QString, PtrDeviceData> m_devices;
+    int m_replayPosition = 0;
+    int m_tick = 0;
+};
