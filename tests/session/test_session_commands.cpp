@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtEndian>
 
 #include <algorithm>
@@ -46,6 +47,15 @@ QString describeFrame(const QByteArray &f)
     if (quint8(f[8 + length]) != sum)
         return "bad sum " + QString(f.toHex());
     return QString("%1:%2").arg(code, 0, 16).arg(QString(f.mid(8, length).toHex()));
+}
+
+// Kind-1 sessions receive their measurement stream on a local UDP port; each test session
+// takes a free one, so parallel runs do not fight over the default port.
+int freeUdpPort()
+{
+    QUdpSocket socket;
+    socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return socket.localPort();
 }
 
 QStringList drainRing(PyranoThread &s)
@@ -334,6 +344,7 @@ TEST(SessionCommands, Kind1ReachesTheCamera)
     PyranoThread s;
     s.SetTiming(shortTiming());
     s.SetDecoder(&decoder);
+    s.SetLocalUdpPort(freeUdpPort());
     s.SetDeviceAddress("127.0.0.1", port);
     // The device record holds the cruise path the camera gets on request.
     const PtrDeviceData device(new CDeviceData);
@@ -433,6 +444,7 @@ TEST(SessionCommands, Kind1PresetMarkersKeptUnderThePresetPlusOne)
     PyranoThread s;
     s.SetTiming(shortTiming());
     s.SetDecoder(&decoder);
+    s.SetLocalUdpPort(freeUdpPort());
     s.SetDeviceAddress("127.0.0.1", port);
     {
         QMutexLocker lock(&s_presetMarkersMutex);
@@ -575,6 +587,7 @@ TEST(SessionCommands, DataLinksFollowTheCapabilitiesAndThePlaySettings)
         PyranoThread s;
         s.SetTiming(shortTiming());
         s.SetDecoder(&decoder);
+        s.SetLocalUdpPort(freeUdpPort());
         s.SetDeviceAddress("127.0.0.1", port);
         PlayerSettings ps;
         ps.bShowJpg = c.showJpeg;
@@ -616,6 +629,7 @@ TEST(SessionCommands, LimitPolygonsScaledToTheCameraImage)
     PyranoThread s;
     s.SetTiming(shortTiming());
     s.SetDecoder(&decoder);
+    s.SetLocalUdpPort(freeUdpPort());
     s.SetDeviceAddress("127.0.0.1", port);
     s.startSession();
     ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
@@ -767,6 +781,7 @@ TEST(SessionCommands, DspSettingsGiveThePictureItsTemperatureUnit)
         PyranoThread s;
         s.SetTiming(shortTiming());
         s.SetDecoder(&decoder);
+        s.SetLocalUdpPort(freeUdpPort());
         s.SetDeviceAddress("127.0.0.1", port);
         EXPECT_EQ(s.GetImageTempUnit(), 0);
         s.startSession();
