@@ -18,20 +18,6 @@ enum OverlayItemType : int {
     ItemLabel = 5,
 };
 
-// Room for measurement objects per kind, behind a valid flag (low byte of flags). A new scene
-// holds {not valid, 0 spots, 10 lines, 10 boxes}; the window controller copies the camera's
-// counts into it.
-struct OverlayObjectCount
-{
-    uint16_t flags = 0;
-    uint16_t points = 10;
-    uint16_t lines = 10;
-    uint16_t rects = 10;
-
-    bool valid() const { return (flags & 0xFF) != 0; }
-    void clear() { flags = points = lines = rects = 0; }
-};
-
 // One column of the temperature curve: its series name (ending in a tab) and value (Celsius).
 struct ValueColumn
 {

@@ -39,7 +39,8 @@ QGraphicsSceneDraw::QGraphicsSceneDraw(QObject *parent) : QGraphicsScene(parent)
 {
     // Items change their geometry through their handles; an index would go stale.
     setItemIndexMethod(NoIndex);
-    m_capacity = OverlayObjectCount{};
+    // A new scene: not valid, 10 lines, 10 boxes, and spots get their room at the first press.
+    m_capacity.setDefault();
     m_capacity.points = 0;
     m_maxMarker = new QGraphicsItemSmallTriangle;
     m_minMarker = new QGraphicsItemSmallTriangle;

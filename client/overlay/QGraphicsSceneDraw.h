@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MtItems.h"
+#include "MtObjectCount.h"
 #include "OverlayTypes.h"
 
 #include <QGraphicsScene>
@@ -38,7 +39,7 @@ public:
     QWidget *viewWidget() const { return m_view; }
     void setContainer(OverlayContainer *container) { m_container = container; }
     OverlayContainer *container() const { return m_container; }
-    OverlayObjectCount *objectCount() { return &m_capacity; }
+    MtObjectCount *objectCount() { return &m_capacity; }
     bool isDrawing() const { return m_drawing; }
     bool isFrozen() const { return m_frozen; }
 
@@ -169,7 +170,7 @@ private:
     QGraphicsItem *m_unsentItem = nullptr;
     bool m_drawing = false;
     bool m_frozen = false;
-    OverlayObjectCount m_capacity;
+    MtObjectCount m_capacity;
     QGraphicsItemSmallTriangle *m_maxMarker = nullptr;
     QGraphicsItemSmallTriangle *m_minMarker = nullptr;
     int m_hoverState = 0;

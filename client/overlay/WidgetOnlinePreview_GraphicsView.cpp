@@ -1,6 +1,7 @@
 #include "WidgetOnlinePreview_GraphicsView.h"
 #include "ui_WidgetOnlinePreview_GraphicsView.h"
 
+#include "OverlayButtonImages.h"
 #include "OverlayContainer.h"
 #include "QGraphicsItemSmallTriangle.h"
 #include "QGraphicsViewDraw.h"
@@ -93,15 +94,10 @@ WidgetOnlinePreview_GraphicsView::WidgetOnlinePreview_GraphicsView(QWidget *pare
     ui->_btnRecording->setToolTip(UiTextTable::text(285));     // "Start recording"
     ui->_btnStopRecording->setToolTip(UiTextTable::text(286)); // "Stop recording"
     ui->_btnCloseVideo->setToolTip(UiTextTable::text(117));    // "Close"
-    const QString buttonStyle = QStringLiteral(
-        "QPushButton{border:1px solid rgb(200,200,200);background:rgba(40,40,40,160);color:white;}"
-        "QPushButton:hover{background:rgba(80,80,80,200);}QPushButton:pressed{background:rgba(20,20,20,220);}");
-    for (QPushButton *b : {ui->_btnScreenShots, ui->_btnRecording, ui->_btnStopRecording, ui->_btnCloseVideo})
-        b->setStyleSheet(buttonStyle);
-    ui->_btnScreenShots->setText(QStringLiteral("◉"));
-    ui->_btnRecording->setText(QStringLiteral("●"));
-    ui->_btnStopRecording->setText(QStringLiteral("■"));
-    ui->_btnCloseVideo->setText(QStringLiteral("✕"));
+    OverlayButtonImages::install(ui->_btnScreenShots, OverlayButtonImages::Snapshot);
+    OverlayButtonImages::install(ui->_btnRecording, OverlayButtonImages::Record);
+    OverlayButtonImages::install(ui->_btnStopRecording, OverlayButtonImages::StopRecord);
+    OverlayButtonImages::install(ui->_btnCloseVideo, OverlayButtonImages::Close);
     mouseInside = false;
 }
 

@@ -380,21 +380,3 @@ void PyranoThread::addFrameStats(int bytes, int frames, int width, int height)
     if (StreamStats *stats = m_playerContainer.load())
         stats->addStreamFrames(float(bytes), frames, width, height);
 }
-
-void PyranoThread::StartSeqRecording(const QString &path)
-{
-    SessionDecoder *d = decoder();
-    if (d && d->IsRawStreamMode())
-        m_seqRecorder.SetPalette(unsigned(d->GetPalette())); // a negative palette is ignored
-    QString ip;
-    int port = 0;
-    GetDeviceAddress(ip, port);
-    m_seqRecorder.SetDeviceName(ip);
-    m_seqRecorder.StartRecord(path);
-}
-
-void PyranoThread::StopSeqRecording()
-{
-    if (m_seqRecorder.isRunning())
-        m_seqRecorder.StopRecord();
-}

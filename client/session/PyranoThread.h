@@ -170,7 +170,7 @@ public:
 public slots:
     void slot_Passfirewall(int port);
     void slot_EnableMutiDataThread(bool on);
-    void slot_ResDspConfig() {}
+    void slot_ResDspConfig();
     void slot_GoToSdCard();
     // Connection state of the measurement TCP socket (device kind 0).
     void slotPyranoConnected();
@@ -308,6 +308,31 @@ private:
     CruiseRunner m_cruise;
     std::atomic<int> m_lastCruisePath{-1};
     std::atomic<float> m_ptzSpeed{0.5f};
+
+    // Display settings, data-link parameters, serial lines, OSD and face boxes
+    // (PyranoThreadSettings.cpp, PyranoThreadSeq.cpp).
+public slots:
+    void slot_ChangeLenCoff(int value);
+    void UpdateCruise2Device();
+
+public:
+    // Play-settings record and link transports; the program-wide play-settings switch is
+    // cleared, the links keep their fixed transports and rates for temperature and JPEG.
+    void SetDataLinkParams(const PlayerSettings &settings, bool rawFrameOverTcp);
+    void SendFaceRects(const QJ_SENSE_RECT *rects, int count);
+    // Bytes as hexadecimal texts, one per entry, for the camera's serial lines.
+    void WriteDataToRs232(const QStringList &bytes);
+    void WriteDataToRs485(const QStringList &bytes);
+    void SetOsdTimeDisplay(char on);
+    void SetOsdNameDisplay(char on);
+    // The data links, for the window's settings and the tests.
+    MutiDataThread *rawFrameLink() const { return m_rawFrameLink; }
+    MutiDataThread *temperatureLink() const { return m_temperatureLink; }
+    MutiDataThread *jpegLink() const { return m_jpegLink; }
+    // Temperature unit of the radiometric picture record (from the camera's DSP settings).
+    int GetImageTempUnit() const;
+
+private:
     // ---- end of camera commands ----
 
 protected:

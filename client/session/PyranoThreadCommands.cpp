@@ -72,6 +72,8 @@ void PyranoThread::SetDistance(float metres)
         m_pendingRequests.update([&](PendingRequests &p) { p.distanceX10 = tenths; });
     else if (kind == 1)
         m_commandChannel.Send_SetImageDistant(tenths);
+    if (SessionDecoder *d = decoder())
+        d->NotifyParamChanged(int(tenths));
 }
 
 // Humidity outside 0..1 is refused on both routes: a byte cannot carry it and a wrapped
@@ -110,6 +112,8 @@ void PyranoThread::storeLocalParams(int type, int index, int emissivityX1000, fl
     } else if (kind == 1) {
         m_commandChannel.Send_SetFlagInfoAttribute(type, index, emissivityX1000, reflTemp, distanceX10, 1);
     }
+    if (SessionDecoder *d = decoder())
+        d->NotifyParamChanged(distanceX10);
 }
 
 void PyranoThread::slot_LocalParams_Point(int index, int emissivityX1000, float reflTemp, int distanceX10)
@@ -170,6 +174,8 @@ void PyranoThread::SetImageMode(int mode)
 {
     if (deviceKind() == 1)
         m_commandChannel.Send_SetImageMode(mode);
+    if (SessionDecoder *d = decoder())
+        d->SetAgcMode(mode);
 }
 
 void PyranoThread::Send_GuoLuDingzhi(unsigned char a, unsigned char b, unsigned char c, unsigned char d,
@@ -221,6 +227,14 @@ void PyranoThread::SetColorRule(int palette)
         m_pendingRequests.update([&](PendingRequests &p) { p.colorRule = palette; });
     else if (kind == 1)
         m_commandChannel.Send_SetColorRuler(palette);
+    // The picture follows at once, also for cameras that get no command.
+    if (SessionDecoder *d = decoder()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_imgInfo.enColorRule = uint32_t(palette);
+        }
+        d->SetPalette(palette);
+    }
 }
 
 void PyranoThread::SetDspSenseRectRatio(float a1, float b1, float a2, float b2)

@@ -18,6 +18,15 @@ public:
     // The palette the decoder colours raw frames with.
     virtual int GetPalette() const = 0;
 
+    // Display settings the session's commands carry over to the picture, whatever reaches the
+    // camera. Defaults do nothing, for pictures without those settings.
+    virtual void SetPalette(int /*palette*/) {}
+    virtual void SetAgcMode(int /*mode*/) {}
+    virtual void NotifyParamChanged(int /*distanceX10*/) {}
+    virtual void SetLenCoff(int /*value*/) {}
+    virtual void SetExternalFrameMode(bool /*on*/) {}
+    virtual void SetRawAgcMode(bool /*on*/) {}
+
     virtual void renderRawFrameAgc(const char *data, int width, int height, int colorRule) = 0;
     // Renders a raw frame; unless `analysisBusy`, writes its processed frame (w x h x 2 bytes)
     // into `processed`. True when it rendered.

@@ -196,3 +196,64 @@ TEST(OverlayDialog, StaysHiddenWhileTheLivePageIsNotVisible)
 }
 
 } // namespace
+
+namespace {
+
+// Share of pixels in the middle third of the image whose colour is mainly red.
+double redShare(const QImage &img)
+{
+    int red = 0, all = 0;
+    for (int y = img.height() / 3; y < 2 * img.height() / 3; ++y)
+        for (int x = img.width() / 3; x < 2 * img.width() / 3; ++x, ++all) {
+            const QColor c = img.pixelColor(x, y);
+            red += c.red() > 180 && c.green() < 80 && c.blue() < 80;
+        }
+    return all ? double(red) / all : 0.0;
+}
+
+} // namespace
+
+// The four tool buttons show drawn pictures, one per state, instead of text.
+TEST(OverlayDialog, ToolButtonsShowAPicturePerState)
+{
+    Dlg dlg;
+    auto *ui = dlg.form();
+    const struct
+    {
+        const char *name;
+        QPushButton *button;
+        bool red;
+    } buttons[] = {{"snapshot", ui->_btnScreenShots, false},
+                   {"record", ui->_btnRecording, true},
+                   {"stop", ui->_btnStopRecording, false},
+                   {"close", ui->_btnCloseVideo, false}};
+    QList<QImage> normals;
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.name);
+        EXPECT_TRUE(b.button->text().isEmpty());
+        b.button->show();
+        const QImage normal = b.button->grab().toImage();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(b.button, &enter);
+        const QImage hover = b.button->grab().toImage();
+        b.button->setDown(true);
+        const QImage pressed = b.button->grab().toImage();
+        b.button->setDown(false);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(b.button, &leave);
+        EXPECT_EQ(b.button->grab().toImage(), normal);
+        EXPECT_NE(normal, hover);
+        EXPECT_NE(normal, pressed);
+        EXPECT_NE(hover, pressed);
+        EXPECT_EQ(redShare(normal) > 0.2, b.red) << redShare(normal);
+        // Not an empty plate: the glyph puts light pixels in the middle.
+        int light = 0;
+        for (int y = normal.height() / 4; y < 3 * normal.height() / 4; ++y)
+            for (int x = normal.width() / 4; x < 3 * normal.width() / 4; ++x)
+                light += qGray(normal.pixel(x, y)) > 150 || normal.pixelColor(x, y).red() > 180;
+        EXPECT_GT(light, 4);
+        for (const QImage &other : normals)
+            EXPECT_NE(other, normal); // every button has its own picture
+        normals << normal;
+    }
+}

@@ -9,6 +9,7 @@
 #include "QGraphicsItemStaticText.h"
 
 #include <QAction>
+#include <QMap>
 #include <QMenu>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -16,6 +17,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -380,6 +383,84 @@ TEST(OverlayScene, BackgroundMenuNeedsAConnectedDevice)
         if (!connected && QApplication::activePopupWidget())
             QApplication::activePopupWidget()->close();
     }
+}
+
+// What a right click on the view opened: the menu and the check states of its checkable
+// actions; `act` runs while it is open.
+struct OpenedMenu
+{
+    QMenu *menu = nullptr;
+    QMap<QString, bool> checks;
+};
+
+OpenedMenu rightClick(OverlayFixture &f, QPoint p, std::function<void(QMenu *)> act = {})
+{
+    OpenedMenu seen;
+    QTimer::singleShot(0, [&] {
+        auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!m)
+            return;
+        seen.menu = m;
+        for (QAction *a : m->actions())
+            if (a->isCheckable())
+                seen.checks[a->text()] = a->isChecked();
+        if (act)
+            act(m);
+        m->close();
+    });
+    QContextMenuEvent e(QContextMenuEvent::Mouse, p, f.viewport()->mapToGlobal(p));
+    QApplication::sendEvent(f.viewport(), &e);
+    QApplication::processEvents();
+    return seen;
+}
+
+QAction *actionNamed(QMenu *m, const QString &text)
+{
+    for (QAction *a : m->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+// An item's menu shows that item's chart flags as check marks; a toggle in the menu changes
+// the item it was opened on.
+TEST(OverlayScene, ItemMenusCheckTheItemsChartFlags)
+{
+    OverlayFixture f;
+    f.container.imageSize = QSize(384, 288);
+    f.scene()->AddPointInfo(0, 100, 100);
+    f.scene()->AddPointInfo(1, 160, 100);
+    f.scene()->AddLineInfo(0, QPointF(200, 50), QPointF(300, 50));
+    f.scene()->AddLineInfo(1, QPointF(200, 250), QPointF(300, 250));
+    auto spots = itemsOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot);
+    auto lines = itemsOf<QGraphicsItemFlagLine>(f.scene(), ItemLine);
+    ASSERT_EQ(spots.size(), 2u);
+    ASSERT_EQ(lines.size(), 2u);
+    auto spotAt = [&](double x) { return spots[0]->scenePos().x() == x ? spots[0] : spots[1]; };
+    auto lineAt = [&](double y) { return lines[0]->startScenePos().y() == y ? lines[0] : lines[1]; };
+    spotAt(100)->setChartFlag(true);
+    QGraphicsItemFlagLine *upper = lineAt(50);
+    upper->setChartMax(true);
+    upper->setChartAvg(true);
+
+    OpenedMenu m = rightClick(f, {100, 100});
+    EXPECT_EQ(m.menu, f.scene()->spotMenu());
+    EXPECT_EQ(m.checks, (QMap<QString, bool>{{"Draw", true}}));
+    m = rightClick(f, {160, 100});
+    EXPECT_EQ(m.checks, (QMap<QString, bool>{{"Draw", false}}));
+
+    m = rightClick(f, {250, 50});
+    EXPECT_EQ(m.menu, f.scene()->lineMenu());
+    EXPECT_EQ(m.checks, (QMap<QString, bool>{{"Draw Max", true}, {"Draw Avg", true}, {"Draw Min", false}}));
+    m = rightClick(f, {250, 250});
+    EXPECT_EQ(m.checks, (QMap<QString, bool>{{"Draw Max", false}, {"Draw Avg", false}, {"Draw Min", false}}));
+
+    // "Draw Min" chosen on the upper line: its flag and the next check mark follow.
+    rightClick(f, {250, 50}, [](QMenu *menu) { actionNamed(menu, "Draw Min")->trigger(); });
+    EXPECT_TRUE(upper->chartMin());
+    EXPECT_FALSE(lineAt(250)->chartMin());
+    m = rightClick(f, {250, 50});
+    EXPECT_EQ(m.checks, (QMap<QString, bool>{{"Draw Max", true}, {"Draw Avg", true}, {"Draw Min", true}}));
 }
 
 TEST(OverlayScene, DeleteKeyRemovesTheFocusedSpotAndDoubleClickEdits)

@@ -40,6 +40,12 @@ public:
         return true;
     }
     void renderJpegFrame(const char *, int length) override { add(QString("jpeg %1").arg(length)); }
+    void SetPalette(int palette) override { add(QString("palette %1").arg(palette)); }
+    void SetAgcMode(int mode) override { add(QString("agc mode %1").arg(mode)); }
+    void NotifyParamChanged(int distanceX10) override { add(QString("param changed %1").arg(distanceX10)); }
+    void SetLenCoff(int value) override { add(QString("len coff %1").arg(value)); }
+    void SetExternalFrameMode(bool on) override { add(QString("external frames %1").arg(int(on))); }
+    void SetRawAgcMode(bool on) override { add(QString("raw agc %1").arg(int(on))); }
     QSize GetVideoSize() const override { return QSize(1280, 960); }
     void TileSetFrameSize(int w, int h) override { add(QString("frame size %1x%2").arg(w).arg(h)); }
     void TileSetImageSize(int w, int h) override { add(QString("image size %1x%2").arg(w).arg(h)); }

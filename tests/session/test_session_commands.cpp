@@ -6,6 +6,7 @@
 #include "CommandCodes.h"
 #include "FakeSessionDecoder.h"
 #include "LogCapture.h"
+#include "MutiDataThread.h"
 #include "ProgramSettings.h"
 #include "PyranoThread.h"
 #include "RealInfoPacket.h"
@@ -16,11 +17,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtEndian>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -43,6 +47,15 @@ QString describeFrame(const QByteArray &f)
     if (quint8(f[8 + length]) != sum)
         return "bad sum " + QString(f.toHex());
     return QString("%1:%2").arg(code, 0, 16).arg(QString(f.mid(8, length).toHex()));
+}
+
+// Kind-1 sessions receive their measurement stream on a local UDP port; each test session
+// takes a free one, so parallel runs do not fight over the default port.
+int freeUdpPort()
+{
+    QUdpSocket socket;
+    socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return socket.localPort();
 }
 
 QStringList drainRing(PyranoThread &s)
@@ -207,6 +220,18 @@ TEST(SessionCommands, Kind0FramesAndPendingRequests)
         {"preset op not a preset: nothing", [](PyranoThread &s) { s.Do_Preset_PD(PTZ_Left, 3, 0); }, {}, nullptr},
         {"rail unit 26", [](PyranoThread &s) { s.SendRailUnitCmd(26, 1); }, {req(0x8000000Bu, "ff01000b000612")}, nullptr},
         {"rail unit 40: nothing", [](PyranoThread &s) { s.SendRailUnitCmd(40, 1); }, {}, nullptr},
+        // OSD switches, and what only a command-channel camera takes.
+        {"osd time", [](PyranoThread &s) { s.SetOsdTimeDisplay(1); }, {req(0x80000016u, "01")}, nullptr},
+        {"osd name", [](PyranoThread &s) { s.SetOsdNameDisplay(0); }, {req(0x80000017u, "00")}, nullptr},
+        {"serial lines, face boxes, cruise upload: nothing",
+         [](PyranoThread &s) {
+             const QJ_SENSE_RECT r{1, 2, 3, 4};
+             s.WriteDataToRs232({"aa", "01"});
+             s.WriteDataToRs485({"aa"});
+             s.SendFaceRects(&r, 1);
+             s.UpdateCruise2Device();
+         },
+         {}, nullptr},
     };
     Kind0Session k;
     for (const Row &r : rows) {
@@ -234,6 +259,8 @@ TEST(SessionCommands, Kind0StoppedQueuesOnlyTheUnconditionalFrames)
     k.session.MovePtz(PTZ_Left, 1, 32);
     k.session.Send_GuoLuDingzhi(1, 2, 3, 4, 5, 1, 2);
     k.session.SetHighTempProtectPara(1, 2, 3, 4, 5);
+    k.session.SetOsdTimeDisplay(1);
+    k.session.SetOsdNameDisplay(1);
     EXPECT_EQ(drainRing(k.session), QStringList{});
     EXPECT_FALSE(k.session.pendingRequests().snapshot().highTempProtect.has_value());
     k.session.GuiMenuLayout(false);
@@ -268,6 +295,12 @@ TEST(SessionCommands, Kind2SendsNothing)
     s.MovePtz(PTZ_Left, 1, 32);
     s.Do_Preset_PD(PTZ_GoTo_Preset, 1, 1);
     s.SetBaud(9600);
+    const QJ_SENSE_RECT r{1, 2, 3, 4};
+    s.SendFaceRects(&r, 1);
+    s.WriteDataToRs232({"aa"});
+    s.WriteDataToRs485({"aa"});
+    s.UpdateCruise2Device();
+    s.SetOsdTimeDisplay(1);
     EXPECT_EQ(drainRing(s), QStringList{});
     const PendingRequests p = s.pendingRequests().snapshot();
     EXPECT_FALSE(p.emissivity || p.distanceX10 || p.humidityPercent || p.localParams[2] || p.colorRule
@@ -311,7 +344,20 @@ TEST(SessionCommands, Kind1ReachesTheCamera)
     PyranoThread s;
     s.SetTiming(shortTiming());
     s.SetDecoder(&decoder);
+    s.SetLocalUdpPort(freeUdpPort());
     s.SetDeviceAddress("127.0.0.1", port);
+    // The device record holds the cruise path the camera gets on request.
+    const PtrDeviceData device(new CDeviceData);
+    // Path 2 with three presets and their dwell times.
+    QByteArray cruise(CDeviceData::kCruisePathBytes, '\0');
+    cruise[0] = 2;
+    cruise[4] = 3;
+    for (int i = 0; i < 3; ++i) {
+        cruise[8 + 2 * i] = char(i + 1);
+        cruise[9 + 2 * i] = char(i + 5);
+    }
+    ASSERT_TRUE(device->setCruisePathToSend(cruise));
+    s.SetManagedDevice(device);
     s.startSession();
     ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
 
@@ -332,12 +378,19 @@ TEST(SessionCommands, Kind1ReachesTheCamera)
     s.slot_DoCrusiePath(2);
     s.slot_DoCrusiePath(-1);
     s.slot_timerDone_CruiseEnable(true);
+    s.WriteDataToRs232({"AA", "0", "5"});
+    s.WriteDataToRs485({"1", "ff"});
+    const QJ_SENSE_RECT faces[2] = {{1, 2, 0x300, 0x400}, {8192, 0, 0, 8192}};
+    s.SendFaceRects(faces, 2);
+    s.UpdateCruise2Device();
+    s.SetOsdTimeDisplay(1); // into the ring, which only a kind-0 loop writes
     s.SetStallIndex(3); // the last one: everything before it has been written
 
     const QList<uint32_t> codes{COMMAND_EMISSIVITY, COMMAND_DISTANT, COMMAND_HUMIDITY, COMMAND_SET_RAW_FRAME_RATE,
                                 COMMAND_GET_DEVICE_INFO, COMMAND_SET_VIDEO_BITRATE, COMMAND_SET_TEMPRETURE_EQUAL,
                                 COMMAND_SET_TEMPRETURE_SECTION, COMMAND_PTZ_TO_RS485, COMMAND_DO_CRUISE_PATH,
-                                COMMAND_SET_MT_STALL};
+                                COMMAND_WRITE_DATA_TO_RS232, COMMAND_WRITE_DATA_TO_RS485, 10115,
+                                COMMAND_SET_CRUISE_PATH, COMMAND_SET_OSD_DISP_TIME, COMMAND_SET_MT_STALL};
     QStringList seen;
     auto collect = [&] {
         seen.clear();
@@ -368,9 +421,14 @@ TEST(SessionCommands, Kind1ReachesTheCamera)
         req(COMMAND_DO_CRUISE_PATH, "03"),
         req(COMMAND_DO_CRUISE_PATH, "00"),
         req(COMMAND_DO_CRUISE_PATH, "03"),
+        req(COMMAND_WRITE_DATA_TO_RS232, "aa0005"),
+        req(COMMAND_WRITE_DATA_TO_RS485, "01ff"),
+        req(10115, "01000200000300040020000000000020"),
+        req(COMMAND_SET_CRUISE_PATH, qPrintable(QString(cruise.toHex()))),
         req(COMMAND_SET_MT_STALL, "03"),
     };
     EXPECT_EQ(seen, expected);
+    EXPECT_EQ(drainRing(s), QStringList{req(0x80000016u, "01")});
     EXPECT_TRUE(log.contains("relative humidity out of range")) << log.joined().toStdString();
     s.stopSession();
 }
@@ -386,6 +444,7 @@ TEST(SessionCommands, Kind1PresetMarkersKeptUnderThePresetPlusOne)
     PyranoThread s;
     s.SetTiming(shortTiming());
     s.SetDecoder(&decoder);
+    s.SetLocalUdpPort(freeUdpPort());
     s.SetDeviceAddress("127.0.0.1", port);
     {
         QMutexLocker lock(&s_presetMarkersMutex);
@@ -528,6 +587,7 @@ TEST(SessionCommands, DataLinksFollowTheCapabilitiesAndThePlaySettings)
         PyranoThread s;
         s.SetTiming(shortTiming());
         s.SetDecoder(&decoder);
+        s.SetLocalUdpPort(freeUdpPort());
         s.SetDeviceAddress("127.0.0.1", port);
         PlayerSettings ps;
         ps.bShowJpg = c.showJpeg;
@@ -569,6 +629,7 @@ TEST(SessionCommands, LimitPolygonsScaledToTheCameraImage)
     PyranoThread s;
     s.SetTiming(shortTiming());
     s.SetDecoder(&decoder);
+    s.SetLocalUdpPort(freeUdpPort());
     s.SetDeviceAddress("127.0.0.1", port);
     s.startSession();
     ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
@@ -638,4 +699,146 @@ TEST(SessionCommands, OneClickOnKind0KeepsTheCameraValuesForTheRest)
     k.session.pendingRequests().clear();
     k.session.slot_OneClickSettingSetting(0.9f, 20.f, 2.f);
     EXPECT_FALSE(k.session.pendingRequests().snapshot().oneClick.has_value());
+}
+
+// The picture follows the display settings in every device kind, whatever reaches the camera.
+TEST(SessionCommands, DecoderFollowsDisplaySettingsInEveryKind)
+{
+    for (int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind);
+        FakeSessionDecoder decoder;
+        decoder.kind = kind;
+        decoder.rawStream = true; // the image record is shown from the session's own frames
+        PyranoThread s;
+        s.SetDecoder(&decoder);
+        s.SetDistance(2.96f);
+        s.slot_LocalParams_Point(0, 950, 20.f, 35);
+        s.slot_LocalParams_Line(1, 950, 20.f, 12);
+        s.slot_LocalParams_Rect(2, 950, 20.f, 7);
+        s.SetImageMode(3);
+        s.SetColorRule(5);
+        s.slot_ChangeLenCoff(-4);
+        s.SetEmissivity(0.9f); // no display effect
+        EXPECT_EQ(decoder.calls(), (QStringList{"param changed 30", "param changed 35", "param changed 12",
+                                                "param changed 7", "agc mode 3", "palette 5", "len coff -4"}));
+        MT_IMG_INFO info{};
+        s.GetImgInfo(&info);
+        EXPECT_EQ(info.enColorRule, 5u);
+        EXPECT_EQ(drainRing(s), QStringList{});
+    }
+}
+
+TEST(SessionCommands, DataLinkParamsSetTheLinksAndClearThePlaySettingsSwitch)
+{
+    const bool saved = enablePlaySettings;
+    for (bool rawTcp : {true, false}) {
+        SCOPED_TRACE(rawTcp);
+        enablePlaySettings = true;
+        FakeSessionDecoder decoder;
+        PyranoThread s;
+        s.SetDecoder(&decoder);
+        s.temperatureLink()->setFrameRate(3);
+        s.temperatureLink()->setTcpMode(false);
+        s.jpegLink()->setFrameRate(9);
+        s.jpegLink()->setTcpMode(true);
+        s.rawFrameLink()->setFrameRate(4);
+        s.rawFrameLink()->setTcpMode(!rawTcp);
+        PlayerSettings ps;
+        ps.bShowRtsp = false;
+        ps.bShowJpg = true;
+        ps.nTempFps = 7;
+        s.SetDataLinkParams(ps, rawTcp);
+        EXPECT_FALSE(enablePlaySettings);
+        const PlayerSettings got = s.GetPlayerSettings();
+        EXPECT_EQ(got.bShowRtsp, false);
+        EXPECT_EQ(got.bShowJpg, true);
+        EXPECT_EQ(got.nTempFps, 7);
+        EXPECT_EQ(decoder.calls(), (QStringList{"external frames 0", "raw agc 0"}));
+        EXPECT_EQ(s.rawFrameLink()->tcpMode(), rawTcp);
+        EXPECT_EQ(s.rawFrameLink()->frameRate(), 4); // the raw rate comes from the camera
+        EXPECT_TRUE(s.temperatureLink()->tcpMode());
+        EXPECT_EQ(s.temperatureLink()->frameRate(), 25);
+        EXPECT_FALSE(s.jpegLink()->tcpMode());
+        EXPECT_EQ(s.jpegLink()->frameRate(), 1);
+    }
+    enablePlaySettings = saved;
+}
+
+// The camera's DSP settings record sets the unit saved pictures carry.
+TEST(SessionCommands, DspSettingsGiveThePictureItsTemperatureUnit)
+{
+    const struct
+    {
+        const char *option;
+        int unit;
+    } cases[] = {{"fahrenheit", 1}, {"kelvin", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.option);
+        CamSim sim;
+        const int port = sim.startCommand({"--dsp-config", c.option});
+        ASSERT_GT(port, 0);
+        FakeSessionDecoder decoder;
+        PyranoThread s;
+        s.SetTiming(shortTiming());
+        s.SetDecoder(&decoder);
+        s.SetLocalUdpPort(freeUdpPort());
+        s.SetDeviceAddress("127.0.0.1", port);
+        EXPECT_EQ(s.GetImageTempUnit(), 0);
+        s.startSession();
+        // The record arrives on the channel's thread; the session takes it on its own.
+        EXPECT_TRUE(waitFor([&] {
+            QCoreApplication::processEvents();
+            return s.GetImageTempUnit() == c.unit;
+        }));
+        s.stopSession();
+    }
+}
+
+// Sequence recording on a camera that streams no raw frames asks for one per second first;
+// the recorder is named after the camera.
+TEST(SessionCommands, SeqRecordingAsksForRawFramesAndNamesTheRecorder)
+{
+    struct Case
+    {
+        const char *name;
+        int kind;
+        uint32_t rawRateX10; // the camera's raw rate in its image record
+        std::optional<int> pendingFps;
+    };
+    const Case cases[] = {
+        {"kind 0 without raw frames", 0, 0, 10},
+        {"kind 0 with raw frames", 0, 25, std::nullopt},
+        {"kind 1", 1, 0, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        Kind0Session k(false);
+        if (c.rawRateX10) {
+            RealInfoPacket packet;
+            packet.info.OriTransRatex10 = c.rawRateX10;
+            k.decoder.kind = 1; // the image record is taken from kind-1 cameras
+            const QByteArray bytes = packet.build();
+            k.session.buildMeasureObjects(4, bytes.constData(), bytes.size());
+        }
+        k.decoder.kind = c.kind;
+        std::mutex tagMutex;
+        QString tag;
+        const QString path = dir.filePath("camera.seq");
+        k.session.GetSeqRecorder()->setFileNamer([&, path](const QString &t) {
+            std::lock_guard<std::mutex> lock(tagMutex);
+            tag = t;
+            return path;
+        });
+        k.session.StartSeqRecording(dir.filePath("first.seq"));
+        EXPECT_TRUE(k.session.IsSeqRecording());
+        EXPECT_EQ(k.session.pendingRequests().snapshot().rawFpsX10, c.pendingFps);
+        EXPECT_TRUE(waitFor([&] {
+            std::lock_guard<std::mutex> lock(tagMutex);
+            return !tag.isEmpty();
+        }));
+        k.session.StopSeqRecording();
+        std::lock_guard<std::mutex> lock(tagMutex);
+        EXPECT_EQ(tag, QStringLiteral("192.0.2.10"));
+    }
 }

@@ -4,7 +4,7 @@
                     [--push CODE:SIZE[:COUNT]]... [--max-frame 2048] [--reply-hex REQ=REPLY:HEX]...
                     [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,rawWidth=..,rawHeight=..,rs485Address=..,size=..]
                     [--flood-device-info COUNT|forever] [--close-on CODE]... [--firmware-info ones|untagged]
-                    [--dsp-config distinct] [--flood-records COUNT]
+                    [--dsp-config distinct|celsius|fahrenheit|kelvin] [--flood-records COUNT]
                     [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
                     [--search-adapter ADDR [--search-payload HEX]]
                     [--channel-search ADDR [--channel-search-answer good|badsum|tag116]...]
@@ -76,8 +76,9 @@ def parse_args(argv):
                    help="close the connection after recording a request of this code (a camera reboot)")
     p.add_argument("--firmware-info", choices=("ones", "untagged"), default=None,
                    help="answer COMMAND_GET_FIRMWARE_INFO with the fixture firmware record (tagged or not)")
-    p.add_argument("--dsp-config", choices=("distinct",), default=None,
-                   help="answer the DSP configuration request with a record of distinct bytes")
+    p.add_argument("--dsp-config", choices=("distinct", "celsius", "fahrenheit", "kelvin"), default=None,
+                   help="answer the DSP configuration request with a record of distinct bytes"
+                        " (with the named temperature unit)")
     p.add_argument("--flood-records", type=int, default=0,
                    help="on connect, push COUNT device and COUNT firmware records, interleaved")
     p.add_argument("--push", action="append", type=push_option, default=[],

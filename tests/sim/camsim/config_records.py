@@ -39,6 +39,18 @@ def dsp_config():
     return bytes((7 * i + 3) & 0xFF for i in range(DSP_CONFIG_SIZE))
 
 
+# Temperature units of the DSP configuration record (u16 at byte 26).
+DSP_TEMP_UNIT_OFFSET = 26
+DSP_UNITS = {"celsius": 0, "fahrenheit": 1, "kelvin": 2}
+
+
+def dsp_config_with_unit(unit):
+    """The distinct-bytes record with the temperature unit set."""
+    rec = bytearray(dsp_config())
+    struct.pack_into("<H", rec, DSP_TEMP_UNIT_OFFSET, unit)
+    return bytes(rec)
+
+
 def replies(firmware=None, dsp=None):
     """Request code -> (reply code, payload) for the --firmware-info and --dsp-config options."""
     out = {}
@@ -48,6 +60,8 @@ def replies(firmware=None, dsp=None):
         out[GET_FIRMWARE_INFO] = (REPLY_FIRMWARE_INFO, firmware_info(tagged=False))
     if dsp == "distinct":
         out[GET_DSP_CONFIG] = (REPLY_DSP_CONFIG, dsp_config())
+    elif dsp in DSP_UNITS:
+        out[GET_DSP_CONFIG] = (REPLY_DSP_CONFIG, dsp_config_with_unit(DSP_UNITS[dsp]))
     return out
 
 

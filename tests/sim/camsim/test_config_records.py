@@ -32,6 +32,14 @@ class DspRecordTest(unittest.TestCase):
         self.assertEqual(len(rec), 164)
         self.assertEqual(len(set(rec)), 164)
 
+    def test_temperature_unit(self):
+        for name, unit in (("celsius", 0), ("fahrenheit", 1), ("kelvin", 2)):
+            code, rec = config_records.replies(None, name)[10089]
+            self.assertEqual(code, 0x1124)
+            self.assertEqual(len(rec), 164)
+            self.assertEqual(struct.unpack_from("<H", rec, 26)[0], unit)
+            self.assertEqual(rec[:26], config_records.dsp_config()[:26])
+
 
 class OptionsTest(unittest.TestCase):
     def test_replies(self):

@@ -1,0 +1,84 @@
+// Display settings, data-link parameters, serial lines, OSD switches and face boxes of the
+// camera, routed by device kind.
+
+#include "PyranoThread.h"
+
+#include "CommandCodes.h"
+#include "MutiDataThread.h"
+#include "ProgramSettings.h"
+#include "SessionDecoder.h"
+
+// Display only: the lens coefficient changes how the picture is drawn, nothing is sent.
+void PyranoThread::slot_ChangeLenCoff(int value)
+{
+    if (SessionDecoder *d = decoder())
+        d->SetLenCoff(value);
+}
+
+// The camera runs cruise paths itself; kind 1 gets the path of the device record.
+void PyranoThread::UpdateCruise2Device()
+{
+    if (deviceKind() == 1)
+        m_commandChannel.sendDeviceCruisePath();
+}
+
+void PyranoThread::SetDataLinkParams(const PlayerSettings &settings, bool rawFrameOverTcp)
+{
+    enablePlaySettings = false;
+    SetPlayerSettings(settings);
+    if (SessionDecoder *d = decoder()) {
+        d->SetExternalFrameMode(false);
+        d->SetRawAgcMode(false);
+    }
+    m_rawFrameLink->setTcpMode(rawFrameOverTcp);
+    m_temperatureLink->setTcpMode(true);
+    m_jpegLink->setTcpMode(false);
+    m_jpegLink->setFrameRate(1);
+    m_temperatureLink->setFrameRate(25);
+}
+
+void PyranoThread::SendFaceRects(const QJ_SENSE_RECT *rects, int count)
+{
+    if (deviceKind() == 1)
+        m_commandChannel.Send_SetDspSenseRect(rects, count);
+}
+
+void PyranoThread::WriteDataToRs232(const QStringList &bytes)
+{
+    if (deviceKind() == 1)
+        m_commandChannel.Send_WriteDataToRs232(bytes);
+}
+
+void PyranoThread::WriteDataToRs485(const QStringList &bytes)
+{
+    if (deviceKind() == 1)
+        m_commandChannel.Send_WriteDataToRs485(bytes);
+}
+
+// Queued for the measurement loop whatever the device kind; only a kind-0 loop writes it.
+void PyranoThread::SetOsdTimeDisplay(char on)
+{
+    const uint8_t b = uint8_t(on);
+    queueFrameRunning(COMMAND_SET_OSD_DISP_TIME, &b, 1);
+}
+
+void PyranoThread::SetOsdNameDisplay(char on)
+{
+    const uint8_t b = uint8_t(on);
+    queueFrameRunning(COMMAND_SET_OSD_DISP_DEVNAME, &b, 1);
+}
+
+// The channel announces a complete DSP settings record; its unit decides how saved
+// radiometric pictures label their temperatures.
+void PyranoThread::slot_ResDspConfig()
+{
+    const int unit = int(m_commandChannel.dspConfig().tempUnit());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_image.SetTempUnit(unit);
+}
+
+int PyranoThread::GetImageTempUnit() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_image.GetTempUnit();
+}
