@@ -32,7 +32,6 @@ bool probeFrom(const QHostAddress &local, int waitMs)
     if (!receiver.bind(QHostAddress::AnyIPv4, LanSearchFrame::kPort,
                        QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         return false;
-    receiver.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
     receiver.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1048576);
     // Join on the interface that carries this address.
     QNetworkInterface nic;
@@ -52,6 +51,9 @@ bool probeFrom(const QHostAddress &local, int waitMs)
         if (sender.bind(local, 0)) {
             if (nic.isValid())
                 sender.setMulticastInterface(nic);
+            // Our own request must not come back as an answer. Windows applies this option on
+            // the receiving socket, Linux on the sending one.
+            sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
             sender.writeDatagram(LanSearchFrame::request(), group, LanSearchFrame::kPort);
             sender.waitForBytesWritten(300);
             sender.flush();
