@@ -16,7 +16,7 @@ PlaceholderMainWindow::PlaceholderMainWindow(QWidget *parent)
     : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Moravel"));
-    resize(1280, 800);
+    resize(1024, 700);
     DeviceListFile::load(configPath(), m_devices, SecretProtector());
 }
 

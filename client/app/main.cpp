@@ -170,6 +170,10 @@ int main(int argc, char *argv[])
     QWidget *window = MainWindowFactory::createMainWindow();
     setMainDialog(window);
     logApp(QStringLiteral("Main GUI Success Construct!-----------------"));
+    // Without a window manager the maximised state is only a hint; the window covers the
+    // screen's available area either way.
+    if (screen)
+        window->setGeometry(screen->availableGeometry());
     window->showMaximized();
     window->activateWindow();
 
