@@ -33,6 +33,11 @@ WidgetUnLock::WidgetUnLock(QWidget *parent)
     connect(ui->_lineEditPassWord, &QLineEdit::returnPressed, this, &WidgetUnLock::on__btnUnlock_clicked);
     ui->_btnUnlock->setAutoDefault(false);
     ui->_btnClose->setAutoDefault(false);
+    // The user name is filled in: typing goes to the password, Tab leads between the fields.
+    ui->_btnUnlock->setFocusPolicy(Qt::NoFocus);
+    ui->_btnClose->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(ui->_lineEditUserName, ui->_lineEditPassWord);
+    ui->_lineEditPassWord->setFocus();
 
     m_unlockIcon = new QLabel(ui->_btnUnlock);
     m_unlockIcon->setGeometry(17, 9, 24, 32);

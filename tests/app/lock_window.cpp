@@ -1,6 +1,6 @@
 // Test program for the screen lock under Xvfb: a maximised main window that reports clicks
 // on standard output, and the lock run modally over it as the hub runs it. Prints "unlocked"
-// and ends when the lock is opened.
+// when the lock is opened; the window then takes clicks again until the test ends it.
 
 #include "GuiSettingsFile.h"
 #include "SaveLog.h"
@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
         std::printf("main clicked\n");
         std::fflush(stdout);
     });
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
 
     QTimer::singleShot(300, [&] {
@@ -35,7 +38,6 @@ int main(int argc, char *argv[])
         delete lock;
         std::printf("unlocked\n");
         std::fflush(stdout);
-        app.quit();
     });
     return app.exec();
 }

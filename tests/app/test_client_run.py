@@ -423,30 +423,35 @@ def case_lock():
             return find_window("^Form$")
 
         def enter(dialog, user, password):
-            xdo("windowfocus", "--sync", dialog)
-            ux, uy, uw, uh = geometry(dialog)
-            return ux, uy
-
-        # Wrong password: the unlock dialog closes silently and the lock stays.
-        for user, password in [("admin", "wrong"), ("Admin", "90716")]:
-            dialog = open_unlock()
-            screenshot("unlock-dialog")
-            press(dialog, "ctrl+a")
+            # The password field has the focus; the user name is filled in.
+            press(dialog, "shift+Tab")
+            press(dialog, "ctrl+a", "BackSpace")
             xdo("type", "--delay", "20", user)
             press(dialog, "Tab")
             xdo("type", "--delay", "20", password)
             press(dialog, "Return")
             wait_for(lambda: window_gone(dialog), 30, "unlock dialog closed")
-            check(not window_gone(lock), "lock opened for %s/%s" % (user, password))
-            check("unlocked" not in output(), "unlocked for %s/%s" % (user, password))
 
+        # Wrong entries: the unlock dialog closes silently and the lock stays.
+        for user, password in [("admin", "wrong"), ("Admin", "90716"), ("admin", "")]:
+            dialog = open_unlock()
+            if user == "admin" and password == "wrong":
+                screenshot("unlock-dialog")
+            enter(dialog, user, password)
+            time.sleep(0.3)
+            check(not window_gone(lock), "lock opened for %r/%r" % (user, password))
+            check("unlocked" not in output(), "unlocked for %r/%r" % (user, password))
+
+        # The right account and Return, entered the same way as the wrong ones.
         dialog = open_unlock()
-        press(dialog, "Tab")
-        xdo("type", "--delay", "20", "90716")
-        press(dialog, "Return")
+        enter(dialog, "admin", "90716")
         wait_for(lambda: "unlocked" in output(), 30, "unlocked by the right password")
+        check(window_gone(lock), "lock still shown after unlocking")
+        # Unlocked, the same click reaches the main window.
+        xdo("mousemove", "640", "600", "click", "1")
+        wait_for(lambda: "main clicked" in output(), 30, "click on the unlocked main window")
+        proc.terminate()
         proc.wait(timeout=30)
-        xdo("mousemove", "640", "600", "click", "1", check_rc=False)
         # The password never reaches the log.
         for e in app.log_entries():
             check("90716" not in e, "password in the log: %r" % e)
