@@ -115,6 +115,10 @@ int main(int argc, char *argv[])
         return exitSteps(false, guard, programPath);
     }
 
+    // Caught from here on; one that arrives before the window exists is handled once the
+    // event loop runs.
+    TerminationSignals termination;
+
     DebugExeParams::load();
 
     QScreen *screen = QGuiApplication::primaryScreen();
@@ -178,7 +182,6 @@ int main(int argc, char *argv[])
     window->activateWindow();
 
     // A desktop logout or kill closes the client as closing its window does.
-    TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, window, [window](int signal) {
         logApp(QStringLiteral("Signal %1: closing").arg(signal));
         window->close();
