@@ -1,0 +1,218 @@
+// The client's entry point: brings the subsystems up in order, runs the event loop and takes
+// everything down again, saving every settings and data file.
+
+#include "AlarmFileStore.h"
+#include "AppHelpers.h"
+#include "AppPaths.h"
+#include "AppTiming.h"
+#include "CrashHandler.h"
+#include "CrashSupervisor.h"
+#include "DUZ_SDK_Firewall.h"
+#include "DUZ_SDK_Onvif.h"
+#include "DebugExeParams.h"
+#include "DebugOutput.h"
+#include "DialogTip.h"
+#include "FaceBoxSettings.h"
+#include "GuiSettingsFile.h"
+#include "MainDialogRef.h"
+#include "MainWindowFactory.h"
+#include "PeriodicSaver.h"
+#include "ProgramSettings.h"
+#include "RestorePoint.h"
+#include "SaveLog.h"
+#include "SettingsHelpers.h"
+#include "SingleInstanceGuard.h"
+#include "SystemConfig.h"
+#include "TerminationSignals.h"
+#include "TipDialogRef.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmapCache>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+
+#include <SDL2/SDL.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+}
+
+#include <new>
+
+namespace {
+
+const char *const kFirewallRuleName = "Veltrano-Qt597";
+
+QString now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+std::u16string wide(const QString &text)
+{
+    return text.toStdU16String();
+}
+
+// The face-camera SDK's set-up and clean-up; the SDK layer has no device behind it here.
+void faceCameraSetup() {}
+void faceCameraCleanup() {}
+
+// Exit steps, also reached straight from the single-instance guard. `ownsRule` is false for
+// an instance that found another one running: the rule is that instance's, not ours.
+int exitSteps(bool ownsRule, SingleInstanceGuard &guard, const QString &programPath)
+{
+    DebugOutput::write("Reruvere-VID: keep-awake released\n");
+    if (ownsRule)
+        DUZ_FirewallDeleteRule(reinterpret_cast<const uint16_t *>(wide(QString::fromLatin1(kFirewallRuleName)).c_str()));
+    if (ownsRule && RestorePoint::requested())
+        RestorePoint::applyAtExit(programPath);
+    guard.release();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The watchdog role: the same program, started by a client to stand by for its crash.
+    if (argc >= 3 && qstrcmp(argv[1], CrashHandler::kSupervisorSwitch) == 0) {
+        QApplication app(argc, argv);
+        SaveLog::instance()->start();
+        const int fd = QByteArray(argv[2]).toInt();
+        return CrashSupervisor::run(fd, QCoreApplication::applicationFilePath());
+    }
+
+    std::set_new_handler(logOutOfMemory);
+    // Keep-awake has no counterpart here: the desktop's own idle policy applies.
+    DebugOutput::write("Reruvere-VID: keep-awake requested (nothing to do on this platform)\n");
+    SaveLog::instance()->start();
+    logApp(QStringLiteral("Start Run: ") + now());
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    logApp(QStringLiteral("Enable High Dpi Scaling"));
+    QApplication app(argc, argv);
+    const QString programPath = QCoreApplication::applicationFilePath();
+
+    DUZ_FirewallAddApp(reinterpret_cast<const uint16_t *>(wide(programPath).c_str()),
+                       reinterpret_cast<const uint16_t *>(wide(QString::fromLatin1(kFirewallRuleName)).c_str()));
+    DUZ_FirewallWidenRule(reinterpret_cast<const uint16_t *>(wide(QString::fromLatin1(kFirewallRuleName)).c_str()));
+
+    CrashHandler::install(programPath);
+
+    // A restarted instance (its own path as the only argument) waits for the one that
+    // started it to let go of the lock.
+    const bool restarted = argc == 2 && QString::fromLocal8Bit(argv[1]) == programPath;
+    SingleInstanceGuard guard;
+    if (!guard.acquire(restarted ? AppTiming::get().instanceWaitMs : 0)) {
+        QMessageBox::information(nullptr, QStringLiteral("Tip"), QStringLiteral("Clinet is running"),
+                                 QMessageBox::Ok);
+        return exitSteps(false, guard, programPath);
+    }
+
+    // Caught from here on; one that arrives before the window exists is handled once the
+    // event loop runs.
+    TerminationSignals termination;
+
+    DebugExeParams::load();
+
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpiX = screen ? screen->logicalDotsPerInchX() : 96.0;
+    const double dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
+    logApp(QStringLiteral("devicePixelRatio: %1").arg(app.devicePixelRatio()));
+    logApp(QStringLiteral("LogDpiX: %1 LogDpiY: %2").arg(dpiX).arg(dpiY));
+    g_scaleFactorX = dpiX / 96.0;
+    g_scaleFactorY = dpiY / 96.0;
+    const double physX = screen ? screen->physicalDotsPerInchX() : 96.0;
+    const double physY = screen ? screen->physicalDotsPerInchY() : 96.0;
+    logApp(QStringLiteral("GetDeviceCaps LogDpiX: %1 LogDpiY: %2").arg(physX).arg(physY));
+
+    QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
+    app.setWindowIcon(QIcon(QStringLiteral(":/Image/res/medCamera.png")));
+
+    avformat_network_init();
+    logApp(QStringLiteral("FFmpeg Versioin:%1").arg(avcodec_version()));
+    av_log_set_level(AV_LOG_QUIET);
+
+    AlarmFileStore::instance().readAlarmOutParams();
+    loadGuiSettings();
+    mainStartupHook();
+    AlarmFileStore::instance().readAlarmData();
+    loadSetupJson();
+
+    logApp(QStringLiteral("main id: %1").arg(reinterpret_cast<quintptr>(QThread::currentThreadId())));
+    logApp(QStringLiteral("logPort %1").arg(LogPort));
+    logApp(QStringLiteral("Virtual memory limit %1 G").arg(double(Virtual_Memory_Limit)));
+    logApp(QStringLiteral("Renderer 0:D3D, 1:GDI: 2:OpenGL Value=%1").arg(RendererType));
+
+    const QString storage = readTextSetting(defaultImgPath);
+    if (!storage.isEmpty() && !QDir(storage).exists() && QDir().mkpath(storage))
+        logApp(QStringLiteral("Create Dir Success ") + storage);
+
+    auto *tip = new DialogTip();
+    setTipDialog(tip);
+    tip->hide();
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) == 0)
+        logApp(QStringLiteral("Ini SDL-- SDL_INIT_VIDEO, SDL_INIT_AUDIO "));
+    SDL_version sdl;
+    SDL_GetVersion(&sdl);
+    logApp(QStringLiteral("SDL2 Version: %1.%2.%3").arg(sdl.major).arg(sdl.minor).arg(sdl.patch));
+
+    faceCameraSetup();
+    QPixmapCache::setCacheLimit(1);
+    SystemConfig::loadPresetMarkers();
+
+    logApp(QStringLiteral("Main GUI Ready Construct!-----------------"));
+    DUZ_Onvif_Ini();
+
+    QWidget *window = MainWindowFactory::createMainWindow();
+    setMainDialog(window);
+    logApp(QStringLiteral("Main GUI Success Construct!-----------------"));
+    // Without a window manager the maximised state is only a hint; the window covers the
+    // screen's available area either way.
+    if (screen)
+        window->setGeometry(screen->availableGeometry());
+    window->showMaximized();
+    window->activateWindow();
+
+    // A desktop logout or kill closes the client as closing its window does.
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, window, [window](int signal) {
+        logApp(QStringLiteral("Signal %1: closing").arg(signal));
+        window->close();
+    });
+
+    // What the crash handler cannot save, kept current on disk.
+    PeriodicSaver autosave(AppTiming::get().autosaveMs);
+    CrashHandler::armTestCrash();
+
+    QTimer::singleShot(AppTiming::get().replayDelayMs, window, [window] {
+        MainWindowFactory::playHistoryDevice(window);
+    });
+
+    logApp(QStringLiteral("Get Message: ") + now());
+    app.exec();
+
+    MainWindowFactory::stopHubForExit(window);
+    logApp(QStringLiteral("Exe End!-----------------"));
+    SDL_Quit();
+    faceCameraCleanup();
+    SystemConfig::savePresetMarkers();
+    setMainDialog(nullptr);
+    delete window;
+    saveGuiSettings();
+    DebugExeParams::save();
+    AlarmFileStore::instance().writeAlarmOutParams();
+    AlarmFileStore::instance().writeAlarmData();
+    saveSetupJson();
+    setTipDialog(nullptr);
+    tip->close();
+    delete tip;
+    avformat_network_deinit();
+    return exitSteps(true, guard, programPath);
+}

@@ -1,0 +1,507 @@
+#!/usr/bin/env python3
+"""The built client on its own X server (Xvfb): start-up lines in order, shut-down by SIGTERM
+and SIGINT with the saves in order, single instance, crash restart by the supervisor, and
+the screen lock driven by xdotool. Each case uses a fresh application folder
+(MORAVEL_APP_DIR). Screenshots go to --shots for review."""
+import argparse
+import configparser
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+ARGS = None
+FAILURES = []
+
+
+def check(condition, message):
+    if not condition:
+        FAILURES.append(message)
+        print("FAIL: " + message, flush=True)
+    return condition
+
+
+def wait_for(predicate, timeout=60.0, what="condition"):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.05)
+    raise TimeoutError("timed out waiting for " + what)
+
+
+class Display:
+    """An Xvfb server of our own, so a crashed client's supervisor keeps its display."""
+
+    def __init__(self):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
+                                      "-nolisten", "tcp"], pass_fds=(w,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=30)
+
+
+DISPLAY = None
+
+
+def xdo(*args, check_rc=True):
+    env = dict(os.environ, DISPLAY=DISPLAY.name)
+    r = subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True, timeout=60)
+    if check_rc and r.returncode != 0:
+        raise RuntimeError("xdotool %s failed: %s" % (" ".join(args), r.stderr))
+    return r.stdout.strip()
+
+
+def find_window(name, timeout=60.0):
+    def look():
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                           env=dict(os.environ, DISPLAY=DISPLAY.name), capture_output=True, text=True)
+        ids = r.stdout.split()
+        return ids[-1] if ids else None
+    return wait_for(look, timeout, "window " + name)
+
+
+def window_gone(window):
+    r = subprocess.run(["xdotool", "getwindowname", window], env=dict(os.environ, DISPLAY=DISPLAY.name),
+                       capture_output=True, text=True)
+    if r.returncode != 0:
+        return True
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
+                       env=dict(os.environ, DISPLAY=DISPLAY.name), capture_output=True, text=True)
+    return window not in r.stdout.split()
+
+
+def geometry(window):
+    out = xdo("getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def press(window, *keys):
+    xdo("windowfocus", "--sync", window)
+    xdo("key", "--clearmodifiers", *keys)
+
+
+def screenshot(name):
+    os.makedirs(ARGS.shots, exist_ok=True)
+    path = os.path.join(ARGS.shots, name + ".png")
+    subprocess.run(["import", "-display", DISPLAY.name, "-window", "root", path], check=True, timeout=60)
+    print("screenshot: " + path, flush=True)
+    return path
+
+
+class AppDir:
+    def __init__(self, name):
+        self.path = tempfile.mkdtemp(prefix="moravel-%s-" % name)
+
+    def file(self, relative):
+        return os.path.join(self.path, relative)
+
+    def log_entries(self):
+        """Messages of the program log, in order (a message may span lines)."""
+        entries = []
+        for name in sorted(os.listdir(self.path)):
+            if not name.endswith(".csv") or "_log_" not in name:
+                continue
+            with open(os.path.join(self.path, name), encoding="utf-8", errors="replace", newline="") as f:
+                text = f.read().replace("\r\n", "\n")
+            for part in re.split(r"^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\],", text, flags=re.M):
+                if part:
+                    entries.append(part[:-1] if part.endswith("\n") else part)
+        return entries
+
+    def index(self, fragment, start=0):
+        for i, e in enumerate(self.log_entries()[start:], start):
+            if fragment in e:
+                return i
+        return -1
+
+    def count(self, fragment):
+        return sum(1 for e in self.log_entries() if fragment in e)
+
+    def wait_log(self, fragment, count=1, timeout=60.0):
+        wait_for(lambda: self.count(fragment) >= count, timeout, "log line %r x%d" % (fragment, count))
+
+    def processes(self):
+        """Processes of the program (client or supervisor) that run with this folder."""
+        found = []
+        needle = ("MORAVEL_APP_DIR=" + self.path).encode()
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open("/proc/%s/environ" % pid, "rb") as f:
+                    env = f.read().split(b"\0")
+                with open("/proc/%s/stat" % pid) as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+            except OSError:
+                continue
+            if needle in env and state != "Z":
+                found.append(int(pid))
+        return found
+
+    def cleanup(self):
+        for pid in self.processes():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        shutil.rmtree(self.path, ignore_errors=True)
+
+
+def start(app, args=(), env=None, stderr=None):
+    e = dict(os.environ, DISPLAY=DISPLAY.name, MORAVEL_APP_DIR=app.path)
+    e.pop("QT_QPA_PLATFORM", None)
+    e.update(env or {})
+    return subprocess.Popen([ARGS.client] + list(args), env=e, stdout=subprocess.DEVNULL,
+                            stderr=stderr if stderr is not None else subprocess.DEVNULL)
+
+
+def lock_owner(app):
+    try:
+        with open(app.file("client.lock")) as f:
+            return int(f.readline())
+    except (OSError, ValueError):
+        return None
+
+
+STARTUP_ORDER = [
+    "Reruvere-VID: Start Run: ",
+    "Reruvere-VID: Enable High Dpi Scaling",
+    "Reruvere-VID: devicePixelRatio: ",
+    "Reruvere-VID: LogDpiX: ",
+    "Reruvere-VID: GetDeviceCaps LogDpiX: ",
+    "Reruvere-VID: FFmpeg Versioin:",
+    "Reruvere-VID: readAlarmOutParams",
+    "Reruvere-VID: readAlarmData",
+    "Reruvere-VID: main id: ",
+    "Reruvere-VID: logPort 9526",
+    "Reruvere-VID: Virtual memory limit 1.25 G",
+    "Reruvere-VID: Renderer 0:D3D, 1:GDI: 2:OpenGL Value=",
+    "Reruvere-VID: SDL2 Version: ",
+    "Reruvere-VID: Main GUI Ready Construct!-----------------",
+    "Reruvere-VID: Main GUI Success Construct!-----------------",
+    "Reruvere-VID: Get Message: ",
+    "Reruvere-VID: slot_playHistoryDevice",
+]
+
+
+def case_startup_and_shutdown(sig, name):
+    app = AppDir(name)
+    try:
+        with open(app.file("debug.ini"), "w") as f:
+            f.write("[Debug]\nLogPort=9526\n")
+        client = start(app)
+        app.wait_log("Reruvere-VID: slot_playHistoryDevice")
+        entries = app.log_entries()
+        positions = []
+        for fragment in STARTUP_ORDER:
+            found = [i for i, e in enumerate(entries) if e.startswith(fragment)]
+            check(found, "%s: start-up line %r missing" % (name, fragment))
+            positions.append(found[0] if found else -1)
+        check(positions == sorted(positions), "%s: start-up lines out of order: %s" % (name, positions))
+        check(entries[0].startswith("Reruvere-VID: Start Run: "), "%s: first line %r" % (name, entries[0]))
+        check(re.match(r"Reruvere-VID: Start Run: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d$", entries[0]) is not None,
+              "%s: start time format %r" % (name, entries[0]))
+        check(os.path.isdir(app.file("LibDir")), name + ": storage folder not made")
+
+        window = find_window("^Moravel$")
+        x, y, w, h = geometry(window)
+        check((w, h) == (1280, 1024), "%s: main window not maximised: %dx%d" % (name, w, h))
+        if sig == signal.SIGTERM:
+            screenshot("client-main-window")
+
+        client.send_signal(sig)
+        rc = client.wait(timeout=60)
+        check(rc == 0, "%s: exit code %s" % (name, rc))
+        wait_for(lambda: not app.processes(), 30, "no process left")
+        entries = app.log_entries()
+        end = app.index("Reruvere-VID: Exe End!-----------------")
+        check(app.index("Reruvere-VID: Signal %d: closing" % sig) >= 0, name + ": signal not logged")
+        stop = app.index("Reruvere-VID: CloseAlllVideo_AndRememberHistory false")
+        check(0 <= stop < end, name + ": video windows not stopped before Exe End")
+        alarm_out = app.index("Reruvere-VID: writeAlarmOutParams", max(end, 0))
+        alarm_data = app.index("Reruvere-VID: writeAlarmData", max(end, 0))
+        check(end >= 0 and end < alarm_out < alarm_data, name + ": alarm files not saved after Exe End in order")
+
+        files = ["Xml/presetMarkers.xml", "config", "gui.json", "debug.ini", "setup.json"]
+        times = []
+        for f in files:
+            p = app.file(f)
+            check(os.path.isfile(p), "%s: %s not saved" % (name, f))
+            times.append(os.stat(p).st_mtime_ns if os.path.isfile(p) else 0)
+        check(times == sorted(times), "%s: save order by time %s" % (name, times))
+
+        jq = subprocess.run(["jq", "-e", "-r", ".Lock.Username", app.file("gui.json")], capture_output=True, text=True)
+        check(jq.returncode == 0 and jq.stdout.strip() == "admin", name + ": jq cannot read gui.json")
+        ini = configparser.ConfigParser()
+        ini.read(app.file("debug.ini"))
+        check(ini.get("Debug", "LogPort", fallback=None) == "9526", name + ": configparser cannot read debug.ini")
+        with open(app.file("setup.json")) as f:
+            json.load(f)
+        check(os.stat(app.file("gui.json")).st_mode & 0o077 == 0, name + ": gui.json not owner-only")
+    finally:
+        app.cleanup()
+
+
+def case_single_instance():
+    app = AppDir("single")
+    try:
+        first = start(app)
+        app.wait_log("Reruvere-VID: Get Message: ")
+        second_err = tempfile.TemporaryFile()
+        second = start(app, stderr=second_err)
+        tip = find_window("^Tip$")
+        screenshot("client-second-instance")
+        press(tip, "Return")
+        rc = second.wait(timeout=60)
+        check(rc == 0, "second instance exit code %s" % rc)
+        check(app.count("Reruvere-VID: Start Run: ") == 2, "second instance did not start")
+        check(app.count("Reruvere-VID: readAlarmOutParams") == 1, "second instance read files")
+        second_err.seek(0)
+        err = second_err.read().decode(errors="replace")
+        check("delete rule" not in err, "second instance deleted the firewall rule")
+        check(first.poll() is None, "first instance ended")
+
+        # A killed instance leaves a stale lock: the next start is not locked out.
+        first.kill()
+        first.wait(timeout=30)
+        wait_for(lambda: not app.processes(), 30, "supervisor of the killed client gone")
+        third = start(app)
+        app.wait_log("Reruvere-VID: Get Message: ", count=2)
+
+        # A restarted instance (own path as the only argument) waits for the lock.
+        restarted = start(app, args=[ARGS.client], env={"MORAVEL_INSTANCE_WAIT_MS": "120000"})
+        wait_for(lambda: app.count("Reruvere-VID: Start Run: ") == 4, 60, "restarted instance start")
+        time.sleep(1.0)  # it must not pass the guard while the third runs
+        check(app.count("Reruvere-VID: readAlarmOutParams") == 2, "restarted instance passed the guard early")
+        check(restarted.poll() is None, "restarted instance stopped at the guard")
+        third.send_signal(signal.SIGTERM)
+        check(third.wait(timeout=60) == 0, "third instance exit code")
+        app.wait_log("Reruvere-VID: Get Message: ", count=3)
+        check(lock_owner(app) == restarted.pid, "restarted instance does not hold the lock")
+        restarted.send_signal(signal.SIGTERM)
+        check(restarted.wait(timeout=60) == 0, "restarted instance exit code")
+    finally:
+        app.cleanup()
+
+
+NOTICE = ("I'm sorry For that Exe is Crashed!\nError Code\uff1ac0000005\nError Addr\uff1a")
+
+
+def crash_env(app, confirm_ms):
+    trigger = app.file("crash-now")
+    open(trigger, "w").close()
+    return trigger, {"MORAVEL_TEST_CRASH_FILE": trigger, "MORAVEL_TEST_CRASH_MS": "1500",
+                     "MORAVEL_AUTOSAVE_MS": "200", "MORAVEL_CRASH_CONFIRM_MS": str(confirm_ms)}
+
+
+def case_crash_restart():
+    app = AppDir("crash")
+    try:
+        with open(app.file("debug.ini"), "w") as f:
+            f.write("[Debug]\nLogPort=9526\n")
+        trigger, env = crash_env(app, 3000)
+        client = start(app, env=env)
+        app.wait_log("Reruvere-VID: Crash signal 11: ")
+        os.remove(trigger)
+        rc = client.wait(timeout=60)
+        check(rc == -signal.SIGSEGV, "crashed client ended with %s" % rc)
+        notice = [e for e in app.log_entries() if e.startswith("Reruvere-VID: Crash signal 11: ")][0]
+        text = notice[len("Reruvere-VID: Crash signal 11: "):]
+        check(text.startswith(NOTICE), "notice text %r" % text)
+        check(re.fullmatch(re.escape(NOTICE) + r"[0-9a-f]+\nThe Exe will automatically restart after 5 seconds",
+                           text) is not None, "notice layout %r" % text)
+        find_window("^Crash$")
+        screenshot("client-crash-notice")
+        # The four files of the handler hold the last periodic save.
+        check(app.index("Reruvere-VID: writeAlarmOutParams") >= 0, "no periodic save before the crash")
+        for f in ["gui.json", "debug.ini"]:
+            check(os.path.isfile(app.file(f)), "periodic save left no " + f)
+        app.wait_log("Reruvere-VID: Exe exit code 888")
+        app.wait_log("Reruvere-VID: Restart %s true" % ARGS.client)
+        app.wait_log("Reruvere-VID: Get Message: ", count=2)
+        pid = wait_for(lambda: lock_owner(app), 30, "restarted client lock")
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            argv = f.read().split(b"\0")[:-1]
+        check(argv == [ARGS.client.encode(), ARGS.client.encode()], "restart arguments %r" % argv)
+        os.kill(pid, signal.SIGTERM)
+        wait_for(lambda: not app.processes(), 60, "restarted client ended")
+    finally:
+        app.cleanup()
+
+
+def case_crash_answered_no():
+    app = AppDir("crashno")
+    try:
+        trigger, env = crash_env(app, 120000)
+        client = start(app, env=env)
+        app.wait_log("Reruvere-VID: Crash signal 11: ")
+        os.remove(trigger)
+        client.wait(timeout=60)
+        notice = find_window("^Crash$")
+        press(notice, "Escape")
+        app.wait_log("Reruvere-VID: Crash notice answered No: no restart")
+        wait_for(lambda: not app.processes(), 60, "supervisor ended")
+        check(app.count("Reruvere-VID: Start Run: ") == 1, "a client was restarted after No")
+    finally:
+        app.cleanup()
+
+
+def case_crash_loop_backs_off():
+    app = AppDir("crashloop")
+    try:
+        trigger, env = crash_env(app, 200)
+        env["MORAVEL_TEST_CRASH_MS"] = "300"
+        start(app, env=env)
+        app.wait_log("Reruvere-VID: Crash loop: restart delayed 400 ms", timeout=120)
+        app.wait_log("Reruvere-VID: Crash loop: restart delayed 800 ms", timeout=120)
+        os.remove(trigger)
+        crashes = app.count("Reruvere-VID: Crash signal 11: ")
+        wait_for(lambda: app.count("Reruvere-VID: Get Message: ") > crashes and lock_owner(app), 120,
+                 "a client that runs after the loop")
+        time.sleep(0.5)
+        pid = lock_owner(app)
+        entries = app.log_entries()
+        delays = [int(m.group(1)) for e in entries
+                  for m in [re.match(r"Reruvere-VID: Crash loop: restart delayed (\d+) ms", e)] if m]
+        check(delays[:2] == [400, 800], "back-off delays %s" % delays)
+        os.kill(pid, signal.SIGTERM)
+        wait_for(lambda: not app.processes(), 60, "client ended")
+    finally:
+        app.cleanup()
+
+
+def case_lock():
+    app = AppDir("lock")
+    env = dict(os.environ, DISPLAY=DISPLAY.name, MORAVEL_APP_DIR=app.path)
+    env.pop("QT_QPA_PLATFORM", None)
+    out = tempfile.TemporaryFile()
+    proc = subprocess.Popen([ARGS.lock_window], env=env, stdout=out, stderr=subprocess.DEVNULL)
+
+    def output():
+        out.seek(0)
+        return out.read().decode()
+    try:
+        main = find_window("^Moravel$")
+        wait_for(lambda: "locked" in output(), 60, "lock shown")
+        lock = find_window("^Moravel lock$")
+        x, y, w, h = geometry(lock)
+        check((x, y) == (0, 0), "lock bar at %d,%d" % (x, y))
+        check((w, h) == (427, 56), "lock bar size %dx%d" % (w, h))
+        screenshot("lock-bar")
+
+        # Clicks on the main window do nothing while locked.
+        xdo("mousemove", "640", "600", "click", "1")
+        time.sleep(0.5)
+        check("main clicked" not in output(), "main window took a click while locked")
+        press(lock, "Escape")
+        time.sleep(0.3)
+        check(not window_gone(lock), "Escape closed the lock")
+
+        def open_unlock():
+            xdo("mousemove", str(427 - 29), "28", "click", "1")
+            return find_window("^Form$")
+
+        def enter(dialog, user, password):
+            # The password field has the focus; the user name is filled in.
+            press(dialog, "shift+Tab")
+            press(dialog, "ctrl+a", "BackSpace")
+            xdo("type", "--delay", "20", user)
+            press(dialog, "Tab")
+            xdo("type", "--delay", "20", password)
+            press(dialog, "Return")
+            wait_for(lambda: window_gone(dialog), 30, "unlock dialog closed")
+
+        # Wrong entries: the unlock dialog closes silently and the lock stays.
+        for user, password in [("admin", "wrong"), ("Admin", "90716"), ("admin", "")]:
+            dialog = open_unlock()
+            if user == "admin" and password == "wrong":
+                screenshot("unlock-dialog")
+            enter(dialog, user, password)
+            time.sleep(0.3)
+            check(not window_gone(lock), "lock opened for %r/%r" % (user, password))
+            check("unlocked" not in output(), "unlocked for %r/%r" % (user, password))
+
+        # The right account and Return, entered the same way as the wrong ones.
+        dialog = open_unlock()
+        enter(dialog, "admin", "90716")
+        wait_for(lambda: "unlocked" in output(), 30, "unlocked by the right password")
+        check(window_gone(lock), "lock still shown after unlocking")
+        # Unlocked, the same click reaches the main window.
+        xdo("mousemove", "640", "600", "click", "1")
+        wait_for(lambda: "main clicked" in output(), 30, "click on the unlocked main window")
+        proc.terminate()
+        proc.wait(timeout=30)
+        # The password never reaches the log.
+        for e in app.log_entries():
+            check("90716" not in e, "password in the log: %r" % e)
+        check(main is not None, "main window")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        app.cleanup()
+
+
+def main():
+    global ARGS, DISPLAY
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--client", required=True)
+    parser.add_argument("--lock-window", required=True)
+    parser.add_argument("--shots", default=os.path.join(tempfile.gettempdir(), "moravel-client-shots"))
+    parser.add_argument("cases", nargs="*")
+    ARGS = parser.parse_args()
+    ARGS.client = os.path.realpath(ARGS.client)
+    for tool in ["Xvfb", "xdotool", "import", "jq"]:
+        if shutil.which(tool) is None:
+            print("SKIP: %s is not installed (scripts/setup installs it)" % tool)
+            return SKIP
+    cases = {
+        "startup": lambda: case_startup_and_shutdown(signal.SIGTERM, "sigterm"),
+        "sigint": lambda: case_startup_and_shutdown(signal.SIGINT, "sigint"),
+        "single": case_single_instance,
+        "crash": case_crash_restart,
+        "crashno": case_crash_answered_no,
+        "crashloop": case_crash_loop_backs_off,
+        "lock": case_lock,
+    }
+    DISPLAY = Display()
+    try:
+        for name in ARGS.cases or list(cases):
+            print("== " + name, flush=True)
+            try:
+                cases[name]()
+            except Exception as e:  # a timeout in one case is that case's failure
+                FAILURES.append("%s: %s: %s" % (name, type(e).__name__, e))
+                print("FAIL: %s: %s" % (name, e), flush=True)
+    finally:
+        DISPLAY.close()
+    if FAILURES:
+        print("\n%d failure(s)" % len(FAILURES))
+        return 1
+    print("all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
