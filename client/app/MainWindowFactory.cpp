@@ -1,25 +1,65 @@
 #include "MainWindowFactory.h"
 
-#include "PlaceholderMainWindow.h"
+#include "Dialog.h"
+#include "RestorePoint.h"
+#include "Total_Control.h"
+#include "WidgetLock.h"
+#include "WidgetTitle.h"
 
+#include <QAction>
+#include <QDebug>
+#include <QGuiApplication>
 #include <QMetaObject>
+#include <QScreen>
 #include <QWidget>
+
+namespace {
+
+// The title bar's restore-point entries and the hub's screen lock.
+void installShellActions()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        WidgetTitle::setHorizontalScale(screen->logicalDotsPerInchX() / 96.0);
+    WidgetTitle::SnapshotActions snapshot;
+    snapshot.check = [](WidgetTitle *title) {
+        if (QAction *restore = title->restoreSnapshotAction())
+            restore->setVisible(RestorePoint::available());
+    };
+    snapshot.restore = [](WidgetTitle *title) {
+        if (RestorePoint::request())
+            emit title->signalExeExit();
+    };
+    snapshot.create = [](WidgetTitle *title) {
+        RestorePoint::create([title] { emit title->sigSaveConfigFile(); });
+    };
+    WidgetTitle::setSnapshotActions(snapshot);
+    Total_Control::hooks().runScreenLock = [](QWidget *) {
+        WidgetLock lock;
+        lock.exec();
+    };
+}
+
+} // namespace
 
 QWidget *MainWindowFactory::createMainWindow()
 {
-    return new PlaceholderMainWindow();
+    installShellActions();
+    return new Dialog();
 }
 
 void MainWindowFactory::playHistoryDevice(QWidget *mainWindow)
 {
+    qDebug().noquote() << QStringLiteral("Reruvere-VID: slot_playHistoryDevice");
     if (mainWindow)
         QMetaObject::invokeMethod(mainWindow, "slot_playHistoryDevice");
 }
 
 void MainWindowFactory::stopHubForExit(QWidget *mainWindow)
 {
-    if (auto *window = qobject_cast<PlaceholderMainWindow *>(mainWindow)) {
-        window->closeAllVideoAndRememberHistory(false);
-        window->closeOtherThread();
-    }
+    auto *window = qobject_cast<Dialog *>(mainWindow);
+    if (!window || !window->hub())
+        return;
+    qDebug().noquote() << QStringLiteral("Reruvere-VID: CloseAlllVideo_AndRememberHistory false");
+    window->hub()->CloseAlllVideo_AndRememberHistory(false);
+    window->hub()->CloseOtherThread();
 }
