@@ -30,18 +30,35 @@ FullScreenType g_fullScreenType = 0;
 // The main window's geometry before fake full screen; empty (right < left) until saved.
 QRect g_savedGeometry = QRect(QPoint(0, 0), QPoint(-1, -1));
 
-// A small drawn pictogram for a tool bar button.
+// A small drawn pictogram for a tool bar button: a text glyph, or a drawn shape for the few
+// whose glyphs fonts rarely carry.
 QIcon glyphIcon(const QString &glyph)
 {
     QPixmap pm(18, 18);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(14);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, glyph);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1.6));
+    if (glyph == QLatin1String("fullscreen")) {
+        for (const QPoint c : {QPoint(3, 3), QPoint(15, 3), QPoint(3, 15), QPoint(15, 15)}) {
+            const int dx = c.x() < 9 ? 4 : -4, dy = c.y() < 9 ? 4 : -4;
+            p.drawLine(c, c + QPoint(dx, 0));
+            p.drawLine(c, c + QPoint(0, dy));
+        }
+    } else if (glyph == QLatin1String("lock")) {
+        p.drawRect(4, 8, 10, 8);
+        p.drawArc(5, 2, 8, 10, 0, 180 * 16);
+    } else if (glyph == QLatin1String("hand")) {
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygon({QPoint(4, 2), QPoint(4, 15), QPoint(8, 11), QPoint(11, 16), QPoint(13, 15),
+                                QPoint(10, 10), QPoint(15, 10)}));
+    } else {
+        QFont f = p.font();
+        f.setPixelSize(14);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(pm.rect(), Qt::AlignCenter, glyph);
+    }
     return QIcon(pm);
 }
 
@@ -250,10 +267,10 @@ void WidgetOnlinePreview_Center::buildForm()
 
     // Pictograms, one per button; the checked state has its own background.
     const std::pair<PushButtonToolTip *, const char *> glyphs[] = {
-        {m_btnHand, "☝"},    {m_btnPoint, "+"},          {m_btnRect, "□"},   {m_btnCircle, "○"},
+        {m_btnHand, "hand"},    {m_btnPoint, "+"},          {m_btnRect, "□"},   {m_btnCircle, "○"},
         {m_btnLine, "╱"},    {m_btnRuler, "▥"},          {m_btnInfraredImagingSettings, "⚙"},
         {m_btnRealTimeDaw, "✎"}, {m_btnIntelligentAnalysis, "◎"}, {m_btnSegmentation, "⊞"},
-        {m_btnFullScreen, "⛶"}, {m_btnCloseAllVideo, "✕"}, {m_btnLock, "🔒"}};
+        {m_btnFullScreen, "fullscreen"}, {m_btnCloseAllVideo, "✕"}, {m_btnLock, "lock"}};
     for (const auto &g : glyphs)
         g.first->setIcon(glyphIcon(QString::fromUtf8(g.second)));
 

@@ -19,8 +19,11 @@ const QString LogImages = QStringLiteral("日志");
 
 QString WidgetOnlinePreview_ControlArea::titleStyle(const QString &imageSet, bool shown)
 {
-    return QStringLiteral("border-image:url(:/Image/res/%1/标题栏底图_%2.png);font-size: 14px;color:rgb(255,255,255);")
-        .arg(imageSet, shown ? QStringLiteral("showPan") : QStringLiteral("hidePan"));
+    // The background colour stands in while the title picture is missing.
+    return QStringLiteral("border-image:url(:/Image/res/%1/标题栏底图_%2.png);font-size: 14px;color:rgb(255,255,255);"
+                          "background:%3;border:1px solid rgb(30,30,30);")
+        .arg(imageSet, shown ? QStringLiteral("showPan") : QStringLiteral("hidePan"),
+             shown ? QStringLiteral("rgb(0,110,170)") : QStringLiteral("rgb(70,70,70)"));
 }
 
 WidgetOnlinePreview_ControlArea::WidgetOnlinePreview_ControlArea(QWidget *parent) : QWidget(parent)

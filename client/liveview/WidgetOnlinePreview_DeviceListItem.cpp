@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 std::function<qint64()> &WidgetOnlinePreview_DeviceListItem::clock()
 {
@@ -57,7 +58,18 @@ WidgetOnlinePreview_DeviceListItem::WidgetOnlinePreview_DeviceListItem(QWidget *
 
     const QString folder = QStringLiteral(":/Image/res/设备列表/");
     m_labelDeviceIcon->setStyleSheet(QStringLiteral("border-image:url(%1Icon_摄像头.png);").arg(folder));
-    m_labelDeviceIcon->setText(QStringLiteral("📷"));
+    // A drawn camera stands in while the icon picture is missing.
+    QPixmap camera(24, 18);
+    camera.fill(Qt::transparent);
+    {
+        QPainter p(&camera);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.drawRoundedRect(2, 4, 20, 13, 2, 2);
+        p.drawRect(8, 1, 7, 3);
+        p.drawEllipse(QPoint(12, 10), 4, 4);
+    }
+    m_labelDeviceIcon->setPixmap(camera);
     m_labelDeviceIcon->setFixedWidth(40);
     m_labelDeviceIcon->setAlignment(Qt::AlignCenter);
     const QString labelStyle = QStringLiteral("QLabel{color: white;font-size: 12px}");

@@ -57,6 +57,7 @@ WidgetOnlinePreview_Main::WidgetOnlinePreview_Main(QWidget *parent) : QWidget(pa
     m_infoArea->setObjectName(QStringLiteral("_widgetInfoArea"));
     m_infoArea->setFixedWidth(300);
     m_infoArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setStyleSheet(QStringLiteral("WidgetOnlinePreview_Main{background:rgb(35,35,35);}"));
 
     row->addWidget(m_controlArea);
     row->addWidget(m_btnShowControlArea);

@@ -165,6 +165,7 @@ void WidgetOnlinePreview_singleVideo::buildForm()
     m_widgetTitleBar = new QWidget(this);
     m_widgetTitleBar->setObjectName(QStringLiteral("_widgetTitleBar"));
     m_widgetTitleBar->setFixedHeight(20);
+    m_widgetTitleBar->setAttribute(Qt::WA_StyledBackground);
     auto *titleLayout = new QHBoxLayout(m_widgetTitleBar);
     titleLayout->setObjectName(QStringLiteral("_horizontalLayoutTitleBar"));
     titleLayout->setContentsMargins(10, 0, 10, 0);
@@ -284,11 +285,13 @@ void WidgetOnlinePreview_singleVideo::SetActive(bool on)
 {
     if (on) {
         m_widgetTitleBar->setStyleSheet(QStringLiteral(
-            "QWidget#_widgetTitleBar{border-image: url(:/Image/res/视频监控区/标题栏down 底图 中间.png);}"));
+            "QWidget#_widgetTitleBar{border-image: url(:/Image/res/视频监控区/标题栏down 底图 中间.png);"
+            "background:rgb(0,150,220);}QLabel#_labelTip{color:black;}"));
         m_labelTitle->setStyleSheet(QStringLiteral("color:black;"));
     } else {
         m_widgetTitleBar->setStyleSheet(QStringLiteral(
-            "QWidget#_widgetTitleBar{border-image: url(:/Image/res/视频监控区/标题栏normal 底图 中间.png);}"));
+            "QWidget#_widgetTitleBar{border-image: url(:/Image/res/视频监控区/标题栏normal 底图 中间.png);"
+            "background:rgb(58,58,58);}QLabel#_labelTip{color:white;}"));
         m_labelTitle->setStyleSheet(QStringLiteral("color:white;"));
     }
 }

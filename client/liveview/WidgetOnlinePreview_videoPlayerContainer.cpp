@@ -11,9 +11,14 @@
 #include <QPainter>
 #include <QStyleOption>
 
+// The page's pictures live in this static library: register them before first use.
+static void initLiveviewResources() { Q_INIT_RESOURCE(liveview); }
+
 WidgetOnlinePreview_videoPlayerContainer::WidgetOnlinePreview_videoPlayerContainer(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool resourcesReady = (initLiveviewResources(), true);
+    Q_UNUSED(resourcesReady);
     setObjectName(QStringLiteral("WidgetOnlinePreview_videoPlayerContainer"));
     resize(760, 550);
     setMinimumSize(10, 10);

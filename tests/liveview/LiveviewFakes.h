@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VideoWindowController.h"
+#include "OpenglWidgetEx.h"
 #include "WidgetOnlinePreview_videoPlayerContainer.h"
 
 #include <QObject>
@@ -19,7 +20,13 @@ public:
     void setVideoWindow(WidgetOnlinePreview_videoPlayerContainer *f) override { frame = f; calls << "setVideoWindow"; }
     void attachVideoTile() override { calls << "attachVideoTile"; }
     QSize frameSize() const override { return frame_size; }
-    void setViewSize(int w, int h) override { viewSize = QSize(w, h); }
+    // The real controller's decoder resizes the tile to the view; so does this one.
+    void setViewSize(int w, int h) override
+    {
+        viewSize = QSize(w, h);
+        if (frame && frame->openGLWidget())
+            frame->openGLWidget()->resize(w, h);
+    }
     bool isStreamStarted() const override { return started; }
     void setRtpLocalPort(int port) override { rtpPort = port; }
     RtpDecodeh264 *decoder() override { return reinterpret_cast<RtpDecodeh264 *>(this); }
