@@ -92,6 +92,7 @@ WidgetOnlinePreview_Center::WidgetOnlinePreview_Center(QWidget *parent) : QWidge
     buildForm();
     m_segmentType = 6;
 
+    WidgetSegmentationVideoSelection::rememberedSegmentation() = [] { return int(wop_SplitterType); };
     m_layoutPicker = new WidgetSegmentationVideoSelection(nullptr);
 
     m_paletteMenu = new QMenu(nullptr);

@@ -1,6 +1,5 @@
 #include "WidgetSegmentationVideoSelection.h"
 
-#include "DebugExeParams.h"
 #include "WidgetSegmentationVideoSelectionItem.h"
 
 #include <QFrame>
@@ -10,6 +9,12 @@
 #include <QStyleOption>
 
 int pickedSegmentation = 6;
+
+std::function<int()> &WidgetSegmentationVideoSelection::rememberedSegmentation()
+{
+    static std::function<int()> read = [] { return 1; };
+    return read;
+}
 
 namespace {
 
@@ -82,8 +87,9 @@ WidgetSegmentationVideoSelection::WidgetSegmentationVideoSelection(QWidget *pare
     m_items[3]->hide();
     line3->hide();
     m_items[2]->hide();
-    pickedSegmentation = wop_SplitterType;
-    setCurrentSegmentation(wop_SplitterType);
+    const int remembered = rememberedSegmentation()();
+    pickedSegmentation = remembered;
+    setCurrentSegmentation(remembered);
 }
 
 WidgetSegmentationVideoSelectionItem *WidgetSegmentationVideoSelection::item(int i) const

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class WidgetSegmentationVideoSelectionItem;
 
 // The layout value last picked in a video layout picker; 6 at program start.
@@ -16,6 +18,10 @@ public:
     explicit WidgetSegmentationVideoSelection(QWidget *parent = nullptr);
 
     void setCurrentSegmentation(int value);
+
+    // The remembered split type ("wop_SplitterType" of "debug.ini"); the live view, which owns
+    // that setting, installs the reader. Without one it is 1, the setting's default.
+    static std::function<int()> &rememberedSegmentation();
     // The items in form order: "2", "4", "9", "16".
     WidgetSegmentationVideoSelectionItem *item(int i) const;
 

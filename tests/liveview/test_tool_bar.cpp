@@ -181,7 +181,7 @@ TEST_F(ToolBarFixture, RealTimeDrawAndBodyThreshold)
 
 TEST(LayoutPicker, ShowsTwoEntriesAndMarksNothingForTheDefault)
 {
-    wop_SplitterType = 1;
+    Picker::rememberedSegmentation() = [] { return 1; };
     Picker p;
     p.show();
     QStringList shown;
@@ -214,6 +214,16 @@ TEST(LayoutPicker, ShowsTwoEntriesAndMarksNothingForTheDefault)
 
 TEST(LayoutPicker, RemembersTheSavedChoice)
 {
+    // The tool bar makes the picker read "wop_SplitterType".
+    wop_SplitterType = 2;
+    UseLast = false;
+    {
+        FakeControllerScope scope;
+        WidgetOnlinePreview_Center c;
+        EXPECT_TRUE(c.layoutPicker()->item(1)->isSelected() == false); // without UseLast: entry 6 marked
+        EXPECT_TRUE(c.layoutPicker()->item(0)->isSelected());
+    }
+    EXPECT_EQ(wop_SplitterType, 6); // the tool bar stored its choice at destruction
     wop_SplitterType = 2;
     Picker p;
     EXPECT_TRUE(p.item(1)->isSelected());
