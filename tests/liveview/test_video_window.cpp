@@ -160,3 +160,20 @@ TEST(VideoWindow, WithoutControllerTheOverlayShowsOnEntering)
 }
 
 } // namespace
+
+namespace {
+
+TEST(VideoWindow, IdleControllerUntilTheSessionControllerIsRegistered)
+{
+    WidgetOnlinePreview_videoPlayerContainer frame;
+    ASSERT_NE(frame.controller(), nullptr);
+    EXPECT_EQ(fakeOf(frame.controller()), nullptr);
+    EXPECT_EQ(frame.controller()->object()->parent(), &frame);
+    frame.resize(640, 480);
+    frame.show();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(frame.videoPlayer(), &enter);
+    EXPECT_FALSE(frame.overlayDialog()->isVisible()); // not playing
+}
+
+} // namespace
