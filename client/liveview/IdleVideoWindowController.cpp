@@ -1,0 +1,3 @@
+#include "IdleVideoWindowController.h"
+
+IdleVideoWindowController::IdleVideoWindowController(QObject *parent) : QObject(parent) {}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class OverlayContainer;
+class PyranoThread;
+class RtpDecodeh264;
+class WidgetOnlinePreview_videoPlayerContainer;
+
+// What the video window widgets and the grid use of a window's session controller. The frame
+// widget makes its controller through `factory()`, so the page runs with an idle controller
+// until the real one is registered, and tests run with a recording one.
+//
+// Signals are reached by name on `object()` (the controller's QObject):
+//   signalAdd2History(QString), signalAgcModeAndHistMaxMinTemper(int,float,float),
+//   signal_ClearVideoInfo(), signal_UpdateStallValue(float,float),
+//   signalImgMaxMinTemper(float,float), signal_updateRulerIndex(int);
+// slots: slotSetAgcModeAndHistMaxMinTemper(int,float,float), slotEnableScheduledRecording(bool).
+class VideoWindowController
+{
+public:
+    virtual ~VideoWindowController() = default;
+
+    virtual QObject *object() = 0;
+    // The controller as the overlay's container (may be null).
+    virtual OverlayContainer *overlayContainer() = 0;
+
+    virtual void setVideoWindow(WidgetOnlinePreview_videoPlayerContainer *frame) = 0;
+    virtual void attachVideoTile() = 0;
+    // The decoded frame size; zero before the first frame.
+    virtual QSize frameSize() const = 0;
+    virtual void setViewSize(int width, int height) = 0;
+    // Whether the window's RTSP client is started.
+    virtual bool isStreamStarted() const = 0;
+
+    virtual void setRtpLocalPort(int port) = 0;
+    virtual RtpDecodeh264 *decoder() = 0;
+    virtual void setPairedDecoder(RtpDecodeh264 *decoder) = 0;
+    virtual void setTileMapPos(float a1, float b1, float a2, float b2, bool enable) = 0;
+    virtual void setTileFrameBuffering(bool on) = 0;
+    virtual PyranoThread *pyranoThread() = 0;
+    virtual void setFaceCameraOption(PyranoThread *session) = 0;
+
+    virtual bool isDeviceConnected() const = 0;
+    virtual bool isMtObjectsChanged() const = 0;
+    virtual bool IsRecording() const = 0;
+    virtual bool isScheduledRecording() const = 0;
+    virtual void AutoSaveDataFlow(bool on) = 0;
+    virtual void updateChannelOsd() = 0;
+    virtual void playImageAlarmSound() = 0;
+    virtual void tick() = 0;
+    virtual void checkScheduledRecording() = 0;
+    virtual void slot_GetRawFrame(const QString &folder) = 0;
+    virtual void slot_AutoFocus() = 0;
+
+    // Makes the controller of a new frame; the controller's QObject becomes a child of the frame.
+    using Factory = std::function<VideoWindowController *(WidgetOnlinePreview_videoPlayerContainer *frame)>;
+    static Factory &factory();
+};

@@ -1,0 +1,468 @@
+#include "WidgetOnlinePreview_Center.h"
+
+#include "DebugExeParams.h"
+#include "FileHelpers.h"
+#include "MainDialogRef.h"
+#include "ProgramSettings.h"
+#include "PushButtonToolTip.h"
+#include "TempGraphicView.h"
+#include "UiTextTable.h"
+#include "WidgetOnlinePreview_multiVideo.h"
+#include "WidgetSegmentationVideoSelection.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QSpacerItem>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+
+FullScreenType g_fullScreenType = 0;
+// The main window's geometry before fake full screen; empty (right < left) until saved.
+QRect g_savedGeometry = QRect(QPoint(0, 0), QPoint(-1, -1));
+
+// A small drawn pictogram for a tool bar button: a text glyph, or a drawn shape for the few
+// whose glyphs fonts rarely carry.
+QIcon glyphIcon(const QString &glyph)
+{
+    QPixmap pm(18, 18);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1.6));
+    if (glyph == QLatin1String("fullscreen")) {
+        for (const QPoint c : {QPoint(3, 3), QPoint(15, 3), QPoint(3, 15), QPoint(15, 15)}) {
+            const int dx = c.x() < 9 ? 4 : -4, dy = c.y() < 9 ? 4 : -4;
+            p.drawLine(c, c + QPoint(dx, 0));
+            p.drawLine(c, c + QPoint(0, dy));
+        }
+    } else if (glyph == QLatin1String("lock")) {
+        p.drawRect(4, 8, 10, 8);
+        p.drawArc(5, 2, 8, 10, 0, 180 * 16);
+    } else if (glyph == QLatin1String("hand")) {
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygon({QPoint(4, 2), QPoint(4, 15), QPoint(8, 11), QPoint(11, 16), QPoint(13, 15),
+                                QPoint(10, 10), QPoint(15, 10)}));
+    } else {
+        QFont f = p.font();
+        f.setPixelSize(14);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(pm.rect(), Qt::AlignCenter, glyph);
+    }
+    return QIcon(pm);
+}
+
+const QString ButtonStyle = QStringLiteral(
+    "QPushButton{border:1px solid rgb(70,70,70);border-radius:2px;background:rgb(58,58,58);color:white;}"
+    "QPushButton:hover{background:rgb(90,90,90);}"
+    "QPushButton:pressed,QPushButton:checked{background:rgb(0,120,200);}"
+    "QPushButton:disabled{background:rgb(40,40,40);}");
+
+} // namespace
+
+std::function<QWidget *(QWidget *parent)> &WidgetOnlinePreview_Center::customerPanelFactory()
+{
+    static std::function<QWidget *(QWidget *)> make = [](QWidget *parent) { return new QWidget(parent); };
+    return make;
+}
+
+std::function<void(QMenu *, const QPoint &)> &WidgetOnlinePreview_Center::menuRunner()
+{
+    static std::function<void(QMenu *, const QPoint &)> run = [](QMenu *menu, const QPoint &at) { menu->exec(at); };
+    return run;
+}
+
+FullScreenType WidgetOnlinePreview_Center::fullScreenType()
+{
+    return g_fullScreenType;
+}
+
+WidgetOnlinePreview_Center::WidgetOnlinePreview_Center(QWidget *parent) : QWidget(parent)
+{
+    buildForm();
+    m_segmentType = 6;
+
+    WidgetSegmentationVideoSelection::rememberedSegmentation() = [] { return int(wop_SplitterType); };
+    m_layoutPicker = new WidgetSegmentationVideoSelection(nullptr);
+
+    m_paletteMenu = new QMenu(nullptr);
+    m_paletteMenu->setStyleSheet(QStringLiteral("color:rgb(255,255,255);background-color: rgb(102, 102, 102);"
+                                                "selection-background-color: rgb(128, 128, 128);"));
+    QAction *black = m_paletteMenu->addAction(QIcon(QStringLiteral(":/Image/res/RulerIcon/黑热.png")),
+                                              UiTextTable::text(376 /* "Black hot" */));
+    QAction *white = m_paletteMenu->addAction(QIcon(QStringLiteral(":/Image/res/RulerIcon/白热.png")),
+                                              UiTextTable::text(377 /* "White hot" */));
+    QAction *iron = m_paletteMenu->addAction(QIcon(QStringLiteral(":/Image/res/RulerIcon/铁红.png")),
+                                             UiTextTable::text(378 /* "Iron oxide red" */));
+    connect(black, &QAction::hovered, this, &WidgetOnlinePreview_Center::SetRulerBlackHot);
+    connect(white, &QAction::hovered, this, &WidgetOnlinePreview_Center::SetRulerWhiteHot);
+    connect(iron, &QAction::hovered, this, &WidgetOnlinePreview_Center::SetRulerIron);
+    for (QAction *a : {black, white, iron})
+        connect(a, &QAction::triggered, this, &WidgetOnlinePreview_Center::SetRulerSave);
+
+    connect(m_btnHand, &QPushButton::clicked, this, &WidgetOnlinePreview_Center::SelectHand);
+    connect(m_btnPoint, &QPushButton::clicked, this, &WidgetOnlinePreview_Center::SelectPoint);
+    connect(m_btnLine, &QPushButton::clicked, this, &WidgetOnlinePreview_Center::SelectLine);
+    connect(m_btnRect, &QPushButton::clicked, this, &WidgetOnlinePreview_Center::SelectRect);
+    connect(m_btnCircle, &QPushButton::clicked, this, &WidgetOnlinePreview_Center::SelectCircle);
+    connect(m_btnInfraredImagingSettings, &QPushButton::clicked, this,
+            &WidgetOnlinePreview_Center::signal_InfraredImagingSettings);
+    connect(m_btnCloseAllVideo, &QPushButton::clicked, this, &WidgetOnlinePreview_Center::CloseAllVideo);
+    connect(m_layoutPicker, &WidgetSegmentationVideoSelection::signalSetNewSegmentation, this,
+            &WidgetOnlinePreview_Center::SegmentWnd);
+    connect(m_btnLock, &QPushButton::clicked, this, &WidgetOnlinePreview_Center::SignalbtnLock);
+
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->addWidget(m_videoInfo);
+    m_splitter->addWidget(m_widgetDrawInfo);
+    m_splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_splitter->setStretchFactor(0, 2);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setOpaqueResize(false);
+    m_splitter->show();
+    auto *column = new QVBoxLayout(this);
+    column->setSpacing(0);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_drawToolBar);
+    column->addWidget(m_splitter, 1);
+
+    m_splitter->setHandleWidth(9);
+    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle{background:rgb(43,43,43);"
+                                             "image:url(:/Image/res/隐藏条/splitter_grip.png);}"));
+    m_splitter->handle(1)->setEnabled(false);
+    m_drawToolBar->setStyleSheet(QStringLiteral("QWidget#_drawToolBar{background:rgb(43,43,43);}") + ButtonStyle);
+    m_btnHand->setChecked(true);
+    m_btnRealTimeDaw->setChecked(true);
+    for (QWidget *w : {static_cast<QWidget *>(m_btnCircle), static_cast<QWidget *>(m_btnLine),
+                       static_cast<QWidget *>(m_btnIntelligentAnalysis),
+                       static_cast<QWidget *>(m_btnInfraredImagingSettings),
+                       static_cast<QWidget *>(m_checkReferenceSource)})
+        w->hide();
+
+    if (UseLast) {
+        if (!wop_chartView.isNull())
+            m_splitter->restoreState(wop_chartView);
+        SegmentWnd(wop_SplitterType);
+        m_segmentType = wop_SplitterType;
+    } else {
+        m_layoutPicker->setCurrentSegmentation(m_segmentType);
+    }
+
+    m_spinHighTemp->setValue(HighTemp);
+
+    for (QWidget *w : {static_cast<QWidget *>(m_labelCompanyLogo), static_cast<QWidget *>(m_labelSoftName),
+                       static_cast<QWidget *>(m_labelComName), static_cast<QWidget *>(m_btnLock),
+                       static_cast<QWidget *>(m_line6), m_customerPanel, m_widgetCustom,
+                       static_cast<QWidget *>(m_labelAlarmTemp), static_cast<QWidget *>(m_spinHighTemp),
+                       static_cast<QWidget *>(m_line4), static_cast<QWidget *>(m_btnSync)})
+        w->hide();
+    m_labelDrawInfoTitleBar->setText(UiTextTable::text(261 /* "Draw" */));
+}
+
+WidgetOnlinePreview_Center::~WidgetOnlinePreview_Center()
+{
+    wop_SplitterType = m_segmentType;
+    wop_chartView = m_splitter->saveState();
+    delete m_paletteMenu;
+    if (!m_layoutMenu)
+        delete m_layoutPicker; // otherwise the menu's widget action owns it
+}
+
+PushButtonToolTip *WidgetOnlinePreview_Center::addButton(const char *name, const QString &tip, bool checkable)
+{
+    auto *b = new PushButtonToolTip(m_drawToolBar);
+    b->setObjectName(QLatin1String(name));
+    b->setFixedSize(23, 24);
+    b->setToolTip(tip);
+    b->setCheckable(checkable);
+    m_toolLayout->addWidget(b);
+    return b;
+}
+
+QFrame *WidgetOnlinePreview_Center::addLine(const char *name)
+{
+    auto *line = new QFrame(m_drawToolBar);
+    line->setObjectName(QLatin1String(name));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedSize(2, 23);
+    m_toolLayout->addWidget(line);
+    return line;
+}
+
+void WidgetOnlinePreview_Center::buildForm()
+{
+    setObjectName(QStringLiteral("WidgetOnlinePreview_Center"));
+    m_drawToolBar = new QWidget(this);
+    m_drawToolBar->setObjectName(QStringLiteral("_drawToolBar"));
+    m_drawToolBar->setFixedHeight(28);
+    m_drawToolBar->setAttribute(Qt::WA_StyledBackground);
+    m_toolLayout = new QHBoxLayout(m_drawToolBar);
+    m_toolLayout->setObjectName(QStringLiteral("_horizontalLayout"));
+    m_toolLayout->setSpacing(10);
+    m_toolLayout->setContentsMargins(0, 0, 5, 0);
+
+    m_labelCompanyLogo = new QLabel(m_drawToolBar);
+    m_labelCompanyLogo->setObjectName(QStringLiteral("_labelCompanyLogo"));
+    m_labelCompanyLogo->setMinimumWidth(75);
+    m_toolLayout->addWidget(m_labelCompanyLogo);
+    m_labelSoftName = new QLabel(m_drawToolBar);
+    m_labelSoftName->setObjectName(QStringLiteral("_labelSoftName"));
+    m_toolLayout->addWidget(m_labelSoftName);
+    m_toolLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_labelAlarmTemp = new QLabel(QStringLiteral("体温报警"), m_drawToolBar);
+    m_labelAlarmTemp->setObjectName(QStringLiteral("_labelAlarmTemp"));
+    m_labelAlarmTemp->setFixedSize(70, 20);
+    m_labelAlarmTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_toolLayout->addWidget(m_labelAlarmTemp);
+    m_spinHighTemp = new QDoubleSpinBox(m_drawToolBar);
+    m_spinHighTemp->setObjectName(QStringLiteral("_doubleSpinBoxHighTemp"));
+    m_spinHighTemp->setFixedSize(88, 22);
+    m_spinHighTemp->setDecimals(1);
+    m_spinHighTemp->setRange(20.0, 50.0);
+    m_spinHighTemp->setSingleStep(0.5);
+    m_spinHighTemp->setValue(37.5);
+    m_toolLayout->addWidget(m_spinHighTemp);
+    m_checkReferenceSource = new QCheckBox(QStringLiteral("参考源"), m_drawToolBar);
+    m_checkReferenceSource->setObjectName(QStringLiteral("_checkBoxReferenceSource"));
+    m_toolLayout->addWidget(m_checkReferenceSource);
+    m_line4 = addLine("_lineTemperature_4");
+
+    m_btnHand = addButton("_btnHand", UiTextTable::text(429 /* "Select Marker" */), true);
+    m_btnPoint = addButton("_btnPoint", UiTextTable::text(430 /* "Draw Point Marker" */), true);
+    m_btnRect = addButton("_btnRect", UiTextTable::text(432 /* "Draw Rectangle Marker" */), true);
+    m_btnCircle = addButton("_btnCircle", UiTextTable::text(431 /* "Draw Ellipse Marker" */), true);
+    m_btnLine = addButton("_btnLine", UiTextTable::text(433 /* "Draw Line Marke" */), true);
+    addLine("_lineTemperature");
+    m_btnRuler = addButton("_btnRuler", UiTextTable::text(395 /* "Choose palette" */), false);
+    m_btnInfraredImagingSettings =
+        addButton("_btnInfraredImagingSettings", UiTextTable::text(266 /* "Measurement parameters settings" */), false);
+    m_btnRealTimeDaw = addButton("_btnRealTimeDaw", UiTextTable::text(438 /* "Realtime drawing mode" */), true);
+    m_btnIntelligentAnalysis =
+        addButton("_btnIntelligentAnalysis", UiTextTable::text(434 /* "Smart analysis" */), false);
+    m_btnSync = addButton("_btnSync", QString(), false);
+    m_btnSync->setText(QStringLiteral("≡"));
+    addLine("_lineTemperature_2");
+    m_btnSegmentation = addButton("_btnSegmentation", UiTextTable::text(435 /* "Split" */), false);
+    m_btnFullScreen = addButton("_btnFullScreen", UiTextTable::text(436 /* "Switch to full screen" */), false);
+    addLine("_lineTemperature_3");
+    m_btnCloseAllVideo = addButton("_btnCloseAllVideo", UiTextTable::text(437 /* "Close all preview" */), false);
+    m_line6 = addLine("_lineTemperature_6");
+    m_btnLock = addButton("_btnLock", UiTextTable::text(651 /* "Lock" */), false);
+    m_toolLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    m_labelComName = new QLabel(m_drawToolBar);
+    m_labelComName->setObjectName(QStringLiteral("_labelComName"));
+    m_labelComName->setStyleSheet(QStringLiteral("font-weight:bold;color:rgb(255,140,0);background:rgb(60,60,60);"));
+    m_toolLayout->addWidget(m_labelComName);
+
+    // Pictograms, one per button; the checked state has its own background.
+    const std::pair<PushButtonToolTip *, const char *> glyphs[] = {
+        {m_btnHand, "hand"},    {m_btnPoint, "+"},          {m_btnRect, "□"},   {m_btnCircle, "○"},
+        {m_btnLine, "╱"},    {m_btnRuler, "▥"},          {m_btnInfraredImagingSettings, "⚙"},
+        {m_btnRealTimeDaw, "✎"}, {m_btnIntelligentAnalysis, "◎"}, {m_btnSegmentation, "⊞"},
+        {m_btnFullScreen, "fullscreen"}, {m_btnCloseAllVideo, "✕"}, {m_btnLock, "lock"}};
+    for (const auto &g : glyphs)
+        g.first->setIcon(glyphIcon(QString::fromUtf8(g.second)));
+
+    m_videoInfo = new WidgetOnlinePreview_multiVideo(this);
+    m_videoInfo->setObjectName(QStringLiteral("_widgetVideoInfo"));
+    m_videoInfo->setMinimumHeight(100);
+    m_videoInfo->setStyleSheet(
+        QStringLiteral("WidgetOnlinePreview_multiVideo#_widgetVideoInfo{background-color:rgb(0,0,0)}"));
+
+    m_widgetDrawInfo = new QWidget(this);
+    m_widgetDrawInfo->setObjectName(QStringLiteral("_widgetDrawInfo"));
+    m_widgetDrawInfo->setMinimumHeight(88);
+    m_widgetDrawInfo->setMaximumHeight(315);
+    auto *drawLayout = new QVBoxLayout(m_widgetDrawInfo);
+    drawLayout->setSpacing(0);
+    drawLayout->setContentsMargins(0, 0, 0, 0);
+    m_labelDrawInfoTitleBar = new QLabel(m_widgetDrawInfo);
+    m_labelDrawInfoTitleBar->setObjectName(QStringLiteral("_labelDrawInfoTitleBar"));
+    m_labelDrawInfoTitleBar->setFixedHeight(28);
+    m_labelDrawInfoTitleBar->setAlignment(Qt::AlignCenter);
+    m_labelDrawInfoTitleBar->setStyleSheet(QStringLiteral("color:white;background:rgb(43,43,43);"));
+    m_chartView = new TempGraphicView(m_widgetDrawInfo);
+    m_chartView->setObjectName(QStringLiteral("_chartView"));
+    m_customerPanel = customerPanelFactory()(m_widgetDrawInfo);
+    m_customerPanel->setObjectName(QStringLiteral("_widgetKoreanDambira"));
+    m_customerPanel->setMinimumHeight(100);
+    m_widgetCustom = new QWidget(m_widgetDrawInfo);
+    m_widgetCustom->setObjectName(QStringLiteral("_widgetCustom"));
+    m_widgetCustom->setMinimumHeight(100);
+    drawLayout->addWidget(m_labelDrawInfoTitleBar);
+    drawLayout->addWidget(m_chartView);
+    drawLayout->addWidget(m_customerPanel);
+    drawLayout->addWidget(m_widgetCustom);
+
+    QMetaObject::connectSlotsByName(this);
+}
+
+void WidgetOnlinePreview_Center::setDrawAreaHidden(bool hidden)
+{
+    m_drawToolBar->setHidden(hidden);
+    m_widgetDrawInfo->setHidden(hidden);
+}
+
+void WidgetOnlinePreview_Center::checkOnly(PushButtonToolTip *button)
+{
+    for (PushButtonToolTip *b : {m_btnHand, m_btnPoint, m_btnRect, m_btnCircle, m_btnLine})
+        b->setChecked(b == button);
+}
+
+void WidgetOnlinePreview_Center::on__btnHand_clicked()
+{
+    checkOnly(m_btnHand);
+}
+
+void WidgetOnlinePreview_Center::on__btnPoint_clicked()
+{
+    checkOnly(m_btnPoint);
+}
+
+void WidgetOnlinePreview_Center::on__btnRect_clicked()
+{
+    checkOnly(m_btnRect);
+}
+
+void WidgetOnlinePreview_Center::on__btnCircle_clicked()
+{
+    checkOnly(m_btnCircle);
+}
+
+void WidgetOnlinePreview_Center::on__btnLine_clicked()
+{
+    checkOnly(m_btnLine);
+}
+
+void WidgetOnlinePreview_Center::slot_ResetDrawMode()
+{
+    on__btnHand_clicked();
+}
+
+void WidgetOnlinePreview_Center::ShowDrawInfo()
+{
+    m_widgetDrawInfo->setVisible(m_widgetDrawInfo->isHidden());
+}
+
+void WidgetOnlinePreview_Center::runBelow(QMenu *menu, QWidget *button)
+{
+    QPoint at = button->pos();
+    at.setY(at.y() + button->height());
+    menuRunner()(menu, button->parentWidget()->mapToGlobal(at));
+}
+
+void WidgetOnlinePreview_Center::on__btnRuler_clicked()
+{
+    runBelow(m_paletteMenu, m_btnRuler);
+}
+
+void WidgetOnlinePreview_Center::on__btnSegmentation_clicked()
+{
+    if (!m_layoutMenu) {
+        m_layoutMenu = new QMenu(this);
+        m_layoutMenu->setStyleSheet(QStringLiteral("QMenu{background-color:rgb(128,128,128)}"));
+        auto *action = new QWidgetAction(m_layoutMenu);
+        action->setDefaultWidget(m_layoutPicker);
+        m_layoutMenu->addAction(action);
+    }
+    runBelow(m_layoutMenu, m_btnSegmentation);
+}
+
+void WidgetOnlinePreview_Center::SegmentWnd(WndCountType value)
+{
+    const GridLayoutType layout = GridLayoutForWndCount(value);
+    if (layout >= 0) {
+        m_videoInfo->ChangeGridLayout(layout);
+        // Both two-window choices are kept as 6.
+        m_segmentType = value == 1 ? 6 : value;
+    } else {
+        m_segmentType = value;
+    }
+}
+
+void WidgetOnlinePreview_Center::SetFullScreen(int type)
+{
+    qInfo().noquote() << QStringLiteral("Reruvere-VID: SetFullScreen=") << (isFullScreen() ? "true" : "false")
+                      << QStringLiteral(" bFullScreen=") << type;
+    QWidget *main = mainDialog();
+    if (type != g_fullScreenType) {
+        switch (type) {
+        case 0:
+            emit signal_EnterTVWall(false);
+            emit signal_EnterFakeFullScreen(false);
+            if (main)
+                main->showNormal();
+            g_fullScreen = false;
+            if (main && g_savedGeometry.right() >= g_savedGeometry.left() &&
+                g_savedGeometry.bottom() >= g_savedGeometry.top())
+                main->setGeometry(g_savedGeometry);
+            break;
+        case 1: {
+            if (main) {
+                g_savedGeometry = main->geometry();
+                const QPoint offset = main->pos() - mapToGlobal(QPoint(0, 0));
+                showFullScreenOnScreen(main, offset.x(), offset.y());
+            }
+            emit signal_EnterFakeFullScreen(true);
+            break;
+        }
+        case 2:
+            emit signal_EnterTVWall(true);
+            break;
+        default:
+            break;
+        }
+        g_fullScreenType = type;
+    }
+    qInfo().noquote() << QStringLiteral("Reruvere-VID: FullScreenType") << g_fullScreenType;
+    const bool fake = g_fullScreenType == 1;
+    m_btnLock->setVisible(fake);
+    m_line6->setVisible(fake);
+}
+
+void WidgetOnlinePreview_Center::on__btnFullScreen_clicked()
+{
+    int next = (g_fullScreenType + 1) % 3;
+    if (next == 2)
+        next = 0;
+    SetFullScreen(next);
+}
+
+void WidgetOnlinePreview_Center::on__btnRealTimeDaw_clicked()
+{
+    emit signal_RealTimeDaw(m_btnRealTimeDaw->isChecked());
+}
+
+void WidgetOnlinePreview_Center::on__doubleSpinBoxHighTemp_valueChanged(double value)
+{
+    emit sigSetBodyHighTemp(value);
+    HighTemp = value;
+}
+
+void WidgetOnlinePreview_Center::showEvent(QShowEvent *event)
+{
+    setAttribute(Qt::WA_Mapped);
+    QWidget::showEvent(event);
+}
+
+void WidgetOnlinePreview_Center::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        qInfo().noquote() << QStringLiteral("Qt::Key_Escape ");
+        SetFullScreen(0);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

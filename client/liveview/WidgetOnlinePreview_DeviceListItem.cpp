@@ -1,0 +1,154 @@
+#include "WidgetOnlinePreview_DeviceListItem.h"
+
+#include "PushButtonToolTip.h"
+#include "UiTextTable.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+std::function<qint64()> &WidgetOnlinePreview_DeviceListItem::clock()
+{
+    static QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    static std::function<qint64()> c = [] { return since.elapsed(); };
+    return c;
+}
+
+WidgetOnlinePreview_DeviceListItem::WidgetOnlinePreview_DeviceListItem(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("WidgetOnlinePreview_DeviceListItem"));
+    setFixedSize(174, 40);
+    auto *row = new QHBoxLayout(this);
+    row->setObjectName(QStringLiteral("horizontalLayout"));
+    row->setSpacing(0);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_widgetCamera = new QWidget(this);
+    m_widgetCamera->setObjectName(QStringLiteral("_widgetCamera"));
+    m_widgetCamera->setAttribute(Qt::WA_StyledBackground);
+    auto *grid = new QGridLayout(m_widgetCamera);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_labelDeviceIcon = new QLabel(m_widgetCamera);
+    m_labelDeviceIcon->setObjectName(QStringLiteral("_labelDeviceIcon"));
+    m_labelDeviceName = new QLabel(m_widgetCamera);
+    m_labelDeviceName->setObjectName(QStringLiteral("_labelDeviceName"));
+    m_labelDeviceName->setFixedSize(90, 18);
+    m_labelIpAddr = new QLabel(m_widgetCamera);
+    m_labelIpAddr->setObjectName(QStringLiteral("_labelIpAddr"));
+    m_labelIpAddr->setFixedSize(87, 18);
+    grid->addWidget(m_labelDeviceIcon, 0, 0, 2, 1);
+    grid->addWidget(m_labelDeviceName, 0, 1);
+    grid->addWidget(m_labelIpAddr, 1, 1);
+    m_btnPlay = new PushButtonToolTip(this);
+    m_btnPlay->setObjectName(QStringLiteral("_btnPlay"));
+    m_btnPlay->setFixedSize(40, 39);
+    row->addWidget(m_widgetCamera);
+    row->addWidget(m_btnPlay);
+    QMetaObject::connectSlotsByName(this);
+
+    const QString folder = QStringLiteral(":/Image/res/设备列表/");
+    m_labelDeviceIcon->setStyleSheet(QStringLiteral("border-image:url(%1Icon_摄像头.png);").arg(folder));
+    // A drawn camera stands in while the icon picture is missing.
+    QPixmap camera(24, 18);
+    camera.fill(Qt::transparent);
+    {
+        QPainter p(&camera);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::white, 1.5));
+        p.drawRoundedRect(2, 4, 20, 13, 2, 2);
+        p.drawRect(8, 1, 7, 3);
+        p.drawEllipse(QPoint(12, 10), 4, 4);
+    }
+    m_labelDeviceIcon->setPixmap(camera);
+    m_labelDeviceIcon->setFixedWidth(40);
+    m_labelDeviceIcon->setAlignment(Qt::AlignCenter);
+    const QString labelStyle = QStringLiteral("QLabel{color: white;font-size: 12px}");
+    m_labelDeviceName->setStyleSheet(labelStyle);
+    m_labelIpAddr->setStyleSheet(labelStyle);
+    m_widgetCamera->setStyleSheet(
+        QStringLiteral("QWidget#_widgetCamera{border-image:url(%1Camera_Button-normal.png);background:rgb(60,60,60);}"
+                       "QWidget#_widgetCamera:hover{border-image:url(%1Camera_Button-over.png);"
+                       "background:rgb(80,80,80);}")
+            .arg(folder));
+    m_btnPlay->setStyleSheet(
+        QStringLiteral("QPushButton{border-image:url(%1Play_Button-normal.png);background:rgb(40,120,40);color:white;}"
+                       "QPushButton:hover{border-image:url(%1Play_Button-over.png);background:rgb(60,150,60);}"
+                       "QPushButton:pressed{border-image:url(%1Play_Button-down.png);background:rgb(30,90,30);}"
+                       "QPushButton:disabled{border-image:url(%1Play_Button-disabled.png);"
+                       "background:rgb(70,70,70);}")
+            .arg(folder));
+    m_btnPlay->setText(QStringLiteral("▶"));
+    m_btnPlay->setToolTip(UiTextTable::text(304 /* "Connect To Device" */));
+    m_labelDeviceName->clear();
+    m_labelIpAddr->clear();
+    m_pressMark = clock()();
+}
+
+void WidgetOnlinePreview_DeviceListItem::setIpAddress(const QString &ip)
+{
+    m_labelIpAddr->setText(ip);
+}
+
+void WidgetOnlinePreview_DeviceListItem::setDeviceName(const QString &name)
+{
+    m_labelDeviceName->setText(name);
+}
+
+void WidgetOnlinePreview_DeviceListItem::setModelName(const QString &name)
+{
+    m_labelDeviceName->setText(name);
+}
+
+QString WidgetOnlinePreview_DeviceListItem::ipAddress() const
+{
+    return m_labelIpAddr->text();
+}
+
+QString WidgetOnlinePreview_DeviceListItem::deviceName() const
+{
+    return m_labelDeviceName->text();
+}
+
+void WidgetOnlinePreview_DeviceListItem::setPlayEnabled(int online)
+{
+    if (online == 0 && m_btnPlay->isEnabled())
+        m_btnPlay->setEnabled(false);
+    else if (online == 1 && !m_btnPlay->isEnabled())
+        m_btnPlay->setEnabled(true);
+}
+
+void WidgetOnlinePreview_DeviceListItem::on__btnPlay_clicked()
+{
+    const qint64 e = clock()() - m_pressMark;
+    if (e < PressGuardMs) {
+        qInfo().noquote() << QStringLiteral("Reruvere-VID: DelayTime Too Short ") << e;
+        return;
+    }
+    m_pressMark = clock()();
+    emit playDevice(m_labelIpAddr->text());
+}
+
+void WidgetOnlinePreview_DeviceListItem::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->ignore();
+}
+
+void WidgetOnlinePreview_DeviceListItem::enterEvent(QEvent *event)
+{
+    event->ignore();
+}
+
+void WidgetOnlinePreview_DeviceListItem::leaveEvent(QEvent *event)
+{
+    event->ignore();
+}

@@ -1,0 +1,597 @@
+#include "WidgetOnlinePreview_singleVideo.h"
+
+#include "DebugExeParams.h"
+#include "PaletteHistogramStrip.h"
+#include "PaletteRangeHandle.h"
+#include "TempUnits.h"
+#include "UiTextTable.h"
+#include "VideoWindowController.h"
+#include "WidgetOnlinePreview_videoPlayerContainer.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStyleOption>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// Bitmap names of the palettes, by palette index.
+const char *const PaletteNames[15] = {"黑热", "白热", "铁红", "彩虹", "熔岩", "彩虹增强", "熔融金属", "蓝红",
+                                      "琥珀色", "琥珀反转", "冰蓝", "高对比度", "灰度反转", "高温红", "低温蓝"};
+
+QString tempText(float celsius)
+{
+    return QString::number(double(CelsiusToUnit(celsius, GetTempUnit())), 'f', 1);
+}
+
+// Last pixel column of a widget, as x + width - 1.
+int rightOf(const QWidget *w)
+{
+    return w->x() + w->width() - 1;
+}
+
+} // namespace
+
+std::function<qint64()> &WidgetOnlinePreview_singleVideo::clock()
+{
+    static std::function<qint64()> c = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    return c;
+}
+
+WidgetOnlinePreview_singleVideo::WidgetOnlinePreview_singleVideo(QWidget *parent) : QWidget(parent)
+{
+    buildForm();
+    m_windowIndex = 0;
+    m_automatic = true;
+    updateAutoButton();
+
+    m_barMax = GetDefaultTemperMax();
+    m_barMin = GetDefaultTemperMin();
+
+    m_upTemp->setToolTip(UiTextTable::text(212 /* "Max. temp. of image" */));
+    m_downTemp->setToolTip(UiTextTable::text(213 /* "Min. temp. of image" */));
+    m_upTemp->setReadOnly(true);
+    m_downTemp->setReadOnly(true);
+
+    m_handleLeft->setHandleType(0);
+    m_handleCenter->setHandleType(1);
+    m_handleRight->setHandleType(2);
+
+    // Direct: the handle reads its corrected target right after emitting.
+    connect(m_handleLeft, &PaletteRangeHandle::WillMoveTo, this, &WidgetOnlinePreview_singleVideo::LeftHandleWillMoveTo,
+            Qt::DirectConnection);
+    connect(m_handleCenter, &PaletteRangeHandle::WillMoveTo, this,
+            &WidgetOnlinePreview_singleVideo::CenterHandleWillMoveTo, Qt::DirectConnection);
+    connect(m_handleRight, &PaletteRangeHandle::WillMoveTo, this,
+            &WidgetOnlinePreview_singleVideo::RightHandleWillMoveTo, Qt::DirectConnection);
+    for (PaletteRangeHandle *h : {m_handleLeft, m_handleCenter, m_handleRight})
+        connect(h, &PaletteRangeHandle::EndMove, this, &WidgetOnlinePreview_singleVideo::EndMove);
+    connect(m_histogram, &PaletteHistogramStrip::resizeSignal, this,
+            &WidgetOnlinePreview_singleVideo::HistogramWidgetResize);
+    connect(m_histogram, &PaletteHistogramStrip::signal_SetStallRange, this,
+            &WidgetOnlinePreview_singleVideo::SetStallRange);
+
+    // The session controller's reports, reached by name so any controller type serves.
+    QObject *c = controller() ? controller()->object() : nullptr;
+    if (c) {
+        connect(c, SIGNAL(signalAgcModeAndHistMaxMinTemper(int, float, float)), this,
+                SLOT(slotAgcModeAndHistMaxMinTemper(int, float, float)), Qt::QueuedConnection);
+        connect(c, SIGNAL(signal_ClearVideoInfo()), this, SLOT(slot_ClearVideoInfo()));
+        connect(c, SIGNAL(signal_UpdateStallValue(float, float)), this, SLOT(slot_UpdateStallValue(float, float)),
+                Qt::QueuedConnection);
+        connect(this, SIGNAL(signalSetAgcModeAndHistMaxMinTemper(int, float, float)), c,
+                SLOT(slotSetAgcModeAndHistMaxMinTemper(int, float, float)), Qt::QueuedConnection);
+        connect(this, SIGNAL(signalEnableScheduledRecording(bool)), c, SLOT(slotEnableScheduledRecording(bool)));
+        connect(c, SIGNAL(signalImgMaxMinTemper(float, float)), this, SLOT(slotImgMaxMinTemper(float, float)),
+                Qt::QueuedConnection);
+        connect(c, SIGNAL(signal_updateRulerIndex(int)), this, SLOT(slotUpdateRulerIndex(int)), Qt::QueuedConnection);
+    }
+
+    m_rangeTimer = new QTimer(this);
+    m_rangeTimer->setSingleShot(true);
+    connect(m_rangeTimer, &QTimer::timeout, this, &WidgetOnlinePreview_singleVideo::flushManualRange);
+
+    m_lo = 0.1;
+    m_hi = 0.7;
+    placeHandles();
+
+    m_palette = -1;
+    slotUpdateRulerIndex(1);
+
+    m_widgetRuler->hide();
+    m_widgetSlideHistogram->hide();
+
+    m_videoPad->setStyleSheet(QStringLiteral(
+        "WidgetOnlinePreview_videoPlayerContainer#_widgetVideoPad{background-color: rgb(49, 49, 49);}"));
+    m_widgetRuler->setStyleSheet(
+        QStringLiteral("QWidget#_widgetRuler{border-image:url(:/Image/res/视频监控区/侧边热度条_底图.png);}"));
+    const QString fieldStyle = QStringLiteral("QLineEdit{font-size: 12px;color:rgb(255,255,255);border:0 px;}");
+    m_upTemp->setStyleSheet(fieldStyle);
+    m_downTemp->setStyleSheet(fieldStyle);
+    const QString lineStyle = QStringLiteral("border-image:url(:/Image/res/视频监控区/线31x2.png);");
+    m_lineUp->setStyleSheet(lineStyle);
+    m_lineDown->setStyleSheet(lineStyle);
+    const QString folder = QStringLiteral(":/Image/res/视频监控区/");
+    m_btnAuto->setStyleSheet(
+        QStringLiteral("QPushButton{color:white;border-image:url(%1AutoAdjust_Button-normal39x24 - 副本.png);}"
+                       "QPushButton:hover{border-image:url(%1AutoAdjust_Button-over39x24 - 副本.png);}"
+                       "QPushButton:pressed,QPushButton:checked{border-image:url(%1AutoAdjust_Button-down39x24 - "
+                       "副本.png);}QPushButton:disabled{color:gray;}")
+            .arg(folder));
+    m_widgetSlideHistogram->setStyleSheet(QStringLiteral(
+        "QWidget#_widgetSlideHistogram{border-image:url(:/Image/res/视频监控区/底部热度条_底图中间 - 副本.png)}"));
+    m_handleLeft->setStyleSheet(
+        QStringLiteral("widgetTwoHandles#_handleLeft{ border-image:url(:/Image/res/框选按钮/leftNormal3.png)}"
+                       "QToolTip{border: 0px solid;background:white;color:black;}"));
+    m_handleRight->setStyleSheet(
+        QStringLiteral("widgetTwoHandles#_handleRight{ border-image:url(:/Image/res/框选按钮/rightNormal3.png)}"
+                       "QToolTip{border: 0px solid;background:white;color:black;}"));
+    m_btnRecording->setStyleSheet(QStringLiteral(
+        "QPushButton{border-image:url(:/Image/res/FontAwsome/ionicons_2-0-1_record_15_0_ff0000_none.png)}"));
+
+    m_btnRecording->hide();
+    m_btnRecording->setToolTip(UiTextTable::text(900 /* "Scheduled Recording" */));
+    m_btnAuto->setText(UiTextTable::text(182 /* "Auto" */));
+    SetActive(false);
+}
+
+WidgetOnlinePreview_singleVideo::~WidgetOnlinePreview_singleVideo()
+{
+    // The history written at exit names the device this window showed last.
+    PlayedDeviceHistory[m_windowIndex] = m_historyIp;
+}
+
+void WidgetOnlinePreview_singleVideo::buildForm()
+{
+    setObjectName(QStringLiteral("WidgetOnlinePreview_singleVideo"));
+    resize(823, 471);
+    setMinimumSize(10, 10);
+    setStyleSheet(QStringLiteral("background-color:rgb(255, 249, 155,0);"));
+
+    m_layoutMain = new QVBoxLayout(this);
+    m_layoutMain->setObjectName(QStringLiteral("_verticalLayoutMain"));
+    m_layoutMain->setSpacing(0);
+    m_layoutMain->setContentsMargins(0, 0, 0, 0);
+
+    m_widgetTitleBar = new QWidget(this);
+    m_widgetTitleBar->setObjectName(QStringLiteral("_widgetTitleBar"));
+    m_widgetTitleBar->setFixedHeight(20);
+    m_widgetTitleBar->setAttribute(Qt::WA_StyledBackground);
+    auto *titleLayout = new QHBoxLayout(m_widgetTitleBar);
+    titleLayout->setObjectName(QStringLiteral("_horizontalLayoutTitleBar"));
+    titleLayout->setContentsMargins(10, 0, 10, 0);
+    m_labelTip = new QLabel(m_widgetTitleBar);
+    m_labelTip->setObjectName(QStringLiteral("_labelTip"));
+    m_labelTip->setGeometry(10, 0, 271, 20);
+    m_labelTip->setMinimumWidth(271);
+    m_labelTitle = new QLabel(m_widgetTitleBar);
+    m_labelTitle->setObjectName(QStringLiteral("_labelTitle"));
+    m_labelTitle->setMinimumWidth(300);
+    m_btnRecording = new QPushButton(m_widgetTitleBar);
+    m_btnRecording->setObjectName(QStringLiteral("_btnRecording"));
+    m_btnRecording->setMaximumSize(15, 15);
+    titleLayout->addWidget(m_labelTip);
+    titleLayout->addWidget(m_labelTitle, 1);
+    titleLayout->addWidget(m_btnRecording);
+    m_layoutMain->addWidget(m_widgetTitleBar);
+
+    auto *row2 = new QHBoxLayout;
+    row2->setObjectName(QStringLiteral("horizontalLayout_4"));
+    row2->setSpacing(0);
+    m_videoPad = new WidgetOnlinePreview_videoPlayerContainer(this);
+    m_videoPad->setObjectName(QStringLiteral("_widgetVideoPad"));
+    m_videoPad->setMinimumSize(10, 10);
+    row2->addWidget(m_videoPad, 1);
+    m_widgetRuler = new QWidget(this);
+    m_widgetRuler->setObjectName(QStringLiteral("_widgetRuler"));
+    m_widgetRuler->setFixedWidth(60);
+    auto *rulerLayout = new QVBoxLayout(m_widgetRuler);
+    rulerLayout->setObjectName(QStringLiteral("verticalLayoutRuler"));
+    rulerLayout->setSpacing(0);
+    rulerLayout->setContentsMargins(0, 2, 0, 2);
+    m_upTemp = new QLineEdit(m_widgetRuler);
+    m_upTemp->setObjectName(QStringLiteral("_lineEditRulerUpTemp"));
+    m_upTemp->setFixedHeight(20);
+    m_upTemp->setAlignment(Qt::AlignCenter);
+    m_lineUp = new QFrame(m_widgetRuler);
+    m_lineUp->setObjectName(QStringLiteral("_lineUp"));
+    m_lineUp->setFrameShape(QFrame::HLine);
+    m_lineUp->setFixedSize(31, 2);
+    m_labelRulerImage = new QLabel(m_widgetRuler);
+    m_labelRulerImage->setObjectName(QStringLiteral("_labelRulerImage"));
+    m_labelRulerImage->setFixedWidth(17);
+    m_lineDown = new QFrame(m_widgetRuler);
+    m_lineDown->setObjectName(QStringLiteral("_lineDown"));
+    m_lineDown->setFrameShape(QFrame::HLine);
+    m_lineDown->setFixedSize(31, 2);
+    m_downTemp = new QLineEdit(m_widgetRuler);
+    m_downTemp->setObjectName(QStringLiteral("_lineEditRulerDownTemp"));
+    m_downTemp->setFixedHeight(20);
+    m_downTemp->setAlignment(Qt::AlignCenter);
+    rulerLayout->addWidget(m_upTemp);
+    rulerLayout->addWidget(m_lineUp, 0, Qt::AlignHCenter);
+    rulerLayout->addWidget(m_labelRulerImage, 1, Qt::AlignHCenter);
+    rulerLayout->addWidget(m_lineDown, 0, Qt::AlignHCenter);
+    rulerLayout->addWidget(m_downTemp);
+    row2->addWidget(m_widgetRuler);
+    m_layoutMain->addLayout(row2, 1);
+
+    m_widgetSlideHistogram = new QWidget(this);
+    m_widgetSlideHistogram->setObjectName(QStringLiteral("_widgetSlideHistogram"));
+    m_widgetSlideHistogram->setFixedHeight(28);
+    auto *histLayout = new QHBoxLayout(m_widgetSlideHistogram);
+    histLayout->setObjectName(QStringLiteral("_horizontalLayout"));
+    histLayout->setContentsMargins(6, 0, 6, 0);
+    m_histogram = new PaletteHistogramStrip(m_widgetSlideHistogram);
+    m_histogram->setObjectName(QStringLiteral("_widgetHistogram"));
+    m_histogram->setFixedHeight(28);
+    m_handleLeft = new PaletteRangeHandle(m_histogram);
+    m_handleLeft->setObjectName(QStringLiteral("_handleLeft"));
+    m_handleLeft->setGeometry(90, 5, 16, 18);
+    m_handleLeft->setFixedSize(16, 18);
+    m_handleCenter = new PaletteRangeHandle(m_histogram);
+    m_handleCenter->setObjectName(QStringLiteral("_handleCenter"));
+    m_handleCenter->setGeometry(117, 5, 237, 18);
+    m_handleCenter->setFixedHeight(18);
+    m_handleRight = new PaletteRangeHandle(m_histogram);
+    m_handleRight->setObjectName(QStringLiteral("_handleRight"));
+    m_handleRight->setGeometry(360, 5, 16, 18);
+    m_handleRight->setFixedSize(16, 18);
+    m_btnAuto = new QPushButton(m_widgetSlideHistogram);
+    m_btnAuto->setObjectName(QStringLiteral("_btnAutoAdjustRuler"));
+    m_btnAuto->setFixedSize(55, 24);
+    m_btnAuto->setText(QStringLiteral("Auto"));
+    histLayout->addWidget(m_histogram, 1);
+    histLayout->addWidget(m_btnAuto);
+    m_layoutMain->addWidget(m_widgetSlideHistogram);
+
+    QMetaObject::connectSlotsByName(this);
+}
+
+VideoWindowController *WidgetOnlinePreview_singleVideo::controller() const
+{
+    return m_videoPad->controller();
+}
+
+QString WidgetOnlinePreview_singleVideo::titleText() const
+{
+    return m_labelTip->text();
+}
+
+void WidgetOnlinePreview_singleVideo::paintEvent(QPaintEvent *)
+{
+    QStyleOption opt;
+    opt.initFrom(this);
+    QPainter p(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
+}
+
+void WidgetOnlinePreview_singleVideo::SetWindowIndex(int index)
+{
+    m_windowIndex = index;
+    m_videoPad->setWindowIndex(index);
+}
+
+void WidgetOnlinePreview_singleVideo::SetActive(bool on)
+{
+    if (on) {
+        m_widgetTitleBar->setStyleSheet(QStringLiteral(
+            "QWidget#_widgetTitleBar{border-image: url(:/Image/res/视频监控区/标题栏down 底图 中间.png);"
+            "background:rgb(0,150,220);}QLabel#_labelTip{color:black;}"));
+        m_labelTitle->setStyleSheet(QStringLiteral("color:black;"));
+    } else {
+        m_widgetTitleBar->setStyleSheet(QStringLiteral(
+            "QWidget#_widgetTitleBar{border-image: url(:/Image/res/视频监控区/标题栏normal 底图 中间.png);"
+            "background:rgb(58,58,58);}QLabel#_labelTip{color:white;}"));
+        m_labelTitle->setStyleSheet(QStringLiteral("color:white;"));
+    }
+}
+
+void WidgetOnlinePreview_singleVideo::SetTvWallMode(bool on)
+{
+    if (on) {
+        m_widgetTitleBar->hide();
+        m_widgetRuler->hide();
+        m_widgetSlideHistogram->hide();
+    } else {
+        m_widgetTitleBar->show();
+    }
+}
+
+void WidgetOnlinePreview_singleVideo::UpdateRulerVisibility(bool measured)
+{
+    if (!measured) {
+        m_widgetRuler->hide();
+        m_widgetSlideHistogram->hide();
+    }
+}
+
+void WidgetOnlinePreview_singleVideo::SetRecordButtonVisible(bool on)
+{
+    m_btnRecording->setVisible(on);
+}
+
+void WidgetOnlinePreview_singleVideo::SetRtpLocalPort(int port)
+{
+    if (controller())
+        controller()->setRtpLocalPort(port);
+}
+
+RtpDecodeh264 *WidgetOnlinePreview_singleVideo::GetDecoder() const
+{
+    return controller() ? controller()->decoder() : nullptr;
+}
+
+void WidgetOnlinePreview_singleVideo::SetPairedDecoder(RtpDecodeh264 *decoder)
+{
+    if (controller())
+        controller()->setPairedDecoder(decoder);
+}
+
+void WidgetOnlinePreview_singleVideo::SetTileMapPos(float a1, float b1, float a2, float b2, bool enable)
+{
+    if (controller())
+        controller()->setTileMapPos(a1, b1, a2, b2, enable);
+}
+
+void WidgetOnlinePreview_singleVideo::SetTileFrameBuffering(bool on)
+{
+    if (controller())
+        controller()->setTileFrameBuffering(on);
+}
+
+void WidgetOnlinePreview_singleVideo::SetVideoTitle(const QString &ip)
+{
+    QString role;
+    switch (m_windowIndex) {
+    case 0: role = QStringLiteral(" (") + UiTextTable::text(961 /* "Infrared" */) + QStringLiteral("-1)"); break;
+    case 1: role = QStringLiteral(" (") + UiTextTable::text(962 /* "Visible Light" */) + QStringLiteral("-1)"); break;
+    case 2: role = QStringLiteral(" (") + UiTextTable::text(961 /* "Infrared" */) + QStringLiteral("-2)"); break;
+    case 3: role = QStringLiteral(" (") + UiTextTable::text(962 /* "Visible Light" */) + QStringLiteral("-2)"); break;
+    default: break;
+    }
+    m_labelTip->setText(ip + role);
+}
+
+void WidgetOnlinePreview_singleVideo::SetHistoryIp(const QString &ip)
+{
+    m_historyIp = ip;
+    PlayedDeviceHistory[m_windowIndex] = ip;
+}
+
+void WidgetOnlinePreview_singleVideo::slot_ClearVideoInfo()
+{
+    SetVideoTitle(QString());
+    SetHistoryIp(QString());
+}
+
+void WidgetOnlinePreview_singleVideo::placeHandles()
+{
+    const int W = m_histogram->width();
+    const int H = m_histogram->height();
+    const int x = int(std::trunc(m_lo * W));
+    const int w = int(std::trunc(m_hi * W - m_lo * W));
+    m_handleCenter->setGeometry(x, 5, w, qMin(H, 18));
+    attachSideHandles();
+}
+
+void WidgetOnlinePreview_singleVideo::attachSideHandles()
+{
+    m_handleLeft->move(m_handleCenter->x() - m_handleLeft->width(), 5);
+    m_handleRight->move(rightOf(m_handleCenter) + 1, 5);
+}
+
+void WidgetOnlinePreview_singleVideo::readFractions()
+{
+    const double W = m_histogram->width();
+    if (W <= 0)
+        return;
+    m_lo = m_handleCenter->x() / W;
+    m_hi = rightOf(m_handleCenter) / W;
+}
+
+float WidgetOnlinePreview_singleVideo::lowTemperature() const
+{
+    return float(m_barMin + m_lo * (m_barMax - m_barMin));
+}
+
+float WidgetOnlinePreview_singleVideo::highTemperature() const
+{
+    return float(m_barMin + m_hi * (m_barMax - m_barMin));
+}
+
+void WidgetOnlinePreview_singleVideo::setHandleTips(float low, float high)
+{
+    m_handleLeft->setToolTip(tempText(low));
+    m_handleRight->setToolTip(tempText(high));
+}
+
+void WidgetOnlinePreview_singleVideo::LeftHandleWillMoveTo(int x)
+{
+    int t = x;
+    if (x < 0)
+        t = 0;
+    else if (x + m_handleLeft->width() > m_handleRight->x())
+        t = m_handleRight->x() - m_handleLeft->width();
+    m_handleLeft->setMoveTarget(t);
+}
+
+void WidgetOnlinePreview_singleVideo::CenterHandleWillMoveTo(int x)
+{
+    const int W = m_histogram->width();
+    int t = x;
+    if (x < m_handleLeft->width())
+        t = m_handleLeft->width();
+    else if (x + m_handleCenter->width() + m_handleRight->width() < W)
+        t = x;
+    else
+        t = W - m_handleRight->width() - m_handleCenter->width();
+    m_handleCenter->setMoveTarget(t);
+}
+
+void WidgetOnlinePreview_singleVideo::RightHandleWillMoveTo(int x)
+{
+    const int W = m_histogram->width();
+    int t = x;
+    if (x < rightOf(m_handleLeft))
+        t = rightOf(m_handleLeft);
+    else if (x + m_handleRight->width() > W)
+        t = W - m_handleRight->width();
+    m_handleRight->setMoveTarget(t);
+}
+
+void WidgetOnlinePreview_singleVideo::EndMove(int type)
+{
+    const int h = m_handleCenter->height();
+    if (type == 0) {
+        const int left = rightOf(m_handleLeft) + 1;
+        m_handleCenter->setGeometry(left, 5, m_handleRight->x() - left + 1, h);
+    } else if (type == 2) {
+        const int left = rightOf(m_handleLeft);
+        m_handleCenter->setGeometry(left, 5, (m_handleRight->x() - 1) - left + 1, h);
+    } else if (type == 1) {
+        attachSideHandles();
+    }
+    readFractions();
+    sendManualRange();
+}
+
+void WidgetOnlinePreview_singleVideo::sendManualRange()
+{
+    if (m_automatic)
+        return;
+    const float low = lowTemperature(), high = highTemperature();
+    setHandleTips(low, high);
+    // One command per mouse step would flood the camera's request queue: send at most one
+    // range per interval, and always the last one.
+    m_pendingHigh = high;
+    m_pendingLow = low;
+    const qint64 now = clock()();
+    const qint64 since = now - m_lastRangeSent;
+    if (!m_rangeSentOnce || since >= ManualRangeIntervalMs || since < 0) {
+        m_rangeTimer->stop();
+        flushManualRange();
+    } else if (!m_rangeTimer->isActive()) {
+        m_rangeTimer->start(int(ManualRangeIntervalMs - since));
+    }
+}
+
+void WidgetOnlinePreview_singleVideo::flushManualRange()
+{
+    m_lastRangeSent = clock()();
+    m_rangeSentOnce = true;
+    if (!m_automatic)
+        emit signalSetAgcModeAndHistMaxMinTemper(3, m_pendingHigh, m_pendingLow);
+}
+
+void WidgetOnlinePreview_singleVideo::updateAutoButton()
+{
+    if (m_automatic) {
+        m_btnAuto->setText(UiTextTable::text(182 /* "Auto" */));
+        m_btnAuto->setToolTip(UiTextTable::text(566 /* "Click to change manual adjustment image" */));
+    } else {
+        m_btnAuto->setText(UiTextTable::text(183 /* "Manual" */));
+        m_btnAuto->setToolTip(UiTextTable::text(567 /* "Click to change auto adjustment image" */));
+    }
+}
+
+void WidgetOnlinePreview_singleVideo::on__btnAutoAdjustRuler_clicked()
+{
+    m_automatic = !m_automatic;
+    updateAutoButton();
+    if (m_automatic) {
+        m_rangeTimer->stop();
+        emit signalSetAgcModeAndHistMaxMinTemper(0, highTemperature(), lowTemperature());
+    }
+    sendManualRange();
+}
+
+void WidgetOnlinePreview_singleVideo::slotAgcModeAndHistMaxMinTemper(int mode, float max, float min)
+{
+    const bool automatic = mode == 0;
+    if (automatic != m_automatic) {
+        m_automatic = automatic;
+        updateAutoButton();
+    }
+    const float span = m_barMax - m_barMin;
+    const double lo = (min - m_barMin) / span;
+    const double hi = (max - m_barMin) / span;
+    if (lo > 0 && hi > lo && hi < 1 && m_automatic) {
+        m_lo = lo;
+        m_hi = hi;
+        placeHandles();
+    }
+    if (m_automatic)
+        setHandleTips(min, max);
+}
+
+void WidgetOnlinePreview_singleVideo::DirectUpdateHandle(float max, float min)
+{
+    const float span = m_barMax - m_barMin;
+    const double lo = (min - m_barMin) / span;
+    const double hi = (max - m_barMin) / span;
+    if (lo > 0 && hi > lo && hi < 1) {
+        m_lo = lo;
+        m_hi = hi;
+        placeHandles();
+    }
+    setHandleTips(min, max);
+}
+
+void WidgetOnlinePreview_singleVideo::slot_UpdateStallValue(float low, float high)
+{
+    if (!(high > low))
+        return;
+    const float l = low < -273.15f ? -20.0f : low;
+    const float h = high > 10000.0f ? 150.0f : high;
+    const float margin = (h - l) / 20;
+    m_barMin = l - margin;
+    m_barMax = h + margin;
+}
+
+void WidgetOnlinePreview_singleVideo::SetStallRange(float max, float min)
+{
+    if (max > min) {
+        m_barMax = max;
+        m_barMin = min;
+    }
+}
+
+void WidgetOnlinePreview_singleVideo::slotImgMaxMinTemper(float max, float min)
+{
+    m_upTemp->setText(tempText(max));
+    m_downTemp->setText(tempText(min));
+}
+
+void WidgetOnlinePreview_singleVideo::slotUpdateRulerIndex(int index)
+{
+    if (index == m_palette)
+        return;
+    m_palette = index;
+    if (index < 0 || index > 14)
+        return;
+    const QString name = QString::fromUtf8(PaletteNames[index]);
+    m_labelRulerImage->setStyleSheet(QStringLiteral("border-image:url(:/Image/res/色标/%1.bmp);").arg(name));
+    m_handleCenter->setStyleSheet(
+        QStringLiteral("widgetTwoHandles{border-image:url(:/Image/res/色标/%1_H.bmp);}").arg(name));
+}
+
+void WidgetOnlinePreview_singleVideo::HistogramWidgetResize(QSize, QSize)
+{
+    if (m_hi > m_lo && m_lo > 0 && m_hi < 1)
+        placeHandles();
+}
+
+void WidgetOnlinePreview_singleVideo::on__btnRecording_clicked()
+{
+    emit signalEnableScheduledRecording(false);
+}

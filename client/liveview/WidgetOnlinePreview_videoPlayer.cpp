@@ -1,0 +1,118 @@
+#include "WidgetOnlinePreview_videoPlayer.h"
+
+#include "MainDialogRef.h"
+#include "VideoWindowController.h"
+#include "WidgetOnlinePreview_GraphicsView.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <QStyleOption>
+
+std::function<bool()> &WidgetOnlinePreview_videoPlayer::mainWindowAway()
+{
+    static std::function<bool()> hook = [] {
+        QWidget *w = mainDialog();
+        return w && (w->isMinimized() || w->isHidden());
+    };
+    return hook;
+}
+
+WidgetOnlinePreview_videoPlayer::WidgetOnlinePreview_videoPlayer(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("WidgetOnlinePreview_videoPlayer"));
+    resize(400, 300);
+    setWindowTitle(QStringLiteral("Form"));
+    setStyleSheet(QStringLiteral("WidgetOnlinePreview_videoPlayer{background-color: rgb(49, 49, 49)}"));
+    // A child stacked over the tile rather than a floating top-level dialog: it follows the
+    // player without window-manager help and needs no compositor for its transparency.
+    m_overlay = new WidgetOnlinePreview_GraphicsView(this);
+    m_overlay->hide();
+}
+
+WidgetOnlinePreview_videoPlayer::~WidgetOnlinePreview_videoPlayer() = default;
+
+void WidgetOnlinePreview_videoPlayer::setContainer(VideoWindowController *controller)
+{
+    m_controller = controller;
+    m_overlay->setContainer(controller ? controller->overlayContainer() : nullptr);
+}
+
+void WidgetOnlinePreview_videoPlayer::placeOverlay()
+{
+    // The overlay is a child: the player's top-left is (0, 0) in its coordinates.
+    m_overlay->setGeometry(0, 0, width(), height());
+}
+
+bool WidgetOnlinePreview_videoPlayer::mayShowOverlay() const
+{
+    return !m_controller || m_controller->isStreamStarted();
+}
+
+void WidgetOnlinePreview_videoPlayer::showOrHideOverlay()
+{
+    if (mayShowOverlay()) {
+        placeOverlay();
+        m_overlay->raiseAndShow();
+        m_pointerInside = true;
+    } else {
+        m_overlay->hide();
+    }
+}
+
+void WidgetOnlinePreview_videoPlayer::ShowDrawWidget()
+{
+    if (mainWindowAway()()) {
+        m_overlay->hide();
+        return;
+    }
+    if (mayShowOverlay()) {
+        placeOverlay();
+        if (isHidden())
+            m_overlay->hide();
+        return;
+    }
+    m_overlay->hide();
+}
+
+void WidgetOnlinePreview_videoPlayer::paintEvent(QPaintEvent *)
+{
+    QStyleOption opt;
+    opt.initFrom(this);
+    QPainter p(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
+}
+
+void WidgetOnlinePreview_videoPlayer::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeOverlay();
+}
+
+void WidgetOnlinePreview_videoPlayer::enterEvent(QEvent *event)
+{
+    QWidget::enterEvent(event);
+    showOrHideOverlay();
+}
+
+void WidgetOnlinePreview_videoPlayer::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    m_pointerInside = false;
+}
+
+void WidgetOnlinePreview_videoPlayer::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    showOrHideOverlay();
+}
+
+void WidgetOnlinePreview_videoPlayer::contextMenuEvent(QContextMenuEvent *)
+{
+    showOrHideOverlay();
+}
+
+void WidgetOnlinePreview_videoPlayer::closeEvent(QCloseEvent *event)
+{
+    m_overlay->close();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "VideoWindowController.h"
+#include "OpenglWidgetEx.h"
+#include "WidgetOnlinePreview_videoPlayerContainer.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+
+// A window session controller that records what the widgets ask of it.
+class FakeVideoWindowController : public QObject, public VideoWindowController
+{
+    Q_OBJECT
+public:
+    explicit FakeVideoWindowController(QObject *parent = nullptr) : QObject(parent) {}
+
+    QObject *object() override { return this; }
+    OverlayContainer *overlayContainer() override { return nullptr; }
+    void setVideoWindow(WidgetOnlinePreview_videoPlayerContainer *f) override { frame = f; calls << "setVideoWindow"; }
+    void attachVideoTile() override { calls << "attachVideoTile"; }
+    QSize frameSize() const override { return frame_size; }
+    // The real controller's decoder resizes the tile to the view; so does this one.
+    void setViewSize(int w, int h) override
+    {
+        viewSize = QSize(w, h);
+        if (frame && frame->openGLWidget())
+            frame->openGLWidget()->resize(w, h);
+    }
+    bool isStreamStarted() const override { return started; }
+    void setRtpLocalPort(int port) override { rtpPort = port; }
+    RtpDecodeh264 *decoder() override { return reinterpret_cast<RtpDecodeh264 *>(this); }
+    void setPairedDecoder(RtpDecodeh264 *d) override { paired = d; }
+    void setTileMapPos(float a1, float b1, float a2, float b2, bool e) override
+    {
+        calls << QStringLiteral("setTileMapPos %1 %2 %3 %4 %5").arg(a1).arg(b1).arg(a2).arg(b2).arg(e);
+    }
+    void setTileFrameBuffering(bool on) override { frameBuffering = on; }
+    PyranoThread *pyranoThread() override { return reinterpret_cast<PyranoThread *>(this); }
+    void setFaceCameraOption(PyranoThread *s) override { faceSession = s; }
+    bool isDeviceConnected() const override { return connected; }
+    bool isMtObjectsChanged() const override { return mtChanged; }
+    bool IsRecording() const override { return recording; }
+    bool isScheduledRecording() const override { return scheduled; }
+    void AutoSaveDataFlow(bool on) override { calls << QStringLiteral("AutoSaveDataFlow %1").arg(on); }
+    void updateChannelOsd() override { calls << "updateChannelOsd"; }
+    void playImageAlarmSound() override { calls << "playImageAlarmSound"; }
+    void tick() override { calls << "tick"; }
+    void checkScheduledRecording() override { calls << "checkScheduledRecording"; }
+    void slot_GetRawFrame(const QString &folder) override { calls << "GetRawFrame " + folder; }
+    void slot_AutoFocus() override { calls << "AutoFocus"; }
+
+    WidgetOnlinePreview_videoPlayerContainer *frame = nullptr;
+    QStringList calls;
+    QSize frame_size;
+    QSize viewSize;
+    bool started = false;
+    int rtpPort = -1;
+    RtpDecodeh264 *paired = nullptr;
+    PyranoThread *faceSession = nullptr;
+    bool frameBuffering = false;
+    bool connected = false;
+    bool mtChanged = false;
+    bool recording = false;
+    bool scheduled = false;
+    QList<QVariantList> agcRequests;
+
+signals:
+    void signalAdd2History(QString path);
+    void signalAgcModeAndHistMaxMinTemper(int mode, float max, float min);
+    void signal_ClearVideoInfo();
+    void signal_UpdateStallValue(float low, float high);
+    void signalImgMaxMinTemper(float max, float min);
+    void signal_updateRulerIndex(int index);
+
+public slots:
+    void slotSetAgcModeAndHistMaxMinTemper(int mode, float high, float low) { agcRequests << QVariantList{mode, high, low}; }
+    void slotEnableScheduledRecording(bool on) { calls << QStringLiteral("EnableScheduledRecording %1").arg(on); }
+};
+
+// Makes every new video frame use a FakeVideoWindowController while it lives.
+class FakeControllerScope
+{
+public:
+    FakeControllerScope()
+    {
+        m_previous = VideoWindowController::factory();
+        VideoWindowController::factory() = [](WidgetOnlinePreview_videoPlayerContainer *f) -> VideoWindowController * {
+            return new FakeVideoWindowController(f);
+        };
+    }
+    ~FakeControllerScope() { VideoWindowController::factory() = m_previous; }
+
+private:
+    VideoWindowController::Factory m_previous;
+};
+
+inline FakeVideoWindowController *fakeOf(VideoWindowController *c)
+{
+    return dynamic_cast<FakeVideoWindowController *>(c);
+}

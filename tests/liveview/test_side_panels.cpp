@@ -1,0 +1,172 @@
+// Side panel area and device list: remembered panels, title images, the cruise path, entries
+// and the play-press guard.
+#include "DebugExeParams.h"
+#include "LogCapture.h"
+#include "PingObject.h"
+#include "PushButtonToolTip.h"
+#include "SidePanelStandIn.h"
+#include "WidgetOnlinePreview_ControlArea.h"
+#include "WidgetOnlinePreview_DeviceList.h"
+#include "WidgetOnlinePreview_DeviceListItem.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Area = WidgetOnlinePreview_ControlArea;
+using Item = WidgetOnlinePreview_DeviceListItem;
+
+struct UseLastCase
+{
+    bool useLast, thermal, ptz, log;
+    bool thermalOpen, ptzOpen, logOpen;
+};
+
+TEST(SidePanels, UseLastTableOfTheThreeFoldingPanels)
+{
+    const std::vector<UseLastCase> cases = {
+        {false, true, true, true, false, false, false}, // first start: all folded whatever is saved
+        {true, false, true, false, false, true, false},
+        {true, true, false, true, true, false, true},
+        {true, false, false, false, false, false, false},
+    };
+    for (const UseLastCase &c : cases) {
+        UseLast = c.useLast;
+        wop_pyranoControl = c.thermal;
+        wop_ptz = c.ptz;
+        wop_log = c.log;
+        {
+            Area a;
+            const std::pair<QWidget *, bool> panels[] = {
+                {a.thermalPanel(), c.thermalOpen}, {a.ptzPanel(), c.ptzOpen}, {a.logPanel(), c.logOpen}};
+            for (const auto &p : panels)
+                EXPECT_EQ(!p.first->isHidden(), p.second) << p.first->objectName().toStdString();
+            EXPECT_EQ(a.thermalButton()->styleSheet(), Area::titleStyle("热像仪控制", c.thermalOpen));
+            EXPECT_EQ(a.ptzButton()->styleSheet(), Area::titleStyle("云台控制", c.ptzOpen));
+            EXPECT_EQ(a.logButton()->styleSheet(), Area::titleStyle("日志", c.logOpen));
+            EXPECT_TRUE(a.refreshButton()->isHidden());
+            EXPECT_FALSE(qobject_cast<SidePanelStandIn *>(a.thermalPanel())->panelHidden);
+            EXPECT_EQ(a.thermalPanel()->height(), 100);
+            // Toggle the log panel: the destruction stores its new state.
+            a.logButton()->click();
+            EXPECT_EQ(a.logButton()->styleSheet(), Area::titleStyle("日志", !c.logOpen));
+        }
+        EXPECT_EQ(wop_log, !c.logOpen);
+        EXPECT_EQ(wop_ptz, c.ptzOpen);
+        EXPECT_EQ(wop_pyranoControl, c.thermalOpen);
+    }
+    UseLast = false;
+}
+
+TEST(SidePanels, FoldingTheThermalAndOnvifPanelsSetsTheOperatorFlag)
+{
+    UseLast = false;
+    Area a;
+    a.thermalButton()->click();
+    EXPECT_FALSE(a.thermalPanel()->isHidden());
+    EXPECT_FALSE(qobject_cast<SidePanelStandIn *>(a.thermalPanel())->panelHidden);
+    a.thermalButton()->click();
+    EXPECT_TRUE(a.thermalPanel()->isHidden());
+    EXPECT_TRUE(qobject_cast<SidePanelStandIn *>(a.thermalPanel())->panelHidden);
+    a.onvifButton()->click();
+    EXPECT_TRUE(a.onvifPanel()->isHidden());
+    EXPECT_TRUE(qobject_cast<SidePanelStandIn *>(a.onvifPanel())->panelHidden);
+    EXPECT_EQ(a.onvifButton()->styleSheet(), Area::titleStyle("热像仪控制", false));
+    EXPECT_EQ(a.onvifButton()->text(), "Camera control");
+    EXPECT_EQ(a.ptzButton()->text(), "PTZ");
+}
+
+TEST(SidePanels, CruiseHotKeyReachesThePtzPanelWhileFolded)
+{
+    UseLast = false;
+    Area a;
+    ASSERT_TRUE(a.ptzPanel()->isHidden());
+    auto *thermal = qobject_cast<SidePanelStandIn *>(a.thermalPanel());
+    emit thermal->signal_DoCruise(2, true);
+    emit thermal->signal_StopAll_GuiDao();
+    EXPECT_EQ(qobject_cast<SidePanelStandIn *>(a.ptzPanel())->received,
+              (QStringList{"DoCruise 2 start", "StopAll_GuiDao"}));
+}
+
+struct ClockScope
+{
+    qint64 now = 100000;
+    std::function<qint64()> previous;
+    ClockScope()
+    {
+        previous = Item::clock();
+        Item::clock() = [this] { return now; };
+    }
+    ~ClockScope() { Item::clock() = previous; }
+};
+
+TEST(DeviceList, FiveThenThreeDevicesGiveThreeEntries)
+{
+    WidgetOnlinePreview_DeviceList list;
+    list.setItemCount(5);
+    list.setItemCount(3);
+    EXPECT_EQ(list.entryCount(), 5);
+    int shown = 0;
+    for (int i = 0; i < 5; ++i)
+        shown += list.itemAt(i)->isHidden() ? 0 : 1;
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(list.itemAt(5), nullptr);
+    EXPECT_EQ(list.itemAt(-1), nullptr);
+    // The check skips hidden entries and re-enables shown ones.
+    list.itemAt(1)->playButton()->setEnabled(false);
+    list.itemAt(4)->playButton()->setEnabled(false);
+    list.timerDone_CheckDeivce();
+    EXPECT_TRUE(list.itemAt(1)->playButton()->isEnabled());
+    EXPECT_FALSE(list.itemAt(4)->playButton()->isEnabled());
+}
+
+TEST(DeviceList, PressGuardPerEntry)
+{
+    ClockScope clock;
+    WidgetOnlinePreview_DeviceList list;
+    list.setItemCount(2);
+    list.itemAt(0)->setIpAddress("192.0.2.10");
+    list.itemAt(1)->setIpAddress("192.0.2.11");
+    QSignalSpy play(&list, &WidgetOnlinePreview_DeviceList::playDevice);
+
+    LogCapture log;
+    list.itemAt(0)->playButton()->click(); // within 1,001 ms of the entry's creation
+    EXPECT_EQ(play.count(), 0);
+    EXPECT_TRUE(log.contains("Reruvere-VID: DelayTime Too Short  0")) << log.joined().toStdString();
+
+    clock.now += 1001;
+    list.itemAt(0)->playButton()->click();
+    ASSERT_EQ(play.count(), 1);
+    EXPECT_EQ(play.at(0).at(0).toString(), "192.0.2.10");
+    list.itemAt(0)->setIpAddress("192.0.2.99"); // the text at the time of the press goes out
+
+    clock.now += 500;
+    log.clear();
+    list.itemAt(0)->playButton()->click();
+    EXPECT_EQ(play.count(), 1);
+    EXPECT_TRUE(log.contains("Reruvere-VID: DelayTime Too Short  500")) << log.joined().toStdString();
+    list.itemAt(1)->playButton()->click(); // another entry has its own mark
+    ASSERT_EQ(play.count(), 2);
+    EXPECT_EQ(play.at(1).at(0).toString(), "192.0.2.11");
+
+    clock.now += 501;
+    list.itemAt(0)->playButton()->click();
+    ASSERT_EQ(play.count(), 3);
+    EXPECT_EQ(play.at(2).at(0).toString(), "192.0.2.99");
+}
+
+TEST(DeviceList, PingObjectNeverWritesPastItsBuffer)
+{
+    PingObject p;
+    p.ping_ip("192.0.2.1");
+    EXPECT_STREQ(p.buffer(), "192.0.2.1");
+    p.SetPingIp(QString(100, QChar('9')));
+    EXPECT_EQ(std::strlen(p.buffer()), 31u);
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+// Video window widgets: the aspect fit, the loading label, and the overlay on entering.
+#include "LiveviewFakes.h"
+#include "LogCapture.h"
+#include "OpenglWidgetEx.h"
+#include "ProgramSettings.h"
+#include "WidgetOnlinePreview_GraphicsView.h"
+#include "WidgetOnlinePreview_videoPlayer.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FitCase
+{
+    int fw, fh, W, H, zoom;
+    QRect expected; // null: the player stays where it was
+};
+
+TEST(VideoWindow, FitVideoTable)
+{
+    const std::vector<FitCase> cases = {
+        {640, 480, 1000, 500, 0, QRect(167, 0, 666, 500)},
+        {640, 480, 600, 600, 0, QRect(0, 75, 600, 449)}, // 600 / float(4/3) lies just below 450
+        {640, 480, 1000, 500, 1, QRect(0, 0, 1000, 500)},
+        {384, 288, 10, 500, 0, QRect()},                  // narrower than 11 pixels
+        {640, 0, 1000, 500, 0, QRect()},                  // no frame height yet: nothing
+        {640, 480, 800, 600, 0, QRect(0, 0, 800, 599)},      // the same single-precision aspect
+    };
+    for (const FitCase &c : cases) {
+        EXPECT_EQ(WidgetOnlinePreview_videoPlayerContainer::fitRect(c.fw, c.fh, c.W, c.H, c.zoom), c.expected)
+            << c.fw << "x" << c.fh << " into " << c.W << "x" << c.H << " zoom " << c.zoom;
+    }
+}
+
+TEST(VideoWindow, ConstructionWiresTheControllerAndHidesTileAndLabel)
+{
+    FakeControllerScope scope;
+    WidgetOnlinePreview_videoPlayerContainer frame;
+    auto *fake = fakeOf(frame.controller());
+    ASSERT_NE(fake, nullptr);
+    EXPECT_EQ(fake->frame, &frame);
+    EXPECT_EQ(fake->calls.mid(0, 2), (QStringList{"setVideoWindow", "attachVideoTile"}));
+    EXPECT_EQ(fake->parent(), &frame);
+    EXPECT_EQ(frame.videoPlayer()->objectName(), "_videoPlayer");
+    EXPECT_EQ(frame.realVideoPlayer()->parent(), frame.videoPlayer());
+    EXPECT_EQ(frame.openGLWidget()->parent(), frame.videoPlayer());
+    EXPECT_EQ(frame.overlayDialog()->parent(), frame.videoPlayer());
+    EXPECT_TRUE(frame.isRealVideoHidden());
+    EXPECT_TRUE(frame.openGLWidget()->isHidden());
+    EXPECT_FALSE(frame.isLoadingVisible());
+    EXPECT_EQ(frame.loadingLabel()->size(), QSize(64, 64));
+    EXPECT_EQ(frame.windowIndex(), 0);
+}
+
+TEST(VideoWindow, ResizeFitsThePlayerAndTellsTheController)
+{
+    FakeControllerScope scope;
+    videoZoom = 0;
+    WidgetOnlinePreview_videoPlayerContainer frame;
+    auto *fake = fakeOf(frame.controller());
+    fake->frame_size = QSize(640, 480);
+    frame.resize(1000, 500);
+    frame.show();
+    QApplication::processEvents();
+    EXPECT_EQ(frame.videoPlayer()->geometry(), QRect(167, 0, 666, 500));
+    EXPECT_EQ(fake->viewSize, QSize(666, 500));
+    // The loading label sits in the player's centre.
+    EXPECT_EQ(frame.loadingLabel()->pos(), QPoint((666 - 64) / 2, (500 - 64) / 2));
+
+    // Zoom 2 is reset to 0 and the aspect is kept.
+    videoZoom = 2;
+    frame.resize(600, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(videoZoom, 0);
+    EXPECT_EQ(frame.videoPlayer()->geometry(), QRect(0, 75, 600, 449));
+
+    // Zoom 1 fills.
+    videoZoom = 1;
+    frame.resize(700, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.videoPlayer()->geometry(), QRect(0, 0, 700, 300));
+    videoZoom = 0;
+
+    // A frame height of 0 leaves the player as it is.
+    fake->frame_size = QSize(640, 0);
+    const QRect before = frame.videoPlayer()->geometry();
+    frame.resize(900, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(frame.videoPlayer()->geometry(), before);
+}
+
+TEST(VideoWindow, ResetWidthHeightScaleLogsAndFits)
+{
+    FakeControllerScope scope;
+    videoZoom = 0;
+    WidgetOnlinePreview_videoPlayerContainer frame;
+    frame.resize(1000, 500);
+    LogCapture log;
+    frame.resetWidthHeightScale(640, 480);
+    EXPECT_TRUE(log.contains("Reruvere-VID: ResetWidthHeightScale W 640  H 480")) << log.joined().toStdString();
+    EXPECT_EQ(frame.videoPlayer()->geometry(), QRect(167, 0, 666, 500));
+}
+
+TEST(VideoWindow, EnteringShowsTheOverlayOnlyWhilePlaying)
+{
+    FakeControllerScope scope;
+    WidgetOnlinePreview_videoPlayerContainer frame;
+    auto *fake = fakeOf(frame.controller());
+    frame.resize(640, 480);
+    frame.show();
+    WidgetOnlinePreview_videoPlayer *player = frame.videoPlayer();
+    WidgetOnlinePreview_GraphicsView *overlay = frame.overlayDialog();
+
+    QEvent enter(QEvent::Enter);
+    fake->started = false;
+    QApplication::sendEvent(player, &enter);
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_FALSE(player->isPointerInside());
+
+    fake->started = true;
+    QApplication::sendEvent(player, &enter);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_TRUE(player->isPointerInside());
+    EXPECT_EQ(overlay->geometry(), QRect(QPoint(0, 0), player->size()));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(player, &leave);
+    EXPECT_FALSE(player->isPointerInside());
+
+    // The periodic check never shows it, and hides it when the window stops.
+    overlay->hide();
+    player->ShowDrawWidget();
+    EXPECT_FALSE(overlay->isVisible());
+    overlay->show();
+    fake->started = false;
+    player->ShowDrawWidget();
+    EXPECT_FALSE(overlay->isVisible());
+
+    // A minimized main window hides it too.
+    fake->started = true;
+    overlay->show();
+    auto previous = WidgetOnlinePreview_videoPlayer::mainWindowAway();
+    WidgetOnlinePreview_videoPlayer::mainWindowAway() = [] { return true; };
+    player->ShowDrawWidget();
+    EXPECT_FALSE(overlay->isVisible());
+    WidgetOnlinePreview_videoPlayer::mainWindowAway() = previous;
+}
+
+TEST(VideoWindow, WithoutControllerTheOverlayShowsOnEntering)
+{
+    WidgetOnlinePreview_videoPlayer player;
+    player.resize(300, 200);
+    player.show();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(&player, &enter);
+    EXPECT_TRUE(player.overlayDialog()->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(VideoWindow, IdleControllerUntilTheSessionControllerIsRegistered)
+{
+    WidgetOnlinePreview_videoPlayerContainer frame;
+    ASSERT_NE(frame.controller(), nullptr);
+    EXPECT_EQ(fakeOf(frame.controller()), nullptr);
+    EXPECT_EQ(frame.controller()->object()->parent(), &frame);
+    frame.resize(640, 480);
+    frame.show();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(frame.videoPlayer(), &enter);
+    EXPECT_FALSE(frame.overlayDialog()->isVisible()); // not playing
+}
+
+} // namespace
