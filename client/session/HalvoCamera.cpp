@@ -44,13 +44,13 @@ HalvoCamera::~HalvoCamera() { CloseDevice(); }
 void HalvoCamera::Client_Setup()
 {
     const int r = VzLPRClient_Setup();
-    qDebug().noquote() << "HalvoCamera: Client_Setup " << outcome(r == 0);
+    qDebug().noquote().nospace() << "HalvoCamera: Client_Setup " << outcome(r == 0);
 }
 
 void HalvoCamera::Client_Cleanup()
 {
     VzLPRClient_Cleanup();
-    qDebug().noquote() << "HalvoCamera: Client_Cleanup ";
+    qDebug().noquote().nospace() << "HalvoCamera: Client_Cleanup ";
 }
 
 void HalvoCamera::SetLoginInfo(const QString &ip, const QString &user, const QString &password)
@@ -60,7 +60,7 @@ void HalvoCamera::SetLoginInfo(const QString &ip, const QString &user, const QSt
     m_password = password.toUtf8();
 }
 
-void HalvoCamera::Login() { qDebug().noquote() << "HalvoCamera: Login is disabled"; }
+void HalvoCamera::Login() { qDebug().noquote().nospace() << "HalvoCamera: Login is disabled"; }
 
 void HalvoCamera::SetVideoTile(SessionDecoder *decoder) { SetVideoTile(decoder ? decoder->GetOpenglWidget() : nullptr); }
 
@@ -69,15 +69,15 @@ bool HalvoCamera::OpenAndPlay(HalvoCamera *client)
     if (!client)
         return false;
     m_connection = VzLPRClient_Open(m_ip.constData(), uint16_t(m_port), m_user.constData(), m_password.constData());
-    qDebug().noquote() << "HalvoCamera: OpenDevice " << outcome(m_connection != 0);
+    qDebug().noquote().nospace() << "HalvoCamera: OpenDevice " << outcome(m_connection != 0);
     if (m_connection == 0)
         return false;
     m_realPlay = VzLPRClient_StartRealPlay(m_connection, 0);
-    qDebug().noquote() << "HalvoCamera: StartRealPlay " << m_realPlay << " if -1(failure)";
+    qDebug().noquote().nospace() << "HalvoCamera: StartRealPlay " << m_realPlay << " if -1(failure)";
     int r = VzLPRClient_FaceSetIsDrawTargetRect(m_connection, 1);
-    qDebug().noquote() << "HalvoCamera: FaceSetIsDrawTargetRect " << r << outcome(r == 0);
+    qDebug().noquote().nospace() << "HalvoCamera: FaceSetIsDrawTargetRect " << r << " " << outcome(r == 0);
     r = VzLPRClient_SetFaceTargetInfoCallBack(m_connection, faceTargetCallback, client);
-    qDebug().noquote() << "HalvoCamera: SetFaceTargetInfoCallBack " << r << outcome(r == 0);
+    qDebug().noquote().nospace() << "HalvoCamera: SetFaceTargetInfoCallBack " << r << " " << outcome(r == 0);
     return true;
 }
 
@@ -89,7 +89,7 @@ void HalvoCamera::CloseDevice()
     }
     if (m_connection != 0) {
         const int r = VzLPRClient_Close(m_connection);
-        qDebug().noquote() << "HalvoCamera: CloseDevice " << m_connection << outcome(r == 0);
+        qDebug().noquote().nospace() << "HalvoCamera: CloseDevice " << m_connection << " " << outcome(r == 0);
         m_connection = 0;
     }
 }
@@ -100,15 +100,18 @@ bool HalvoCamera::IsConnected()
         return false;
     uint8_t state = 0;
     const int r = VzLPRClient_IsConnected(m_connection, &state);
-    qDebug().noquote() << "HalvoCamera: IsConnected ret:" << outcome(r == 0) << (state ? "true" : "false");
+    qDebug().noquote().nospace() << "HalvoCamera: IsConnected ret:" << outcome(r == 0) << " " << (state ? "true" : "false");
     return state != 0;
 }
 
-void HalvoCamera::forwardReport(const uint8_t *report, size_t length)
+int HalvoCamera::convertReport(const uint8_t *report, size_t length, QJ_SENSE_RECT sense[kMaxFaces],
+                               FaceBox pixels[kMaxFaces])
 {
+    std::fill(sense, sense + kMaxFaces, QJ_SENSE_RECT{0, 0, 0, 0});
+    std::fill(pixels, pixels + kMaxFaces, FaceBox{0, 0, 0, 0});
     if (!report || length < 4) {
         qWarning() << "HalvoCamera: face report too short:" << length << "bytes, dropped";
-        return;
+        return -1;
     }
     const uint32_t n = uint32_t(report[0]) | uint32_t(report[1]) << 8 | uint32_t(report[2]) << 16
         | uint32_t(report[3]) << 24;
@@ -117,8 +120,6 @@ void HalvoCamera::forwardReport(const uint8_t *report, size_t length)
     const uint32_t usable = uint32_t(std::min<size_t>({size_t(n), present, size_t(kMaxFaces)}));
     if (usable < std::min<uint32_t>(n, kMaxFaces))
         qWarning() << "HalvoCamera: face report announces" << n << "faces but holds" << present;
-    QJ_SENSE_RECT sense[kMaxFaces] = {};
-    FaceBox pixels[kMaxFaces] = {};
     for (uint32_t i = 0; i < usable; ++i) {
         const uint8_t *r = report + 12 + 24 * i;
         const uint16_t x = u16At(r), y = u16At(r + 2), w = u16At(r + 4), h = u16At(r + 6);
@@ -129,7 +130,16 @@ void HalvoCamera::forwardReport(const uint8_t *report, size_t length)
         pixels[i] = FaceBox{x, y, uint16_t(x + w), uint16_t(y + h)};
         qDebug().noquote() << n << sense[i].left << sense[i].top << sense[i].right << sense[i].bottom;
     }
-    const int m = int(usable);
+    return int(usable);
+}
+
+void HalvoCamera::forwardReport(const uint8_t *report, size_t length)
+{
+    QJ_SENSE_RECT sense[kMaxFaces];
+    FaceBox pixels[kMaxFaces];
+    const int m = convertReport(report, length, sense, pixels);
+    if (m < 0)
+        return;
     if (PyranoThread *partner = m_partner.load())
         partner->SendFaceRects(sense, m);
     if (OpenglWidgetEx *tile = m_tile.load())

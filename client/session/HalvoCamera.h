@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DspRecords.h"
+#include "FaceBox.h"
 #include "FaceCameraApi.h"
 
 #include <QByteArray>
@@ -43,6 +45,10 @@ public:
 
     // Converts one report and hands the boxes on (the library's callback lands here).
     void forwardReport(const uint8_t *report, size_t length);
+    // The boxes of one report: the number converted (at most 30), -1 for a report too short
+    // to hold its count.
+    static int convertReport(const uint8_t *report, size_t length, QJ_SENSE_RECT sense[kMaxFaces],
+                             FaceBox pixels[kMaxFaces]);
 
 private:
     int m_connection = 0;
