@@ -96,10 +96,14 @@ void writeMtcChunk(const QString &ip, const QString &folder, int index, const QB
         qWarning() << "Mts chunk: short write" << path;
 }
 
+// A close of our own is no lost link: its disconnected() would reach the session after the
+// next connection is up and end that one too.
 void closeSockets(QTcpSocket *tcp, QUdpSocket *udp)
 {
+    const bool blocked = tcp->blockSignals(true);
     tcp->close();
     tcp->abort();
+    tcp->blockSignals(blocked);
     udp->close();
     udp->abort();
 }

@@ -14,6 +14,7 @@
 
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 
 #include <atomic>
 #include <string>
@@ -21,6 +22,13 @@
 #include <vector>
 
 namespace {
+
+int freeUdpPort()
+{
+    QUdpSocket s;
+    s.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return s.localPort();
+}
 
 using Face = FaceCameraLoopback::Face;
 using SessionTest::shortTiming;
@@ -159,6 +167,7 @@ TEST(HalvoCamera, FacesReachPartnerCameraAndTile)
     partner.SetTiming(shortTiming());
     partner.SetDecoder(&decoder);
     partner.SetDeviceAddress("127.0.0.1", port);
+    partner.SetLocalUdpPort(freeUdpPort()); // never the default port another test may hold
     partner.startSession();
     ASSERT_TRUE(waitFor([&] { return partner.GetHaiSiTcpThead()->isConnected(); }));
 

@@ -280,10 +280,26 @@ TEST(TcpSession, LostLinkReconnectsWithFirstRequests)
     std::atomic<int> reconnects{0};
     QObject::connect(&rig.session, &PyranoThread::signal_requestReconnectDevice_Mt, [&] { ++reconnects; });
     rig.startSession();
-    ASSERT_TRUE(waitFor([&] { return recordsOf(rig.record, "connect").size() == 2 && rig.count(COMMAND_SET_IMG_BRIGHT) == 2; }));
+    // The camera's close may reach the session after it is connected again, which costs one
+    // more reconnection on a loaded machine.
+    ASSERT_TRUE(waitFor([&] { return recordsOf(rig.record, "connect").size() >= 2 && rig.count(COMMAND_SET_IMG_BRIGHT) >= 2; }));
     EXPECT_GE(reconnects.load(), 1);
     EXPECT_EQ(rig.count(COMMAND_GET_DEV_INFO) >= 2, true);
-    EXPECT_EQ(rig.count(COMMAND_REALTIME_OBJECT_MTINFO), 6);
+    ASSERT_TRUE(waitFor([&] { return rig.count(COMMAND_REALTIME_OBJECT_MTINFO) >= 6; }));
+    rig.session.stopSession();
+    // At most three announcement passes per connection; the first one had all three.
+    QList<int> announcements;
+    for (const QJsonObject &r : CamSim::records(rig.record)) {
+        if (r.value("kind").toString() == "connect")
+            announcements << 0;
+        else if (!announcements.isEmpty() && r.value("kind").toString() == "request"
+                 && qint64(r.value("code").toDouble()) == COMMAND_REALTIME_OBJECT_MTINFO)
+            ++announcements.last();
+    }
+    ASSERT_GE(announcements.size(), 2);
+    EXPECT_EQ(announcements.first(), 3);
+    for (int a : announcements)
+        EXPECT_LE(a, 3);
     // The second connection begins with the device-information request again.
     const QList<QJsonObject> all = CamSim::records(rig.record);
     int connects = 0;
