@@ -224,7 +224,9 @@ void PyranoThread::runTcpSession()
                 QThread::msleep(unsigned(m_tcpTiming.retryStepMs));
             continue;
         }
-        udp->bind(QHostAddress::AnyIPv4, m_localUdpPort.load(), QAbstractSocket::DontShareAddress);
+        // Without the port the session still sends its requests; it only hears nothing.
+        if (!udp->bind(QHostAddress::AnyIPv4, m_localUdpPort.load(), QAbstractSocket::DontShareAddress))
+            qWarning() << ip << "Mt Task: cannot bind UDP port" << m_localUdpPort.load() << ":" << udp->errorString();
         udp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
         m_sendInitialRequests.store(true);
 
@@ -232,6 +234,9 @@ void PyranoThread::runTcpSession()
             qWarning() << ip << "Mt Task: UDP port" << m_localUdpPort.load() << "not usable, connecting again";
             clearTcpSessionFlags();
             closeSockets(tcp.get(), udp.get());
+            // Not at once again: the camera would see a connection every few milliseconds.
+            for (int i = 0; i < m_tcpTiming.retrySteps && m_running.load(); ++i)
+                QThread::msleep(unsigned(m_tcpTiming.retryStepMs));
             continue;
         }
         m_commandQueue.clear();

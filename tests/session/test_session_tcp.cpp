@@ -22,6 +22,7 @@
 #include <QUdpSocket>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -314,6 +315,22 @@ TEST(TcpSession, LostLinkReconnectsWithFirstRequests)
     }
     EXPECT_TRUE(firstAfter);
     rig.session.stopSession();
+}
+
+// The session's UDP port is taken: the failed bind is logged, requests still go out,
+// nothing is received.
+TEST(TcpSession, BusyUdpPortOnlySends)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.startSim({"--mo-udp-plan", "stream:2"}));
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, quint16(rig.udpPort), QAbstractSocket::DontShareAddress));
+    LogCapture log;
+    rig.startSession();
+    ASSERT_TRUE(waitFor([&] { return rig.count(COMMAND_SET_IMG_BRIGHT) > 0; }));
+    EXPECT_TRUE(log.contains("cannot bind UDP port"));
+    rig.session.stopSession();
+    EXPECT_EQ(rig.session.tcpReceives(), 0);
 }
 
 // Special debug mode opens no socket and only reports the port.
