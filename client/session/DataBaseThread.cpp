@@ -42,7 +42,7 @@ DataBaseThread::~DataBaseThread() { stopStore(); }
 
 void DataBaseThread::setPassword(const QString &password)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_password = password;
 }
 
@@ -62,11 +62,10 @@ void DataBaseThread::startStore()
 
 void DataBaseThread::stopStore()
 {
-    if (m_accepting.exchange(false))
-        wait();
-    // A worker that ended by itself (failed open) is joined too.
-    if (isRunning())
-        wait();
+    m_accepting.store(false);
+    // Joined even when it ended by itself (failed open): a worker still finishing is not
+    // "running" any more, yet touches its thread object.
+    wait();
     m_batchReady.store(false);
     m_selectRequested.store(false);
 }
@@ -88,10 +87,10 @@ void DataBaseThread::append(const QVariant &time, const QString &ip, int flagTyp
 {
     if (!m_accepting.load())
         return;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_pending[0] << QUuid::createUuid().toString();
     m_pending[1] << time;
-    m_pending[2] << ip;
+    m_pending[2] << QString(ip.constData(), ip.size()); // unshared: freed on the worker thread
     m_pending[3] << flagType;
     m_pending[4] << flagIndex;
     m_pending[5] << max;
@@ -108,7 +107,7 @@ void DataBaseThread::append(const QVariant &time, const QString &ip, int flagTyp
 
 int DataBaseThread::pendingCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_pending[0].size();
 }
 
@@ -116,7 +115,7 @@ bool DataBaseThread::requestSelect() { return m_selectRequested.exchange(true); 
 
 QList<DataFlowRow> DataBaseThread::selectedRows() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_rows;
 }
 
@@ -127,7 +126,7 @@ void DataBaseThread::run()
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         QString password;
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             password = m_password;
         }
         db.setHostName(QStringLiteral("localhost"));
@@ -165,7 +164,7 @@ void DataBaseThread::insertBatch(const QString &connection)
 {
     QVariantList batch[kColumns];
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         for (int c = 0; c < kColumns; ++c)
             batch[c] = m_batch[c];
     }
@@ -183,7 +182,7 @@ void DataBaseThread::insertBatch(const QString &connection)
         db.rollback();
     }
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         for (int c = 0; c < kColumns; ++c)
             m_batch[c].clear();
     }
@@ -211,7 +210,7 @@ void DataBaseThread::selectAll(const QString &connection)
         rows.append(row);
     }
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_rows = rows;
     }
     emit signalSelectSuccess();

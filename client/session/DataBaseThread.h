@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 #include <QVariant>
 
 #include <atomic>
+#include <mutex>
 
 // One row of the data-flow table as the page shows it: time, IP, object label, maximum,
 // minimum, average.
@@ -74,7 +74,8 @@ private:
     std::atomic<bool> m_accepting{false};
     std::atomic<bool> m_batchReady{false};
     std::atomic<bool> m_selectRequested{false};
-    mutable QMutex m_mutex; // the lists, the batch hand-over and the result rows
+    // The lists, the batch hand-over and the result rows; a plain mutex that ThreadSanitizer sees.
+    mutable std::mutex m_mutex;
     QVariantList m_batch[kColumns];
     QVariantList m_pending[kColumns];
     QList<DataFlowRow> m_rows;

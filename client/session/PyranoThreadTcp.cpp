@@ -18,6 +18,8 @@
 #include <QUdpSocket>
 #include <QVector>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -269,8 +271,11 @@ bool PyranoThread::tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter
 {
     if (!m_running.load())
         return false;
-    // The socket is never read; its notifications are taken in so a closed link is seen.
-    if (tcp->waitForReadyRead(0) && tcp->bytesAvailable() > 0)
+    // The socket is never read, but a closed link has to be seen: only when the descriptor
+    // has something (bytes or the end) is Qt asked to take it in. A wait that times out
+    // would raise a socket error, and a queued error call, on every pass.
+    pollfd watch{int(tcp->socketDescriptor()), POLLIN, 0};
+    if (watch.fd >= 0 && ::poll(&watch, 1, 0) > 0 && tcp->waitForReadyRead(0) && tcp->bytesAvailable() > 0)
         tcp->skip(tcp->bytesAvailable());
     if (m_disconnected.load() || tcp->state() != QAbstractSocket::ConnectedState) {
         emit signal_requestReconnectDevice_Mt();

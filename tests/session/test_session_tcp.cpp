@@ -339,7 +339,7 @@ TEST(TcpSession, SpecialDebugOpensNoSocket)
     Rig rig;
     ASSERT_TRUE(rig.startSim({}));
     QStringList messages;
-    QObject::connect(&rig.session, &PyranoThread::logMsg, [&](const QString &m) { messages << m; });
+    QObject::connect(&rig.session, &PyranoThread::logMsg, &rig.session, [&](const QString &m) { messages << m; }); // queued to this thread
     LogCapture log;
     rig.session.SetSpecialDebug(true);
     rig.startSession();
