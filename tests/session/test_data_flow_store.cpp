@@ -138,6 +138,21 @@ TEST(DataFlowStore, FailedOpenWritesTheErrorFile)
     EXPECT_FALSE(log.contains("top-secret"));
 }
 
+// A table of another shape: the create statement fails quietly, the insert fails and says so.
+TEST(DataFlowStore, FailedInsertIsLogged)
+{
+    TempAppDir app;
+    const QString db = app.file("kxoiData.db");
+    ASSERT_EQ(sqlite(db, "create table DataFlow (only int); select count(*) from DataFlow"), "0");
+    LogCapture log;
+    DataBaseThread store;
+    store.startStore();
+    enqueueMany(store, 31);
+    ASSERT_TRUE(waitFor([&] { return log.contains("DataFlow: insert of 31 rows failed"); }));
+    store.stopStore();
+    EXPECT_EQ(sqlite(db, "select count(*) from DataFlow"), "0");
+}
+
 // Four session threads queue at once: every sample lands in exactly one batch.
 TEST(DataFlowStore, FourProducers)
 {
