@@ -253,6 +253,43 @@ TEST(TcpSession, PendingRequestsInPassOrder)
     rig.session.stopSession();
 }
 
+// Object changes act on the camera's records held by the client: deletions first, in
+// ascending order, a point to (0,0) and a line or box to (0,0)-(1,1), switched off; then
+// the lists, switched on when the low 16 bits of the flag are 1.
+TEST(TcpSession, ObjectDeletionsAndLists)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.startSim({"--mo-udp-plan", "stream:2"}));
+    rig.startSession();
+    ASSERT_TRUE(waitFor([&] { return rig.session.processedReplies() > 0; }));
+    PointInfo p;
+    p.index = 0;
+    p.spot.stPt = MtXY{5, 6};
+    p.spot.CtrlFlag = 0x10001; // low half 1: on
+    LineInfo l;
+    l.index = 0;
+    l.line.StartPt = MtXY{7, 8};
+    l.line.EndPt = MtXY{9, 10};
+    l.line.CtrlFlag = 2; // off
+    rig.session.DeleteMtObjects({1, 0}, {0}, {0});
+    rig.session.SetMtObjects({p}, {l}, {});
+    ASSERT_TRUE(waitFor([&] { return rig.count(COMMAND_SET_LINE_POSITION) == 2; }));
+    QStringList seen;
+    for (const QJsonObject &r : recordsOf(rig.record, "request")) {
+        const qint64 code = qint64(r.value("code").toDouble());
+        const QString payload = r.value("payload").toString();
+        // index, then CtrlFlag (4 bytes) and the first position (x, y)
+        if (code == COMMAND_SET_POINT_POSITION || code == COMMAND_SET_LINE_POSITION || code == COMMAND_SET_RECT_POSITION)
+            seen << QString("%1 %2").arg(code).arg(payload.left(2 + 8 + 8 + (code == COMMAND_SET_POINT_POSITION ? 0 : 8)));
+    }
+    const QString point = QString::number(COMMAND_SET_POINT_POSITION), line = QString::number(COMMAND_SET_LINE_POSITION),
+                  rect = QString::number(COMMAND_SET_RECT_POSITION);
+    EXPECT_EQ(seen, (QStringList{point + " 00" "00000000" "00000000", point + " 01" "00000000" "00000000",
+                                 line + " 00" "00000000" "00000000" "01000100", rect + " 00" "00000000" "00000000" "01000100",
+                                 point + " 00" "01000000" "05000600", line + " 00" "00000000" "07000800" "09000a00"}));
+    rig.session.stopSession();
+}
+
 // Frames of the command queue go out one per pass, all of them, in queue order.
 TEST(TcpSession, CommandQueueDrainsInOrder)
 {
