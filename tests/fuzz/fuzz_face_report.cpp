@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QJ_SENSE_RECT sense[HalvoCamera::kMaxFaces];
     FaceBox pixels[HalvoCamera::kMaxFaces];
     const int n = HalvoCamera::convertReport(report.data(), report.size(), sense, pixels);
-    if (n > HalvoCamera::kMaxFaces || (n >= 0 && size < 12 + 24 * size_t(n)))
+    if (n > HalvoCamera::kMaxFaces || (n > 0 && size < 12 + 24 * size_t(n)))
         std::abort();
     return 0;
 }

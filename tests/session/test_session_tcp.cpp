@@ -261,7 +261,9 @@ TEST(TcpSession, ObjectDeletionsAndLists)
     Rig rig;
     ASSERT_TRUE(rig.startSim({"--mo-udp-plan", "stream:2"}));
     rig.startSession();
-    ASSERT_TRUE(waitFor([&] { return rig.session.processedReplies() > 0; }));
+    // The TCP client takes the camera's records at each receive, before the reply is
+    // processed: from the second processed reply on it holds them.
+    ASSERT_TRUE(waitFor([&] { return rig.session.processedReplies() > 1; }));
     PointInfo p;
     p.index = 0;
     p.spot.stPt = MtXY{5, 6};
