@@ -340,23 +340,32 @@ void PyranoThread::sendTcpPending(QTcpSocket *tcp, PendingRequests &p)
         objects = m_tcpObjects;
         m_tcpObjects = TcpObjectRequests{};
     }
+    // An object request needs the camera's record in the client; before the first
+    // measurement reply there is none and the request is dropped.
+    auto objectSent = [](int result, const char *what, int index) {
+        if (result != MO_OK)
+            qWarning() << "Mt Task: object request not sent:" << what << index << "result" << result;
+    };
     if (objects.deletionsPending) {
         for (int i : objects.deletePoints)
-            qj_MOSetPointPosition(s, uint32_t(i), MtXY{0, 0}, 0);
+            objectSent(qj_MOSetPointPosition(s, uint32_t(i), MtXY{0, 0}, 0), "point", i);
         for (int i : objects.deleteLines)
-            qj_MOSetLinePosition(s, uint32_t(i), MtXY{0, 0}, MtXY{1, 1}, 0);
+            objectSent(qj_MOSetLinePosition(s, uint32_t(i), MtXY{0, 0}, MtXY{1, 1}, 0), "line", i);
         for (int i : objects.deleteRects)
-            qj_MOSetRectPosition(s, uint32_t(i), MtXY{0, 0}, MtXY{1, 1}, 0);
+            objectSent(qj_MOSetRectPosition(s, uint32_t(i), MtXY{0, 0}, MtXY{1, 1}, 0), "box", i);
     }
     if (objects.listsPending) {
         for (const PointInfo &r : objects.points)
-            qj_MOSetPointPosition(s, uint32_t(r.index), r.spot.stPt, switchedOn(r.spot.CtrlFlag) ? 1 : 0);
+            objectSent(qj_MOSetPointPosition(s, uint32_t(r.index), r.spot.stPt, switchedOn(r.spot.CtrlFlag) ? 1 : 0),
+                       "point", r.index);
         for (const LineInfo &r : objects.lines)
-            qj_MOSetLinePosition(s, uint32_t(r.index), r.line.StartPt, r.line.EndPt,
-                                 switchedOn(r.line.CtrlFlag) ? 1 : 0);
+            objectSent(qj_MOSetLinePosition(s, uint32_t(r.index), r.line.StartPt, r.line.EndPt,
+                                            switchedOn(r.line.CtrlFlag) ? 1 : 0),
+                       "line", r.index);
         for (const RectInfo &r : objects.rects)
-            qj_MOSetRectPosition(s, uint32_t(r.index), r.box.TopLeft, r.box.DownRight,
-                                 switchedOn(r.box.CtrlFlag) ? 1 : 0);
+            objectSent(qj_MOSetRectPosition(s, uint32_t(r.index), r.box.TopLeft, r.box.DownRight,
+                                            switchedOn(r.box.CtrlFlag) ? 1 : 0),
+                       "box", r.index);
     }
     if (p.virtualKey && *p.virtualKey >= 0)
         qj_MOVirtualKeyboard(s, uint8_t(*p.virtualKey));

@@ -273,9 +273,12 @@ TEST(TcpSession, ObjectDeletionsAndLists)
     l.line.StartPt = MtXY{7, 8};
     l.line.EndPt = MtXY{9, 10};
     l.line.CtrlFlag = 2; // off
+    LogCapture log;
     rig.session.DeleteMtObjects({1, 0}, {0}, {0});
     rig.session.SetMtObjects({p}, {l}, {});
-    ASSERT_TRUE(waitFor([&] { return rig.count(COMMAND_SET_LINE_POSITION) == 2; }));
+    ASSERT_TRUE(waitFor([&] { return rig.count(COMMAND_SET_LINE_POSITION) == 2; }))
+        << rig.count(COMMAND_SET_POINT_POSITION) << " " << rig.count(COMMAND_SET_RECT_POSITION) << " "
+        << log.joined().toStdString();
     QStringList seen;
     for (const QJsonObject &r : recordsOf(rig.record, "request")) {
         const qint64 code = qint64(r.value("code").toDouble());
