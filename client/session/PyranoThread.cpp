@@ -19,6 +19,7 @@ PyranoThread::PyranoThread(QObject *parent)
     : QThread(parent)
 {
     connect(&m_cruise.timer, &QTimer::timeout, this, &PyranoThread::slot_timerDone_Cruise);
+    m_faceCamera = &m_halvoCamera;
     m_upgradeServer = new UpgradeTcpThread;
     m_upgradeServer->setOwner(this);
     m_rawFrameLink = new MutiDataThread;
@@ -218,6 +219,8 @@ void PyranoThread::run()
     while (m_running.load()) {
         if (deviceKind() == 1)
             runUdpSession();
+        else if (deviceKind() == 0)
+            runTcpSession();
         if (sleepWhileRunning(m_timing.reconnectSteps, m_timing.reconnectStepMs))
             qDebug() << "Reruvere-VID: Mt Task Prepare to Reconnect....";
     }

@@ -17,6 +17,11 @@
 #include "SeqVideoThread.h"
 #include "SessionRequests.h"
 #include "SessionTiming.h"
+#include "HalvoCamera.h"
+#include "TcpSessionTiming.h"
+#include "DspRecords.h"
+#include "MoSession.h"
+#include "MtItems.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,6 +41,9 @@
 #include <vector>
 
 class FaceCameraApi;
+class DataBaseThread;
+class QTcpSocket;
+class QUdpSocket;
 class MutiDataThread;
 class SessionDecoder;
 class SessionWindow;
@@ -334,6 +342,60 @@ public:
 
 private:
     // ---- end of camera commands ----
+
+    // ---- Kind-0 measurement session (PyranoThreadTcp.cpp) and the face camera ----
+public:
+    void SetTcpTiming(const TcpSessionTiming &timing) { m_tcpTiming = timing; }
+    void SetSpecialDebug(bool on) { m_specialDebug.store(on); }
+    // Queues every enabled object's values into the data-flow store while on.
+    void SetAutoSaveDataFlow(bool on) { m_autoSaveDataFlow.store(on); }
+    void SetDataFlowStore(DataBaseThread *store) { m_dataFlowStore.store(store); }
+    // Raw-frame capture of the next frame to `path` (device kind 0).
+    void SaveRawFrame(const QString &path);
+    // Face boxes for this window's thermal camera (sense rectangles, device kind 1 only).
+    void SendFaceRects(const QJ_SENSE_RECT *rects, int count);
+    HalvoCamera &halvoCamera() { return m_halvoCamera; }
+    // Passes of the kind-0 loop that processed a measurement reply (for the tests).
+    int processedReplies() const { return m_processedReplies.load(); }
+    int tcpReceives() const { return m_tcpReceives.load(); }
+
+signals:
+    void logMsg(QString text);
+    void signal_requestReconnectDevice_Mt();
+
+private:
+    struct TcpObjectRequests
+    {
+        bool listsPending = false;
+        std::vector<PointInfo> points;
+        std::vector<LineInfo> lines;
+        std::vector<RectInfo> rects;
+        bool deletionsPending = false;
+        std::set<int> deletePoints, deleteLines, deleteRects;
+    };
+    void runTcpSession();
+    bool tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter, int &warmupCounter);
+    void sendTcpPending(QTcpSocket *tcp, PendingRequests &pending);
+    void processTcpReply();
+    void clearTcpSessionFlags();
+    void storeTcpObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                         const std::vector<RectInfo> &rects);
+    void storeTcpDeletions(const std::set<int> &points, const std::set<int> &lines, const std::set<int> &rects);
+
+    TcpSessionTiming m_tcpTiming;
+    std::atomic<bool> m_specialDebug{false};
+    std::atomic<bool> m_autoSaveDataFlow{false};
+    std::atomic<DataBaseThread *> m_dataFlowStore{nullptr};
+    std::mutex m_tcpObjectsMutex;
+    TcpObjectRequests m_tcpObjects;
+    qj_MOSession *m_tcpSession = nullptr; // session thread only
+    qj_MOSession *m_udpSession = nullptr;
+    float m_tcpImageMax = 0, m_tcpImageMin = 0;
+    std::atomic<bool> m_imageSizeKnown{false};
+    std::atomic<int> m_processedReplies{0};
+    std::atomic<int> m_tcpReceives{0};
+    HalvoCamera m_halvoCamera;
+    // ---- end of kind-0 measurement session ----
 
 protected:
     void run() override;

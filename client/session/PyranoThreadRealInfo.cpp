@@ -249,6 +249,10 @@ QByteArray PyranoThread::GetStoredRawFrame() const
 void PyranoThread::SetMtObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
                                 const std::vector<RectInfo> &rects)
 {
+    if (deviceKind() == 0) {
+        storeTcpObjects(points, lines, rects);
+        return;
+    }
     if (deviceKind() != 1)
         return;
     for (const PointInfo &p : points)
@@ -264,6 +268,10 @@ void PyranoThread::SetMtObjects(const std::vector<PointInfo> &points, const std:
 
 void PyranoThread::DeleteMtObjects(const std::set<int> &points, const std::set<int> &lines, const std::set<int> &rects)
 {
+    if (deviceKind() == 0) {
+        storeTcpDeletions(points, lines, rects);
+        return;
+    }
     if (deviceKind() != 1)
         return;
     for (int i : points)

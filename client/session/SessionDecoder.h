@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+class OpenglWidgetEx;
+
 // What the measurement session needs of its window's decoder and the decoder's video tile.
 // The window's picture object implements it; tests use a recording fake.
 class SessionDecoder
@@ -44,4 +46,6 @@ public:
     virtual bool TileSaveImage(const QString &path) = 0;
     virtual void TileSwitchRecord(const QString &path) = 0;
     virtual void EmitAdd2History(const QString &path) = 0;
+    // The tile widget itself, for the face camera's boxes; none by default.
+    virtual OpenglWidgetEx *GetOpenglWidget() const { return nullptr; }
 };

@@ -22,6 +22,7 @@ import sys
 
 from . import (channel_search, command_link, config_records, data_link, device_records, faults, measure_link,
                search_link, udp_stream)
+from . import mo_udp
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -91,6 +92,17 @@ def parse_args(argv):
                    help="on a measurement connection, send COUNT messages of SIZE pattern bytes on channel CODE")
     p.add_argument("--mo-block", default=None,
                    help="SPOTS,LINES,RECTS: also send a real-time block with these counts on channel 4")
+    p.add_argument("--mo-udp-port", type=int, default=None,
+                   help="send the measurement stream of older cameras to this UDP port of the client")
+    p.add_argument("--mo-udp-plan", default="block:100",
+                   help="what the stream carries, in order (see camsim/mo_udp.py)")
+    p.add_argument("--mo-udp-repeat", action="store_true", help="repeat the plan until the client disconnects")
+    p.add_argument("--mo-udp-limit", type=int, default=None, help="datagrams sent per connection at most")
+    p.add_argument("--mo-udp-objects", default="2,1,1", help="SPOTS,LINES,RECTS of the measurement replies")
+    p.add_argument("--mo-udp-image", default="32,24", help="W,H of the camera image")
+    p.add_argument("--mo-mts-dir", default=None, help="write every MTS chunk sent as chunk-N.bin here")
+    p.add_argument("--mo-close-once", type=number, default=None,
+                   help="close the first measurement connection after a request of this code")
     p.add_argument("--data-size", action="append", default=[],
                    help="KIND:SIZE: message size of a data link kind (0 temperature, 1 raw, 2 JPEG)")
     p.add_argument("--data-frames", type=int, default=None, help="messages per data stream (default: until closed)")
@@ -152,7 +164,14 @@ async def run(args):
     measure = None
     if args.measure_port is not None:
         block = tuple(int(n) for n in args.mo_block.split(",")) if args.mo_block else None
-        link = measure_link.MeasureLink(recorder, args.fault, args.mo_push, block, args.seed)
+        udp = None
+        if args.mo_udp_port is not None:
+            udp = mo_udp.UdpPlan(recorder, args.mo_udp_port, mo_udp.parse_plan(args.mo_udp_plan),
+                                 tuple(int(n) for n in args.mo_udp_objects.split(",")),
+                                 tuple(int(n) for n in args.mo_udp_image.split(",")), args.mo_mts_dir,
+                                 args.mo_udp_limit, args.mo_udp_repeat)
+        link = measure_link.MeasureLink(recorder, args.fault, args.mo_push, block, args.seed, udp,
+                                        args.mo_close_once)
         measure = await asyncio.start_server(link.handle, args.host, args.measure_port)
         print(f"camsim measure port {measure.sockets[0].getsockname()[1]}", flush=True)
     transport = None

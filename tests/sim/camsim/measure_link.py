@@ -17,7 +17,10 @@ def default_block(spots, lines, rects):
 
 
 class MeasureLink:
-    def __init__(self, recorder, fault="none", pushes=(), block=None, seed=1):
+    def __init__(self, recorder, fault="none", pushes=(), block=None, seed=1, udp=None, close_once=None):
+        self.udp = udp              # mo_udp.UdpPlan: the stream sent to the client's UDP port
+        self.close_once = close_once  # request code after which the first connection is closed
+        self.connections = 0
         self.recorder = recorder
         self.fault = fault
         self.pushes = list(pushes)  # (channel, size, count)
@@ -29,6 +32,10 @@ class MeasureLink:
         out = FaultWriter(writer, self.fault, self.seed)
         scanner = request_frame.FrameScanner()
         message_id = 0
+        self.connections += 1
+        first_connection = self.connections == 1
+        sender = None
+        peer_host = writer.get_extra_info("peername")[0]
         try:
             for channel, size, count in self.pushes:
                 for _ in range(count):
@@ -48,8 +55,16 @@ class MeasureLink:
                     f = request_frame.parse(item)
                     self.recorder.record("measure", "request", item, code=f["code"], flag=f["flag"],
                                          payload=f["payload"].hex(), sum_ok=f["sum_ok"])
+                    # The stream starts with the first device-information request: by then the
+                    # client has bound its UDP port.
+                    if self.udp and sender is None and f["code"] == 0x80000014:
+                        sender = asyncio.create_task(self.udp.run(peer_host))
+                    if first_connection and self.close_once is not None and f["code"] == self.close_once:
+                        raise ConnectionResetError("closed by the camera")
         except (ConnectionError, asyncio.IncompleteReadError):
             pass
         finally:
+            if sender:
+                sender.cancel()
             self.recorder.record("measure", "disconnect", b"")
             writer.close()

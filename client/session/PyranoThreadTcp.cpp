@@ -1,0 +1,591 @@
+// The kind-0 measurement loop: requests go to the camera's command port over TCP, the
+// camera's measurement stream arrives as fragment frames on the session's UDP port and is
+// gathered by the measurement-object client.
+#include "PyranoThread.h"
+
+#include "CommandCodes.h"
+#include "DataBaseThread.h"
+#include "LittleEndian.h"
+#include "PacketProto.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QPair>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <QVector>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kReceiveBufferBytes = 3 * 1024 * 1024;
+constexpr int kStartupPasses = 3;
+constexpr int kWarmupReceives = 40;
+constexpr int kMaxMtsChunks = 50;
+constexpr int kDiscardBytes = 1024 * 1024;
+
+// Datagrams read while the temperature stream is off land here; every session shares it.
+char datagramDiscardBuffer[kDiscardBytes];
+
+// The measurement-object client's transport: the user data is the socket.
+int tcpReadAdaptor(void *user, uint8_t *buffer, int max)
+{
+    auto *socket = static_cast<QIODevice *>(user);
+    if (!socket || !socket->isOpen())
+        return 0;
+    return int(socket->read(reinterpret_cast<char *>(buffer), max));
+}
+
+int tcpWriteAdaptor(void *user, const uint8_t *data, int length)
+{
+    auto *socket = static_cast<QTcpSocket *>(user);
+    if (!socket || !socket->isValid())
+        return 0;
+    const qint64 n = socket->write(reinterpret_cast<const char *>(data), length);
+    socket->flush();
+    return n > 0 ? 1 : 0;
+}
+
+int udpReadAdaptor(void *user, uint8_t *buffer, int max)
+{
+    auto *socket = static_cast<QUdpSocket *>(user);
+    if (!socket || !socket->isValid())
+        return 0;
+    return int(socket->readDatagram(reinterpret_cast<char *>(buffer), max));
+}
+
+// The UDP client only receives: a datagram to nowhere never goes out.
+int udpWriteAdaptor(void *user, const uint8_t *data, int length)
+{
+    static const QHostAddress nowhere;
+    auto *socket = static_cast<QUdpSocket *>(user);
+    if (!socket || !socket->isValid())
+        return 0;
+    return socket->writeDatagram(reinterpret_cast<const char *>(data), length, nowhere, 0) > 0 ? 1 : 0;
+}
+
+// Builds a request frame in a zeroed 256-byte buffer and writes it with a flush.
+void writeRequest(QTcpSocket *tcp, uint32_t code, const void *payload = nullptr, size_t length = 0)
+{
+    uint8_t frame[256] = {};
+    const size_t n = qj_PacketMake(frame, payload, code, 0, length);
+    if (n == 0)
+        return;
+    tcp->write(reinterpret_cast<const char *>(frame), qint64(n));
+    tcp->flush();
+}
+
+// One MTS chunk as "<folder>/<ip>-<n>.MTC", n counted from 1; a file that cannot be
+// opened is skipped.
+void writeMtcChunk(const QString &ip, const QString &folder, int index, const QByteArray &chunk)
+{
+    const QString path = QDir::fromNativeSeparators(folder) + QStringLiteral("/%1-%2.MTC").arg(ip).arg(index + 1);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        qWarning() << "Mts chunk: cannot open" << path;
+        return;
+    }
+    if (file.write(chunk) != chunk.size())
+        qWarning() << "Mts chunk: short write" << path;
+}
+
+// A close of our own is no lost link: its disconnected() would reach the session after the
+// next connection is up and end that one too.
+void closeSockets(QTcpSocket *tcp, QUdpSocket *udp)
+{
+    const bool blocked = tcp->blockSignals(true);
+    tcp->close();
+    tcp->abort();
+    tcp->blockSignals(blocked);
+    udp->close();
+    udp->abort();
+}
+
+bool switchedOn(uint32_t ctrlFlag) { return (ctrlFlag & 0xFFFFu) == 1; }
+
+} // namespace
+
+void PyranoThread::SaveRawFrame(const QString &path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rawSavePath = path;
+    m_rawSavePending = true;
+}
+
+void PyranoThread::SendFaceRects(const QJ_SENSE_RECT *rects, int count)
+{
+    if (deviceKind() == 1)
+        m_commandChannel.Send_SetDspSenseRect(rects, count);
+}
+
+void PyranoThread::storeTcpObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                                   const std::vector<RectInfo> &rects)
+{
+    std::lock_guard<std::mutex> lock(m_tcpObjectsMutex);
+    m_tcpObjects.points = points;
+    m_tcpObjects.lines = lines;
+    m_tcpObjects.rects = rects;
+    m_tcpObjects.listsPending = true;
+}
+
+void PyranoThread::storeTcpDeletions(const std::set<int> &points, const std::set<int> &lines,
+                                     const std::set<int> &rects)
+{
+    std::lock_guard<std::mutex> lock(m_tcpObjectsMutex);
+    m_tcpObjects.deletePoints = points;
+    m_tcpObjects.deleteLines = lines;
+    m_tcpObjects.deleteRects = rects;
+    m_tcpObjects.deletionsPending = true;
+}
+
+// What a lost link or a stop drops: every waiting request except the one-click settings
+// (and the alarm requests, which are not kept here), and the state of the connection.
+void PyranoThread::clearTcpSessionFlags()
+{
+    m_pendingRequests.update([](PendingRequests &p) {
+        const auto oneClick = p.oneClick;
+        p = PendingRequests{};
+        p.oneClick = oneClick;
+    });
+    {
+        std::lock_guard<std::mutex> lock(m_tcpObjectsMutex);
+        m_tcpObjects = TcpObjectRequests{};
+    }
+    m_mtsSavePending.store(false);
+    m_mtObjectsChanged.store(false);
+    m_disconnected.store(false);
+    m_imageSizeKnown.store(false);
+    m_rawFrameCount.store(0);
+    m_sendInitialRequests.store(false);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rawSavePending = false;
+    m_objectsPublished = false;
+    m_imgInfoValid = false;
+    m_objectCount.clear();
+    m_readPoints.clear();
+    m_points.clear();
+    m_readLines.clear();
+    m_lines.clear();
+    m_readRects.clear();
+    m_rects.clear();
+}
+
+void PyranoThread::runTcpSession()
+{
+    QString ip;
+    int commandPort = 0;
+    GetDeviceAddress(ip, commandPort);
+    qDebug() << ip << " Mt Task In " << QThread::currentThreadId();
+    m_tcpConnected.store(false);
+
+    if (m_specialDebug.load()) {
+        qDebug() << "Start Special Debug";
+        emit logMsg(QStringLiteral("SpecialDebug") + QString::number(m_localUdpPort.load()));
+        while (m_running.load())
+            QThread::msleep(unsigned(m_tcpTiming.specialDebugStepMs));
+        m_tcpConnected.store(false);
+        qDebug() << ip << " Mt Task out ";
+        return;
+    }
+
+    resetSessionState();
+    m_imageSizeKnown.store(false);
+    std::unique_ptr<QTcpSocket> tcp(new QTcpSocket);
+    std::unique_ptr<QUdpSocket> udp(new QUdpSocket);
+    qRegisterMetaType<QAbstractSocket::SocketState>("QAbstractSocket::SocketState");
+    qRegisterMetaType<QAbstractSocket::SocketError>("QAbstractSocket::SocketError");
+    connect(tcp.get(), &QTcpSocket::connected, this, &PyranoThread::slotPyranoConnected, Qt::QueuedConnection);
+    connect(tcp.get(), &QTcpSocket::disconnected, this, &PyranoThread::slotPyranoDisconnected, Qt::QueuedConnection);
+    connect(tcp.get(), &QAbstractSocket::errorOccurred, this, &PyranoThread::errorOccurr, Qt::QueuedConnection);
+    connect(tcp.get(), &QAbstractSocket::stateChanged, this, &PyranoThread::slot_stateChanged, Qt::QueuedConnection);
+
+    const int tcpOpen = qj_MOOpen(&m_tcpSession, tcpReadAdaptor, tcpWriteAdaptor, tcp.get());
+    const int udpOpen = qj_MOOpen(&m_udpSession, udpReadAdaptor, udpWriteAdaptor, udp.get());
+    if (tcpOpen != MO_OK || udpOpen != MO_OK) {
+        qDebug().noquote() << QString::asprintf("qj_MOOpen Tcp %d", tcpOpen);
+        qDebug().noquote() << QString::asprintf("qj_MOOpen Udp %d", udpOpen);
+    }
+
+    while (m_running.load()) {
+        m_tcpConnected.store(false);
+        GetDeviceAddress(ip, commandPort);
+        tcp->connectToHost(ip, quint16(commandPort), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+        m_tcpConnected.store(tcp->waitForConnected(m_tcpTiming.connectWaitMs));
+        if (!m_tcpConnected.load()) {
+            tcp->abort();
+            for (int i = 0; i < m_tcpTiming.retrySteps && m_running.load(); ++i)
+                QThread::msleep(unsigned(m_tcpTiming.retryStepMs));
+            continue;
+        }
+        // Without the port the session still sends its requests; it only hears nothing.
+        if (!udp->bind(QHostAddress::AnyIPv4, m_localUdpPort.load(), QAbstractSocket::DontShareAddress))
+            qWarning() << ip << "Mt Task: cannot bind UDP port" << m_localUdpPort.load() << ":" << udp->errorString();
+        udp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
+        m_sendInitialRequests.store(true);
+
+        if (!(m_tcpConnected.load() && tcp->isValid() && udp->isValid())) {
+            qWarning() << ip << "Mt Task: UDP port" << m_localUdpPort.load() << "not usable, connecting again";
+            clearTcpSessionFlags();
+            closeSockets(tcp.get(), udp.get());
+            // Not at once again: the camera would see a connection every few milliseconds.
+            for (int i = 0; i < m_tcpTiming.retrySteps && m_running.load(); ++i)
+                QThread::msleep(unsigned(m_tcpTiming.retryStepMs));
+            continue;
+        }
+        m_commandQueue.clear();
+        m_disconnected.store(false);
+        int startupCounter = kStartupPasses;
+        int warmupCounter = kWarmupReceives;
+        while (tcpPass(tcp.get(), udp.get(), startupCounter, warmupCounter)) {
+        }
+        // Ending: the camera keeps what was set, then the link starts over.
+        writeRequest(tcp.get(), COMMAND_SET_MT_PARA_SAVE);
+        QThread::msleep(unsigned(m_tcpTiming.requestPauseMs));
+        clearTcpSessionFlags();
+        closeSockets(tcp.get(), udp.get());
+    }
+
+    closeSockets(tcp.get(), udp.get());
+    qj_MOClose(m_tcpSession);
+    qj_MOClose(m_udpSession);
+    m_tcpSession = nullptr;
+    m_udpSession = nullptr;
+    resetSessionState();
+    tcp.reset();
+    udp.reset();
+    m_tcpConnected.store(false);
+    qDebug() << ip << " Mt Task out ";
+}
+
+// One pass; false when the connection ends (stop or lost link).
+bool PyranoThread::tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter, int &warmupCounter)
+{
+    if (!m_running.load())
+        return false;
+    // The socket is never read, but a closed link has to be seen: only when the descriptor
+    // has something (bytes or the end) is Qt asked to take it in. A wait that times out
+    // would raise a socket error, and a queued error call, on every pass.
+    pollfd watch{int(tcp->socketDescriptor()), POLLIN, 0};
+    if (watch.fd >= 0 && ::poll(&watch, 1, 0) > 0 && tcp->waitForReadyRead(0) && tcp->bytesAvailable() > 0)
+        tcp->skip(tcp->bytesAvailable());
+    if (m_disconnected.load() || tcp->state() != QAbstractSocket::ConnectedState) {
+        emit signal_requestReconnectDevice_Mt();
+        return false;
+    }
+    if (m_sendInitialRequests.exchange(false)) {
+        writeRequest(tcp, COMMAND_GET_DEV_INFO);
+        QThread::msleep(unsigned(m_tcpTiming.requestPauseMs));
+        debugSynchronize();
+        slot_SetLocalTime();
+        slot_imgContrast(128);
+        slot_imgBrightness(128);
+    }
+    if (startupCounter > 0) {
+        qj_MORealtimeObjectMtInfo(m_tcpSession, true);
+        --startupCounter;
+        writeRequest(tcp, COMMAND_SYNC_DSP);
+    }
+    PendingRequests pending = m_pendingRequests.take();
+    sendTcpPending(tcp, pending);
+
+    const QByteArray queued = m_commandQueue.ReadPacket();
+    if (!queued.isEmpty()) {
+        tcp->write(queued);
+        tcp->flush();
+    }
+
+    if (!udp->waitForReadyRead(1))
+        return true;
+    if (!m_tempStreamEnabled.load()) {
+        udp->readDatagram(datagramDiscardBuffer, kDiscardBytes);
+        return true;
+    }
+    const int received = qj_MORecvStream(m_udpSession);
+    m_tcpReceives.fetch_add(1);
+    qj_MOCopyParams(m_tcpSession, m_udpSession);
+    if (warmupCounter >= 0) {
+        --warmupCounter;
+        return true;
+    }
+    m_sendInitialRequests.store(false);
+    if (received == MO_OK)
+        processTcpReply();
+    return true;
+}
+
+void PyranoThread::sendTcpPending(QTcpSocket *tcp, PendingRequests &p)
+{
+    qj_MOSession *s = m_tcpSession;
+    if (p.rawFpsX10)
+        qj_MOTransOriData(s, uint8_t(*p.rawFpsX10)); // stored already x 10
+    if (p.videoFps) {
+        const uint8_t rate = uint8_t(*p.videoFps);
+        writeRequest(tcp, COMMAND_SET_VIDEO_FRAME_RATE, &rate, 1);
+    }
+    if (p.colorRule)
+        qj_MOSetColorRule(s, uint8_t(*p.colorRule));
+
+    TcpObjectRequests objects;
+    {
+        std::lock_guard<std::mutex> lock(m_tcpObjectsMutex);
+        objects = m_tcpObjects;
+        m_tcpObjects = TcpObjectRequests{};
+    }
+    // An object request needs the camera's record in the client; before the first
+    // measurement reply there is none and the request is dropped.
+    auto objectSent = [](int result, const char *what, int index) {
+        if (result != MO_OK)
+            qWarning() << "Mt Task: object request not sent:" << what << index << "result" << result;
+    };
+    if (objects.deletionsPending) {
+        for (int i : objects.deletePoints)
+            objectSent(qj_MOSetPointPosition(s, uint32_t(i), MtXY{0, 0}, 0), "point", i);
+        for (int i : objects.deleteLines)
+            objectSent(qj_MOSetLinePosition(s, uint32_t(i), MtXY{0, 0}, MtXY{1, 1}, 0), "line", i);
+        for (int i : objects.deleteRects)
+            objectSent(qj_MOSetRectPosition(s, uint32_t(i), MtXY{0, 0}, MtXY{1, 1}, 0), "box", i);
+    }
+    if (objects.listsPending) {
+        for (const PointInfo &r : objects.points)
+            objectSent(qj_MOSetPointPosition(s, uint32_t(r.index), r.spot.stPt, switchedOn(r.spot.CtrlFlag) ? 1 : 0),
+                       "point", r.index);
+        for (const LineInfo &r : objects.lines)
+            objectSent(qj_MOSetLinePosition(s, uint32_t(r.index), r.line.StartPt, r.line.EndPt,
+                                            switchedOn(r.line.CtrlFlag) ? 1 : 0),
+                       "line", r.index);
+        for (const RectInfo &r : objects.rects)
+            objectSent(qj_MOSetRectPosition(s, uint32_t(r.index), r.box.TopLeft, r.box.DownRight,
+                                            switchedOn(r.box.CtrlFlag) ? 1 : 0),
+                       "box", r.index);
+    }
+    if (p.virtualKey && *p.virtualKey >= 0)
+        qj_MOVirtualKeyboard(s, uint8_t(*p.virtualKey));
+    if (p.netInfo)
+        writeRequest(tcp, COMMAND_SET_IP_ADDR, p.netInfo->data(), p.netInfo->size());
+    if (p.account)
+        writeRequest(tcp, COMMAND_SET_USER_PASSWORD, p.account->data(), p.account->size());
+    if (p.reboot) {
+        const uint8_t one = 0x01;
+        writeRequest(tcp, COMMAND_SET_REBOOT, &one, 1);
+    }
+    if (p.zero)
+        qj_MODoZero(s);
+    if (p.agc)
+        qj_MOSetAgcMode(s, uint8_t(p.agc->mode), p.agc->max, p.agc->min);
+    if (p.tempRevise)
+        qj_MOSetUserTemperRevise(s, *p.tempRevise);
+    if (p.emissivity)
+        qj_MOSetEmissivity(s, *p.emissivity);
+    if (p.reflTemp)
+        qj_MOSetBackgroundTemper(s, *p.reflTemp);
+    if (p.distanceX10)
+        qj_MOSetDistant(s, *p.distanceX10);
+    // The setter keeps percent; a value beyond 100 % is not sent.
+    if (p.humidityPercent && *p.humidityPercent <= 100)
+        qj_MOSetHumidity(s, *p.humidityPercent);
+    for (int type = 0; type < 3; ++type) {
+        if (!p.localParams[type])
+            continue;
+        const LocalParamsRequest &r = *p.localParams[type];
+        const uint32_t i = uint32_t(r.index);
+        if (type == 0)
+            qj_MOSetPointAttribute(s, i, uint16_t(r.emissivityX1000), uint16_t(r.distanceX10), 1, r.reflTemp);
+        else if (type == 1)
+            qj_MOSetLineAttribute(s, i, uint16_t(r.emissivityX1000), uint32_t(r.distanceX10), 1, r.reflTemp);
+        else
+            qj_MOSetRectAttribute(s, i, uint16_t(r.emissivityX1000), uint32_t(r.distanceX10), 1, r.reflTemp);
+    }
+    if (p.highTempProtect) {
+        const HighTempProtectRequest &h = *p.highTempProtect;
+        qj_MOSetHighTempProtect(s, uint32_t(h.enable), uint32_t(h.stall), int32_t(std::lround(h.tempA * 10.0f)),
+                                int32_t(std::lround(h.tempB * 10.0f)), uint32_t(h.mode));
+    }
+    if (p.oneClick && p.oneClick->size() == 7) {
+        const std::vector<float> &v = *p.oneClick;
+        MT_IMG_INFO info{};
+        GetImgInfo(&info);
+        qj_MOSetAllMtParameter(s, v[1], info.stMtPara.AmbientTemper, v[2], v[0], info.stMtPara.Hum);
+        slotSetTempRevise(v[3]);
+        SetRelativeHumidity(v[4]);
+        sendRawFps(v[5]);
+        SetOpticalTransmittance(v[6]);
+    }
+}
+
+void PyranoThread::processTcpReply()
+{
+    qj_MOSession *s = m_udpSession;
+    QString ip;
+    int commandPort = 0;
+    GetDeviceAddress(ip, commandPort);
+
+    MtObjectCount count;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        count = m_objectCount;
+    }
+    if (!count.valid()) {
+        uint32_t n[3] = {};
+        if (qj_MOGetObjectCount(s, 0, &n[0]) == MO_OK && qj_MOGetObjectCount(s, 1, &n[1]) == MO_OK
+            && qj_MOGetObjectCount(s, 2, &n[2]) == MO_OK) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_objectCount.points = uint16_t(n[0]);
+            m_objectCount.lines = uint16_t(n[1]);
+            m_objectCount.rects = uint16_t(n[2]);
+            m_objectCount.setValid(true);
+            m_readPoints.assign(n[0], MT_POINT{});
+            m_points.assign(n[0], MT_POINT{});
+            m_readLines.assign(n[1], MT_LINE{});
+            m_lines.assign(n[1], MT_LINE{});
+            m_readRects.assign(n[2], MT_RECT{});
+            m_rects.assign(n[2], MT_RECT{});
+            count = m_objectCount;
+        }
+    }
+    if (!m_imageSizeKnown.load()) {
+        uint16_t w = 0, h = 0;
+        if (qj_MOGetGlobalInfo1(s, 0, &w, &h) == MO_OK) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_imageWidth = w;
+                m_imageHeight = h;
+                m_image.SetSize(w, h);
+            }
+            m_seqRecorder.SetImageSize(w, h);
+            m_imageSizeKnown.store(true);
+        }
+    }
+    MT_IMG_INFO info{};
+    if (qj_MOGetImageParams(s, &info) == MO_OK) {
+        emit signal_updateRulerIndex(int(info.enColorRule));
+        emit signal_UpdateStallValue(info.stMtPara.StallMinTemper, info.stMtPara.StallMaxTemper);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_image.SetImageParams(info);
+            m_imgInfo = info;
+            m_imgInfoValid = true;
+        }
+        m_seqRecorder.SetMeasureParams(info);
+    }
+    if (qj_MOHasPacketCh2(s) == MO_OK) {
+        size_t length = 0;
+        const uint8_t *data = qj_MOGetPacketCh2(s, &length);
+        if (data) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_image.SetMtData(data, int(length));
+            m_mtParamData = QByteArray(reinterpret_cast<const char *>(data), int(length));
+        }
+        qj_MOFreePacketCh2(s, data);
+    }
+    if (qj_MOHasPacketCh1(s) == MO_OK) {
+        size_t length = 0;
+        const uint8_t *data = qj_MOGetPacketCh1(s, &length);
+        if (data) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            storeRawFrameLocked(reinterpret_cast<const char *>(data), int(length));
+        }
+        qj_MOFreePacketCh1(s, data);
+    }
+    float max = 0, min = 0;
+    MtXY maxAt{}, minAt{};
+    if (qj_MOGetGlobalInfo3(s, &max, &maxAt, &min, &minAt) == MO_OK) {
+        m_tcpImageMax = max;
+        m_tcpImageMin = min;
+        emit signalImgMaxMinTemper(max, min);
+    }
+    uint16_t agcMode = 0;
+    float histMax = 0, histMin = 0;
+    if (qj_MOGetGlobalInfo2(s, &agcMode, &histMax, &histMin) == MO_OK) {
+        emit signalAgcModeAndHistMaxMinTemper(int(agcMode), std::min(info.stMtPara.StallMaxTemper, m_tcpImageMax),
+                                              std::max(m_tcpImageMin, info.stMtPara.StallMinTemper));
+    }
+
+    // Object records, each type up to its first failed read.
+    bool readAnything = false;
+    std::vector<MT_POINT> points;
+    std::vector<MT_LINE> lines;
+    std::vector<MT_RECT> rects;
+    DataBaseThread *store = m_autoSaveDataFlow.load() ? m_dataFlowStore.load() : nullptr;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (count.valid()) {
+        for (uint32_t i = 0; i < count.points; ++i) {
+            MT_POINT r{};
+            if (qj_MOGetPoint(s, i, &r) != MO_OK)
+                break;
+            readAnything = readAnything || i == 0;
+            points.push_back(r);
+            if (store && (r.CtrlFlag & 1u))
+                store->enqueue(now, ip, 0, int(i), r.Temper, r.Temper, r.Temper);
+        }
+        for (uint32_t i = 0; i < count.lines; ++i) {
+            MT_LINE r{};
+            if (qj_MOGetLine(s, i, &r) != MO_OK)
+                break;
+            lines.push_back(r);
+            if (store && (r.CtrlFlag & 1u))
+                store->enqueue(now, ip, 1, int(i), r.MaxTemper, r.MinTemper, r.AvgTemper);
+        }
+        for (uint32_t i = 0; i < count.rects; ++i) {
+            MT_RECT r{};
+            if (qj_MOGetRect(s, i, &r) != MO_OK)
+                break;
+            rects.push_back(r);
+            if (store && (r.CtrlFlag & 1u))
+                store->enqueue(now, ip, 2, int(i), r.MaxTemper, r.MinTemper, r.AvgTemper);
+        }
+    }
+    // Publication: the session mutex keeps readers out while the table is copied.
+    bool firstPublication = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_objectCount.valid()) {
+            std::copy(points.begin(), points.begin() + std::min(points.size(), m_readPoints.size()), m_readPoints.begin());
+            std::copy(lines.begin(), lines.begin() + std::min(lines.size(), m_readLines.size()), m_readLines.begin());
+            std::copy(rects.begin(), rects.begin() + std::min(rects.size(), m_readRects.size()), m_readRects.begin());
+            m_points = m_readPoints;
+            m_lines = m_readLines;
+            m_rects = m_readRects;
+            if (!m_objectsPublished && readAnything) {
+                m_objectsPublished = true;
+                firstPublication = true;
+            }
+        }
+    }
+    if (firstPublication)
+        emit signal_UpdateTempObj2View();
+
+    if (m_mtsSavePending.load()) {
+        QString folder;
+        {
+            std::lock_guard<std::mutex> lock(m_mtsMutex);
+            folder = m_mtsSavePath;
+        }
+        QVector<QPair<int, QByteArray>> chunks;
+        for (int i = 0; i < kMaxMtsChunks; ++i) {
+            size_t length = 0;
+            const uint8_t *data = qj_MOGetPacketCh3(s, &length);
+            if (!data)
+                break;
+            qDebug() << "Get Mts File: u32Size =" << length;
+            chunks.append({i, QByteArray(reinterpret_cast<const char *>(data), int(length))});
+        }
+        if (!chunks.isEmpty()) {
+            std::lock_guard<std::mutex> lock(m_writersMutex);
+            m_mtsWriters.emplace_back([ip, folder, chunks] {
+                for (const auto &c : chunks)
+                    writeMtcChunk(ip, folder, c.first, c.second);
+            });
+        }
+        m_mtsSavePending.store(false);
+    }
+    m_processedReplies.fetch_add(1);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// Intervals of the kind-0 measurement loop; tests shrink them.
+struct TcpSessionTiming
+{
+    int connectWaitMs = 100;   // one connection attempt
+    int retryStepMs = 20;      // pause after a failed attempt: steps of this length ...
+    int retrySteps = 100;      // ... at most this many (2 s)
+    int requestPauseMs = 30;   // after the device-information and the save request
+    int specialDebugStepMs = 1;
+};
