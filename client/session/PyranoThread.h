@@ -353,7 +353,6 @@ public:
     // Raw-frame capture of the next frame to `path` (device kind 0).
     void SaveRawFrame(const QString &path);
     // Face boxes for this window's thermal camera (sense rectangles, device kind 1 only).
-    void SendFaceRects(const QJ_SENSE_RECT *rects, int count);
     HalvoCamera &halvoCamera() { return m_halvoCamera; }
     // Passes of the kind-0 loop that processed a measurement reply (for the tests).
     int processedReplies() const { return m_processedReplies.load(); }

@@ -121,12 +121,6 @@ void PyranoThread::SaveRawFrame(const QString &path)
     m_rawSavePending = true;
 }
 
-void PyranoThread::SendFaceRects(const QJ_SENSE_RECT *rects, int count)
-{
-    if (deviceKind() == 1)
-        m_commandChannel.Send_SetDspSenseRect(rects, count);
-}
-
 void PyranoThread::storeTcpObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
                                    const std::vector<RectInfo> &rects)
 {
