@@ -1,6 +1,8 @@
 #include "SidePanelFactories.h"
 
 #include "SidePanelStandIn.h"
+#include "WidgetOnlinePreview_Log.h"
+#include "WidgetOnlinePreview_ThermalControl.h"
 
 namespace {
 
@@ -15,10 +17,29 @@ void foldStandIn(QWidget *panel, bool hidden)
         p->panelHidden = hidden;
 }
 
+QWidget *makeThermal(QWidget *parent)
+{
+    return new WidgetOnlinePreview_ThermalControl(parent);
+}
+
+QWidget *makeLog(QWidget *parent)
+{
+    return new WidgetOnlinePreview_Log(parent);
+}
+
+void foldThermal(QWidget *panel, bool hidden)
+{
+    if (auto *p = qobject_cast<WidgetOnlinePreview_ThermalControl *>(panel))
+        p->setPanelHidden(hidden);
+    else
+        foldStandIn(panel, hidden);
+}
+
 } // namespace
 
 SidePanelFactories &SidePanelFactories::instance()
 {
-    static SidePanelFactories f{makeStandIn, makeStandIn, makeStandIn, makeStandIn, foldStandIn, foldStandIn};
+    // The PTZ panel and the ONVIF strip keep their stand-ins until their pages exist.
+    static SidePanelFactories f{makeThermal, makeStandIn, makeStandIn, makeLog, foldThermal, foldStandIn};
     return f;
 }

@@ -1,5 +1,7 @@
 #include "WidgetOnlinePreview_Main.h"
 
+#include "WidgetOnlinePreview_ProArea.h"
+
 #include "WidgetOnlinePreview_Center.h"
 #include "WidgetOnlinePreview_ControlArea.h"
 
@@ -23,7 +25,7 @@ void setArrow(QPushButton *b, const QString &icon, bool left)
 
 std::function<QWidget *(QWidget *parent)> &WidgetOnlinePreview_Main::infoAreaFactory()
 {
-    static std::function<QWidget *(QWidget *)> make = [](QWidget *parent) { return new QWidget(parent); };
+    static std::function<QWidget *(QWidget *)> make = [](QWidget *parent) { return new WidgetOnlinePreview_ProArea(parent); };
     return make;
 }
 

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "PingObject.h"
 #include "PushButtonToolTip.h"
+#include "SidePanelFactories.h"
 #include "SidePanelStandIn.h"
 #include "WidgetOnlinePreview_ControlArea.h"
 #include "WidgetOnlinePreview_DeviceList.h"
@@ -17,6 +18,24 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The area's panels are recording stand-ins here, so the folding rules are seen on their own.
+class StandInPanels : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        SidePanelFactories &f = SidePanelFactories::instance();
+        const auto make = [](QWidget *parent) -> QWidget * { return new SidePanelStandIn(parent); };
+        const auto fold = [](QWidget *panel, bool hidden) {
+            if (auto *p = qobject_cast<SidePanelStandIn *>(panel))
+                p->panelHidden = hidden;
+        };
+        f.makeThermalPanel = f.makeOnvifPanel = f.makePtzPanel = f.makeLogPanel = make;
+        f.setThermalPanelHidden = f.setOnvifPanelHidden = fold;
+    }
+};
+const ::testing::Environment *const kStandInPanels = ::testing::AddGlobalTestEnvironment(new StandInPanels);
 
 using Area = WidgetOnlinePreview_ControlArea;
 using Item = WidgetOnlinePreview_DeviceListItem;
