@@ -317,8 +317,8 @@ private:
     StreamStats m_stats;
     RtpRingBuffer m_ring;
     RtpAudioPackets m_audioPackets;
-    RtpDecodeh264 m_decoder;
     DecoderRecordThread m_aviRecorder;
+    RtpDecodeh264 m_decoder;
     PyranoThread m_session;
     WindowSessionDecoder m_sessionDecoder{m_decoder};
     WindowDecoderSession m_decoderSession{m_session};
