@@ -77,7 +77,7 @@ WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
     connect(m_refreshTimer, &QTimer::timeout, this, &WOP_Control_videoPlayerContainer::UpdateTempData);
     connect(m_reconnectTimer, &QTimer::timeout, this, &WOP_Control_videoPlayerContainer::AutoReconnect);
 
-    m_refreshTimer->start(kRefreshMs);
+    m_refreshTimer->start(m_timing.refreshMs);
 
     m_rtp.SetTrafficCounter(&m_stats);
     m_decoder.SetTrafficCounter(&m_stats);
@@ -96,6 +96,14 @@ WOP_Control_videoPlayerContainer::~WOP_Control_videoPlayerContainer()
     if (QGraphicsSceneDraw *scene = overlayScene())
         if (scene->container() == this)
             scene->setContainer(nullptr);
+}
+
+void WOP_Control_videoPlayerContainer::setTiming(const WindowTiming &timing)
+{
+    m_timing = timing;
+    m_refreshTimer->stop();
+    if (m_timing.refreshMs > 0)
+        m_refreshTimer->start(m_timing.refreshMs);
 }
 
 void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)

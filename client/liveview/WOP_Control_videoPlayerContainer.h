@@ -25,6 +25,7 @@
 #include "StreamStats.h"
 #include "WindowDecoderSession.h"
 #include "WindowSessionDecoder.h"
+#include "WindowTiming.h"
 
 #include <QAbstractSocket>
 #include <QImage>
@@ -68,12 +69,12 @@ public:
     static constexpr int kPortSpan = 100;
     static constexpr int kPortsPerWindow = 5;
     static constexpr int kDefaultCommandPort = 4321;
-    static constexpr int kRefreshMs = 300;
-    static constexpr int kReconnectMs = 30000;
-    static constexpr int kReplayDelayMs = 2000;
 
     WOP_Control_videoPlayerContainer();
     ~WOP_Control_videoPlayerContainer() override;
+
+    void setTiming(const WindowTiming &timing);
+    const WindowTiming &timing() const { return m_timing; }
 
     // Binding.
     void setVideoWindow(VideoWindowView *window);
@@ -332,6 +333,7 @@ private:
     RtpAudioRecvThread m_audioRecv;
     RtpAudioPlayThread m_audioPlay;
 
+    WindowTiming m_timing;
     QTimer *m_refreshTimer = nullptr;
     QTimer *m_reconnectTimer = nullptr;
     int m_reconnectTries = 6;

@@ -309,7 +309,7 @@ bool WOP_Control_videoPlayerContainer::checkPass(QGraphicsSceneDraw &scene)
         }
     }
     if (scene.hoverState() == 1 && (same || !scene.isDrawing()))
-        scene.addIdleTime(kRefreshMs);
+        scene.addIdleTime(300); // the scene counts idle time in refresh periods
     return true;
 }
 

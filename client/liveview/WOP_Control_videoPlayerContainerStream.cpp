@@ -104,7 +104,7 @@ void WOP_Control_videoPlayerContainer::slot_CloseAndReplay()
 {
     qDebug().noquote() << "Reruvere-VID: "
                        << "Close And Replay for some reason! After 2 sec------------------------Tip!";
-    QTimer::singleShot(kReplayDelayMs, this, &WOP_Control_videoPlayerContainer::slot_PerformCloseAndReplay);
+    QTimer::singleShot(m_timing.replayDelayMs, this, &WOP_Control_videoPlayerContainer::slot_PerformCloseAndReplay);
 }
 
 void WOP_Control_videoPlayerContainer::slot_PerformCloseAndReplay()
@@ -131,7 +131,7 @@ void WOP_Control_videoPlayerContainer::startReconnectTimer()
 {
     m_reconnectTries = 6;
     m_reconnectTimer->stop();
-    m_reconnectTimer->start(kReconnectMs);
+    m_reconnectTimer->start(m_timing.reconnectMs);
 }
 
 bool WOP_Control_videoPlayerContainer::isReconnectTimerActive() const { return m_reconnectTimer->isActive(); }

@@ -2,6 +2,7 @@
 // the camera simulator for the measurement session, all inside the test's own network
 // namespace so the window's fixed port blocks are free.
 #include "CamSim.h"
+#include "LogCapture.h"
 #include "LiveviewTestSupport.h"
 #include "QGraphicsItemFlagPoint.h"
 #include "RtspPeerProcess.h"
@@ -11,41 +12,21 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-using LiveviewTest::RecordingWindow;
-using LiveviewTest::spin;
-using LiveviewTest::waitFor;
 
 namespace {
 
+using namespace LiveviewTest;
+
 const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
-const char *const kPassword = "Pw-5510-secret";
-
-PtrDeviceData makeDevice(int streamMode, int commandPort, const QString &model = QString())
-{
-    PtrDeviceData d(new CDeviceData);
-    d->setStreamMode(streamMode);
-    d->setCommandPort(commandPort);
-    d->modelName = model;
-    d->ip = "127.0.0.1";
-    return d;
-}
-
-ConnectParams request(quint16 rtspPort, const PtrDeviceData &device)
-{
-    ConnectParams p;
-    p.name = "cam";
-    p.userName = "admin";
-    p.password = kPassword;
-    p.streamUrl = QString("rtsp://127.0.0.1:%1/mainstream").arg(rtspPort);
-    p.device = device;
-    return p;
-}
 
 QStringList setupTransports(RtspPeerProcess &peer)
 {
@@ -56,55 +37,6 @@ QStringList setupTransports(RtspPeerProcess &peer)
                 out << line;
     return out;
 }
-
-QGraphicsItemFlagPoint *spot(QGraphicsSceneDraw *scene, int number)
-{
-    for (QGraphicsItem *i : scene->items())
-        if (i->type() == ItemSpot) {
-            auto *p = static_cast<QGraphicsItemFlagPoint *>(i);
-            if (p->number() == number)
-                return p;
-        }
-    return nullptr;
-}
-
-QStringList camsimArgs(const QString &record)
-{
-    return {"--record", record, "--udp-realinfo", "1,0,0", "--udp-realinfo-count", "1000000",
-            "--udp-realinfo-rate", "10", "--udp-spot", "100,80,36.5"};
-}
-
-// The controller in a window; the live-view controller's once-a-second work driven by hand.
-struct Fixture
-{
-    RecordingWindow window;
-    WOP_Control_videoPlayerContainer c;
-
-    explicit Fixture(int index, QSize player = QSize(640, 480)) : window(index, player)
-    {
-        c.setVideoWindow(&window);
-        c.attachVideoTile();
-        c.setViewSize(player.width(), player.height());
-    }
-    // What the live-view controller does every tick for the overlay's capacities.
-    void liveTick()
-    {
-        MT_IMG_INFO info{};
-        MtObjectCount count;
-        QByteArray head;
-        c.initMtInfo(info, count, head);
-    }
-    bool waitForTemperature(int number, float celsius, int timeoutMs = 60000)
-    {
-        return waitFor(
-            [&] {
-                liveTick();
-                QGraphicsItemFlagPoint *p = spot(c.overlayScene(), number);
-                return p && p->hasResult() && qAbs(p->result().Temper - celsius) < 0.01f;
-            },
-            timeoutMs);
-    }
-};
 
 class WindowPlay : public ::testing::Test
 {
@@ -141,10 +73,7 @@ TEST_F(WindowPlay, Mode0BindsItsPortBlockAndShowsPictureAndTemperatures)
     EXPECT_TRUE(f.c.rtpReceiver().isRunning());
     EXPECT_TRUE(f.c.playThread().isRunning());
 
-    ASSERT_TRUE(waitFor([&] {
-        QImage img;
-        return f.window.tile.GetImage(img) && img.width() == 640 && img.height() == 480;
-    }));
+    ASSERT_TRUE(f.waitForPicture());
     const QStringList transports = setupTransports(peer);
     ASSERT_GE(transports.size(), 1);
     EXPECT_TRUE(transports[0].contains("client_port=10100-10101")) << transports[0].toStdString();
@@ -176,6 +105,203 @@ TEST_F(WindowPlay, Mode0BindsItsPortBlockAndShowsPictureAndTemperatures)
     ASSERT_TRUE(waitFor([&] { return setupTransports(peer).size() > transports.size(); }));
     EXPECT_TRUE(setupTransports(peer)[transports.size()].contains("client_port=10105-10106"));
     f.c.StopVideo();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowPlay, BadUrlsStartNothing)
+{
+    const char *const urls[] = {
+        "rtsp://camera.local:554/mainstream", // host name
+        "rtsp://127.0.0.1/mainstream",        // no port
+        "rtsp://127.0.0.300:554/mainstream",  // octet above 255
+        "rtsp://127.0.0.1:554/",              // empty path
+        "rtsp://127.0.0.1:554",               // no path
+        "http://127.0.0.1:554/mainstream",
+        "",
+    };
+    for (const char *url : urls) {
+        Fixture f(1);
+        QSignalSpy same(&f.c, &WOP_Control_videoPlayerContainer::signal_CloseTheSameDeviceWithout);
+        ConnectParams p = request(554, makeDevice(0, 4321));
+        p.streamUrl = url;
+        f.c.startPlay(p);
+        spin(50);
+        EXPECT_TRUE(f.c.currentDeviceIp().isEmpty()) << url;
+        EXPECT_EQ(f.c.lastBasePort(), 0) << url;
+        EXPECT_EQ(same.count(), 0) << url;
+        EXPECT_FALSE(f.c.rtpReceiver().isRunning()) << url;
+        EXPECT_FALSE(f.c.playThread().isRunning()) << url;
+        EXPECT_FALSE(f.c.isStreamStarted()) << url;
+        EXPECT_FALSE(f.c.isSessionRunning()) << url;
+    }
+    struct Good
+    {
+        const char *url;
+        const char *host;
+        int port;
+    };
+    const Good good[] = {{"rtsp://192.168.1.64:554/mainstream", "192.168.1.64", 554},
+                         {"rtsp://10.0.0.255:8554/a b", "10.0.0.255", 8554},
+                         {"rtsp://0.0.0.1:1/x", "0.0.0.1", 1}};
+    for (const Good &g : good) {
+        QString host;
+        int port = 0;
+        EXPECT_TRUE(WOP_Control_videoPlayerContainer::parseRtspUrl(g.url, host, port)) << g.url;
+        EXPECT_EQ(host, g.host);
+        EXPECT_EQ(port, g.port);
+    }
+}
+
+TEST_F(WindowPlay, NoFreePortBlockRefusesTheStart)
+{
+    // Every port of window 0's range taken by someone else.
+    QList<QUdpSocket *> taken;
+    for (int port = 10000; port < 10100; ++port) {
+        auto *s = new QUdpSocket;
+        ASSERT_TRUE(s->bind(QHostAddress::AnyIPv4, quint16(port))) << port;
+        taken << s;
+    }
+    LogCapture log;
+    Fixture f(0);
+    QSignalSpy same(&f.c, &WOP_Control_videoPlayerContainer::signal_CloseTheSameDeviceWithout);
+    f.c.startPlay(request(554, makeDevice(0, 4321)));
+    EXPECT_TRUE(log.contains("Can not find valid udp Port"));
+    EXPECT_TRUE(f.c.currentDeviceIp().isEmpty());
+    EXPECT_EQ(same.count(), 0);
+    EXPECT_FALSE(f.c.rtpReceiver().isRunning());
+    EXPECT_FALSE(f.c.playThread().isRunning());
+    qDeleteAll(taken);
+}
+
+class WindowPlayModes : public WindowPlay, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(WindowPlayModes, PictureAndTemperaturesSurviveACameraThatComesBack)
+{
+    const int mode = GetParam();
+    const quint16 rtspPort = quint16(8554 + mode);
+    const int commandPort = 4321 + mode;
+    QTemporaryDir dir;
+    const QStringList peerArgs{"--auth", "digest", "--password", kPassword, "--width", "640", "--height", "480",
+                               "--fps", "25", "--port", QString::number(rtspPort)};
+    auto peer = std::make_unique<RtspPeerProcess>();
+    ASSERT_TRUE(peer->start(peerArgs)) << peer->error().toStdString();
+    ASSERT_EQ(peer->port(), rtspPort);
+    auto sim = std::make_unique<CamSim>();
+    ASSERT_EQ(sim->startCommand(camsimArgs(dir.filePath("cam.jsonl"), 1, {"--port", QString::number(commandPort)})),
+              commandPort);
+
+    Fixture f(2);
+    QStringList logs;
+    QObject::connect(&f.c, &WOP_Control_videoPlayerContainer::logMsg, &f.c,
+                     [&](const QString &ip, const QString &text) { logs << ip + " " + text; });
+    f.c.startPlay(request(rtspPort, makeDevice(mode, commandPort)));
+    EXPECT_EQ(f.c.lastBasePort(), 10200);
+    ASSERT_TRUE(f.waitForPicture());
+    ASSERT_TRUE(f.waitForTemperature(0, 36.5f));
+    ASSERT_TRUE(waitFor([&] { return logs.contains("127.0.0.1 Online"); }));
+
+    // The camera goes away.
+    peer->kill();
+    sim->stop();
+    ASSERT_TRUE(waitFor([&] { return !f.c.isDeviceConnected(); }));
+    if (mode == 0) {
+        ASSERT_TRUE(waitFor([&] { return logs.contains("127.0.0.1 Offline"); }));
+    }
+    const int onlineBefore = logs.count("127.0.0.1 Online");
+
+    // It comes back on the same ports, now reading 38 degrees.
+    peer = std::make_unique<RtspPeerProcess>();
+    ASSERT_TRUE(peer->start(peerArgs)) << peer->error().toStdString();
+    sim = std::make_unique<CamSim>();
+    QStringList args = camsimArgs(dir.filePath("cam2.jsonl"), 1, {"--port", QString::number(commandPort)});
+    args[args.indexOf("100,80,36.5")] = "100,80,38";
+    ASSERT_EQ(sim->startCommand(args), commandPort);
+    ASSERT_TRUE(waitFor([&] { return logs.count("127.0.0.1 Online") > onlineBefore; }, 90000)) << logs.join('\n').toStdString();
+    ASSERT_TRUE(f.waitForTemperature(0, 38.0f, 90000));
+    const int shown = f.c.streamStats().videoFrameCount.load();
+    ASSERT_TRUE(waitFor([&] { return f.c.streamStats().videoFrameCount.load() > shown + 10; }));
+    EXPECT_TRUE(f.c.isVideoShown());
+    f.c.StopVideo();
+}
+
+INSTANTIATE_TEST_SUITE_P(StreamModes, WindowPlayModes, ::testing::Values(0, 1, 2));
+
+TEST_F(WindowPlay, DecoderErrorGivesOneReplayOnANewPortBlock)
+{
+    RtspPeerProcess peer;
+    ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--width", "640", "--height", "480"}))
+        << peer.error().toStdString();
+    QTemporaryDir dir;
+    CamSim sim;
+    const int commandPort = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl")));
+    ASSERT_GT(commandPort, 0);
+
+    Fixture f(3);
+    QSignalSpy same(&f.c, &WOP_Control_videoPlayerContainer::signal_CloseTheSameDeviceWithout);
+    f.c.startPlay(request(peer.port(), makeDevice(0, commandPort)));
+    ASSERT_TRUE(f.waitForPicture());
+    EXPECT_EQ(f.c.lastBasePort(), 10300);
+    ASSERT_EQ(same.count(), 1);
+
+    emit f.c.decoder()->signal_CloseAndReplay();
+    ASSERT_TRUE(waitFor([&] { return same.count() == 2; }));
+    spin(600); // three replay delays: no second replay follows
+    EXPECT_EQ(same.count(), 2);
+    EXPECT_EQ(f.c.lastBasePort(), 10305);
+    ASSERT_TRUE(f.waitForPicture());
+    ASSERT_TRUE(f.waitForTemperature(0, 36.5f));
+    f.c.StopVideo();
+}
+
+TEST_F(WindowPlay, TenPlayStopCyclesLeaveNoThread)
+{
+    RtspPeerProcess peer;
+    ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword})) << peer.error().toStdString();
+    QTemporaryDir dir;
+    CamSim sim;
+    const int commandPort = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl")));
+    ASSERT_GT(commandPort, 0);
+    Fixture f(0);
+    for (int i = 0; i < 10; ++i) {
+        f.c.startPlay(request(peer.port(), makeDevice(i % 3, commandPort)));
+        ASSERT_TRUE(waitFor([&] { return f.c.isStreamStarted() && f.c.isSessionRunning(); })) << i;
+        if (i % 2) {
+            ASSERT_TRUE(f.waitForPicture(QSize(320, 240))) << i;
+        }
+        f.c.StopVideo();
+        EXPECT_FALSE(f.c.isStreamStarted());
+        EXPECT_FALSE(f.c.rtspClient().isRunning());
+        EXPECT_FALSE(f.c.rtpReceiver().isRunning());
+        EXPECT_FALSE(f.c.playThread().isRunning());
+        EXPECT_FALSE(f.c.isSessionRunning());
+        EXPECT_FALSE(f.c.audioReceiver().isRunning());
+    }
+}
+
+TEST_F(WindowPlay, StopDuringAHungConnectIsQuick)
+{
+    // A camera that takes the connection and never answers.
+    QTcpServer hung;
+    ASSERT_TRUE(hung.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> held;
+    QObject::connect(&hung, &QTcpServer::newConnection, [&] { held << hung.nextPendingConnection(); });
+    for (int mode : {0, 1}) {
+        Fixture f(1);
+        f.c.startPlay(request(hung.serverPort(), makeDevice(mode, 1)));
+        ASSERT_TRUE(waitFor([&] { return f.c.isStreamStarted() && !held.isEmpty(); })) << mode;
+        spin(100);
+        QElapsedTimer t;
+        t.start();
+        f.c.StopVideo();
+        EXPECT_LT(t.elapsed(), 500) << mode;
+        EXPECT_FALSE(f.c.rtspClient().isRunning());
+        held.clear();
+    }
 }
 
 } // namespace
