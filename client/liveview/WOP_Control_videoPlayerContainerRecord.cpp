@@ -96,7 +96,7 @@ void WOP_Control_videoPlayerContainer::StartRecording_Alarm(int kind, int number
             m_decoder.SetRecordSeconds(RecordDelayTime);
         return;
     }
-    const QString path = GetAlarmRecordFilePath(cameraIp(m_session) + "-" + UiTextTable::text(352)); // "Video"
+    const QString path = GetAlarmRecordFilePath(cameraIp(m_session) + "-" + UiTextTable::text(349)); // "Video"
     m_decoder.SetRecordPath(path);
     m_decoder.SetAlarmRecording(true);
     m_decoder.SetAlarmKey(kind, number);

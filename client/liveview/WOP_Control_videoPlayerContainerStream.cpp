@@ -22,12 +22,12 @@ void WOP_Control_videoPlayerContainer::updateChannelOsd()
     const int tempHeight = m_stats.streamHeight.load();
     const int tempKb = int(m_stats.streamReceivedBytes.load() * (1.0f / 1024.0f));
     m_channelText = QString("%1[%2 FPS][%3 K/S][%4*%5]\n%6[%7 FPS][%8 K/S][%9*%10]")
-                        .arg(UiTextTable::text(352)) // "Video"
+                        .arg(UiTextTable::text(349)) // "Video"
                         .arg(videoFrames)
                         .arg(videoKb)
                         .arg(videoWidth)
                         .arg(videoHeight)
-                        .arg(UiTextTable::text(786)) // "Temp."
+                        .arg(UiTextTable::text(783)) // "Temp."
                         .arg(tempFrames)
                         .arg(tempKb)
                         .arg(tempWidth)
@@ -62,7 +62,7 @@ void WOP_Control_videoPlayerContainer::rtspConnectSuccess()
         m_reconnectTries = 6;
         qDebug().noquote() << "Reruvere-VID: " << logIp() << " Rtsp Connect Success";
     }
-    emit logMsg(logIp(), UiTextTable::text(349)); // "Online"
+    emit logMsg(logIp(), UiTextTable::text(346)); // "Online"
     m_decoder.ResetOpenglWidget();
 }
 
@@ -79,12 +79,12 @@ void WOP_Control_videoPlayerContainer::rtspDisConnect()
 {
     if (m_session.IsConnected() && m_session.isRunning())
         m_session.SetReconnectFlag(true);
-    emit logMsg(logIp(), UiTextTable::text(350)); // "Offline"
+    emit logMsg(logIp(), UiTextTable::text(347)); // "Offline"
 }
 
 void WOP_Control_videoPlayerContainer::rtspDeviceCannotConnect()
 {
-    emit logMsg(logIp(), UiTextTable::text(351)); // "Connect failed"
+    emit logMsg(logIp(), UiTextTable::text(348)); // "Connect failed"
 }
 
 void WOP_Control_videoPlayerContainer::slotRtspError(QAbstractSocket::SocketError error)
