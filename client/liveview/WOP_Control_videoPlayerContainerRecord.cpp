@@ -126,7 +126,8 @@ void WOP_Control_videoPlayerContainer::checkScheduledRecording()
                                                 m_request.password);
             m_scheduledRecorder.StartRecord();
         }
-    } else if (m_scheduledRecorder.IsRecording()) {
+    } else if (m_scheduledRecorder.IsRecording() || m_scheduledRecorder.isRunning()) {
+        // Also while it is still opening the stream.
         m_scheduledRecorder.StopRecord();
     }
 }
