@@ -1,11 +1,8 @@
-// The window's traffic counters and its two-line channel text: built from the live stream,
-// kilobytes truncated, counters zeroed by every reading, and the writers' threads racing the
-// reading.
+// The window's traffic counters and its two-line channel text: kilobytes truncated, counters
+// zeroed by every reading, and the writers' threads racing the reading.
 #include "LiveviewTestSupport.h"
-#include "RtspPeerProcess.h"
 #include "ui_WidgetOnlinePreview_GraphicsView.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextEdit>
 
@@ -18,8 +15,6 @@
 namespace {
 
 using namespace LiveviewTest;
-
-const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
 
 QString shownText(RecordingWindow &w) { return w.dialog.form()->_textEditChannelOsd->toPlainText(); }
 
@@ -112,40 +107,6 @@ TEST(WindowOsd, WritersRaceTheReading)
         t.join();
     EXPECT_GT(shown, 0);
     EXPECT_LE(shown, written.load());
-}
-
-TEST(WindowOsd, LiveStreamRatesAndSize)
-{
-    if (!privateNetwork)
-        GTEST_SKIP() << "no network namespace (needs root)";
-    RtspPeerProcess peer;
-    ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--width", "640", "--height", "480",
-                            "--fps", "25", "--no-audio"}))
-        << peer.error().toStdString();
-    Fixture f(0);
-    // No camera session answers: the measurement stream stays idle.
-    f.c.startPlay(request(peer.port(), makeDevice(0, 1)));
-    ASSERT_TRUE(f.waitForPicture());
-    f.c.updateChannelOsd();
-    static const QRegularExpression line(
-        "^Video\\[(\\d+) FPS\\]\\[(\\d+) K/S\\]\\[640\\*480\\]\nTemp\\.\\[0 FPS\\]\\[0 K/S\\]\\[0\\*0\\]$");
-    // Three one-second readings, as the live view's tick makes them.
-    QElapsedTimer clock;
-    clock.start();
-    long frames = 0, kilobytes = 0;
-    for (int i = 0; i < 3; ++i) {
-        spin(1000);
-        f.c.updateChannelOsd();
-        const QRegularExpressionMatch m = line.match(f.c.channelText());
-        ASSERT_TRUE(m.hasMatch()) << f.c.channelText().toStdString();
-        frames += m.captured(1).toLong();
-        kilobytes += m.captured(2).toLong();
-    }
-    const double seconds = clock.elapsed() / 1000.0;
-    EXPECT_NEAR(frames / seconds, 25.0, 2.0) << frames << " frames in " << seconds << " s";
-    EXPECT_GT(kilobytes, 0);
-    EXPECT_EQ(shownText(f.window), f.c.channelText());
-    f.c.StopVideo();
 }
 
 } // namespace

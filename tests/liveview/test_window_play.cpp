@@ -8,8 +8,11 @@
 #include "RtspPeerProcess.h"
 #include "UiTextTable.h"
 #include "WOP_Control_videoPlayerContainer.h"
+#include "ui_WidgetOnlinePreview_GraphicsView.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
@@ -302,6 +305,38 @@ TEST_F(WindowPlay, StopDuringAHungConnectIsQuick)
         EXPECT_FALSE(f.c.rtspClient().isRunning());
         held.clear();
     }
+}
+
+TEST_F(WindowPlay, ChannelTextShowsTheLiveStreamsRatesAndSize)
+{
+    RtspPeerProcess peer;
+    ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--width", "640", "--height", "480",
+                            "--fps", "25", "--no-audio"}))
+        << peer.error().toStdString();
+    Fixture f(0);
+    // No camera session answers: the measurement stream stays idle.
+    f.c.startPlay(request(peer.port(), makeDevice(0, 1)));
+    ASSERT_TRUE(f.waitForPicture());
+    f.c.updateChannelOsd();
+    static const QRegularExpression line(
+        "^Video\\[(\\d+) FPS\\]\\[(\\d+) K/S\\]\\[640\\*480\\]\nTemp\\.\\[0 FPS\\]\\[0 K/S\\]\\[0\\*0\\]$");
+    // Three one-second readings, as the live view's tick makes them.
+    QElapsedTimer clock;
+    clock.start();
+    long frames = 0, kilobytes = 0;
+    for (int i = 0; i < 3; ++i) {
+        spin(1000);
+        f.c.updateChannelOsd();
+        const QRegularExpressionMatch m = line.match(f.c.channelText());
+        ASSERT_TRUE(m.hasMatch()) << f.c.channelText().toStdString();
+        frames += m.captured(1).toLong();
+        kilobytes += m.captured(2).toLong();
+    }
+    const double seconds = clock.elapsed() / 1000.0;
+    EXPECT_NEAR(frames / seconds, 25.0, 2.0) << frames << " frames in " << seconds << " s";
+    EXPECT_GT(kilobytes, 0);
+    EXPECT_EQ(f.window.dialog.form()->_textEditChannelOsd->toPlainText(), f.c.channelText());
+    f.c.StopVideo();
 }
 
 } // namespace

@@ -167,7 +167,11 @@ TEST_F(WindowRecord, TwoWindowsInOneSecondGetDistinctFiles)
     a.c.StartRecording();
     b.c.StartRecording();
     ASSERT_TRUE(waitFor([&] { return a.c.IsRecording() && b.c.IsRecording(); }));
-    spin(1000);
+    a.c.streamStats().zero();
+    b.c.streamStats().zero();
+    ASSERT_TRUE(waitFor([&] {
+        return a.c.streamStats().videoFrameCount.load() >= 25 && b.c.streamStats().videoFrameCount.load() >= 25;
+    }));
     // Stopping play ends a window's recording: no file goes on with another camera.
     a.c.StopVideo();
     b.c.StopVideo();
