@@ -339,4 +339,38 @@ TEST_F(WindowPlay, ChannelTextShowsTheLiveStreamsRatesAndSize)
     f.c.StopVideo();
 }
 
+TEST_F(WindowPlay, AnUnansweredReconnectRequestRestartsTheWindowByTimer)
+{
+    RtspPeerProcess peer;
+    ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--no-audio"})) << peer.error().toStdString();
+    Fixture f(2);
+    QStringList logs;
+    QObject::connect(&f.c, &WOP_Control_videoPlayerContainer::logMsg, &f.c,
+                     [&](const QString &ip, const QString &text) { logs << ip + " " + text; });
+    const ConnectParams p = request(peer.port(), makeDevice(0, 1));
+    f.c.startPlay(p);
+    ASSERT_TRUE(f.waitForPicture(QSize(320, 240)));
+    EXPECT_FALSE(f.c.isReconnectTimerActive());
+
+    // A stream thread asks for a reconnect and then gives up: the timer brings the window back.
+    emit f.c.rtspClient().signal_requestReconnectDevice();
+    spin(20);
+    ASSERT_TRUE(f.c.isReconnectTimerActive());
+    f.c.rtspClient().StopRTSP();
+    ASSERT_TRUE(waitFor([&] { return logs.contains("127.0.0.1 Reconn.1"); }));
+    ASSERT_TRUE(waitFor([&] { return !f.c.isReconnectTimerActive(); }));
+    EXPECT_EQ(f.c.reconnectTries(), 6);
+    EXPECT_EQ(f.c.currentDeviceIp(), "127.0.0.1");
+    EXPECT_EQ(f.c.rtspUrl(), p.streamUrl);
+    ASSERT_TRUE(f.waitForPicture(QSize(320, 240)));
+    EXPECT_TRUE(f.c.isPlayingDevice(p.streamUrl));
+    EXPECT_FALSE(f.c.isPlayingDevice(p.streamUrl + "x"));
+
+    // A window that was stopped does not arm it.
+    f.c.StopVideo();
+    emit f.c.rtspClient().signal_requestReconnectDevice();
+    spin(20);
+    EXPECT_FALSE(f.c.isReconnectTimerActive());
+}
+
 } // namespace
