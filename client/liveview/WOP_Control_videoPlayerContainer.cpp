@@ -93,9 +93,12 @@ WOP_Control_videoPlayerContainer::~WOP_Control_videoPlayerContainer()
     StopRecording();
     m_scheduledRecorder.StopRecord();
     m_fileRecorder.Stop();
+    // The window may outlive its controller: leave it no pointer to this one.
     if (QGraphicsSceneDraw *scene = overlayScene())
         if (scene->container() == this)
             scene->setContainer(nullptr);
+    if (WidgetOnlinePreview_GraphicsView *dialog = overlayDialog())
+        dialog->setContainer(nullptr);
 }
 
 void WOP_Control_videoPlayerContainer::setTiming(const WindowTiming &timing)
