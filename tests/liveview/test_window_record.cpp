@@ -8,10 +8,12 @@
 #include "MediaProbe.h"
 #include "ProgramSettings.h"
 #include "RtspPeerProcess.h"
+#include "SeqFileFormat.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -234,6 +236,39 @@ TEST_F(WindowRecord, TheWeeklyScheduleStartsAndStopsTheScheduledRecording)
     const QStringList files = filesIn(ScheduledRecordingDir, "*.mp4");
     ASSERT_FALSE(files.isEmpty());
     EXPECT_TRUE(files.first().contains("/scheduled/127.0.0.1/")) << files.first().toStdString();
+    f.c.StopVideo();
+}
+
+TEST(WindowRecordSeq, RecordingMode1StartsAndStopsTheSessionsSequence)
+{
+    if (!privateNetwork)
+        GTEST_SKIP() << "no network namespace (needs root)";
+    SettingsGuard guard;
+    QTemporaryDir dir;
+    defaultSeqPath = dir.filePath("seq") + "/";
+    QDir().mkpath(defaultSeqPath);
+    RtspPeerProcess peer;
+    ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--no-audio"})) << peer.error().toStdString();
+    CamSim sim;
+    const int port = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl"), 1,
+                                                 {"--udp-raw", "100000", "--udp-raw-rate", "10"}));
+    ASSERT_GT(port, 0);
+    Fixture f(0);
+    f.c.startPlay(request(peer.port(), makeDevice(0, port)));
+    ASSERT_TRUE(waitFor([&] { return f.c.pyranoThread()->GetRawFrameCount() > 0; }));
+    recordingMode = 1;
+    f.c.StartRecording();
+    ASSERT_TRUE(waitFor([&] { return f.c.IsRecording(); }));
+    const int first = f.c.pyranoThread()->GetRawFrameCount();
+    ASSERT_TRUE(waitFor([&] { return f.c.pyranoThread()->GetRawFrameCount() >= first + 20; }));
+    f.c.StopRecording();
+    EXPECT_FALSE(f.c.IsRecording());
+    const QStringList files = filesIn(defaultSeqPath, "*.seq");
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QFileInfo(files.first()).fileName().contains("127.0.0.1")) << files.first().toStdString();
+    // Its frames need the camera's calibration block (the session's own tests check them);
+    // here the window's part: one sequence file, named by the camera, with its header.
+    EXPECT_GE(QFileInfo(files.first()).size(), qint64(SeqFileHeader::Size));
     f.c.StopVideo();
 }
 
