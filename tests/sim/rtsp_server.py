@@ -210,6 +210,7 @@ def main():
     ap.add_argument("--stap-a", action="store_true", help="parameter sets in STAP-A packets")
     ap.add_argument("--no-audio", action="store_true")
     ap.add_argument("--dump", help="also write the encoded H.264 (Annex B) to this file")
+    ap.add_argument("--port", type=int, default=0, help="listening port (0: any free one)")
     args = ap.parse_args()
     launch = PIPELINE.format(
         pattern=args.pattern, width=args.width, height=args.height, fps=args.fps,
@@ -223,7 +224,7 @@ def main():
     Gst.init(None)
     server = GstRtspServer.RTSPServer()
     server.set_address("127.0.0.1")
-    server.set_service("0")
+    server.set_service("0" if args.record else str(args.port))
 
     factory = GstRtspServer.RTSPMediaFactory()
     factory.set_launch(launch)
@@ -265,7 +266,7 @@ def main():
     if args.record:
         listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        listener.bind(("127.0.0.1", 0))
+        listener.bind(("127.0.0.1", args.port))
         listener.listen(8)
         threading.Thread(target=relay, args=(listener, port), daemon=True).start()
         port = listener.getsockname()[1]

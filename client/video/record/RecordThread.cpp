@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
+
+#include <set>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -265,6 +267,26 @@ QString RecordThread::uniqueName(const QString &wanted) const
     }
 }
 
+namespace {
+
+// Temporary file names in use by the recorders of this process: two windows that start in
+// the same second must not write into one file.
+std::mutex claimedLock;
+std::set<QString> claimedNames;
+
+// Holds a temporary name for one recording; the name is free again when it goes.
+struct TempNameClaim
+{
+    QString name;
+    ~TempNameClaim()
+    {
+        std::lock_guard<std::mutex> lock(claimedLock);
+        claimedNames.erase(name);
+    }
+};
+
+} // namespace
+
 void RecordThread::run()
 {
     qDebug().noquote() << kLog << "Start Record Task ";
@@ -280,8 +302,17 @@ void RecordThread::run()
             qDebug().noquote() << "Error Save Video: not enough storage space ";
             break;
         }
-        const QString tempName = QDir::toNativeSeparators(
-            uniqueName(folder + "/" + localTime().toString("yyyy-MM-dd_hhmmss") + ".avi"));
+        TempNameClaim claim;
+        {
+            const QString wanted = folder + "/" + localTime().toString("yyyy-MM-dd_hhmmss");
+            std::lock_guard<std::mutex> lock(claimedLock);
+            QString name = uniqueName(wanted + ".avi");
+            for (int n = 1; claimedNames.count(name); ++n)
+                name = uniqueName(QString("%1_%2.avi").arg(wanted).arg(n));
+            claimedNames.insert(name);
+            claim.name = name;
+        }
+        const QString tempName = QDir::toNativeSeparators(claim.name);
         qDebug().noquote() << "Start Record Task ";
         int fps, width, height;
         {

@@ -23,10 +23,14 @@ JPEG = 0x1101
 EVENT = 0x111B
 
 
-def realinfo(points, lines, rects, temps=0, markers=0, seq=0):
-    """A real-time information block with chosen objects, temperature points and markers."""
+def realinfo(points, lines, rects, temps=0, markers=0, seq=0, spot=None):
+    """A real-time information block with chosen objects, temperature points and markers;
+    `spot` (x, y, temperature) places spot 0."""
+    spots = [records.point(x=10 + 20 * i, y=10 + i, temper=20.5 + i + 0.25 * seq) for i in range(points)]
+    if spot is not None and spots:
+        spots[0] = records.point(x=int(spot[0]), y=int(spot[1]), temper=float(spot[2]))
     return records.realinfo_block(
-        [records.point(x=10 + 20 * i, y=10 + i, temper=20.5 + i + 0.25 * seq) for i in range(points)],
+        spots,
         [records.line(p1=(i, i), p2=(i + 10, i + 10), mx=40.0 + i) for i in range(lines)],
         [records.rect(p1=(i, i), p2=(i + 20, i + 20), mx=60.0 + i) for i in range(rects)],
         records.image_info(DigitalW=640, DigitalH=480, MaxTemper=55.5, MinTemper=12.25, enColorRule=3,
@@ -128,7 +132,9 @@ class UdpStream:
                 counts = [int(n) for n in a.udp_realinfo.split(",")] + [0, 0]
                 due = loop.time()
                 for seq in range(a.udp_realinfo_count):
-                    block = wave_realinfo(counts[0], seq) if a.udp_realinfo_wave else realinfo(*counts[:5], seq=seq)
+                    spot = a.udp_spot.split(",") if a.udp_spot else None
+                    block = (wave_realinfo(counts[0], seq) if a.udp_realinfo_wave
+                             else realinfo(*counts[:5], seq=seq, spot=spot))
                     await send(REALINFO, block, seq=seq)
                     due += 1.0 / a.udp_realinfo_rate
                     await asyncio.sleep(max(0.0, due - loop.time()))
@@ -166,3 +172,4 @@ def add_arguments(p):
     p.add_argument("--udp-delay", type=float, default=0.0, help="seconds before the stream begins")
     p.add_argument("--udp-realinfo-wave", action="store_true",
                    help="real-time packets carry POINTS spots with slowly swinging temperatures")
+    p.add_argument("--udp-spot", default=None, help="X,Y,TEMPERATURE of spot 0 in the real-time packets")

@@ -1,0 +1,27 @@
+#pragma once
+// The channel measurement dialog as the window controller runs it; built by a factory the
+// events pages install.
+#include <QImage>
+
+#include <functional>
+#include <memory>
+
+class OpenglWidgetEx;
+class PyranoThread;
+
+class ChannelMtDialogView
+{
+public:
+    virtual ~ChannelMtDialogView() = default;
+    virtual void SetPyranoThread(PyranoThread *session) = 0;
+    virtual void SetImage(const QImage &image) = 0;
+    virtual void SetVideoTile(OpenglWidgetEx *tile) = 0;
+    virtual int exec() = 0;
+
+    using Factory = std::function<std::unique_ptr<ChannelMtDialogView>()>;
+    static Factory &factory()
+    {
+        static Factory f;
+        return f;
+    }
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The remote configuration dialog of one camera as the window controller runs it; the
+// dialog comes from a factory the remote-configuration pages install.
+#include "CDeviceData.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class PyranoThread;
+class WOP_Control_videoPlayerContainer;
+
+class RemoteConfigurationView
+{
+public:
+    virtual ~RemoteConfigurationView() = default;
+    virtual void SetDeviceIp(const QString &ip) = 0;
+    virtual void SetVideoPlayerContainer(WOP_Control_videoPlayerContainer *container) = 0;
+    virtual void SetPyranoThread(PyranoThread *session) = 0;
+    virtual void SetDeviceData(const PtrDeviceData &device) = 0;
+    virtual void LoadAlarmOutParams(const QString &ip) = 0;
+    virtual void PlayVideo(bool on) = 0;
+    // Runs the dialog modally; 1 when accepted.
+    virtual int exec() = 0;
+    virtual void SavePtzSettings(const PtrDeviceData &device) = 0;
+
+    using Factory = std::function<std::unique_ptr<RemoteConfigurationView>()>;
+    // Null until the dialog's pages install one: then the command does nothing.
+    static Factory &factory()
+    {
+        static Factory f;
+        return f;
+    }
+};

@@ -1,0 +1,204 @@
+// Construction, wiring and the small getters of the window session controller.
+#include "WOP_Control_videoPlayerContainer.h"
+
+#include "OpenglWidgetEx.h"
+#include "QGraphicsSceneDraw.h"
+#include "VideoWindowView.h"
+#include "WidgetOnlinePreview_GraphicsView.h"
+
+#include <QTimer>
+
+const char *const kDefaultStorageRoot = "E:";
+
+WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
+{
+    m_refreshTimer = new QTimer(this);
+    m_reconnectTimer = new QTimer(this);
+    m_stats.reset();
+
+    m_rtsp.SetRingBuffer(&m_ring);
+    m_rtp.SetRingBuffer(&m_ring);
+    m_play.SetRingBuffer(&m_ring);
+    m_decoder.SetContainer(this);
+    m_decoder.SetRecorder(&m_aviRecorder);
+    m_play.SetDecoder(&m_decoder);
+    m_play.SetPyranoThread(&m_session);
+    m_ring.SetMp4FileRecorder(&m_fileRecorder);
+    m_audioRecv.SetAudioPackets(&m_audioPackets);
+    m_audioPlay.SetAudioPackets(&m_audioPackets);
+    m_rtp.SetMp4Recorder(&m_mp4Recorder);
+    m_audioRecv.SetMp4Recorder(&m_mp4Recorder);
+    // The session renders into this window's decoder and tile; the decoder reads the
+    // session's command channel.
+    m_session.SetDecoder(&m_sessionDecoder);
+    m_decoder.SetPyranoThread(&m_decoderSession);
+
+    connect(&m_mp4Recorder, &Mp4ThreadV1::signalAdd2History, this,
+            &WOP_Control_videoPlayerContainer::signalAdd2History, Qt::QueuedConnection);
+    connect(m_session.GetSeqRecorder(), &SeqVideoThread::signalAdd2History, this,
+            &WOP_Control_videoPlayerContainer::signalAdd2History, Qt::QueuedConnection);
+    connect(&m_rtp, &RtpThread::rtpThreadReady, this, &WOP_Control_videoPlayerContainer::AllThreadReady);
+    connect(&m_rtp, &RtpThread::rtpNoData, this, &WOP_Control_videoPlayerContainer::rtpNoData);
+    connect(&m_play, &RtpPlayThread::rtpPlayThreadReady, this, &WOP_Control_videoPlayerContainer::AllThreadReady);
+    connect(&m_play, &RtpPlayThread::showRealVideo, this, &WOP_Control_videoPlayerContainer::showRealVideo);
+    connect(&m_play, &RtpPlayThread::fpsChanged, this, &WOP_Control_videoPlayerContainer::fpsChanged);
+    connect(&m_rtsp, &RtspThread::rtspConnectSuccess, this, &WOP_Control_videoPlayerContainer::rtspConnectSuccess,
+            Qt::QueuedConnection);
+    connect(&m_rtsp, &RtspThread::rtspThreadEnd, this, &WOP_Control_videoPlayerContainer::rtspThreadEnd);
+    connect(&m_rtsp, &RtspThread::rtspDisConnect, this, &WOP_Control_videoPlayerContainer::rtspDisConnect);
+    connect(&m_rtsp, &RtspThread::rtspDeviceCannotConnect, this,
+            &WOP_Control_videoPlayerContainer::rtspDeviceCannotConnect);
+    connect(&m_rtsp, &RtspThread::siganlRtspError, this, &WOP_Control_videoPlayerContainer::slotRtspError);
+    connect(&m_rtsp, &RtspThread::signal_requestReconnectDevice, this,
+            &WOP_Control_videoPlayerContainer::slot_ReconnectDevice);
+    connect(&m_rtsp, &RtspThread::signal_Passfirewall, &m_rtp, &RtpThread::slot_Passfirewall);
+    connect(&m_rtsp, &RtspThread::signal_EnableAudio, this, &WOP_Control_videoPlayerContainer::slot_EnableAudio);
+    connect(&m_decoder, &RtpDecodeh264::ResetWidthHeightScale, this,
+            &WOP_Control_videoPlayerContainer::ResetWidthHeightScale);
+    connect(&m_decoder, &RtpDecodeh264::signalAdd2History, this, &WOP_Control_videoPlayerContainer::signalAdd2History);
+    connect(&m_decoder, &RtpDecodeh264::signal_CloseAndReplay, this,
+            &WOP_Control_videoPlayerContainer::slot_CloseAndReplay, Qt::QueuedConnection);
+    connect(&m_session, &PyranoThread::signalAgcModeAndHistMaxMinTemper, this,
+            &WOP_Control_videoPlayerContainer::signalAgcModeAndHistMaxMinTemper, Qt::QueuedConnection);
+    connect(&m_session, &PyranoThread::signal_UpdateStallValue, this,
+            &WOP_Control_videoPlayerContainer::signal_UpdateStallValue, Qt::QueuedConnection);
+    connect(&m_session, &PyranoThread::signalImgMaxMinTemper, this,
+            &WOP_Control_videoPlayerContainer::signalImgMaxMinTemper, Qt::QueuedConnection);
+    connect(&m_session, &PyranoThread::signal_updateRulerIndex, this,
+            &WOP_Control_videoPlayerContainer::signal_updateRulerIndex, Qt::QueuedConnection);
+    connect(&m_session, &PyranoThread::signalAdd2History, this, &WOP_Control_videoPlayerContainer::signalAdd2History,
+            Qt::QueuedConnection);
+    connect(&m_session, &PyranoThread::signal_UpdateTempObj2View, this,
+            &WOP_Control_videoPlayerContainer::slot_UpdateTempObj2View, Qt::QueuedConnection);
+    connect(&m_session, &PyranoThread::signal_RefreshPresetMarkers, this,
+            &WOP_Control_videoPlayerContainer::slot_UpdatePresetMarkers2View, Qt::QueuedConnection);
+    connect(&m_session, &PyranoThread::signal_queue_DevicePresetMarkers, this,
+            &WOP_Control_videoPlayerContainer::slot_UpdateDevicePresetMarkers, Qt::QueuedConnection);
+    connect(m_refreshTimer, &QTimer::timeout, this, &WOP_Control_videoPlayerContainer::UpdateTempData);
+    connect(m_reconnectTimer, &QTimer::timeout, this, &WOP_Control_videoPlayerContainer::AutoReconnect);
+
+    m_refreshTimer->start(m_timing.refreshMs);
+
+    m_rtp.SetTrafficCounter(&m_stats);
+    m_decoder.SetTrafficCounter(&m_stats);
+    m_session.SetPlayerContainer(&m_stats);
+}
+
+WOP_Control_videoPlayerContainer::~WOP_Control_videoPlayerContainer()
+{
+    m_refreshTimer->stop();
+    m_reconnectTimer->stop();
+    StopVideoNoGui();
+    // No file is left unfinished when the window goes.
+    StopRecording();
+    m_scheduledRecorder.StopRecord();
+    m_fileRecorder.Stop();
+    // The window may outlive its controller: leave it no pointer to this one.
+    if (QGraphicsSceneDraw *scene = overlayScene())
+        if (scene->container() == this)
+            scene->setContainer(nullptr);
+    if (WidgetOnlinePreview_GraphicsView *dialog = overlayDialog())
+        dialog->setContainer(nullptr);
+}
+
+void WOP_Control_videoPlayerContainer::setTiming(const WindowTiming &timing)
+{
+    m_timing = timing;
+    m_refreshTimer->stop();
+    if (m_timing.refreshMs > 0)
+        m_refreshTimer->start(m_timing.refreshMs);
+}
+
+void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
+{
+    m_window = window;
+    WidgetOnlinePreview_GraphicsView *dialog = overlayDialog();
+    if (!dialog)
+        return;
+    using Self = WOP_Control_videoPlayerContainer;
+    using Dlg = WidgetOnlinePreview_GraphicsView;
+    dialog->setContainer(this);
+    dialog->scene()->setContainer(this);
+    connect(dialog, &Dlg::SignalScreenShotOnce, this, &Self::ScreenShotOnce);
+    connect(dialog, &Dlg::SignalMotionDetection, this, &Self::motionDetection);
+    connect(dialog, &Dlg::SignalPedestrianDetection, this, &Self::pedestrianDetection);
+    connect(dialog, &Dlg::SignalOutputPyranoData, this, &Self::OutputPyranoData);
+    connect(dialog, qOverload<>(&Dlg::SignalRecording), this, qOverload<>(&Self::StartRecording));
+    connect(dialog, qOverload<int, QString>(&Dlg::SignalRecording), this,
+            qOverload<int, const QString &>(&Self::StartRecording));
+    connect(dialog, &Dlg::SignalStopRecording, this, &Self::StopRecording);
+    connect(dialog, &Dlg::signal_closeVideo, this, &Self::StopVideo);
+    connect(dialog, &Dlg::signal_closeVideo, this, &Self::signal_ClearVideoInfo);
+    connect(dialog, &Dlg::signal_LocalParams_Point, &m_session, &PyranoThread::slot_LocalParams_Point);
+    connect(dialog, &Dlg::signal_LocalParams_Line, &m_session, &PyranoThread::slot_LocalParams_Line);
+    connect(dialog, &Dlg::signal_LocalParams_Rect, &m_session, &PyranoThread::slot_LocalParams_Rect);
+    connect(dialog, &Dlg::signal_StartRecordAlarmVideo, this, &Self::StartRecording_Alarm);
+    connect(dialog, &Dlg::signal_StopRecordVideo, this, &Self::StopRecordVideo_Alarm);
+    connect(dialog, &Dlg::signal_saveMtConfig, &m_session, &PyranoThread::slot_SaveConfig);
+    connect(dialog, &Dlg::signal_Event, &m_decoder, &RtpDecodeh264::slot_ShowDlg_Event);
+    connect(dialog, &Dlg::signal_GotoWebPage, &m_session, &PyranoThread::slot_GotoWebPage);
+    connect(dialog, &Dlg::signal_GoToSdCard, &m_session, &PyranoThread::slot_GoToSdCard);
+    connect(dialog, &Dlg::signal_ExitFullScreen, &m_session, &PyranoThread::slot_ExitFullScreen);
+    connect(dialog, &Dlg::signal_DestoryAttachImg, &m_decoder, &RtpDecodeh264::DestoryAttachImg);
+    connect(dialog, &Dlg::signal_UpdateTempData, this, &Self::UpdateTempData);
+}
+
+void WOP_Control_videoPlayerContainer::attachVideoTile()
+{
+    if (!m_window)
+        return;
+    if (OpenglWidgetEx *tile = m_window->videoTile())
+        m_decoder.SetOpenglWidget(tile);
+}
+
+WidgetOnlinePreview_GraphicsView *WOP_Control_videoPlayerContainer::overlayDialog() const
+{
+    return m_window ? m_window->overlayDialog() : nullptr;
+}
+
+QGraphicsSceneDraw *WOP_Control_videoPlayerContainer::overlayScene() const
+{
+    WidgetOnlinePreview_GraphicsView *dialog = overlayDialog();
+    return dialog ? dialog->scene() : nullptr;
+}
+
+int WOP_Control_videoPlayerContainer::commandPort() const
+{
+    return m_request.device ? m_request.device->commandPort() : kDefaultCommandPort;
+}
+
+bool WOP_Control_videoPlayerContainer::isPlayingDevice(const QString &url) const
+{
+    return m_rtsp.IsStarted() && m_rtsp.connectParams().streamUrl == url;
+}
+
+void WOP_Control_videoPlayerContainer::frameSize(int &width, int &height) const
+{
+    width = m_frameWidth;
+    height = m_frameHeight;
+}
+
+void WOP_Control_videoPlayerContainer::videoSize(int &width, int &height) const
+{
+    width = m_decoder.FrameWidth();
+    height = m_decoder.FrameHeight();
+}
+
+void WOP_Control_videoPlayerContainer::setPairedDecoder(RtpDecodeh264 *other)
+{
+    // The session also renders into the paired window's decoder.
+    m_session.SetMirrorDecoder(nullptr);
+    m_pairedDecoder.reset(other ? new WindowSessionDecoder(*other) : nullptr);
+    m_session.SetMirrorDecoder(m_pairedDecoder.get());
+}
+
+void WOP_Control_videoPlayerContainer::resetVideoScale()
+{
+    if (m_rtsp.IsStarted())
+        emit m_decoder.ResetWidthHeightScale(m_decoder.FrameWidth(), m_decoder.FrameHeight());
+}
+
+bool WOP_Control_videoPlayerContainer::isMtObjectsChanged() const
+{
+    return m_session.isRunning() && m_session.IsMtObjectsChanged();
+}

@@ -1,0 +1,345 @@
+#pragma once
+// The session controller of one video window: it plays one camera in the window (RTSP
+// client, RTP receiver, ring, play thread, decoder, audio and the camera session), counts
+// the traffic, keeps the overlay in step with the camera's measurement objects, records
+// and forwards the window's camera commands.
+#include "ConnectParams.h"
+#include "DecoderContainer.h"
+#include "DecoderRecordThread.h"
+#include "FFmpeg2MP4.h"
+#include "Mp4FileRecorder.h"
+#include "Mp4ThreadV1.h"
+#include "MtItems.h"
+#include "OverlayContainer.h"
+#include "OverlayTypes.h"
+#include "PtzMove.h"
+#include "PyranoThread.h"
+#include "RtpAudioPackets.h"
+#include "RtpAudioPlayThread.h"
+#include "RtpAudioRecvThread.h"
+#include "RtpDecodeh264.h"
+#include "RtpPlayThread.h"
+#include "RtpRingBuffer.h"
+#include "RtpThread.h"
+#include "RtspThread.h"
+#include "StreamStats.h"
+#include "WindowDecoderSession.h"
+#include "WindowSessionDecoder.h"
+#include "WindowTiming.h"
+
+#include <QAbstractSocket>
+#include <QImage>
+#include <QMap>
+#include <QObject>
+#include <QPixmap>
+#include <QPointF>
+#include <QLineF>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QGraphicsSceneDraw;
+class QTimer;
+class VideoWindowView;
+class WidgetOnlinePreview_GraphicsView;
+class OpenglWidgetEx;
+
+// The program-wide default storage root the system configuration starts from.
+extern const char *const kDefaultStorageRoot;
+
+// What the live-view controller reads of a window every tick.
+struct WindowStatus
+{
+    bool aviRecording = false;
+    bool event1 = false;
+    bool event2 = false;
+    bool event3 = false;
+    int cruisePath = -1;
+    bool seqRecording = false;
+};
+
+class WOP_Control_videoPlayerContainer : public QObject, public DecoderContainer, public OverlayContainer
+{
+    Q_OBJECT
+public:
+    // Window n's port blocks lie in [kPortBase + kPortSpan n, kPortBase + kPortSpan n + 99].
+    static constexpr int kPortBase = 10000;
+    static constexpr int kPortSpan = 100;
+    static constexpr int kPortsPerWindow = 5;
+    static constexpr int kDefaultCommandPort = 4321;
+
+    WOP_Control_videoPlayerContainer();
+    ~WOP_Control_videoPlayerContainer() override;
+
+    void setTiming(const WindowTiming &timing);
+    const WindowTiming &timing() const { return m_timing; }
+
+    // Binding.
+    void setVideoWindow(VideoWindowView *window);
+    VideoWindowView *videoWindow() const { return m_window; }
+    void attachVideoTile();
+
+    // Play.
+    void startPlay(const ConnectParams &params);
+    // -1 when no block of five free ports is left for the window (the start is refused).
+    int findUdpPorts(int windowIndex);
+    // Fills host and port from "rtsp://a.b.c.d:port/path"; false for anything else.
+    static bool parseRtspUrl(const QString &url, QString &host, int &port);
+    void syncDeviceTime();
+
+    QString currentDeviceIp() const { return m_request.host; }
+    int commandPort() const;
+    QString rtspUrl() const { return m_request.streamUrl; }
+    const ConnectParams &playRequest() const { return m_request; }
+    bool isPlayingDevice(const QString &url) const;
+    bool isStreamStarted() const { return m_rtsp.IsStarted(); }
+    bool isStreamConnected() const { return m_rtsp.IsConnected(); }
+    bool isDeviceConnected() const override { return m_session.IsConnected(); }
+    bool isCommandChannelCamera() const { return m_session.IsConnected() && m_decoder.GetDeviceKind() == 1; }
+    bool isVideoShown() const { return m_play.IsVideoShown(); }
+    bool isSessionRunning() const { return m_session.isRunning(); }
+    void frameSize(int &width, int &height) const;
+    void videoSize(int &width, int &height) const;
+    RtpDecodeh264 *decoder() { return &m_decoder; }
+    PyranoThread *pyranoThread() { return &m_session; }
+    WidgetOnlinePreview_GraphicsView *overlayDialog() const;
+    QGraphicsSceneDraw *overlayScene() const;
+    void setViewSize(int width, int height) { m_decoder.SetVideoSize(width, height); }
+    void setRtpLocalPort(int port) { m_rtp.localPort = uint16_t(port); }
+    void setPairedDecoder(RtpDecodeh264 *other);
+    void resetVideoScale();
+    int lastBasePort() const { return m_lastBasePort; }
+
+    // The member threads, for their timing records and for tests.
+    RtspThread &rtspClient() { return m_rtsp; }
+    RtpThread &rtpReceiver() { return m_rtp; }
+    RtpPlayThread &playThread() { return m_play; }
+    Mp4ThreadV1 &mp4Recorder() { return m_mp4Recorder; }
+    FFmpeg2MP4 &scheduledRecorder() { return m_scheduledRecorder; }
+    DecoderRecordThread &aviRecorder() { return m_aviRecorder; }
+    RtpAudioRecvThread &audioReceiver() { return m_audioRecv; }
+
+    // Statistics and channel text.
+    StreamStats &streamStats() { return m_stats; }
+    void updateChannelOsd();
+    QString channelText() const { return m_channelText; }
+    void setChannelOsdVisible(bool on);
+    bool isChannelOsdShown() const;
+
+    // Temperature refresh.
+    void imageToViewMaps(std::vector<PointInfo> &points, std::vector<LineInfo> &lines, std::vector<RectInfo> &rects,
+                         QMap<int, QPointF> &pointMap, QMap<int, QLineF> &lineMap, QMap<int, QRectF> &rectMap);
+    void scaleItemsToImage(std::vector<PointInfo> &points, std::vector<LineInfo> &lines, std::vector<RectInfo> &rects,
+                           int imageWidth, int imageHeight) const;
+    void scaleItemsViewToFrame(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
+                               std::vector<RectInfo> &rects) const;
+    void imageToViewLists(std::vector<PointInfo> &points, std::vector<LineInfo> &lines, std::vector<RectInfo> &rects,
+                          QList<QPointF> &pointList, QList<QLineF> &lineList, QList<QRectF> &rectList);
+    void viewToImagePoint(PointInfo &item, int imageWidth, int imageHeight) const;
+    void viewToImageLine(LineInfo &item, int imageWidth, int imageHeight) const;
+    void viewToImageRect(RectInfo &item, int imageWidth, int imageHeight) const;
+    bool initMtInfo(MT_IMG_INFO &info, MtObjectCount &count, QByteArray &head);
+    void measuredItems(std::vector<PointInfo> &points, std::vector<LineInfo> &lines, std::vector<RectInfo> &rects);
+    void columnNames(QList<ValueColumn> &columns);
+    bool spotPairImagePos(QPoint &first, QPoint &second);
+    bool spotPairSensorPos(QPoint &first, QPoint &second, int width, int height);
+    bool isMtObjectsChanged() const override;
+    int dspTempUnit();
+    double referenceTemp() { return m_session.GetReferenceTemp(); }
+    bool isRawStreamMode() const { return m_decoder.IsRawStreamMode(); }
+    void windowStatus(WindowStatus &status) const;
+
+    // Reconnection.
+    void startReconnectTimer();
+    bool isReconnectTimerActive() const;
+    int reconnectTries() const { return m_reconnectTries; }
+
+    // Recording.
+    bool IsRecording() const;
+    void checkScheduledRecording();
+    bool isScheduledRecording() const { return m_scheduledRecorder.IsRecording(); }
+    void captureHumanImage() { m_session.CaptureHumanImage(); }
+    void captureHumanVideo() { m_session.CaptureHumanVideo(); }
+
+    // Camera commands (operations).
+    void setColorRule(int palette);
+    void saveColorRuler();
+    void setDspSenseRectRatio(float a1, float b1, float a2, float b2);
+    void setProbePoint(QPoint position, bool enable) override;
+    void imageNote(QString &out);
+    void setSpecialDebug(bool on);
+    void setSessionWindowIndex(int index);
+    void movePtz(PTZ_Move op, int address, int speed);
+    void doPresetPelcoD(PTZ_Move op, int address, int preset);
+    void doPresetPD(PTZ_Move op, int address, int preset);
+    void runPtzAsync(PTZ_Move op, int address, int preset);
+    void ptzMoveTarvik(PTZ_Move, int, int) {}
+    void doCruisePathIf(int path, bool enable);
+    void setBaud(int baud);
+    void setPtzSpeed(float speed);
+    void showInfraredImageSetting();
+    void rebootCamera();
+    void zeroCamera();
+    void setTempStreamEnabled(bool on);
+    void appendToCommandChannel(const char *bytes, int length);
+    void SendUpgradeFile(char *data, int length);
+    void setHeating(bool on);
+    void setBodyHighTemp(double t);
+    void setReferenceSource(bool enable, double t);
+    void playImageAlarmSound() {}
+    void exportCsv(int) {}
+    void saveExcel() {}
+    void setTileMapPos(float a1, float b1, float a2, float b2, unsigned char mode);
+    void setTileFrameBuffering(bool on);
+    void showChannelMtDialog();
+    void tick() {}
+    void showCorrectMtDialog() {}
+    void motionDetectionAll() {}
+
+    // OverlayContainer: what the window's scene asks of the camera.
+    QSize mtImageSize() const override;
+    void setPointPosition(int number, const MT_POINT &record) override;
+    void setLinePosition(int number, const MT_LINE &record) override;
+    void setRectPosition(int number, const MT_RECT &record) override;
+    void deletePoint(int number) override;
+    void deleteLine(int number) override;
+    void deleteRect(int number) override;
+    void clearAllObjects() override;
+
+public slots:
+    void AllThreadReady();
+    void StopVideo();
+    void StopVideoNoGui();
+    void StopVideoAndClearInfo() { StopVideo(); }
+    void slot_EnableAudio(int serverRtpPort, int serverRtcpPort);
+
+    void fpsChanged(int fps);
+    void RawFpsChanged() {}
+    void showRealVideo(bool) {}
+
+    void UpdateTempData();
+    void slot_UpdateTempObj2View();
+    void slot_UpdateDevicePresetMarkers();
+    void slot_UpdatePresetMarkers2View(int preset);
+
+    void rtspConnectSuccess();
+    void rtspThreadEnd();
+    void rtspDisConnect();
+    void rtspDeviceCannotConnect();
+    void slotRtspError(QAbstractSocket::SocketError error);
+    void rtpNoData() {}
+    void slot_ReconnectDevice();
+    void slot_CloseAndReplay();
+    void slot_PerformCloseAndReplay();
+    void AutoReconnect();
+
+    void ScreenShotOnce();
+    void slot_GetRawFrame() {}
+    void slot_GetRawFrame(const QString &folder);
+    void StartRecording();
+    void StartRecording(int kind, const QString &base);
+    void StopRecording();
+    void StartRecording_Alarm(int kind, int number);
+    void StopRecordVideo_Alarm() {}
+    void slotEnableScheduledRecording(bool on);
+    void OutputPyranoData();
+
+    void slot_AutoFocus();
+    void slot_FocusNear();
+    void slot_FocusFar();
+    void slot_FocusStop();
+    void slot_foucsCalibrateCamera();
+    void slot_virtualKeyCmd(int key);
+    void slot_TransmtsFile();
+    void slot_SaveMtsFile(const QString &folder);
+    void slot_GetMtsCount();
+    void slot_GuiMenuLayout(bool on);
+    void slot_GetDeviceInfo();
+    void slot_OutputCameraReport();
+    void slot_sendRawFps(float fps);
+    void slot_sendVideoFps(int fps);
+    void slot_sendBitRateStall(int value);
+    void slotSetAgcModeAndHistMaxMinTemper(int mode, float max, float min);
+    void SetEmissivity(float value);
+    void SetReflTemp(float value);
+    void SetDistance(float value);
+    void SetRelativeHumidity(float value);
+    void SetAtmosphericTemp(float) {}
+    void SetExtOpticsTemp(float) {}
+    void SetExtOpticsTrans(float) {}
+    void SetAllMtFlag(float emissivity, float reflTemp, float distance);
+    void AutoSaveDataFlow(bool) {}
+    void debugSynchronize();
+    void SaveConfig();
+    void SetStallIndex(int index);
+    void SetImageMode(int mode);
+    void slot_GuoLuDingzhi(uchar a, uchar b, uchar c, uchar d, uint value, float f1, float f2);
+    void slot_UpdateCruise2Device() {}
+    void slot_DoCrusiePath(int path);
+    void ShowGrayAndPot();
+    void EnableAiMt(bool on);
+    void motionDetection(bool) {}
+    void pedestrianDetection(bool) {}
+    void ResetWidthHeightScale(int width, int height);
+    void slot_RemoteConfiguration();
+    void exportMtCsv(const QString &) {}
+
+signals:
+    void signalAdd2History(QString path);
+    void logMsg(QString ip, QString text);
+    void signalAgcModeAndHistMaxMinTemper(int mode, float max, float min);
+    void signalImgMaxMinTemper(float max, float min);
+    void signal_UpdateStallValue(float min, float max);
+    void signal_updateRulerIndex(int rule);
+    void signal_updateMtcCount(int count);
+    void signal_ClearVideoInfo();
+    void signal_CloseTheSameDeviceWithout(int windowIndex, QString ip);
+    void signalAlarmVideoMax(int value);
+
+private:
+    bool sessionRunning() const { return m_session.isRunning(); }
+    QString logIp() const { return m_rtsp.connectParams().host; }
+    void rebuildFromObjects(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
+                            std::vector<RectInfo> &rects, bool logEach);
+    bool checkPass(QGraphicsSceneDraw &scene);
+    void valuePass(QGraphicsSceneDraw &scene);
+    void clientValues(QGraphicsSceneDraw &scene);
+    void overlayIntoPicture();
+    void stopAll(bool clearTile);
+
+    VideoWindowView *m_window = nullptr;
+    ConnectParams m_request;
+    int m_frameWidth = 640;
+    int m_frameHeight = 480;
+
+    // Order matters: what the threads share is built before them and destroyed after them.
+    StreamStats m_stats;
+    RtpRingBuffer m_ring;
+    RtpAudioPackets m_audioPackets;
+    DecoderRecordThread m_aviRecorder;
+    RtpDecodeh264 m_decoder;
+    PyranoThread m_session;
+    WindowSessionDecoder m_sessionDecoder{m_decoder};
+    WindowDecoderSession m_decoderSession{m_session};
+    std::unique_ptr<WindowSessionDecoder> m_pairedDecoder;
+    Mp4FileRecorder m_fileRecorder;
+    FFmpeg2MP4 m_scheduledRecorder;
+    Mp4ThreadV1 m_mp4Recorder;
+    RtspThread m_rtsp;
+    RtpThread m_rtp;
+    RtpPlayThread m_play;
+    RtpAudioRecvThread m_audioRecv;
+    RtpAudioPlayThread m_audioPlay;
+
+    WindowTiming m_timing;
+    QTimer *m_refreshTimer = nullptr;
+    QTimer *m_reconnectTimer = nullptr;
+    int m_reconnectTries = 6;
+    QPixmap m_overlayPixmap;
+    QImage m_overlayImage;
+    QString m_channelText;
+    int m_starting = 0;
+    int m_lastBasePort = 0;
+};

@@ -1,0 +1,293 @@
+// The window's camera commands: each reaches the session, the command channel, the decoder
+// or the tile; most wait for the session thread to run.
+#include "WOP_Control_videoPlayerContainer.h"
+
+#include "ChannelMtDialogView.h"
+#include "OpenglWidgetEx.h"
+#include "RemoteConfigurationView.h"
+#include "VideoWindowView.h"
+
+#include <QDebug>
+
+#include <set>
+
+namespace {
+
+// The camera's alarm code for "above the threshold" (the interface's mode 1).
+constexpr ALARM_TYPE kAlarmAbove = 0;
+
+} // namespace
+
+#define WHILE_RUNNING \
+    if (!m_session.isRunning()) \
+        return
+
+void WOP_Control_videoPlayerContainer::slot_AutoFocus() { WHILE_RUNNING; m_session.AutoFocus(); }
+void WOP_Control_videoPlayerContainer::slot_FocusNear() { WHILE_RUNNING; m_session.FocusNear(); }
+void WOP_Control_videoPlayerContainer::slot_FocusFar() { WHILE_RUNNING; m_session.FocusFar(); }
+void WOP_Control_videoPlayerContainer::slot_FocusStop() { WHILE_RUNNING; m_session.SendVirtualKey(10); }
+void WOP_Control_videoPlayerContainer::slot_foucsCalibrateCamera() { WHILE_RUNNING; m_session.DoZero(); }
+void WOP_Control_videoPlayerContainer::slot_virtualKeyCmd(int key) { WHILE_RUNNING; m_session.SendVirtualKey(key); }
+void WOP_Control_videoPlayerContainer::slot_TransmtsFile() { WHILE_RUNNING; m_session.TransMtsFile(); }
+void WOP_Control_videoPlayerContainer::slot_SaveMtsFile(const QString &folder)
+{
+    WHILE_RUNNING;
+    m_session.SaveMtsFile(folder);
+}
+void WOP_Control_videoPlayerContainer::slot_GetMtsCount()
+{
+    WHILE_RUNNING;
+    emit signal_updateMtcCount(m_session.GetMtsCount());
+}
+void WOP_Control_videoPlayerContainer::slot_GuiMenuLayout(bool on) { WHILE_RUNNING; m_session.GuiMenuLayout(on); }
+void WOP_Control_videoPlayerContainer::slot_GetDeviceInfo() { WHILE_RUNNING; m_session.GetDeviceInfo(); }
+void WOP_Control_videoPlayerContainer::slot_OutputCameraReport()
+{
+    // The session's camera report is not available yet.
+}
+void WOP_Control_videoPlayerContainer::slot_sendRawFps(float fps) { WHILE_RUNNING; m_session.sendRawFps(fps); }
+void WOP_Control_videoPlayerContainer::slot_sendVideoFps(int fps) { WHILE_RUNNING; m_session.sendVideoFps(fps); }
+void WOP_Control_videoPlayerContainer::slot_sendBitRateStall(int value)
+{
+    WHILE_RUNNING;
+    m_session.sendBitRateStall(value);
+}
+void WOP_Control_videoPlayerContainer::slotSetAgcModeAndHistMaxMinTemper(int mode, float max, float min)
+{
+    WHILE_RUNNING;
+    m_session.SetAgcModeAndHistMaxMinTemper(mode, max, min);
+}
+void WOP_Control_videoPlayerContainer::SetEmissivity(float value) { WHILE_RUNNING; m_session.SetEmissivity(value); }
+void WOP_Control_videoPlayerContainer::SetReflTemp(float value) { WHILE_RUNNING; m_session.SetReflTemp(value); }
+void WOP_Control_videoPlayerContainer::SetDistance(float value) { WHILE_RUNNING; m_session.SetDistance(value); }
+void WOP_Control_videoPlayerContainer::SetRelativeHumidity(float value)
+{
+    WHILE_RUNNING;
+    m_session.SetRelativeHumidity(value);
+}
+void WOP_Control_videoPlayerContainer::SetAllMtFlag(float emissivity, float reflTemp, float distance)
+{
+    WHILE_RUNNING;
+    m_session.slot_OneClickSettingSetting(emissivity, reflTemp, distance);
+}
+void WOP_Control_videoPlayerContainer::debugSynchronize() { m_session.debugSynchronize(); }
+void WOP_Control_videoPlayerContainer::SaveConfig() { m_session.slot_SaveConfig(); }
+void WOP_Control_videoPlayerContainer::SetStallIndex(int index) { m_session.SetStallIndex(index); }
+void WOP_Control_videoPlayerContainer::SetImageMode(int mode) { m_session.SetImageMode(mode); }
+void WOP_Control_videoPlayerContainer::slot_GuoLuDingzhi(uchar a, uchar b, uchar c, uchar d, uint value, float f1,
+                                                         float f2)
+{
+    WHILE_RUNNING;
+    m_session.Send_GuoLuDingzhi(a, b, c, d, value, f1, f2);
+}
+void WOP_Control_videoPlayerContainer::slot_DoCrusiePath(int path) { m_session.slot_DoCrusiePath(path); }
+void WOP_Control_videoPlayerContainer::ShowGrayAndPot() { m_session.ShowGrayAndPot(); }
+
+void WOP_Control_videoPlayerContainer::EnableAiMt(bool on)
+{
+    WHILE_RUNNING;
+    HaiSiTcpThead *channel = m_session.GetHaiSiTcpThead();
+    channel->Send_EnableCorrectTable(on);
+    if (on)
+        channel->Send_SendCorrectTable();
+}
+
+void WOP_Control_videoPlayerContainer::ResetWidthHeightScale(int width, int height)
+{
+    const QString model = m_request.device ? m_request.device->modelName : QString();
+    if (model.contains("tor3")) {
+        m_frameWidth = 384;
+        m_frameHeight = 288;
+    } else if (model.contains("tor6")) {
+        m_frameWidth = 640;
+        m_frameHeight = 480;
+    } else {
+        qDebug().noquote() << "Reruvere-VID: _framesize " << width << height;
+        m_frameWidth = width;
+        m_frameHeight = height;
+    }
+    if (m_window)
+        m_window->resetWidthHeightScale(m_frameWidth, m_frameHeight);
+}
+
+void WOP_Control_videoPlayerContainer::slot_RemoteConfiguration()
+{
+    if (!m_session.isRunning() || !m_request.device || !RemoteConfigurationView::factory())
+        return;
+    std::unique_ptr<RemoteConfigurationView> dialog = RemoteConfigurationView::factory()();
+    if (!dialog)
+        return;
+    QString ip;
+    int port = 0;
+    m_session.GetDeviceAddress(ip, port);
+    dialog->SetDeviceIp(ip);
+    dialog->SetVideoPlayerContainer(this);
+    dialog->SetPyranoThread(&m_session);
+    dialog->SetDeviceData(m_request.device);
+    dialog->LoadAlarmOutParams(ip);
+    dialog->PlayVideo(true);
+    const int accepted = dialog->exec();
+    dialog->PlayVideo(false);
+    if (accepted == 1)
+        dialog->SavePtzSettings(m_request.device);
+}
+
+void WOP_Control_videoPlayerContainer::setColorRule(int palette) { m_session.SetColorRule(palette); }
+void WOP_Control_videoPlayerContainer::saveColorRuler() { m_session.SaveColorRuler(); }
+void WOP_Control_videoPlayerContainer::setDspSenseRectRatio(float a1, float b1, float a2, float b2)
+{
+    m_session.SetDspSenseRectRatio(a1, b1, a2, b2);
+}
+void WOP_Control_videoPlayerContainer::setProbePoint(QPoint, bool)
+{
+    // The session takes no probe point yet.
+}
+void WOP_Control_videoPlayerContainer::imageNote(QString &out) { out.clear(); }
+void WOP_Control_videoPlayerContainer::setSpecialDebug(bool) {}
+void WOP_Control_videoPlayerContainer::setSessionWindowIndex(int) {}
+void WOP_Control_videoPlayerContainer::movePtz(PTZ_Move op, int address, int speed)
+{
+    m_session.MovePtz(op, address, speed);
+}
+void WOP_Control_videoPlayerContainer::doPresetPelcoD(PTZ_Move op, int address, int preset)
+{
+    m_session.DoPresetPelcoD(int(op), address, preset);
+}
+void WOP_Control_videoPlayerContainer::doPresetPD(PTZ_Move op, int address, int preset)
+{
+    m_session.Do_Preset_PD(op, address, preset);
+}
+void WOP_Control_videoPlayerContainer::runPtzAsync(PTZ_Move op, int, int preset)
+{
+    m_session.runPtzAsync(int(op), preset);
+}
+void WOP_Control_videoPlayerContainer::doCruisePathIf(int path, bool enable) { m_session.DoCruisePathIf(path, enable); }
+void WOP_Control_videoPlayerContainer::setBaud(int baud) { m_session.SetBaud(baud); }
+void WOP_Control_videoPlayerContainer::setPtzSpeed(float speed) { m_session.SetPtzSpeed(speed); }
+void WOP_Control_videoPlayerContainer::showInfraredImageSetting() {}
+
+void WOP_Control_videoPlayerContainer::rebootCamera()
+{
+    if (m_session.isRunning() && m_session.IsConnected())
+        m_session.Cmd_Reboot();
+}
+
+void WOP_Control_videoPlayerContainer::zeroCamera()
+{
+    if (m_session.isRunning() && m_session.IsConnected())
+        m_session.DoZero();
+}
+
+void WOP_Control_videoPlayerContainer::setTempStreamEnabled(bool on)
+{
+    WHILE_RUNNING;
+    m_session.SetTempStreamEnabled(on);
+}
+
+void WOP_Control_videoPlayerContainer::appendToCommandChannel(const char *bytes, int length)
+{
+    WHILE_RUNNING;
+    if (HaiSiTcpThead *channel = m_session.GetHaiSiTcpThead())
+        channel->writeRawData(bytes, length);
+}
+
+void WOP_Control_videoPlayerContainer::SendUpgradeFile(char *data, int length)
+{
+    WHILE_RUNNING;
+    m_session.SendUpgradeFile(data, length);
+}
+
+void WOP_Control_videoPlayerContainer::setHeating(bool on)
+{
+    if (HaiSiTcpThead *channel = m_session.GetHaiSiTcpThead())
+        if (channel->isConnected())
+            channel->Send_Heat(on);
+}
+
+void WOP_Control_videoPlayerContainer::setBodyHighTemp(double t)
+{
+    // The threshold is an upper one: the camera's "above" code, not its "below" code.
+    HaiSiTcpThead *channel = m_session.GetHaiSiTcpThead();
+    if (channel && channel->isConnected())
+        channel->Send_SetImageAlarm(kAlarmAbove, float(t), float(t));
+}
+
+void WOP_Control_videoPlayerContainer::setReferenceSource(bool enable, double t)
+{
+    HaiSiTcpThead *channel = m_session.GetHaiSiTcpThead();
+    if (!channel || !channel->isConnected())
+        return;
+    const int n = m_session.GetDevicePointCount();
+    MT_POINT last{};
+    if (n <= 0 || !m_session.GetLastDevicePoint(last))
+        return;
+    m_session.SetReferenceTemp(t);
+    channel->Send_SetReferenceSourcePoint(uint16_t(n - 1), QJ_POINT{last.stPt.x, last.stPt.y}, enable ? 1 : 0, t);
+    if (enable)
+        channel->Send_SetMtParaSave();
+}
+
+void WOP_Control_videoPlayerContainer::setTileMapPos(float a1, float b1, float a2, float b2, unsigned char mode)
+{
+    if (auto *tile = dynamic_cast<OpenglWidgetEx *>(m_decoder.GetOpenglWidget()))
+        tile->SetMapPos(a1, b1, a2, b2, mode != 0);
+}
+
+void WOP_Control_videoPlayerContainer::setTileFrameBuffering(bool on)
+{
+    if (auto *tile = dynamic_cast<OpenglWidgetEx *>(m_decoder.GetOpenglWidget()))
+        tile->SetFrameBuffering(on);
+}
+
+void WOP_Control_videoPlayerContainer::showChannelMtDialog()
+{
+    auto *tile = dynamic_cast<OpenglWidgetEx *>(m_decoder.GetOpenglWidget());
+    if (!tile || !m_session.isRunning() || !ChannelMtDialogView::factory())
+        return;
+    QImage picture;
+    if (!tile->GetImage(picture))
+        return;
+    std::unique_ptr<ChannelMtDialogView> dialog = ChannelMtDialogView::factory()();
+    if (!dialog)
+        return;
+    dialog->SetPyranoThread(&m_session);
+    dialog->SetImage(picture);
+    dialog->SetVideoTile(tile);
+    dialog->exec();
+}
+
+// What the scene sends to the camera.
+void WOP_Control_videoPlayerContainer::setPointPosition(int number, const MT_POINT &record)
+{
+    PointInfo p;
+    p.index = number;
+    p.spot = record;
+    m_session.SetMtObjects({p}, {}, {});
+}
+
+void WOP_Control_videoPlayerContainer::setLinePosition(int number, const MT_LINE &record)
+{
+    LineInfo l;
+    l.index = number;
+    l.line = record;
+    m_session.SetMtObjects({}, {l}, {});
+}
+
+void WOP_Control_videoPlayerContainer::setRectPosition(int number, const MT_RECT &record)
+{
+    RectInfo r;
+    r.index = number;
+    r.box = record;
+    m_session.SetMtObjects({}, {}, {r});
+}
+
+void WOP_Control_videoPlayerContainer::deletePoint(int number) { m_session.DeleteMtObjects({number}, {}, {}); }
+void WOP_Control_videoPlayerContainer::deleteLine(int number) { m_session.DeleteMtObjects({}, {number}, {}); }
+void WOP_Control_videoPlayerContainer::deleteRect(int number) { m_session.DeleteMtObjects({}, {}, {number}); }
+
+void WOP_Control_videoPlayerContainer::clearAllObjects()
+{
+    HaiSiTcpThead *channel = m_session.GetHaiSiTcpThead();
+    if (channel && channel->isConnected())
+        channel->Send_ClearAllObj();
+}

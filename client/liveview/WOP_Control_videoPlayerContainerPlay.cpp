@@ -1,0 +1,221 @@
+// Start and stop of play: URL check, port search, hand-over to the stream threads, audio
+// and the clock synchronisation job.
+#include "WOP_Control_videoPlayerContainer.h"
+
+#include "OpenglWidgetEx.h"
+#include "ProgramSettings.h"
+#include "QGraphicsSceneDraw.h"
+#include "VideoWindowView.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+#include <QThreadPool>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+bool WOP_Control_videoPlayerContainer::parseRtspUrl(const QString &url, QString &host, int &port)
+{
+    // "rtsp://%d.%d.%d.%d:%d/%s": four numbers, a port and a path of at least one character.
+    static const QRegularExpression pattern(
+        QStringLiteral("^rtsp://(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3}):(\\d{1,5})/(\\S)"));
+    const QRegularExpressionMatch m = pattern.match(url);
+    if (!m.hasMatch())
+        return false;
+    int octets[4];
+    for (int i = 0; i < 4; ++i) {
+        octets[i] = m.captured(i + 1).toInt();
+        if (octets[i] > 255)  // not an address
+            return false;
+    }
+    const int p = m.captured(5).toInt();
+    if (p < 1 || p > 65535)
+        return false;
+    host = QString("%1.%2.%3.%4").arg(octets[0]).arg(octets[1]).arg(octets[2]).arg(octets[3]);
+    port = p;
+    return true;
+}
+
+int WOP_Control_videoPlayerContainer::findUdpPorts(int windowIndex)
+{
+    const int first = kPortBase + kPortSpan * windowIndex;
+    for (int candidate = first; candidate <= first + kPortSpan - kPortsPerWindow; candidate += kPortsPerWindow) {
+        if (candidate == m_lastBasePort)
+            continue;
+        int fds[kPortsPerWindow];
+        int bound = 0;
+        for (; bound < kPortsPerWindow; ++bound) {
+            fds[bound] = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+            if (fds[bound] < 0)
+                break;
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(uint16_t(candidate + bound));
+            a.sin_addr.s_addr = htonl(INADDR_ANY);
+            if (::bind(fds[bound], reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+                ::close(fds[bound]);
+                break;
+            }
+        }
+        for (int i = 0; i < bound; ++i)
+            ::close(fds[i]);
+        if (bound == kPortsPerWindow) {
+            m_lastBasePort = candidate;
+            return candidate;
+        }
+    }
+    qDebug().noquote() << "Reruvere-VID: Warning!Warning!Warning!Warning!Warning!Warning!Warning!Warning!--- Can not "
+                          "find valid udp Port";
+    return -1;
+}
+
+void WOP_Control_videoPlayerContainer::startPlay(const ConnectParams &params)
+{
+    if (!m_window || m_starting == 1)
+        return;
+    m_starting = 1;
+    QGraphicsSceneDraw *scene = overlayScene();
+    if (scene) {
+        scene->deleteAllItem();
+        scene->objectCount()->clear();
+    }
+    StopVideo();
+    if (scene)
+        scene->deleteAllItem();
+
+    m_request = params;
+    QString host;
+    int rtspPort = 0;
+    if (!parseRtspUrl(m_request.streamUrl, host, rtspPort)) {
+        m_request.host.clear();
+        m_starting = 0;
+        return;
+    }
+    m_request.host = host;
+    m_request.rtspPort = rtspPort;
+
+    m_stats.reset();
+
+    const int n = m_window->windowIndex();
+    const int base = findUdpPorts(n);
+    if (base < 0) {
+        // No port block: refuse rather than share ports with another window.
+        m_request.host.clear();
+        m_starting = 0;
+        return;
+    }
+    qDebug().noquote() << "Reruvere-VID: Find UDP Port:"
+                       << "LocalPort:" << base << base + 1 << base + 2 << base + 3 << base + 4;
+    m_request.localRtpPort = base;
+    m_rtp.localPort = uint16_t(base);
+
+    const PtrDeviceData &device = m_request.device;
+    const QString model = device ? device->modelName : QString();
+    m_rtp.SetServerAddress(host);
+    m_rtp.SetDeviceIp(host);
+    m_rtp.SetDeviceModel(model);
+    m_play.SetDeviceIp(host);
+    m_play.SetDeviceModel(model);
+    m_play.SetDeviceType(device ? device->deviceType : -1);
+
+    m_rtsp.SetConnectParams(m_request);
+    m_ring.Reset();
+    m_decoder.SetDeviceKind(commandPort());
+    m_decoder.ResetOpenglWidget();
+
+    m_session.SetLocalUdpPort(base + 4);
+    m_session.SetManagedDevice(device);
+    m_session.SetReferenceTemp(device ? double(device->referenceTemp) : 30.0);
+
+    m_audioPackets.Reset();
+    m_audioRecv.SetServerAddress(host);
+    m_audioRecv.SetLocalPort(base + 2);
+    m_audioPlay.SetDeviceIp(host);
+
+    if (!m_rtsp.IsFFmpegMode()) {
+        m_rtp.BeginRTP();
+        m_play.BeginPlay();
+    } else {
+        m_play.BeginPlay();
+        if (!m_rtsp.IsStarted())
+            m_rtsp.BeginRTSP();
+        if (!m_session.isRunning()) {
+            m_session.SetDeviceAddress(host, commandPort());
+            m_session.startSession();
+        }
+    }
+
+    emit signal_CloseTheSameDeviceWithout(n, host);
+    if (autoSyncWithPcTime)
+        syncDeviceTime();
+    m_starting = 0;
+}
+
+void WOP_Control_videoPlayerContainer::AllThreadReady()
+{
+    if (m_rtsp.IsFFmpegMode())
+        return;
+    if (!m_rtp.isRunning())
+        return;
+    m_request.localRtpPort = m_rtp.localPort;
+    if (!m_play.isRunning())
+        return;
+    if (m_request.host.isEmpty())
+        return;  // stopped while the ready report was queued
+    if (!m_rtsp.IsStarted())
+        m_rtsp.BeginRTSP();
+    if (!m_session.isRunning()) {
+        m_session.SetDeviceAddress(m_request.host, commandPort());
+        m_session.startSession();
+    }
+}
+
+void WOP_Control_videoPlayerContainer::stopAll(bool clearTile)
+{
+    m_session.stopSession();
+    m_rtsp.StopRTSP();
+    m_rtp.StopRTP();
+    m_play.StopPlay();
+    m_audioRecv.StopAudio();
+    m_audioPlay.StopPlay();
+    m_request.host.clear();
+    if (clearTile && m_window)
+        if (OpenglWidgetEx *tile = m_window->videoTile())
+            tile->ResetImage();
+}
+
+void WOP_Control_videoPlayerContainer::StopVideo()
+{
+    // A window that stops or changes camera ends its recordings, so no file mixes cameras.
+    StopRecording();
+    stopAll(true);
+}
+
+void WOP_Control_videoPlayerContainer::StopVideoNoGui()
+{
+    StopRecording();
+    stopAll(false);
+}
+
+void WOP_Control_videoPlayerContainer::slot_EnableAudio(int serverRtpPort, int serverRtcpPort)
+{
+    m_audioRecv.SetServerPorts(serverRtpPort, serverRtcpPort);
+    m_audioRecv.BeginAudio();
+    m_audioPlay.BeginPlay();
+}
+
+void WOP_Control_videoPlayerContainer::syncDeviceTime()
+{
+    // The job holds the ONVIF handle, never the window, so a closed window cannot dangle.
+    const PtrOnvifDeviceHandle handle = m_request.device ? m_request.device->onvif : PtrOnvifDeviceHandle();
+    QThreadPool::globalInstance()->start([handle] {
+        if (!handle || !handle->get())
+            return;
+        OnvifDeviceRecord *rec = handle->get();
+        if (rec->deviceServerAddr && rec->deviceServerAddr[0] != '\0')
+            DUZ_Onvif_DeviceMgmt_SetSystemDateAndTime(rec);
+        else
+            qDebug().noquote() << "Reruvere-VID: SetSystemDateAndTime - No ptz url ";
+    });
+}

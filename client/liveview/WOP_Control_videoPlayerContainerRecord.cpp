@@ -1,0 +1,138 @@
+// Pictures and recordings of a window: snapshots, AVI, sequence and MP4 recordings, alarm
+// recordings and the weekly scheduled recording.
+#include "WOP_Control_videoPlayerContainer.h"
+
+#include "AlarmRecordFilePath.h"
+#include "CaptureFileNames.h"
+#include "ProgramSettings.h"
+#include "UiTextTable.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace {
+
+QString cameraIp(const PyranoThread &session)
+{
+    QString ip;
+    int port = 0;
+    session.GetDeviceAddress(ip, port);
+    return ip;
+}
+
+} // namespace
+
+void WOP_Control_videoPlayerContainer::ScreenShotOnce()
+{
+    if (captureMode == 0) {
+        m_decoder.SetSnapshotPath(snapshotFileName());
+        m_decoder.RequestSnapshot();
+    }
+    // captureMode 1 needs the session's raw-frame picture, which it does not offer yet.
+}
+
+void WOP_Control_videoPlayerContainer::slot_GetRawFrame(const QString &folder)
+{
+    if (!m_session.isRunning())
+        return;
+    const QString ip = cameraIp(m_session);
+    QDir().mkpath(folder + ip);
+    // The picture itself needs the session's raw-frame picture, which it does not offer yet.
+}
+
+void WOP_Control_videoPlayerContainer::StartRecording()
+{
+    switch (recordingMode) {
+    case 0:
+        m_decoder.SetRecordPath(aviFileName());
+        m_decoder.SetRecordSeconds(0);
+        m_decoder.StartRecord();
+        break;
+    case 1:
+        m_session.StartSeqRecording(seqFileName(cameraIp(m_session)));
+        break;
+    case 2:
+        m_mp4Recorder.SetFilePath(mp4FileName());
+        m_mp4Recorder.SetVideoSize(m_frameWidth, m_frameHeight);
+        m_mp4Recorder.StartRecord();
+        break;
+    default:
+        break;
+    }
+}
+
+void WOP_Control_videoPlayerContainer::StartRecording(int kind, const QString &base)
+{
+    if (kind == 0) {
+        m_session.StartSeqRecording(base + ".seq");
+    } else if (kind == 1) {
+        m_decoder.SetRecordPath(base + ".avi");
+        m_decoder.SetRecordSeconds(0);
+        m_decoder.StartRecord();
+    }
+}
+
+void WOP_Control_videoPlayerContainer::StopRecording()
+{
+    if (m_decoder.IsRecording())
+        m_decoder.StopRecord();
+    if (m_session.IsSeqRecording())
+        m_session.StopSeqRecording();
+    if (m_mp4Recorder.IsRecording() || m_mp4Recorder.isRunning())
+        m_mp4Recorder.StopRecord();
+}
+
+bool WOP_Control_videoPlayerContainer::IsRecording() const
+{
+    return m_decoder.IsRecording() || m_session.IsSeqRecording() || m_mp4Recorder.IsRecording();
+}
+
+void WOP_Control_videoPlayerContainer::StartRecording_Alarm(int kind, int number)
+{
+    if (m_decoder.IsRecording()) {
+        // The same item alarming again gives its recording a fresh budget; anything else
+        // does not cut a running recording.
+        if (m_decoder.IsAlarmKey(kind, number))
+            m_decoder.SetRecordSeconds(RecordDelayTime);
+        return;
+    }
+    const QString path = GetAlarmRecordFilePath(cameraIp(m_session) + "-" + UiTextTable::text(349)); // "Video"
+    m_decoder.SetRecordPath(path);
+    m_decoder.SetAlarmRecording(true);
+    m_decoder.SetAlarmKey(kind, number);
+    m_decoder.SetRecordSeconds(RecordDelayTime);
+    m_decoder.StartRecord();
+}
+
+void WOP_Control_videoPlayerContainer::slotEnableScheduledRecording(bool on)
+{
+    if (m_request.device)
+        m_request.device->scheduleOn = on;
+    if (!on)
+        m_scheduledRecorder.StopRecord();
+}
+
+void WOP_Control_videoPlayerContainer::checkScheduledRecording()
+{
+    const PtrDeviceData &device = m_request.device;
+    if (!device)
+        return;
+    const bool due = device->scheduleOn && device->scheduleRow1On && isInWeeklySchedule(device->weeklySchedule)
+                     && m_rtsp.isRunning() && m_play.isRunning() && m_decoder.FrameWidth() > 0
+                     && m_decoder.FrameHeight() > 0;
+    if (due) {
+        if (!m_scheduledRecorder.IsRecording()) {
+            m_scheduledRecorder.SetRecordParams(m_request.host, m_request.streamUrl, m_request.userName,
+                                                m_request.password);
+            m_scheduledRecorder.StartRecord();
+        }
+    } else if (m_scheduledRecorder.IsRecording() || m_scheduledRecorder.isRunning()) {
+        // Also while it is still opening the stream.
+        m_scheduledRecorder.StopRecord();
+    }
+}
+
+void WOP_Control_videoPlayerContainer::OutputPyranoData()
+{
+    // The session's value dump is not available yet.
+}

@@ -1,0 +1,492 @@
+// The 300 ms temperature refresh: the overlay kept in step with the camera's measurement
+// objects, values and markers, the camera information text and the overlay grab.
+#include "WOP_Control_videoPlayerContainer.h"
+
+#include "ProgramSettings.h"
+#include "QGraphicsSceneDraw.h"
+#include "RecordThread.h"
+#include "VideoWindowView.h"
+#include "WidgetOnlinePreview_GraphicsView.h"
+
+#include <QDebug>
+#include <QtGlobal>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// An item and a camera object are the same when each coordinate lies within this many
+// pixels. One tolerance for the check and the value pass, so an item the check keeps is
+// also measured.
+constexpr int kMatchPixels = 1;
+
+bool near(int a, int b) { return std::abs(a - b) <= kMatchPixels; }
+
+bool sameSpot(const PointInfo &a, const PointInfo &b)
+{
+    return a.index == b.index && near(a.spot.stPt.x, b.spot.stPt.x) && near(a.spot.stPt.y, b.spot.stPt.y);
+}
+
+bool sameLine(const LineInfo &a, const LineInfo &b)
+{
+    return a.index == b.index && near(a.line.StartPt.x, b.line.StartPt.x) && near(a.line.StartPt.y, b.line.StartPt.y)
+           && near(a.line.EndPt.x, b.line.EndPt.x) && near(a.line.EndPt.y, b.line.EndPt.y);
+}
+
+bool sameRect(const RectInfo &a, const RectInfo &b)
+{
+    return a.index == b.index && near(a.box.TopLeft.x, b.box.TopLeft.x) && near(a.box.TopLeft.y, b.box.TopLeft.y)
+           && near(a.box.DownRight.x, b.box.DownRight.x) && near(a.box.DownRight.y, b.box.DownRight.y);
+}
+
+uint16_t scaled(uint16_t v, int image, int view)
+{
+    return uint16_t(int(float(image) * (float(v) / float(view))));
+}
+
+void scalePoint(MtXY &p, int w, int h, int vw, int vh)
+{
+    p.x = scaled(p.x, w, vw);
+    p.y = scaled(p.y, h, vh);
+}
+
+} // namespace
+
+void WOP_Control_videoPlayerContainer::scaleItemsToImage(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
+                                                         std::vector<RectInfo> &rects, int imageWidth,
+                                                         int imageHeight) const
+{
+    if (!m_window)
+        return;
+    const QSize view = m_window->playerSize();
+    if (view.width() <= 0 || view.height() <= 0 || m_frameWidth <= 0 || m_frameHeight <= 0)
+        return;
+    if (imageWidth <= 0 || imageHeight <= 0)
+        return;  // the camera's image size is not known yet
+    if (float(m_frameWidth) / float(view.width()) < 0.00001f || float(m_frameHeight) / float(view.height()) < 0.00001f) {
+        qDebug().noquote() << "Reruvere-VID: Error! img too small";
+        return;
+    }
+    for (PointInfo &p : points)
+        scalePoint(p.spot.stPt, imageWidth, imageHeight, view.width(), view.height());
+    for (LineInfo &l : lines) {
+        scalePoint(l.line.StartPt, imageWidth, imageHeight, view.width(), view.height());
+        scalePoint(l.line.EndPt, imageWidth, imageHeight, view.width(), view.height());
+    }
+    for (RectInfo &r : rects) {
+        scalePoint(r.box.TopLeft, imageWidth, imageHeight, view.width(), view.height());
+        scalePoint(r.box.DownRight, imageWidth, imageHeight, view.width(), view.height());
+    }
+}
+
+void WOP_Control_videoPlayerContainer::scaleItemsViewToFrame(std::vector<PointInfo> &points,
+                                                             std::vector<LineInfo> &lines,
+                                                             std::vector<RectInfo> &rects) const
+{
+    scaleItemsToImage(points, lines, rects, m_frameWidth, m_frameHeight);
+}
+
+void WOP_Control_videoPlayerContainer::viewToImagePoint(PointInfo &item, int imageWidth, int imageHeight) const
+{
+    std::vector<PointInfo> p{item};
+    std::vector<LineInfo> l;
+    std::vector<RectInfo> r;
+    scaleItemsToImage(p, l, r, imageWidth, imageHeight);
+    item = p.front();
+}
+
+void WOP_Control_videoPlayerContainer::viewToImageLine(LineInfo &item, int imageWidth, int imageHeight) const
+{
+    std::vector<PointInfo> p;
+    std::vector<LineInfo> l{item};
+    std::vector<RectInfo> r;
+    scaleItemsToImage(p, l, r, imageWidth, imageHeight);
+    item = l.front();
+}
+
+void WOP_Control_videoPlayerContainer::viewToImageRect(RectInfo &item, int imageWidth, int imageHeight) const
+{
+    std::vector<PointInfo> p;
+    std::vector<LineInfo> l;
+    std::vector<RectInfo> r{item};
+    scaleItemsToImage(p, l, r, imageWidth, imageHeight);
+    item = r.front();
+}
+
+void WOP_Control_videoPlayerContainer::imageToViewMaps(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
+                                                       std::vector<RectInfo> &rects, QMap<int, QPointF> &pointMap,
+                                                       QMap<int, QLineF> &lineMap, QMap<int, QRectF> &rectMap)
+{
+    int iw = 0, ih = 0;
+    m_session.GetImageSize(iw, ih);
+    const QSize view = m_window ? m_window->playerSize() : QSize();
+    qDebug().noquote() << "Reruvere-VID: CorrectionCoordinateImage2View "
+                       << "wndSize " << view.width() << view.height() << "imageSize " << iw << ih;
+    if (iw <= 0 || ih <= 0 || view.width() <= 0 || view.height() <= 0)
+        return;
+    const float gx = float(view.width()) / float(iw);
+    const float gy = float(view.height()) / float(ih);
+    if (gx < 0.00001f || gy < 0.00001f) {
+        qDebug().noquote() << "Reruvere-VID: Error! img too small";
+        return;
+    }
+    const auto inside = [iw, ih](const MtXY &p) { return p.x < iw && p.y < ih; };
+    for (PointInfo &p : points) {
+        if (!p.spot.enabled())
+            continue;
+        if (!inside(p.spot.stPt)) {
+            p.spot.CtrlFlag &= ~1u;
+            continue;
+        }
+        pointMap.insert(p.index, QPointF(double(gx) * p.spot.stPt.x, double(gy) * p.spot.stPt.y));
+    }
+    for (LineInfo &l : lines) {
+        if (!(l.line.CtrlFlag & 1u))
+            continue;
+        if (!inside(l.line.StartPt) || !inside(l.line.EndPt)) {
+            l.line.CtrlFlag &= ~1u;
+            continue;
+        }
+        lineMap.insert(l.index, QLineF(double(gx) * l.line.StartPt.x, double(gy) * l.line.StartPt.y,
+                                       double(gx) * l.line.EndPt.x, double(gy) * l.line.EndPt.y));
+    }
+    for (RectInfo &r : rects) {
+        if (!(r.box.CtrlFlag & 1u))
+            continue;
+        if (!inside(r.box.TopLeft) || !inside(r.box.DownRight)) {
+            r.box.CtrlFlag &= ~1u;
+            continue;
+        }
+        const double x1 = double(gx) * r.box.TopLeft.x, y1 = double(gy) * r.box.TopLeft.y;
+        const double x2 = double(gx) * r.box.DownRight.x, y2 = double(gy) * r.box.DownRight.y;
+        rectMap.insert(r.index, QRectF(x1, y1, x2 - x1, y2 - y1));
+    }
+}
+
+void WOP_Control_videoPlayerContainer::imageToViewLists(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
+                                                        std::vector<RectInfo> &rects, QList<QPointF> &pointList,
+                                                        QList<QLineF> &lineList, QList<QRectF> &rectList)
+{
+    QMap<int, QPointF> pm;
+    QMap<int, QLineF> lm;
+    QMap<int, QRectF> rm;
+    imageToViewMaps(points, lines, rects, pm, lm, rm);
+    pointList += pm.values();
+    lineList += lm.values();
+    rectList += rm.values();
+}
+
+void WOP_Control_videoPlayerContainer::rebuildFromObjects(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
+                                                          std::vector<RectInfo> &rects, bool logEach)
+{
+    QGraphicsSceneDraw *scene = overlayScene();
+    if (!scene)
+        return;
+    QMap<int, QPointF> pm;
+    QMap<int, QLineF> lm;
+    QMap<int, QRectF> rm;
+    imageToViewMaps(points, lines, rects, pm, lm, rm);
+    scene->deleteAllItem();
+    for (auto it = pm.cbegin(); it != pm.cend(); ++it) {
+        scene->AddPointInfo(it.key(), it.value().x(), it.value().y());
+        if (logEach)
+            qDebug().noquote() << "Reruvere-VID: pSceneDraw AddPointInfo " << it.key();
+    }
+    for (auto it = lm.cbegin(); it != lm.cend(); ++it) {
+        scene->AddLineInfo(it.key(), it.value().p1(), it.value().p2());
+        if (logEach)
+            qDebug().noquote() << "Reruvere-VID: pSceneDraw AddLineInfo " << it.key();
+    }
+    for (auto it = rm.cbegin(); it != rm.cend(); ++it) {
+        scene->AddRectInfo(it.key(), it.value().x(), it.value().y(), it.value().width(), it.value().height());
+        if (logEach)
+            qDebug().noquote() << "Reruvere-VID: pSceneDraw AddRectInfo " << it.key();
+    }
+}
+
+void WOP_Control_videoPlayerContainer::slot_UpdateTempObj2View()
+{
+    QGraphicsSceneDraw *scene = overlayScene();
+    if (!scene)
+        return;
+    qDebug().noquote() << "Reruvere-VID: slot_UpdateTempObj2View"
+                       << "Update TempObj 2 View";
+    std::vector<PointInfo> points;
+    std::vector<LineInfo> lines;
+    std::vector<RectInfo> rects;
+    m_session.GetMtObjectsForView(points, lines, rects);
+    scene->SaveMarkerData();
+    rebuildFromObjects(points, lines, rects, false);
+    m_session.SetMtObjectsChanged(true);
+    qDebug().noquote() << "Reruvere-VID: " << m_request.host << " Device Mt Objs 2 View"
+                       << "Point " << points.size() << "Line " << lines.size() << "Rect " << rects.size();
+    scene->RestoreMarkerData();
+    qDebug().noquote() << "Reruvere-VID: RestoreMarkerData ";
+}
+
+void WOP_Control_videoPlayerContainer::slot_UpdateDevicePresetMarkers()
+{
+    // The session hands over no pending marker lists yet: nothing to take.
+}
+
+void WOP_Control_videoPlayerContainer::slot_UpdatePresetMarkers2View(int preset)
+{
+    PresetMarkers markers;
+    if (!m_session.GetPresetMarkers(preset, markers))
+        return;
+    m_session.SetMtObjectsChanged(false);
+    rebuildFromObjects(markers.vecPointInfo, markers.vecLineInfo, markers.vecRectInfo, false);
+    m_session.SetMtObjectsChanged(true);
+}
+
+QSize WOP_Control_videoPlayerContainer::mtImageSize() const
+{
+    int w = -1, h = -1;
+    m_session.GetImageSize(w, h);
+    return QSize(w, h);
+}
+
+bool WOP_Control_videoPlayerContainer::checkPass(QGraphicsSceneDraw &scene)
+{
+    std::vector<PointInfo> points, camPoints;
+    std::vector<LineInfo> lines, camLines;
+    std::vector<RectInfo> rects, camRects;
+    scene.getMeasureItems(points, lines, rects);
+    const QSize image = mtImageSize();
+    scaleItemsToImage(points, lines, rects, image.width(), image.height());
+    m_session.GetMtObjectsForView(camPoints, camLines, camRects);
+
+    const auto rebuild = [this](const char *line) {
+        qDebug().noquote() << line;
+        emit m_session.signal_UpdateTempObj2View();
+        return false;
+    };
+    bool same = true;
+    if (points.size() != camPoints.size()) {
+        same = false;
+        if (scene.hoverState() == 0)
+            return rebuild("Reruvere-VID: vecPointInfo.size() != realvecPointInfo.size()");
+    }
+    if (lines.size() != camLines.size()) {
+        same = false;
+        if (scene.hoverState() == 0)
+            return rebuild("Reruvere-VID: vecLineInfo.size() != realvecLineInfo.size()");
+    }
+    if (rects.size() != camRects.size()) {
+        same = false;
+        if (scene.hoverState() == 0)
+            return rebuild("Reruvere-VID: vecRectInfo.size() != realvecRectInfo.size()");
+    }
+    for (const PointInfo &p : points) {
+        bool found = false;
+        for (const PointInfo &c : camPoints)
+            found = found || sameSpot(p, c);
+        if (!found) {
+            if (scene.hoverState() == 0)
+                return rebuild("Reruvere-VID: Do not Find Draw Point : Ready UpdateTempObj2View");
+            same = false;
+        }
+    }
+    for (const LineInfo &l : lines) {
+        bool found = false;
+        for (const LineInfo &c : camLines)
+            found = found || sameLine(l, c);
+        if (!found) {
+            if (scene.hoverState() == 0)
+                return rebuild("Reruvere-VID: Do not Find Draw Line : Ready UpdateTempObj2View");
+            same = false;
+        }
+    }
+    for (const RectInfo &r : rects) {
+        bool found = false;
+        for (const RectInfo &c : camRects)
+            found = found || sameRect(r, c);
+        if (!found) {
+            if (scene.hoverState() == 0)
+                return rebuild("Reruvere-VID: Do not Find Draw Rect : Ready UpdateTempObj2View");
+            same = false;
+        }
+    }
+    if (scene.hoverState() == 1 && (same || !scene.isDrawing()))
+        scene.addIdleTime(300); // the scene counts idle time in refresh periods
+    return true;
+}
+
+int WOP_Control_videoPlayerContainer::dspTempUnit()
+{
+    HaiSiTcpThead *channel = m_session.GetHaiSiTcpThead();
+    if (!channel || !channel->isConnected())
+        return 0;
+    return channel->dspConfig().tempUnit();
+}
+
+void WOP_Control_videoPlayerContainer::valuePass(QGraphicsSceneDraw &scene)
+{
+    std::vector<PointInfo> points, mPoints;
+    std::vector<LineInfo> lines, mLines;
+    std::vector<RectInfo> rects, mRects;
+    scene.getMeasureItems(points, lines, rects);
+    const QSize image = mtImageSize();
+    scaleItemsToImage(points, lines, rects, image.width(), image.height());
+    for (PointInfo &p : points)
+        if (m_session.GetDevicePointInfo(p))
+            mPoints.push_back(p);
+    for (LineInfo &l : lines)
+        if (m_session.GetDeviceLineInfo(l))
+            mLines.push_back(l);
+    for (RectInfo &r : rects)
+        if (m_session.GetDeviceRectInfo(r))
+            mRects.push_back(r);
+    MT_IMG_INFO info{};
+    m_session.GetImgInfo(&info);
+    scene.updateMaxMinMarkers(info, image.width(), image.height());
+    scene.updateItemValues(mPoints, mLines, mRects, dspTempUnit());
+    if (mPoints.size() == points.size() && mLines.size() == lines.size() && mRects.size() == rects.size()) {
+        // Recorded frames carry the items as well.
+        if (RecordThread *recorder = m_aviRecorder.recorder())
+            recorder->SetMarkerInfo(mPoints, mLines, mRects);
+    }
+    WidgetOnlinePreview_GraphicsView *dialog = overlayDialog();
+    if (dialog && !dialog->isPrivateOsdHidden()) {
+        uint8_t bytes[MT_IMG_INFO::kSize];
+        info.toBytes(bytes);
+        float emissivity, background;
+        uint32_t distance;
+        std::memcpy(&emissivity, bytes + 92, 4);
+        std::memcpy(&background, bytes + 100, 4);
+        distance = uint32_t(bytes[104] | bytes[105] << 8 | bytes[106] << 16 | uint32_t(bytes[107]) << 24);
+        const QString text = QString::fromUtf8("档位数量:%1\r\n当前档位:%2\r\n辐射率:%3\r\n背景温度:%4\r\n距离:%5")
+                                 .arg(bytes[81])
+                                 .arg(bytes[80])
+                                 .arg(double(emissivity), 0, 'g', 6)
+                                 .arg(double(background), 0, 'g', 6)
+                                 .arg(double(distance) / 10.0, 0, 'g', 6);
+        dialog->setPrivateOsdText(text);
+    }
+}
+
+void WOP_Control_videoPlayerContainer::clientValues(QGraphicsSceneDraw &scene)
+{
+    if (!m_session.IsConnected() || !m_decoder.IsRawStreamMode() || !m_session.HasNewMtData())
+        return;
+    OverlayObjectCount *count = scene.objectCount();
+    if (count->points != 10) {
+        // Values are computed from the next tick on.
+        count->points = 10;
+        count->lines = 10;
+        count->rects = 10;
+    }
+}
+
+void WOP_Control_videoPlayerContainer::overlayIntoPicture()
+{
+    if (!m_window || !m_window->isWindowVisible())
+        return;
+    WidgetOnlinePreview_GraphicsView *dialog = overlayDialog();
+    if (!dialog)
+        return;
+    if (m_window->isOverlayHovered() || !m_window->isDrawingEnabled()) {
+        m_decoder.DestoryAttachImg();
+    } else if (dialog->isHidden()) {
+        m_overlayPixmap = dialog->grab();
+        if (!m_overlayPixmap.isNull()) {
+            m_overlayImage = m_overlayPixmap.toImage();
+            m_decoder.SetOverlayImage(m_overlayImage);
+        }
+    } else {
+        dialog->hide();
+    }
+}
+
+void WOP_Control_videoPlayerContainer::UpdateTempData()
+{
+    QGraphicsSceneDraw *scene = overlayScene();
+    if (!scene)
+        return;
+    const bool inStep = m_session.IsMtObjectsChanged() && m_session.isRunning();
+    if (inStep && !checkPass(*scene))
+        return;
+    if (inStep)
+        valuePass(*scene);
+    else
+        scene->clearResultFlags();
+
+    const bool connected = m_session.IsConnected();
+    m_rtsp.SetAutoReconnect(connected);
+    m_rtp.SetSessionConnected(connected);
+
+    clientValues(*scene);
+    overlayIntoPicture();
+    if (m_window)
+        m_window->setLoadingVisible(m_rtsp.IsStarted() && !m_play.IsVideoShown());
+}
+
+bool WOP_Control_videoPlayerContainer::initMtInfo(MT_IMG_INFO &info, MtObjectCount &count, QByteArray &head)
+{
+    if (!m_session.isRunning())
+        return false;
+    m_session.GetImgInfoAndCount(&info, &count);
+    uint8_t raw[108];
+    m_session.GetRealInfoHead(raw);
+    head = QByteArray(reinterpret_cast<const char *>(raw), sizeof raw);
+    QGraphicsSceneDraw *scene = overlayScene();
+    if (scene && count.valid() && !scene->objectCount()->valid()) {
+        OverlayObjectCount *mine = scene->objectCount();
+        mine->flags = count.flags;
+        mine->points = count.points;
+        mine->lines = count.lines;
+        mine->rects = count.rects;
+        qDebug().noquote() << "Reruvere-VID: " << m_request.host << " Ini : Else Mt Img Info IniOnce ";
+    }
+    return true;
+}
+
+void WOP_Control_videoPlayerContainer::measuredItems(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
+                                                     std::vector<RectInfo> &rects)
+{
+    if (QGraphicsSceneDraw *scene = overlayScene())
+        scene->getMeasuredItems(points, lines, rects);
+}
+
+void WOP_Control_videoPlayerContainer::columnNames(QList<ValueColumn> &columns)
+{
+    if (QGraphicsSceneDraw *scene = overlayScene())
+        scene->getColumnNames(columns);
+}
+
+bool WOP_Control_videoPlayerContainer::spotPairSensorPos(QPoint &first, QPoint &second, int width, int height)
+{
+    QGraphicsSceneDraw *scene = overlayScene();
+    if (!scene || !m_window)
+        return false;
+    const QSize view = m_window->playerSize();
+    if (view.width() <= 0 || view.height() <= 0)
+        return false;
+    scene->setSceneRect(0, 0, view.width(), view.height());
+    QPoint a, b;
+    if (!scene->getSpot1Spot2Pos(a, b))
+        return false;
+    const QRectF r = scene->sceneRect();
+    const auto map = [&](QPoint p) {
+        return QPoint(int((p.x() - r.x()) / r.width() * width), int((p.y() - r.y()) / r.height() * height));
+    };
+    first = map(a);
+    second = map(b);
+    return true;
+}
+
+bool WOP_Control_videoPlayerContainer::spotPairImagePos(QPoint &first, QPoint &second)
+{
+    return spotPairSensorPos(first, second, m_decoder.FrameWidth(), m_decoder.FrameHeight());
+}
+
+void WOP_Control_videoPlayerContainer::windowStatus(WindowStatus &status) const
+{
+    status.aviRecording = m_decoder.IsRecording();
+    status.event1 = m_decoder.IsMotionDetectionEnabled();
+    status.event2 = m_decoder.IsRegionalInvasionEnabled();
+    status.event3 = m_decoder.IsCrossBorderEnabled();
+    status.cruisePath = m_session.GetCurrentCruisePath();
+    status.seqRecording = m_session.IsSeqRecording();
+}

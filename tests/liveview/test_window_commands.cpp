@@ -1,0 +1,177 @@
+// The window's camera commands reach the camera simulator through the session and its
+// command channel; a stopped window sends nothing; the measurement frame follows the model.
+#include "CamSim.h"
+#include "CommandCodes.h"
+#include "LiveviewTestSupport.h"
+#include "RtspPeerProcess.h"
+
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using namespace LiveviewTest;
+
+const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
+
+QList<QJsonObject> requests(const QString &path, uint32_t code)
+{
+    QList<QJsonObject> out;
+    for (const QJsonObject &r : CamSim::records(path))
+        if (r.value("link").toString() == "command" && r.value("kind").toString() == "request"
+            && uint32_t(r.value("code").toDouble()) == code)
+            out << r;
+    return out;
+}
+
+int allRequests(const QString &path)
+{
+    int n = 0;
+    for (const QJsonObject &r : CamSim::records(path))
+        n += r.value("link").toString() == "command" && r.value("kind").toString() == "request";
+    return n;
+}
+
+QByteArray payload(const QJsonObject &r) { return QByteArray::fromHex(r.value("payload").toString().toLatin1()); }
+
+struct Row
+{
+    const char *name;
+    std::function<void(WOP_Control_videoPlayerContainer &)> call;
+    uint32_t code;
+};
+
+const QList<Row> &rows()
+{
+    using C = WOP_Control_videoPlayerContainer;
+    static const QList<Row> table{
+        {"auto focus", [](C &c) { c.slot_AutoFocus(); }, COMMAND_AUTO_FOCUS},
+        {"focus near", [](C &c) { c.slot_FocusNear(); }, COMMAND_SET_FOCUS_NEAR},
+        {"focus far", [](C &c) { c.slot_FocusFar(); }, COMMAND_SET_FOCUS_FAR},
+        {"focus stop", [](C &c) { c.slot_FocusStop(); }, COMMAND_VIRTUAL_KEYBOARD},
+        {"calibrate", [](C &c) { c.slot_foucsCalibrateCamera(); }, COMMAND_DOZERO},
+        {"video fps", [](C &c) { c.slot_sendVideoFps(15); }, COMMAND_SET_VIDEO_FRAME_RATE},
+        {"agc", [](C &c) { c.slotSetAgcModeAndHistMaxMinTemper(3, 80.0f, 10.0f); }, COMMAND_AGC_MODE},
+        {"emissivity", [](C &c) { c.SetEmissivity(0.9f); }, COMMAND_EMISSIVITY},
+        {"range", [](C &c) { c.SetStallIndex(1); }, COMMAND_SET_MT_STALL},
+        {"image mode", [](C &c) { c.SetImageMode(2); }, COMMAND_SET_AUTO_IMAGE_MODE},
+        {"palette", [](C &c) { c.setColorRule(3); }, COMMAND_SET_COLORRULE},
+        {"menu layout", [](C &c) { c.slot_GuiMenuLayout(true); }, COMMAND_GUI_LAYOUT_SET},
+        {"body threshold", [](C &c) { c.setBodyHighTemp(37.5); }, COMMAND_SET_IMAGE_ALARM_INFO},
+    };
+    return table;
+}
+
+class WindowCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!privateNetwork)
+            GTEST_SKIP() << "no network namespace (needs root)";
+        ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--no-audio"}))
+            << peer.error().toStdString();
+    }
+    void play(int spots)
+    {
+        record = dir.filePath(QString("cam%1.jsonl").arg(spots));
+        const int port = sim.startCommand(camsimArgs(record, spots));
+        ASSERT_GT(port, 0);
+        f.c.startPlay(request(peer.port(), makeDevice(0, port)));
+        ASSERT_TRUE(waitFor([&] {
+            f.liveTick();
+            return f.c.isCommandChannelCamera() && f.c.pyranoThread()->GetDevicePointCount() == spots;
+        }));
+    }
+
+    RtspPeerProcess peer;
+    QTemporaryDir dir;
+    CamSim sim;
+    QString record;
+    Fixture f{0};
+};
+
+TEST_F(WindowCommands, EachCommandReachesTheCameraAndAStoppedWindowSendsNothing)
+{
+    play(1);
+    for (const Row &r : rows()) {
+        const int before = requests(record, r.code).size();
+        r.call(f.c);
+        EXPECT_TRUE(waitFor([&] { return requests(record, r.code).size() > before; }, 20000)) << r.name;
+    }
+    // Focus stop is key 10 of the virtual keyboard.
+    const QByteArray key = payload(requests(record, COMMAND_VIRTUAL_KEYBOARD).last());
+    ASSERT_GE(key.size(), 1);
+    EXPECT_EQ(quint8(key[0]), 10);
+    // The body threshold is an upper one: the camera's "above" code.
+    const QByteArray alarm = payload(requests(record, COMMAND_SET_IMAGE_ALARM_INFO).last());
+    ASSERT_GE(alarm.size(), 16);
+    EXPECT_EQ(qFromLittleEndian<quint32>(alarm.constData()), 0u);
+    float high = 0;
+    std::memcpy(&high, alarm.constData() + 8, 4);
+    EXPECT_FLOAT_EQ(high, 37.5f);
+
+    f.c.StopVideo();
+    spin(200);
+    const int total = allRequests(record);
+    for (const Row &r : rows())
+        r.call(f.c);
+    f.c.setReferenceSource(true, 35.0);
+    f.c.rebootCamera();
+    f.c.setHeating(true);
+    spin(500);
+    EXPECT_EQ(allRequests(record), total);
+}
+
+TEST_F(WindowCommands, ReferenceSourceNeedsACameraSpot)
+{
+    play(0);
+    f.c.setReferenceSource(true, 35.0);
+    spin(500);
+    EXPECT_TRUE(requests(record, COMMAND_SET_POINT).isEmpty());
+    EXPECT_TRUE(requests(record, COMMAND_SET_MT_PARA_SAVE).isEmpty());
+    f.c.StopVideo();
+    sim.stop();
+
+    play(2);
+    f.c.setReferenceSource(true, 35.0);
+    ASSERT_TRUE(waitFor([&] { return !requests(record, COMMAND_SET_MT_PARA_SAVE).isEmpty(); }));
+    const QList<QJsonObject> points = requests(record, COMMAND_SET_POINT);
+    ASSERT_EQ(points.size(), 1);
+    EXPECT_EQ(quint8(payload(points.first())[0]), 1); // the last spot: index n - 1
+    EXPECT_DOUBLE_EQ(f.c.referenceTemp(), 35.0);
+    f.c.StopVideo();
+}
+
+TEST(WindowFrameSize, TheModelDecidesTheMeasurementFrame)
+{
+    struct Case
+    {
+        const char *model;
+        QSize video;
+        QSize frame;
+    };
+    const Case cases[] = {{"IR-tor3-A", {720, 576}, {384, 288}},
+                          {"tor6", {1280, 720}, {640, 480}},
+                          {"TOR3", {720, 576}, {720, 576}}, // the test is case-sensitive
+                          {"", {320, 240}, {320, 240}}};
+    for (const Case &c : cases) {
+        Fixture f(0);
+        ConnectParams p = request(554, makeDevice(0, 1, c.model));
+        p.streamUrl = "not a url"; // keeps the device record, starts nothing
+        f.c.startPlay(p);
+        f.c.ResetWidthHeightScale(c.video.width(), c.video.height());
+        int w = 0, h = 0;
+        f.c.frameSize(w, h);
+        EXPECT_EQ(QSize(w, h), c.frame) << c.model;
+        ASSERT_FALSE(f.window.fits.isEmpty());
+        EXPECT_EQ(f.window.fits.last(), c.frame) << c.model;
+    }
+}
+
+} // namespace

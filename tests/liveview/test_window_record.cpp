@@ -1,0 +1,275 @@
+// Pictures and recordings of a playing window, judged by ffprobe and the JPEG reader:
+// snapshot by capture mode, AVI and MP4 by recording mode with wall-clock length, distinct
+// files for two windows, alarm recordings with their budget, the weekly schedule, and a
+// stop of play that ends the window's recordings.
+#include "CamSim.h"
+#include "DebugExeParams.h"
+#include "LiveviewTestSupport.h"
+#include "MediaProbe.h"
+#include "ProgramSettings.h"
+#include "RtspPeerProcess.h"
+#include "SeqFileFormat.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace LiveviewTest;
+
+const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
+
+double durationOf(const QString &path)
+{
+    const QJsonObject probe = MediaProbe::Probe(path);
+    const double stream = MediaProbe::Stream(probe, "video").value("duration").toString().toDouble();
+    if (stream > 0)
+        return stream;
+    return probe.value("format").toObject().value("duration").toString().toDouble();
+}
+
+QStringList filesIn(const QString &folder, const QString &pattern)
+{
+    QStringList out;
+    QDir d(folder);
+    for (const QString &name : d.entryList({pattern}, QDir::Files, QDir::Name))
+        out << d.filePath(name);
+    for (const QString &sub : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        out += filesIn(d.filePath(sub), pattern);
+    return out;
+}
+
+struct SettingsGuard
+{
+    int32_t capture = captureMode, recording = recordingMode, delay = RecordDelayTime;
+    QString img = defaultImgPath, video = defaultVideoPath, seq = defaultSeqPath, alarm = alarmCaptureDir;
+    QString scheduled = ScheduledRecordingDir;
+    ~SettingsGuard()
+    {
+        captureMode = capture;
+        recordingMode = recording;
+        RecordDelayTime = delay;
+        defaultImgPath = img;
+        defaultVideoPath = video;
+        defaultSeqPath = seq;
+        alarmCaptureDir = alarm;
+        ScheduledRecordingDir = scheduled;
+    }
+};
+
+class WindowRecord : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!privateNetwork)
+            GTEST_SKIP() << "no network namespace (needs root)";
+        defaultImgPath = dir.filePath("pics") + "/";
+        defaultVideoPath = dir.filePath("video") + "/";
+        defaultSeqPath = dir.filePath("seq") + "/";
+        alarmCaptureDir = dir.filePath("alarm") + "/";
+        ScheduledRecordingDir = dir.filePath("scheduled");
+        for (const char *sub : {"pics", "video", "seq", "alarm", "scheduled"})
+            QDir().mkpath(dir.filePath(sub));
+        ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--width", "640", "--height", "480",
+                                "--fps", "25", "--no-audio"}))
+            << peer.error().toStdString();
+        commandPort = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl")));
+        ASSERT_GT(commandPort, 0);
+    }
+    void play(Fixture &f)
+    {
+        f.c.startPlay(request(peer.port(), makeDevice(0, commandPort)));
+        ASSERT_TRUE(f.waitForPicture());
+        ASSERT_TRUE(waitFor([&] { return f.c.isDeviceConnected(); }));
+    }
+
+    SettingsGuard guard;
+    QTemporaryDir dir;
+    RtspPeerProcess peer;
+    CamSim sim;
+    int commandPort = 0;
+};
+
+TEST_F(WindowRecord, SnapshotByCaptureMode)
+{
+    Fixture f(0);
+    play(f);
+    QSignalSpy history(&f.c, &WOP_Control_videoPlayerContainer::signalAdd2History);
+
+    captureMode = 7;
+    f.c.ScreenShotOnce();
+    spin(500);
+    EXPECT_TRUE(filesIn(defaultImgPath, "*.jpg").isEmpty());
+    EXPECT_EQ(history.count(), 0);
+
+    captureMode = 0;
+    f.c.ScreenShotOnce();
+    ASSERT_TRUE(waitFor([&] { return history.count() == 1; }));
+    const QString path = history.first().first().toString();
+    EXPECT_EQ(filesIn(defaultImgPath, "*.jpg"), QStringList{path});
+    QImageReader reader(path);
+    EXPECT_EQ(reader.format(), "jpeg");
+    EXPECT_EQ(reader.size(), QSize(640, 480));
+    spin(300);
+    EXPECT_EQ(history.count(), 1);
+    f.c.StopVideo();
+}
+
+TEST_F(WindowRecord, RecordingModesGiveFilesOfWallClockLength)
+{
+    struct Case
+    {
+        int mode;
+        const char *pattern;
+    };
+    for (const Case &c : {Case{0, "*.avi"}, Case{2, "*.mp4"}}) {
+        Fixture f(0);
+        play(f);
+        QSignalSpy history(&f.c, &WOP_Control_videoPlayerContainer::signalAdd2History);
+        recordingMode = c.mode;
+        QElapsedTimer wall;
+        wall.start();
+        f.c.StartRecording();
+        ASSERT_TRUE(waitFor([&] { return f.c.IsRecording(); })) << c.mode;
+        spin(3000);
+        f.c.StopRecording();
+        const double seconds = wall.elapsed() / 1000.0;
+        ASSERT_TRUE(waitFor([&] { return !f.c.IsRecording() && !filesIn(defaultVideoPath, c.pattern).isEmpty(); }))
+            << c.mode;
+        const QStringList files = filesIn(defaultVideoPath, c.pattern);
+        ASSERT_EQ(files.size(), 1) << c.mode;
+        ASSERT_TRUE(waitFor([&] { return history.count() >= 1; }, 20000)) << c.mode;
+        EXPECT_NEAR(durationOf(files.first()), seconds, 1.0) << c.mode << " " << files.first().toStdString();
+        f.c.StopVideo();
+    }
+    // A mode that is no recording records nothing.
+    Fixture f(0);
+    play(f);
+    recordingMode = 5;
+    f.c.StartRecording();
+    spin(300);
+    EXPECT_FALSE(f.c.IsRecording());
+    f.c.StopVideo();
+}
+
+TEST_F(WindowRecord, TwoWindowsInOneSecondGetDistinctFiles)
+{
+    Fixture a(0), b(1);
+    play(a);
+    play(b);
+    recordingMode = 0;
+    a.c.StartRecording();
+    b.c.StartRecording();
+    ASSERT_TRUE(waitFor([&] { return a.c.IsRecording() && b.c.IsRecording(); }));
+    a.c.streamStats().zero();
+    b.c.streamStats().zero();
+    ASSERT_TRUE(waitFor([&] {
+        return a.c.streamStats().videoFrameCount.load() >= 25 && b.c.streamStats().videoFrameCount.load() >= 25;
+    }));
+    // Stopping play ends a window's recording: no file goes on with another camera.
+    a.c.StopVideo();
+    b.c.StopVideo();
+    EXPECT_FALSE(a.c.IsRecording());
+    EXPECT_FALSE(b.c.IsRecording());
+    ASSERT_TRUE(waitFor([&] { return filesIn(defaultVideoPath, "*.avi").size() == 2; }));
+    for (const QString &f : filesIn(defaultVideoPath, "*.avi"))
+        EXPECT_GT(durationOf(f), 0.5) << f.toStdString();
+}
+
+TEST_F(WindowRecord, AlarmRecordingsRunTheirBudget)
+{
+    Fixture f(0);
+    play(f);
+    RecordDelayTime = 2;
+    QElapsedTimer wall;
+    wall.start();
+    f.c.StartRecording_Alarm(0, 1);
+    ASSERT_TRUE(waitFor([&] { return f.c.IsRecording(); }));
+    spin(1500);
+    f.c.StartRecording_Alarm(0, 1); // the same item again: a fresh budget
+    f.c.StartRecording_Alarm(1, 0); // another item meanwhile: dropped
+    ASSERT_TRUE(waitFor([&] { return !f.c.IsRecording(); }, 30000));
+    const double seconds = wall.elapsed() / 1000.0;
+    const QStringList files = filesIn(alarmCaptureDir, "*.avi");
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().contains("/127.0.0.1-Video/")) << files.first().toStdString();
+    EXPECT_NEAR(durationOf(files.first()), 4.5, 1.0);
+    EXPECT_LT(seconds, 9.0);
+    f.c.StopVideo();
+}
+
+TEST_F(WindowRecord, TheWeeklyScheduleStartsAndStopsTheScheduledRecording)
+{
+    Fixture f(0);
+    PtrDeviceData device = makeDevice(0, commandPort);
+    f.c.startPlay(request(peer.port(), device));
+    ASSERT_TRUE(f.waitForPicture());
+    const QDateTime now = QDateTime::currentDateTime();
+    const int slot = (now.date().dayOfWeek() - 1) * 144 + now.time().hour() * 2 + now.time().minute() / 30;
+    device->scheduleOn = true;
+    device->scheduleRow1On = true;
+    f.c.checkScheduledRecording();
+    EXPECT_FALSE(f.c.isScheduledRecording()); // not in the schedule
+    device->weeklySchedule[slot] = 1;
+    if (slot + 1 < device->weeklySchedule.size())
+        device->weeklySchedule[slot + 1] = 1; // a half-hour turning over during the test
+    f.c.checkScheduledRecording();
+    ASSERT_TRUE(waitFor([&] { return f.c.isScheduledRecording(); }));
+    device->weeklySchedule.fill('\0');
+    f.c.checkScheduledRecording();
+    EXPECT_FALSE(f.c.isScheduledRecording());
+    // The switch off stops it at once.
+    device->weeklySchedule[slot] = 1;
+    f.c.checkScheduledRecording();
+    ASSERT_TRUE(waitFor([&] { return f.c.isScheduledRecording(); }));
+    f.c.slotEnableScheduledRecording(false);
+    EXPECT_FALSE(f.c.isScheduledRecording());
+    EXPECT_FALSE(device->scheduleOn);
+    const QStringList files = filesIn(ScheduledRecordingDir, "*.mp4");
+    ASSERT_FALSE(files.isEmpty());
+    EXPECT_TRUE(files.first().contains("/scheduled/127.0.0.1/")) << files.first().toStdString();
+    f.c.StopVideo();
+}
+
+TEST(WindowRecordSeq, RecordingMode1StartsAndStopsTheSessionsSequence)
+{
+    if (!privateNetwork)
+        GTEST_SKIP() << "no network namespace (needs root)";
+    SettingsGuard guard;
+    QTemporaryDir dir;
+    defaultSeqPath = dir.filePath("seq") + "/";
+    QDir().mkpath(defaultSeqPath);
+    RtspPeerProcess peer;
+    ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--no-audio"})) << peer.error().toStdString();
+    CamSim sim;
+    const int port = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl"), 1,
+                                                 {"--udp-raw", "100000", "--udp-raw-rate", "10"}));
+    ASSERT_GT(port, 0);
+    Fixture f(0);
+    f.c.startPlay(request(peer.port(), makeDevice(0, port)));
+    ASSERT_TRUE(waitFor([&] { return f.c.pyranoThread()->GetRawFrameCount() > 0; }));
+    recordingMode = 1;
+    f.c.StartRecording();
+    ASSERT_TRUE(waitFor([&] { return f.c.IsRecording(); }));
+    const int first = f.c.pyranoThread()->GetRawFrameCount();
+    ASSERT_TRUE(waitFor([&] { return f.c.pyranoThread()->GetRawFrameCount() >= first + 20; }));
+    f.c.StopRecording();
+    EXPECT_FALSE(f.c.IsRecording());
+    const QStringList files = filesIn(defaultSeqPath, "*.seq");
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QFileInfo(files.first()).fileName().contains("127.0.0.1")) << files.first().toStdString();
+    // Its frames need the camera's calibration block (the session's own tests check them);
+    // here the window's part: one sequence file, named by the camera, with its header.
+    EXPECT_GE(QFileInfo(files.first()).size(), qint64(SeqFileHeader::Size));
+    f.c.StopVideo();
+}
+
+} // namespace
