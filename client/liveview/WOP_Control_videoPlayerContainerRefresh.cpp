@@ -370,7 +370,7 @@ void WOP_Control_videoPlayerContainer::clientValues(QGraphicsSceneDraw &scene)
 {
     if (!m_session.IsConnected() || !m_decoder.IsRawStreamMode() || !m_session.HasNewMtData())
         return;
-    OverlayObjectCount *count = scene.objectCount();
+    MtObjectCount *count = scene.objectCount();
     if (count->points != 10) {
         // Values are computed from the next tick on.
         count->points = 10;
@@ -432,7 +432,7 @@ bool WOP_Control_videoPlayerContainer::initMtInfo(MT_IMG_INFO &info, MtObjectCou
     head = QByteArray(reinterpret_cast<const char *>(raw), sizeof raw);
     QGraphicsSceneDraw *scene = overlayScene();
     if (scene && count.valid() && !scene->objectCount()->valid()) {
-        OverlayObjectCount *mine = scene->objectCount();
+        MtObjectCount *mine = scene->objectCount();
         mine->flags = count.flags;
         mine->points = count.points;
         mine->lines = count.lines;
