@@ -1,13 +1,13 @@
 #include "VideoWindowController.h"
 
-#include "IdleVideoWindowController.h"
+#include "WOP_Control_videoPlayerContainer.h"
 #include "WidgetOnlinePreview_videoPlayerContainer.h"
 
 VideoWindowController::Factory &VideoWindowController::factory()
 {
-    // Until the session controller is registered, windows get a controller that never plays.
-    static Factory make = [](WidgetOnlinePreview_videoPlayerContainer *frame) -> VideoWindowController * {
-        return new IdleVideoWindowController(frame);
+    // Every window plays through its own session controller; tests register recording ones.
+    static Factory make = [](WidgetOnlinePreview_videoPlayerContainer *) -> VideoWindowController * {
+        return new WOP_Control_videoPlayerContainer();
     };
     return make;
 }

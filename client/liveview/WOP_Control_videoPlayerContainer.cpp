@@ -1,6 +1,8 @@
 // Construction, wiring and the small getters of the window session controller.
 #include "WOP_Control_videoPlayerContainer.h"
 
+#include "WidgetOnlinePreview_videoPlayerContainer.h"
+
 #include "OpenglWidgetEx.h"
 #include "QGraphicsSceneDraw.h"
 #include "VideoWindowView.h"
@@ -170,6 +172,22 @@ int WOP_Control_videoPlayerContainer::commandPort() const
 bool WOP_Control_videoPlayerContainer::isPlayingDevice(const QString &url) const
 {
     return m_rtsp.IsStarted() && m_rtsp.connectParams().streamUrl == url;
+}
+
+void WOP_Control_videoPlayerContainer::setVideoWindow(WidgetOnlinePreview_videoPlayerContainer *frame)
+{
+    setVideoWindow(static_cast<VideoWindowView *>(frame));
+}
+
+QSize WOP_Control_videoPlayerContainer::frameSize() const
+{
+    return QSize(m_frameWidth, m_frameHeight);
+}
+
+// A visible-light window's face boxes go to its infrared partner's camera session.
+void WOP_Control_videoPlayerContainer::setFaceCameraOption(PyranoThread *partner)
+{
+    m_session.halvoCamera().SetOption(partner);
 }
 
 void WOP_Control_videoPlayerContainer::frameSize(int &width, int &height) const

@@ -25,6 +25,7 @@
 #include "StreamStats.h"
 #include "WindowDecoderSession.h"
 #include "WindowSessionDecoder.h"
+#include "VideoWindowController.h"
 #include "WindowTiming.h"
 
 #include <QAbstractSocket>
@@ -60,7 +61,10 @@ struct WindowStatus
     bool seqRecording = false;
 };
 
-class WOP_Control_videoPlayerContainer : public QObject, public DecoderContainer, public OverlayContainer
+class WOP_Control_videoPlayerContainer : public QObject,
+                                         public DecoderContainer,
+                                         public OverlayContainer,
+                                         public VideoWindowController
 {
     Q_OBJECT
 public:
@@ -78,8 +82,19 @@ public:
 
     // Binding.
     void setVideoWindow(VideoWindowView *window);
+    // The live view's window frame: it is the controller's view.
+    void setVideoWindow(WidgetOnlinePreview_videoPlayerContainer *frame) override;
+    QObject *object() override { return this; }
+    OverlayContainer *overlayContainer() override { return this; }
+    QSize frameSize() const override;
+    void setTileMapPos(float a1, float b1, float a2, float b2, bool enable) override
+    {
+        setTileMapPos(a1, b1, a2, b2, static_cast<unsigned char>(enable ? 1 : 0));
+    }
+    void setFaceCameraOption(PyranoThread *session) override;
+    void AutoSaveDataFlow(bool on) override { m_session.SetAutoSaveDataFlow(on); }
     VideoWindowView *videoWindow() const { return m_window; }
-    void attachVideoTile();
+    void attachVideoTile() override;
 
     // Play.
     void startPlay(const ConnectParams &params);
@@ -94,7 +109,7 @@ public:
     QString rtspUrl() const { return m_request.streamUrl; }
     const ConnectParams &playRequest() const { return m_request; }
     bool isPlayingDevice(const QString &url) const;
-    bool isStreamStarted() const { return m_rtsp.IsStarted(); }
+    bool isStreamStarted() const override { return m_rtsp.IsStarted(); }
     bool isStreamConnected() const { return m_rtsp.IsConnected(); }
     bool isDeviceConnected() const override { return m_session.IsConnected(); }
     bool isCommandChannelCamera() const { return m_session.IsConnected() && m_decoder.GetDeviceKind() == 1; }
@@ -102,13 +117,13 @@ public:
     bool isSessionRunning() const { return m_session.isRunning(); }
     void frameSize(int &width, int &height) const;
     void videoSize(int &width, int &height) const;
-    RtpDecodeh264 *decoder() { return &m_decoder; }
-    PyranoThread *pyranoThread() { return &m_session; }
+    RtpDecodeh264 *decoder() override { return &m_decoder; }
+    PyranoThread *pyranoThread() override { return &m_session; }
     WidgetOnlinePreview_GraphicsView *overlayDialog() const;
     QGraphicsSceneDraw *overlayScene() const;
-    void setViewSize(int width, int height) { m_decoder.SetVideoSize(width, height); }
-    void setRtpLocalPort(int port) { m_rtp.localPort = uint16_t(port); }
-    void setPairedDecoder(RtpDecodeh264 *other);
+    void setViewSize(int width, int height) override { m_decoder.SetVideoSize(width, height); }
+    void setRtpLocalPort(int port) override { m_rtp.localPort = uint16_t(port); }
+    void setPairedDecoder(RtpDecodeh264 *other) override;
     void resetVideoScale();
     int lastBasePort() const { return m_lastBasePort; }
 
@@ -123,7 +138,7 @@ public:
 
     // Statistics and channel text.
     StreamStats &streamStats() { return m_stats; }
-    void updateChannelOsd();
+    void updateChannelOsd() override;
     QString channelText() const { return m_channelText; }
     void setChannelOsdVisible(bool on);
     bool isChannelOsdShown() const;
@@ -157,9 +172,9 @@ public:
     int reconnectTries() const { return m_reconnectTries; }
 
     // Recording.
-    bool IsRecording() const;
-    void checkScheduledRecording();
-    bool isScheduledRecording() const { return m_scheduledRecorder.IsRecording(); }
+    bool IsRecording() const override;
+    void checkScheduledRecording() override;
+    bool isScheduledRecording() const override { return m_scheduledRecorder.IsRecording(); }
     void captureHumanImage() { m_session.CaptureHumanImage(); }
     void captureHumanVideo() { m_session.CaptureHumanVideo(); }
 
@@ -188,13 +203,13 @@ public:
     void setHeating(bool on);
     void setBodyHighTemp(double t);
     void setReferenceSource(bool enable, double t);
-    void playImageAlarmSound() {}
+    void playImageAlarmSound() override {}
     void exportCsv(int) {}
     void saveExcel() {}
     void setTileMapPos(float a1, float b1, float a2, float b2, unsigned char mode);
-    void setTileFrameBuffering(bool on);
+    void setTileFrameBuffering(bool on) override;
     void showChannelMtDialog();
-    void tick() {}
+    void tick() override {}
     void showCorrectMtDialog() {}
     void motionDetectionAll() {}
 
@@ -237,7 +252,7 @@ public slots:
 
     void ScreenShotOnce();
     void slot_GetRawFrame() {}
-    void slot_GetRawFrame(const QString &folder);
+    void slot_GetRawFrame(const QString &folder) override;
     void StartRecording();
     void StartRecording(int kind, const QString &base);
     void StopRecording();
@@ -246,7 +261,7 @@ public slots:
     void slotEnableScheduledRecording(bool on);
     void OutputPyranoData();
 
-    void slot_AutoFocus();
+    void slot_AutoFocus() override;
     void slot_FocusNear();
     void slot_FocusFar();
     void slot_FocusStop();
@@ -270,7 +285,6 @@ public slots:
     void SetExtOpticsTemp(float) {}
     void SetExtOpticsTrans(float) {}
     void SetAllMtFlag(float emissivity, float reflTemp, float distance);
-    void AutoSaveDataFlow(bool) {}
     void debugSynchronize();
     void SaveConfig();
     void SetStallIndex(int index);

@@ -156,3 +156,18 @@ void WidgetOnlinePreview_videoPlayerContainer::resizeEvent(QResizeEvent *event)
     fitVideo(f.width(), f.height(), width(), height());
     centerLoadingLabel();
 }
+
+QSize WidgetOnlinePreview_videoPlayerContainer::playerSize() const
+{
+    return m_player->size();
+}
+
+bool WidgetOnlinePreview_videoPlayerContainer::isDrawingEnabled() const
+{
+    return m_player->isDrawingEnabled();
+}
+
+bool WidgetOnlinePreview_videoPlayerContainer::isOverlayHovered() const
+{
+    return m_player->isPointerInside();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VideoWindowView.h"
+
 #include <QRect>
 #include <QWidget>
 
@@ -12,7 +14,7 @@ class WidgetOnlinePreview_videoPlayer;
 
 // The frame of one video window: makes the window's session controller and player, keeps the
 // player fitted to the video's aspect ratio and shows the loading animation.
-class WidgetOnlinePreview_videoPlayerContainer : public QWidget
+class WidgetOnlinePreview_videoPlayerContainer : public QWidget, public VideoWindowView
 {
     Q_OBJECT
 public:
@@ -23,20 +25,25 @@ public:
     // leave the player where it is).
     static QRect fitRect(int fw, int fh, int W, int H, int zoom);
     void fitVideo(int fw, int fh, int W, int H);
-    void resetWidthHeightScale(int width, int height);
+    void resetWidthHeightScale(int width, int height) override;
     void centerLoadingLabel();
-    void setLoadingVisible(bool on);
+    void setLoadingVisible(bool on) override;
     bool isLoadingVisible() const;
 
     VideoWindowController *controller() const { return m_controller; }
     WidgetOnlinePreview_videoPlayer *videoPlayer() const { return m_player; }
     QWidget *realVideoPlayer() const { return m_realVideo; }
     OpenglWidgetEx *openGLWidget() const { return m_tile; }
-    WidgetOnlinePreview_GraphicsView *overlayDialog() const;
+    WidgetOnlinePreview_GraphicsView *overlayDialog() const override;
+    OpenglWidgetEx *videoTile() const override { return m_tile; }
+    QSize playerSize() const override;
+    bool isWindowVisible() const override { return isVisible(); }
+    bool isDrawingEnabled() const override;
+    bool isOverlayHovered() const override;
     QLabel *loadingLabel() const { return m_labelTipMovie; }
 
     void setWindowIndex(int index) { m_windowIndex = index; }
-    int windowIndex() const { return m_windowIndex; }
+    int windowIndex() const override { return m_windowIndex; }
     void setDrawingEnabled(bool on);
     void setTileMapPos(float a1, float b1, float a2, float b2, unsigned char enable);
     bool isRealVideoHidden() const;

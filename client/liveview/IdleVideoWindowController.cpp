@@ -1,3 +1,0 @@
-#include "IdleVideoWindowController.h"
-
-IdleVideoWindowController::IdleVideoWindowController(QObject *parent) : QObject(parent) {}
