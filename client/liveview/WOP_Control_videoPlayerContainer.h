@@ -26,6 +26,7 @@
 #include "WindowDecoderSession.h"
 #include "WindowSessionDecoder.h"
 #include "VideoWindowController.h"
+#include "WindowStatus.h"
 #include "WindowTiming.h"
 
 #include <QAbstractSocket>
@@ -50,16 +51,6 @@ class OpenglWidgetEx;
 // The program-wide default storage root the system configuration starts from.
 extern const char *const kDefaultStorageRoot;
 
-// What the live-view controller reads of a window every tick.
-struct WindowStatus
-{
-    bool aviRecording = false;
-    bool event1 = false;
-    bool event2 = false;
-    bool event3 = false;
-    int cruisePath = -1;
-    bool seqRecording = false;
-};
 
 class WOP_Control_videoPlayerContainer : public QObject,
                                          public DecoderContainer,

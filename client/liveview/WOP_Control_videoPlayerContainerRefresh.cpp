@@ -483,10 +483,10 @@ bool WOP_Control_videoPlayerContainer::spotPairImagePos(QPoint &first, QPoint &s
 
 void WOP_Control_videoPlayerContainer::windowStatus(WindowStatus &status) const
 {
-    status.aviRecording = m_decoder.IsRecording();
-    status.event1 = m_decoder.IsMotionDetectionEnabled();
-    status.event2 = m_decoder.IsRegionalInvasionEnabled();
-    status.event3 = m_decoder.IsCrossBorderEnabled();
+    status.recording = m_decoder.IsRecording();
+    status.motionDetection = m_decoder.IsMotionDetectionEnabled();
+    status.regionalInvasion = m_decoder.IsRegionalInvasionEnabled();
+    status.crossBorder = m_decoder.IsCrossBorderEnabled();
     status.cruisePath = m_session.GetCurrentCruisePath();
     status.seqRecording = m_session.IsSeqRecording();
 }

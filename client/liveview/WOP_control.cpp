@@ -6,16 +6,16 @@
 #include "WidgetOnlinePreview_Center.h"
 #include "WidgetOnlinePreview_ControlArea.h"
 #include "WidgetOnlinePreview_DeviceList.h"
+#include "WidgetOnlinePreview_DeviceListItem.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
 #include "WidgetOnlinePreview_Log.h"
-#include "WidgetOnlinePreview_PTZcontrol.h"
-#include "WidgetOnlinePreview_OnvifControl.h"
 #include "WidgetOnlinePreview_ProArea.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 #include "WidgetOnlinePreview_multiVideo.h"
 #include "WidgetOnlinePreview_singleVideo.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
+#include <QMetaObject>
 #include <QTimer>
 
 WOP_control::WOP_control(QObject *parent)
@@ -52,7 +52,7 @@ WidgetOnlinePreview_singleVideo *WOP_control::window(int index) const
 
 WOP_Control_videoPlayerContainer *WOP_control::controllerOf(WidgetOnlinePreview_singleVideo *w) const
 {
-    return w ? w->GetControl() : nullptr;
+    return w ? dynamic_cast<WOP_Control_videoPlayerContainer *>(w->controller()) : nullptr;
 }
 
 WOP_Control_videoPlayerContainer *WOP_control::activeController() const
@@ -69,28 +69,38 @@ WOP_Control_videoPlayerContainer *WOP_control::startedActiveController() const
 void WOP_control::initConnections()
 {
     if (m_controlArea) {
-        if (QAbstractButton *refresh = m_controlArea->refreshButton())
+        if (QPushButton *refresh = m_controlArea->refreshButton())
             connect(refresh, &QAbstractButton::clicked, this, &WOP_control::refreshDeviceList);
         if (WidgetOnlinePreview_DeviceList *list = m_controlArea->deviceList()) {
             connect(list, &WidgetOnlinePreview_DeviceList::playDevice, this, &WOP_control::playDevice);
             connect(list, &WidgetOnlinePreview_DeviceList::playDeviceToWnd, this, &WOP_control::playDeviceToWnd);
         }
-        if (WidgetOnlinePreview_PTZcontrol *ptz = m_controlArea->ptzPanel()) {
-            using P = WidgetOnlinePreview_PTZcontrol;
-            connect(ptz, &P::signalUpdateCruise2Device, this, &WOP_control::slot_UpdateCruise2Device);
-            connect(ptz, &P::signal_DoCrusiePath, this, &WOP_control::slot_DoCrusiePath);
-            connect(ptz, &P::signalPTZMove_Onvif, this, qOverload<PTZ_Move>(&WOP_control::MovePTZ));
-            connect(ptz, &P::signalPtzSpeedChanged, this, &WOP_control::SetPTZSpeed);
-            connect(ptz, &P::signalPTZMove_PD, this, qOverload<PTZ_Move, int, int>(&WOP_control::MovePTZ));
-            connect(ptz, &P::signalSetBaud, this, &WOP_control::SetBaud);
-            connect(ptz, &P::signal_Preset_PD, this, &WOP_control::Do_Preset_PD);
-            connect(ptz, &P::signal_Preset_Onvif, this, &WOP_control::Do_Preset_Onvif);
-            connect(ptz, &P::signal_PtzMove_Tarvik, this, &WOP_control::slot_PtzMove_Tarvik);
-            connect(ptz, &P::signal_Preset_Tarvik, this, &WOP_control::slot_Preset_Tarvik);
-            connect(ptz, &P::signal_EnableCruisePath, this, &WOP_control::slot_EnableCruisePath);
-            connect(ptz, &P::signal_FocusAuto, this, &WOP_control::slot_FocusAuto);
+        // The PTZ panel is reached by its signal names: its page plugs in a panel of its own.
+        if (QObject *ptz = m_controlArea->ptzPanel()) {
+            const struct
+            {
+                const char *signal;
+                const char *slot;
+            } routes[] = {
+                {SIGNAL(signalUpdateCruise2Device()), SLOT(slot_UpdateCruise2Device())},
+                {SIGNAL(signal_DoCrusiePath(int)), SLOT(slot_DoCrusiePath(int))},
+                {SIGNAL(signalPTZMove_Onvif(PTZ_Move)), SLOT(MovePTZ(PTZ_Move))},
+                {SIGNAL(signalPtzSpeedChanged(int)), SLOT(SetPTZSpeed(int))},
+                {SIGNAL(signalPTZMove_PD(PTZ_Move,int,int)), SLOT(MovePTZ(PTZ_Move,int,int))},
+                {SIGNAL(signalSetBaud(int)), SLOT(SetBaud(int))},
+                {SIGNAL(signal_Preset_PD(PTZ_Move,int,int)), SLOT(Do_Preset_PD(PTZ_Move,int,int))},
+                {SIGNAL(signal_Preset_Onvif(PTZ_Move,int,int)), SLOT(Do_Preset_Onvif(PTZ_Move,int,int))},
+                {SIGNAL(signal_PtzMove_Tarvik(PTZ_Move,int,int)), SLOT(slot_PtzMove_Tarvik(PTZ_Move,int,int))},
+                {SIGNAL(signal_Preset_Tarvik(PTZ_Move,int,int)), SLOT(slot_Preset_Tarvik(PTZ_Move,int,int))},
+                {SIGNAL(signal_EnableCruisePath(int,bool)), SLOT(slot_EnableCruisePath(int,bool))},
+                {SIGNAL(signal_FocusAuto()), SLOT(slot_FocusAuto())},
+            };
+            for (const auto &r : routes)
+                if (ptz->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(r.signal + 1)) >= 0)
+                    connect(ptz, r.signal, this, r.slot);
         }
-        if (WidgetOnlinePreview_ThermalControl *t = m_controlArea->thermalPanel()) {
+        auto *t = qobject_cast<WidgetOnlinePreview_ThermalControl *>(m_controlArea->thermalPanel());
+        if (t) {
             using T = WidgetOnlinePreview_ThermalControl;
             connect(t, &T::signal_FocusNear, this, &WOP_control::slot_FocusNear);
             connect(t, &T::signal_FocusAuto, this, &WOP_control::slot_FocusAuto);
@@ -171,12 +181,12 @@ void WOP_control::initConnections()
         return;
     connect(m_grid, &WidgetOnlinePreview_multiVideo::signalAdd2History, this, &WOP_control::slot_Add2FileHistory);
     connect(m_grid, &WidgetOnlinePreview_multiVideo::activeVideoChanged, this, &WOP_control::slot_activeVideoChanged);
-    WidgetOnlinePreview_Log *log = m_controlArea ? m_controlArea->logPanel() : nullptr;
+    auto *log = m_controlArea ? qobject_cast<WidgetOnlinePreview_Log *>(m_controlArea->logPanel()) : nullptr;
     for (int i = 0; i < 4; ++i) {
         WOP_Control_videoPlayerContainer *k = controllerOf(window(i));
         if (!k)
             continue;
-        k->setWindowIndex(i);
+        k->setSessionWindowIndex(i);
         if (log)
             connect(k, &WOP_Control_videoPlayerContainer::logMsg, log, &WidgetOnlinePreview_Log::slot_logMsg);
         if (m_toolBar && k->overlayDialog())
@@ -194,10 +204,10 @@ void WOP_control::setManagedDevices(const DeviceMap &devices)
 {
     m_devices = devices;
     if (m_controlArea) {
-        if (WidgetOnlinePreview_PTZcontrol *ptz = m_controlArea->ptzPanel())
-            ptz->SetDeviceDataMap(m_devices);
-        if (WidgetOnlinePreview_OnvifControl *onvif = m_controlArea->onvifPanel())
-            onvif->SetDeviceDataMap(m_devices);
+        for (QObject *panel : {static_cast<QObject *>(m_controlArea->ptzPanel()),
+                               static_cast<QObject *>(m_controlArea->onvifPanel())})
+            if (panel)
+                QMetaObject::invokeMethod(panel, "SetDeviceDataMap", Q_ARG(DeviceMap, m_devices));
     }
 }
 
@@ -231,7 +241,7 @@ void WOP_control::GetAllMtThread(QVector<QThread *> &threads)
     threads.clear();
     for (int i = 0; i < 4; ++i) {
         WOP_Control_videoPlayerContainer *k = controllerOf(window(i));
-        threads.append(k ? k->sessionThread() : nullptr);
+        threads.append(k ? static_cast<QThread *>(k->pyranoThread()) : nullptr);
     }
 }
 
@@ -284,7 +294,9 @@ void WOP_control::slot_activeVideoChanged()
         return;
     WOP_Control_videoPlayerContainer *k = activeController();
     QString note;
-    if (k && k->imageNote(note) && !note.isEmpty())
+    if (k)
+        k->imageNote(note);
+    if (!note.isEmpty())
         m_proArea->setActiveDevice(note);
     else
         m_proArea->hideNotesTable();
@@ -343,13 +355,13 @@ void WOP_control::sendToAllCommandChannels(const char *data, int length)
 void WOP_control::MotionDetection()
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->motionDetection();
+        k->motionDetectionAll();
 }
 
 void WOP_control::showWidget_DialogCorrectMt()
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->showDialogCorrectMt();
+        k->showCorrectMtDialog();
 }
 
 void WOP_control::ConfigPedestrianRecognition() {}

@@ -2,6 +2,7 @@
 
 #include "CDeviceData.h"
 #include "DummyDeleteOldPic.h"
+#include "MtRecords.h"
 #include "ObjectDeleteOldPic.h"
 #include "PtzMove.h"
 
@@ -209,7 +210,8 @@ private:
     void stopWindow(WidgetOnlinePreview_singleVideo *w, bool clearHistory);
     void setPalette(int index);
     void correctPair(int first, int second, bool storePoints, bool sendToCamera);
-    void refreshThermalPanel(WOP_Control_videoPlayerContainer *k, const QString &ip, int unit);
+    void refreshThermalPanel(WOP_Control_videoPlayerContainer *k, const MT_IMG_INFO &info, const QByteArray &stallLens,
+                             int unit);
 
     DeviceMap m_devices;
     float m_ptzSpeed = 0.5f;

@@ -5,7 +5,9 @@
 #include "ProgramSettings.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WidgetOnlinePreview_multiVideo.h"
+#include "WidgetOnlinePreview_GraphicsView.h"
 #include "WidgetOnlinePreview_singleVideo.h"
+#include "WidgetOnlinePreview_videoPlayerContainer.h"
 
 #include <QDebug>
 #include <QPointF>
@@ -168,7 +170,7 @@ void WOP_control::slot_ManualRuler(float max, float min)
     if (!k)
         return;
     k->slotSetAgcModeAndHistMaxMinTemper(3, max, min);
-    w->MoveRangeHandles(max, min);
+    w->DirectUpdateHandle(max, min);
 }
 
 void WOP_control::slot_AutoRuler(float max, float min)
@@ -260,14 +262,16 @@ void WOP_control::slot_RealTimeDaw(bool on)
 {
     for (int i = 0; i < 4; ++i)
         if (WidgetOnlinePreview_singleVideo *w = window(i))
-            w->setDrawingEnabled(on);
+            if (WidgetOnlinePreview_videoPlayerContainer *frame = w->GetContainer())
+                frame->setDrawingEnabled(on);
 }
 
 void WOP_control::slot_ShowDebugOSD(bool on)
 {
     for (int i = 0; i < 4; ++i)
         if (WOP_Control_videoPlayerContainer *k = controllerOf(window(i)))
-            k->setPrivateOsdVisible(on);
+            if (WidgetOnlinePreview_GraphicsView *overlay = k->overlayDialog())
+                overlay->setPrivateOsdVisible(on);
 }
 
 void WOP_control::slot_RebootAll()
@@ -320,7 +324,7 @@ void WOP_control::slot_EnableAiMt(bool on)
     for (int i = 0; i < 4; ++i) {
         WOP_Control_videoPlayerContainer *k = controllerOf(window(i));
         if (k && k->isSessionRunning())
-            k->enableAiMt(on);
+            k->EnableAiMt(on);
     }
 }
 
@@ -398,20 +402,20 @@ void WOP_control::correctPair(int first, int second, bool storePoints, bool send
     WOP_Control_videoPlayerContainer *b = controllerOf(wb);
     if (!a || !b || !a->isStreamStarted() || !b->isStreamStarted())
         return;
-    QPointF a1, a2, b1, b2;
+    QPoint a1, a2, b1, b2;
     if (!a->spotPairImagePos(a1, a2) || !b->spotPairImagePos(b1, b2))
         return;
     LinearMap m;
     if (!pairMap(a1, a2, b1, b2, m))
         return;
-    wa->setTileMapPos(1, 0, 1, 0, 0);
-    wb->setTileMapPos(m.sx, m.ox, m.sy, m.oy, 1);
+    wa->SetTileMapPos(1, 0, 1, 0, false);
+    wb->SetTileMapPos(float(m.sx), float(m.ox), float(m.sy), float(m.oy), true);
     if (storePoints) {
         s_wnd1Enable = true;
-        wnd1Pt0x = qRound(b1.x());
-        wnd1Pt0y = qRound(b1.y());
-        wnd1Pt1x = qRound(b2.x());
-        wnd1Pt1y = qRound(b2.y());
+        wnd1Pt0x = b1.x();
+        wnd1Pt0y = b1.y();
+        wnd1Pt1x = b2.x();
+        wnd1Pt1y = b2.y();
         s_wnd1a1 = m.sx;
         s_wnd1b1 = m.ox;
         s_wnd1a2 = m.sy;
@@ -426,7 +430,7 @@ void WOP_control::correctPair(int first, int second, bool storePoints, bool send
     if (!sendToCamera)
         return;
     // The camera works in 8,192 units across the visible-light picture.
-    if (!a->spotPairImagePos(a1, a2) || !b->spotPairSensorPos(b1, b2))
+    if (!a->spotPairImagePos(a1, a2) || !b->spotPairSensorPos(b1, b2, 8192, 8192))
         return;
     if (pairMap(a1, a2, b1, b2, m))
         a->setDspSenseRectRatio(float(m.sx), float(m.ox), float(m.sy), float(m.oy));

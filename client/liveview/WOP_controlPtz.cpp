@@ -43,9 +43,8 @@ void WOP_control::Do_Preset_PD(PTZ_Move move, int address, int preset)
 
 void WOP_control::Do_Preset_Onvif(PTZ_Move move, int address, int preset)
 {
-    (void)address;
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->runPtzAsync(move, preset);
+        k->runPtzAsync(move, address, preset);
 }
 
 void WOP_control::slot_Preset_Tarvik(PTZ_Move move, int address, int preset)

@@ -7,14 +7,18 @@
 #include "TempGraphicView.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WidgetOnlinePreview_ControlArea.h"
-#include "WidgetOnlinePreview_OnvifControl.h"
-#include "WidgetOnlinePreview_PTZcontrol.h"
+#include "MtStallLensInfo.h"
+#include "WidgetOnlinePreview_Center.h"
 #include "WidgetOnlinePreview_ProArea.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 #include "WidgetOnlinePreview_multiVideo.h"
 #include "WidgetOnlinePreview_singleVideo.h"
 
+#include <QMetaObject>
+#include <QPushButton>
+
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -80,34 +84,32 @@ void WOP_control::SlotUpdateMt2Gui()
         m_proArea->setDeviceName(ip);
 
     MtObjectCount counts;
-    QByteArray imageInfo;
-    QByteArray stallLens(108, '\0');
-    const bool answered = k && k->initMtInfo(imageInfo, counts, stallLens);
+    MT_IMG_INFO info{};
+    QByteArray stallLens(int(MT_STALL_LENS_INFO::kSize), '\0');
+    const bool answered = k && k->initMtInfo(info, counts, stallLens);
     const bool changedOrRaw = k && (k->isMtObjectsChanged() || k->isRawStreamMode());
     if (m_proArea) {
         if (answered && changedOrRaw) {
-            m_proArea->updateParameterTable(imageInfo, counts, unit);
-            m_proArea->setReferenceSourceTemp(k->referenceTemp());
+            m_proArea->updateParameterTable(info, counts, unit);
+            m_proArea->setReferenceSourceTemp(float(k->referenceTemp()));
         } else {
             m_proArea->hideParameterTable();
         }
     }
 
-    QList<PointInfo> spots;
-    QList<LineInfo> lines;
-    QList<RectInfo> boxes;
+    std::vector<PointInfo> spots;
+    std::vector<LineInfo> lines;
+    std::vector<RectInfo> boxes;
     if (k)
         k->measuredItems(spots, lines, boxes);
-    const int index = w ? w->GetWindowIndex() : 0;
+    const PointInfoList spotList(spots.begin(), spots.end());
+    const LineInfoList lineList(lines.begin(), lines.end());
+    const RectInfoList boxList(boxes.begin(), boxes.end());
     if (m_proArea) {
-        if (changedOrRaw) {
-            int mode = 0;
-            float high = 0.0f, low = 0.0f;
-            k->globalAlarm(mode, high, low);
-            m_proArea->updateTemperatureTableGlobal(index, imageInfo, spots, lines, boxes, mode, high, low, unit);
-        } else {
-            m_proArea->updateTemperatureTable(index, spots, lines, boxes, unit);
-        }
+        if (changedOrRaw)
+            m_proArea->updateTemperatureTableGlobal(info, spotList, lineList, boxList, unit);
+        else
+            m_proArea->updateTemperatureTable(spotList, lineList, boxList, unit);
     }
 
     if (m_grid) {
@@ -115,19 +117,25 @@ void WOP_control::SlotUpdateMt2Gui()
         m_grid->UpdateRecordingStates();
         m_grid->SetMeasureConnected(connected);
     }
-    if (m_proArea && m_proArea->curve() && k)
-        m_proArea->curve()->updateSeries(index, k->columnNames(), unit);
+    if (m_toolBar && m_toolBar->chartView() && w) {
+        QList<ValueColumn> columns;
+        if (k)
+            k->columnNames(columns);
+        m_toolBar->chartView()->updateSeries(w->GetWindowIndex(), columns, unit);
+    }
 
-    WidgetOnlinePreview_PTZcontrol *ptz = m_controlArea ? m_controlArea->ptzPanel() : nullptr;
-    WidgetOnlinePreview_ThermalControl *thermal = m_controlArea ? m_controlArea->thermalPanel() : nullptr;
+    QWidget *ptz = m_controlArea ? m_controlArea->ptzPanel() : nullptr;
+    auto *thermal = m_controlArea ? qobject_cast<WidgetOnlinePreview_ThermalControl *>(m_controlArea->thermalPanel())
+                                  : nullptr;
     if (started) {
         if (ptz) {
             ptz->setEnabled(true);
-            ptz->UpdatePtzInfo(ip, k->session());
+            QMetaObject::invokeMethod(ptz, "UpdatePtzInfo", Q_ARG(QString, ip),
+                                      Q_ARG(QObject *, k->pyranoThread()));
         }
-        if (thermal && connected)
-            refreshThermalPanel(k, ip, unit);
-        else if (thermal) {
+        if (thermal && connected) {
+            refreshThermalPanel(k, info, stallLens, unit);
+        } else if (thermal) {
             thermal->setEnabled(false);
             thermal->resetState();
         }
@@ -141,32 +149,35 @@ void WOP_control::SlotUpdateMt2Gui()
     }
 
     if (m_controlArea) {
+        QWidget *onvif = m_controlArea->onvifPanel();
         if (connected) {
-            m_controlArea->setThermalButtonVisible(true);
+            m_controlArea->thermalButton()->show();
             if (thermal)
                 thermal->showIfNotHidden();
-            m_controlArea->setOnvifButtonVisible(false);
-            if (WidgetOnlinePreview_OnvifControl *onvif = m_controlArea->onvifPanel())
+            m_controlArea->onvifButton()->hide();
+            if (onvif)
                 onvif->hide();
         } else {
-            m_controlArea->setThermalButtonVisible(false);
+            m_controlArea->thermalButton()->hide();
             if (thermal)
                 thermal->hide();
-            WidgetOnlinePreview_OnvifControl *onvif = m_controlArea->onvifPanel();
-            m_controlArea->setOnvifButtonVisible(started);
+            m_controlArea->onvifButton()->setVisible(started);
             if (onvif && started) {
-                onvif->ShowIfAllowed();
-                onvif->SetDeviceIp(ip);
+                QMetaObject::invokeMethod(onvif, "ShowIfAllowed");
+                QMetaObject::invokeMethod(onvif, "SetDeviceIp", Q_ARG(QString, ip));
             } else if (onvif) {
                 onvif->hide();
             }
         }
         if (ptz)
-            ptz->SetDeviceConnected(connected ? 1 : 0);
+            QMetaObject::invokeMethod(ptz, "SetDeviceConnected", Q_ARG(int, connected ? 1 : 0));
     }
 
     if (m_proArea) {
-        m_proArea->updateTaskTable(k ? k->windowStatus() : WindowStatus{});
+        WindowStatus status;
+        if (k)
+            k->windowStatus(status);
+        m_proArea->updateTaskTable(status);
         if (!started)
             m_proArea->hideTaskTable();
     }
@@ -178,42 +189,41 @@ void WOP_control::SlotUpdateMt2Gui()
         m_grid->UpdateRecordButtons();
     }
     if (m_proArea) {
-        m_proArea->setRecordingState(k && k->isTileRecording());
+        m_proArea->setRecordingState(k && k->IsRecording());
         m_proArea->setHumanBodyEnabled(started);
     }
 }
 
 // Measuring ranges, raw rate and image mode of a connected camera, filled without the panel
 // echoing them back as operator picks.
-void WOP_control::refreshThermalPanel(WOP_Control_videoPlayerContainer *k, const QString &ip, int unit)
+void WOP_control::refreshThermalPanel(WOP_Control_videoPlayerContainer *k, const MT_IMG_INFO &info,
+                                      const QByteArray &stallLens, int unit)
 {
-    (void)ip;
-    WidgetOnlinePreview_ThermalControl *thermal = m_controlArea->thermalPanel();
+    auto *thermal = qobject_cast<WidgetOnlinePreview_ThermalControl *>(m_controlArea->thermalPanel());
     if (!thermal->isEnabled())
         thermal->setEnabled(true);
-    MtObjectCount counts;
-    QByteArray imageInfo;
-    QByteArray stallLens(108, '\0');
-    k->initMtInfo(imageInfo, counts, stallLens);
+    QByteArray image(int(MT_IMG_INFO::kSize), '\0');
+    std::memcpy(image.data(), &info, MT_IMG_INFO::kSize);
     thermal->setUpdatingFromDevice(true);
     thermal->setConnected(k->isMtObjectsChanged());
-    const float r0 = floatAt(imageInfo, 156), r1 = floatAt(imageInfo, 160);
-    const float r2 = floatAt(imageInfo, 164), r3 = floatAt(imageInfo, 168);
+    const float r0 = floatAt(image, 156), r1 = floatAt(image, 160);
+    const float r2 = floatAt(image, 164), r3 = floatAt(image, 168);
     if (byteAt(stallLens, 2) != 0)
-        thermal->updateRangeList(stallLens, unit);
-    else if (byteAt(imageInfo, 81) != 0 && (r0 != r1 || r2 != r3))
-        thermal->setDeviceRanges(byteAt(imageInfo, 81), byteAt(imageInfo, 80), r0, r1, r2, r3, unit);
+        thermal->updateRangeList(MT_STALL_LENS_INFO::fromBytes(reinterpret_cast<const uint8_t *>(stallLens.constData())),
+                                 unit);
+    else if (byteAt(image, 81) != 0 && (r0 != r1 || r2 != r3))
+        thermal->setDeviceRanges(byteAt(image, 81), byteAt(image, 80), r0, r1, r2, r3, unit);
     else
         thermal->updateRangeTexts(unit);
+    PyranoThread *session = k->pyranoThread();
     if (k->isCommandChannelCamera()) {
-        if (k->isSessionObjectsChanged())
-            thermal->setRawFps(k->rawFrameRate() * 10);
+        if (session->IsMtObjectsChanged())
+            thermal->setRawFps(int(session->GetHaiSiTcpThead()->rawFrameConfig().RawDataFrameRate) * 10);
     } else {
         qint32 rate = 0;
-        if (imageInfo.size() >= 80)
-            std::memcpy(&rate, imageInfo.constData() + 76, 4);
+        std::memcpy(&rate, image.constData() + 76, 4);
         thermal->setRawFps(rate);
     }
-    thermal->setImageMode(byteAt(imageInfo, 188));
+    thermal->setImageMode(byteAt(image, 188));
     thermal->setUpdatingFromDevice(false);
 }
