@@ -1,6 +1,7 @@
 #include "MainWindowFactory.h"
 
 #include "Dialog.h"
+#include "LiveViewPageControl.h"
 #include "RestorePoint.h"
 #include "Total_Control.h"
 #include "WidgetLock.h"
@@ -44,6 +45,8 @@ void installShellActions()
 QWidget *MainWindowFactory::createMainWindow()
 {
     installShellActions();
+    if (!Dialog::pageFactories().liveView)
+        Dialog::pageFactories().liveView = &LiveViewPageControl::makePage;
     return new Dialog();
 }
 

@@ -1,5 +1,8 @@
 #include "WidgetOnlinePreview.h"
 
+#include "WOP_control.h"
+#include "WidgetOnlinePreview_ProArea.h"
+
 #include "DebugExeParams.h"
 #include "DesktopShell.h"
 #include "FileHelpers.h"
@@ -53,7 +56,16 @@ WidgetOnlinePreview::WidgetOnlinePreview(QWidget *parent) : QWidget(parent)
     column->addWidget(m_listWidget);
     QMetaObject::connectSlotsByName(this);
 
-    // The page controller is created and wired here by the live-view controller's own code.
+    // The page's controller, a child of the page, gets every piece of the page, then wires them.
+    m_pageController = new WOP_control();
+    m_pageController->setParent(this);
+    m_pageController->setPage(this);
+    m_pageController->setMainArea(m_widgetMain);
+    m_pageController->setControlArea(m_widgetMain->controlArea());
+    m_pageController->setToolBar(m_widgetMain->center());
+    m_pageController->setVideoGrid(m_widgetMain->videoGrid());
+    m_pageController->setAnalysisPanel(qobject_cast<WidgetOnlinePreview_ProArea *>(m_widgetMain->infoArea()));
+    m_pageController->initConnections();
 
     title = UiTextTable::text(5 /* "Preview" */);
     icon.addFile(QStringLiteral(":/Image/res/二级导航条/icon_online preview.png"), QSize(), QIcon::Selected, QIcon::Off);

@@ -12,6 +12,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class WidgetOnlinePreview_Main;
+class WOP_control;
 
 // The live-view tab: the page layout above the strip of files captured since start-up.
 class WidgetOnlinePreview : public QWidget
@@ -22,6 +23,8 @@ public:
     ~WidgetOnlinePreview() override;
 
     WidgetOnlinePreview_Main *mainLayout() const { return m_widgetMain; }
+    // The page's controller; the main window hands it to the hub.
+    WOP_control *wopControl() const { return m_pageController; }
     QListWidget *historyList() const { return m_listWidget; }
     QPushButton *historyButton() const { return m_btnShowListIcon; }
     QMenu *emptyAreaMenu() const { return m_emptyAreaMenu; }
@@ -57,6 +60,7 @@ private:
     void setHistoryArrow(bool down);
 
     WidgetOnlinePreview_Main *m_widgetMain = nullptr;
+    WOP_control *m_pageController = nullptr;
     QPushButton *m_btnShowListIcon = nullptr;
     QListWidget *m_listWidget = nullptr;
     QMenu *m_emptyAreaMenu = nullptr;

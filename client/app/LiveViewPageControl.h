@@ -1,0 +1,41 @@
+#pragma once
+
+#include "LiveViewControl.h"
+#include "ShellPages.h"
+
+class WOP_control;
+
+// The live view's controller as the hub sees it.
+class LiveViewPageControl : public LiveViewControl
+{
+public:
+    explicit LiveViewPageControl(WOP_control *control) : m_control(control) {}
+
+    QObject *signalSource() override;
+    void moveGraphicViews() override;
+    void closeGraphicViews() override;
+    void setGraphicViewsTopMost(bool top) override;
+    void CloseAllVideo() override;
+    void CloseAlllVideo_AndRememberHistory() override;
+    void EnableAllMTRecv(bool on) override;
+    void exitFullScreen() override;
+    void resetAllVideoScales() override;
+    void applyChartSettings() override;
+    void setManagedDevices(const QMap<QString, PtrDeviceData> &devices) override;
+    void fillDeviceList() override;
+    void timerTick() override;
+    void refreshVideoGrid() override;
+    bool isHistoryReplayActive() const override;
+    void playDeviceHistory(int window, const QString &ip) override;
+    void showWidget_virtualKeyboard() override;
+    void showWidget_Administrator() override;
+    void showWidget_DialogCorrectMt() override;
+    void showWidget_TimingTask() override;
+    void slot_EnableAiMt(bool on) override;
+
+    // The main window's live-view page: the page with its controller, made as a tab.
+    static ShellPage<LiveViewControl> makePage(QWidget *parent);
+
+private:
+    WOP_control *m_control;
+};
