@@ -4,6 +4,12 @@
 #include <QSize>
 #include <QString>
 
+#include <vector>
+
+struct PointInfo;
+struct LineInfo;
+struct RectInfo;
+
 // What the measurement session needs of its window's decoder and the decoder's video tile.
 // The window's picture object implements it; tests use a recording fake.
 class SessionDecoder
@@ -35,4 +41,18 @@ public:
     virtual bool TileSaveImage(const QString &path) = 0;
     virtual void TileSwitchRecord(const QString &path) = 0;
     virtual void EmitAdd2History(const QString &path) = 0;
+
+    // Alarm capture and raw-frame analysis (a decoder without them keeps the defaults).
+    // The next picture shown is saved to `path`.
+    virtual void RequestSnapshot(const QString &path) { (void)path; }
+    virtual bool IsAviRecording() const { return false; }
+    virtual int GetAgcMode() const { return 0; }
+    // The measured items for the AVI recorder's overlay.
+    virtual void SetRecorderMarkers(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                                    const std::vector<RectInfo> &rects)
+    {
+        (void)points;
+        (void)lines;
+        (void)rects;
+    }
 };
