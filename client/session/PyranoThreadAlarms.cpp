@@ -13,6 +13,7 @@
 #include "SettingsHelpers.h"
 #include "WarningCruisePopup.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QSoundEffect>
 #include <QUrl>
@@ -26,9 +27,11 @@ QString s_alarmSoundFile = QStringLiteral(":/res/alarmSound.wav");
 QSoundEffect *s_alarmSound = nullptr;
 std::atomic<bool> s_alarmSoundPlaying{false};
 
+// Made on the application's thread once there is an application; null otherwise.
 QSoundEffect *alarmSound()
 {
-    if (!s_alarmSound) {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!s_alarmSound && app && QThread::currentThread() == app->thread()) {
         s_alarmSound = new QSoundEffect;
         QObject::connect(s_alarmSound, &QSoundEffect::playingChanged,
                          [] { s_alarmSoundPlaying.store(s_alarmSound->isPlaying()); });
@@ -56,7 +59,7 @@ void PyranoThread::initAlarms()
     connect(this, &PyranoThread::signal_SoundAlarmOpen, this, &PyranoThread::slot_SoundAlarmOpen,
             Qt::QueuedConnection);
     QSoundEffect *sound = alarmSound();
-    if (sound->status() != QSoundEffect::Ready && sound->status() != QSoundEffect::Loading)
+    if (sound && sound->status() != QSoundEffect::Ready && sound->status() != QSoundEffect::Loading)
         sound->setSource(QUrl::fromLocalFile(s_alarmSoundFile));
 }
 
@@ -290,6 +293,8 @@ void PyranoThread::slot_StopPopUp(int seconds)
 void PyranoThread::slot_SoundAlarmOpen(bool on)
 {
     QSoundEffect *sound = alarmSound();
+    if (!sound)
+        return;
     if (!on) {
         if (sound->isPlaying())
             sound->stop();

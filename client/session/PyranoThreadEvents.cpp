@@ -8,10 +8,11 @@
 #include "SessionDecoder.h"
 
 #include <QDebug>
+#include <QFuture>
+#include <QGuiApplication>
 #include <QDir>
 
 #include <cstring>
-#include <future>
 
 namespace {
 
@@ -175,16 +176,18 @@ void PyranoThread::saveRequestedRawFrameLocked()
         qWarning() << "Reruvere-VID: raw frame save to" << m_rawSavePath << "expired: no raw frame arrived";
         return;
     }
-    const QString path = m_rawSavePath;
-    auto written = std::make_shared<std::shared_future<bool>>();
-    if (!m_image.Save(path, true, written.get())) {
-        qWarning() << "Reruvere-VID: radiometric capture" << path << "could not be written";
+    // Pictures are drawn with fonts: without a GUI application there is nothing to draw with.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        qWarning() << "Reruvere-VID: radiometric capture" << m_rawSavePath << "dropped: no GUI application";
         return;
     }
+    const QString path = m_rawSavePath;
+    QFuture<bool> written = m_image.SaveAsync(path);
     // Announced once the file is on disk; the waiter is joined when the session stops.
     std::lock_guard<std::mutex> lock(m_writersMutex);
-    m_mtsWriters.emplace_back([this, path, written] {
-        if (written->valid() && written->get())
+    m_mtsWriters.emplace_back([this, path, written]() mutable {
+        written.waitForFinished();
+        if (written.resultCount() > 0 && written.result())
             emit signalAdd2History(path);
         else
             qWarning() << "Reruvere-VID: radiometric capture" << path << "could not be written";
