@@ -10,6 +10,9 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "raw frames are read in place as little-endian values");
@@ -163,25 +166,52 @@ void PyranoThread::analyseRawFrame(std::vector<PointInfo> &points, std::vector<L
     const auto *gray = reinterpret_cast<const int16_t *>(frame.constData());
     const int N = W * H;
 
-    // Whole image: one pass the compiler vectorises for the extremes and the sum, then the
-    // first occurrence of each extreme in row order.
-    int16_t maxGray = gray[0], minGray = gray[0];
+    // Whole image: one pass for the extremes and the sum, eight values at a time where the
+    // processor has SSE2, keeping each row's extremes; then the first occurrence of each
+    // extreme in row order, found in the first row that holds it.
+    std::vector<int16_t> rowMax(static_cast<size_t>(H)), rowMin(static_cast<size_t>(H));
     int64_t sum = 0;
     for (int row = 0; row < H; ++row) {
         const int16_t *r = gray + size_t(row) * size_t(W);
-        int32_t rowSum = 0; // at most 640 values of 16 bits
         int16_t rmax = r[0], rmin = r[0];
-        for (int x = 0; x < W; ++x) {
+        int x = 0;
+#if defined(__SSE2__)
+        if (W >= 8) {
+            __m128i vmax = _mm_set1_epi16(r[0]), vmin = vmax, vsum = _mm_setzero_si128();
+            const __m128i ones = _mm_set1_epi16(1);
+            for (; x + 8 <= W; x += 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(r + x));
+                vmax = _mm_max_epi16(vmax, v);
+                vmin = _mm_min_epi16(vmin, v);
+                vsum = _mm_add_epi32(vsum, _mm_madd_epi16(v, ones)); // pairs summed into 32 bits
+            }
+            alignas(16) int16_t mx[8], mn[8];
+            alignas(16) int32_t sm[4];
+            _mm_store_si128(reinterpret_cast<__m128i *>(mx), vmax);
+            _mm_store_si128(reinterpret_cast<__m128i *>(mn), vmin);
+            _mm_store_si128(reinterpret_cast<__m128i *>(sm), vsum);
+            rmax = *std::max_element(mx, mx + 8);
+            rmin = *std::min_element(mn, mn + 8);
+            sum += int64_t(sm[0]) + sm[1] + sm[2] + sm[3];
+        }
+#endif
+        for (; x < W; ++x) {
             rmax = std::max(rmax, r[x]);
             rmin = std::min(rmin, r[x]);
-            rowSum += r[x];
+            sum += r[x];
         }
-        maxGray = std::max(maxGray, rmax);
-        minGray = std::min(minGray, rmin);
-        sum += rowSum;
+        rowMax[size_t(row)] = rmax;
+        rowMin[size_t(row)] = rmin;
     }
-    const int maxAt = int(std::find(gray, gray + N, maxGray) - gray);
-    const int minAt = int(std::find(gray, gray + N, minGray) - gray);
+    const int16_t maxGray = *std::max_element(rowMax.begin(), rowMax.end());
+    const int16_t minGray = *std::min_element(rowMin.begin(), rowMin.end());
+    auto firstIn = [&](const std::vector<int16_t> &rows, int16_t value) {
+        const int row = int(std::find(rows.begin(), rows.end(), value) - rows.begin());
+        const int16_t *r = gray + size_t(row) * size_t(W);
+        return row * W + int(std::find(r, r + W, value) - r);
+    };
+    const int maxAt = firstIn(rowMax, maxGray);
+    const int minAt = firstIn(rowMin, minGray);
 
     MT_IMG_INFO info{};
     info.MaxGray = maxGray;
