@@ -417,7 +417,7 @@ private:
     bool m_warningDialogOpen = false;
     WarningCruisePopup *m_warningDialog = nullptr;
     std::atomic<qint64> m_alarmCaptureStartMs{0};
-    std::atomic<qint64> m_rawSaveRequestMs{0};
+    std::atomic<qint64> m_rawSaveRequestMs{-1}; // when the pending raw save was asked for; -1 none
     int m_ioAlarmHoldSeconds = 0;
     qint64 m_ioAlarmStartMs = 0;
     std::unique_ptr<uint8_t[]> m_mtLibMemory;

@@ -128,8 +128,12 @@ void PyranoThread::expireAlarmCaptureHold()
     if (hold > 0 && now - m_alarmCaptureStartMs.load() > qint64(hold) * 1000)
         m_alarmCaptureHold.store(0);
     // A capture whose frame never came is dropped rather than saved late under its old name.
+    const qint64 requested = m_rawSaveRequestMs.load();
+    if (requested < 0 || now - requested <= qint64(alarmCaptureSeconds()) * 1000)
+        return; // the usual case, decided without the session lock
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_rawSavePending && now - m_rawSaveRequestMs.load() > qint64(alarmCaptureSeconds()) * 1000) {
+    m_rawSaveRequestMs.store(-1);
+    if (m_rawSavePending) {
         qWarning() << "Reruvere-VID: raw frame save to" << m_rawSavePath << "expired: no raw frame arrived";
         m_rawSavePending = false;
     }
@@ -172,7 +176,8 @@ void PyranoThread::saveRequestedRawFrameLocked()
     if (!m_rawSavePending || !m_image.IsValid())
         return;
     m_rawSavePending = false;
-    if (m_clock->nowMs() - m_rawSaveRequestMs.load() > qint64(alarmCaptureSeconds()) * 1000) {
+    const qint64 requested = m_rawSaveRequestMs.exchange(-1);
+    if (requested >= 0 && m_clock->nowMs() - requested > qint64(alarmCaptureSeconds()) * 1000) {
         qWarning() << "Reruvere-VID: raw frame save to" << m_rawSavePath << "expired: no raw frame arrived";
         return;
     }

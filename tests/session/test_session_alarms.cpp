@@ -18,12 +18,21 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtEndian>
 
 #include <atomic>
 #include <memory>
 
 namespace {
+
+// Each session gets its own measurement port: tests run side by side.
+int freeUdpPort()
+{
+    QUdpSocket sock;
+    sock.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return sock.localPort();
+}
 
 using SessionTest::shortTiming;
 using SessionTest::waitFor;
@@ -124,6 +133,7 @@ TEST(SessionAlarms, Kind1ObjectAndImageAlarmsReachTheCamera)
     s.SetTiming(shortTiming());
     s.SetDecoder(&decoder);
     s.SetDeviceAddress("127.0.0.1", port);
+    s.SetLocalUdpPort(freeUdpPort());
     s.startSession();
     ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
     s.slot_AlarmPoint(2, 1, 50.0f, 10.0f);
@@ -274,6 +284,7 @@ TEST(SessionAlarms, DialogStopsTheCruiseAndSwitchesRailUnitsOff)
     s.SetTiming(shortTiming());
     s.SetDecoder(&decoder);
     s.SetDeviceAddress("127.0.0.1", port);
+    s.SetLocalUdpPort(freeUdpPort());
     PtrDeviceData device(new CDeviceData);
     device->railAddress = 3;
     s.SetManagedDevice(device);
@@ -441,6 +452,7 @@ TEST(SessionAlarms, AlarmOutputHoldSeenInTheCamera)
     s.SetTiming(shortTiming());
     s.SetDecoder(&decoder);
     s.SetDeviceAddress("127.0.0.1", port);
+    s.SetLocalUdpPort(freeUdpPort());
     s.startSession();
     ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
     nIoDelayIndex = 3; // 30 s

@@ -15,8 +15,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 
 namespace {
+
+// Each session gets its own measurement port: tests run side by side.
+int freeUdpPort()
+{
+    QUdpSocket sock;
+    sock.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return sock.localPort();
+}
 
 using SessionTest::shortTiming;
 using SessionTest::waitFor;
@@ -59,6 +68,7 @@ struct Running
         session.SetTiming(shortTiming());
         session.SetDecoder(&decoder);
         session.SetDeviceAddress("127.0.0.1", port);
+        session.SetLocalUdpPort(freeUdpPort());
         session.startSession();
         EXPECT_TRUE(waitFor([&] { return session.isRunning(); }));
     }
