@@ -38,7 +38,6 @@ public:
     const QString &timeText() const { return m_timeText; }
 
 private:
-    uint8_t m_first = 1;
     bool m_locked = false;
     std::unique_ptr<MT_IMG_INFO> m_info;
     std::vector<MT_POINT> m_points;
