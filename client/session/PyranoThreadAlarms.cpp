@@ -22,22 +22,11 @@ namespace {
 
 QString s_alarmSoundFile = QStringLiteral(":/res/alarmSound.wav");
 
-// The process-wide alarm sound; created on the GUI thread by the first session. Its playing
-// state is mirrored for the session threads, which may only ask whether it plays.
+// The process-wide alarm sound, made by the application on its thread at start-up
+// (sharedAlarmSound); sessions only use it. Its playing state is mirrored for the session
+// threads, which may only ask whether it plays.
 QSoundEffect *s_alarmSound = nullptr;
 std::atomic<bool> s_alarmSoundPlaying{false};
-
-// Made on the application's thread once there is an application; null otherwise.
-QSoundEffect *alarmSound()
-{
-    QCoreApplication *app = QCoreApplication::instance();
-    if (!s_alarmSound && app && QThread::currentThread() == app->thread()) {
-        s_alarmSound = new QSoundEffect;
-        QObject::connect(s_alarmSound, &QSoundEffect::playingChanged,
-                         [] { s_alarmSoundPlaying.store(s_alarmSound->isPlaying()); });
-    }
-    return s_alarmSound;
-}
 
 } // namespace
 
@@ -49,7 +38,16 @@ SessionAlarmPeers &sessionAlarmPeers()
 
 QString &alarmSoundFileSetting() { return s_alarmSoundFile; }
 
-QSoundEffect *sharedAlarmSound() { return alarmSound(); }
+QSoundEffect *sharedAlarmSound()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!s_alarmSound && app && QThread::currentThread() == app->thread()) {
+        s_alarmSound = new QSoundEffect;
+        QObject::connect(s_alarmSound, &QSoundEffect::playingChanged,
+                         [] { s_alarmSoundPlaying.store(s_alarmSound->isPlaying()); });
+    }
+    return s_alarmSound;
+}
 
 void PyranoThread::initAlarms()
 {
@@ -58,7 +56,7 @@ void PyranoThread::initAlarms()
             Qt::QueuedConnection);
     connect(this, &PyranoThread::signal_SoundAlarmOpen, this, &PyranoThread::slot_SoundAlarmOpen,
             Qt::QueuedConnection);
-    QSoundEffect *sound = alarmSound();
+    QSoundEffect *sound = s_alarmSound;
     if (sound && sound->status() != QSoundEffect::Ready && sound->status() != QSoundEffect::Loading)
         sound->setSource(QUrl::fromLocalFile(s_alarmSoundFile));
 }
@@ -292,7 +290,7 @@ void PyranoThread::slot_StopPopUp(int seconds)
 
 void PyranoThread::slot_SoundAlarmOpen(bool on)
 {
-    QSoundEffect *sound = alarmSound();
+    QSoundEffect *sound = s_alarmSound;
     if (!sound)
         return;
     if (!on) {

@@ -26,5 +26,6 @@ class QString;
 // The alarm-sound file setting (initially ":/res/alarmSound.wav"); a session made while the
 // shared sound has nothing loaded takes its source from it.
 QString &alarmSoundFileSetting();
-// The alarm sound all sessions share (GUI thread).
+// The alarm sound all sessions share: made by the first call, on the application's thread
+// (the application calls it at start-up, before any session exists); null without an application.
 QSoundEffect *sharedAlarmSound();

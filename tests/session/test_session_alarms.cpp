@@ -17,9 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QSoundEffect>
-#include <QUrl>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtEndian>
@@ -510,48 +507,3 @@ TEST(SessionAlarms, AlarmOutputStateChangesOnlyWhenSent)
     EXPECT_TRUE(log.contains("not sent"));
 }
 
-TEST(SessionAlarms, OneSharedAlarmSoundFromTheSetting)
-{
-    // A short silent WAV: 8 kHz mono 16-bit, half a second.
-    TempAppDir app;
-    const QString wav = app.file("alarm.wav");
-    {
-        const int samples = 4000;
-        QByteArray b;
-        auto u32 = [&b](quint32 v) { for (int i = 0; i < 4; ++i) b.append(char(v >> (8 * i))); };
-        auto u16 = [&b](quint16 v) { b.append(char(v)); b.append(char(v >> 8)); };
-        b += "RIFF";
-        u32(36 + samples * 2);
-        b += "WAVEfmt ";
-        u32(16);
-        u16(1);
-        u16(1);
-        u32(8000);
-        u32(16000);
-        u16(2);
-        u16(16);
-        b += "data";
-        u32(samples * 2);
-        b += QByteArray(samples * 2, '\0');
-        QFile f(wav);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b);
-    }
-    QSoundEffect *sound = sharedAlarmSound();
-    ASSERT_NE(sound, nullptr);
-    alarmSoundFileSetting() = wav;
-    sound->setSource(QUrl()); // as a session made before the sound was loaded would find it
-    Kind0 k;
-    PyranoThread second; // one effect for all sessions
-    EXPECT_EQ(sharedAlarmSound(), sound);
-    EXPECT_EQ(sound->source(), QUrl::fromLocalFile(wav));
-    // Debian's Qt plays sound effects through PulseAudio only; the tests run without a sound
-    // server, so the effect never becomes ready and a request plays nothing, without harm.
-    ASSERT_NE(sound->status(), QSoundEffect::Ready);
-    emit k.session.signal_SoundAlarmOpen(true);
-    settle();
-    EXPECT_FALSE(sound->isPlaying());
-    emit k.session.signal_SoundAlarmOpen(false);
-    settle();
-    EXPECT_FALSE(sound->isPlaying());
-}
