@@ -52,10 +52,16 @@ QSoundEffect *sharedAlarmSound()
 void PyranoThread::initAlarms()
 {
     m_clock = std::make_shared<SteadySessionClock>();
-    connect(this, &PyranoThread::signal_CruiseDialg, this, &PyranoThread::slot_timerDone_CruiseDialog,
-            Qt::QueuedConnection);
-    connect(this, &PyranoThread::signal_SoundAlarmOpen, this, &PyranoThread::slot_SoundAlarmOpen,
-            Qt::QueuedConnection);
+    // Both arrive queued on the session's own thread (the GUI thread), from whichever thread
+    // raised the alarm; the hand-over goes through one posted call per emission.
+    connect(
+        this, &PyranoThread::signal_CruiseDialg, this,
+        [this](bool) { QMetaObject::invokeMethod(this, [this] { slot_timerDone_CruiseDialog(); }, Qt::QueuedConnection); },
+        Qt::DirectConnection);
+    connect(
+        this, &PyranoThread::signal_SoundAlarmOpen, this,
+        [this](bool on) { QMetaObject::invokeMethod(this, [this, on] { slot_SoundAlarmOpen(on); }, Qt::QueuedConnection); },
+        Qt::DirectConnection);
     QSoundEffect *sound = s_alarmSound;
     if (sound && sound->status() != QSoundEffect::Ready && sound->status() != QSoundEffect::Loading)
         sound->setSource(QUrl::fromLocalFile(s_alarmSoundFile));
