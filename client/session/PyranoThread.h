@@ -427,6 +427,9 @@ private:
     QByteArray m_eventIniPlus = QByteArray(848, '\0');
     MtSnapshotRecord m_snapshotRecord;
     std::atomic<bool> m_viewBusy{false};
+    std::atomic<bool> m_dialogPosted{false}; // a warning-dialog call waits on the GUI thread
+    std::atomic<bool> m_soundPosted{false};
+    std::atomic<bool> m_soundRequest{false};
     // ---- end of alarms, analysis, events and dumps ----
 
 protected:

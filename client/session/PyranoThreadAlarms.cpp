@@ -53,14 +53,35 @@ void PyranoThread::initAlarms()
 {
     m_clock = std::make_shared<SteadySessionClock>();
     // Both arrive queued on the session's own thread (the GUI thread), from whichever thread
-    // raised the alarm; the hand-over goes through one posted call per emission.
+    // raised the alarm. Alarms repeat with every packet while they hold, so at most one call
+    // of each is waiting: a later request rides on the one already posted (the dialog slot
+    // absorbs repeats anyway; for the sound the latest request counts).
     connect(
         this, &PyranoThread::signal_CruiseDialg, this,
-        [this](bool) { QMetaObject::invokeMethod(this, [this] { slot_timerDone_CruiseDialog(); }, Qt::QueuedConnection); },
+        [this](bool) {
+            if (!m_dialogPosted.exchange(true))
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_dialogPosted.store(false);
+                        slot_timerDone_CruiseDialog();
+                    },
+                    Qt::QueuedConnection);
+        },
         Qt::DirectConnection);
     connect(
         this, &PyranoThread::signal_SoundAlarmOpen, this,
-        [this](bool on) { QMetaObject::invokeMethod(this, [this, on] { slot_SoundAlarmOpen(on); }, Qt::QueuedConnection); },
+        [this](bool on) {
+            m_soundRequest.store(on);
+            if (!m_soundPosted.exchange(true))
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_soundPosted.store(false);
+                        slot_SoundAlarmOpen(m_soundRequest.load());
+                    },
+                    Qt::QueuedConnection);
+        },
         Qt::DirectConnection);
     QSoundEffect *sound = s_alarmSound;
     if (sound && sound->status() != QSoundEffect::Ready && sound->status() != QSoundEffect::Loading)
