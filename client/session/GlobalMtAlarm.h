@@ -1,5 +1,8 @@
 #pragma once
 
+#include "MtRecords.h"
+
+#include <QByteArray>
 #include <QMap>
 #include <QString>
 
@@ -14,3 +17,19 @@ struct GlobalMtAlarm
 
 // Camera IP text to its alarm; touched from the GUI thread only.
 QMap<QString, GlobalMtAlarm> &GlobalMtAlarmMap();
+
+// Interface alarm mode (0 none, 1 above high, 2 below low, 3 inside, 4 outside) to the
+// camera protocol's (0 above high, 1 below low, 2 inside, 3 outside, 4 none).
+int guiToProtocolAlarmMode(int guiMode);
+
+// Mode 1 and the record's maximum strictly above high.
+bool isGlobalAlarmRaised(const MT_IMG_INFO &info, const GlobalMtAlarm &alarm);
+
+// "AlarmData.bin" in the application folder: loads into / saves GlobalMtAlarmMap.
+QString alarmDataFilePath();
+void readAlarmData();
+void writeAlarmData();
+// Reads entries of the file format from bytes into `map` (entries already there stay);
+// false for a wrong marker. Stops at the end of the data whatever the count says.
+bool readAlarmDataBytes(const QByteArray &bytes, QMap<QString, GlobalMtAlarm> &map);
+QByteArray alarmDataBytes(const QMap<QString, GlobalMtAlarm> &map);

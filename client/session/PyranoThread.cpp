@@ -20,6 +20,7 @@ PyranoThread::PyranoThread(QObject *parent)
 {
     connect(&m_cruise.timer, &QTimer::timeout, this, &PyranoThread::slot_timerDone_Cruise);
     m_faceCamera = &m_halvoCamera;
+    initAlarms();
     m_upgradeServer = new UpgradeTcpThread;
     m_upgradeServer->setOwner(this);
     m_rawFrameLink = new MutiDataThread;
@@ -129,7 +130,11 @@ void PyranoThread::startSession()
     QMap<QString, GlobalMtAlarm> &alarms = GlobalMtAlarmMap();
     if (!alarms.contains(ip))
         alarms.insert(ip, GlobalMtAlarm{});
-    m_globalAlarm = alarms.value(ip);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_globalAlarm = alarms.value(ip);
+    }
+    m_ioAlarmHoldSeconds = 0;
     resetSessionState();
     m_pendingRequests.clear();
     m_cruise.stop();
@@ -160,7 +165,9 @@ void PyranoThread::stopSession()
     QString ip;
     int port = 0;
     GetDeviceAddress(ip, port);
-    GlobalMtAlarmMap().insert(ip, m_globalAlarm);
+    GlobalMtAlarm alarm;
+    GetGlobalMtAlarm(alarm);
+    GlobalMtAlarmMap().insert(ip, alarm);
 }
 
 void PyranoThread::resetSessionState()
@@ -274,12 +281,6 @@ PyranoThread::UdpStats PyranoThread::udpStats() const
 {
     std::lock_guard<std::mutex> lock(m_statsMutex);
     return m_stats;
-}
-
-void PyranoThread::processEventPacket(const char *data, int length)
-{
-    (void)data;
-    qDebug() << "Reruvere-VID: event packet" << length << "bytes";
 }
 
 void PyranoThread::SetPlayerSettings(const PlayerSettings &settings)

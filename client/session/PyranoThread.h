@@ -10,6 +10,8 @@
 #include "MtObjectCount.h"
 #include "MtPacketRing.h"
 #include "MtRecords.h"
+#include "MtSnapshotRecord.h"
+#include "SessionClock.h"
 #include "PlayerSettings.h"
 #include "PresetMarkers.h"
 #include "PtzMove.h"
@@ -25,6 +27,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
+#include <QPointF>
 #include <QPoint>
 #include <QVector>
 #include <QElapsedTimer>
@@ -34,6 +38,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <cstdint>
 #include <mutex>
 #include <set>
@@ -49,6 +54,7 @@ class SessionDecoder;
 class SessionWindow;
 struct StreamStats;
 class UpgradeTcpThread;
+class WarningCruisePopup;
 
 // The measurement and control session of one video window. Device kind 1 runs the embedded
 // command channel and receives the camera's UDP measurement stream; kind 2 only hands the
@@ -395,6 +401,121 @@ private:
     std::atomic<int> m_tcpReceives{0};
     HalvoCamera m_halvoCamera;
     // ---- end of kind-0 measurement session ----
+    // ---- Alarms, raw-frame analysis, event packets and alarm capture, diagnostic dumps ----
+    // (PyranoThreadAlarms.cpp, PyranoThreadAnalysis.cpp, PyranoThreadEvents.cpp,
+    // PyranoThreadDumps.cpp). Hold-offs, mutes and holds read the session clock.
+public:
+    // An object-alarm request waiting for the device-kind-0 measurement loop.
+    struct AlarmRequest
+    {
+        int index = 0;
+        int mode = 4; // camera protocol numbering
+        float high = 0.0f;
+        float low = 0.0f;
+        uint16_t switch1 = 1;
+        uint16_t switch2 = 1;
+    };
+    enum AlarmObject { AlarmPointObject = 0, AlarmLineObject = 1, AlarmRectObject = 2 };
+
+    void SetClock(std::shared_ptr<const SessionClock> clock);
+    // The measurement loop of device kind 0 takes a pending request (clearing its flag).
+    bool takeAlarmRequest(AlarmObject type, AlarmRequest &out);
+    bool isAlarmRequestPending(AlarmObject type) const { return m_alarmPending[type].load(); }
+    Q_INVOKABLE bool FindAlarm(const MT_POINT *points, int pointCount, const MT_LINE *lines, int lineCount,
+                               const MT_RECT *rects, int rectCount) const;
+    Q_INVOKABLE bool FindHighAlarm(const MT_RECT *rects, int count) const;
+    Q_INVOKABLE bool IsImageAlarming() const { return false; }
+    Q_INVOKABLE void AfterAlarm(bool raised);
+    void GetGlobalMtAlarm(GlobalMtAlarm &out) const;
+    // The global rule of device kind 0, run after every measurement reply of its loop.
+    void runGlobalAlarm();
+    // The camera-reported alarms of device kind 1, run at the end of every real-time packet.
+    void checkCameraAlarms();
+    bool isPopUpMuted() const;
+    bool isWarningDialogOpen() const { return m_warningDialogOpen; }
+    bool alarmOutputOn() const;
+    int ioAlarmHoldSeconds() const { return m_ioAlarmHoldSeconds; }
+    int alarmCaptureHold() const { return m_alarmCaptureHold.load(); }
+    // Ends the capture hold-off once it has run out (the session loop calls it every pass).
+    void expireAlarmCaptureHold();
+    // The HTTP alarm-output job body (run on a pool thread by whoever wants it).
+    static void alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password);
+
+    // Raw-frame analysis on the caller's thread: whole image, then at most 10 spots, lines
+    // and boxes, whose records are written in place.
+    void analyseRawFrame(std::vector<PointInfo> &points, std::vector<LineInfo> &lines, std::vector<RectInfo> &rects);
+    QPair<int, int> GetRawFrameSize() const;
+    void SetProbePoint(double xRatio, double yRatio, bool enable);
+    void analyseProbePoint();
+    bool IsAnalysisBusy() const { return m_analysisBusy.load(); }
+
+    // The camera's last motion-area configuration (664 bytes).
+    QByteArray GetEventIni() const;
+    bool IsRawSavePending() const;
+
+    void DumpCameraReport();
+    void DumpMtValues();
+    void ExportMtCsv(const QString &prefix);
+    void DumpImgInfoToLog(const MT_IMG_INFO &info);
+    void DumpObjectTableToLog();
+    MtSnapshotRecord *GetSnapshotRecord() { return &m_snapshotRecord; }
+
+public slots:
+    void slot_AlarmPoint(int index, int guiMode, float high, float low);
+    void slot_AlarmLine(int index, int guiMode, float high, float low);
+    void slot_AlarmRect(int index, int guiMode, float high, float low);
+    void slot_SetImageAlarm(int guiMode, float high, float low);
+    void slot_glogalMtAlarm(int mode, float high, float low);
+    void slot_SoundAlarmOpen(bool on);
+    void slot_TimerProcessPopUp();
+    void slot_StopPopUp(int seconds);
+    void slot_timerDone_CruiseDialog();
+    void slot_Do_AlarmOut(bool) {}
+    void slot_StopAll_GuiDao();
+    void slot_humanIOAlarm(bool on);
+    void slot_AlarmCapture();
+    void GetRawFrame(const QString &path);
+    void slot_ShowDlg_MtAlarm();
+    void slot_Do_AdditionalTasks();
+
+signals:
+    void signal_CruiseDialg(bool on);
+    void signal_SoundAlarmOpen(bool on);
+    void signal_requestStartRecording(int kind, QString path);
+    void signal_StartRecordAlarmVideo(int kind, int value);
+    void signal_queue_EventIni();
+    void signal_queue_EventIniPlus();
+    void signalUpdatePtTemp(QPointF ratio, float celsius);
+
+private:
+    void initAlarms();
+    void storeAlarmRequest(AlarmObject type, int index, int guiMode, float high, float low);
+    void switchAlarmOutput(bool on);
+    bool anyRawFrameWanted() const;
+    // Raw save: called under m_mutex by the raw-frame store; announces only a written file.
+    void saveRequestedRawFrameLocked();
+
+    std::shared_ptr<const SessionClock> m_clock;
+    AlarmRequest m_alarmRequests[3];
+    std::atomic<bool> m_alarmPending[3] = {};
+    qint64 m_popUpMuteUntilMs = -1; // GUI thread; -1: not muted
+    bool m_warningDialogOpen = false;
+    WarningCruisePopup *m_warningDialog = nullptr;
+    std::atomic<qint64> m_alarmCaptureStartMs{0};
+    std::atomic<qint64> m_rawSaveRequestMs{-1}; // when the pending raw save was asked for; -1 none
+    int m_ioAlarmHoldSeconds = 0;
+    qint64 m_ioAlarmStartMs = 0;
+    std::unique_ptr<uint8_t[]> m_mtLibMemory;
+    double m_probeX = 0.0, m_probeY = 0.0;
+    bool m_probeEnabled = false;
+    QByteArray m_eventIni = QByteArray(664, '\0'); // under m_mutex
+    QByteArray m_eventIniPlus = QByteArray(848, '\0');
+    MtSnapshotRecord m_snapshotRecord;
+    std::atomic<bool> m_viewBusy{false};
+    std::atomic<bool> m_dialogPosted{false}; // a warning-dialog call waits on the GUI thread
+    std::atomic<bool> m_soundPosted{false};
+    std::atomic<bool> m_soundRequest{false};
+    // ---- end of alarms, analysis, events and dumps ----
 
 protected:
     void run() override;

@@ -146,6 +146,7 @@ void PyranoThread::checkRealInfo(const char *data, int length)
             mirror->TileSetTempPoints(block.tempPoints.constData(), temps);
         }
     }
+    checkCameraAlarms();
 }
 
 uint16_t PyranoThread::GetDevicePointCount()

@@ -69,8 +69,6 @@ void PyranoThread::runUdpSession()
         m_stats.receiveBuffer = effective;
     }
     m_alarmCaptureHold.store(0);
-    QElapsedTimer holdTimer;
-    holdTimer.start();
 
     QString ip;
     int commandPort = 0;
@@ -92,11 +90,7 @@ void PyranoThread::runUdpSession()
             }
             m_firewallPassPending.store(false);
         }
-        const int hold = m_alarmCaptureHold.load();
-        if (hold <= 0)
-            holdTimer.restart();
-        else if (holdTimer.elapsed() > qint64(hold) * 1000)
-            m_alarmCaptureHold.store(0);
+        expireAlarmCaptureHold();
 
         pollfd pfd{fd, POLLIN, 0};
         const bool readable = ::poll(&pfd, 1, m_timing.receiveWaitMs) > 0 && (pfd.revents & POLLIN);
@@ -294,11 +288,7 @@ void PyranoThread::storeRawFrameLocked(const char *data, int length)
         return;
     m_image.SetRawData(data, w * h * 2);
     addFrameStats(w * h * 2, 1, w, h);
-    if (m_rawSavePending && m_image.IsValid()) {
-        m_image.SaveAsync(m_rawSavePath);
-        emit signalAdd2History(m_rawSavePath);
-        m_rawSavePending = false;
-    }
+    saveRequestedRawFrameLocked();
     if (m_seqRecorder.isRunning() && m_image.IsValid()) {
         int blockLength = 0;
         const uint8_t *block = m_image.BuildMeasureBlock(&blockLength, nullptr);

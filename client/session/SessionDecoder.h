@@ -5,6 +5,11 @@
 #include <QString>
 
 class OpenglWidgetEx;
+#include <vector>
+
+struct PointInfo;
+struct LineInfo;
+struct RectInfo;
 
 // What the measurement session needs of its window's decoder and the decoder's video tile.
 // The window's picture object implements it; tests use a recording fake.
@@ -48,4 +53,18 @@ public:
     virtual void EmitAdd2History(const QString &path) = 0;
     // The tile widget itself, for the face camera's boxes; none by default.
     virtual OpenglWidgetEx *GetOpenglWidget() const { return nullptr; }
+
+    // Alarm capture and raw-frame analysis (a decoder without them keeps the defaults).
+    // The next picture shown is saved to `path`.
+    virtual void RequestSnapshot(const QString &path) { (void)path; }
+    virtual bool IsAviRecording() const { return false; }
+    virtual int GetAgcMode() const { return 0; }
+    // The measured items for the AVI recorder's overlay.
+    virtual void SetRecorderMarkers(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                                    const std::vector<RectInfo> &rects)
+    {
+        (void)points;
+        (void)lines;
+        (void)rects;
+    }
 };

@@ -1,5 +1,6 @@
 #include "CaptureFileNames.h"
 
+#include "DebugExeParams.h"
 #include "ProgramSettings.h"
 
 #include <QDebug>
@@ -189,4 +190,14 @@ void deleteOldPictureDirs()
         qDebug().noquote() << QStringLiteral("Reruvere-VID: Finish Delete OldPicDir ")
                 + (ok ? QStringLiteral("true") : QStringLiteral("false"));
     }
+}
+
+QString GetAlarmCaptureFilePath(const QString &sub)
+{
+    const QDateTime t = now();
+    const QString stamp = stampOf(t);
+    const QString folder = collapse(readTextSetting(alarmCaptureDir) + sub);
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        qWarning().noquote() << QStringLiteral("Reruvere-VID: Cannot create alarm capture folder ") + folder;
+    return uniqueName(stamp, collapse(folder + QLatin1Char('/') + stamp), QStringLiteral(".jpg"));
 }

@@ -22,6 +22,8 @@ QString mp4FileName();
 QString recordBaseName(const QString &prefix); // without extension
 QString seqFileName(const QString &tag);
 QString alarmPictureFileName(const QString &prefix);
+// The alarm-capture folder followed by `sub` (created when absent), "/", the time and ".jpg".
+QString GetAlarmCaptureFilePath(const QString &sub);
 
 // Deletes the picture day folders that are DeletePicturesDays to 100 days old.
 void deleteOldPictureDirs();

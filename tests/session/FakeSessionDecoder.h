@@ -2,6 +2,8 @@
 
 #include "SessionDecoder.h"
 
+#include "MtItems.h"
+
 #include <QStringList>
 
 #include <atomic>
@@ -59,6 +61,24 @@ public:
     }
     void TileSwitchRecord(const QString &path) override { add("record " + path); }
     void EmitAdd2History(const QString &path) override { add("history " + path); }
+    void RequestSnapshot(const QString &path) override { add("snapshot " + path); }
+    std::atomic<bool> aviRecording{false};
+    bool IsAviRecording() const override { return aviRecording.load(); }
+    std::atomic<int> agcMode{2};
+    int GetAgcMode() const override { return agcMode.load(); }
+    void SetRecorderMarkers(const std::vector<PointInfo> &p, const std::vector<LineInfo> &l,
+                            const std::vector<RectInfo> &r) override
+    {
+        add(QString("recorder markers %1 %2 %3").arg(p.size()).arg(l.size()).arg(r.size()));
+    }
+    int count(const QString &prefix) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        int n = 0;
+        for (const QString &c : m_calls)
+            n += c.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
 
     QStringList calls() const
     {

@@ -29,6 +29,7 @@ struct RealInfoPacket
         i.stMtPara.StallMaxTemper = 120;
         i.stMtPara.StallMinTemper = -20;
         i.AgcMode = 1;
+        i.AlarmType.enAlarmType = 4; // no image alarm set in the camera
         return i;
     }
 

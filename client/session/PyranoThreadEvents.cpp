@@ -1,0 +1,200 @@
+// Event packets of cameras with intelligent analysis, alarm captures with their hold-off
+// and the one-shot radiometric save of the next raw frame.
+#include "PyranoThread.h"
+
+#include "CaptureFileNames.h"
+#include "DebugExeParams.h"
+#include "ProgramSettings.h"
+#include "SessionDecoder.h"
+
+#include <QDebug>
+#include <QFuture>
+#include <QGuiApplication>
+#include <QDir>
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kEventResult = 0xABCD1000u;
+constexpr uint32_t kMotionArea = 0xABCD1001u;
+constexpr uint32_t kMotionAreaPlus = 0xABCD1002u;
+constexpr int kMotionAreaBytes = 664;
+constexpr int kMotionAreaPlusBytes = 848;
+
+uint32_t u32At(const char *data, int offset)
+{
+    const auto *p = reinterpret_cast<const uint8_t *>(data) + offset;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint16_t u16At(const char *data, int offset)
+{
+    const auto *p = reinterpret_cast<const uint8_t *>(data) + offset;
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+// Seconds between alarm captures; a value that is not positive becomes 30 in the setting.
+int alarmCaptureSeconds() { return AlarmCaptureTime > 0 ? AlarmCaptureTime : 30; }
+
+} // namespace
+
+
+void PyranoThread::processEventPacket(const char *data, int length)
+{
+    if (!data || length < 4) {
+        qWarning() << "Reruvere-VID: RES_EVENT packet of" << length << "bytes has no event kind; ignored";
+        return;
+    }
+    const uint32_t kind = u32At(data, 0);
+    if (kind == kEventResult) {
+        if (length < 6) {
+            qWarning() << "Reruvere-VID: RES_EVENT EventResult of" << length << "bytes has no alarm bits; ignored";
+            return;
+        }
+        qDebug() << "Reruvere-VID: Event: EventResult Alarm ";
+        slot_AlarmCapture();
+        const uint16_t bits = u16At(data, 4);
+        if (SoundAlarmMotionDetection_Poly && (bits & 0x07C0))
+            emit signal_SoundAlarmOpen(true);
+        if (SoundAlarmCrossBorderAlarm && (bits & 0x001F))
+            emit signal_SoundAlarmOpen(true);
+        if (SoundAlarmRegionalInvasion && (bits & 0xF800))
+            emit signal_SoundAlarmOpen(true);
+    } else if (kind == kMotionArea) {
+        qDebug() << "Reruvere-VID: GUI_MD_AREA_BCK " << length << kMotionAreaBytes;
+        if (length > kMotionAreaBytes)
+            return;
+        if (length < 585) {
+            qWarning() << "Reruvere-VID: GUI_MD_AREA_BCK of" << length << "bytes ends before its flags; ignored";
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_eventIni.fill('\0', kMotionAreaBytes);
+            std::memcpy(m_eventIni.data(), data, size_t(length));
+        }
+        emit signal_queue_EventIni();
+        qDebug() << "Reruvere-VID: Event: GUI_MD_AREA_BCK : " << ((u32At(data, 580) & 1u) ? "true" : "false");
+        qDebug() << "Reruvere-VID: Event: globalMotionDetection " << int(uint8_t(data[584]));
+    } else if (kind == kMotionAreaPlus) {
+        qDebug() << "Reruvere-VID: GUI_MD_AREA_BCK_PLUS " << length << kMotionAreaPlusBytes;
+    } else {
+        qDebug() << "Reruvere-VID: RES_EVENT ProcessEventPacket " << "Check failure\n";
+    }
+}
+
+QByteArray PyranoThread::GetEventIni() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_eventIni;
+}
+
+void PyranoThread::slot_AlarmCapture()
+{
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    if (captureMode != 0) {
+        if (m_alarmCaptureHold.load() > 0)
+            return;
+        qDebug() << "Reruvere-VID: Jpg plus " << "Alarm Capture";
+        GetRawFrame(GetAlarmCaptureFilePath(ip));
+        if (AlarmCaptureTime <= 0)
+            AlarmCaptureTime = 30;
+        m_alarmCaptureStartMs.store(m_clock->nowMs());
+        m_alarmCaptureHold.store(AlarmCaptureTime);
+        return;
+    }
+    if (!AutoCapture)
+        return;
+    if (AlarmCaptureTime != 0 && m_alarmCaptureHold.load() > 0)
+        return;
+    qDebug() << "Reruvere-VID: Jpg " << "Alarm Capture";
+    if (SessionDecoder *d = decoder())
+        d->RequestSnapshot(captureFileName(ip + QLatin1Char('-')));
+    if (AlarmCaptureTime == 0)
+        return;
+    if (AlarmCaptureTime < 0)
+        AlarmCaptureTime = 30;
+    m_alarmCaptureStartMs.store(m_clock->nowMs());
+    m_alarmCaptureHold.store(AlarmCaptureTime);
+}
+
+void PyranoThread::expireAlarmCaptureHold()
+{
+    const qint64 now = m_clock->nowMs();
+    const int hold = m_alarmCaptureHold.load();
+    if (hold > 0 && now - m_alarmCaptureStartMs.load() > qint64(hold) * 1000)
+        m_alarmCaptureHold.store(0);
+    // A capture whose frame never came is dropped rather than saved late under its old name.
+    const qint64 requested = m_rawSaveRequestMs.load();
+    if (requested < 0 || now - requested <= qint64(alarmCaptureSeconds()) * 1000)
+        return; // the usual case, decided without the session lock
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rawSaveRequestMs.store(-1);
+    if (m_rawSavePending) {
+        qWarning() << "Reruvere-VID: raw frame save to" << m_rawSavePath << "expired: no raw frame arrived";
+        m_rawSavePending = false;
+    }
+}
+
+bool PyranoThread::IsRawSavePending() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_rawSavePending;
+}
+
+void PyranoThread::GetRawFrame(const QString &path)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_rawSavePending)
+            return; // one request at a time: the earlier path wins
+    }
+    if (deviceKind() != 1) {
+        uint32_t rate = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            rate = m_imgInfo.OriTransRatex10;
+        }
+        if (rate == 0)
+            sendRawFps(1);
+    }
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    qDebug() << ip << " Mt Thread: Request Save Raw Frame ";
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_rawSavePath = path;
+    m_rawSaveRequestMs.store(m_clock->nowMs());
+    m_rawSavePending = true;
+}
+
+void PyranoThread::saveRequestedRawFrameLocked()
+{
+    if (!m_rawSavePending || !m_image.IsValid())
+        return;
+    m_rawSavePending = false;
+    const qint64 requested = m_rawSaveRequestMs.exchange(-1);
+    if (requested >= 0 && m_clock->nowMs() - requested > qint64(alarmCaptureSeconds()) * 1000) {
+        qWarning() << "Reruvere-VID: raw frame save to" << m_rawSavePath << "expired: no raw frame arrived";
+        return;
+    }
+    // Pictures are drawn with fonts: without a GUI application there is nothing to draw with.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        qWarning() << "Reruvere-VID: radiometric capture" << m_rawSavePath << "dropped: no GUI application";
+        return;
+    }
+    const QString path = m_rawSavePath;
+    QFuture<bool> written = m_image.SaveAsync(path);
+    // Announced once the file is on disk; the waiter is joined when the session stops.
+    std::lock_guard<std::mutex> lock(m_writersMutex);
+    m_mtsWriters.emplace_back([this, path, written]() mutable {
+        written.waitForFinished();
+        if (written.resultCount() > 0 && written.result())
+            emit signalAdd2History(path);
+        else
+            qWarning() << "Reruvere-VID: radiometric capture" << path << "could not be written";
+    });
+}

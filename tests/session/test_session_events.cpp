@@ -1,0 +1,285 @@
+// Event packets of the camera and alarm captures: sounds per event group, the motion-area
+// configuration, short packets, the capture hold-off in both capture modes and the
+// radiometric capture written before it is announced.
+
+#include "CamSim.h"
+#include "CaptureFileNames.h"
+#include "DebugExeParams.h"
+#include "FakeSessionDecoder.h"
+#include "LogCapture.h"
+#include "ProgramSettings.h"
+#include "PyranoThread.h"
+#include "RealInfoPacket.h"
+#include "SessionTestSupport.h"
+#include "TempAppDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <QtEndian>
+
+#include <atomic>
+
+namespace {
+
+using SessionTest::shortTiming;
+using SessionTest::waitFor;
+
+int freeUdpPort()
+{
+    QUdpSocket s;
+    s.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return s.localPort();
+}
+
+void putU32(QByteArray &b, int at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(v >> (8 * i));
+}
+
+QByteArray eventResult(uint16_t bits)
+{
+    QByteArray b(6, '\0');
+    putU32(b, 0, 0xABCD1000u);
+    b[4] = char(bits & 0xFF);
+    b[5] = char(bits >> 8);
+    return b;
+}
+
+QByteArray motionArea(int length)
+{
+    QByteArray b(length, '\0');
+    for (int i = 4; i < length; ++i)
+        b[i] = char(i * 13);
+    putU32(b, 0, 0xABCD1001u);
+    if (length >= 585) {
+        putU32(b, 580, 1u);
+        b[584] = 7;
+    }
+    return b;
+}
+
+struct Session
+{
+    TempAppDir app;
+    FakeSessionDecoder decoder;
+    PyranoThread session;
+    std::shared_ptr<ManualSessionClock> clock = std::make_shared<ManualSessionClock>();
+    std::atomic<int> sounds{0};
+    explicit Session(int kind = 1)
+    {
+        resetProgramSettings();
+        DebugExeParams::reset();
+        defaultImgPath = app.path();
+        alarmCaptureDir = app.path() + "/D/";
+        decoder.kind = kind;
+        session.SetDecoder(&decoder);
+        session.SetClock(clock);
+        session.SetDeviceAddress("127.0.0.1", 1);
+        QObject::connect(&session, &PyranoThread::signal_SoundAlarmOpen, &session,
+                         [this](bool on) { sounds += on ? 1 : 0; }, Qt::DirectConnection);
+    }
+    void feed(const QByteArray &b) { session.processEventPacket(b.constData(), b.size()); }
+};
+
+} // namespace
+
+TEST(SessionEvents, AlarmResultsThroughTheCameraStream)
+{
+    Session s;
+    SoundAlarmCrossBorderAlarm = SoundAlarmMotionDetection_Poly = SoundAlarmRegionalInvasion = true;
+    AlarmCaptureTime = 0; // every alarm captures
+    QTemporaryDir dir;
+    CamSim sim;
+    const int port = sim.startCommand({"--record", dir.filePath("records.jsonl"), "--udp-event",
+                                       QString(eventResult(0x0041).toHex()), "--udp-event",
+                                       QString(eventResult(0x0020).toHex())});
+    ASSERT_GT(port, 0);
+    s.session.SetTiming(shortTiming());
+    s.session.SetDeviceAddress("127.0.0.1", port);
+    s.session.SetLocalUdpPort(freeUdpPort());
+    LogCapture log;
+    s.session.startSession();
+    ASSERT_TRUE(waitFor([&] { return log.count("Event: EventResult Alarm") == 2; }));
+    s.session.stopSession();
+    EXPECT_EQ(s.decoder.count("snapshot "), 2);
+    EXPECT_EQ(s.sounds.load(), 2); // bits 0 and 6 of the first packet; bit 5 belongs to no group
+}
+
+TEST(SessionEvents, SoundsPerGroup)
+{
+    struct Row
+    {
+        const char *name;
+        uint16_t bits;
+        bool cross, poly, invasion;
+        int sounds;
+    };
+    const Row rows[] = {
+        {"0x0041 all on", 0x0041, true, true, true, 2},
+        {"0x0020 all on", 0x0020, true, true, true, 0},
+        {"0x8000 invasion only", 0x8000, false, false, true, 1},
+        {"0x8000 invasion off", 0x8000, true, true, false, 0},
+        {"0xFFFF all on", 0xFFFF, true, true, true, 3},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        Session s;
+        AlarmCaptureTime = 0;
+        SoundAlarmCrossBorderAlarm = r.cross;
+        SoundAlarmMotionDetection_Poly = r.poly;
+        SoundAlarmRegionalInvasion = r.invasion;
+        s.feed(eventResult(r.bits));
+        EXPECT_EQ(s.sounds.load(), r.sounds);
+        EXPECT_EQ(s.decoder.count("snapshot "), 1);
+    }
+}
+
+TEST(SessionEvents, MotionAreaConfigurationAndShortPackets)
+{
+    Session s;
+    QSignalSpy announced(&s.session, &PyranoThread::signal_queue_EventIni);
+    const QByteArray config = motionArea(664);
+    LogCapture log;
+    s.feed(config);
+    EXPECT_EQ(s.session.GetEventIni(), config);
+    EXPECT_EQ(announced.count(), 1);
+    EXPECT_TRUE(log.contains("Event: GUI_MD_AREA_BCK :  true"));
+    EXPECT_TRUE(log.contains("Event: globalMotionDetection  7"));
+
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *logged;
+    };
+    QByteArray unknown(8, '\x01');
+    QByteArray plus(848, '\0');
+    putU32(plus, 0, 0xABCD1002u);
+    const Row rows[] = {
+        {"665-byte configuration", motionArea(665), "GUI_MD_AREA_BCK  665 664"},
+        {"configuration ending before its flags", motionArea(584), "ends before its flags"},
+        {"no event kind", QByteArray("\x00\x10\xcd", 3), "has no event kind"},
+        {"empty", QByteArray(), "has no event kind"},
+        {"result without bits", eventResult(0x41).left(5), "has no alarm bits"},
+        {"extended configuration", plus, "GUI_MD_AREA_BCK_PLUS  848 848"},
+        {"unknown kind", unknown, "Check failure"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        log.clear();
+        s.feed(r.bytes);
+        EXPECT_TRUE(log.contains(r.logged)) << log.joined().toStdString();
+        EXPECT_EQ(s.session.GetEventIni(), config);
+        EXPECT_EQ(announced.count(), 1);
+        EXPECT_EQ(s.decoder.count("snapshot "), 0);
+    }
+}
+
+TEST(SessionEvents, SnapshotHoldOff)
+{
+    struct Step
+    {
+        qint64 atMs;
+        int snapshots;
+    };
+    struct Row
+    {
+        const char *name;
+        int captureTime;
+        std::vector<Step> steps;
+        int settingAfter;
+    };
+    const Row rows[] = {
+        {"30 s: 5 s apart one, 31 s apart two", 30, {{0, 1}, {5000, 1}, {31000, 2}}, 30},
+        {"0: every alarm, no hold-off", 0, {{0, 1}, {1000, 2}, {2000, 3}}, 0},
+        {"negative becomes 30", -5, {{0, 1}, {29000, 1}, {31000, 2}}, 30},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        Session s;
+        AlarmCaptureTime = r.captureTime;
+        for (const Step &st : r.steps) {
+            s.clock->set(st.atMs);
+            s.session.expireAlarmCaptureHold();
+            s.session.slot_AlarmCapture();
+            EXPECT_EQ(s.decoder.count("snapshot "), st.snapshots) << "at " << st.atMs;
+        }
+        EXPECT_EQ(AlarmCaptureTime, r.settingAfter);
+        if (r.captureTime == 0) {
+            EXPECT_EQ(s.session.alarmCaptureHold(), 0);
+        }
+    }
+}
+
+TEST(SessionEvents, RadiometricCaptureIsWrittenThenAnnounced)
+{
+    Session s(0);
+    s.session.SetDecoder(nullptr); // no picture decoder: frames are only stored
+    captureMode = 1;
+    AlarmCaptureTime = -5;
+    QTemporaryDir dir;
+    const QString calibration = dir.filePath("cal.bin");
+    ASSERT_EQ(QProcess::execute(MT_BLOCK_GEN, {"b-simple", calibration}), 0);
+    QFile cal(calibration);
+    ASSERT_TRUE(cal.open(QIODevice::ReadOnly));
+    const QByteArray block = cal.readAll();
+    RealInfoPacket info;
+    info.info.AlarmType.enAlarmType = 4;
+    const QByteArray infoBytes = info.build();
+    s.session.checkRealInfo(infoBytes.constData(), infoBytes.size()); // gives the picture its size
+    s.session.buildMeasureObjects(2, block.constData(), block.size());
+
+    QStringList announced;
+    QObject::connect(&s.session, &PyranoThread::signalAdd2History, &s.session,
+                     [&](QString path) { announced << path; });
+    s.session.slot_AlarmCapture();
+    EXPECT_EQ(AlarmCaptureTime, 30);
+    EXPECT_EQ(s.session.alarmCaptureHold(), 30);
+    EXPECT_TRUE(s.session.IsRawSavePending());
+    // Kind 0 without raw frames asks for one a second.
+    EXPECT_EQ(s.session.pendingRequests().snapshot().rawFpsX10, 10);
+    s.session.slot_AlarmCapture(); // held off
+    QByteArray raw(640 * 480 * 2, '\0');
+    for (int i = 0; i < raw.size() / 2; ++i)
+        qToLittleEndian<qint16>(qint16(3000 + (i % 640)), raw.data() + 2 * i);
+    s.session.buildMeasureObjects(1, raw.constData(), raw.size());
+    ASSERT_TRUE(waitFor([&] { return !announced.isEmpty(); }));
+    s.session.stopSession();
+    ASSERT_EQ(announced.size(), 1);
+    EXPECT_TRUE(announced[0].startsWith(alarmCaptureDir + "127.0.0.1/")) << announced[0].toStdString();
+    EXPECT_TRUE(QFile::exists(announced[0]));
+    QProcess djpeg;
+    djpeg.start("djpeg", {"-outfile", dir.filePath("out.ppm"), announced[0]});
+    ASSERT_TRUE(djpeg.waitForFinished(60000));
+    EXPECT_EQ(djpeg.exitCode(), 0) << djpeg.readAllStandardError().toStdString();
+}
+
+TEST(SessionEvents, PendingRawSaveExpiresInsteadOfSavingLate)
+{
+    Session s(1);
+    s.session.SetDecoder(nullptr);
+    AlarmCaptureTime = 30;
+    RealInfoPacket info;
+    info.info.AlarmType.enAlarmType = 4;
+    const QByteArray infoBytes = info.build();
+    s.session.checkRealInfo(infoBytes.constData(), infoBytes.size());
+    QSignalSpy announced(&s.session, &PyranoThread::signalAdd2History);
+    s.session.GetRawFrame(s.app.file("late.jpg"));
+    s.session.GetRawFrame(s.app.file("second.jpg")); // ignored while one waits
+    s.clock->set(31000);
+    LogCapture log;
+    s.session.expireAlarmCaptureHold();
+    EXPECT_FALSE(s.session.IsRawSavePending());
+    EXPECT_TRUE(log.contains("late.jpg")) << log.joined().toStdString();
+    const QByteArray raw(640 * 480 * 2, '\x10');
+    s.session.buildMeasureObjects(1, raw.constData(), raw.size());
+    s.session.stopSession();
+    EXPECT_EQ(announced.count(), 0);
+    EXPECT_FALSE(QFile::exists(s.app.file("late.jpg")));
+}
