@@ -342,7 +342,6 @@ private:
     QTimer *m_refreshTimer = nullptr;
     QTimer *m_reconnectTimer = nullptr;
     int m_reconnectTries = 6;
-    QPixmap m_overlayPixmap;
     QImage m_overlayImage;
     QString m_channelText;
     int m_starting = 0;

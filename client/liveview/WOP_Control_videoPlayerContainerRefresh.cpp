@@ -2,6 +2,8 @@
 // objects, values and markers, the camera information text and the overlay grab.
 #include "WOP_Control_videoPlayerContainer.h"
 
+#include <QPainter>
+
 #include "ProgramSettings.h"
 #include "QGraphicsSceneDraw.h"
 #include "RecordThread.h"
@@ -389,11 +391,18 @@ void WOP_Control_videoPlayerContainer::overlayIntoPicture()
     if (m_window->isOverlayHovered() || !m_window->isDrawingEnabled()) {
         m_decoder.DestoryAttachImg();
     } else if (dialog->isHidden()) {
-        m_overlayPixmap = dialog->grab();
-        if (!m_overlayPixmap.isNull()) {
-            m_overlayImage = m_overlayPixmap.toImage();
-            m_decoder.SetOverlayImage(m_overlayImage);
-        }
+        // A hidden view has no laid-out viewport to grab, so the scene is drawn straight into
+        // a transparent picture of the dialog's size.
+        QGraphicsSceneDraw *scene = overlayScene();
+        if (!scene || dialog->width() <= 0 || dialog->height() <= 0)
+            return;
+        m_overlayImage = QImage(dialog->size(), QImage::Format_ARGB32_Premultiplied);
+        m_overlayImage.fill(Qt::transparent);
+        QPainter painter(&m_overlayImage);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene->render(&painter, QRectF(m_overlayImage.rect()), scene->sceneRect());
+        painter.end();
+        m_decoder.SetOverlayImage(m_overlayImage);
     } else {
         dialog->hide();
     }

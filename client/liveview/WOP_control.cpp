@@ -206,7 +206,7 @@ void WOP_control::setManagedDevices(const DeviceMap &devices)
     if (m_controlArea) {
         for (QObject *panel : {static_cast<QObject *>(m_controlArea->ptzPanel()),
                                static_cast<QObject *>(m_controlArea->onvifPanel())})
-            if (panel)
+            if (panel && panel->metaObject()->indexOfMethod("SetDeviceDataMap(DeviceMap)") >= 0)
                 QMetaObject::invokeMethod(panel, "SetDeviceDataMap", Q_ARG(DeviceMap, m_devices));
     }
 }
