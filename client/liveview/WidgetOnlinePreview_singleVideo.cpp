@@ -1,8 +1,8 @@
 #include "WidgetOnlinePreview_singleVideo.h"
 
 #include "DebugExeParams.h"
-#include "PaletteHistogramStrip.h"
-#include "PaletteRangeHandle.h"
+#include "WidgetHistogram.h"
+#include "widgetTwoHandles.h"
 #include "TempUnits.h"
 #include "UiTextTable.h"
 #include "VideoWindowController.h"
@@ -62,22 +62,22 @@ WidgetOnlinePreview_singleVideo::WidgetOnlinePreview_singleVideo(QWidget *parent
     m_upTemp->setReadOnly(true);
     m_downTemp->setReadOnly(true);
 
-    m_handleLeft->setHandleType(0);
-    m_handleCenter->setHandleType(1);
-    m_handleRight->setHandleType(2);
+    m_handleLeft->setHandleType(HandleLeft);
+    m_handleCenter->setHandleType(HandleCentre);
+    m_handleRight->setHandleType(HandleRight);
 
     // Direct: the handle reads its corrected target right after emitting.
-    connect(m_handleLeft, &PaletteRangeHandle::WillMoveTo, this, &WidgetOnlinePreview_singleVideo::LeftHandleWillMoveTo,
+    connect(m_handleLeft, &widgetTwoHandles::WillMoveTo, this, &WidgetOnlinePreview_singleVideo::LeftHandleWillMoveTo,
             Qt::DirectConnection);
-    connect(m_handleCenter, &PaletteRangeHandle::WillMoveTo, this,
+    connect(m_handleCenter, &widgetTwoHandles::WillMoveTo, this,
             &WidgetOnlinePreview_singleVideo::CenterHandleWillMoveTo, Qt::DirectConnection);
-    connect(m_handleRight, &PaletteRangeHandle::WillMoveTo, this,
+    connect(m_handleRight, &widgetTwoHandles::WillMoveTo, this,
             &WidgetOnlinePreview_singleVideo::RightHandleWillMoveTo, Qt::DirectConnection);
-    for (PaletteRangeHandle *h : {m_handleLeft, m_handleCenter, m_handleRight})
-        connect(h, &PaletteRangeHandle::EndMove, this, &WidgetOnlinePreview_singleVideo::EndMove);
-    connect(m_histogram, &PaletteHistogramStrip::resizeSignal, this,
+    for (widgetTwoHandles *h : {m_handleLeft, m_handleCenter, m_handleRight})
+        connect(h, &widgetTwoHandles::EndMove, this, &WidgetOnlinePreview_singleVideo::EndMove);
+    connect(m_histogram, &WidgetHistogram::resizeSignal, this,
             &WidgetOnlinePreview_singleVideo::HistogramWidgetResize);
-    connect(m_histogram, &PaletteHistogramStrip::signal_SetStallRange, this,
+    connect(m_histogram, &WidgetHistogram::signal_SetStallRange, this,
             &WidgetOnlinePreview_singleVideo::SetStallRange);
 
     // The session controller's reports, reached by name so any controller type serves.
@@ -231,18 +231,18 @@ void WidgetOnlinePreview_singleVideo::buildForm()
     auto *histLayout = new QHBoxLayout(m_widgetSlideHistogram);
     histLayout->setObjectName(QStringLiteral("_horizontalLayout"));
     histLayout->setContentsMargins(6, 0, 6, 0);
-    m_histogram = new PaletteHistogramStrip(m_widgetSlideHistogram);
+    m_histogram = new WidgetHistogram(m_widgetSlideHistogram);
     m_histogram->setObjectName(QStringLiteral("_widgetHistogram"));
     m_histogram->setFixedHeight(28);
-    m_handleLeft = new PaletteRangeHandle(m_histogram);
+    m_handleLeft = new widgetTwoHandles(m_histogram);
     m_handleLeft->setObjectName(QStringLiteral("_handleLeft"));
     m_handleLeft->setGeometry(90, 5, 16, 18);
     m_handleLeft->setFixedSize(16, 18);
-    m_handleCenter = new PaletteRangeHandle(m_histogram);
+    m_handleCenter = new widgetTwoHandles(m_histogram);
     m_handleCenter->setObjectName(QStringLiteral("_handleCenter"));
     m_handleCenter->setGeometry(117, 5, 237, 18);
     m_handleCenter->setFixedHeight(18);
-    m_handleRight = new PaletteRangeHandle(m_histogram);
+    m_handleRight = new widgetTwoHandles(m_histogram);
     m_handleRight->setObjectName(QStringLiteral("_handleRight"));
     m_handleRight->setGeometry(360, 5, 16, 18);
     m_handleRight->setFixedSize(16, 18);

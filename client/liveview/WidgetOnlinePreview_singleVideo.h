@@ -4,8 +4,8 @@
 
 #include <functional>
 
-class PaletteHistogramStrip;
-class PaletteRangeHandle;
+class WidgetHistogram;
+class widgetTwoHandles;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -125,9 +125,9 @@ private:
     QFrame *m_lineDown = nullptr;
     QLabel *m_labelRulerImage = nullptr;
     QWidget *m_widgetSlideHistogram = nullptr;
-    PaletteHistogramStrip *m_histogram = nullptr;
-    PaletteRangeHandle *m_handleLeft = nullptr;
-    PaletteRangeHandle *m_handleCenter = nullptr;
-    PaletteRangeHandle *m_handleRight = nullptr;
+    WidgetHistogram *m_histogram = nullptr;
+    widgetTwoHandles *m_handleLeft = nullptr;
+    widgetTwoHandles *m_handleCenter = nullptr;
+    widgetTwoHandles *m_handleRight = nullptr;
     QPushButton *m_btnAuto = nullptr;
 };

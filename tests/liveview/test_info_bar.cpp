@@ -2,8 +2,8 @@
 // manual range limiter, titles, units and the history of played devices.
 #include "DebugExeParams.h"
 #include "LiveviewFakes.h"
-#include "PaletteHistogramStrip.h"
-#include "PaletteRangeHandle.h"
+#include "WidgetHistogram.h"
+#include "widgetTwoHandles.h"
 #include "TempAppDir.h"
 #include "TempUnits.h"
 #include "WidgetOnlinePreview_singleVideo.h"
@@ -29,18 +29,18 @@ struct InfoBarFixture : ::testing::Test
 {
     FakeControllerScope scope;
     std::unique_ptr<Bar> bar;
-    PaletteHistogramStrip *strip = nullptr;
-    PaletteRangeHandle *left = nullptr, *centre = nullptr, *right = nullptr;
+    WidgetHistogram *strip = nullptr;
+    widgetTwoHandles *left = nullptr, *centre = nullptr, *right = nullptr;
     QPushButton *autoButton = nullptr;
 
     void SetUp() override
     {
         TempUnit = 0;
         bar = std::make_unique<Bar>();
-        strip = bar->findChild<PaletteHistogramStrip *>("_widgetHistogram");
-        left = bar->findChild<PaletteRangeHandle *>("_handleLeft");
-        centre = bar->findChild<PaletteRangeHandle *>("_handleCenter");
-        right = bar->findChild<PaletteRangeHandle *>("_handleRight");
+        strip = bar->findChild<WidgetHistogram *>("_widgetHistogram");
+        left = bar->findChild<widgetTwoHandles *>("_handleLeft");
+        centre = bar->findChild<widgetTwoHandles *>("_handleCenter");
+        right = bar->findChild<widgetTwoHandles *>("_handleRight");
         autoButton = bar->findChild<QPushButton *>("_btnAutoAdjustRuler");
         ASSERT_TRUE(strip && left && centre && right && autoButton);
         // The strip is hidden in the page; shown here so it has a real width.
@@ -52,7 +52,7 @@ struct InfoBarFixture : ::testing::Test
     }
     int W() const { return strip->width(); }
     FakeVideoWindowController *fake() { return fakeOf(bar->controller()); }
-    void drag(PaletteRangeHandle *h, int dx)
+    void drag(widgetTwoHandles *h, int dx)
     {
         const QPoint local(h->width() / 2, h->height() / 2);
         const QPoint start = h->mapToGlobal(local);
