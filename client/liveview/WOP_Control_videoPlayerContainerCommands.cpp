@@ -13,8 +13,8 @@
 
 namespace {
 
-// The camera's alarm code for "above the threshold" (the interface's mode 1).
-constexpr ALARM_TYPE kAlarmAbove = 0;
+// The interface's alarm mode "above the high threshold".
+constexpr int kGuiAlarmAbove = 1;
 
 } // namespace
 
@@ -210,10 +210,9 @@ void WOP_Control_videoPlayerContainer::setHeating(bool on)
 
 void WOP_Control_videoPlayerContainer::setBodyHighTemp(double t)
 {
-    // The threshold is an upper one: the camera's "above" code, not its "below" code.
-    HaiSiTcpThead *channel = m_session.GetHaiSiTcpThead();
-    if (channel && channel->isConnected())
-        channel->Send_SetImageAlarm(kAlarmAbove, float(t), float(t));
+    // The threshold is an upper one: the interface's "above high" mode, which the session
+    // sends as the camera's "above" code.
+    m_session.slot_SetImageAlarm(kGuiAlarmAbove, float(t), float(t));
 }
 
 void WOP_Control_videoPlayerContainer::setReferenceSource(bool enable, double t)
