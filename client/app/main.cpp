@@ -14,12 +14,15 @@
 #include "DialogTip.h"
 #include "FaceBoxSettings.h"
 #include "GuiSettingsFile.h"
+#include "HalvoCamera.h"
 #include "MainDialogRef.h"
 #include "MainWindowFactory.h"
 #include "PeriodicSaver.h"
 #include "ProgramSettings.h"
 #include "RestorePoint.h"
 #include "SaveLog.h"
+#include "SessionAlarmFileStore.h"
+#include "SessionAlarmPeers.h"
 #include "SettingsHelpers.h"
 #include "SingleInstanceGuard.h"
 #include "SystemConfig.h"
@@ -59,10 +62,6 @@ std::u16string wide(const QString &text)
 {
     return text.toStdU16String();
 }
-
-// The face-camera SDK's set-up and clean-up; the SDK layer has no device behind it here.
-void faceCameraSetup() {}
-void faceCameraCleanup() {}
 
 // Exit steps, also reached straight from the single-instance guard. `ownsRule` is false for
 // an instance that found another one running: the rule is that instance's, not ours.
@@ -139,6 +138,9 @@ int main(int argc, char *argv[])
     logApp(QStringLiteral("FFmpeg Versioin:%1").arg(avcodec_version()));
     av_log_set_level(AV_LOG_QUIET);
 
+    // The sessions' global alarm table lives in "AlarmData.bin".
+    static SessionAlarmFileStore alarmFiles;
+    AlarmFileStore::set(&alarmFiles);
     AlarmFileStore::instance().readAlarmOutParams();
     loadGuiSettings();
     mainStartupHook();
@@ -164,7 +166,9 @@ int main(int argc, char *argv[])
     SDL_GetVersion(&sdl);
     logApp(QStringLiteral("SDL2 Version: %1.%2.%3").arg(sdl.major).arg(sdl.minor).arg(sdl.patch));
 
-    faceCameraSetup();
+    HalvoCamera::Client_Setup();
+    // The alarm sound every camera session shares, made on this thread before any session.
+    sharedAlarmSound();
     QPixmapCache::setCacheLimit(1);
     SystemConfig::loadPresetMarkers();
 
@@ -201,7 +205,7 @@ int main(int argc, char *argv[])
     MainWindowFactory::stopHubForExit(window);
     logApp(QStringLiteral("Exe End!-----------------"));
     SDL_Quit();
-    faceCameraCleanup();
+    HalvoCamera::Client_Cleanup();
     SystemConfig::savePresetMarkers();
     setMainDialog(nullptr);
     delete window;

@@ -76,6 +76,20 @@ WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
             &WOP_Control_videoPlayerContainer::slot_UpdatePresetMarkers2View, Qt::QueuedConnection);
     connect(&m_session, &PyranoThread::signal_queue_DevicePresetMarkers, this,
             &WOP_Control_videoPlayerContainer::slot_UpdateDevicePresetMarkers, Qt::QueuedConnection);
+    // The session names no camera in its texts: the window adds the address it plays.
+    connect(
+        &m_session, &PyranoThread::logMsg, this,
+        [this](const QString &text) {
+            QString ip;
+            int port = 0;
+            m_session.GetDeviceAddress(ip, port);
+            emit logMsg(ip, text);
+        },
+        Qt::QueuedConnection);
+    connect(&m_session, &PyranoThread::signal_requestStartRecording, this,
+            qOverload<int, const QString &>(&WOP_Control_videoPlayerContainer::StartRecording), Qt::QueuedConnection);
+    connect(&m_session, &PyranoThread::signal_StartRecordAlarmVideo, this,
+            &WOP_Control_videoPlayerContainer::StartRecording_Alarm, Qt::QueuedConnection);
     connect(m_refreshTimer, &QTimer::timeout, this, &WOP_Control_videoPlayerContainer::UpdateTempData);
     connect(m_reconnectTimer, &QTimer::timeout, this, &WOP_Control_videoPlayerContainer::AutoReconnect);
 
@@ -131,6 +145,13 @@ void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
     connect(dialog, &Dlg::SignalStopRecording, this, &Self::StopRecording);
     connect(dialog, &Dlg::signal_closeVideo, this, &Self::StopVideo);
     connect(dialog, &Dlg::signal_closeVideo, this, &Self::signal_ClearVideoInfo);
+    connect(dialog, &Dlg::signal_AlarmPoint, &m_session, &PyranoThread::slot_AlarmPoint);
+    connect(dialog, &Dlg::signal_AlarmLine, &m_session, &PyranoThread::slot_AlarmLine);
+    connect(dialog, &Dlg::signal_AlarmRect, &m_session, &PyranoThread::slot_AlarmRect);
+    connect(dialog, &Dlg::signal_CaptureImage, &m_session, &PyranoThread::slot_AlarmCapture);
+    connect(dialog, &Dlg::signal_MtAlarm, &m_session, &PyranoThread::slot_ShowDlg_MtAlarm);
+    connect(dialog, &Dlg::signal_Switch_HaiKang_Warning, &m_session, &PyranoThread::slot_Do_AlarmOut);
+    connect(dialog, &Dlg::signal_AdditionalTasks, &m_session, &PyranoThread::slot_Do_AdditionalTasks);
     connect(dialog, &Dlg::signal_LocalParams_Point, &m_session, &PyranoThread::slot_LocalParams_Point);
     connect(dialog, &Dlg::signal_LocalParams_Line, &m_session, &PyranoThread::slot_LocalParams_Line);
     connect(dialog, &Dlg::signal_LocalParams_Rect, &m_session, &PyranoThread::slot_LocalParams_Rect);

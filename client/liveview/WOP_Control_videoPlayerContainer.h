@@ -281,7 +281,7 @@ public slots:
     void SetStallIndex(int index);
     void SetImageMode(int mode);
     void slot_GuoLuDingzhi(uchar a, uchar b, uchar c, uchar d, uint value, float f1, float f2);
-    void slot_UpdateCruise2Device() {}
+    void slot_UpdateCruise2Device();
     void slot_DoCrusiePath(int path);
     void ShowGrayAndPot();
     void EnableAiMt(bool on);
@@ -326,7 +326,7 @@ private:
     DecoderRecordThread m_aviRecorder;
     RtpDecodeh264 m_decoder;
     PyranoThread m_session;
-    WindowSessionDecoder m_sessionDecoder{m_decoder};
+    WindowSessionDecoder m_sessionDecoder{m_decoder, &m_aviRecorder};
     WindowDecoderSession m_decoderSession{m_session};
     std::unique_ptr<WindowSessionDecoder> m_pairedDecoder;
     Mp4FileRecorder m_fileRecorder;

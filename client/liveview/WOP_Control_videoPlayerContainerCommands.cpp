@@ -13,8 +13,8 @@
 
 namespace {
 
-// The camera's alarm code for "above the threshold" (the interface's mode 1).
-constexpr ALARM_TYPE kAlarmAbove = 0;
+// The interface's alarm mode "above the high threshold".
+constexpr int kGuiAlarmAbove = 1;
 
 } // namespace
 
@@ -41,10 +41,7 @@ void WOP_Control_videoPlayerContainer::slot_GetMtsCount()
 }
 void WOP_Control_videoPlayerContainer::slot_GuiMenuLayout(bool on) { WHILE_RUNNING; m_session.GuiMenuLayout(on); }
 void WOP_Control_videoPlayerContainer::slot_GetDeviceInfo() { WHILE_RUNNING; m_session.GetDeviceInfo(); }
-void WOP_Control_videoPlayerContainer::slot_OutputCameraReport()
-{
-    // The session's camera report is not available yet.
-}
+void WOP_Control_videoPlayerContainer::slot_OutputCameraReport() { WHILE_RUNNING; m_session.DumpCameraReport(); }
 void WOP_Control_videoPlayerContainer::slot_sendRawFps(float fps) { WHILE_RUNNING; m_session.sendRawFps(fps); }
 void WOP_Control_videoPlayerContainer::slot_sendVideoFps(int fps) { WHILE_RUNNING; m_session.sendVideoFps(fps); }
 void WOP_Control_videoPlayerContainer::slot_sendBitRateStall(int value)
@@ -80,6 +77,7 @@ void WOP_Control_videoPlayerContainer::slot_GuoLuDingzhi(uchar a, uchar b, uchar
     WHILE_RUNNING;
     m_session.Send_GuoLuDingzhi(a, b, c, d, value, f1, f2);
 }
+void WOP_Control_videoPlayerContainer::slot_UpdateCruise2Device() { m_session.UpdateCruise2Device(); }
 void WOP_Control_videoPlayerContainer::slot_DoCrusiePath(int path) { m_session.slot_DoCrusiePath(path); }
 void WOP_Control_videoPlayerContainer::ShowGrayAndPot() { m_session.ShowGrayAndPot(); }
 
@@ -138,12 +136,18 @@ void WOP_Control_videoPlayerContainer::setDspSenseRectRatio(float a1, float b1, 
 {
     m_session.SetDspSenseRectRatio(a1, b1, a2, b2);
 }
-void WOP_Control_videoPlayerContainer::setProbePoint(QPoint, bool)
+void WOP_Control_videoPlayerContainer::setProbePoint(QPoint position, bool enable)
 {
-    // The session takes no probe point yet.
+    // The session keeps the point as a share of the measurement image.
+    const QSize image = mtImageSize();
+    if (image.width() <= 0 || image.height() <= 0) {
+        m_session.SetProbePoint(0.0, 0.0, false);
+        return;
+    }
+    m_session.SetProbePoint(double(position.x()) / image.width(), double(position.y()) / image.height(), enable);
 }
 void WOP_Control_videoPlayerContainer::imageNote(QString &out) { out.clear(); }
-void WOP_Control_videoPlayerContainer::setSpecialDebug(bool) {}
+void WOP_Control_videoPlayerContainer::setSpecialDebug(bool on) { m_session.SetSpecialDebug(on); }
 void WOP_Control_videoPlayerContainer::setSessionWindowIndex(int) {}
 void WOP_Control_videoPlayerContainer::movePtz(PTZ_Move op, int address, int speed)
 {
@@ -206,10 +210,9 @@ void WOP_Control_videoPlayerContainer::setHeating(bool on)
 
 void WOP_Control_videoPlayerContainer::setBodyHighTemp(double t)
 {
-    // The threshold is an upper one: the camera's "above" code, not its "below" code.
-    HaiSiTcpThead *channel = m_session.GetHaiSiTcpThead();
-    if (channel && channel->isConnected())
-        channel->Send_SetImageAlarm(kAlarmAbove, float(t), float(t));
+    // The threshold is an upper one: the interface's "above high" mode, which the session
+    // sends as the camera's "above" code.
+    m_session.slot_SetImageAlarm(kGuiAlarmAbove, float(t), float(t));
 }
 
 void WOP_Control_videoPlayerContainer::setReferenceSource(bool enable, double t)

@@ -127,6 +127,7 @@ void WOP_Control_videoPlayerContainer::startPlay(const ConnectParams &params)
     m_session.SetLocalUdpPort(base + 4);
     m_session.SetManagedDevice(device);
     m_session.SetReferenceTemp(device ? double(device->referenceTemp) : 30.0);
+    m_session.halvoCamera().SetLoginInfo(host, m_request.userName, m_request.password);
 
     m_audioPackets.Reset();
     m_audioRecv.SetServerAddress(host);

@@ -132,7 +132,4 @@ void WOP_Control_videoPlayerContainer::checkScheduledRecording()
     }
 }
 
-void WOP_Control_videoPlayerContainer::OutputPyranoData()
-{
-    // The session's value dump is not available yet.
-}
+void WOP_Control_videoPlayerContainer::OutputPyranoData() { m_session.DumpMtValues(); }

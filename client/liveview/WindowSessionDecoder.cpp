@@ -1,6 +1,9 @@
 #include "WindowSessionDecoder.h"
 
+#include "DecoderRecordThread.h"
+#include "MtItems.h"
 #include "OpenglWidgetEx.h"
+#include "RecordThread.h"
 #include "RtpDecodeh264.h"
 
 #include <QMetaObject>
@@ -84,4 +87,33 @@ void WindowSessionDecoder::EmitAdd2History(const QString &path)
     // The session calls from its own thread; the decoder's signal reaches the GUI queued.
     QMetaObject::invokeMethod(&m_decoder, [d = &m_decoder, path] { emit d->signalAdd2History(path); },
                               Qt::QueuedConnection);
+}
+
+void WindowSessionDecoder::SetPalette(int palette) { m_decoder.SetPalette(palette); }
+void WindowSessionDecoder::SetAgcMode(int mode) { m_decoder.SetAgcMode(mode); }
+void WindowSessionDecoder::NotifyParamChanged(int) { m_decoder.NotifyParamChanged(); }
+void WindowSessionDecoder::SetLenCoff(int value) { m_decoder.SetLenCoff(value); }
+void WindowSessionDecoder::SetExternalFrameMode(bool on) { m_decoder.SetExternalFrameMode(on); }
+void WindowSessionDecoder::SetRawAgcMode(bool on) { m_decoder.SetRawAgcMode(on); }
+int WindowSessionDecoder::GetAgcMode() const { return m_decoder.GetAgcMode(); }
+bool WindowSessionDecoder::IsAviRecording() const { return m_decoder.IsRecordThreadRunning(); }
+
+OpenglWidgetEx *WindowSessionDecoder::GetOpenglWidget() const
+{
+    return dynamic_cast<OpenglWidgetEx *>(m_decoder.GetOpenglWidget());
+}
+
+void WindowSessionDecoder::RequestSnapshot(const QString &path)
+{
+    // The path first: the decoder writes the next picture to whatever path it holds then.
+    m_decoder.SetSnapshotPath(path);
+    m_decoder.RequestSnapshot();
+}
+
+void WindowSessionDecoder::SetRecorderMarkers(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                                              const std::vector<RectInfo> &rects)
+{
+    if (m_recorder)
+        if (RecordThread *record = m_recorder->recorder())
+            record->SetMarkerInfo(points, lines, rects);
 }

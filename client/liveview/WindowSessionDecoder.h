@@ -3,12 +3,18 @@
 // frames go to the decoder's renderer, measurement data and snapshots to its tile.
 #include "SessionDecoder.h"
 
+class DecoderRecordThread;
 class RtpDecodeh264;
 
 class WindowSessionDecoder : public SessionDecoder
 {
 public:
-    explicit WindowSessionDecoder(RtpDecodeh264 &decoder) : m_decoder(decoder) {}
+    // `recorder` is the window's AVI recorder, which draws the measured items into its frames;
+    // a decoder without one (a paired window's) keeps them nowhere.
+    explicit WindowSessionDecoder(RtpDecodeh264 &decoder, DecoderRecordThread *recorder = nullptr)
+        : m_decoder(decoder), m_recorder(recorder)
+    {
+    }
 
     int GetDeviceKind() const override;
     bool IsRawAgcMode() const override;
@@ -27,6 +33,21 @@ public:
     void TileSwitchRecord(const QString &path) override;
     void EmitAdd2History(const QString &path) override;
 
+    // Display settings and the tile, alarm capture and the recorder's overlay.
+    void SetPalette(int palette) override;
+    void SetAgcMode(int mode) override;
+    void NotifyParamChanged(int distanceX10) override;
+    void SetLenCoff(int value) override;
+    void SetExternalFrameMode(bool on) override;
+    void SetRawAgcMode(bool on) override;
+    OpenglWidgetEx *GetOpenglWidget() const override;
+    void RequestSnapshot(const QString &path) override;
+    bool IsAviRecording() const override;
+    int GetAgcMode() const override;
+    void SetRecorderMarkers(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                            const std::vector<RectInfo> &rects) override;
+
 private:
     RtpDecodeh264 &m_decoder;
+    DecoderRecordThread *m_recorder;
 };

@@ -8,6 +8,7 @@ import configparser
 import json
 import os
 import re
+import struct
 import shutil
 import signal
 import subprocess
@@ -198,6 +199,7 @@ STARTUP_ORDER = [
     "Reruvere-VID: Virtual memory limit 1.25 G",
     "Reruvere-VID: Renderer 0:D3D, 1:GDI: 2:OpenGL Value=",
     "Reruvere-VID: SDL2 Version: ",
+    "HalvoCamera: Client_Setup ",
     "Reruvere-VID: Main GUI Ready Construct!-----------------",
     "Reruvere-VID: Main GUI Success Construct!-----------------",
     "Reruvere-VID: Get Message: ",
@@ -242,6 +244,14 @@ def case_startup_and_shutdown(sig, name):
         alarm_out = app.index("Reruvere-VID: writeAlarmOutParams", max(end, 0))
         alarm_data = app.index("Reruvere-VID: writeAlarmData", max(end, 0))
         check(end >= 0 and end < alarm_out < alarm_data, name + ": alarm files not saved after Exe End in order")
+        cleanup = app.index("HalvoCamera: Client_Cleanup ", max(end, 0))
+        check(end < cleanup < alarm_out, name + ": face-camera SDK not cleaned up between Exe End and the saves")
+        # "AlarmData.bin" as QDataStream writes it: marker "alarm", then no cameras.
+        with open(app.file("AlarmData.bin"), "rb") as f:
+            data = f.read()
+        marker = "alarm".encode("utf-16-be")
+        check(data == struct.pack(">I", len(marker)) + marker + struct.pack(">i", 0),
+              "%s: AlarmData.bin %r" % (name, data))
 
         files = ["Xml/presetMarkers.xml", "config", "gui.json", "debug.ini", "setup.json"]
         times = []

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "AlarmFileStore.h"
+
+// The program's alarm files: "AlarmData.bin" is read into and written from the sessions'
+// global alarm table; "AlarmOut.bin" has no owner yet, so its calls are only logged.
+class SessionAlarmFileStore : public AlarmFileStore
+{
+public:
+    void readAlarmOutParams() override;
+    void writeAlarmOutParams() override;
+    void readAlarmData() override;
+    void writeAlarmData() override;
+    QByteArray stateFingerprint() const override;
+};
