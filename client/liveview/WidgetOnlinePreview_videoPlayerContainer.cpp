@@ -58,7 +58,17 @@ WidgetOnlinePreview_videoPlayerContainer::WidgetOnlinePreview_videoPlayerContain
     centerLoadingLabel();
 }
 
-WidgetOnlinePreview_videoPlayerContainer::~WidgetOnlinePreview_videoPlayerContainer() = default;
+// The controller goes first, while this frame (its view) is still whole: its destructor stops
+// play and leaves the overlay, which it reaches through the frame.
+WidgetOnlinePreview_videoPlayerContainer::~WidgetOnlinePreview_videoPlayerContainer()
+{
+    if (m_controller) {
+        QObject *controller = m_controller->object();
+        m_controller = nullptr;
+        m_player->setContainer(nullptr);
+        delete controller;
+    }
+}
 
 WidgetOnlinePreview_GraphicsView *WidgetOnlinePreview_videoPlayerContainer::overlayDialog() const
 {
