@@ -130,8 +130,7 @@ void WOP_control::SlotUpdateMt2Gui()
     if (started) {
         if (ptz) {
             ptz->setEnabled(true);
-            QMetaObject::invokeMethod(ptz, "UpdatePtzInfo", Q_ARG(QString, ip),
-                                      Q_ARG(QObject *, k->pyranoThread()));
+            invokePanel(ptz, "UpdatePtzInfo", Q_ARG(QString, ip), Q_ARG(QObject *, k->pyranoThread()));
         }
         if (thermal && connected) {
             refreshThermalPanel(k, info, stallLens, unit);
@@ -163,14 +162,13 @@ void WOP_control::SlotUpdateMt2Gui()
                 thermal->hide();
             m_controlArea->onvifButton()->setVisible(started);
             if (onvif && started) {
-                QMetaObject::invokeMethod(onvif, "ShowIfAllowed");
-                QMetaObject::invokeMethod(onvif, "SetDeviceIp", Q_ARG(QString, ip));
+                invokePanel(onvif, "ShowIfAllowed");
+                invokePanel(onvif, "SetDeviceIp", Q_ARG(QString, ip));
             } else if (onvif) {
                 onvif->hide();
             }
         }
-        if (ptz)
-            QMetaObject::invokeMethod(ptz, "SetDeviceConnected", Q_ARG(int, connected ? 1 : 0));
+        invokePanel(ptz, "SetDeviceConnected", Q_ARG(int, connected ? 1 : 0));
     }
 
     if (m_proArea) {

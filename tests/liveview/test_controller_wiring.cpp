@@ -22,7 +22,6 @@ class RecordingPtzPanel : public QWidget
 {
     Q_OBJECT
 public:
-    using DeviceMap = QMap<QString, PtrDeviceData>;
     explicit RecordingPtzPanel(QWidget *parent) : QWidget(parent) {}
     QStringList received;
 
@@ -38,7 +37,8 @@ signals:
     void signal_StopAll_GuiDao();
 
 public slots:
-    void SetDeviceDataMap(DeviceMap map) { received << QStringLiteral("map %1").arg(map.keys().join(',')); }
+    // Spelled out, not as the controller's typedef: the controller finds it all the same.
+    void SetDeviceDataMap(QMap<QString, PtrDeviceData> map) { received << QStringLiteral("map %1").arg(map.keys().join(',')); }
     void UpdatePtzInfo(QString ip, QObject *) { received << "info " + ip; }
     void SetDeviceConnected(int on) { received << QStringLiteral("connected %1").arg(on); }
     void slot_DoCruise(int, bool) {}
