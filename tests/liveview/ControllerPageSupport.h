@@ -98,9 +98,10 @@ struct PageFixture : ::testing::Test
     // controller, and a play thread still running would paint into it.
     void TearDown() override
     {
-        if (control)
-            control->CloseAlllVideo_AndRememberHistory();
+        if (page)
+            page->wopControl()->CloseAlllVideo_AndRememberHistory();
         page.reset();
+        control = nullptr;
     }
 
     int port() const { return listener.serverPort(); }
