@@ -3,7 +3,13 @@
 #include "ControllerPageSupport.h"
 #include "GuiSettingsFile.h"
 #include "ProgramSettings.h"
+#include "CaptureFileNames.h"
+#include "LogCapture.h"
+#include "OpenglWidgetEx.h"
 #include "QGraphicsSceneDraw.h"
+#include "VideoWindowView.h"
+
+#include <QDirIterator>
 
 #include <QApplication>
 #include <QProcess>
@@ -87,6 +93,37 @@ TEST_F(CommandFixture, ToolsSwitchEveryOverlay)
         (control->*row.slot)();
         EXPECT_EQ(QGraphicsSceneDraw::DrawTool, row.tool);
     }
+}
+
+TEST_F(CommandFixture, CaptureAllSavesOnePicturePerStartedWindow)
+{
+    QTemporaryDir root;
+    const QString savedRoot = defaultImgPath;
+    defaultImgPath = root.path();
+    page->resize(1600, 1000);
+    page->show();
+    QApplication::processEvents();
+    for (int i : {0, 1, 3})
+        control->playDeviceToWnd(ip(i), i);
+    QImage frame(64, 48, QImage::Format_RGB32);
+    frame.fill(Qt::darkRed);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(LiveviewTest::waitFor([&] { return i == 2 || ctl(i)->playThread().isRunning(); }));
+        LiveviewTest::spin(50); // past the play thread's decoder reset
+        OpenglWidgetEx *tile = ctl(i)->videoWindow()->videoTile();
+        tile->SetImage(frame);
+        tile->show(); // as the first frame shows it
+        tile->repaint(); // the saved picture is the painted one
+    }
+    LogCapture log;
+    control->slot_CaptureAllImage();
+    EXPECT_EQ(log.count("slot_CaptureAllImage ------------------ "), 1);
+    QStringList saved;
+    for (QDirIterator it(root.path(), {"*.jpg"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        saved << QFileInfo(it.next()).fileName().section('-', 0, 0);
+    saved.sort();
+    EXPECT_EQ(saved, (QStringList{ip(0), ip(1), ip(3)}));
+    defaultImgPath = savedRoot;
 }
 
 // jq reads the saved settings back, as an operator's script would.
