@@ -3,14 +3,17 @@
 #include "DUZ_SDK_Onvif.h"
 
 #include <QSharedPointer>
-#include <QThreadPool>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 // Owns one ONVIF device record of the ONVIF library; copies of a managed-device record share
 // the handle, so the library record goes with the last of them.
 // Every ONVIF job on the record goes through post(): the jobs run one after another on the
-// handle's own worker, so a Stop never overtakes its Move and two jobs never write the
+// handle's own worker thread, so a Stop never overtakes its Move and two jobs never write the
 // record's request fields at the same time.
 class OnvifDeviceHandle
 {
@@ -27,12 +30,20 @@ public:
 
     // Queues a job for the record; without a record the job is dropped.
     void post(Job job);
-    // Waits until every queued job has run (tests and shut-down).
+    // Waits until every queued job has run (tests and shut-down); false on time-out.
     bool waitForIdle(int msecs = -1);
 
 private:
+    void work();
+
     OnvifDeviceRecord *m_record = nullptr;
-    QThreadPool m_worker;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    std::deque<Job> m_jobs;
+    bool m_busy = false;
+    bool m_stop = false;
+    std::thread m_worker; // started with the first job
 };
 
 using PtrOnvifDeviceHandle = QSharedPointer<OnvifDeviceHandle>;

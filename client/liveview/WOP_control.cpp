@@ -15,6 +15,7 @@
 #include "WidgetOnlinePreview_singleVideo.h"
 
 #include <QPushButton>
+#include <QMetaMethod>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -199,6 +200,20 @@ void WOP_control::initConnections()
     }
 }
 
+bool WOP_control::invokePanel(QObject *panel, const char *name, QGenericArgument a0, QGenericArgument a1)
+{
+    if (!panel)
+        return false;
+    const int count = a1.name() ? 2 : a0.name() ? 1 : 0;
+    const QMetaObject *meta = panel->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.name() == name && m.parameterCount() == count)
+            return m.invoke(panel, Qt::DirectConnection, a0, a1);
+    }
+    return false;
+}
+
 // The records stay shared with the hub; only the map is this controller's copy.
 void WOP_control::setManagedDevices(const DeviceMap &devices)
 {
@@ -206,8 +221,7 @@ void WOP_control::setManagedDevices(const DeviceMap &devices)
     if (m_controlArea) {
         for (QObject *panel : {static_cast<QObject *>(m_controlArea->ptzPanel()),
                                static_cast<QObject *>(m_controlArea->onvifPanel())})
-            if (panel && panel->metaObject()->indexOfMethod("SetDeviceDataMap(DeviceMap)") >= 0)
-                QMetaObject::invokeMethod(panel, "SetDeviceDataMap", Q_ARG(DeviceMap, m_devices));
+            invokePanel(panel, "SetDeviceDataMap", Q_ARG(DeviceMap, m_devices));
     }
 }
 

@@ -20,8 +20,11 @@ void WOP_control::playDeviceToWnd(const QString &ip, int window)
     playOn(this->window(window), ip);
 }
 
+// Replay requests end with the first close-all: after it the operator decides what plays.
 void WOP_control::playDeviceHistory(int window, const QString &ip)
 {
+    if (!m_historyReplay)
+        return;
     WidgetOnlinePreview_singleVideo *w = this->window(window);
     if (!w || w->isHidden())
         return;
@@ -35,9 +38,11 @@ void WOP_control::playDeviceHistory()
 
 void WOP_control::playDeviceHistory_timer(int delayMs, int window, const QString &ip)
 {
+    // Each request plays its own pair: with one shared pair two quick requests would play the
+    // second pair twice, and the second play of the same stream stops it.
     m_historyWindow = window;
     m_historyIp = ip;
-    QTimer::singleShot(delayMs, this, qOverload<>(&WOP_control::playDeviceHistory));
+    QTimer::singleShot(delayMs, this, [this, window, ip] { playDeviceHistory(window, ip); });
 }
 
 // Pressing play on the device a window already shows stops it; any other device replaces

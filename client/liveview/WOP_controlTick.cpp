@@ -40,15 +40,6 @@ quint8 byteAt(const QByteArray &record, int offset)
     return offset < record.size() ? quint8(record[offset]) : 0;
 }
 
-// The PTZ panel and the ONVIF strip are reached by their operation names, so a panel without
-// the operation (a stand-in) is simply skipped.
-template <typename... Args>
-void callPanel(QObject *panel, const char *signature, const char *name, Args... args)
-{
-    if (panel && panel->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature)) >= 0)
-        QMetaObject::invokeMethod(panel, name, args...);
-}
-
 } // namespace
 
 void WOP_control::timerTick()
@@ -139,8 +130,7 @@ void WOP_control::SlotUpdateMt2Gui()
     if (started) {
         if (ptz) {
             ptz->setEnabled(true);
-            callPanel(ptz, "UpdatePtzInfo(QString,QObject*)", "UpdatePtzInfo", Q_ARG(QString, ip),
-                      Q_ARG(QObject *, k->pyranoThread()));
+            invokePanel(ptz, "UpdatePtzInfo", Q_ARG(QString, ip), Q_ARG(QObject *, k->pyranoThread()));
         }
         if (thermal && connected) {
             refreshThermalPanel(k, info, stallLens, unit);
@@ -172,14 +162,13 @@ void WOP_control::SlotUpdateMt2Gui()
                 thermal->hide();
             m_controlArea->onvifButton()->setVisible(started);
             if (onvif && started) {
-                callPanel(onvif, "ShowIfAllowed()", "ShowIfAllowed");
-                callPanel(onvif, "SetDeviceIp(QString)", "SetDeviceIp", Q_ARG(QString, ip));
+                invokePanel(onvif, "ShowIfAllowed");
+                invokePanel(onvif, "SetDeviceIp", Q_ARG(QString, ip));
             } else if (onvif) {
                 onvif->hide();
             }
         }
-        if (ptz)
-            callPanel(ptz, "SetDeviceConnected(int)", "SetDeviceConnected", Q_ARG(int, connected ? 1 : 0));
+        invokePanel(ptz, "SetDeviceConnected", Q_ARG(int, connected ? 1 : 0));
     }
 
     if (m_proArea) {

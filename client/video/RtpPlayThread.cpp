@@ -43,12 +43,13 @@ void RtpPlayThread::BeginPlay()
     start(QThread::InheritPriority);
 }
 
+// Waits even when the loop has already ended by itself: its last steps may still be running.
 void RtpPlayThread::StopPlay()
 {
-    if (!running.load())
-        return;
-    running.store(false);
+    const bool wasRunning = running.exchange(false);
     wait();
+    if (!wasRunning)
+        return;
     if (decoder) {
         decoder->DestroySdlWindow();
         decoder->CloseHiDecoder();

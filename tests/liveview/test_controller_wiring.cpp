@@ -1,0 +1,205 @@
+// Live-view controller: every panel of the real page reaches the window or the controller,
+// and the device list is filled from the managed-device map.
+#include "ControllerPageSupport.h"
+#include "LogCapture.h"
+#include "PtzMove.h"
+#include "QGraphicsSceneDraw.h"
+#include "SidePanelFactories.h"
+#include "WidgetOnlinePreview_Center.h"
+#include "WidgetOnlinePreview_ControlArea.h"
+#include "WidgetOnlinePreview_DeviceList.h"
+#include "WidgetOnlinePreview_DeviceListItem.h"
+#include "WidgetOnlinePreview_ProArea.h"
+#include "WidgetOnlinePreview_ThermalControl.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace ControllerTest;
+
+// The PTZ panel and ONVIF strip of their own subsystem, as the controller reaches them by name.
+class RecordingPtzPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit RecordingPtzPanel(QWidget *parent) : QWidget(parent) {}
+    QStringList received;
+
+signals:
+    void signalUpdateCruise2Device();
+    void signal_DoCrusiePath(int path);
+    void signalPTZMove_Onvif(PTZ_Move move);
+    void signalPtzSpeedChanged(int speed);
+    void signalPTZMove_PD(PTZ_Move move, int address, int speed);
+    void signalSetBaud(int baud);
+    void signal_FocusAuto();
+    void signal_DoCruise(int path, bool start);
+    void signal_StopAll_GuiDao();
+
+public slots:
+    // Spelled out, not as the controller's typedef: the controller finds it all the same.
+    void SetDeviceDataMap(QMap<QString, PtrDeviceData> map) { received << QStringLiteral("map %1").arg(map.keys().join(',')); }
+    void UpdatePtzInfo(QString ip, QObject *) { received << "info " + ip; }
+    void SetDeviceConnected(int on) { received << QStringLiteral("connected %1").arg(on); }
+    void slot_DoCruise(int, bool) {}
+    void slot_StopAll_GuiDao() {}
+    void ShowIfAllowed() { received << "ShowIfAllowed"; show(); }
+    void SetDeviceIp(QString ip) { received << "ip " + ip; }
+};
+
+namespace {
+
+const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
+
+const QString X = QStringLiteral("127.0.0.11");
+
+struct PanelScope
+{
+    SidePanelFactories saved = SidePanelFactories::instance();
+    PanelScope()
+    {
+        SidePanelFactories::instance().makePtzPanel = [](QWidget *p) { return new RecordingPtzPanel(p); };
+        SidePanelFactories::instance().makeOnvifPanel = [](QWidget *p) { return new RecordingPtzPanel(p); };
+    }
+    ~PanelScope() { SidePanelFactories::instance() = saved; }
+};
+
+struct WiringFixture : PageFixture
+{
+    PanelScope panels; // before SetUp makes the page
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(privateNetwork) << "needs a network namespace of its own (root)";
+        PageFixture::SetUp();
+        WOP_control::DeviceMap map;
+        map.insert(X, device(X, port()));
+        control->setManagedDevices(map);
+    }
+
+    WidgetOnlinePreview_ControlArea *area() { return page->mainLayout()->controlArea(); }
+    WidgetOnlinePreview_Center *toolBar() { return page->mainLayout()->center(); }
+    WidgetOnlinePreview_ProArea *analysis()
+    {
+        return qobject_cast<WidgetOnlinePreview_ProArea *>(page->mainLayout()->infoArea());
+    }
+    WidgetOnlinePreview_ThermalControl *thermal()
+    {
+        return qobject_cast<WidgetOnlinePreview_ThermalControl *>(area()->thermalPanel());
+    }
+    RecordingPtzPanel *ptz() { return qobject_cast<RecordingPtzPanel *>(area()->ptzPanel()); }
+    RecordingPtzPanel *onvif() { return qobject_cast<RecordingPtzPanel *>(area()->onvifPanel()); }
+};
+
+// One row: the signal a panel emits and what must follow from it.
+struct WiringCase
+{
+    const char *name;
+    std::function<void(WiringFixture &)> emitSignal;
+    std::function<bool(WiringFixture &)> effect;
+};
+
+TEST_F(WiringFixture, EveryPanelSignalReachesItsTarget)
+{
+    ASSERT_NE(analysis(), nullptr);
+    ASSERT_NE(thermal(), nullptr);
+    ASSERT_NE(ptz(), nullptr);
+    QSignalSpy lock(control, &WOP_control::SignalbtnLock);
+    LogCapture log;
+    const std::vector<WiringCase> rows = {
+        {"device list play", [](WiringFixture &f) { emit f.area()->deviceList()->playDevice(X); },
+         [](WiringFixture &f) { return f.ctl(0)->currentDeviceIp() == X; }},
+        {"device list play to window", [](WiringFixture &f) { emit f.area()->deviceList()->playDeviceToWnd(X, 3); },
+         [](WiringFixture &f) { return f.ctl(3)->currentDeviceIp() == X && f.ctl(0)->currentDeviceIp().isEmpty(); }},
+        {"thermal auto focus reaches the started active window",
+         [](WiringFixture &f) { f.control->playDevice(X); emit f.thermal()->signal_FocusAuto(); },
+         [](WiringFixture &f) { return f.ctl(0)->calls.count("AutoFocus") == 1; }},
+        {"PTZ panel auto focus reaches the started active window",
+         [](WiringFixture &f) { f.control->playDevice(X); emit f.ptz()->signal_FocusAuto(); },
+         [](WiringFixture &f) { return f.ctl(0)->calls.count("AutoFocus") == 1; }},
+        {"thermal auto focus with an idle active window does nothing",
+         [](WiringFixture &f) { emit f.thermal()->signal_FocusAuto(); },
+         [](WiringFixture &f) { return f.ctl(0)->calls.count("AutoFocus") == 0; }},
+        {"PTZ speed", [](WiringFixture &f) { emit f.ptz()->signalPtzSpeedChanged(63); },
+         [](WiringFixture &f) { return f.control->ptzSpeed() == 1.0f; }},
+        {"PTZ speed zero", [](WiringFixture &f) { emit f.ptz()->signalPtzSpeedChanged(0); },
+         [](WiringFixture &f) { return f.control->ptzSpeed() == 0.0f; }},
+        {"tool bar spot tool", [](WiringFixture &f) { emit f.toolBar()->SelectPoint(); },
+         [](WiringFixture &) { return QGraphicsSceneDraw::DrawTool == DrawSpot; }},
+        {"tool bar circle tool", [](WiringFixture &f) { emit f.toolBar()->SelectCircle(); },
+         [](WiringFixture &) { return QGraphicsSceneDraw::DrawTool == DrawCircle; }},
+        {"tool bar hand tool", [](WiringFixture &f) { emit f.toolBar()->SelectHand(); },
+         [](WiringFixture &) { return QGraphicsSceneDraw::DrawTool == DrawHand; }},
+        {"tool bar close all", [](WiringFixture &f) { f.control->playDevice(X); emit f.toolBar()->CloseAllVideo(); },
+         [](WiringFixture &f) { return f.ctl(0)->currentDeviceIp().isEmpty() && !f.control->isHistoryReplayActive(); }},
+        {"tool bar lock relayed", [](WiringFixture &f) { emit f.toolBar()->SignalbtnLock(); },
+         [&lock](WiringFixture &) { return lock.count() == 1; }},
+        {"tool bar fake full screen", [](WiringFixture &f) { emit f.toolBar()->signal_EnterFakeFullScreen(true); },
+         [](WiringFixture &f) { return f.page->mainLayout()->infoArea()->isHidden(); }},
+        {"tool bar leaves fake full screen", [](WiringFixture &f) { emit f.toolBar()->signal_EnterFakeFullScreen(false); },
+         [](WiringFixture &f) { return !f.page->mainLayout()->infoArea()->isHidden(); }},
+        {"analysis capture all", [](WiringFixture &f) { emit f.analysis()->sigCaptureAllImage(); },
+         [&log](WiringFixture &) { return log.count("slot_CaptureAllImage ------------------ ") == 1; }},
+        {"analysis manual range", [](WiringFixture &f) { emit f.analysis()->signal_ManualRuler(80.0f, 20.0f); },
+         [&log](WiringFixture &) { return log.count("Reruvere-VID:  slot_ManualRuler") == 1; }},
+        {"grid saved file goes to the page's recent files",
+         [](WiringFixture &f) { emit f.grid->signalAdd2History(QStringLiteral("/tmp/shot.jpg")); },
+         [](WiringFixture &f) { return f.page->pendingFiles().contains("/tmp/shot.jpg"); }},
+        {"managed devices reach the PTZ and ONVIF panels", [](WiringFixture &f) { f.control->setManagedDevices(f.control->managedDevices()); },
+         [](WiringFixture &f) { return f.ptz()->received.contains("map " + X) && f.onvif()->received.contains("map " + X); }},
+    };
+    for (const WiringCase &row : rows) {
+        SCOPED_TRACE(row.name);
+        control->CloseAllVideo();
+        for (int i = 0; i < 4; ++i)
+            ctl(i)->calls.clear();
+        ptz()->received.clear();
+        onvif()->received.clear();
+        row.emitSignal(*this);
+        EXPECT_TRUE(row.effect(*this));
+    }
+}
+
+TEST_F(WiringFixture, DeviceListFillsInIpTextOrderWithAliasOverModel)
+{
+    WidgetOnlinePreview_DeviceList *list = area()->deviceList();
+    WOP_control::DeviceMap map;
+    // Added out of order; "10." sorts before "192.168.1.20", which sorts before "192.168.1.3".
+    map.insert(QStringLiteral("192.168.1.3"), device(QStringLiteral("192.168.1.3"), 554, 1, 0, QStringLiteral("Gate")));
+    map.insert(QStringLiteral("192.168.1.20"), device(QStringLiteral("192.168.1.20"), 554, 1, 0, QString(), QStringLiteral("TC384")));
+    map.insert(QStringLiteral("10.0.0.5"), device(QStringLiteral("10.0.0.5"), 554, 1, 0, QString(), QStringLiteral("TC640")));
+    control->setManagedDevices(map);
+    area()->refreshButton()->click(); // the hidden refresh button rebuilds the list
+    struct Row
+    {
+        QString ip, name;
+    };
+    const Row expected[] = {{"10.0.0.5", "TC640"}, {"192.168.1.20", "TC384"}, {"192.168.1.3", "Gate"}};
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        WidgetOnlinePreview_DeviceListItem *item = list->itemAt(n);
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->isHidden());
+        EXPECT_EQ(item->index(), n);
+        EXPECT_EQ(item->ipAddress(), expected[n].ip);
+        EXPECT_EQ(item->deviceName(), expected[n].name);
+    }
+
+    // A shorter map hides the surplus; an empty one hides all.
+    map.remove(QStringLiteral("10.0.0.5"));
+    map.remove(QStringLiteral("192.168.1.3"));
+    control->setManagedDevices(map);
+    control->fillDeviceList();
+    EXPECT_FALSE(list->itemAt(0)->isHidden());
+    EXPECT_EQ(list->itemAt(0)->ipAddress(), "192.168.1.20");
+    EXPECT_TRUE(list->itemAt(1)->isHidden());
+    EXPECT_TRUE(list->itemAt(2)->isHidden());
+    control->setManagedDevices({});
+    control->fillDeviceList();
+    for (int n = 0; n < 3; ++n)
+        EXPECT_TRUE(list->itemAt(n)->isHidden()) << n;
+}
+
+} // namespace
+
+#include "test_controller_wiring.moc"
