@@ -126,6 +126,13 @@ bool FFmpegStreamInput::attempt()
     }
     avformat_close_input(&context);
     av_dict_free(&options);
+    // A connection that ends while play goes on is a lost camera, as a closed RTSP socket is
+    // for the own client: the window says "Offline" and the loop connects again.
+    if (m_thread.m_run.load()) {
+        m_thread.m_connected = false;
+        log(kPrefix + host + QStringLiteral(" RTSP Tcp disconnect"));
+        emit m_thread.rtspDisConnect();
+    }
     return ok;
 }
 
