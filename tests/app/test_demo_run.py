@@ -29,10 +29,14 @@ SKIP = 77
 ARGS = None
 FAILURES = []
 WIDTH, HEIGHT = 1280, 1024
-# Where the live-view page puts its parts on a 1280 x 1024 screen: the video grid between
-# the device list and the side panel, and the side panel with the measurement table.
-GRID = (212, 115, 970, 775)  # left, top, right, bottom
+# Where the live-view page puts its parts on a 1280 x 1024 screen: the video grid lies
+# between the device list and the side panel (its edges follow the left column's width and
+# are found from the pictures), the side panel with the measurement table on the right, the
+# event log at the foot of the left column.
+SEARCH = (150, 90, 975, 840)  # left, top, right, bottom
 PANEL = (970, 0, 1280, 1024)
+LOG = (0, 600, 270, 870)
+EVENT = re.compile(r"\b(1[1-4])\s*([O0]nline|[O0]ffline)\b")
 TEMPERATURE = re.compile(r"^Sp([123])\s+(-?\d+\.\d)\s*$", re.M)
 
 
@@ -99,9 +103,22 @@ def grab(name=None):
     return image
 
 
-def cells(count):
+def grid(image):
+    """The bounds of the video pictures: where the cool scene is painted."""
+    left, top, right, bottom = SEARCH
+    c = image[top:bottom, left:right].astype(numpy.int32)
+    cool = (c[..., 2] > 120) & (c[..., 0] < 80)
+    xs, ys = numpy.nonzero(cool.any(axis=0))[0], numpy.nonzero(cool.any(axis=1))[0]
+    if len(xs) < 100 or len(ys) < 100:
+        return SEARCH
+    # The scene's dark top (black in the palette) lies above the blue: the pictures are 4:3.
+    x0, x1, y1 = left + xs[0], left + xs[-1] + 1, top + ys[-1] + 1
+    return (int(x0), int(top), int(x1), int(y1))
+
+
+def cells(count, image):
     """The video windows' rectangles: two side by side, or four in a square."""
-    left, top, right, bottom = GRID
+    left, top, right, bottom = grid(image)
     mid_x, mid_y = (left + right) // 2, (top + bottom) // 2
     if count <= 2:
         return [(left, top, mid_x, bottom), (mid_x, top, right, bottom)]
@@ -131,7 +148,7 @@ def moved(a, b, rect):
 
 def videos_shown(count, first, second):
     """Every window shows a heat picture in both shots and it moved in between."""
-    for rect in cells(count)[:count]:
+    for rect in cells(count, second)[:count]:
         if not heat_picture(first, rect)[0] or not heat_picture(second, rect)[0] or moved(first, second, rect) < 200:
             return False
     return True
@@ -312,7 +329,7 @@ def case_newcomer():
         grab("demo-newcomer-a")
         time.sleep(1.0)
         grab("demo-newcomer-b")
-        for n, rect in enumerate(cells(2)):
+        for n, rect in enumerate(cells(2, seen["second"])):
             ok, hot, cool = heat_picture(seen["second"], rect)
             print("window %d: hot %d cool %d moved %d" % (n, hot, cool, moved(seen["first"], seen["second"], rect)))
         log = demo.log()
@@ -333,6 +350,118 @@ def case_newcomer():
         demo.close()
 
 
+def region_text(image, rect):
+    """A part of the screen read by OCR (light text on dark: grey, negated, enlarged)."""
+    left, top, right, bottom = rect
+    ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + \
+        numpy.ascontiguousarray(image[top:bottom, left:right]).tobytes()
+    big = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-negate", "-scale", "300%", "png:-"],
+                         input=ppm, capture_output=True, check=True, timeout=60).stdout
+    return subprocess.run(["tesseract", "stdin", "stdout", "--psm", "6"], input=big, capture_output=True,
+                          timeout=120).stdout.decode(errors="replace")
+
+
+def events(image):
+    """The event log's rows, newest first, as (last address octet, "Online"/"Offline")."""
+    return [(int(n), "O" + what[1:]) for n, what in EVENT.findall(region_text(image, LOG))]
+
+
+def peer_command(pid):
+    with open("/proc/%d/cmdline" % pid, "rb") as f:
+        return [a.decode() for a in f.read().split(b"\0")[:-1]]
+
+
+def case_four():
+    first_address = 11
+    demo = Demo("four", ["--cameras", "4", "--first-address", str(first_address), "--fps", "25", "--log-panel"])
+    try:
+        def all_moving():
+            a = grab()
+            time.sleep(0.3)
+            return videos_shown(4, a, grab())
+        wait_for(all_moving, 120, "four moving pictures", step=0.5)
+        grab("demo-four-playing")
+
+        # Each window made active shows its own camera's temperatures in the panel.
+        for n, rect in enumerate(cells(4, grab())):
+            ip = "127.0.0.%d" % (first_address + n)
+            click((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
+            try:
+                wait_for(lambda: (lambda text: ip in text and plausible(
+                    {int(k): float(v) for k, v in TEMPERATURE.findall(text)}))(panel_text(grab())),
+                    20, "temperatures of " + ip, step=1.0)
+            except TimeoutError:
+                grab("demo-four-window%d-no-temperatures" % n)
+                check(False, "four: window %d (%s) shows no temperatures when active" % (n, ip))
+            else:
+                grab("demo-four-window%d-active" % n)
+        try:
+            wait_for(lambda: {k for k, what in events(grab()) if what == "Online"} >= {11, 12, 13, 14}, 60,
+                     "four Online events")
+        except TimeoutError:
+            check(False, "four: the event log lacks an Online row per camera: %s" % events(grab()))
+
+        # Camera 2 (window 1) dies mid-play: camera simulator and video server at once.
+        victim = 2
+        pids = {kind: demo.peer_pid("%s%d" % (kind, victim)) for kind in ("camsim", "rtsp")}
+        commands = {kind: peer_command(pid) for kind, pid in pids.items()}
+        ports = {"camsim": demo.peer_port("camsim%d" % victim, "camsim command port", 3),
+                 "rtsp": demo.peer_port("rtsp%d" % victim, "PORT ", 1)}
+        for pid in pids.values():
+            os.kill(pid, signal.SIGKILL)
+        others = [0, 2, 3]
+        still = []
+
+        def others_move_and(condition):
+            a = grab()
+            time.sleep(0.3)
+            b = grab()
+            rects = cells(4, b)
+            still.extend(n for n in others if moved(a, b, rects[n]) < 200 or not heat_picture(b, rects[n])[0])
+            return condition(b)
+        try:
+            wait_for(lambda: others_move_and(lambda img: (victim + 10, "Offline") in events(img)), 90,
+                     "Offline for the killed camera", step=0.5)
+            grab("demo-four-camera-down")
+        except TimeoutError:
+            grab("demo-four-no-offline")
+            check(False, "four: no Offline row for 127.0.0.%d: %s" % (victim + 10, events(grab())))
+
+        # The same camera again on the same ports.
+        env = dict(os.environ, PYTHONPATH=os.path.join(ARGS.source, "tests", "sim"))
+        camsim = commands["camsim"]
+        camsim[camsim.index("--port") + 1] = str(ports["camsim"])
+        for cmd in (camsim, commands["rtsp"] + ["--port", str(ports["rtsp"])]):
+            demo.extra.append(subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        offline_rows = None
+
+        def back(img):
+            rows = events(img)
+            # Newest first: an Online row above the Offline row, and the picture moving again.
+            mine = [what for k, what in rows if k == victim + 10]
+            return "Offline" in mine and mine.index("Online") < mine.index("Offline") if "Online" in mine else False
+        try:
+            wait_for(lambda: others_move_and(back), 120, "Online again", step=0.5)
+            wait_for(lambda: videos_shown(4, grab(), (time.sleep(0.3), grab())[1]), 60, "picture back", step=0.5)
+            grab("demo-four-camera-back")
+        except TimeoutError:
+            grab("demo-four-not-back")
+            check(False, "four: 127.0.0.%d did not come back: %s" % (victim + 10, events(grab())))
+        del offline_rows
+        check(not still, "four: other windows stopped while one camera was away (%s)" % sorted(set(still)))
+        rect = cells(4, grab())[victim - 1]
+        click((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
+        try:
+            wait_for(lambda: plausible(temperatures(grab())), 60, "temperatures back", step=1.0)
+        except TimeoutError:
+            check(False, "four: no temperatures for the camera that came back")
+        log = demo.log()
+        check(log.count("Play History Device WndIndex") == 4, "four: not every window replayed")
+        quit_and_check_peers(demo, 4, first_address, "four")
+    finally:
+        demo.close()
+
+
 def main():
     global ARGS, DISPLAY
     ap = argparse.ArgumentParser(description=__doc__)
@@ -345,9 +474,7 @@ def main():
         if shutil.which(tool) is None:
             print("%s is missing" % tool)
             return SKIP
-    cases = {"newcomer": case_newcomer}
-    if "four" in globals():
-        cases["four"] = globals()["four"]
+    cases = {"newcomer": case_newcomer, "four": case_four}
     DISPLAY = Display()
     try:
         for name in ARGS.cases or list(cases):
