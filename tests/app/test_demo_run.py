@@ -379,7 +379,11 @@ def case_four():
             a = grab()
             time.sleep(0.3)
             return videos_shown(4, a, grab())
-        wait_for(all_moving, 120, "four moving pictures", step=0.5)
+        try:
+            wait_for(all_moving, 120, "four moving pictures", step=0.5)
+        except TimeoutError:
+            grab("demo-four-not-playing")
+            raise
         grab("demo-four-playing")
 
         # Each window made active shows its own camera's temperatures in the panel.
@@ -411,13 +415,20 @@ def case_four():
             os.kill(pid, signal.SIGKILL)
         others = [0, 2, 3]
         still = []
+        # A window has stopped when its picture stays the same (or goes) for 3 s on end; a
+        # slow ball may rest between two close shots.
+        last = {"image": grab(), "changed": {n: time.monotonic() for n in others}}
 
         def others_move_and(condition):
-            a = grab()
-            time.sleep(0.3)
             b = grab()
+            now = time.monotonic()
             rects = cells(4, b)
-            still.extend(n for n in others if moved(a, b, rects[n]) < 200 or not heat_picture(b, rects[n])[0])
+            for n in others:
+                if moved(last["image"], b, rects[n]) >= 200 and heat_picture(b, rects[n])[0]:
+                    last["changed"][n] = now
+                elif now - last["changed"][n] > 3.0:
+                    still.append(n)
+            last["image"] = b
             return condition(b)
         try:
             wait_for(lambda: others_move_and(lambda img: (victim + 10, "Offline") in events(img)), 90,
@@ -437,9 +448,9 @@ def case_four():
 
         def back(img):
             rows = events(img)
-            # Newest first: an Online row above the Offline row, and the picture moving again.
+            # Newest first: a second Online row on top, and the picture moving again.
             mine = [what for k, what in rows if k == victim + 10]
-            return "Offline" in mine and mine.index("Online") < mine.index("Offline") if "Online" in mine else False
+            return mine.count("Online") >= 2 and mine[0] == "Online"
         try:
             wait_for(lambda: others_move_and(back), 120, "Online again", step=0.5)
             wait_for(lambda: videos_shown(4, grab(), (time.sleep(0.3), grab())[1]), 60, "picture back", step=0.5)
@@ -457,6 +468,9 @@ def case_four():
             check(False, "four: no temperatures for the camera that came back")
         log = demo.log()
         check(log.count("Play History Device WndIndex") == 4, "four: not every window replayed")
+        for p in demo.extra:  # the camera started again here is not the demo's to stop
+            p.terminate()
+            p.wait(timeout=30)
         quit_and_check_peers(demo, 4, first_address, "four")
     finally:
         demo.close()
