@@ -97,7 +97,9 @@ class UdpStream:
     async def _send_all(self, host, port):
         a = self.args
         loop = asyncio.get_running_loop()
-        transport, _ = await loop.create_datagram_endpoint(asyncio.DatagramProtocol, remote_addr=(host, port))
+        # From the camera's own address: the client takes measurements from its camera only.
+        transport, _ = await loop.create_datagram_endpoint(asyncio.DatagramProtocol, local_addr=(self.host, 0),
+                                                           remote_addr=(host, port))
         sent = [0]
         # The camera never interleaves the frames of two messages on one stream.
         one_message = asyncio.Lock()

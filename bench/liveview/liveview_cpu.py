@@ -1,0 +1,139 @@
+#!/usr/bin/python3
+"""Live view's processor cost over plain decoding: the demo's four simulated cameras
+(640 x 480 at 25 fps, spot temperatures) play in the client's four windows on an Xvfb
+server of its own; once all four play, the client's processor time over --seconds is
+measured side by side with four `ffmpeg -threads 1` decoders of the same four streams over
+the same time. Prints both and the difference (in cores: processor seconds per second).
+
+  bench/liveview/liveview_cpu.py [--seconds 60] [--build DIR]
+"""
+import argparse
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def xvfb():
+    r, w = os.pipe()
+    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(w)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(r)
+    return proc, ":" + number.decode().strip()
+
+
+def cpu_seconds(pid):
+    """User and system time of a process and all its threads."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK
+
+
+def child_named(parent, name):
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % pid) as f:
+                stat = f.read().rsplit(")", 1)[1].split()
+            exe = os.readlink("/proc/%s/exe" % pid)
+        except OSError:
+            continue
+        if int(stat[1]) == parent and os.path.basename(exe) == name:
+            return int(pid)
+    return None
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--seconds", type=float, default=10.0, help="measured time (default 10; 60 for the figure)")
+    ap.add_argument("--build", default=os.path.join(ROOT, "build"))
+    ap.add_argument("--first-address", type=int, default=11)
+    args = ap.parse_args()
+
+    server, display = xvfb()
+    work = tempfile.mkdtemp(prefix="moravel-bench-liveview-")
+    app = os.path.join(work, "app")
+    env = dict(os.environ, DISPLAY=display, MORAVEL_BUILD_DIR=args.build, XDG_CONFIG_HOME=os.path.join(work, "xdg"))
+    env.pop("MORAVEL_APP_DIR", None)
+    env.pop("QT_QPA_PLATFORM", None)
+    out = open(os.path.join(work, "demo.out"), "wb")
+    demo = subprocess.Popen([os.path.join(ROOT, "scripts", "demo"), "--cameras", "4", "--first-address",
+                             str(args.first_address), "--fps", "25", "--app-dir", app], env=env,
+                            stdout=out, stderr=subprocess.STDOUT)
+    decoders = []
+    try:
+        # Until every window has its picture size (the client logs it once per window).
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            text = ""
+            for name in os.listdir(app) if os.path.isdir(app) else []:
+                if name.endswith(".csv") and "_log_" in name:
+                    with open(os.path.join(app, name), errors="replace") as f:
+                        text += f.read()
+            if text.count("_framesize  640 480") >= 4:
+                break
+            time.sleep(0.5)
+        else:
+            print("the four windows did not start playing; see " + work, file=sys.stderr)
+            return 1
+        client = child_named(demo.pid, "client")
+        urls = []
+        for n in range(1, 5):
+            with open(os.path.join(app, "demo-peers", "rtsp%d.out" % n)) as f:
+                port = re.search(r"^PORT (\d+)", f.read(), re.M).group(1)
+            urls.append("rtsp://admin:demo@127.0.0.%d:%s/mainstream" % (args.first_address + n - 1, port))
+        # The peer: one single-threaded decoder a stream, its output thrown away.
+        for url in urls:
+            decoders.append(subprocess.Popen(["ffmpeg", "-nostdin", "-loglevel", "error", "-threads", "1",
+                                              "-rtsp_transport", "tcp", "-i", url, "-f", "null", "-"],
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        time.sleep(3.0)  # the decoders connect and settle
+        start_client = cpu_seconds(client)
+        start_peer = sum(cpu_seconds(p.pid) for p in decoders)
+        start = time.monotonic()
+        time.sleep(args.seconds)
+        client_cpu = cpu_seconds(client) - start_client
+        peer_cpu = sum(cpu_seconds(p.pid) for p in decoders) - start_peer
+        wall = time.monotonic() - start
+        alive = [p.poll() is None for p in decoders]
+        print("liveview: 4 windows, 640x480 at 25 fps with temperatures, %.1f s" % wall)
+        print("client CPU:               %8.2f s  (%.3f cores)" % (client_cpu, client_cpu / wall))
+        print("ffmpeg -threads 1 x 4:    %8.2f s  (%.3f cores)" % (peer_cpu, peer_cpu / wall))
+        print("client minus ffmpeg:      %8.2f s  (%.3f cores)" % (client_cpu - peer_cpu,
+                                                                   (client_cpu - peer_cpu) / wall))
+        if not all(alive):
+            print("warning: a decoder ended early: %s" % alive, file=sys.stderr)
+            return 1
+        return 0
+    finally:
+        for p in decoders:
+            if p.poll() is None:
+                p.terminate()
+                p.wait(timeout=30)
+        if demo.poll() is None:
+            demo.send_signal(signal.SIGTERM)  # the demo passes it to the client and stops the cameras
+            try:
+                demo.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                demo.kill()
+        out.close()
+        server.terminate()
+        server.wait(timeout=30)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,511 @@
+#!/usr/bin/env python3
+"""The demo end to end on an X server of our own (Xvfb, 1280 x 1024): scripts/demo with the
+built client and a fresh application folder.
+
+newcomer: two cameras; within 15 s of the start both video windows show a moving heat
+  picture and the analysis panel shows spot temperatures; SIGTERM quits the client and the
+  cameras go with it.
+four: four cameras on 127.0.0.11-14 at 25 fps in the four-window layout; every window shows
+  its picture and, made active, its temperatures; one camera is killed mid-play and started
+  again on the same ports: its window goes off line and comes back, the others never stop.
+
+Screenshots go to --shots. Pictures are judged by colour (the heat palette paints the scene
+blue and the moving object red) and by change between two shots; temperatures are read off
+the analysis panel by OCR (tesseract)."""
+import argparse
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy
+
+SKIP = 77
+ARGS = None
+FAILURES = []
+WIDTH, HEIGHT = 1280, 1024
+# Where the live-view page puts its parts on a 1280 x 1024 screen: the video grid lies
+# between the device list and the side panel (its edges follow the left column's width and
+# are found from the pictures), the side panel with the measurement table on the right, the
+# event log at the foot of the left column.
+SEARCH = (150, 90, 975, 840)  # left, top, right, bottom
+PANEL = (970, 0, 1280, 1024)
+LOG = (0, 600, 270, 870)
+EVENT = re.compile(r"\b(1[1-4])\s*([O0]nline|[O0]ffline)\b")
+TEMPERATURE = re.compile(r"^Sp([123])\s+(-?\d+\.\d)\s*$", re.M)
+
+
+def check(condition, message):
+    if not condition:
+        FAILURES.append(message)
+        print("FAIL: " + message, flush=True)
+    return condition
+
+
+def wait_for(predicate, timeout=60.0, what="condition", step=0.2):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    raise TimeoutError("timed out waiting for " + what)
+
+
+class Display:
+    """An Xvfb server of our own at 1280 x 1024."""
+
+    def __init__(self):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
+                                      "-nolisten", "tcp"], pass_fds=(w,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=30)
+
+
+DISPLAY = None
+
+
+def x_env():
+    return dict(os.environ, DISPLAY=DISPLAY.name)
+
+
+def grab(name=None):
+    """The root window as an H x W x 3 array; saved under --shots as NAME.png when named."""
+    ppm = subprocess.run(["import", "-display", DISPLAY.name, "-window", "root", "-depth", "8", "ppm:-"],
+                         capture_output=True, check=True, timeout=60).stdout
+    # P6 header: magic, width, height, maximum, then the samples.
+    fields = ppm.split(maxsplit=4)
+    w, h = int(fields[1]), int(fields[2])
+    image = numpy.frombuffer(fields[4][:w * h * 3], dtype=numpy.uint8).reshape(h, w, 3)
+    if name:
+        os.makedirs(ARGS.shots, exist_ok=True)
+        path = os.path.join(ARGS.shots, name + ".png")
+        subprocess.run(["convert", "ppm:-", path], input=ppm, check=True, timeout=60)
+        print("screenshot: " + path, flush=True)
+    return image
+
+
+def grid(image):
+    """The bounds of the video pictures: where the cool scene is painted."""
+    left, top, right, bottom = SEARCH
+    c = image[top:bottom, left:right].astype(numpy.int32)
+    cool = (c[..., 2] > 120) & (c[..., 0] < 80)
+    xs, ys = numpy.nonzero(cool.any(axis=0))[0], numpy.nonzero(cool.any(axis=1))[0]
+    if len(xs) < 100 or len(ys) < 100:
+        return SEARCH
+    # The scene's dark top (black in the palette) lies above the blue: the pictures are 4:3.
+    x0, x1, y1 = left + xs[0], left + xs[-1] + 1, top + ys[-1] + 1
+    return (int(x0), int(top), int(x1), int(y1))
+
+
+def cells(count, image):
+    """The video windows' rectangles: two side by side, or four in a square."""
+    left, top, right, bottom = grid(image)
+    mid_x, mid_y = (left + right) // 2, (top + bottom) // 2
+    if count <= 2:
+        return [(left, top, mid_x, bottom), (mid_x, top, right, bottom)]
+    return [(left, top, mid_x, mid_y), (mid_x, top, right, mid_y),
+            (left, mid_y, mid_x, bottom), (mid_x, mid_y, right, bottom)]
+
+
+def crop(image, rect, inset=4):
+    left, top, right, bottom = rect
+    return image[top + inset:bottom - inset, left + inset:right - inset].astype(numpy.int32)
+
+
+def heat_picture(image, rect):
+    """Whether the rectangle shows the demo's heat picture: a cool scene (blue dominant) with
+    a hot object (red dominant)."""
+    c = crop(image, rect)
+    r, g, b = c[..., 0], c[..., 1], c[..., 2]
+    hot = int(numpy.count_nonzero((r > 150) & (b < 80) & (g < 120)))
+    cool = int(numpy.count_nonzero((b > 120) & (r < 80)))
+    return hot > 200 and cool > 2000, hot, cool
+
+
+def moved(a, b, rect):
+    """Pixels that differ clearly between two shots of the rectangle."""
+    return int(numpy.count_nonzero(numpy.abs(crop(a, rect) - crop(b, rect)).max(axis=2) > 40))
+
+
+def videos_shown(count, first, second):
+    """Every window shows a heat picture in both shots and it moved in between."""
+    for rect in cells(count, second)[:count]:
+        if not heat_picture(first, rect)[0] or not heat_picture(second, rect)[0] or moved(first, second, rect) < 200:
+            return False
+    return True
+
+
+def panel_text(image):
+    """The side panel read by OCR (light text on dark: grey, negated, enlarged)."""
+    left, top, right, bottom = PANEL
+    ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + \
+        numpy.ascontiguousarray(image[top:bottom, left:right]).tobytes()
+    big = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-negate", "-scale", "300%", "png:-"],
+                         input=ppm, capture_output=True, check=True, timeout=60).stdout
+    return subprocess.run(["tesseract", "stdin", "stdout", "--psm", "6"], input=big, capture_output=True,
+                          timeout=120).stdout.decode(errors="replace")
+
+
+def temperatures(image):
+    """Sp1..Sp3 as the panel shows them ({} while it shows none)."""
+    return {int(n): float(v) for n, v in TEMPERATURE.findall(panel_text(image))}
+
+
+def plausible(temps):
+    """The demo camera swings its spots between 22 and 38 degrees."""
+    return 1 in temps and all(21.5 <= v <= 38.5 for v in temps.values())
+
+
+def click(x, y):
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=x_env(),
+                   check=True, timeout=60, capture_output=True)
+
+
+class Demo:
+    """scripts/demo with a fresh application folder and key folder."""
+
+    def __init__(self, name, args):
+        self.dir = tempfile.mkdtemp(prefix="moravel-%s-" % name)
+        self.app = os.path.join(self.dir, "app")
+        env = x_env()
+        env.update(MORAVEL_BUILD_DIR=ARGS.build, XDG_CONFIG_HOME=os.path.join(self.dir, "xdg"))
+        env.pop("MORAVEL_APP_DIR", None)
+        env.pop("QT_QPA_PLATFORM", None)
+        self.output = open(os.path.join(self.dir, "demo.out"), "wb")
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--app-dir", self.app] + args,
+                                     env=env, stdout=self.output, stderr=subprocess.STDOUT)
+        self.extra = []  # peers the test started again itself
+
+    def elapsed(self):
+        return time.monotonic() - self.started
+
+    def peer_pid(self, name):
+        try:
+            with open(os.path.join(self.app, "demo-peers", name + ".pid")) as f:
+                return int(f.read())
+        except (OSError, ValueError):
+            return None
+
+    def peer_port(self, name, prefix, field):
+        try:
+            with open(os.path.join(self.app, "demo-peers", name + ".out")) as f:
+                for line in f:
+                    if line.startswith(prefix):
+                        return int(line.split()[field])
+        except OSError:
+            pass
+        return None
+
+    def client_pid(self):
+        """The client the demo started (a child of the demo script)."""
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit():
+                continue
+            try:
+                with open("/proc/%s/stat" % pid) as f:
+                    stat = f.read().rsplit(")", 1)[1].split()
+                with open("/proc/%s/exe" % pid, "rb"):
+                    pass
+                exe = os.readlink("/proc/%s/exe" % pid)
+            except OSError:
+                continue
+            if int(stat[1]) == self.proc.pid and os.path.basename(exe) == "client" and stat[0] != "Z":
+                return int(pid)
+        return None
+
+    def log(self):
+        text = ""
+        try:
+            for name in sorted(os.listdir(self.app)):
+                if name.endswith(".csv") and "_log_" in name:
+                    with open(os.path.join(self.app, name), encoding="utf-8", errors="replace") as f:
+                        text += f.read()
+        except OSError:
+            pass
+        return text
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        for p in self.extra:
+            if p.poll() is None:
+                p.terminate()
+                p.wait(timeout=30)
+        self.output.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def alive(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def accepts(host, port):
+    try:
+        with socket.create_connection((host, port), timeout=5):
+            return True
+    except OSError:
+        return False
+
+
+def quit_and_check_peers(demo, cameras, first_address, name):
+    peers = [demo.peer_pid("%s%d" % (kind, n)) for n in range(1, cameras + 1) for kind in ("camsim", "rtsp")]
+    ports = [("127.0.0.%d" % (first_address + n - 1), demo.peer_port("camsim%d" % n, "camsim command port", 3))
+             for n in range(1, cameras + 1)]
+    ports += [("127.0.0.%d" % (first_address + n - 1), demo.peer_port("rtsp%d" % n, "PORT ", 1))
+              for n in range(1, cameras + 1)]
+    client = demo.client_pid()
+    check(client is not None, name + ": no client process")
+    if client is not None:
+        os.kill(client, signal.SIGTERM)
+    try:
+        rc = demo.proc.wait(timeout=90)
+        check(rc == 0, "%s: the demo ended with %s" % (name, rc))
+    except subprocess.TimeoutExpired:
+        check(False, name + ": the demo did not end after the client was asked to quit")
+        return
+    check("Reruvere-VID: Exe End!" in demo.log(), name + ": the client did not end in order")
+    try:
+        wait_for(lambda: not any(p and alive(p) for p in peers), 30, "peers gone")
+    except TimeoutError:
+        check(False, "%s: peers left running: %s" % (name, [p for p in peers if p and alive(p)]))
+    for host, port in ports:
+        check(port and not accepts(host, port), "%s: %s:%s still accepts" % (name, host, port))
+
+
+def case_newcomer():
+    demo = Demo("newcomer", ["--cameras", "2"])
+    try:
+        # Within 15 s of the command: both windows move and the panel has temperatures.
+        seen = {}
+
+        def up():
+            first = grab()
+            time.sleep(0.3)
+            second = grab()
+            if not videos_shown(2, first, second):
+                return False
+            temps = temperatures(second)
+            if not plausible(temps):
+                return False
+            seen.update(temps=temps, first=first, second=second, at=demo.elapsed())
+            return True
+        try:
+            wait_for(up, max(1.0, 15.0 - demo.elapsed()), "video and temperatures", step=0.5)
+        except TimeoutError:
+            grab("demo-newcomer-timeout")
+            check(False, "newcomer: no video with temperatures within 15 s; log:\n" + demo.log()[-3000:])
+            return
+        print("newcomer: video and temperatures %.1f s after the start: %s" % (seen["at"], seen["temps"]),
+              flush=True)
+        grab("demo-newcomer-a")
+        time.sleep(1.0)
+        grab("demo-newcomer-b")
+        for n, rect in enumerate(cells(2, seen["second"])):
+            ok, hot, cool = heat_picture(seen["second"], rect)
+            print("window %d: hot %d cool %d moved %d" % (n, hot, cool, moved(seen["first"], seen["second"], rect)))
+        log = demo.log()
+        for ip in ("127.0.0.1", "127.0.0.2"):
+            check("Play History Device WndIndex  %d Ip %s" % (int(ip[-1]) - 1, ip) in log,
+                  "newcomer: %s not replayed" % ip)
+            check(re.search(r"%s\s+HaiTcpThead Thread Success Connect" % re.escape(ip), log) is not None,
+                  "newcomer: %s command link not made" % ip)
+        # The temperatures follow the camera: they change while it swings them.
+        first = seen["temps"]
+        try:
+            wait_for(lambda: (lambda t: plausible(t) and t != first)(temperatures(grab())), 60,
+                     "temperatures change", step=1.0)
+        except TimeoutError:
+            check(False, "newcomer: the temperatures never change from %s" % first)
+        quit_and_check_peers(demo, 2, 1, "newcomer")
+    finally:
+        demo.close()
+
+
+def region_text(image, rect):
+    """A part of the screen read by OCR (light text on dark: grey, negated, enlarged)."""
+    left, top, right, bottom = rect
+    ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + \
+        numpy.ascontiguousarray(image[top:bottom, left:right]).tobytes()
+    big = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-negate", "-scale", "300%", "png:-"],
+                         input=ppm, capture_output=True, check=True, timeout=60).stdout
+    return subprocess.run(["tesseract", "stdin", "stdout", "--psm", "6"], input=big, capture_output=True,
+                          timeout=120).stdout.decode(errors="replace")
+
+
+def events(image):
+    """The event log's rows, newest first, as (last address octet, "Online"/"Offline")."""
+    return [(int(n), "O" + what[1:]) for n, what in EVENT.findall(region_text(image, LOG))]
+
+
+def peer_command(pid):
+    with open("/proc/%d/cmdline" % pid, "rb") as f:
+        return [a.decode() for a in f.read().split(b"\0")[:-1]]
+
+
+def case_four():
+    first_address = 11
+    demo = Demo("four", ["--cameras", "4", "--first-address", str(first_address), "--fps", "25", "--log-panel"])
+    try:
+        def all_moving():
+            a = grab()
+            time.sleep(0.3)
+            return videos_shown(4, a, grab())
+        try:
+            wait_for(all_moving, 120, "four moving pictures", step=0.5)
+        except TimeoutError:
+            grab("demo-four-not-playing")
+            raise
+        grab("demo-four-playing")
+
+        # Each window made active shows its own camera's temperatures in the panel.
+        for n, rect in enumerate(cells(4, grab())):
+            ip = "127.0.0.%d" % (first_address + n)
+            click((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
+            try:
+                wait_for(lambda: (lambda text: ip in text and plausible(
+                    {int(k): float(v) for k, v in TEMPERATURE.findall(text)}))(panel_text(grab())),
+                    20, "temperatures of " + ip, step=1.0)
+            except TimeoutError:
+                grab("demo-four-window%d-no-temperatures" % n)
+                check(False, "four: window %d (%s) shows no temperatures when active" % (n, ip))
+            else:
+                grab("demo-four-window%d-active" % n)
+        try:
+            wait_for(lambda: {k for k, what in events(grab()) if what == "Online"} >= {11, 12, 13, 14}, 60,
+                     "four Online events")
+        except TimeoutError:
+            check(False, "four: the event log lacks an Online row per camera: %s" % events(grab()))
+
+        # Camera 2 (window 1) dies mid-play: camera simulator and video server at once.
+        victim = 2
+        pids = {kind: demo.peer_pid("%s%d" % (kind, victim)) for kind in ("camsim", "rtsp")}
+        commands = {kind: peer_command(pid) for kind, pid in pids.items()}
+        ports = {"camsim": demo.peer_port("camsim%d" % victim, "camsim command port", 3),
+                 "rtsp": demo.peer_port("rtsp%d" % victim, "PORT ", 1)}
+        for pid in pids.values():
+            os.kill(pid, signal.SIGKILL)
+        others = [0, 2, 3]
+        still = []
+        # A window has stopped when its picture stays the same (or goes) for 3 s on end; a
+        # slow ball may rest between two close shots.
+        last = {"image": grab(), "changed": {n: time.monotonic() for n in others}}
+
+        def others_move_and(condition):
+            b = grab()
+            now = time.monotonic()
+            rects = cells(4, b)
+            for n in others:
+                if moved(last["image"], b, rects[n]) >= 200 and heat_picture(b, rects[n])[0]:
+                    last["changed"][n] = now
+                elif now - last["changed"][n] > 3.0:
+                    still.append(n)
+            last["image"] = b
+            return condition(b)
+        try:
+            wait_for(lambda: others_move_and(lambda img: (victim + 10, "Offline") in events(img)), 90,
+                     "Offline for the killed camera", step=0.5)
+            grab("demo-four-camera-down")
+        except TimeoutError:
+            grab("demo-four-no-offline")
+            check(False, "four: no Offline row for 127.0.0.%d: %s" % (victim + 10, events(grab())))
+
+        # The same camera again on the same ports.
+        env = dict(os.environ, PYTHONPATH=os.path.join(ARGS.source, "tests", "sim"))
+        camsim = commands["camsim"]
+        camsim[camsim.index("--port") + 1] = str(ports["camsim"])
+        for cmd in (camsim, commands["rtsp"] + ["--port", str(ports["rtsp"])]):
+            demo.extra.append(subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        offline_rows = None
+
+        def back(img):
+            rows = events(img)
+            # Newest first: a second Online row on top, and the picture moving again.
+            mine = [what for k, what in rows if k == victim + 10]
+            return mine.count("Online") >= 2 and mine[0] == "Online"
+        try:
+            wait_for(lambda: others_move_and(back), 120, "Online again", step=0.5)
+            wait_for(lambda: videos_shown(4, grab(), (time.sleep(0.3), grab())[1]), 60, "picture back", step=0.5)
+            grab("demo-four-camera-back")
+        except TimeoutError:
+            grab("demo-four-not-back")
+            check(False, "four: 127.0.0.%d did not come back: %s" % (victim + 10, events(grab())))
+        del offline_rows
+        check(not still, "four: other windows stopped while one camera was away (%s)" % sorted(set(still)))
+        rect = cells(4, grab())[victim - 1]
+        click((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
+        try:
+            wait_for(lambda: plausible(temperatures(grab())), 60, "temperatures back", step=1.0)
+        except TimeoutError:
+            check(False, "four: no temperatures for the camera that came back")
+        log = demo.log()
+        check(log.count("Play History Device WndIndex") == 4, "four: not every window replayed")
+        for p in demo.extra:  # the camera started again here is not the demo's to stop
+            p.terminate()
+            p.wait(timeout=30)
+        quit_and_check_peers(demo, 4, first_address, "four")
+    finally:
+        demo.close()
+
+
+def main():
+    global ARGS, DISPLAY
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--source", required=True)
+    ap.add_argument("--build", required=True)
+    ap.add_argument("--shots", required=True)
+    ap.add_argument("cases", nargs="*")
+    ARGS = ap.parse_args()
+    for tool in ("Xvfb", "xdotool", "import", "convert", "tesseract"):
+        if shutil.which(tool) is None:
+            print("%s is missing" % tool)
+            return SKIP
+    cases = {"newcomer": case_newcomer, "four": case_four}
+    DISPLAY = Display()
+    try:
+        for name in ARGS.cases or list(cases):
+            print("== " + name, flush=True)
+            try:
+                cases[name]()
+            except Exception as e:  # a timeout in one case is that case's failure
+                FAILURES.append("%s: %s: %s" % (name, type(e).__name__, e))
+                print("FAIL: %s: %s" % (name, e), flush=True)
+    finally:
+        DISPLAY.close()
+    if FAILURES:
+        print("\n%d failure(s)" % len(FAILURES))
+        return 1
+    print("all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
