@@ -382,6 +382,8 @@ private:
     bool tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter, int &warmupCounter);
     void sendTcpPending(QTcpSocket *tcp, PendingRequests &pending);
     void processTcpReply();
+    void sendTcpAlarmRequest(qj_MOSession *s, int type);
+    void scanTcpObjectAlarms();
     void clearTcpSessionFlags();
     void storeTcpObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
                          const std::vector<RectInfo> &rects);

@@ -3,6 +3,12 @@
 // gathered by the measurement-object client.
 #include "PyranoThread.h"
 
+#include "UiTextTable.h"
+
+#include "DebugExeParams.h"
+
+#include "CaptureFileNames.h"
+
 #include "CommandCodes.h"
 #include "DataBaseThread.h"
 #include "LittleEndian.h"
@@ -311,9 +317,63 @@ bool PyranoThread::tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter
         return true;
     }
     m_sendInitialRequests.store(false);
-    if (received == MO_OK)
+    if (received == MO_OK) {
         processTcpReply();
+        scanTcpObjectAlarms();
+        runGlobalAlarm();
+    }
     return true;
+}
+
+// A waiting object-alarm request of the operator, with its two switches as booleans.
+void PyranoThread::sendTcpAlarmRequest(qj_MOSession *s, int type)
+{
+    AlarmRequest r;
+    if (!takeAlarmRequest(AlarmObject(type), r))
+        return;
+    const uint32_t i = uint32_t(r.index);
+    const uint32_t mode = uint32_t(r.mode);
+    if (type == AlarmPointObject)
+        qj_MOSetPointAlarm(s, i, mode, r.high, r.low, r.switch1 != 0, r.switch2 != 0);
+    else if (type == AlarmLineObject)
+        qj_MOSetLineAlarm(s, i, mode, r.high, r.low, r.switch1 != 0, r.switch2 != 0);
+    else
+        qj_MOSetRectAlarm(s, i, mode, r.high, r.low, r.switch1 != 0, r.switch2 != 0);
+}
+
+// The camera evaluates its objects' alarms; the first raised one (points, then lines, then
+// boxes) asks for an alarm picture and the warning dialog, as the settings say.
+void PyranoThread::scanTcpObjectAlarms()
+{
+    if (!EnableImageCapture && !EnablePopup)
+        return;
+    MtObjectCount count;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        count = m_objectCount;
+    }
+    if (!count.valid())
+        return;
+    qj_MOSession *s = m_udpSession;
+    using Reader = int (*)(qj_MOSession *, uint32_t, MtAlarmInfo *);
+    const std::pair<Reader, uint32_t> kinds[] = {
+        {&qj_MOGetPointResult, count.points}, {&qj_MOGetLineResult, count.lines}, {&qj_MOGetRectResult, count.rects}};
+    for (const auto &kind : kinds) {
+        for (uint32_t i = 0; i < kind.second; ++i) {
+            MtAlarmInfo result{};
+            if (kind.first(s, i, &result) != MO_OK || !(result.AlarmlFlag & 1u))
+                continue;
+            if (EnableImageCapture) {
+                QString ip;
+                int port = 0;
+                GetDeviceAddress(ip, port);
+                GetRawFrame(GetAlarmCaptureFilePath(ip + QLatin1Char('-') + UiTextTable::text(253 /* "Image" */)));
+            }
+            if (EnablePopup)
+                emit signal_CruiseDialg(false);
+            return;
+        }
+    }
 }
 
 void PyranoThread::sendTcpPending(QTcpSocket *tcp, PendingRequests &p)
@@ -386,6 +446,7 @@ void PyranoThread::sendTcpPending(QTcpSocket *tcp, PendingRequests &p)
     // The setter keeps percent; a value beyond 100 % is not sent.
     if (p.humidityPercent && *p.humidityPercent <= 100)
         qj_MOSetHumidity(s, *p.humidityPercent);
+    sendTcpAlarmRequest(s, AlarmPointObject);
     for (int type = 0; type < 3; ++type) {
         if (!p.localParams[type])
             continue;
@@ -398,6 +459,8 @@ void PyranoThread::sendTcpPending(QTcpSocket *tcp, PendingRequests &p)
         else
             qj_MOSetRectAttribute(s, i, uint16_t(r.emissivityX1000), uint32_t(r.distanceX10), 1, r.reflTemp);
     }
+    sendTcpAlarmRequest(s, AlarmLineObject);
+    sendTcpAlarmRequest(s, AlarmRectObject);
     if (p.highTempProtect) {
         const HighTempProtectRequest &h = *p.highTempProtect;
         qj_MOSetHighTempProtect(s, uint32_t(h.enable), uint32_t(h.stall), int32_t(std::lround(h.tempA * 10.0f)),

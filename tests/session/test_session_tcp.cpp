@@ -253,6 +253,43 @@ TEST(TcpSession, PendingRequestsInPassOrder)
     rig.session.stopSession();
 }
 
+// The operator's object alarms wait for the loop and leave once each, in the camera's alarm
+// numbering (interface modes 1, 3, 2 are the camera's 0, 2, 1).
+TEST(TcpSession, ObjectAlarmsLeaveOnceInCameraNumbering)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.startSim({"--mo-udp-plan", "stream:2"}));
+    rig.startSession();
+    // The requests act on the camera's records, which the client holds from the second
+    // processed reply on.
+    ASSERT_TRUE(waitFor([&] { return rig.session.processedReplies() > 1; }));
+    PyranoThread &s = rig.session;
+    s.slot_AlarmPoint(0, 1, 50.0f, 10.0f);
+    s.slot_AlarmLine(0, 3, 40.0f, 5.0f);
+    s.slot_AlarmRect(0, 2, 70.0f, 20.0f);
+    ASSERT_TRUE(waitFor([&] {
+        return rig.count(COMMAND_SET_POINT_ALARM_INFO) > 0 && rig.count(COMMAND_SET_LINE_ALARM_INFO) > 0
+            && rig.count(COMMAND_SET_RECT_ALARM_INFO) > 0;
+    }));
+    const QMap<qint64, QString> modes{{COMMAND_SET_POINT_ALARM_INFO, "0000000000"},
+                                      {COMMAND_SET_LINE_ALARM_INFO, "0002000000"},
+                                      {COMMAND_SET_RECT_ALARM_INFO, "0001000000"}};
+    QMap<qint64, int> sent;
+    for (const QJsonObject &r : recordsOf(rig.record, "request")) {
+        const qint64 code = qint64(r.value("code").toDouble());
+        if (!modes.contains(code))
+            continue;
+        ++sent[code];
+        // Object index 0, then the alarm block with the mode first.
+        EXPECT_TRUE(r.value("payload").toString().startsWith(modes[code])) << code;
+    }
+    for (auto it = modes.cbegin(); it != modes.cend(); ++it)
+        EXPECT_EQ(sent.value(it.key()), 1) << it.key();
+    EXPECT_FALSE(s.isAlarmRequestPending(PyranoThread::AlarmPointObject));
+    EXPECT_FALSE(s.isAlarmRequestPending(PyranoThread::AlarmRectObject));
+    rig.session.stopSession();
+}
+
 // Object changes act on the camera's records held by the client: deletions first, in
 // ascending order, a point to (0,0) and a line or box to (0,0)-(1,1), switched off; then
 // the lists, switched on when the low 16 bits of the flag are 1.
