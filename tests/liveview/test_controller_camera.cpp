@@ -100,11 +100,25 @@ TEST_F(CameraFixture, CorrectionSendsWindowZerosCameraItsRatio)
             LiveviewTest::spin(50);
             return d->FrameWidth() == w;
         }));
-        QGraphicsSceneDraw *scene = ctl(i)->overlayScene();
-        scene->deleteAllItem();
-        scene->AddPointInfo(0, i % 2 ? 50 : 40, i % 2 ? 45 : 30);
-        scene->AddPointInfo(1, i % 2 ? 260 : 200, i % 2 ? 180 : 150);
     }
+    // The operator's two spots in every window. A camera's first object table rebuilds a
+    // window's scene when it arrives, so the spots are placed again until all four windows
+    // hold them; nothing runs between that check and the correction.
+    const auto placeSpots = [&] {
+        bool all = true;
+        for (int i = 0; i < 4; ++i) {
+            QPoint p1, p2;
+            if (ctl(i)->spotPairImagePos(p1, p2))
+                continue;
+            all = false;
+            QGraphicsSceneDraw *scene = ctl(i)->overlayScene();
+            scene->deleteAllItem();
+            scene->AddPointInfo(0, i % 2 ? 50 : 40, i % 2 ? 45 : 30);
+            scene->AddPointInfo(1, i % 2 ? 260 : 200, i % 2 ? 180 : 150);
+        }
+        return all;
+    };
+    ASSERT_TRUE(LiveviewTest::waitFor(placeSpots));
     QPoint a1, a2, b1, b2;
     ASSERT_TRUE(ctl(0)->spotPairImagePos(a1, a2));
     ASSERT_TRUE(ctl(1)->spotPairSensorPos(b1, b2, 8192, 8192));

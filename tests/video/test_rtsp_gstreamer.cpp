@@ -367,7 +367,8 @@ TEST_P(RtspGStreamerFFmpeg, PlaysWithEncodedCredentialsAndRecoversFromASilentSer
     h.thread.StopRTSP();
     EXPECT_LT(stopping.elapsed(), 1000);
     h.spin(100);
-    EXPECT_EQ(h.disconnects, 1);
+    // One when the connection ended during play (the window says "Offline"), one at the stop.
+    EXPECT_EQ(h.disconnects, 2);
     EXPECT_FALSE(h.passwordLogged());
     for (const QString &line : h.logs.lines())
         EXPECT_FALSE(line.contains(QLatin1String("p%40ss"))) << qPrintable(line);
