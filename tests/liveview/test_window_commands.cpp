@@ -3,6 +3,8 @@
 #include "CamSim.h"
 #include "CommandCodes.h"
 #include "LiveviewTestSupport.h"
+#include "QGraphicsItemFlagPoint.h"
+#include "QGraphicsSceneDraw.h"
 #include "RtspPeerProcess.h"
 
 #include <QTemporaryDir>
@@ -145,6 +147,52 @@ TEST_F(WindowCommands, ReferenceSourceNeedsACameraSpot)
     ASSERT_EQ(points.size(), 1);
     EXPECT_EQ(quint8(payload(points.first())[0]), 1); // the last spot: index n - 1
     EXPECT_DOUBLE_EQ(f.c.referenceTemp(), 35.0);
+    f.c.StopVideo();
+}
+
+// What the operator draws over the picture reaches the camera through the window's session:
+// a spot goes out scaled from the view to the camera's picture and switched on, a deleted spot
+// goes out switched off, "Clear all markers" sends the clear request once.
+TEST_F(WindowCommands, DrawnItemsReachTheCamera)
+{
+    play(1);
+    QGraphicsSceneDraw *scene = f.c.overlayScene();
+    ASSERT_NE(scene, nullptr);
+    const QSize image = f.c.mtImageSize();
+    ASSERT_GT(image.width(), 0);
+    const QSize view = f.window.playerSize();
+    scene->setSceneRect(0, 0, view.width(), view.height());
+    scene->AddPointInfo(5, 200, 100);
+    QGraphicsItemFlagPoint *spot = nullptr;
+    for (QGraphicsItem *item : scene->items())
+        if (auto *p = dynamic_cast<QGraphicsItemFlagPoint *>(item); p && p->number() == 5)
+            spot = p;
+    ASSERT_NE(spot, nullptr);
+
+    const auto positions = [&] { return requests(record, COMMAND_SET_POINT_POSITION); };
+    const int before = positions().size();
+    scene->Send_AddPoint(spot);
+    ASSERT_TRUE(waitFor([&] { return positions().size() > before; }, 20000));
+    QByteArray p = payload(positions().last());
+    ASSERT_GE(p.size(), 9);
+    EXPECT_EQ(quint8(p[0]), 5);
+    EXPECT_EQ(qFromLittleEndian<quint32>(p.constData() + 1) & 1u, 1u);
+    EXPECT_EQ(qFromLittleEndian<quint16>(p.constData() + 5), quint16(image.width() * 200 / view.width()));
+    EXPECT_EQ(qFromLittleEndian<quint16>(p.constData() + 7), quint16(image.height() * 100 / view.height()));
+
+    const int beforeDelete = positions().size();
+    f.c.deletePoint(5);
+    ASSERT_TRUE(waitFor([&] { return positions().size() > beforeDelete; }, 20000));
+    p = payload(positions().last());
+    ASSERT_GE(p.size(), 9);
+    EXPECT_EQ(quint8(p[0]), 5);
+    EXPECT_EQ(qFromLittleEndian<quint32>(p.constData() + 1) & 1u, 0u);
+
+    const int clears = requests(record, COMMAND_SET_CLEAR_ALL_MT_OBJ).size();
+    f.c.clearAllObjects();
+    ASSERT_TRUE(waitFor([&] { return requests(record, COMMAND_SET_CLEAR_ALL_MT_OBJ).size() > clears; }, 20000));
+    spin(300);
+    EXPECT_EQ(requests(record, COMMAND_SET_CLEAR_ALL_MT_OBJ).size(), clears + 1);
     f.c.StopVideo();
 }
 
