@@ -27,8 +27,10 @@ void WOP_Control_videoPlayerContainer::ScreenShotOnce()
     if (captureMode == 0) {
         m_decoder.SetSnapshotPath(snapshotFileName());
         m_decoder.RequestSnapshot();
+    } else if (captureMode == 1) {
+        // The session saves the camera's next raw frame as a radiometric picture.
+        m_session.GetRawFrame(snapshotFileName());
     }
-    // captureMode 1 needs the session's raw-frame picture, which it does not offer yet.
 }
 
 void WOP_Control_videoPlayerContainer::slot_GetRawFrame(const QString &folder)
@@ -37,7 +39,9 @@ void WOP_Control_videoPlayerContainer::slot_GetRawFrame(const QString &folder)
         return;
     const QString ip = cameraIp(m_session);
     QDir().mkpath(folder + ip);
-    // The picture itself needs the session's raw-frame picture, which it does not offer yet.
+    m_session.GetRawFrame(folder + ip + QLatin1Char('/') + ip + QLatin1Char('-')
+                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"))
+                          + QStringLiteral(".jpg"));
 }
 
 void WOP_Control_videoPlayerContainer::StartRecording()

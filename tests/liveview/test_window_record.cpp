@@ -6,17 +6,22 @@
 #include "DebugExeParams.h"
 #include "LiveviewTestSupport.h"
 #include "MediaProbe.h"
+#include "JpgPlusImg.h"
 #include "ProgramSettings.h"
+#include "RealInfoPacket.h"
 #include "RtspPeerProcess.h"
 #include "SeqFileFormat.h"
+#include "TempAppDir.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +275,45 @@ TEST(WindowRecordSeq, RecordingMode1StartsAndStopsTheSessionsSequence)
     // here the window's part: one sequence file, named by the camera, with its header.
     EXPECT_GE(QFileInfo(files.first()).size(), qint64(SeqFileHeader::Size));
     f.c.StopVideo();
+}
+
+} // namespace
+
+namespace {
+
+// "captureMode" 1: the window's session saves the camera's next raw frame as a radiometric
+// picture, which the picture core opens again with its temperatures.
+TEST(WindowRadiometricSnapshot, CaptureMode1SavesTheNextRawFrame)
+{
+    TempAppDir app;
+    LiveviewTest::Fixture f(0);
+    PyranoThread *s = f.c.pyranoThread();
+    QTemporaryDir dir;
+    const QString calibration = dir.filePath("cal.bin");
+    ASSERT_EQ(QProcess::execute(MT_BLOCK_GEN, {"b-simple", calibration}), 0);
+    QFile cal(calibration);
+    ASSERT_TRUE(cal.open(QIODevice::ReadOnly));
+    const QByteArray block = cal.readAll();
+    RealInfoPacket info;
+    info.info.AlarmType.enAlarmType = 4;
+    const QByteArray infoBytes = info.build();
+    s->checkRealInfo(infoBytes.constData(), infoBytes.size()); // gives the picture its size
+    s->buildMeasureObjects(2, block.constData(), block.size());
+
+    QSignalSpy announced(&f.c, &WOP_Control_videoPlayerContainer::signalAdd2History);
+    const int before = captureMode;
+    captureMode = 1;
+    f.c.ScreenShotOnce();
+    captureMode = before;
+    QByteArray raw(640 * 480 * 2, '\0');
+    for (int i = 0; i < raw.size() / 2; ++i)
+        qToLittleEndian<qint16>(qint16(3000 + (i % 640)), raw.data() + 2 * i);
+    s->buildMeasureObjects(1, raw.constData(), raw.size());
+    ASSERT_TRUE(LiveviewTest::waitFor([&] { return announced.count() > 0; }));
+    const QString path = announced.first().first().toString();
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+    JpgPlusImg picture;
+    EXPECT_TRUE(picture.Load(path, true, nullptr)) << path.toStdString();
 }
 
 } // namespace
