@@ -146,7 +146,7 @@ public:
     void viewToImagePoint(PointInfo &item, int imageWidth, int imageHeight) const;
     void viewToImageLine(LineInfo &item, int imageWidth, int imageHeight) const;
     void viewToImageRect(RectInfo &item, int imageWidth, int imageHeight) const;
-    bool initMtInfo(MT_IMG_INFO &info, MtObjectCount &count, QByteArray &head);
+    bool initMtInfo(MT_IMG_INFO &info, MtObjectCount &count, MT_STALL_LENS_INFO &stallLens);
     void measuredItems(std::vector<PointInfo> &points, std::vector<LineInfo> &lines, std::vector<RectInfo> &rects);
     void columnNames(QList<ValueColumn> &columns);
     bool spotPairImagePos(QPoint &first, QPoint &second);

@@ -14,7 +14,6 @@
 #include <QtGlobal>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -229,13 +228,18 @@ void WOP_Control_videoPlayerContainer::slot_UpdateTempObj2View()
 
 void WOP_Control_videoPlayerContainer::slot_UpdateDevicePresetMarkers()
 {
-    // The session hands over no pending marker lists yet: nothing to take.
+    PresetMarkers markers;
+    if (!overlayScene() || !m_session.TakeMtObjects(markers))
+        return;
+    m_session.SetMtObjectsChanged(false);
+    rebuildFromObjects(markers.vecPointInfo, markers.vecLineInfo, markers.vecRectInfo, true);
+    m_session.SetMtObjectsChanged(true);
 }
 
 void WOP_Control_videoPlayerContainer::slot_UpdatePresetMarkers2View(int preset)
 {
     PresetMarkers markers;
-    if (!m_session.GetPresetMarkers(preset, markers))
+    if (!overlayScene() || !m_session.GetPresetMarkers(preset, markers))
         return;
     m_session.SetMtObjectsChanged(false);
     rebuildFromObjects(markers.vecPointInfo, markers.vecLineInfo, markers.vecRectInfo, false);
@@ -345,40 +349,53 @@ void WOP_Control_videoPlayerContainer::valuePass(QGraphicsSceneDraw &scene)
     scene.updateMaxMinMarkers(info, image.width(), image.height());
     scene.updateItemValues(mPoints, mLines, mRects, dspTempUnit());
     if (mPoints.size() == points.size() && mLines.size() == lines.size() && mRects.size() == rects.size()) {
-        // Recorded frames carry the items as well.
+        // Recorded frames and saved radiometric pictures carry the items as well.
         if (RecordThread *recorder = m_aviRecorder.recorder())
             recorder->SetMarkerInfo(mPoints, mLines, mRects);
+        m_session.SetImageMtObjects(mPoints, mLines, mRects);
     }
     WidgetOnlinePreview_GraphicsView *dialog = overlayDialog();
     if (dialog && !dialog->isPrivateOsdHidden()) {
-        uint8_t bytes[MT_IMG_INFO::kSize];
-        info.toBytes(bytes);
-        float emissivity, background;
-        uint32_t distance;
-        std::memcpy(&emissivity, bytes + 92, 4);
-        std::memcpy(&background, bytes + 100, 4);
-        distance = uint32_t(bytes[104] | bytes[105] << 8 | bytes[106] << 16 | uint32_t(bytes[107]) << 24);
+        const MtMeasureParams &m = info.stMtPara;
         const QString text = QString::fromUtf8("档位数量:%1\r\n当前档位:%2\r\n辐射率:%3\r\n背景温度:%4\r\n距离:%5")
-                                 .arg(bytes[81])
-                                 .arg(bytes[80])
-                                 .arg(double(emissivity), 0, 'g', 6)
-                                 .arg(double(background), 0, 'g', 6)
-                                 .arg(double(distance) / 10.0, 0, 'g', 6);
+                                 .arg(m.StallNum)
+                                 .arg(m.StallNo)
+                                 .arg(double(m.Emissivity), 0, 'g', 6)
+                                 .arg(double(m.BKTemper), 0, 'g', 6)
+                                 .arg(double(m.ObjDistX10) / 10.0, 0, 'g', 6);
         dialog->setPrivateOsdText(text);
     }
 }
 
+// Cameras whose picture arrives as raw frames: the values come from the measurement
+// library on the session's last frame instead of the camera's own objects.
 void WOP_Control_videoPlayerContainer::clientValues(QGraphicsSceneDraw &scene)
 {
     if (!m_session.IsConnected() || !m_decoder.IsRawStreamMode() || !m_session.HasNewMtData())
         return;
     MtObjectCount *count = scene.objectCount();
+    if (!count)
+        return;
     if (count->points != 10) {
         // Values are computed from the next tick on.
         count->points = 10;
         count->lines = 10;
         count->rects = 10;
+        return;
     }
+    std::vector<PointInfo> points;
+    std::vector<LineInfo> lines;
+    std::vector<RectInfo> rects;
+    scene.getMeasureItems(points, lines, rects);
+    const QPair<int, int> size = m_session.GetRawFrameSize();
+    if (size.first <= 0 || size.second <= 0)
+        return;
+    scaleItemsToImage(points, lines, rects, size.first, size.second);
+    m_session.analyseRawFrame(points, lines, rects);
+    scene.updateItemValues(points, lines, rects, 0);
+    MT_IMG_INFO info{};
+    m_session.GetImgInfo(&info);
+    scene.updateMaxMinMarkers(info, size.first, size.second);
 }
 
 void WOP_Control_videoPlayerContainer::overlayIntoPicture()
@@ -431,14 +448,13 @@ void WOP_Control_videoPlayerContainer::UpdateTempData()
         m_window->setLoadingVisible(m_rtsp.IsStarted() && !m_play.IsVideoShown());
 }
 
-bool WOP_Control_videoPlayerContainer::initMtInfo(MT_IMG_INFO &info, MtObjectCount &count, QByteArray &head)
+bool WOP_Control_videoPlayerContainer::initMtInfo(MT_IMG_INFO &info, MtObjectCount &count,
+                                                  MT_STALL_LENS_INFO &stallLens)
 {
     if (!m_session.isRunning())
         return false;
     m_session.GetImgInfoAndCount(&info, &count);
-    uint8_t raw[108];
-    m_session.GetRealInfoHead(raw);
-    head = QByteArray(reinterpret_cast<const char *>(raw), sizeof raw);
+    m_session.GetStallLensInfo(&stallLens);
     QGraphicsSceneDraw *scene = overlayScene();
     if (scene && count.valid() && !scene->objectCount()->valid()) {
         MtObjectCount *mine = scene->objectCount();

@@ -3,6 +3,7 @@
 #include "CDeviceData.h"
 #include "DummyDeleteOldPic.h"
 #include "MtRecords.h"
+#include "MtStallLensInfo.h"
 #include "ObjectDeleteOldPic.h"
 #include "PtzMove.h"
 
@@ -214,8 +215,8 @@ private:
     void stopWindow(WidgetOnlinePreview_singleVideo *w, bool clearHistory);
     void setPalette(int index);
     void correctPair(int first, int second, bool storePoints, bool sendToCamera);
-    void refreshThermalPanel(WOP_Control_videoPlayerContainer *k, const MT_IMG_INFO &info, const QByteArray &stallLens,
-                             int unit);
+    void refreshThermalPanel(WOP_Control_videoPlayerContainer *k, const MT_IMG_INFO &info,
+                             const MT_STALL_LENS_INFO &stallLens, int unit);
 
     DeviceMap m_devices;
     float m_ptzSpeed = 0.5f;

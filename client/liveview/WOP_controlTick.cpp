@@ -7,7 +7,6 @@
 #include "TempGraphicView.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WidgetOnlinePreview_ControlArea.h"
-#include "MtStallLensInfo.h"
 #include "WidgetOnlinePreview_Center.h"
 #include "WidgetOnlinePreview_ProArea.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
@@ -17,7 +16,6 @@
 #include <QMetaObject>
 #include <QPushButton>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -26,19 +24,6 @@ namespace {
 // synchronisation at the 11th.
 int g_deleteCountdown = 8;
 int g_timeSyncCounter = 3590;
-
-float floatAt(const QByteArray &record, int offset)
-{
-    float v = 0.0f;
-    if (offset + 4 <= record.size())
-        std::memcpy(&v, record.constData() + offset, 4);
-    return v;
-}
-
-quint8 byteAt(const QByteArray &record, int offset)
-{
-    return offset < record.size() ? quint8(record[offset]) : 0;
-}
 
 } // namespace
 
@@ -85,7 +70,7 @@ void WOP_control::SlotUpdateMt2Gui()
 
     MtObjectCount counts;
     MT_IMG_INFO info{};
-    QByteArray stallLens(int(MT_STALL_LENS_INFO::kSize), '\0');
+    MT_STALL_LENS_INFO stallLens{};
     const bool answered = k && k->initMtInfo(info, counts, stallLens);
     const bool changedOrRaw = k && (k->isMtObjectsChanged() || k->isRawStreamMode());
     if (m_proArea) {
@@ -195,22 +180,19 @@ void WOP_control::SlotUpdateMt2Gui()
 // Measuring ranges, raw rate and image mode of a connected camera, filled without the panel
 // echoing them back as operator picks.
 void WOP_control::refreshThermalPanel(WOP_Control_videoPlayerContainer *k, const MT_IMG_INFO &info,
-                                      const QByteArray &stallLens, int unit)
+                                      const MT_STALL_LENS_INFO &stallLens, int unit)
 {
     auto *thermal = qobject_cast<WidgetOnlinePreview_ThermalControl *>(m_controlArea->thermalPanel());
     if (!thermal->isEnabled())
         thermal->setEnabled(true);
-    QByteArray image(int(MT_IMG_INFO::kSize), '\0');
-    std::memcpy(image.data(), &info, MT_IMG_INFO::kSize);
     thermal->setUpdatingFromDevice(true);
     thermal->setConnected(k->isMtObjectsChanged());
-    const float r0 = floatAt(image, 156), r1 = floatAt(image, 160);
-    const float r2 = floatAt(image, 164), r3 = floatAt(image, 168);
-    if (byteAt(stallLens, 2) != 0)
-        thermal->updateRangeList(MT_STALL_LENS_INFO::fromBytes(reinterpret_cast<const uint8_t *>(stallLens.constData())),
-                                 unit);
-    else if (byteAt(image, 81) != 0 && (r0 != r1 || r2 != r3))
-        thermal->setDeviceRanges(byteAt(image, 81), byteAt(image, 80), r0, r1, r2, r3, unit);
+    const MtMeasureParams &m = info.stMtPara;
+    if (stallLens.StallNum != 0)
+        thermal->updateRangeList(stallLens, unit);
+    else if (m.StallNum != 0 && (info.AStallMinTemp != info.AStallMaxTemp || info.BStallMinTemp != info.BStallMAxTemp))
+        thermal->setDeviceRanges(m.StallNum, m.StallNo, info.AStallMinTemp, info.AStallMaxTemp, info.BStallMinTemp,
+                                 info.BStallMAxTemp, unit);
     else
         thermal->updateRangeTexts(unit);
     PyranoThread *session = k->pyranoThread();
@@ -218,10 +200,8 @@ void WOP_control::refreshThermalPanel(WOP_Control_videoPlayerContainer *k, const
         if (session->IsMtObjectsChanged())
             thermal->setRawFps(int(session->GetHaiSiTcpThead()->rawFrameConfig().RawDataFrameRate) * 10);
     } else {
-        qint32 rate = 0;
-        std::memcpy(&rate, image.constData() + 76, 4);
-        thermal->setRawFps(rate);
+        thermal->setRawFps(int(int32_t(info.OriTransRatex10)));
     }
-    thermal->setImageMode(byteAt(image, 188));
+    thermal->setImageMode(info.ImageMode);
     thermal->setUpdatingFromDevice(false);
 }

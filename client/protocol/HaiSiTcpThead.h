@@ -295,6 +295,11 @@ public:
                                   const std::vector<LineInfo> &vecLineInfo, const std::vector<RectInfo> &vecRectInfos,
                                   const MT_IMG_INFO &mtImgInfo);
     bool Json2Marker(PresetMarkers &presetMarkers, QByteArray &byteJson);
+    // The markers the camera last reported for one of its presets: stored, then announced
+    // with signal_queue_DevicePresetMarkers. The copy is false while no preset (number 1
+    // or above) has been reported.
+    void storeDevicePresetMarkers(const PresetMarkers &markers);
+    bool devicePresetMarkers(PresetMarkers &out) const;
     void Send_SetPtzMarkerFile(int preset, const std::vector<PointInfo> &vecPointInfos,
                                const std::vector<LineInfo> &vecLineInfo, const std::vector<RectInfo> &vecRectInfos,
                                const MT_IMG_INFO &mtImgInfo);
@@ -483,6 +488,7 @@ private:
     QByteArray m_ptzSchedule;
     QByteArray m_presetNameDocument;
     PTZ_CLIENT_RES_t m_ptzClientRes{};
+    PresetMarkers m_devicePresetMarkers; // preset 0 until the camera reported markers
 
     QByteArray m_recvBuffer;
     PtrDeviceData m_deviceRecord;

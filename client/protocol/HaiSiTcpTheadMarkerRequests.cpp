@@ -156,6 +156,24 @@ QByteArray HaiSiTcpThead::Marker2Json(int preset, QString strName, const std::ve
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
+void HaiSiTcpThead::storeDevicePresetMarkers(const PresetMarkers &markers)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_recordMutex);
+        m_devicePresetMarkers = markers;
+    }
+    emit signal_queue_DevicePresetMarkers();
+}
+
+bool HaiSiTcpThead::devicePresetMarkers(PresetMarkers &out) const
+{
+    std::lock_guard<std::mutex> lock(m_recordMutex);
+    if (m_devicePresetMarkers.preset < 1)
+        return false;
+    out = m_devicePresetMarkers;
+    return true;
+}
+
 bool HaiSiTcpThead::Json2Marker(PresetMarkers &presetMarkers, QByteArray &byteJson)
 {
     presetMarkers.vecPointInfo.clear();

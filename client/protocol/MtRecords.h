@@ -257,8 +257,15 @@ static_assert(sizeof(RealInfoHead) == RealInfoHead::kSize, "RealInfoHead is 100 
 static_assert(offsetof(MT_POINT, AlarmType) == 28, "MT_POINT alarm block at 28");
 static_assert(offsetof(MT_LINE, AlarmType) == 52, "MT_LINE alarm block at 52");
 static_assert(offsetof(MT_IMG_INFO, stMtPara) == 80, "stMtPara at 80");
+static_assert(offsetof(MtMeasureParams, Emissivity) == 12, "emissivity at 92 of the image information");
+static_assert(offsetof(MtMeasureParams, BKTemper) == 20, "background at 100 of the image information");
+static_assert(offsetof(MtMeasureParams, ObjDistX10) == 24, "distance at 104 of the image information");
 static_assert(offsetof(MT_IMG_INFO, AlarmType) == 108, "image alarm block at 108");
 static_assert(offsetof(MT_IMG_INFO, SensorTemper) == 132, "sensor temperatures at 132");
+static_assert(offsetof(MT_IMG_INFO, OriTransRatex10) == 76, "raw frame rate at 76");
+static_assert(offsetof(MT_IMG_INFO, AStallMinTemp) == 156, "first range bounds at 156");
+static_assert(offsetof(MT_IMG_INFO, BStallMinTemp) == 164, "second range bounds at 164");
 static_assert(offsetof(MT_IMG_INFO, TempEqualFlag) == 172, "isotherm flag at 172");
+static_assert(offsetof(MT_IMG_INFO, ImageMode) == 188, "image mode at 188");
 static_assert(offsetof(MT_IMG_INFO, HighTempProtectEnable) == 196, "protection at 196");
 static_assert(offsetof(RealInfoHead, pointObjType) == 16, "directory at 16");

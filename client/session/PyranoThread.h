@@ -11,6 +11,7 @@
 #include "MtPacketRing.h"
 #include "MtRecords.h"
 #include "MtSnapshotRecord.h"
+#include "MtStallLensInfo.h"
 #include "SessionClock.h"
 #include "PlayerSettings.h"
 #include "PresetMarkers.h"
@@ -158,6 +159,13 @@ public:
     void GetImgInfo(MT_IMG_INFO *out) const;
     void GetImgInfoAndCount(MT_IMG_INFO *info, MtObjectCount *count) const;
     void GetRealInfoHead(uint8_t out[108]) const;
+    // The range-and-lens part of the last real-time information; zeros while it carries none.
+    void GetStallLensInfo(MT_STALL_LENS_INFO *out) const;
+    // The overlay's measured items, carried by the radiometric pictures the session saves.
+    void SetImageMtObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                           const std::vector<RectInfo> &rects);
+    // The markers the camera reported for a preset (kind 1); false while it reported none.
+    bool TakeMtObjects(PresetMarkers &out) const;
     MtObjectCount GetObjectCount() const;
     bool GetPublishedObjects(std::vector<MT_POINT> &points, std::vector<MT_LINE> &lines, std::vector<MT_RECT> &rects) const;
     bool GetLastDevicePoint(MT_POINT &out) const;

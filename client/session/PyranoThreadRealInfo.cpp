@@ -201,6 +201,27 @@ void PyranoThread::GetRealInfoHead(uint8_t out[108]) const
     std::memcpy(out, m_realInfoHead, sizeof m_realInfoHead);
 }
 
+void PyranoThread::GetStallLensInfo(MT_STALL_LENS_INFO *out) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    *out = MT_STALL_LENS_INFO::fromBytes(m_realInfoHead);
+}
+
+void PyranoThread::SetImageMtObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                                     const std::vector<RectInfo> &rects)
+{
+    const PointInfoList spots(points.begin(), points.end());
+    const LineInfoList lineList(lines.begin(), lines.end());
+    const RectInfoList boxes(rects.begin(), rects.end());
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_image.SetMtObjects(spots, lineList, boxes);
+}
+
+bool PyranoThread::TakeMtObjects(PresetMarkers &out) const
+{
+    return m_commandChannel.devicePresetMarkers(out);
+}
+
 MtObjectCount PyranoThread::GetObjectCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

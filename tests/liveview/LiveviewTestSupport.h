@@ -184,8 +184,8 @@ struct Fixture
     {
         MT_IMG_INFO info{};
         MtObjectCount count;
-        QByteArray head;
-        c.initMtInfo(info, count, head);
+        MT_STALL_LENS_INFO stallLens{};
+        c.initMtInfo(info, count, stallLens);
     }
     bool waitForTemperature(int number, float celsius, int timeoutMs = 60000)
     {

@@ -316,4 +316,39 @@ TEST(WindowRadiometricSnapshot, CaptureMode1SavesTheNextRawFrame)
     EXPECT_TRUE(picture.Load(path, true, nullptr)) << path.toStdString();
 }
 
+// The overlay's measured spots go with the radiometric picture the session saves.
+TEST(WindowRadiometricSnapshot, TheSavedPictureCarriesTheMeasuredSpots)
+{
+    if (!privateNetwork)
+        GTEST_SKIP() << "no network namespace (needs root)";
+    TempAppDir app;
+    SettingsGuard guard;
+    QTemporaryDir dir;
+    const QString calibration = dir.filePath("cal.bin");
+    ASSERT_EQ(QProcess::execute(MT_BLOCK_GEN, {"b-simple", calibration}), 0);
+    RtspPeerProcess peer;
+    ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--no-audio"})) << peer.error().toStdString();
+    CamSim sim;
+    const int port = sim.startCommand(camsimArgs(
+        dir.filePath("cam.jsonl"), 1, {"--udp-raw", "1000000", "--udp-raw-rate", "10", "--udp-calibration", calibration}));
+    ASSERT_GT(port, 0);
+    Fixture f(0);
+    f.c.startPlay(request(peer.port(), makeDevice(0, port)));
+    PyranoThread *s = f.c.pyranoThread();
+    ASSERT_TRUE(waitFor([&] { return s->GetRawFrameCount() > 0 && !s->GetMtParamData().isEmpty(); }));
+    ASSERT_TRUE(f.waitForTemperature(0, 36.5f));
+
+    QSignalSpy announced(&f.c, &WOP_Control_videoPlayerContainer::signalAdd2History);
+    captureMode = 1;
+    f.c.ScreenShotOnce();
+    ASSERT_TRUE(waitFor([&] { return announced.count() > 0; }));
+    const QString path = announced.first().first().toString();
+    JpgPlusImg picture;
+    ASSERT_TRUE(picture.Load(path, true, nullptr)) << path.toStdString();
+    ASSERT_EQ(picture.Spots().size(), 1);
+    EXPECT_EQ(picture.Spots().first().spot.stPt.x, 100);
+    EXPECT_EQ(picture.Spots().first().spot.stPt.y, 80);
+    f.c.StopVideo();
+}
+
 } // namespace

@@ -1,11 +1,16 @@
 // The 300 ms refresh against the camera simulator, with the ticks driven by the test: the
 // overlay follows the camera's objects, keeps what the operator placed within a pixel, and
-// waits for an operator who is pointing into the view.
+// waits for an operator who is pointing into the view; raw-frame cameras are measured by
+// the client; preset markers rebuild the overlay.
 #include "CamSim.h"
+#include "DUZ_SDK_MT.h"
 #include "LiveviewTestSupport.h"
 #include "RtspPeerProcess.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -26,9 +31,9 @@ protected:
                                 "--no-audio"}))
             << peer.error().toStdString();
     }
-    void play(int spots)
+    void play(int spots, const QStringList &more = {})
     {
-        commandPort = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl"), spots));
+        commandPort = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl"), spots, more));
         ASSERT_GT(commandPort, 0);
         f.c.startPlay(request(peer.port(), makeDevice(0, commandPort)));
         ASSERT_TRUE(waitFor([&] {
@@ -124,6 +129,134 @@ TEST_F(WindowRefresh, AStoppedSessionOnlyClearsTheResults)
     tick();
     EXPECT_FALSE(p->hasResult());
     EXPECT_EQ(spotCount(scene()), 2); // nothing compared, nothing rebuilt
+}
+
+TEST_F(WindowRefresh, TheRangeAndLensPartReachesThePanelRecord)
+{
+    MT_IMG_INFO info{};
+    MtObjectCount count;
+    MT_STALL_LENS_INFO lens{};
+    EXPECT_FALSE(f.c.initMtInfo(info, count, lens)) << "no session runs yet";
+
+    play(1, {"--udp-ranges", "2:-20/150,100/650,300/1500", "--udp-lens", "25mm,13mm"});
+    ASSERT_TRUE(waitFor([&] { return f.c.initMtInfo(info, count, lens) && lens.StallNum == 3; }));
+    EXPECT_EQ(lens.StallNo, 2);
+    EXPECT_EQ(lens.LensNum, 2);
+    const int16_t low[] = {-200, 1000, 3000}, high[] = {1500, 6500, 15000};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(lens.StallMinX10[i], low[i]) << i;
+        EXPECT_EQ(lens.StallMaxX10[i], high[i]) << i;
+    }
+    EXPECT_EQ(lens.lensName(0), "25mm");
+    EXPECT_EQ(lens.lensName(1), "13mm");
+    EXPECT_EQ(info.stResolution[RESOLUTION_TYPE_DIGITAL].x, 640);
+    EXPECT_TRUE(count.valid());
+    f.c.StopVideo();
+}
+
+// Markers the camera reported for a preset replace the overlay; nothing happens while it
+// reported none.
+TEST_F(WindowRefresh, TheCamerasPresetMarkersRebuildTheOverlay)
+{
+    play(1);
+    HaiSiTcpThead *channel = f.c.pyranoThread()->GetHaiSiTcpThead();
+    emit channel->signal_queue_DevicePresetMarkers();
+    spin(200);
+    ASSERT_EQ(spotCount(scene()), 1);
+    EXPECT_EQ(spot(scene(), 0)->pos().toPoint(), QPoint(100, 80));
+
+    PresetMarkers markers;
+    markers.preset = 3;
+    for (const QPoint &at : {QPoint(20, 30), QPoint(700, 30), QPoint(600, 400)}) {
+        PointInfo p;
+        p.index = int(markers.vecPointInfo.size()) + 4;
+        p.spot.stPt = {uint16_t(at.x()), uint16_t(at.y())};
+        p.spot.CtrlFlag = 1;
+        markers.vecPointInfo.push_back(p);
+    }
+    RectInfo box;
+    box.index = 1;
+    box.box.TopLeft = {10, 20};
+    box.box.DownRight = {110, 70};
+    box.box.CtrlFlag = 1;
+    markers.vecRectInfo.push_back(box);
+    channel->storeDevicePresetMarkers(markers);
+    ASSERT_TRUE(waitFor([&] { return spot(scene(), 4) != nullptr; }));
+
+    EXPECT_EQ(spotCount(scene()), 2) << "the spot outside the 640 x 480 picture is left out";
+    EXPECT_EQ(spot(scene(), 0), nullptr);
+    EXPECT_EQ(spot(scene(), 4)->pos().toPoint(), QPoint(20, 30));
+    EXPECT_EQ(spot(scene(), 6)->pos().toPoint(), QPoint(600, 400));
+    std::vector<PointInfo> points;
+    std::vector<LineInfo> lines;
+    std::vector<RectInfo> rects;
+    scene()->getMeasureItems(points, lines, rects);
+    ASSERT_EQ(rects.size(), 1u);
+    EXPECT_EQ(rects[0].index, 1);
+    EXPECT_EQ(rects[0].box.TopLeft.x, 10);
+    EXPECT_EQ(rects[0].box.DownRight.y, 70);
+    EXPECT_TRUE(f.c.pyranoThread()->IsMtObjectsChanged());
+    f.c.StopVideo();
+}
+
+QByteArray calibrationBlock(const QString &path)
+{
+    if (QProcess::execute(MT_BLOCK_GEN, {"b-simple", path}) != 0)
+        return {};
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A camera whose picture arrives as raw frames over its session: the spot the operator
+// placed is measured with the library on the session's frame, from the tick after the
+// overlay's capacities became 10.
+TEST_F(WindowRefresh, ARawFrameCameraIsMeasuredByTheClient)
+{
+    const QString calibration = dir.filePath("cal.bin");
+    const QByteArray block = calibrationBlock(calibration);
+    ASSERT_FALSE(block.isEmpty());
+    commandPort = sim.startCommand({"--record", dir.filePath("cam.jsonl"), "--udp-raw", "1000000", "--udp-raw-rate",
+                                    "10", "--udp-calibration", calibration});
+    ASSERT_GT(commandPort, 0);
+    PtrDeviceData device = makeDevice(0, commandPort);
+    device->deviceType = 7;
+    f.c.startPlay(request(peer.port(), device));
+    PyranoThread *s = f.c.pyranoThread();
+    ASSERT_TRUE(waitFor([&] {
+        return f.c.isRawStreamMode() && s->IsConnected() && s->HasNewMtData() && s->GetRawFrameSize().first > 0
+               && !s->GetMtParamData().isEmpty();
+    }));
+    scene()->AddPointInfo(0, 100, 80);
+    ASSERT_EQ(scene()->objectCount()->points, 0);
+
+    f.c.UpdateTempData();
+    EXPECT_EQ(scene()->objectCount()->points, 10);
+    EXPECT_EQ(scene()->objectCount()->lines, 10);
+    EXPECT_EQ(scene()->objectCount()->rects, 10);
+    EXPECT_FALSE(spot(scene(), 0)->hasResult()) << "no values in the tick that sets the capacities";
+
+    f.c.UpdateTempData();
+    QGraphicsItemFlagPoint *p = spot(scene(), 0);
+    ASSERT_TRUE(p->hasResult());
+    // The library on the session's frame: the camera's frames differ in their first two
+    // pixels only, so the pixel under the spot is the same in every frame.
+    const QByteArray frame = s->GetStoredRawFrame();
+    const QPair<int, int> size = s->GetRawFrameSize();
+    ASSERT_EQ(size, qMakePair(640, 480));
+    ASSERT_GE(frame.size(), 640 * 480 * 2);
+    const int16_t gray = qFromLittleEndian<qint16>(frame.constData() + 2 * (80 * 640 + 100));
+    std::vector<uint8_t> memory(static_cast<size_t>(qj_MTLibGetNeedMemSize()));
+    void *lib = nullptr;
+    const QByteArray param = s->GetMtParamData();
+    ASSERT_EQ(qj_MTLibOpen(&lib, memory.data(), uint32_t(memory.size()),
+                           reinterpret_cast<const MtParamData *>(param.constData())),
+              1);
+    float expected = 0;
+    qj_MTLibGrayToTemper(lib, &expected, gray);
+    qj_MTLibClose(lib);
+    EXPECT_EQ(p->result().Gray, gray);
+    EXPECT_FLOAT_EQ(p->result().Temper, expected);
+    f.c.StopVideo();
 }
 
 } // namespace

@@ -60,6 +60,22 @@ def image_info(**fields):
     return bytes(rec)
 
 
+def stall_lens(ranges, lenses=(("25mm",),)):
+    """The 108-byte range-and-lens part: `ranges` is (current, [(low, high), ...]) in degrees,
+    `lenses` (current, name, ...) with at most three names."""
+    current_range, bounds = ranges
+    current_lens, names = (lenses[0], lenses[1:]) if isinstance(lenses[0], int) else (0, lenses[0])
+    rec = bytearray(AUX_SIZE)
+    struct.pack_into("<BBBB", rec, 0, len(names), current_lens, len(bounds), current_range)
+    for i, (low, high) in enumerate(bounds[:6]):
+        struct.pack_into("<h", rec, 4 + 2 * i, int(round(low * 10)))
+        struct.pack_into("<h", rec, 16 + 2 * i, int(round(high * 10)))
+    for i, name in enumerate(names[:3]):
+        raw = name.encode("utf-8")[:16]
+        rec[28 + 16 * i:28 + 16 * i + len(raw)] = raw
+    return bytes(rec)
+
+
 def realinfo_block(points=(), lines=(), rects=(), image=None, version=1000, entries=7, aux=None,
                    temp_points=b"", markers=b"", tag=BLOCK_TAG, directory=None):
     """A real-time information block: the 100-byte head, then the parts back to back.

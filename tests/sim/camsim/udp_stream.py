@@ -23,9 +23,9 @@ JPEG = 0x1101
 EVENT = 0x111B
 
 
-def realinfo(points, lines, rects, temps=0, markers=0, seq=0, spot=None):
+def realinfo(points, lines, rects, temps=0, markers=0, seq=0, spot=None, aux=None):
     """A real-time information block with chosen objects, temperature points and markers;
-    `spot` (x, y, temperature) places spot 0."""
+    `spot` (x, y, temperature) places spot 0; `aux` replaces the range-and-lens part."""
     spots = [records.point(x=10 + 20 * i, y=10 + i, temper=20.5 + i + 0.25 * seq) for i in range(points)]
     if spot is not None and spots:
         spots[0] = records.point(x=int(spot[0]), y=int(spot[1]), temper=float(spot[2]))
@@ -36,7 +36,7 @@ def realinfo(points, lines, rects, temps=0, markers=0, seq=0, spot=None):
         records.image_info(DigitalW=640, DigitalH=480, MaxTemper=55.5, MinTemper=12.25, enColorRule=3,
                            HistMaxTemper=80.0, HistMinTemper=10.0, StallMaxTemper=120.0,
                            StallMinTemper=-20.0, AgcMode=1),
-        version=1200, entries=7, aux=pattern(108, seed=5),
+        version=1200, entries=7, aux=aux or pattern(108, seed=5),
         temp_points=pattern(28 * temps, seed=6), markers=pattern(104 * markers, seed=8))
 
 
@@ -136,7 +136,7 @@ class UdpStream:
                 for seq in range(a.udp_realinfo_count):
                     spot = a.udp_spot.split(",") if a.udp_spot else None
                     block = (wave_realinfo(counts[0], seq) if a.udp_realinfo_wave
-                             else realinfo(*counts[:5], seq=seq, spot=spot))
+                             else realinfo(*counts[:5], seq=seq, spot=spot, aux=stall_lens_part(a)))
                     await send(REALINFO, block, seq=seq)
                     due += 1.0 / a.udp_realinfo_rate
                     await asyncio.sleep(max(0.0, due - loop.time()))
@@ -158,6 +158,16 @@ class UdpStream:
             transport.close()
 
 
+def stall_lens_part(a):
+    """--udp-ranges CURRENT:LOW/HIGH,LOW/HIGH... with --udp-lens NAME[,NAME...]."""
+    if not a.udp_ranges:
+        return None
+    current, _, spans = a.udp_ranges.partition(":")
+    bounds = [tuple(float(v) for v in span.split("/")) for span in spans.split(",") if span]
+    names = tuple(a.udp_lens.split(",")) if a.udp_lens else ("25mm",)
+    return records.stall_lens((int(current), bounds), (names,))
+
+
 def add_arguments(p):
     p.add_argument("--udp-raw", type=int, default=0, help="raw frames sent after COMMAND_SET_UDP_PORT")
     p.add_argument("--udp-raw-rate", type=float, default=25.0, help="raw frames per second")
@@ -174,4 +184,7 @@ def add_arguments(p):
     p.add_argument("--udp-delay", type=float, default=0.0, help="seconds before the stream begins")
     p.add_argument("--udp-realinfo-wave", action="store_true",
                    help="real-time packets carry POINTS spots with slowly swinging temperatures")
+    p.add_argument("--udp-ranges", default=None,
+                   help="CURRENT:LOW/HIGH,... measuring ranges in the range-and-lens part of real-time packets")
+    p.add_argument("--udp-lens", default=None, help="NAME[,NAME...] lenses of the range-and-lens part")
     p.add_argument("--udp-spot", default=None, help="X,Y,TEMPERATURE of spot 0 in the real-time packets")
