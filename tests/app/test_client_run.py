@@ -16,51 +16,11 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
+# The shared harness lies next to this script (also when run with python3 -P).
+sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
+from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+
 ARGS = None
-FAILURES = []
-
-
-def check(condition, message):
-    if not condition:
-        FAILURES.append(message)
-        print("FAIL: " + message, flush=True)
-    return condition
-
-
-def wait_for(predicate, timeout=60.0, what="condition"):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise TimeoutError("timed out waiting for " + what)
-
-
-class Display:
-    """An Xvfb server of our own, so a crashed client's supervisor keeps its display."""
-
-    def __init__(self):
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24",
-                                      "-nolisten", "tcp"], pass_fds=(w,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        self.name = ":" + number.decode().strip()
-
-    def close(self):
-        self.proc.terminate()
-        self.proc.wait(timeout=30)
-
-
 DISPLAY = None
 
 
@@ -482,10 +442,8 @@ def main():
     parser.add_argument("cases", nargs="*")
     ARGS = parser.parse_args()
     ARGS.client = os.path.realpath(ARGS.client)
-    for tool in ["Xvfb", "xdotool", "import", "jq"]:
-        if shutil.which(tool) is None:
-            print("SKIP: %s is not installed (scripts/setup installs it)" % tool)
-            return SKIP
+    if missing_tool(["Xvfb", "xdotool", "import", "jq"]):
+        return SKIP
     cases = {
         "startup": lambda: case_startup_and_shutdown(signal.SIGTERM, "sigterm"),
         "sigint": lambda: case_startup_and_shutdown(signal.SIGINT, "sigint"),
@@ -495,22 +453,8 @@ def main():
         "crashloop": case_crash_loop_backs_off,
         "lock": case_lock,
     }
-    DISPLAY = Display()
-    try:
-        for name in ARGS.cases or list(cases):
-            print("== " + name, flush=True)
-            try:
-                cases[name]()
-            except Exception as e:  # a timeout in one case is that case's failure
-                FAILURES.append("%s: %s: %s" % (name, type(e).__name__, e))
-                print("FAIL: %s: %s" % (name, e), flush=True)
-    finally:
-        DISPLAY.close()
-    if FAILURES:
-        print("\n%d failure(s)" % len(FAILURES))
-        return 1
-    print("all passed")
-    return 0
+    with Display() as DISPLAY:
+        return run_cases(cases, ARGS.cases)
 
 
 if __name__ == "__main__":

@@ -25,9 +25,11 @@ import time
 
 import numpy
 
-SKIP = 77
+# The shared harness lies next to this script (also when run with python3 -P).
+sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
+from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+
 ARGS = None
-FAILURES = []
 WIDTH, HEIGHT = 1280, 1024
 # Where the live-view page puts its parts on a 1280 x 1024 screen: the video grid lies
 # between the device list and the side panel (its edges follow the left column's width and
@@ -38,46 +40,6 @@ PANEL = (970, 0, 1280, 1024)
 LOG = (0, 600, 270, 870)
 EVENT = re.compile(r"\b(1[1-4])\s*([O0]nline|[O0]ffline)\b")
 TEMPERATURE = re.compile(r"^Sp([123])\s+(-?\d+\.\d)\s*$", re.M)
-
-
-def check(condition, message):
-    if not condition:
-        FAILURES.append(message)
-        print("FAIL: " + message, flush=True)
-    return condition
-
-
-def wait_for(predicate, timeout=60.0, what="condition", step=0.2):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    raise TimeoutError("timed out waiting for " + what)
-
-
-class Display:
-    """An Xvfb server of our own at 1280 x 1024."""
-
-    def __init__(self):
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (WIDTH, HEIGHT),
-                                      "-nolisten", "tcp"], pass_fds=(w,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        self.name = ":" + number.decode().strip()
-
-    def close(self):
-        self.proc.terminate()
-        self.proc.wait(timeout=30)
 
 
 DISPLAY = None
@@ -154,15 +116,20 @@ def videos_shown(count, first, second):
     return True
 
 
-def panel_text(image):
-    """The side panel read by OCR (light text on dark: grey, negated, enlarged)."""
-    left, top, right, bottom = PANEL
+def region_text(image, rect):
+    """A part of the screen read by OCR (light text on dark: grey, negated, enlarged)."""
+    left, top, right, bottom = rect
     ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + \
         numpy.ascontiguousarray(image[top:bottom, left:right]).tobytes()
     big = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-negate", "-scale", "300%", "png:-"],
                          input=ppm, capture_output=True, check=True, timeout=60).stdout
     return subprocess.run(["tesseract", "stdin", "stdout", "--psm", "6"], input=big, capture_output=True,
                           timeout=120).stdout.decode(errors="replace")
+
+
+def panel_text(image):
+    """The side panel read by OCR."""
+    return region_text(image, PANEL)
 
 
 def temperatures(image):
@@ -294,7 +261,7 @@ def quit_and_check_peers(demo, cameras, first_address, name):
         return
     check("Reruvere-VID: Exe End!" in demo.log(), name + ": the client did not end in order")
     try:
-        wait_for(lambda: not any(p and alive(p) for p in peers), 30, "peers gone")
+        wait_for(lambda: not any(p and alive(p) for p in peers), 30, "peers gone", step=0.2)
     except TimeoutError:
         check(False, "%s: peers left running: %s" % (name, [p for p in peers if p and alive(p)]))
     for host, port in ports:
@@ -350,17 +317,6 @@ def case_newcomer():
         demo.close()
 
 
-def region_text(image, rect):
-    """A part of the screen read by OCR (light text on dark: grey, negated, enlarged)."""
-    left, top, right, bottom = rect
-    ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + \
-        numpy.ascontiguousarray(image[top:bottom, left:right]).tobytes()
-    big = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-negate", "-scale", "300%", "png:-"],
-                         input=ppm, capture_output=True, check=True, timeout=60).stdout
-    return subprocess.run(["tesseract", "stdin", "stdout", "--psm", "6"], input=big, capture_output=True,
-                          timeout=120).stdout.decode(errors="replace")
-
-
 def events(image):
     """The event log's rows, newest first, as (last address octet, "Online"/"Offline")."""
     return [(int(n), "O" + what[1:]) for n, what in EVENT.findall(region_text(image, LOG))]
@@ -401,7 +357,7 @@ def case_four():
                 grab("demo-four-window%d-active" % n)
         try:
             wait_for(lambda: {k for k, what in events(grab()) if what == "Online"} >= {11, 12, 13, 14}, 60,
-                     "four Online events")
+                     "four Online events", step=0.2)
         except TimeoutError:
             check(False, "four: the event log lacks an Online row per camera: %s" % events(grab()))
 
@@ -484,27 +440,11 @@ def main():
     ap.add_argument("--shots", required=True)
     ap.add_argument("cases", nargs="*")
     ARGS = ap.parse_args()
-    for tool in ("Xvfb", "xdotool", "import", "convert", "tesseract"):
-        if shutil.which(tool) is None:
-            print("%s is missing" % tool)
-            return SKIP
+    if missing_tool(["Xvfb", "xdotool", "import", "convert", "tesseract"]):
+        return SKIP
     cases = {"newcomer": case_newcomer, "four": case_four}
-    DISPLAY = Display()
-    try:
-        for name in ARGS.cases or list(cases):
-            print("== " + name, flush=True)
-            try:
-                cases[name]()
-            except Exception as e:  # a timeout in one case is that case's failure
-                FAILURES.append("%s: %s: %s" % (name, type(e).__name__, e))
-                print("FAIL: %s: %s" % (name, e), flush=True)
-    finally:
-        DISPLAY.close()
-    if FAILURES:
-        print("\n%d failure(s)" % len(FAILURES))
-        return 1
-    print("all passed")
-    return 0
+    with Display(WIDTH, HEIGHT) as DISPLAY:
+        return run_cases(cases, ARGS.cases)
 
 
 if __name__ == "__main__":

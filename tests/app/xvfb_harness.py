@@ -1,0 +1,84 @@
+"""What the end-to-end scripts of the built client share: an X server of their own (Xvfb),
+checks that record a failure and let the case go on, polling waits, and the case runner
+(a case that raises is that case's failure; the others still run)."""
+import os
+import shutil
+import subprocess
+import time
+
+SKIP = 77
+FAILURES = []
+
+
+def check(condition, message):
+    if not condition:
+        FAILURES.append(message)
+        print("FAIL: " + message, flush=True)
+    return condition
+
+
+def wait_for(predicate, timeout=60.0, what="condition", step=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    raise TimeoutError("timed out waiting for " + what)
+
+
+def missing_tool(tools):
+    """The first of the programs not installed (printed as the reason to skip), or None."""
+    for tool in tools:
+        if shutil.which(tool) is None:
+            print("SKIP: %s is not installed (scripts/setup installs it)" % tool)
+            return tool
+    return None
+
+
+class Display:
+    """An Xvfb server of our own (a crashed client's supervisor keeps its display), as a
+    context manager; its name is the DISPLAY value."""
+
+    def __init__(self, width=1280, height=1024):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (width, height),
+                                      "-nolisten", "tcp"], pass_fds=(w,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(r)
+        self.name = ":" + number.decode().strip()
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=30)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+
+def run_cases(cases, names):
+    """Runs the named cases (every case, in order, when none is named) and returns the exit
+    code: 0 when every check held, 1 otherwise."""
+    for name in names or list(cases):
+        print("== " + name, flush=True)
+        try:
+            cases[name]()
+        except Exception as e:  # a timeout in one case is that case's failure
+            FAILURES.append("%s: %s: %s" % (name, type(e).__name__, e))
+            print("FAIL: %s: %s" % (name, e), flush=True)
+    if FAILURES:
+        print("\n%d failure(s)" % len(FAILURES))
+        return 1
+    print("all passed")
+    return 0
