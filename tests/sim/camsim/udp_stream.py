@@ -49,9 +49,10 @@ def wave_realinfo(points, seq):
         spots.append(records.point(x=x, y=240, temper=30.0 + 8.0 * math.sin(seq / 8.0 + i * 1.3)))
     return records.realinfo_block(
         spots, [], [],
-        records.image_info(DigitalW=640, DigitalH=480, MaxTemper=42.0, MinTemper=18.0, enColorRule=3,
-                           HistMaxTemper=42.0, HistMinTemper=18.0, StallMaxTemper=120.0,
-                           StallMinTemper=-20.0, AgcMode=1),
+        records.image_info(DigitalW=640, DigitalH=480, MaxTemper=42.0, MinTemper=18.0, AvgTemper=26.0,
+                           enColorRule=3, HistMaxTemper=42.0, HistMinTemper=18.0, StallMaxTemper=120.0,
+                           StallMinTemper=-20.0, StallNum=1, AgcMode=1, Emissivity=0.95, AmbientTemper=23.0,
+                           BKTemper=23.0, ObjDistX10=30, Hum=45, ftTransCoff=1.0),
         version=1000, entries=7)
 
 
