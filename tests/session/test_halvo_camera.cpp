@@ -5,6 +5,7 @@
 #include "FaceCameraLoopback.h"
 #include "FakeSessionDecoder.h"
 #include "HalvoCamera.h"
+#include "Kind1Session.h"
 #include "LogCapture.h"
 #include "OpenglWidgetEx.h"
 #include "PyranoThread.h"
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QJsonObject>
-#include <QTemporaryDir>
-#include <QUdpSocket>
 
 #include <atomic>
 #include <string>
@@ -23,15 +22,7 @@
 
 namespace {
 
-int freeUdpPort()
-{
-    QUdpSocket s;
-    s.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return s.localPort();
-}
-
 using Face = FaceCameraLoopback::Face;
-using SessionTest::shortTiming;
 using SessionTest::waitFor;
 
 // Installs the loopback camera for one test.
@@ -156,20 +147,12 @@ TEST(HalvoCamera, Kind2SessionLogsDisabledLogin)
 TEST(HalvoCamera, FacesReachPartnerCameraAndTile)
 {
     Loopback sdk;
-    QTemporaryDir dir;
-    const QString rec = dir.filePath("records.jsonl");
-    CamSim sim;
-    const int port = sim.startCommand({"--record", rec});
-    ASSERT_GT(port, 0);
-    FakeSessionDecoder decoder;
+    SessionTest::Kind1Session k;
+    PyranoThread &partner = k.session;
+    FakeSessionDecoder &decoder = k.decoder;
+    const QString &rec = k.rec;
     decoder.kind = 1;
-    PyranoThread partner;
-    partner.SetTiming(shortTiming());
-    partner.SetDecoder(&decoder);
-    partner.SetDeviceAddress("127.0.0.1", port);
-    partner.SetLocalUdpPort(freeUdpPort()); // never the default port another test may hold
-    partner.startSession();
-    ASSERT_TRUE(waitFor([&] { return partner.GetHaiSiTcpThead()->isConnected(); }));
+    ASSERT_NO_FATAL_FAILURE(k.start());
 
     OpenglWidgetEx tile;
     HalvoCamera camera;

@@ -7,6 +7,7 @@
 #include "DebugExeParams.h"
 #include "FakeAlarmPeers.h"
 #include "FakeSessionDecoder.h"
+#include "Kind1Session.h"
 #include "LogCapture.h"
 #include "ProgramSettings.h"
 #include "PyranoThread.h"
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QtEndian>
 
 #include <atomic>
@@ -26,15 +25,7 @@
 
 namespace {
 
-// Each session gets its own measurement port: tests run side by side.
-int freeUdpPort()
-{
-    QUdpSocket sock;
-    sock.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return sock.localPort();
-}
-
-using SessionTest::shortTiming;
+using SessionTest::Kind1Session;
 using SessionTest::waitFor;
 
 void resetSettings()
@@ -123,19 +114,10 @@ TEST(SessionAlarms, Kind0ObjectAlarmsWaitPendingOnePerType)
 TEST(SessionAlarms, Kind1ObjectAndImageAlarmsReachTheCamera)
 {
     resetSettings();
-    QTemporaryDir dir;
-    const QString rec = dir.filePath("records.jsonl");
-    CamSim sim;
-    const int port = sim.startCommand({"--record", rec});
-    ASSERT_GT(port, 0);
-    FakeSessionDecoder decoder;
-    PyranoThread s;
-    s.SetTiming(shortTiming());
-    s.SetDecoder(&decoder);
-    s.SetDeviceAddress("127.0.0.1", port);
-    s.SetLocalUdpPort(freeUdpPort());
-    s.startSession();
-    ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
+    Kind1Session k;
+    ASSERT_NO_FATAL_FAILURE(k.start());
+    PyranoThread &s = k.session;
+    const QString &rec = k.rec;
     s.slot_AlarmPoint(2, 1, 50.0f, 10.0f);
     s.slot_AlarmLine(1, 5, 40.0f, 5.0f);
     s.slot_AlarmRect(0, 4, 70.0f, 20.0f);
@@ -278,22 +260,13 @@ TEST(SessionAlarms, DialogStopsTheCruiseAndSwitchesRailUnitsOff)
 {
     resetSettings();
     FakeAlarmPeers peers;
-    QTemporaryDir dir;
-    const QString rec = dir.filePath("records.jsonl");
-    CamSim sim;
-    const int port = sim.startCommand({"--record", rec});
-    ASSERT_GT(port, 0);
-    FakeSessionDecoder decoder;
-    PyranoThread s;
-    s.SetTiming(shortTiming());
-    s.SetDecoder(&decoder);
-    s.SetDeviceAddress("127.0.0.1", port);
-    s.SetLocalUdpPort(freeUdpPort());
+    Kind1Session k;
+    PyranoThread &s = k.session;
+    const QString &rec = k.rec;
     PtrDeviceData device(new CDeviceData);
     device->railAddress = 3;
     s.SetManagedDevice(device);
-    s.startSession();
-    ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
+    ASSERT_NO_FATAL_FAILURE(k.start());
     s.slot_DoCrusiePath(2);
     peers.log.answer = [](WarningCruisePopup &d) { static_cast<FakeWarningCruise &>(d).answerStopAll(); };
     LogCapture log;
@@ -444,21 +417,12 @@ TEST(SessionAlarms, MtAlarmAndAdditionDialogs)
 TEST(SessionAlarms, AlarmOutputHoldSeenInTheCamera)
 {
     resetSettings();
-    QTemporaryDir dir;
-    const QString rec = dir.filePath("records.jsonl");
-    CamSim sim;
-    const int port = sim.startCommand({"--record", rec});
-    ASSERT_GT(port, 0);
-    FakeSessionDecoder decoder;
-    PyranoThread s;
+    Kind1Session k;
+    PyranoThread &s = k.session;
+    const QString &rec = k.rec;
     auto clock = std::make_shared<ManualSessionClock>();
     s.SetClock(clock);
-    s.SetTiming(shortTiming());
-    s.SetDecoder(&decoder);
-    s.SetDeviceAddress("127.0.0.1", port);
-    s.SetLocalUdpPort(freeUdpPort());
-    s.startSession();
-    ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
+    ASSERT_NO_FATAL_FAILURE(k.start());
     nIoDelayIndex = 3; // 30 s
     EnableIOAlarm = true;
     struct Step

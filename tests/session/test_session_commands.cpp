@@ -5,6 +5,7 @@
 #include "CamSim.h"
 #include "CommandCodes.h"
 #include "FakeSessionDecoder.h"
+#include "Kind1Session.h"
 #include "LogCapture.h"
 #include "MutiDataThread.h"
 #include "ProgramSettings.h"
@@ -17,7 +18,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QtEndian>
 
 #include <algorithm>
@@ -29,6 +29,8 @@
 
 namespace {
 
+using SessionTest::freeUdpPort;
+using SessionTest::Kind1Session;
 using SessionTest::shortTiming;
 using SessionTest::waitFor;
 
@@ -47,15 +49,6 @@ QString describeFrame(const QByteArray &f)
     if (quint8(f[8 + length]) != sum)
         return "bad sum " + QString(f.toHex());
     return QString("%1:%2").arg(code, 0, 16).arg(QString(f.mid(8, length).toHex()));
-}
-
-// Kind-1 sessions receive their measurement stream on a local UDP port; each test session
-// takes a free one, so parallel runs do not fight over the default port.
-int freeUdpPort()
-{
-    QUdpSocket socket;
-    socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return socket.localPort();
 }
 
 QStringList drainRing(PyranoThread &s)
@@ -335,17 +328,9 @@ TEST(SessionCommands, CruisePathIndexes)
 
 TEST(SessionCommands, Kind1ReachesTheCamera)
 {
-    QTemporaryDir dir;
-    const QString rec = dir.filePath("records.jsonl");
-    CamSim sim;
-    const int port = sim.startCommand({"--record", rec});
-    ASSERT_GT(port, 0);
-    FakeSessionDecoder decoder;
-    PyranoThread s;
-    s.SetTiming(shortTiming());
-    s.SetDecoder(&decoder);
-    s.SetLocalUdpPort(freeUdpPort());
-    s.SetDeviceAddress("127.0.0.1", port);
+    Kind1Session k;
+    PyranoThread &s = k.session;
+    const QString &rec = k.rec;
     // The device record holds the cruise path the camera gets on request.
     const PtrDeviceData device(new CDeviceData);
     // Path 2 with three presets and their dwell times.
@@ -358,8 +343,7 @@ TEST(SessionCommands, Kind1ReachesTheCamera)
     }
     ASSERT_TRUE(device->setCruisePathToSend(cruise));
     s.SetManagedDevice(device);
-    s.startSession();
-    ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
+    ASSERT_NO_FATAL_FAILURE(k.start());
 
     LogCapture log;
     // The first request marks where this test's traffic begins.
@@ -435,23 +419,15 @@ TEST(SessionCommands, Kind1ReachesTheCamera)
 
 TEST(SessionCommands, Kind1PresetMarkersKeptUnderThePresetPlusOne)
 {
-    QTemporaryDir dir;
-    const QString rec = dir.filePath("records.jsonl");
-    CamSim sim;
-    const int port = sim.startCommand({"--record", rec});
-    ASSERT_GT(port, 0);
-    FakeSessionDecoder decoder;
-    PyranoThread s;
-    s.SetTiming(shortTiming());
-    s.SetDecoder(&decoder);
-    s.SetLocalUdpPort(freeUdpPort());
-    s.SetDeviceAddress("127.0.0.1", port);
+    Kind1Session k;
+    PyranoThread &s = k.session;
+    const QString &rec = k.rec;
+    ASSERT_NO_FATAL_FAILURE(k.startCamera());
     {
         QMutexLocker lock(&s_presetMarkersMutex);
         s_presetMarkersMap.remove("127.0.0.1");
     }
-    s.startSession();
-    ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
+    ASSERT_NO_FATAL_FAILURE(k.connectSession());
     // A real-time packet gives the session its image record and objects.
     const QByteArray info = RealInfoPacket().build();
     s.buildMeasureObjects(4, info.constData(), info.size());
@@ -577,18 +553,11 @@ TEST(SessionCommands, DataLinksFollowTheCapabilitiesAndThePlaySettings)
     const bool saved = enablePlaySettings;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        const QString rec = dir.filePath("records.jsonl");
-        CamSim sim;
-        const int port = sim.startCommand({"--record", rec, "--device-info", "caps=0x0e,rawFps=6", "--data-frames", "1"});
-        ASSERT_GT(port, 0);
+        Kind1Session k;
+        PyranoThread &s = k.session;
+        const QString &rec = k.rec;
+        ASSERT_NO_FATAL_FAILURE(k.startCamera({"--device-info", "caps=0x0e,rawFps=6", "--data-frames", "1"}));
         enablePlaySettings = c.playSettings;
-        FakeSessionDecoder decoder;
-        PyranoThread s;
-        s.SetTiming(shortTiming());
-        s.SetDecoder(&decoder);
-        s.SetLocalUdpPort(freeUdpPort());
-        s.SetDeviceAddress("127.0.0.1", port);
         PlayerSettings ps;
         ps.bShowJpg = c.showJpeg;
         s.SetPlayerSettings(ps);
@@ -619,20 +588,11 @@ TEST(SessionCommands, DataLinksFollowTheCapabilitiesAndThePlaySettings)
 
 TEST(SessionCommands, LimitPolygonsScaledToTheCameraImage)
 {
-    QTemporaryDir dir;
-    const QString rec = dir.filePath("records.jsonl");
-    CamSim sim;
-    const int port = sim.startCommand({"--record", rec});
-    ASSERT_GT(port, 0);
-    FakeSessionDecoder decoder;
-    decoder.rawStream = true;
-    PyranoThread s;
-    s.SetTiming(shortTiming());
-    s.SetDecoder(&decoder);
-    s.SetLocalUdpPort(freeUdpPort());
-    s.SetDeviceAddress("127.0.0.1", port);
-    s.startSession();
-    ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->isConnected(); }));
+    Kind1Session k;
+    PyranoThread &s = k.session;
+    const QString &rec = k.rec;
+    k.decoder.rawStream = true;
+    ASSERT_NO_FATAL_FAILURE(k.start());
     // Without an image size nothing is sent.
     s.SendLimitPolygons({{QPoint(1, 1), QPoint(2, 2), QPoint(3, 1)}}, 640, 480);
     const QByteArray raw(384 * 288 * 2, '\0');

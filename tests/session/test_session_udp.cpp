@@ -4,6 +4,7 @@
 #include "CamSim.h"
 #include "FaceCameraApi.h"
 #include "FakeSessionDecoder.h"
+#include "Kind1Session.h"
 #include "LogCapture.h"
 #include "PyranoThread.h"
 #include "RealInfoPacket.h"
@@ -22,7 +23,6 @@
 #include <QThreadPool>
 #include <QtEndian>
 #include <QTemporaryDir>
-#include <QUdpSocket>
 #include <QUrl>
 
 #include <atomic>
@@ -31,15 +31,10 @@
 
 namespace {
 
+using SessionTest::freeUdpPort;
+using SessionTest::Kind1Session;
 using SessionTest::shortTiming;
 using SessionTest::waitFor;
-
-int freeUdpPort()
-{
-    QUdpSocket s;
-    s.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return s.localPort();
-}
 
 QList<QJsonObject> recordsOf(const QString &path, const QString &link, const QString &kind)
 {
@@ -72,7 +67,11 @@ public slots:
 
 TEST(SessionUdp, Kind1StreamEndToEnd)
 {
-    QTemporaryDir dir;
+    Kind1Session k;
+    PyranoThread &session = k.session;
+    const FakeSessionDecoder &decoder = k.decoder;
+    const QTemporaryDir &dir = k.dir;
+    const QString &rec = k.rec;
     const QString calibration = dir.filePath("calibration.bin");
     ASSERT_EQ(QProcess::execute(MT_BLOCK_GEN, {"b-simple", calibration}), 0);
     QFile cal(calibration);
@@ -84,21 +83,11 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(5000, '\x42'));
     }
-    const QString rec = dir.filePath("records.jsonl");
-    CamSim sim;
-    const int port = sim.startCommand({"--record", rec, "--udp-raw", "20", "--udp-raw-rate", "25",
-                                       "--udp-calibration", calibration, "--udp-realinfo", "3,2,1,5,2",
-                                       "--udp-realinfo-count", "30", "--udp-realinfo-rate", "20",
-                                       "--udp-mts", "1000", "--udp-mts", "65535", "--udp-mts", "300",
-                                       "--udp-dump", dir.path(), "--udp-jpeg", jpeg});
-    ASSERT_GT(port, 0);
+    ASSERT_NO_FATAL_FAILURE(k.startCamera({"--udp-raw", "20", "--udp-raw-rate", "25", "--udp-calibration", calibration,
+                                           "--udp-realinfo", "3,2,1,5,2", "--udp-realinfo-count", "30",
+                                           "--udp-realinfo-rate", "20", "--udp-mts", "1000", "--udp-mts", "65535",
+                                           "--udp-mts", "300", "--udp-dump", dir.path(), "--udp-jpeg", jpeg}));
 
-    FakeSessionDecoder decoder;
-    PyranoThread session;
-    session.SetTiming(shortTiming());
-    session.SetDecoder(&decoder);
-    session.SetDeviceAddress("127.0.0.1", port);
-    session.SetLocalUdpPort(freeUdpPort());
     StreamStats windowStats;
     session.SetPlayerContainer(&windowStats);
     std::atomic<int> published{0}, temperatures{0};
@@ -109,8 +98,7 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
                      [&](float mx, float) { lastMax = mx; ++temperatures; }, Qt::DirectConnection);
     LogCapture log("SESSION_ECHO");
     session.slot_Passfirewall(0); // port 0: nothing is sent
-    session.startSession();
-    ASSERT_TRUE(waitFor([&] { return session.GetHaiSiTcpThead()->isConnected(); }));
+    ASSERT_NO_FATAL_FAILURE(k.connectSession());
     session.GetHaiSiTcpThead()->Send_RawDataSpeed(25, 0);
 
     // Objects handed over from the overlay go to the camera in order; deletions ascending.
@@ -217,22 +205,16 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
 // stored once the picture is complete (size from the real-time information), in order.
 TEST(SessionUdp, SeqRecordingOfTheRawStream)
 {
-    QTemporaryDir dir;
+    Kind1Session k;
+    PyranoThread &session = k.session;
+    const QTemporaryDir &dir = k.dir;
+    const QString &rec = k.rec;
     const QString calibration = dir.filePath("calibration.bin");
     ASSERT_EQ(QProcess::execute(MT_BLOCK_GEN, {"b-simple", calibration}), 0);
-    const QString rec = dir.filePath("records.jsonl");
-    CamSim sim;
-    const int port = sim.startCommand({"--record", rec, "--udp-raw", "20", "--udp-raw-rate", "25",
-                                       "--udp-calibration", calibration, "--udp-realinfo", "3,2,1,5,2",
-                                       "--udp-realinfo-count", "5", "--udp-realinfo-rate", "20"});
-    ASSERT_GT(port, 0);
+    ASSERT_NO_FATAL_FAILURE(k.startCamera({"--udp-raw", "20", "--udp-raw-rate", "25", "--udp-calibration", calibration,
+                                           "--udp-realinfo", "3,2,1,5,2", "--udp-realinfo-count", "5",
+                                           "--udp-realinfo-rate", "20"}));
 
-    FakeSessionDecoder decoder;
-    PyranoThread session;
-    session.SetTiming(shortTiming());
-    session.SetDecoder(&decoder);
-    session.SetDeviceAddress("127.0.0.1", port);
-    session.SetLocalUdpPort(freeUdpPort());
     StreamStats windowStats;
     session.SetPlayerContainer(&windowStats);
     const QString seqPath = dir.filePath("camera.seq");
