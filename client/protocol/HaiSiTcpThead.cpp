@@ -286,7 +286,6 @@ void HaiSiTcpThead::run()
         m_connected.store(false);
         socket->connectToHost(host, quint16(m_tcpPort.load()), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
         const bool connected = socket->waitForConnected(t.connectTimeoutMs);
-        m_connected.store(connected);
         if (!connected) {
             // An attempt that timed out can leave the socket connecting; abort it so the
             // next attempt starts afresh.
@@ -301,14 +300,17 @@ void HaiSiTcpThead::run()
         // while the previous one is unacknowledged waits for the camera's delayed ack.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_socketDescriptor.store(socket->socketDescriptor());
+        // Requests left from before this connection go; only then is the channel reported
+        // connected, so a request queued by someone who saw it connected is never cleared.
+        m_sendQueue.clear();
+        resetRequestCaches();
+        m_connected.store(true);
         QElapsedTimer connectedFor;
         connectedFor.start();
         emit signal_SuccessConnect();
         QElapsedTimer heartBeatTimer;
         heartBeatTimer.start();
         m_heartBeatEnabled.store(true);
-        m_sendQueue.clear();
-        resetRequestCaches();
 
         // Greeting.
         Send_SetUdpPort(m_localUdpPort.load());

@@ -268,3 +268,35 @@ TEST_F(ChannelLifecycle, CommandSocketSendsWithoutDelay)
     EXPECT_EQ(connections(simEvents(record)), 1);
     EXPECT_EQ(channel.socketDescriptor(), -1);
 }
+
+// Whoever sees the channel connected may queue at once: the requests left from before the
+// connection are cleared before it is reported, never after.
+TEST_F(ChannelLifecycle, ARequestQueuedOnConnectionIsSent)
+{
+    TempAppDir appDir;
+    QTemporaryDir dir;
+    const QString record = dir.filePath("record.jsonl");
+    CamSim sim;
+    const int port = sim.startCommand({"--record", record});
+    ASSERT_GT(port, 0);
+    HaiSiTcpThead channel;
+    std::atomic<bool> connectedWhenReported{false};
+    QObject::connect(
+        &channel, &HaiSiTcpThead::signal_SuccessConnect, &channel,
+        [&] {
+            connectedWhenReported.store(channel.isConnected());
+            channel.Send_DoZero();
+        },
+        Qt::DirectConnection);
+    channel.setDeviceAddress("127.0.0.1", port);
+    channel.startThread();
+    auto requests = [&](uint32_t code) {
+        int n = 0;
+        for (const SimEvent &e : requestsOfConnection(simEvents(record), 0))
+            n += e.kind == "request" && e.code == code;
+        return n;
+    };
+    EXPECT_TRUE(waitFor([&] { return requests(10009) == 1; }, 20000));
+    EXPECT_TRUE(connectedWhenReported.load());
+    channel.stopThread();
+}

@@ -294,7 +294,7 @@ TEST(SessionAlarms, DialogStopsTheCruiseAndSwitchesRailUnitsOff)
         }
         return !seen.isEmpty() && seen.last() == "stall";
     };
-    ASSERT_TRUE(waitFor(collect));
+    ASSERT_TRUE(waitFor(collect)) << seen.join(' ').toStdString() << "\n" << log.joined().toStdString();
     EXPECT_EQ(seen, expected);
     s.stopSession();
 }
