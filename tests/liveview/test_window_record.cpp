@@ -221,20 +221,24 @@ TEST_F(WindowRecord, TheWeeklyScheduleStartsAndStopsTheScheduledRecording)
     const int slot = (now.date().dayOfWeek() - 1) * 144 + now.time().hour() * 2 + now.time().minute() / 30;
     device->scheduleOn = true;
     device->scheduleRow1On = true;
+    // The live view's tick checks the schedule every second; the RTSP server may refuse a
+    // second session for a moment (503), which a later tick retries.
+    const auto startedByTheTick = [&] {
+        f.c.checkScheduledRecording();
+        return f.c.isScheduledRecording();
+    };
     f.c.checkScheduledRecording();
     EXPECT_FALSE(f.c.isScheduledRecording()); // not in the schedule
     device->weeklySchedule[slot] = 1;
     if (slot + 1 < device->weeklySchedule.size())
         device->weeklySchedule[slot + 1] = 1; // a half-hour turning over during the test
-    f.c.checkScheduledRecording();
-    ASSERT_TRUE(waitFor([&] { return f.c.isScheduledRecording(); }));
+    ASSERT_TRUE(waitFor(startedByTheTick));
     device->weeklySchedule.fill('\0');
     f.c.checkScheduledRecording();
     EXPECT_FALSE(f.c.isScheduledRecording());
     // The switch off stops it at once.
     device->weeklySchedule[slot] = 1;
-    f.c.checkScheduledRecording();
-    ASSERT_TRUE(waitFor([&] { return f.c.isScheduledRecording(); }));
+    ASSERT_TRUE(waitFor(startedByTheTick));
     f.c.slotEnableScheduledRecording(false);
     EXPECT_FALSE(f.c.isScheduledRecording());
     EXPECT_FALSE(device->scheduleOn);
