@@ -7,6 +7,7 @@
 #include "QGraphicsItemSmallTriangle.h"
 #include "QGraphicsItemStaticText.h"
 #include "QGraphicsSceneDraw.h"
+#include "RangeItemProperties.h"
 #include "TempUnits.h"
 
 #include <QAction>
@@ -318,38 +319,11 @@ QVariant QGraphicsItemFlagLine::itemChange(GraphicsItemChange change, const QVar
 
 void QGraphicsItemFlagLine::editProperties()
 {
-    const DlgItemFlagProFactory &factory = dlgItemFlagProFactory();
-    std::unique_ptr<DlgItemFlagProInterface> dlg = factory ? factory() : nullptr;
-    if (!dlg) {
-        qWarning() << "No item properties dialog available";
-        return;
-    }
-    dlg->SetTitle(m_state.label()->name());
-    dlg->SetAlarm(m_result.AlarmType);
-    dlg->SetLocalParameters(m_result.EmissX1000, m_result.BKTemper, int(m_result.ObjDistX10));
-    dlg->SetTempDisplayIndex(m_displayIndex);
-    dlg->SetColor(m_state.shownColor());
-    dlg->SetTempIndication(m_high, m_low);
-    dlg->SetTempUnit(m_state.tempUnit);
-    if (!dlg->exec())
-        return;
-    m_state.setColor(dlg->GetColor());
-    m_displayIndex = dlg->GetTempDisplayIndex();
-    m_high = dlg->IsHighTempIndication();
-    m_low = dlg->IsLowTempIndication();
-    if (!m_high)
-        m_maxMarker->hide();
-    if (!m_low)
-        m_minMarker->hide();
-    if (!m_state.inScene())
-        return;
-    QGraphicsSceneDraw *s = m_state.scene();
-    s->update();
-    emit s->signal_AlarmLine(number(), dlg->GetAlarmMode(), dlg->GetAlarmUpperBoundEx(), dlg->GetAlarmLowerBoundEx());
-    float emissivity = 0, bk = 0, distance = 0;
-    dlg->GetLocalParameters(emissivity, bk, distance);
-    emit s->signal_LocalParams_Line(number(), qRound(emissivity * 1000.0f), bk, qRound(distance * 10.0f));
-    m_state.localAlarmMode = dlg->GetAlarmMode();
-    m_state.localUpper = dlg->GetAlarmUpperBoundEx();
-    m_state.localLower = dlg->GetAlarmLowerBoundEx();
+    static const RangeItemDialogRoutes routes{&DlgItemFlagProInterface::GetAlarmUpperBoundEx,
+                                              &DlgItemFlagProInterface::GetAlarmLowerBoundEx,
+                                              &QGraphicsSceneDraw::signal_AlarmLine,
+                                              &QGraphicsSceneDraw::signal_LocalParams_Line};
+    editRangeItemProperties(m_state, *this,
+                            {m_result.AlarmType, m_result.EmissX1000, m_result.BKTemper, m_result.ObjDistX10},
+                            m_maxMarker, m_minMarker, routes);
 }

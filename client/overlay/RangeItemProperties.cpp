@@ -1,0 +1,56 @@
+#include "RangeItemProperties.h"
+
+#include "DlgItemFlagProInterface.h"
+#include "MeasureItemState.h"
+#include "QGraphicsItemSmallTriangle.h"
+#include "QGraphicsItemStaticText.h"
+#include "QGraphicsSceneDraw.h"
+#include "RangeItemOptions.h"
+
+#include <QDebug>
+#include <QtMath>
+
+#include <memory>
+
+void editRangeItemProperties(MeasureItemState &state, RangeItemOptions &options, const RangeItemDialogValues &values,
+                             QGraphicsItemSmallTriangle *maxMarker, QGraphicsItemSmallTriangle *minMarker,
+                             const RangeItemDialogRoutes &routes)
+{
+    const DlgItemFlagProFactory &factory = dlgItemFlagProFactory();
+    std::unique_ptr<DlgItemFlagProInterface> dlg = factory ? factory() : nullptr;
+    if (!dlg) {
+        qWarning() << "No item properties dialog available";
+        return;
+    }
+    dlg->SetTitle(state.label()->name());
+    dlg->SetAlarm(values.alarm);
+    dlg->SetLocalParameters(values.emissX1000, values.backgroundTemper, int(values.distanceX10));
+    dlg->SetTempDisplayIndex(options.displayIndex());
+    dlg->SetColor(state.shownColor());
+    dlg->SetTempIndication(options.highIndication(), options.lowIndication());
+    dlg->SetTempUnit(state.tempUnit);
+    if (!dlg->exec())
+        return;
+    state.setColor(dlg->GetColor());
+    options.setDisplayIndex(dlg->GetTempDisplayIndex());
+    options.setHighIndication(dlg->IsHighTempIndication());
+    options.setLowIndication(dlg->IsLowTempIndication());
+    if (!options.highIndication())
+        maxMarker->hide();
+    if (!options.lowIndication())
+        minMarker->hide();
+    if (!state.inScene())
+        return;
+    QGraphicsSceneDraw *s = state.scene();
+    s->update();
+    const int number = state.number();
+    const float upper = ((*dlg).*routes.upperBound)();
+    const float lower = ((*dlg).*routes.lowerBound)();
+    emit(s->*routes.alarmSignal)(number, dlg->GetAlarmMode(), upper, lower);
+    float emissivity = 0, bk = 0, distance = 0;
+    dlg->GetLocalParameters(emissivity, bk, distance);
+    emit(s->*routes.localParamsSignal)(number, qRound(emissivity * 1000.0f), bk, qRound(distance * 10.0f));
+    state.localAlarmMode = dlg->GetAlarmMode();
+    state.localUpper = upper;
+    state.localLower = lower;
+}
