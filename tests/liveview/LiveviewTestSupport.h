@@ -5,6 +5,7 @@
 #include "OpenglWidgetEx.h"
 #include "QGraphicsItemFlagPoint.h"
 #include "QGraphicsSceneDraw.h"
+#include "SessionTestSupport.h"
 #include "VideoWindowView.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
@@ -31,18 +32,8 @@ inline bool enterPrivateNetwork()
     return std::system("ip link set lo up") == 0;
 }
 
-inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
-}
+// The session tests' wait: polls with a generous deadline, keeping queued signals flowing.
+using SessionTest::waitFor;
 
 inline void spin(int ms)
 {
@@ -148,16 +139,6 @@ inline RtspTiming fastRtspTiming()
     return t;
 }
 
-inline SessionTiming fastSessionTiming()
-{
-    SessionTiming t;
-    t.startDelayStepMs = 2;
-    t.startDelaySteps = 5;
-    t.reconnectStepMs = 2;
-    t.reconnectSteps = 5;
-    t.firstPublishMs = 150;
-    return t;
-}
 
 // The controller in a window, with shortened intervals; the live-view controller's
 // once-a-second work driven by hand.
@@ -174,7 +155,7 @@ struct Fixture
         t.reconnectMs = 500;
         c.setTiming(t);
         c.rtspClient().SetTiming(fastRtspTiming());
-        c.pyranoThread()->SetTiming(fastSessionTiming());
+        c.pyranoThread()->SetTiming(SessionTest::shortTiming());
         c.setVideoWindow(&window);
         c.attachVideoTile();
         c.setViewSize(player.width(), player.height());

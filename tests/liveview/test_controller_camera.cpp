@@ -56,7 +56,7 @@ struct CameraFixture : PageFixture
         control->setManagedDevices(map);
         for (int i = 0; i < 4; ++i) {
             ctl(i)->rtspClient().SetTiming(LiveviewTest::fastRtspTiming());
-            ctl(i)->pyranoThread()->SetTiming(LiveviewTest::fastSessionTiming());
+            ctl(i)->pyranoThread()->SetTiming(SessionTest::shortTiming());
         }
         // Windows 0 to 2 play cameras with a command link, window 3 a stream-only camera.
         for (int i = 0; i < 4; ++i)
