@@ -10,17 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-#include <QUdpSocket>
 
 namespace SessionTest {
-
-// Each session gets its own measurement port: tests run side by side.
-inline int freeUdpPort()
-{
-    QUdpSocket socket;
-    socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return socket.localPort();
-}
 
 // Members in this order: the session goes before the simulator and its record file.
 // Call the steps through ASSERT_NO_FATAL_FAILURE; settings of the session or the decoder

@@ -1,11 +1,12 @@
 #pragma once
-// What the session tests share: a wait that keeps queued signals flowing, and the
-// session's intervals shrunk for tests.
+// What the session tests share: a wait that keeps queued signals flowing, a free
+// measurement port and the session's intervals shrunk for tests.
 #include "SessionTiming.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QUdpSocket>
 
 #include <functional>
 
@@ -23,6 +24,14 @@ inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
         QThread::msleep(2);
     }
     return true;
+}
+
+// Each session gets its own measurement port: tests run side by side.
+inline int freeUdpPort()
+{
+    QUdpSocket socket;
+    socket.bind(QHostAddress(QHostAddress::LocalHost), 0);
+    return socket.localPort();
 }
 
 inline SessionTiming shortTiming()

@@ -20,13 +20,7 @@
 namespace {
 
 // Each session gets its own measurement port: tests run side by side.
-int freeUdpPort()
-{
-    QUdpSocket sock;
-    sock.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return sock.localPort();
-}
-
+using SessionTest::freeUdpPort;
 using SessionTest::shortTiming;
 using SessionTest::waitFor;
 

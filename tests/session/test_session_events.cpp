@@ -26,15 +26,9 @@
 
 namespace {
 
+using SessionTest::freeUdpPort;
 using SessionTest::shortTiming;
 using SessionTest::waitFor;
-
-int freeUdpPort()
-{
-    QUdpSocket s;
-    s.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return s.localPort();
-}
 
 void putU32(QByteArray &b, int at, uint32_t v)
 {

@@ -26,15 +26,9 @@
 
 namespace {
 
+using SessionTest::freeUdpPort;
 using SessionTest::shortTiming;
 using SessionTest::waitFor;
-
-int freeUdpPort()
-{
-    QUdpSocket s;
-    s.bind(QHostAddress(QHostAddress::LocalHost), 0);
-    return s.localPort();
-}
 
 // A TCP port nobody listens on.
 int closedTcpPort()
