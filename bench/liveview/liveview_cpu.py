@@ -18,21 +18,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TICK = os.sysconf("SC_CLK_TCK")
-
-
-def xvfb():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(r, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(r)
-    return proc, ":" + number.decode().strip()
+sys.path.insert(0, os.path.join(ROOT, "tests", "app"))
+from xvfb_harness import Display  # noqa: E402  (the end-to-end tests' X server)
 
 
 def cpu_seconds(pid):
@@ -64,7 +51,8 @@ def main():
     ap.add_argument("--first-address", type=int, default=11)
     args = ap.parse_args()
 
-    server, display = xvfb()
+    server = Display()
+    display = server.name
     work = tempfile.mkdtemp(prefix="moravel-bench-liveview-")
     app = os.path.join(work, "app")
     env = dict(os.environ, DISPLAY=display, MORAVEL_BUILD_DIR=args.build, XDG_CONFIG_HOME=os.path.join(work, "xdg"))
@@ -131,8 +119,7 @@ def main():
             except subprocess.TimeoutExpired:
                 demo.kill()
         out.close()
-        server.terminate()
-        server.wait(timeout=30)
+        server.close()
 
 
 if __name__ == "__main__":

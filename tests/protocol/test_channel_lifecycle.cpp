@@ -96,6 +96,15 @@ int refusedPort()
     return port;
 }
 
+// Requests with this code the camera recorded on the channel's first connection.
+int requestsOnFirstConnection(const QString &record, uint32_t code)
+{
+    int n = 0;
+    for (const SimEvent &e : requestsOfConnection(simEvents(record), 0))
+        n += e.kind == "request" && e.code == code;
+    return n;
+}
+
 class ChannelLifecycle : public ::testing::Test
 {
 protected:
@@ -242,12 +251,7 @@ TEST_F(ChannelLifecycle, CommandSocketSendsWithoutDelay)
     EXPECT_EQ(channel.socketDescriptor(), -1);
     channel.setDeviceAddress("127.0.0.1", port);
     channel.startThread();
-    auto requests = [&](uint32_t code) {
-        int n = 0;
-        for (const SimEvent &e : requestsOfConnection(simEvents(record), 0))
-            n += e.kind == "request" && e.code == code;
-        return n;
-    };
+    auto requests = [&](uint32_t code) { return requestsOnFirstConnection(record, code); };
     // The greeting has arrived (its last frame is the correction switch).
     ASSERT_TRUE(waitFor([&] { return requests(20014) == 1; }, 10000));
 
@@ -290,12 +294,7 @@ TEST_F(ChannelLifecycle, ARequestQueuedOnConnectionIsSent)
         Qt::DirectConnection);
     channel.setDeviceAddress("127.0.0.1", port);
     channel.startThread();
-    auto requests = [&](uint32_t code) {
-        int n = 0;
-        for (const SimEvent &e : requestsOfConnection(simEvents(record), 0))
-            n += e.kind == "request" && e.code == code;
-        return n;
-    };
+    auto requests = [&](uint32_t code) { return requestsOnFirstConnection(record, code); };
     EXPECT_TRUE(waitFor([&] { return requests(10009) == 1; }, 20000));
     EXPECT_TRUE(connectedWhenReported.load());
     channel.stopThread();
