@@ -119,19 +119,17 @@ struct SimChannel
     std::vector<std::pair<uint32_t, QByteArray>> requests() const
     {
         std::vector<std::pair<uint32_t, QByteArray>> out;
-        for (const QJsonObject &r : CamSim::records(recordPath))
-            if (r.value("link").toString() == "command" && r.value("kind").toString() == "request")
-                out.emplace_back(uint32_t(r.value("code").toDouble()),
-                                 QByteArray::fromHex(r.value("payload").toString().toLatin1()));
+        for (const QJsonObject &r : CamSim::commandRequests(recordPath))
+            out.emplace_back(uint32_t(r.value("code").toDouble()),
+                             QByteArray::fromHex(r.value("payload").toString().toLatin1()));
         return out;
     }
     // Whole frames as received, hex.
     std::vector<QByteArray> frames() const
     {
         std::vector<QByteArray> out;
-        for (const QJsonObject &r : CamSim::records(recordPath))
-            if (r.value("link").toString() == "command" && r.value("kind").toString() == "request")
-                out.push_back(QByteArray::fromHex(r.value("hex").toString().toLatin1()));
+        for (const QJsonObject &r : CamSim::commandRequests(recordPath))
+            out.push_back(QByteArray::fromHex(r.value("hex").toString().toLatin1()));
         return out;
     }
     std::vector<uint32_t> codes() const

@@ -21,15 +21,7 @@ const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
 constexpr uint32_t kReboot = 0x8000000Cu;
 constexpr uint32_t kDspSenseRectRatio = 10116;
 
-QList<QJsonObject> requests(const QString &path, uint32_t code)
-{
-    QList<QJsonObject> out;
-    for (const QJsonObject &r : CamSim::records(path))
-        if (r.value("link").toString() == "command" && r.value("kind").toString() == "request"
-            && uint32_t(r.value("code").toDouble()) == code)
-            out << r;
-    return out;
-}
+QList<QJsonObject> requests(const QString &path, uint32_t code) { return CamSim::commandRequests(path, code); }
 
 struct CameraFixture : PageFixture
 {

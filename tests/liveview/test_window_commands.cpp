@@ -21,22 +21,11 @@ using namespace LiveviewTest;
 
 const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
 
-QList<QJsonObject> requests(const QString &path, uint32_t code)
-{
-    QList<QJsonObject> out;
-    for (const QJsonObject &r : CamSim::records(path))
-        if (r.value("link").toString() == "command" && r.value("kind").toString() == "request"
-            && uint32_t(r.value("code").toDouble()) == code)
-            out << r;
-    return out;
-}
+QList<QJsonObject> requests(const QString &path, uint32_t code) { return CamSim::commandRequests(path, code); }
 
 int allRequests(const QString &path)
 {
-    int n = 0;
-    for (const QJsonObject &r : CamSim::records(path))
-        n += r.value("link").toString() == "command" && r.value("kind").toString() == "request";
-    return n;
+    return CamSim::commandRequests(path).size();
 }
 
 QByteArray payload(const QJsonObject &r) { return QByteArray::fromHex(r.value("payload").toString().toLatin1()); }

@@ -124,6 +124,24 @@ QList<QJsonObject> CamSim::records(const QString &path)
     return list;
 }
 
+QList<QJsonObject> CamSim::commandRequests(const QString &path)
+{
+    QList<QJsonObject> out;
+    for (const QJsonObject &r : records(path))
+        if (r.value("link").toString() == "command" && r.value("kind").toString() == "request")
+            out << r;
+    return out;
+}
+
+QList<QJsonObject> CamSim::commandRequests(const QString &path, uint32_t code)
+{
+    QList<QJsonObject> out;
+    for (const QJsonObject &r : commandRequests(path))
+        if (uint32_t(r.value("code").toDouble()) == code)
+            out << r;
+    return out;
+}
+
 QStringList CamSim::pelcoFrames(const QStringList &commands)
 {
     QProcess process;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -27,6 +29,10 @@ public:
 
     // Every JSON line of a record file.
     static QList<QJsonObject> records(const QString &path);
+    // The requests the simulator received on its command link, in order; with a code, only
+    // those with that code.
+    static QList<QJsonObject> commandRequests(const QString &path);
+    static QList<QJsonObject> commandRequests(const QString &path, uint32_t code);
     // Frames of the simulator's Pelco-D encoder, lower-case hex, one per command
     // "NAME,ADDRESS[,VALUE]" (see camsim/pelco_d.py); empty on failure.
     static QStringList pelcoFrames(const QStringList &commands);

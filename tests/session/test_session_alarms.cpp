@@ -127,9 +127,7 @@ TEST(SessionAlarms, Kind1ObjectAndImageAlarmsReachTheCamera)
     QList<QPair<uint32_t, QString>> seen;
     auto collect = [&] {
         seen.clear();
-        for (const QJsonObject &r : CamSim::records(rec)) {
-            if (r.value("link").toString() != "command" || r.value("kind").toString() != "request")
-                continue;
+        for (const QJsonObject &r : CamSim::commandRequests(rec)) {
             const uint32_t code = uint32_t(r.value("code").toVariant().toLongLong());
             if (seen.isEmpty() && code != COMMAND_SET_POINT_ALARM_INFO)
                 continue; // before this test's traffic
@@ -283,9 +281,7 @@ TEST(SessionAlarms, DialogStopsTheCruiseAndSwitchesRailUnitsOff)
     QStringList seen;
     auto collect = [&] {
         seen.clear();
-        for (const QJsonObject &r : CamSim::records(rec)) {
-            if (r.value("link").toString() != "command" || r.value("kind").toString() != "request")
-                continue;
+        for (const QJsonObject &r : CamSim::commandRequests(rec)) {
             const uint32_t code = uint32_t(r.value("code").toVariant().toLongLong());
             if (code == COMMAND_PTZ_TO_RS485)
                 seen << r.value("payload").toString();
@@ -446,9 +442,7 @@ TEST(SessionAlarms, AlarmOutputHoldSeenInTheCamera)
     QStringList seen;
     auto collect = [&] {
         seen.clear();
-        for (const QJsonObject &r : CamSim::records(rec)) {
-            if (r.value("link").toString() != "command" || r.value("kind").toString() != "request")
-                continue;
+        for (const QJsonObject &r : CamSim::commandRequests(rec)) {
             const uint32_t code = uint32_t(r.value("code").toVariant().toLongLong());
             if (code == 10117 || code == COMMAND_SET_MT_STALL)
                 seen << QString("%1:%2").arg(code).arg(r.value("payload").toString());

@@ -379,9 +379,7 @@ TEST(SessionCommands, Kind1ReachesTheCamera)
     auto collect = [&] {
         seen.clear();
         bool started = false;
-        for (const QJsonObject &r : CamSim::records(rec)) {
-            if (r.value("link").toString() != "command" || r.value("kind").toString() != "request")
-                continue;
+        for (const QJsonObject &r : CamSim::commandRequests(rec)) {
             const uint32_t code = uint32_t(r.value("code").toVariant().toLongLong());
             started = started || code == COMMAND_EMISSIVITY;
             if (started && codes.contains(code))
@@ -440,9 +438,7 @@ TEST(SessionCommands, Kind1PresetMarkersKeptUnderThePresetPlusOne)
     QStringList seen;
     auto collect = [&] {
         seen.clear();
-        for (const QJsonObject &r : CamSim::records(rec)) {
-            if (r.value("link").toString() != "command" || r.value("kind").toString() != "request")
-                continue;
+        for (const QJsonObject &r : CamSim::commandRequests(rec)) {
             const uint32_t code = uint32_t(r.value("code").toVariant().toLongLong());
             if (code == COMMAND_PTZ_TO_RS485 || code == COMMAND_SET_PRESET_MARKER || code == COMMAND_SET_MT_STALL)
                 seen << req(code, qPrintable(r.value("payload").toString().left(2 * 7)));
