@@ -2,6 +2,7 @@
 // snapshot by capture mode, AVI and MP4 by recording mode with wall-clock length, distinct
 // files for two windows, alarm recordings with their budget, the weekly schedule, and a
 // stop of play that ends the window's recordings.
+#include "CalibrationBlock.h"
 #include "CamSim.h"
 #include "DebugExeParams.h"
 #include "LiveviewTestSupport.h"
@@ -294,10 +295,8 @@ TEST(WindowRadiometricSnapshot, CaptureMode1SavesTheNextRawFrame)
     PyranoThread *s = f.c.pyranoThread();
     QTemporaryDir dir;
     const QString calibration = dir.filePath("cal.bin");
-    ASSERT_EQ(QProcess::execute(MT_BLOCK_GEN, {"b-simple", calibration}), 0);
-    QFile cal(calibration);
-    ASSERT_TRUE(cal.open(QIODevice::ReadOnly));
-    const QByteArray block = cal.readAll();
+    const QByteArray block = SessionTest::writeCalibrationBlock(calibration);
+    ASSERT_FALSE(block.isEmpty());
     RealInfoPacket info;
     info.info.AlarmType.enAlarmType = 4;
     const QByteArray infoBytes = info.build();
@@ -329,7 +328,7 @@ TEST(WindowRadiometricSnapshot, TheSavedPictureCarriesTheMeasuredSpots)
     SettingsGuard guard;
     QTemporaryDir dir;
     const QString calibration = dir.filePath("cal.bin");
-    ASSERT_EQ(QProcess::execute(MT_BLOCK_GEN, {"b-simple", calibration}), 0);
+    ASSERT_FALSE(SessionTest::writeCalibrationBlock(calibration).isEmpty());
     RtspPeerProcess peer;
     ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--no-audio"})) << peer.error().toStdString();
     CamSim sim;

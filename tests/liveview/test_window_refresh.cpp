@@ -2,6 +2,7 @@
 // overlay follows the camera's objects, keeps what the operator placed within a pixel, and
 // waits for an operator who is pointing into the view; raw-frame cameras are measured by
 // the client; preset markers rebuild the overlay.
+#include "CalibrationBlock.h"
 #include "CamSim.h"
 #include "DUZ_SDK_MT.h"
 #include "LiveviewTestSupport.h"
@@ -199,21 +200,13 @@ TEST_F(WindowRefresh, TheCamerasPresetMarkersRebuildTheOverlay)
     f.c.StopVideo();
 }
 
-QByteArray calibrationBlock(const QString &path)
-{
-    if (QProcess::execute(MT_BLOCK_GEN, {"b-simple", path}) != 0)
-        return {};
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A camera whose picture arrives as raw frames over its session: the spot the operator
 // placed is measured with the library on the session's frame, from the tick after the
 // overlay's capacities became 10.
 TEST_F(WindowRefresh, ARawFrameCameraIsMeasuredByTheClient)
 {
     const QString calibration = dir.filePath("cal.bin");
-    const QByteArray block = calibrationBlock(calibration);
+    const QByteArray block = SessionTest::writeCalibrationBlock(calibration);
     ASSERT_FALSE(block.isEmpty());
     commandPort = sim.startCommand({"--record", dir.filePath("cam.jsonl"), "--udp-raw", "1000000", "--udp-raw-rate",
                                     "10", "--udp-calibration", calibration});

@@ -2,6 +2,7 @@
 // spots, lines and boxes, with the library's own conversions as the expected values, and
 // the hand-over with the packet dispatcher under ThreadSanitizer.
 
+#include "CalibrationBlock.h"
 #include "DUZ_SDK_MT.h"
 #include "FakeSessionDecoder.h"
 #include "MtModelBBlock.h"
@@ -24,11 +25,7 @@ constexpr int W = 640, H = 480;
 QByteArray calibrationFromTool()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("cal.bin");
-    if (QProcess::execute(MT_BLOCK_GEN, {"b-simple", path}) != 0)
-        return {};
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return SessionTest::writeCalibrationBlock(dir.filePath("cal.bin"));
 }
 
 // The library on the same block, for the expected conversions.

@@ -2,6 +2,7 @@
 // configuration, short packets, the capture hold-off in both capture modes and the
 // radiometric capture written before it is announced.
 
+#include "CalibrationBlock.h"
 #include "CamSim.h"
 #include "CaptureFileNames.h"
 #include "DebugExeParams.h"
@@ -219,10 +220,8 @@ TEST(SessionEvents, RadiometricCaptureIsWrittenThenAnnounced)
     AlarmCaptureTime = -5;
     QTemporaryDir dir;
     const QString calibration = dir.filePath("cal.bin");
-    ASSERT_EQ(QProcess::execute(MT_BLOCK_GEN, {"b-simple", calibration}), 0);
-    QFile cal(calibration);
-    ASSERT_TRUE(cal.open(QIODevice::ReadOnly));
-    const QByteArray block = cal.readAll();
+    const QByteArray block = SessionTest::writeCalibrationBlock(calibration);
+    ASSERT_FALSE(block.isEmpty());
     RealInfoPacket info;
     info.info.AlarmType.enAlarmType = 4;
     const QByteArray infoBytes = info.build();

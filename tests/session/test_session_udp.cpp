@@ -1,6 +1,7 @@
 // The kind-1 session end to end against the camera simulator, its lifecycle and start/stop
 // cycles with every producer at work.
 
+#include "CalibrationBlock.h"
 #include "CamSim.h"
 #include "FaceCameraApi.h"
 #include "FakeSessionDecoder.h"
@@ -73,10 +74,8 @@ TEST(SessionUdp, Kind1StreamEndToEnd)
     const QTemporaryDir &dir = k.dir;
     const QString &rec = k.rec;
     const QString calibration = dir.filePath("calibration.bin");
-    ASSERT_EQ(QProcess::execute(MT_BLOCK_GEN, {"b-simple", calibration}), 0);
-    QFile cal(calibration);
-    ASSERT_TRUE(cal.open(QIODevice::ReadOnly));
-    const QByteArray calibrationBytes = cal.readAll();
+    const QByteArray calibrationBytes = SessionTest::writeCalibrationBlock(calibration);
+    ASSERT_FALSE(calibrationBytes.isEmpty());
     const QString jpeg = dir.filePath("frame.jpg");
     {
         QFile f(jpeg);
@@ -210,7 +209,7 @@ TEST(SessionUdp, SeqRecordingOfTheRawStream)
     const QTemporaryDir &dir = k.dir;
     const QString &rec = k.rec;
     const QString calibration = dir.filePath("calibration.bin");
-    ASSERT_EQ(QProcess::execute(MT_BLOCK_GEN, {"b-simple", calibration}), 0);
+    ASSERT_FALSE(SessionTest::writeCalibrationBlock(calibration).isEmpty());
     ASSERT_NO_FATAL_FAILURE(k.startCamera({"--udp-raw", "20", "--udp-raw-rate", "25", "--udp-calibration", calibration,
                                            "--udp-realinfo", "3,2,1,5,2", "--udp-realinfo-count", "5",
                                            "--udp-realinfo-rate", "20"}));
