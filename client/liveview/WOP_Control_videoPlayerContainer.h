@@ -306,6 +306,7 @@ signals:
 private:
     bool sessionRunning() const { return m_session.isRunning(); }
     QString logIp() const { return m_rtsp.connectParams().host; }
+    void rebuildFromPresetMarkers(PresetMarkers &markers, bool logEach);
     void rebuildFromObjects(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
                             std::vector<RectInfo> &rects, bool logEach);
     bool checkPass(QGraphicsSceneDraw &scene);

@@ -226,24 +226,27 @@ void WOP_Control_videoPlayerContainer::slot_UpdateTempObj2View()
     qDebug().noquote() << "Reruvere-VID: RestoreMarkerData ";
 }
 
+// Preset markers replace the overlay as they are (item styles are not kept); the objects are
+// out of step while the items are rebuilt.
+void WOP_Control_videoPlayerContainer::rebuildFromPresetMarkers(PresetMarkers &markers, bool logEach)
+{
+    m_session.SetMtObjectsChanged(false);
+    rebuildFromObjects(markers.vecPointInfo, markers.vecLineInfo, markers.vecRectInfo, logEach);
+    m_session.SetMtObjectsChanged(true);
+}
+
 void WOP_Control_videoPlayerContainer::slot_UpdateDevicePresetMarkers()
 {
     PresetMarkers markers;
-    if (!overlayScene() || !m_session.TakeMtObjects(markers))
-        return;
-    m_session.SetMtObjectsChanged(false);
-    rebuildFromObjects(markers.vecPointInfo, markers.vecLineInfo, markers.vecRectInfo, true);
-    m_session.SetMtObjectsChanged(true);
+    if (overlayScene() && m_session.TakeMtObjects(markers))
+        rebuildFromPresetMarkers(markers, true);
 }
 
 void WOP_Control_videoPlayerContainer::slot_UpdatePresetMarkers2View(int preset)
 {
     PresetMarkers markers;
-    if (!overlayScene() || !m_session.GetPresetMarkers(preset, markers))
-        return;
-    m_session.SetMtObjectsChanged(false);
-    rebuildFromObjects(markers.vecPointInfo, markers.vecLineInfo, markers.vecRectInfo, false);
-    m_session.SetMtObjectsChanged(true);
+    if (overlayScene() && m_session.GetPresetMarkers(preset, markers))
+        rebuildFromPresetMarkers(markers, false);
 }
 
 QSize WOP_Control_videoPlayerContainer::mtImageSize() const
