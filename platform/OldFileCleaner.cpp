@@ -6,17 +6,7 @@
 
 OldFileCleaner::OldFileCleaner() = default;
 
-OldFileCleaner::~OldFileCleaner()
-{
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_stop = true;
-        m_jobs.clear();
-    }
-    m_wake.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
-}
+OldFileCleaner::~OldFileCleaner() = default;
 
 QStringList OldFileCleaner::run(const Job &job)
 {
@@ -45,40 +35,7 @@ QStringList OldFileCleaner::run(const Job &job)
 
 void OldFileCleaner::post(const Job &job)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (m_stop)
-            return;
-        m_jobs.push_back(job);
-        if (!m_worker.joinable())
-            m_worker = std::thread(&OldFileCleaner::loop, this);
-    }
-    m_wake.notify_one();
+    m_queue.post([job] { run(job); });
 }
 
-void OldFileCleaner::waitForIdle()
-{
-    std::unique_lock<std::mutex> guard(m_lock);
-    m_idle.wait(guard, [this] { return m_jobs.empty() && !m_busy; });
-}
-
-void OldFileCleaner::loop()
-{
-    std::unique_lock<std::mutex> guard(m_lock);
-    for (;;) {
-        m_wake.wait(guard, [this] { return m_stop || !m_jobs.empty(); });
-        if (m_stop)
-            break;
-        const Job job = m_jobs.front();
-        m_jobs.pop_front();
-        m_busy = true;
-        guard.unlock();
-        run(job);
-        guard.lock();
-        m_busy = false;
-        if (m_jobs.empty())
-            m_idle.notify_all();
-    }
-    m_busy = false;
-    m_idle.notify_all();
-}
+void OldFileCleaner::waitForIdle() { m_queue.waitForIdle(); }

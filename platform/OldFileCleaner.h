@@ -1,13 +1,11 @@
 #pragma once
 
+#include "SerialJobQueue.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 // Deletes old files of one kind below a folder, in code (no shell, no command string), on a
 // worker thread of its own so the caller never waits for the file system.
@@ -39,13 +37,5 @@ public:
     void waitForIdle();
 
 private:
-    void loop();
-
-    std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    std::deque<Job> m_jobs;
-    bool m_busy = false;
-    bool m_stop = false;
-    std::thread m_worker;
+    SerialJobQueue m_queue;
 };

@@ -2,13 +2,11 @@
 
 #include "DUZ_SDK_Onvif.h"
 
+#include "SerialJobQueue.h"
+
 #include <QSharedPointer>
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 // Owns one ONVIF device record of the ONVIF library; copies of a managed-device record share
 // the handle, so the library record goes with the last of them.
@@ -34,16 +32,8 @@ public:
     bool waitForIdle(int msecs = -1);
 
 private:
-    void work();
-
     OnvifDeviceRecord *m_record = nullptr;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    std::deque<Job> m_jobs;
-    bool m_busy = false;
-    bool m_stop = false;
-    std::thread m_worker; // started with the first job
+    SerialJobQueue m_queue;
 };
 
 using PtrOnvifDeviceHandle = QSharedPointer<OnvifDeviceHandle>;
