@@ -12,6 +12,7 @@
 #include "DebugExeParams.h"
 #include "DebugOutput.h"
 #include "DialogTip.h"
+#include "DisplayLossGuard.h"
 #include "FaceBoxSettings.h"
 #include "GuiSettingsFile.h"
 #include "HalvoCamera.h"
@@ -96,6 +97,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     logApp(QStringLiteral("Enable High Dpi Scaling"));
     QApplication app(argc, argv);
+    DisplayLossGuard::install();
     const QString programPath = QCoreApplication::applicationFilePath();
 
     DUZ_FirewallAddApp(reinterpret_cast<const uint16_t *>(wide(programPath).c_str()),

@@ -8,6 +8,8 @@ newcomer: two cameras; within 15 s of the start both video windows show a moving
 four: four cameras on 127.0.0.11-14 at 25 fps in the four-window layout; every window shows
   its picture and, made active, its temperatures; one camera is killed mid-play and started
   again on the same ports: its window goes off line and comes back, the others never stop.
+display-gone: the X server goes away under four playing cameras; the client ends with exit
+  code 1 and no crash, twice.
 
 Screenshots go to --shots. Pictures are judged by colour (the heat palette paints the scene
 blue and the moving object red) and by change between two shots; temperatures are read off
@@ -38,7 +40,9 @@ WIDTH, HEIGHT = 1280, 1024
 SEARCH = (150, 90, 975, 840)  # left, top, right, bottom
 PANEL = (970, 0, 1280, 1024)
 LOG = (0, 600, 270, 870)
-EVENT = re.compile(r"\b(1[1-4])\s*([O0]nline|[O0]ffline)\b")
+# A row's camera number and event. OCR may run the seconds of the time stamp into the number
+# ("5914Online") or double the O ("140Online"), so the pattern allows both.
+EVENT = re.compile(r"(1[1-4])\s*[O0o]+\s*(n|f)[A-Za-z]*")
 TEMPERATURE = re.compile(r"^Sp([123])\s+(-?\d+\.\d)\s*$", re.M)
 
 
@@ -116,12 +120,12 @@ def videos_shown(count, first, second):
     return True
 
 
-def region_text(image, rect):
+def region_text(image, rect, scale=300):
     """A part of the screen read by OCR (light text on dark: grey, negated, enlarged)."""
     left, top, right, bottom = rect
     ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + \
         numpy.ascontiguousarray(image[top:bottom, left:right]).tobytes()
-    big = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-negate", "-scale", "300%", "png:-"],
+    big = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-negate", "-scale", "%d%%" % scale, "png:-"],
                          input=ppm, capture_output=True, check=True, timeout=60).stdout
     return subprocess.run(["tesseract", "stdin", "stdout", "--psm", "6"], input=big, capture_output=True,
                           timeout=120).stdout.decode(errors="replace")
@@ -317,9 +321,15 @@ def case_newcomer():
         demo.close()
 
 
-def events(image):
+def events(image, scale=300):
     """The event log's rows, newest first, as (last address octet, "Online"/"Offline")."""
-    return [(int(n), "O" + what[1:]) for n, what in EVENT.findall(region_text(image, LOG))]
+    return [(int(n), "Online" if what == "n" else "Offline")
+            for n, what in EVENT.findall(region_text(image, LOG, scale))]
+
+
+def online_rows(image):
+    """The cameras with an Online row, read at two enlargements: OCR can miss a row at one."""
+    return {k for scale in (300, 400) for k, what in events(image, scale) if what == "Online"}
 
 
 def peer_command(pid):
@@ -356,10 +366,11 @@ def case_four():
             else:
                 grab("demo-four-window%d-active" % n)
         try:
-            wait_for(lambda: {k for k, what in events(grab()) if what == "Online"} >= {11, 12, 13, 14}, 60,
-                     "four Online events", step=0.2)
+            wait_for(lambda: online_rows(grab()) >= {11, 12, 13, 14}, 60, "four Online events", step=0.2)
         except TimeoutError:
-            check(False, "four: the event log lacks an Online row per camera: %s" % events(grab()))
+            image = grab("demo-four-no-online")
+            check(False, "four: the event log lacks an Online row per camera: %s; OCR read:\n%s"
+                  % (events(image), region_text(image, LOG)))
 
         # Camera 2 (window 1) dies mid-play: camera simulator and video server at once.
         victim = 2
@@ -432,6 +443,39 @@ def case_four():
         demo.close()
 
 
+def case_display_gone():
+    """The X server goes away under four playing cameras: the client ends at once with exit code
+    1, as Qt ends it, and does not crash on the way out (its camera threads used to meet torn-down
+    library state in exit's teardown, about one time in three)."""
+    global DISPLAY
+    shared = DISPLAY
+    for attempt in (1, 2):
+        own = Display(WIDTH, HEIGHT)
+        DISPLAY = own
+        try:
+            demo = Demo("gone", ["--cameras", "4", "--fps", "25"])
+        finally:
+            DISPLAY = shared
+        try:
+            wait_for(lambda: demo.log().count("Rtsp Connect Success") >= 4, 90, "four streams", step=0.5)
+            time.sleep(3.0)
+            own.close()
+            rc = demo.proc.wait(timeout=60)
+            demo.output.flush()
+            with open(demo.output.name, encoding="utf-8", errors="replace") as f:
+                out = f.read()
+            log = demo.log()
+            name = "display gone, attempt %d" % attempt
+            check(rc == 1, "%s: exit code %s" % (name, rc))
+            check("terminate called" not in out and "Aborted" not in out, "%s: crashed:\n%s" % (name, out[-2000:]))
+            check("Crash signal" not in log, "%s: the crash handler ran" % name)
+            check("Reruvere-VID: The display is gone: ending without teardown" in log, name + ": no log line")
+            check(demo.client_pid() is None, name + ": a client still runs")
+        finally:
+            own.close()
+            demo.close()
+
+
 def main():
     global ARGS, DISPLAY
     ap = argparse.ArgumentParser(description=__doc__)
@@ -442,7 +486,7 @@ def main():
     ARGS = ap.parse_args()
     if missing_tool(["Xvfb", "xdotool", "import", "convert", "tesseract"]):
         return SKIP
-    cases = {"newcomer": case_newcomer, "four": case_four}
+    cases = {"newcomer": case_newcomer, "four": case_four, "display-gone": case_display_gone}
     with Display(WIDTH, HEIGHT) as DISPLAY:
         return run_cases(cases, ARGS.cases)
 
