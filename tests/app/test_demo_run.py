@@ -327,8 +327,14 @@ def events(image, scale=300):
             for n, what in EVENT.findall(region_text(image, LOG, scale))]
 
 
+def events_show(image, condition):
+    """Whether the event log's rows meet the condition, read at two enlargements: OCR can
+    misread a row at one of them."""
+    return any(condition(events(image, scale)) for scale in (300, 400))
+
+
 def online_rows(image):
-    """The cameras with an Online row, read at two enlargements: OCR can miss a row at one."""
+    """The cameras with an Online row, read at two enlargements."""
     return {k for scale in (300, 400) for k, what in events(image, scale) if what == "Online"}
 
 
@@ -398,7 +404,7 @@ def case_four():
             last["image"] = b
             return condition(b)
         try:
-            wait_for(lambda: others_move_and(lambda img: (victim + 10, "Offline") in events(img)), 90,
+            wait_for(lambda: others_move_and(lambda img: events_show(img, lambda rows: (victim + 10, "Offline") in rows)), 90,
                      "Offline for the killed camera", step=0.5)
             grab("demo-four-camera-down")
         except TimeoutError:
@@ -411,13 +417,14 @@ def case_four():
         camsim[camsim.index("--port") + 1] = str(ports["camsim"])
         for cmd in (camsim, commands["rtsp"] + ["--port", str(ports["rtsp"])]):
             demo.extra.append(subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        offline_rows = None
 
-        def back(img):
-            rows = events(img)
+        def back_in(rows):
             # Newest first: a second Online row on top, and the picture moving again.
             mine = [what for k, what in rows if k == victim + 10]
             return mine.count("Online") >= 2 and mine[0] == "Online"
+
+        def back(img):
+            return events_show(img, back_in)
         try:
             wait_for(lambda: others_move_and(back), 120, "Online again", step=0.5)
             wait_for(lambda: videos_shown(4, grab(), (time.sleep(0.3), grab())[1]), 60, "picture back", step=0.5)
@@ -425,7 +432,6 @@ def case_four():
         except TimeoutError:
             grab("demo-four-not-back")
             check(False, "four: 127.0.0.%d did not come back: %s" % (victim + 10, events(grab())))
-        del offline_rows
         check(not still, "four: other windows stopped while one camera was away (%s)" % sorted(set(still)))
         rect = cells(4, grab())[victim - 1]
         click((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
