@@ -2,8 +2,12 @@
 
 #include "ProgramSettings.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextOption>
+
+#include <algorithm>
+#include <cmath>
 
 QGraphicsItemStaticText::QGraphicsItemStaticText()
 {
@@ -17,12 +21,26 @@ void QGraphicsItemStaticText::setName(const QString &name)
     // The reference spot of Russian installations carries its own name.
     if (s_LanguageType == Lan_Russian && m_name == QLatin1String("Sp17"))
         m_name = QStringLiteral("АЧТ");
+    updateWidth();
 }
 
 void QGraphicsItemStaticText::setValueText(const QString &text)
 {
     m_valueText = text;
+    updateWidth();
     update();
+}
+
+void QGraphicsItemStaticText::updateWidth()
+{
+    // The standard 60 pixels, or the widest line and the outline's pixel on either side.
+    const QFontMetricsF metrics(m_font);
+    const qreal text = std::max(metrics.horizontalAdvance(m_name), metrics.horizontalAdvance(m_valueText)) + 2;
+    const qreal width = std::max<qreal>(60, std::ceil(text));
+    if (width == m_width)
+        return;
+    prepareGeometryChange();
+    m_width = width;
 }
 
 QString QGraphicsItemStaticText::composedText() const
@@ -34,7 +52,7 @@ QString QGraphicsItemStaticText::composedText() const
 
 QRectF QGraphicsItemStaticText::boundingRect() const
 {
-    return QRectF(-30, -20, 60, 40);
+    return QRectF(-30, -20, m_width, 40);
 }
 
 void QGraphicsItemStaticText::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

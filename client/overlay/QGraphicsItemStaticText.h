@@ -31,6 +31,10 @@ public:
     int type() const override { return 5; }
 
 private:
+    // Keeps the bounding rectangle as wide as the text (a name longer than the standard
+    // width, such as the black-body spot's, was cut off at the edge).
+    void updateWidth();
+
     QString m_shownText;
     QString m_name = QStringLiteral("XXX");
     QPen m_pen;
@@ -38,4 +42,5 @@ private:
     QColor m_color = QColor(255, 255, 255, 255);
     QFont m_font;
     bool m_outlined = false;
+    qreal m_width = 60;
 };

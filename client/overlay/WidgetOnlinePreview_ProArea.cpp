@@ -265,8 +265,13 @@ void WidgetOnlinePreview_ProArea::buildHumanBody()
     grid->addWidget(m_checkBoxReferenceSource, r++, 0, 1, 3);
     grid->addWidget(m_labelReferenceSource, r, 0);
     grid->addWidget(m_doubleSpinBoxReferenceSource, r++, 1, 1, 2);
-    grid->addWidget(m_btnEnableReferenceSource, r, 0, 1, 2);
-    grid->addWidget(m_btnDisableReferenceSource, r++, 2);
+    // The two reference buttons share the row evenly: in the grid's columns the second one
+    // was narrower than its caption.
+    auto *referenceRow = new QHBoxLayout;
+    referenceRow->setSpacing(grid->horizontalSpacing());
+    referenceRow->addWidget(m_btnEnableReferenceSource, 1);
+    referenceRow->addWidget(m_btnDisableReferenceSource, 1);
+    grid->addLayout(referenceRow, r++, 0, 1, 3);
     grid->addWidget(m_btnCorrectPos, r++, 0, 1, 3);
     grid->addWidget(m_lineOne, r++, 0, 1, 3);
     grid->addWidget(m_labelAbnormallyHighTemperature, r, 0);

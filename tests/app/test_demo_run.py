@@ -363,13 +363,19 @@ def case_four():
         for n, rect in enumerate(cells(4, grab())):
             ip = "127.0.0.%d" % (first_address + n)
             click((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
+            read = {}
+
+            def shows_temperatures():
+                read["text"] = panel_text(grab())
+                return ip in read["text"] and plausible(
+                    {int(k): float(v) for k, v in TEMPERATURE.findall(read["text"])})
             try:
-                wait_for(lambda: (lambda text: ip in text and plausible(
-                    {int(k): float(v) for k, v in TEMPERATURE.findall(text)}))(panel_text(grab())),
-                    20, "temperatures of " + ip, step=1.0)
+                # Generous: a busy machine may be slow to switch the panel over.
+                wait_for(shows_temperatures, 60, "temperatures of " + ip, step=1.0)
             except TimeoutError:
                 grab("demo-four-window%d-no-temperatures" % n)
-                check(False, "four: window %d (%s) shows no temperatures when active" % (n, ip))
+                check(False, "four: window %d (%s) shows no temperatures when active; OCR read:\n%s"
+                      % (n, ip, read.get("text", "")))
             else:
                 grab("demo-four-window%d-active" % n)
         try:

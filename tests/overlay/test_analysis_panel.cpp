@@ -9,6 +9,7 @@
 #include "TempAppDir.h"
 #include "WidgetOnlinePreview_ProArea.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -534,3 +536,30 @@ TEST_F(AnalysisPanel, DeviceNameAndHiddenGroupsAtConstruction)
 }
 
 } // namespace
+
+// The live view holds the panel in a column fixed at 300 pixels. With the desktop's default
+// font (9 points) every button there shows its whole caption and lies inside the column.
+TEST_F(AnalysisPanel, EveryButtonShowsItsWholeCaptionInTheLiveViewColumn)
+{
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+    panel = std::make_unique<Panel>();
+    QWidget column;
+    column.setFixedWidth(300);
+    auto *layout = new QVBoxLayout(&column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel.get());
+    column.resize(300, 900);
+    column.show();
+    QApplication::processEvents();
+    for (QPushButton *b : panel->findChildren<QPushButton *>()) {
+        if (!b->isVisibleTo(&column) || b->text().isEmpty())
+            continue;
+        EXPECT_GE(b->contentsRect().width(), b->fontMetrics().horizontalAdvance(b->text()))
+            << b->objectName().toStdString() << " \"" << b->text().toStdString() << "\"";
+        EXPECT_LE(b->mapTo(&column, QPoint(b->width(), 0)).x(), column.width()) << b->objectName().toStdString();
+    }
+    layout->removeWidget(panel.get());
+    panel->setParent(nullptr);
+    QApplication::setFont(before);
+}

@@ -463,4 +463,44 @@ TEST(OverlayLabels, OutlineGivesAOnePixelBlackRim)
         }
 }
 
+// A label's whole text is painted: the ink stays clear of the bounding rectangle's right edge
+// (painting is clipped there, so a cut-off text runs into the last column). A name wider than
+// the standard 60 pixels, the black-body spot's, was cut off.
+TEST(OverlayLabels, TheInkStaysInsideTheBoundingRectangle)
+{
+    SettingsGuard guard;
+    bUSingOutlineText = false;
+    struct Case
+    {
+        const char *name, *value;
+    };
+    const Case cases[] = {{"Sp1", "36.6"}, {"Blackbody", "25.2"}, {"Blackbody", ""}, {"L1", "-20.5~150.0"},
+                          {"АЧТ", "30.0"}};
+    for (const Case &c : cases) {
+        QGraphicsScene scene;
+        auto *label = new QGraphicsItemStaticText;
+        label->setName(QString::fromUtf8(c.name));
+        label->setValueText(QString::fromUtf8(c.value));
+        label->setColor(Qt::white);
+        label->setPos(200, 100);
+        scene.addItem(label);
+        QImage img(400, 200, QImage::Format_ARGB32);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        scene.render(&p, QRectF(0, 0, 400, 200), QRectF(0, 0, 400, 200));
+        p.end();
+        const QRectF box = label->boundingRect().translated(200, 100).adjusted(0, 0, -1, 0);
+        int inked = 0, outside = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                if ((img.pixel(x, y) & 0xFFFFFF) == 0)
+                    continue;
+                ++inked;
+                outside += !box.contains(x + 0.5, y + 0.5);
+            }
+        EXPECT_GT(inked, 10) << c.name;
+        EXPECT_EQ(outside, 0) << c.name << " " << c.value; { int mx = 0; for (int y = 0; y < 200; ++y) for (int x = 0; x < 400; ++x) if ((img.pixel(x, y) & 0xFFFFFF) != 0) mx = std::max(mx, x); fprintf(stderr, "%s maxx %d right %g\n", c.name, mx, box.right()); img.save(QString("/tmp/ddx/lab_%1.png").arg(c.name)); }
+    }
+}
+
 } // namespace
