@@ -412,7 +412,9 @@ void WOP_Control_videoPlayerContainer::overlayIntoPicture()
         m_decoder.DestoryAttachImg();
     } else if (dialog->isHidden()) {
         // A hidden view has no laid-out viewport to grab, so the scene is drawn straight into
-        // a transparent picture of the dialog's size.
+        // a transparent picture of the dialog's size. The view shows the scene one to one from
+        // its top-left corner; its scene rectangle is no guide, as a dialog never shown has not
+        // had its resize event and keeps the rectangle of its first size.
         QGraphicsSceneDraw *scene = overlayScene();
         if (!scene || dialog->width() <= 0 || dialog->height() <= 0)
             return;
@@ -420,7 +422,7 @@ void WOP_Control_videoPlayerContainer::overlayIntoPicture()
         m_overlayImage.fill(Qt::transparent);
         QPainter painter(&m_overlayImage);
         painter.setRenderHint(QPainter::Antialiasing);
-        scene->render(&painter, QRectF(m_overlayImage.rect()), scene->sceneRect());
+        scene->render(&painter, QRectF(m_overlayImage.rect()), QRectF(m_overlayImage.rect()));
         painter.end();
         m_decoder.SetOverlayImage(m_overlayImage);
     } else {

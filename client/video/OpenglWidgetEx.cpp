@@ -225,6 +225,12 @@ void OpenglWidgetEx::SetOverlayImage(const QImage &image)
     m_overlay = image.copy();
 }
 
+QImage OpenglWidgetEx::overlayImage() const
+{
+    std::lock_guard<PosixMutex> locker(m_overlayLock);
+    return m_overlay;
+}
+
 void OpenglWidgetEx::ClearOverlayImage()
 {
     std::lock_guard<PosixMutex> locker(m_overlayLock);

@@ -68,6 +68,8 @@ public:
     void SetMapPos(float scaleX, float offsetX, float scaleY, float offsetY, bool on);
     void SetOverlayImage(const QImage &image) override;
     void ClearOverlayImage() override;
+    // The picture drawn over the video, stretched to the tile (null while there is none).
+    QImage overlayImage() const;
     void SetFaceRects(const FaceBox *boxes, int count);
     int FaceRectCount() const;
 
@@ -113,7 +115,7 @@ private:
     QImage m_overlay;
     // Plain pthread mutexes throughout: ThreadSanitizer sees their every path.
     PosixMutex m_imageLock;
-    PosixMutex m_overlayLock;
+    mutable PosixMutex m_overlayLock;
     mutable PosixMutex m_pointLock;
     PosixMutex m_annotatedLock;
     PosixMutex m_polygonLock; // try-locked by writers: an update that meets a reader is dropped

@@ -88,6 +88,36 @@ TEST_F(WindowRefresh, AnItemOnePixelOffIsKeptAndMeasuredThreePixelsOffIsReplaced
     f.c.StopVideo();
 }
 
+// The overlay drawn into the picture puts each item where the view shows it, also while the
+// overlay dialog has never been shown: such a dialog keeps the scene rectangle of its first
+// size (its resize events wait for the first show), and the items used to be drawn scaled by
+// the ratio of the two sizes until the operator first pointed into the window.
+TEST_F(WindowRefresh, TheOverlayInThePictureShowsEachItemWhereTheViewHasIt)
+{
+    f.window.dialog.scene()->setSceneRect(0, 0, 400, 300);
+    f.window.visible = true;
+    play(1);
+    QImage overlay;
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        overlay = f.window.tile.overlayImage();
+        return !overlay.isNull();
+    }));
+    EXPECT_EQ(overlay.size(), QSize(640, 480));
+    const auto inked = [&](QPoint at) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (qAlpha(overlay.pixel(at + QPoint(dx, dy))) > 128)
+                    return true;
+        return false;
+    };
+    const QPoint at = spot(scene(), 0)->pos().toPoint();
+    EXPECT_TRUE(inked(at)) << "nothing drawn at the spot's place " << at.x() << "," << at.y();
+    const QPoint scaled(at.x() * 640 / 400, at.y() * 480 / 300);
+    EXPECT_FALSE(inked(scaled)) << "the spot drawn at " << scaled.x() << "," << scaled.y();
+    f.c.StopVideo();
+}
+
 TEST_F(WindowRefresh, AnItemTheCameraLacksGoesWithTheOperatorsColoursKept)
 {
     play(2);
