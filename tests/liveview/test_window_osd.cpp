@@ -3,6 +3,7 @@
 #include "LiveviewTestSupport.h"
 #include "ui_WidgetOnlinePreview_GraphicsView.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTextEdit>
 
@@ -96,7 +97,11 @@ TEST(WindowOsd, WritersRaceTheReading)
     });
     static const QRegularExpression video("^Video\\[(\\d+) FPS\\]");
     long shown = 0;
-    for (int i = 0; i < 300; ++i) {
+    // At least 300 readings, and on until one has seen frames: on a busy machine the writers
+    // may not have run at all during the first 300.
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < 300 || (shown == 0 && clock.elapsed() < 30000); ++i) {
         f.c.updateChannelOsd();
         const QRegularExpressionMatch m = video.match(f.c.channelText());
         ASSERT_TRUE(m.hasMatch()) << f.c.channelText().toStdString();
