@@ -499,7 +499,7 @@ TEST(OverlayLabels, TheInkStaysInsideTheBoundingRectangle)
                 outside += !box.contains(x + 0.5, y + 0.5);
             }
         EXPECT_GT(inked, 10) << c.name;
-        EXPECT_EQ(outside, 0) << c.name << " " << c.value; { int mx = 0; for (int y = 0; y < 200; ++y) for (int x = 0; x < 400; ++x) if ((img.pixel(x, y) & 0xFFFFFF) != 0) mx = std::max(mx, x); fprintf(stderr, "%s maxx %d right %g\n", c.name, mx, box.right()); img.save(QString("/tmp/ddx/lab_%1.png").arg(c.name)); }
+        EXPECT_EQ(outside, 0) << c.name << " " << c.value;
     }
 }
 
