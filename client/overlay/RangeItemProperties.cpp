@@ -50,7 +50,8 @@ void editRangeItemProperties(MeasureItemState &state, RangeItemOptions &options,
     float emissivity = 0, bk = 0, distance = 0;
     dlg->GetLocalParameters(emissivity, bk, distance);
     emit(s->*routes.localParamsSignal)(number, qRound(emissivity * 1000.0f), bk, qRound(distance * 10.0f));
+    // The item's own alarm setting takes the dialog's general bounds for both kinds.
     state.localAlarmMode = dlg->GetAlarmMode();
-    state.localUpper = upper;
-    state.localLower = lower;
+    state.localUpper = dlg->GetAlarmUpperBoundEx();
+    state.localLower = dlg->GetAlarmLowerBoundEx();
 }
