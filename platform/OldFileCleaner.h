@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // Deletes old files of one kind below a folder, in code (no shell, no command string), on a
 // worker thread of its own so the caller never waits for the file system.
 class OldFileCleaner

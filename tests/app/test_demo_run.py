@@ -49,8 +49,8 @@ TEMPERATURE = re.compile(r"^Sp([123])\s+(-?\d+\.\d)\s*$", re.M)
 DISPLAY = None
 
 
-def x_env():
-    return dict(os.environ, DISPLAY=DISPLAY.name)
+def x_env(display=None):
+    return dict(os.environ, DISPLAY=(display or DISPLAY).name)
 
 
 def grab(name=None):
@@ -136,9 +136,14 @@ def panel_text(image):
     return region_text(image, PANEL)
 
 
+def temperatures_in(text):
+    """Sp1..Sp3 in the panel's OCR text ({} while it shows none)."""
+    return {int(n): float(v) for n, v in TEMPERATURE.findall(text)}
+
+
 def temperatures(image):
-    """Sp1..Sp3 as the panel shows them ({} while it shows none)."""
-    return {int(n): float(v) for n, v in TEMPERATURE.findall(panel_text(image))}
+    """Sp1..Sp3 as the panel shows them."""
+    return temperatures_in(panel_text(image))
 
 
 def plausible(temps):
@@ -152,12 +157,13 @@ def click(x, y):
 
 
 class Demo:
-    """scripts/demo with a fresh application folder and key folder."""
+    """scripts/demo with a fresh application folder and key folder, on the shared X server
+    unless given another."""
 
-    def __init__(self, name, args):
+    def __init__(self, name, args, display=None):
         self.dir = tempfile.mkdtemp(prefix="moravel-%s-" % name)
         self.app = os.path.join(self.dir, "app")
-        env = x_env()
+        env = x_env(display)
         env.update(MORAVEL_BUILD_DIR=ARGS.build, XDG_CONFIG_HOME=os.path.join(self.dir, "xdg"))
         env.pop("MORAVEL_APP_DIR", None)
         env.pop("QT_QPA_PLATFORM", None)
@@ -367,8 +373,7 @@ def case_four():
 
             def shows_temperatures():
                 read["text"] = panel_text(grab())
-                return ip in read["text"] and plausible(
-                    {int(k): float(v) for k, v in TEMPERATURE.findall(read["text"])})
+                return ip in read["text"] and plausible(temperatures_in(read["text"]))
             try:
                 # Generous: a busy machine may be slow to switch the panel over.
                 wait_for(shows_temperatures, 60, "temperatures of " + ip, step=1.0)
@@ -410,8 +415,11 @@ def case_four():
                     still.append(n)
             last["image"] = b
             return condition(b)
+
+        def went_offline(rows):
+            return (victim + 10, "Offline") in rows
         try:
-            wait_for(lambda: others_move_and(lambda img: events_show(img, lambda rows: (victim + 10, "Offline") in rows)), 90,
+            wait_for(lambda: others_move_and(lambda img: events_show(img, went_offline)), 90,
                      "Offline for the killed camera", step=0.5)
             grab("demo-four-camera-down")
         except TimeoutError:
@@ -460,15 +468,9 @@ def case_display_gone():
     """The X server goes away under four playing cameras: the client ends at once with exit code
     1, as Qt ends it, and does not crash on the way out (its camera threads used to meet torn-down
     library state in exit's teardown, about one time in three)."""
-    global DISPLAY
-    shared = DISPLAY
     for attempt in (1, 2):
         own = Display(WIDTH, HEIGHT)
-        DISPLAY = own
-        try:
-            demo = Demo("gone", ["--cameras", "4", "--fps", "25"])
-        finally:
-            DISPLAY = shared
+        demo = Demo("gone", ["--cameras", "4", "--fps", "25"], display=own)
         try:
             wait_for(lambda: demo.log().count("Rtsp Connect Success") >= 4, 90, "four streams", step=0.5)
             time.sleep(3.0)

@@ -10,16 +10,12 @@
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QList>
 #include <QSize>
-#include <QThread>
 
 #include <sched.h>
 
 #include <cstdlib>
-#include <functional>
 
 namespace LiveviewTest {
 
@@ -138,7 +134,6 @@ inline RtspTiming fastRtspTiming()
     t.ffmpegRetryPauseMs = 300;
     return t;
 }
-
 
 // The controller in a window, with shortened intervals; the live-view controller's
 // once-a-second work driven by hand.

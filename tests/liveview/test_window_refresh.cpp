@@ -8,8 +8,6 @@
 #include "LiveviewTestSupport.h"
 #include "RtspPeerProcess.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 

@@ -535,8 +535,6 @@ TEST_F(AnalysisPanel, DeviceNameAndHiddenGroupsAtConstruction)
     EXPECT_EQ(child<QComboBox>("_cbIoDelay")->count(), 8);
 }
 
-} // namespace
-
 // The live view holds the panel in a column fixed at 300 pixels. With the desktop's default
 // font (9 points) every button there shows its whole caption and lies inside the column.
 TEST_F(AnalysisPanel, EveryButtonShowsItsWholeCaptionInTheLiveViewColumn)
@@ -563,3 +561,5 @@ TEST_F(AnalysisPanel, EveryButtonShowsItsWholeCaptionInTheLiveViewColumn)
     panel->setParent(nullptr);
     QApplication::setFont(before);
 }
+
+} // namespace
