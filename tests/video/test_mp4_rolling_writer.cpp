@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
 // 4 s of 320 x 240 at 25 fps, a key frame every second, no B frames.
@@ -51,16 +53,17 @@ TEST(Mp4RollingWriter, TwoSegmentsBothPlayWithKeyFramesOnlyAsSyncSamples)
     const QString folder = dir.path() + "/rolling/a folder name well beyond one hundred and twenty-eight bytes "
                                         "so that no fixed buffer of the old kind could hold it at all";
     const QDateTime t0(QDate(2026, 3, 4), QTime(5, 6, 7));
-    QDateTime now = t0;
+    std::atomic<int> elapsed{0};  // seconds; the writer's thread reads the clock
     Mp4FileRecorder r;
-    r.SetClock([&now] { return now; });
+    r.SetClock([&] { return t0.addSecs(elapsed.load()); });
     ASSERT_TRUE(r.Start(folder, 1, 25, 320, 240));
     pushAll(r, stream.left(stream.size() / 2));
-    now = t0.addSecs(61);
-    pushAll(r, stream.mid(stream.size() / 2));
-    // The ring is drained before the writer has framed what it took: on a busy machine give
-    // it time to reach the second half's key frame before stopping.
-    waitFor([&] { return QDir(folder).entryList({"*.mp4"}, QDir::Files).size() >= 2; }, 30000);
+    elapsed = 61;
+    // Pushed in one piece, so the writer frames it without looping in between: the roll
+    // still takes the next key frame.
+    const QByteArray second = stream.mid(stream.size() / 2);
+    ASSERT_TRUE(r.PushBytes(reinterpret_cast<const uint8_t *>(second.constData()), second.size()));
+    ASSERT_TRUE(waitFor([&] { return r.BufferedBytes() == 0; }, 10000));
     r.Stop();
 
     const QStringList files = QDir(folder).entryList({"*.mp4"}, QDir::Files, QDir::Name);

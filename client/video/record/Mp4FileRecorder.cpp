@@ -69,7 +69,6 @@ bool Mp4FileRecorder::openFile(const QDateTime &now)
     currentPath = path;
     fileStart = now;
     fileStarted = false;
-    rollDue = false;
     return true;
 }
 
@@ -102,7 +101,10 @@ bool Mp4FileRecorder::Start(const QString &dir, int minutes, int fps, int w, int
             writer->AddPictureParameterSet(nal, n);
     };
     builder->onAccessUnit = [this](const H264AccessUnitBuilder::AccessUnit &au) {
-        if (au.key && rollDue) {
+        // The roll is decided at the key frame itself: a flag set between drains missed
+        // the time passing while a long piece of stream was being framed.
+        if (au.key && writer && fileStarted &&
+            fileStart.secsTo(clock()) >= static_cast<qint64>(segmentMinutes) * 60) {
             writer->Close();
             if (!openFile(clock()))
                 return;
@@ -168,8 +170,6 @@ void Mp4FileRecorder::drain()
 void Mp4FileRecorder::workerLoop()
 {
     while (state.load() == kRecording) {
-        if (writer && !rollDue && fileStart.secsTo(clock()) >= static_cast<qint64>(segmentMinutes) * 60)
-            rollDue = true;
         const int before = readPos.load(std::memory_order_relaxed);
         drain();
         if (readPos.load(std::memory_order_relaxed) == before)

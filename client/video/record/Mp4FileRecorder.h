@@ -1,7 +1,7 @@
 #pragma once
 // Writes an Annex-B H.264 byte stream into a sequence of MP4 files, a new one every
 // `segment minutes`. A worker thread drains a 3 MiB byte ring that one producer fills
-// with PushBytes. Every file starts with a key frame (a due roll waits for the next one),
+// with PushBytes. Every file starts with a key frame (a due roll takes the first key frame after the time is up),
 // carries the parameter sets and the size given at Start, and marks only key frames as
 // sync samples.
 #include <QDateTime>
@@ -66,7 +66,6 @@ private:
     std::unique_ptr<Mp4Writer> writer;
     std::unique_ptr<H264AccessUnitBuilder> builder;
     int videoTrack = -1;
-    bool rollDue = false;
     bool fileStarted = false;  // the current file has its first key frame
     std::vector<uint8_t> sps;  // latest parameter sets, given to every new file
     std::vector<uint8_t> pps;
