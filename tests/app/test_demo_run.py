@@ -400,9 +400,11 @@ def case_four():
             os.kill(pid, signal.SIGKILL)
         others = [0, 2, 3]
         still = []
-        # A window has stopped when its picture stays the same (or goes) for 3 s on end; a
-        # slow ball may rest between two close shots.
-        last = {"image": grab(), "changed": {n: time.monotonic() for n in others}}
+        # A window has stopped when its picture stays the same (or goes) for 3 s on end and
+        # over three shots in a row: the ball may rest in one place between two shots, or come
+        # back to it, and on a busy machine two shots can lie seconds apart.
+        last = {"image": grab(), "changed": {n: time.monotonic() for n in others},
+                "same": {n: 0 for n in others}}
 
         def others_move_and(condition):
             b = grab()
@@ -411,8 +413,11 @@ def case_four():
             for n in others:
                 if moved(last["image"], b, rects[n]) >= 200 and heat_picture(b, rects[n])[0]:
                     last["changed"][n] = now
-                elif now - last["changed"][n] > 3.0:
-                    still.append(n)
+                    last["same"][n] = 0
+                else:
+                    last["same"][n] += 1
+                    if now - last["changed"][n] > 3.0 and last["same"][n] >= 3:
+                        still.append(n)
             last["image"] = b
             return condition(b)
 
