@@ -44,6 +44,8 @@ LOG = (0, 600, 270, 870)
 # ("5914Online") or double the O ("140Online"), so the pattern allows both.
 EVENT = re.compile(r"(1[1-4])\s*[O0o]+\s*(n|f)[A-Za-z]*")
 TEMPERATURE = re.compile(r"^Sp([123])\s+(-?\d+\.\d)\s*$", re.M)
+# The event log is read at two enlargements: OCR misreads some rows at one of them.
+OCR_SCALES = (300, 400)
 
 
 DISPLAY = None
@@ -335,14 +337,13 @@ def events(image, scale=300):
 
 
 def events_show(image, condition):
-    """Whether the event log's rows meet the condition, read at two enlargements: OCR can
-    misread a row at one of them."""
-    return any(condition(events(image, scale)) for scale in (300, 400))
+    """Whether the event log's rows meet the condition at one of the OCR enlargements."""
+    return any(condition(events(image, scale)) for scale in OCR_SCALES)
 
 
 def online_rows(image):
-    """The cameras with an Online row, read at two enlargements."""
-    return {k for scale in (300, 400) for k, what in events(image, scale) if what == "Online"}
+    """The cameras with an Online row at any of the OCR enlargements."""
+    return {k for scale in OCR_SCALES for k, what in events(image, scale) if what == "Online"}
 
 
 def peer_command(pid):

@@ -101,13 +101,15 @@ bool Mp4FileRecorder::Start(const QString &dir, int minutes, int fps, int w, int
             writer->AddPictureParameterSet(nal, n);
     };
     builder->onAccessUnit = [this](const H264AccessUnitBuilder::AccessUnit &au) {
-        // The roll is decided at the key frame itself: a flag set between drains missed
-        // the time passing while a long piece of stream was being framed.
-        if (au.key && writer && fileStarted &&
-            fileStart.secsTo(clock()) >= static_cast<qint64>(segmentMinutes) * 60) {
-            writer->Close();
-            if (!openFile(clock()))
-                return;
+        // Decided at each key frame, not between passes over the ring: a long piece of
+        // stream framed in one pass still rolls at its first key frame past the time.
+        if (au.key && writer && fileStarted) {
+            const QDateTime now = clock();
+            if (fileStart.secsTo(now) >= static_cast<qint64>(segmentMinutes) * 60) {
+                writer->Close();
+                if (!openFile(now))
+                    return;
+            }
         }
         if (!writer || (!fileStarted && !au.key))
             return;  // a file begins with a key frame

@@ -1,9 +1,9 @@
 #pragma once
 // Writes an Annex-B H.264 byte stream into a sequence of MP4 files, a new one every
 // `segment minutes`. A worker thread drains a 3 MiB byte ring that one producer fills
-// with PushBytes. Every file starts with a key frame (a due roll takes the first key frame after the time is up),
-// carries the parameter sets and the size given at Start, and marks only key frames as
-// sync samples.
+// with PushBytes. Every file starts with a key frame (a due roll takes the first key frame
+// once the time is up), carries the parameter sets and the size given at Start, and marks
+// only key frames as sync samples.
 #include <QDateTime>
 #include <QString>
 
