@@ -47,6 +47,7 @@ void RtpAudioRecvThread::BeginAudio()
     if (running.load() || isRunning())
         return;
     running.store(true);
+    RtpCameraPeer::registerSocketTypes();
     start(QThread::InheritPriority);
 }
 

@@ -1,6 +1,8 @@
 #include "RtpCameraPeer.h"
 
 #include <QHostAddress>
+#include <QMetaType>
+#include <QSocketNotifier>
 #include <QUdpSocket>
 
 namespace RtpCameraPeer {
@@ -17,6 +19,12 @@ void sendOpener(QUdpSocket &socket, const char *bytes, int length, const QString
     socket.writeDatagram(bytes, length, QHostAddress(cameraAddress), static_cast<quint16>(cameraPort));
     socket.waitForBytesWritten(1);
     socket.flush();
+}
+
+void registerSocketTypes()
+{
+    qRegisterMetaType<QSocketDescriptor>();
+    qRegisterMetaType<QSocketNotifier::Type>();
 }
 
 } // namespace RtpCameraPeer

@@ -44,6 +44,7 @@ void RtpThread::BeginRTP()
     sessionConnected.store(true);
     running.store(true);
     qDebug().noquote() << "Reruvere-VID: RtpThread::BeginRTP----";
+    RtpCameraPeer::registerSocketTypes();
     start(QThread::InheritPriority);
 }
 
