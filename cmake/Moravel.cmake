@@ -29,12 +29,14 @@ find_package(GTest REQUIRED)
 set(MORAVEL_SKIP_RETURN_CODE 77)
 
 # Debian's Qt is not built with ThreadSanitizer: its hand-overs are named in a suppressions
-# file (see there), given to every test of the ThreadSanitizer build. Options set outside
-# come after ours, so they win.
+# file (see there), given to every test of the ThreadSanitizer build, and the copies and
+# compares Qt makes through memcpy and friends are not checked (the locks that order them are
+# inside Qt, out of sight, so a report there is unfounded). Options set outside come after
+# ours, so they win.
 set(MORAVEL_TSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/sanitizers/tsan.supp)
 if(SANITIZE MATCHES "thread")
     set(MORAVEL_TEST_ENV_MODIFICATION
-        "TSAN_OPTIONS=string_prepend:suppressions=${MORAVEL_TSAN_SUPPRESSIONS} halt_on_error=1 ")
+        "TSAN_OPTIONS=string_prepend:suppressions=${MORAVEL_TSAN_SUPPRESSIONS} halt_on_error=1 ignore_noninstrumented_modules=1 ")
 endif()
 
 # What the sanitizer builds compile: tests labelled "sanitize" or "tsan" and the fuzz targets.

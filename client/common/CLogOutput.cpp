@@ -11,6 +11,7 @@ CLogOutput::~CLogOutput()
 {
     stopThread();
     wait();
+    done.load(std::memory_order_acquire);
 }
 
 void CLogOutput::setTiming(const Timing &timing)
@@ -31,10 +32,14 @@ void CLogOutput::stopThread()
     if (!running.exchange(false))
         return;
     wait();
+    done.load(std::memory_order_acquire);
 }
 
 void CLogOutput::run()
 {
     while (running.load())
         QThread::msleep(m_loopMs.load());
+    // Pairs with the load after wait(): ThreadSanitizer does not see Qt's own wait, and would
+    // take a new object in this one's memory for a race with this thread's last reads.
+    done.store(true, std::memory_order_release);
 }

@@ -33,6 +33,7 @@ protected:
 
 private:
     std::atomic<bool> running{false};
+    std::atomic<bool> done{false};
     std::atomic<unsigned long> m_loopMs{Timing().loopMs};
 };
 
