@@ -133,6 +133,14 @@ class Host:
         with self.lock:
             return list(self.acks)
 
+    def wait_acks(self, count, timeout=5):
+        """The host reports an ACK on its output as it sends it; the client may hold its lease
+        before the reader thread has taken that line."""
+        end = time.monotonic() + timeout
+        while len(self.ack_lines()) < count and time.monotonic() < end:
+            time.sleep(0.02)
+        return self.ack_lines()
+
     def wait_log(self, text, timeout=5):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
@@ -240,8 +248,7 @@ class DhcpNamespaceTest(unittest.TestCase):
         set_client_mac('02:00:00:00:00:02')
         lease = udhcpc(self.dir)
         self.assertEqual(lease, {'ip': '192.0.2.11', 'subnet': '255.255.255.0', 'router': '192.0.2.1'})
-        time.sleep(0.1)
-        self.assertEqual(h.ack_lines(), [
+        self.assertEqual(h.wait_acks(2), [
             ['02:00:00:00:00:01', '192.0.2.10', '255.255.255.0', '192.0.2.1'],
             ['02:00:00:00:00:02', '192.0.2.11', '255.255.255.0', '192.0.2.1']])
         self.assertIn('DUZ-DHCP:  Sendto Offer Success', h.log_lines())
@@ -272,7 +279,7 @@ class DhcpNamespaceTest(unittest.TestCase):
                     pass
         self.assertEqual(read_kv(lease), {'ip': '192.0.2.10', 'subnet': '255.255.255.0',
                                           'router': '192.0.2.1'})
-        self.assertEqual(h.ack_lines(), [['02:00:00:00:00:07', '192.0.2.10', '255.255.255.0',
+        self.assertEqual(h.wait_acks(1), [['02:00:00:00:00:07', '192.0.2.10', '255.255.255.0',
                                           '192.0.2.1']])
 
     def test_client_outside_prefix_gets_no_offer(self):
