@@ -281,3 +281,40 @@ TEST_F(OnvifCallBounds, TricklingAnswerEndsAtTheTransferTimeOut)
     }
     EXPECT_STREQ(rec_->firmwareVersion, "");
 }
+
+TEST_F(OnvifCallBounds, LateAnswerWithinTheBoundSucceedsAndOneBeyondFailsAfterIt)
+{
+    // Bound shrunk to 2 s (send and receive, each idle wait as long). The first call begins late
+    // in a second of the wall clock, where a bound counted from whole seconds has least left.
+    const double bound = 2.0;
+    onvif::timeouts().send = static_cast<int>(bound);
+    onvif::timeouts().receive = static_cast<int>(bound);
+    struct Case {
+        double delay;
+        bool succeeds;
+    } cases[] = {{1.5, true}, {5.0, false}};
+    for (const Case &c : cases) {
+        sim_.configure(R"({"faults": {"GetDeviceInformation": "delay:)" + std::to_string(c.delay) + "\"}}");
+        fill();
+        timespec wall;
+        clock_gettime(CLOCK_REALTIME, &wall);
+        const long nsToLate = (900000000L - wall.tv_nsec + 1000000000L) % 1000000000L;
+        usleep(static_cast<useconds_t>(nsToLate / 1000));
+        StderrCapture quiet;
+        const auto start = std::chrono::steady_clock::now();
+        const int result = DUZ_Onvif_DeviceMgmt_GetDeviceInformation(rec_);
+        const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        quiet.text();
+        const std::string what = "answer after " + std::to_string(c.delay) + " s, call took " + std::to_string(secs);
+        EXPECT_EQ(sim_.requests("GetDeviceInformation").size(), 1u) << what;
+        sim_.clearRequests();
+        if (c.succeeds) {
+            EXPECT_EQ(result, 1) << what;
+            EXPECT_STRNE(rec_->firmwareVersion, "") << what;
+        } else {
+            EXPECT_EQ(result, 0) << what;
+            EXPECT_GE(secs, bound) << what;
+            EXPECT_LT(secs, c.delay - 0.5) << what; // cut, not waited out
+        }
+    }
+}

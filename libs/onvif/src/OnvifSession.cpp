@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,23 +29,10 @@ long long microseconds(int timeout)
     return timeout < 0 ? -static_cast<long long>(timeout) : timeout * 1000000LL;
 }
 
-// The whole-transfer limit: the longer of the send and receive time-outs in whole seconds (the
-// runtime counts this one in seconds only), at least 1.
-int transferSeconds(const OnvifTimeouts &t)
+// The whole-call limit: the longer of the send and receive time-outs.
+long long callLimitUs(const OnvifTimeouts &t)
 {
-    const long long us = std::max(microseconds(t.send), microseconds(t.receive));
-    return static_cast<int>(std::max(1LL, (us + 999999) / 1000000));
-}
-
-// Microseconds left of the current transfer, which the runtime started at soap->start (whole
-// seconds of the wall clock, so the reckoning errs on the short side).
-long long transferLeft(const struct soap *soap)
-{
-    struct timespec now;
-    clock_gettime(CLOCK_REALTIME, &now);
-    const long long nowUs = now.tv_sec * 1000000LL + now.tv_nsec / 1000;
-    const long long endUs = (static_cast<long long>(soap->start) + soap->transfer_timeout) * 1000000LL;
-    return endUs - nowUs;
+    return std::max(microseconds(t.send), microseconds(t.receive));
 }
 
 // The idle time-out to use for the next piece: never past the end of the transfer.
@@ -93,7 +81,11 @@ bool OnvifSession::create(int receiveTimeout)
     soap_->connect_timeout = timeouts().connect;
     soap_->send_timeout = timeouts().send;
     soap_->recv_timeout = receiveTimeout;
-    soap_->transfer_timeout = transferSeconds(timeouts());
+    // The runtime's own whole-transfer limit counts in whole seconds of the wall clock from a
+    // start it rounds down, which cuts a call up to a second early; the hooks below keep the
+    // limit on a monotonic clock instead.
+    soap_->transfer_timeout = 0;
+    callLimitUs_ = callLimitUs(timeouts());
     // Without a socket the runtime would write the request to these descriptors and read the
     // answer from them (standard output and input); no request of the library may ever do that.
     soap_->sendfd = -1;
@@ -205,14 +197,30 @@ void OnvifSession::addUsernameToken(const char *userName, const char *password)
     header_.wsse__Security = security;
 }
 
-// The runtime's send and receive with each wait cut to what is left of the whole transfer, so
-// a peer that trickles its bytes ends the call at the transfer time-out, not one idle wait later.
+// Microseconds left of the current call. A call starts with the first byte of its request: a
+// send after an answer was read is the next call's request.
+long long OnvifSession::callLeftUs(bool sending)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!callStarted_ || (sending && answerRead_)) {
+        callStarted_ = true;
+        answerRead_ = false;
+        callStart_ = now;
+    }
+    if (!sending)
+        answerRead_ = true;
+    const long long spentUs = std::chrono::duration_cast<std::chrono::microseconds>(now - callStart_).count();
+    return callLimitUs_ - spentUs;
+}
+
+// The runtime's send and receive with each wait cut to what is left of the whole call, so a
+// peer that trickles its bytes ends the call at the limit, not one idle wait later.
 int OnvifSession::boundedSend(struct soap *soap, const char *data, size_t length)
 {
     OnvifSession *self = static_cast<OnvifSession *>(soap->user);
-    if (soap->transfer_timeout <= 0 || (soap->omode & SOAP_IO_UDP))
+    if (self->callLimitUs_ <= 0 || (soap->omode & SOAP_IO_UDP))
         return self->runtimeSend_(soap, data, length);
-    const long long left = transferLeft(soap);
+    const long long left = self->callLeftUs(true);
     if (left <= 0)
         return SOAP_EOF;
     const int idle = soap->send_timeout;
@@ -225,9 +233,9 @@ int OnvifSession::boundedSend(struct soap *soap, const char *data, size_t length
 size_t OnvifSession::boundedRecv(struct soap *soap, char *data, size_t length)
 {
     OnvifSession *self = static_cast<OnvifSession *>(soap->user);
-    if (soap->transfer_timeout <= 0 || (soap->omode & SOAP_IO_UDP))
+    if (self->callLimitUs_ <= 0 || (soap->omode & SOAP_IO_UDP))
         return self->runtimeRecv_(soap, data, length);
-    const long long left = transferLeft(soap);
+    const long long left = self->callLeftUs(false);
     if (left <= 0)
         return 0;
     const int idle = soap->recv_timeout;

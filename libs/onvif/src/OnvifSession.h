@@ -4,13 +4,14 @@
 
 #include "soapH.h"
 
+#include <chrono>
 #include <netinet/in.h>
 
 namespace onvif {
 
 // Time-outs in seconds (negative: microseconds, as the runtime reads them); the defaults are the
-// library's. The whole sending and the whole receiving of one message are each bounded by the
-// longer of send and receive, not only the wait for each piece.
+// library's. A whole call, from the first byte of the request to the last of the answer, is
+// bounded by the longer of send and receive, not only the wait for each piece.
 struct OnvifTimeouts {
     int connect = 5;
     int send = 5;
@@ -60,6 +61,7 @@ private:
     static SOAP_SOCKET connectHook(struct soap *soap, const char *endpoint, const char *host, int port);
     static int boundedSend(struct soap *soap, const char *data, size_t length);
     static size_t boundedRecv(struct soap *soap, char *data, size_t length);
+    long long callLeftUs(bool sending);
 
     struct soap *soap_ = nullptr;
     struct SOAP_ENV__Header header_;
@@ -71,6 +73,10 @@ private:
     SOAP_SOCKET (*runtimeConnect_)(struct soap *, const char *, const char *, int) = nullptr;
     int (*runtimeSend_)(struct soap *, const char *, size_t) = nullptr;
     size_t (*runtimeRecv_)(struct soap *, char *, size_t) = nullptr;
+    long long callLimitUs_ = 0;
+    bool callStarted_ = false;
+    bool answerRead_ = false;
+    std::chrono::steady_clock::time_point callStart_;
 };
 
 } // namespace onvif
