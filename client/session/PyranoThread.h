@@ -72,6 +72,7 @@ public:
     static constexpr int kReceiveBytes = 2048;
     static constexpr int kPacketBytes = 2 * 1024 * 1024;
     static constexpr int kReceiveBufferRequest = 4 * 1024 * 1024;
+    static constexpr int kDiscardBytes = 1024 * 1024;
     static constexpr uint32_t kPacketJpeg = 0x1101;
     static constexpr uint32_t kPacketEvent = 0x111B;
 
@@ -535,6 +536,9 @@ private:
     bool sleepWhileRunning(int steps, int stepMs);
     void dispatchRaw(const char *data, int length);
     void storeRawFrameLocked(const char *data, int length);
+    // Where the session thread reads datagrams that arrive while the temperature stream is
+    // off: each session its own, made at the first use.
+    char *discardBuffer();
     void createTableLocked(int points, int lines, int rects);
     void drainMtsSave();
     SessionDecoder *decoder() const { return m_decoder.load(); }
@@ -592,6 +596,9 @@ private:
     QByteArray m_rawFrame;
     int m_rawFrameWidth = -1;
     int m_rawFrameHeight = -1;
+    // The last stated image size whose raw frames were dropped, logged once.
+    int m_refusedRawWidth = 0;
+    int m_refusedRawHeight = 0;
     QByteArray m_mtParamData;
     double m_referenceTemp = 30.0;
     PlayerSettings m_playerSettings;
@@ -607,6 +614,7 @@ private:
 
     mutable std::mutex m_statsMutex;
     UdpStats m_stats;
+    std::unique_ptr<char[]> m_discardBuffer; // session thread only
 
     std::mutex m_channelMutex; // start and stop of the channel come from two threads
     HaiSiTcpThead m_commandChannel;

@@ -3,6 +3,7 @@
 #include "PyranoThread.h"
 
 #include "DUZ_SDK_MT.h"
+#include "RawFrameSize.h"
 #include "SessionDecoder.h"
 
 #include <QtEndian>
@@ -148,7 +149,8 @@ void PyranoThread::analyseRawFrame(std::vector<PointInfo> &points, std::vector<L
         ~ClearBusy() { flag.store(false); }
     } clearBusy{m_analysisBusy};
 
-    if (W <= 0 || H <= 0 || block.isEmpty() || frame.size() < W * H * 2)
+    const int64_t frameBytes = RawFrameSize::bytes(W, H);
+    if (frameBytes < 0 || block.isEmpty() || frame.size() < frameBytes)
         return;
     if (!m_mtLibMemory)
         m_mtLibMemory.reset(new uint8_t[size_t(qj_MTLibGetNeedMemSize())]);

@@ -37,10 +37,6 @@ constexpr int kReceiveBufferBytes = 3 * 1024 * 1024;
 constexpr int kStartupPasses = 3;
 constexpr int kWarmupReceives = 40;
 constexpr int kMaxMtsChunks = 50;
-constexpr int kDiscardBytes = 1024 * 1024;
-
-// Datagrams read while the temperature stream is off land here; every session shares it.
-char datagramDiscardBuffer[kDiscardBytes];
 
 // The measurement-object client's transport: the user data is the socket.
 int tcpReadAdaptor(void *user, uint8_t *buffer, int max)
@@ -306,7 +302,7 @@ bool PyranoThread::tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter
     if (!udp->waitForReadyRead(1))
         return true;
     if (!m_tempStreamEnabled.load()) {
-        udp->readDatagram(datagramDiscardBuffer, kDiscardBytes);
+        udp->readDatagram(discardBuffer(), kDiscardBytes);
         return true;
     }
     const int received = qj_MORecvStream(m_udpSession);

@@ -1,6 +1,7 @@
 // The kind-1 UDP measurement stream: one pass of the session thread and the packet dispatcher.
 #include "PyranoThread.h"
 
+#include "RawFrameSize.h"
 #include "ReplyFrameAssembler.h"
 #include "SessionDecoder.h"
 
@@ -98,8 +99,7 @@ void PyranoThread::runUdpSession()
             sockaddr_in from{};
             socklen_t fromLen = sizeof from;
             if (!m_tempStreamEnabled.load()) {
-                static char discard[1024 * 1024];
-                ::recv(fd, discard, sizeof discard, MSG_TRUNC);
+                ::recv(fd, discardBuffer(), kDiscardBytes, MSG_TRUNC);
                 std::lock_guard<std::mutex> lock(m_statsMutex);
                 ++m_stats.discarded;
                 continue;
@@ -267,6 +267,13 @@ void PyranoThread::dispatchRaw(const char *data, int length)
     m_hasNewMtData.store(true);
 }
 
+char *PyranoThread::discardBuffer()
+{
+    if (!m_discardBuffer)
+        m_discardBuffer.reset(new char[kDiscardBytes]);
+    return m_discardBuffer.get();
+}
+
 void PyranoThread::storeRawFrame(const char *data, int length)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -284,10 +291,20 @@ void PyranoThread::storeRawFrameLocked(const char *data, int length)
         w = 640;
         h = 480;
     }
-    if (w <= 0 || h <= 0 || length < w * h * 2)
+    const int64_t expected = RawFrameSize::bytes(w, h);
+    if (expected < 0) {
+        if (w != m_refusedRawWidth || h != m_refusedRawHeight) {
+            qWarning() << "Reruvere-VID: raw frames of the stated size" << w << "x" << h << "dropped";
+            m_refusedRawWidth = w;
+            m_refusedRawHeight = h;
+        }
         return;
-    m_image.SetRawData(data, w * h * 2);
-    addFrameStats(w * h * 2, 1, w, h);
+    }
+    if (length < expected)
+        return;
+    const int bytes = int(expected);
+    m_image.SetRawData(data, bytes);
+    addFrameStats(bytes, 1, w, h);
     saveRequestedRawFrameLocked();
     if (m_seqRecorder.isRunning() && m_image.IsValid()) {
         int blockLength = 0;

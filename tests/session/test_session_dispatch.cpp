@@ -113,6 +113,50 @@ TEST(SessionDispatch, RawFramesByLengthAndDecoderMode)
     }
 }
 
+TEST(SessionDispatch, RawFrameSizeFromTheImageRecordIsBounded)
+{
+    // The image record's 16-bit sides give the raw frame's size; a product that would wrap 32
+    // bits (65,535 x 32,769 x 2 leaves 65,534) or a side no sensor has drops the frames.
+    struct Case
+    {
+        const char *name;
+        uint16_t width, height;
+        int length;
+        int storedBytes;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"320 x 240", 320, 240, 153600, 153600, false},
+        {"longer frame keeps the stated size", 320, 240, 160000, 153600, false},
+        {"short frame", 320, 240, 153598, 0, false},
+        {"largest side", 8192, 4, 65536, 65536, false},
+        {"product wraps 32 bits", 65535, 32769, 65534, 0, true},
+        {"32768 x 32768", 32768, 32768, 4096, 0, true},
+        {"side beyond the bound", 8193, 4, 65544, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s(false);
+        RealInfoPacket p;
+        p.info.stResolution[RESOLUTION_TYPE_DIGITAL] = {c.width, c.height};
+        s.feed(4, p.build());
+        int w = 0, h = 0;
+        s.session.GetImageSize(w, h);
+        ASSERT_EQ(w, c.width);
+        LogCapture log;
+        const QByteArray f = frame(c.length);
+        s.feed(1, f);
+        s.feed(1, f);
+        EXPECT_EQ(s.session.GetRawFrameCount(), 2);
+        const QByteArray stored = s.session.GetStoredRawFrame();
+        EXPECT_EQ(stored.size(), c.storedBytes);
+        if (c.storedBytes) {
+            EXPECT_EQ(stored, f.left(c.storedBytes));
+        }
+        EXPECT_EQ(log.count("raw frames of the stated size"), c.logged ? 1 : 0); // once, not per frame
+    }
+}
+
 TEST(SessionDispatch, RawStreamWhileAnalysisBusyKeepsTheRawFrame)
 {
     Session s;

@@ -276,25 +276,42 @@ TEST(SessionUdp, ForeignSendersAreDroppedAndCounted)
 
 TEST(SessionUdp, TemperatureStreamOffDiscardsDatagrams)
 {
-    FakeSessionDecoder decoder;
-    PyranoThread session;
-    session.SetTiming(shortTiming());
-    session.SetDecoder(&decoder);
-    session.SetDeviceAddress("127.0.0.1", 1);
-    const int port = freeUdpPort();
-    session.SetLocalUdpPort(port);
-    session.startSession();
+    // Two windows at once, each dropping what it reads into its own buffer (checked by the
+    // ThreadSanitizer run).
+    struct Window
+    {
+        FakeSessionDecoder decoder;
+        PyranoThread session;
+        int port = 0;
+    };
+    Window windows[2];
+    for (Window &w : windows) {
+        w.session.SetTiming(shortTiming());
+        w.session.SetDecoder(&w.decoder);
+        w.session.SetDeviceAddress("127.0.0.1", 1);
+        w.port = freeUdpPort();
+        w.session.SetLocalUdpPort(w.port);
+        w.session.startSession();
+    }
     // startSession switches the stream on; switch it off once the pass runs.
-    ASSERT_TRUE(waitFor([&] { return session.runningPasses() == 1; }));
-    session.SetTempStreamEnabled(0);
+    for (Window &w : windows) {
+        ASSERT_TRUE(waitFor([&] { return w.session.runningPasses() == 1; }));
+        w.session.SetTempStreamEnabled(0);
+    }
     QUdpSocket camera;
     ASSERT_TRUE(waitFor([&] {
-        camera.writeDatagram(QByteArray(64, 'x'), QHostAddress::LocalHost, quint16(port));
-        return session.udpStats().discarded >= 3;
+        bool all = true;
+        for (Window &w : windows) {
+            camera.writeDatagram(QByteArray(64, 'x'), QHostAddress::LocalHost, quint16(w.port));
+            all = all && w.session.udpStats().discarded >= 3;
+        }
+        return all;
     }));
-    EXPECT_EQ(session.udpStats().datagrams, 0u);
-    EXPECT_EQ(session.GetRawFrameCount(), 0);
-    session.stopSession();
+    for (Window &w : windows) {
+        EXPECT_EQ(w.session.udpStats().datagrams, 0u);
+        EXPECT_EQ(w.session.GetRawFrameCount(), 0);
+        w.session.stopSession();
+    }
 }
 
 TEST(SessionUdp, FailedBindEndsTheSessionWithALogLine)
