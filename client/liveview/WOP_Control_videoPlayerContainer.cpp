@@ -41,6 +41,8 @@ WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
             &WOP_Control_videoPlayerContainer::signalAdd2History, Qt::QueuedConnection);
     connect(&m_rtp, &RtpThread::rtpThreadReady, this, &WOP_Control_videoPlayerContainer::AllThreadReady);
     connect(&m_rtp, &RtpThread::rtpNoData, this, &WOP_Control_videoPlayerContainer::rtpNoData);
+    connect(&m_rtp, &RtpThread::rtpBindFailed, this, &WOP_Control_videoPlayerContainer::rtpBindFailed);
+    connect(&m_rtp, &RtpThread::rtpThreadReady, this, [this] { m_rtpBindRetries = 0; });
     connect(&m_play, &RtpPlayThread::rtpPlayThreadReady, this, &WOP_Control_videoPlayerContainer::AllThreadReady);
     connect(&m_play, &RtpPlayThread::showRealVideo, this, &WOP_Control_videoPlayerContainer::showRealVideo);
     connect(&m_play, &RtpPlayThread::fpsChanged, this, &WOP_Control_videoPlayerContainer::fpsChanged);

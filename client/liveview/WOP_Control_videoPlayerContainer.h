@@ -64,6 +64,8 @@ public:
     static constexpr int kPortSpan = 100;
     static constexpr int kPortsPerWindow = 5;
     static constexpr int kDefaultCommandPort = 4321;
+    // Starts on a new port block after the RTP receiver could not bind, before giving up.
+    static constexpr int kRtpBindRetries = 3;
 
     WOP_Control_videoPlayerContainer();
     ~WOP_Control_videoPlayerContainer() override;
@@ -240,6 +242,8 @@ public slots:
     void slot_CloseAndReplay();
     void slot_PerformCloseAndReplay();
     void AutoReconnect();
+    void rtpBindFailed(int port);
+    void slot_RetryOnNewPorts();
 
     void ScreenShotOnce();
     void slot_GetRawFrame() {}
@@ -347,4 +351,8 @@ private:
     QString m_channelText;
     int m_starting = 0;
     int m_lastBasePort = 0;
+    // Starts made because the receiver could not bind, since it last bound; the port it failed on.
+    int m_rtpBindRetries = 0;
+    int m_rtpBindFailedPort = 0;
+    bool m_rtpBindRetrying = false;
 };

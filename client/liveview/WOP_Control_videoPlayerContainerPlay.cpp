@@ -75,6 +75,8 @@ void WOP_Control_videoPlayerContainer::startPlay(const ConnectParams &params)
     if (!m_window || m_starting == 1)
         return;
     m_starting = 1;
+    if (!m_rtpBindRetrying)
+        m_rtpBindRetries = 0;
     QGraphicsSceneDraw *scene = overlayScene();
     if (scene) {
         scene->deleteAllItem();

@@ -114,6 +114,35 @@ void WOP_Control_videoPlayerContainer::slot_PerformCloseAndReplay()
     startPlay(request);
 }
 
+void WOP_Control_videoPlayerContainer::rtpBindFailed(int port)
+{
+    if (port != m_request.localRtpPort || m_request.host.isEmpty())
+        return; // a report of an earlier start
+    if (m_rtpBindRetries >= kRtpBindRetries) {
+        qWarning().noquote() << "Reruvere-VID: " + logIp() + " RTP port" << port << "busy after" << m_rtpBindRetries
+                             << "new port blocks; window stopped";
+        StopVideo();
+        emit logMsg(logIp(), UiTextTable::text(348)); // "Connect failed"
+        return;
+    }
+    ++m_rtpBindRetries;
+    m_rtpBindFailedPort = port;
+    qWarning().noquote() << "Reruvere-VID: " + logIp() + " RTP port" << port << "busy; starting again on a new port block";
+    QTimer::singleShot(m_timing.replayDelayMs, this, &WOP_Control_videoPlayerContainer::slot_RetryOnNewPorts);
+}
+
+void WOP_Control_videoPlayerContainer::slot_RetryOnNewPorts()
+{
+    // Stopped or started again meanwhile: nothing left to retry.
+    if (m_request.host.isEmpty() || m_request.localRtpPort != m_rtpBindFailedPort || m_rtp.isRunning())
+        return;
+    const ConnectParams request = m_request;
+    m_rtpBindRetrying = true;
+    StopVideo();
+    startPlay(request);
+    m_rtpBindRetrying = false;
+}
+
 void WOP_Control_videoPlayerContainer::AutoReconnect()
 {
     if (m_reconnectTries > 0 && !m_rtsp.IsStarted()) {

@@ -44,8 +44,9 @@ void RtpAudioRecvThread::SetServerPorts(int rtpPort, int rtcpPort)
 
 void RtpAudioRecvThread::BeginAudio()
 {
-    if (running.load() || isRunning())
+    if (running.load())
         return;
+    wait(); // a body on its way out by itself
     running.store(true);
     RtpCameraPeer::registerSocketTypes();
     start(QThread::InheritPriority);
@@ -53,10 +54,9 @@ void RtpAudioRecvThread::BeginAudio()
 
 void RtpAudioRecvThread::StopAudio()
 {
-    if (running.load()) {
-        running.store(false);
-        wait();
-    }
+    // Joins also a thread that ended by itself (failed bind), so the next start is not refused.
+    running.store(false);
+    wait();
 }
 
 void RtpAudioRecvThread::run()
@@ -67,8 +67,11 @@ void RtpAudioRecvThread::run()
     // The run flag was set by BeginAudio(): setting it again here would undo a StopAudio()
     // that came before the thread began, and that stop would then wait forever.
 
-    if (socket.bind(QHostAddress::Any, static_cast<quint16>(localPort), QUdpSocket::DontShareAddress)
-        && queue) {
+    const bool bound = socket.bind(QHostAddress::Any, static_cast<quint16>(localPort), QUdpSocket::DontShareAddress);
+    if (!bound)
+        qWarning().noquote() << "Reruvere-VID: " + address + " Rtp Audio cannot bind local port" << localPort << ":"
+                             << socket.errorString();
+    if (bound && queue) {
         std::unique_ptr<char[]> buffer(new char[kReceiveBufferSize]);
         socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferSize);
         greetingPending = true;

@@ -39,8 +39,10 @@ QString RtpThread::GetServerAddress() const
 
 void RtpThread::BeginRTP()
 {
-    if (running.load() || isRunning())
+    if (running.load())
         return;
+    // Not running but not yet finished: the body is on its way out after a failed bind.
+    wait();
     sessionConnected.store(true);
     running.store(true);
     qDebug().noquote() << "Reruvere-VID: RtpThread::BeginRTP----";
@@ -50,10 +52,8 @@ void RtpThread::BeginRTP()
 
 void RtpThread::StopRTP()
 {
-    if (running.load()) {
-        running.store(false);
-        wait();
-    }
+    running.store(false);
+    wait();
     if (mp4Recorder)
         mp4Recorder->StopRecord();
 }
@@ -117,6 +117,11 @@ void RtpThread::run()
             if (mp4Recorder && mp4Recorder->IsRecording() && mp4Recorder->IsRecorderRunning())
                 mp4Recorder->FeedVideoPacket(buffer.get(), static_cast<int>(n));
         }
+    } else {
+        qWarning().noquote() << "Reruvere-VID: " + deviceIp + " Rtp cannot bind local port"
+                             << localPort << ":" << socket.errorString();
+        running.store(false);
+        emit rtpBindFailed(int(localPort));
     }
     running.store(false);
     qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Rtp Task Out ";

@@ -36,7 +36,10 @@ public:
     void SetSessionConnected(bool connected) { sessionConnected.store(connected); }
     bool IsSessionConnected() const { return sessionConnected.load(); }
 
+    // Starts the receiver; a thread that already ended by itself (a failed bind) is joined
+    // first, so the window can start again at once.
     void BeginRTP();
+    // Ends the receiver and always joins its thread, also one that ended by itself.
     void StopRTP();
 
     // Local UDP port to bind; the owner sets it before BeginRTP.
@@ -52,6 +55,8 @@ public slots:
 signals:
     void rtpThreadReady();
     void rtpNoData();
+    // The local port could not be bound; the thread has ended without receiving.
+    void rtpBindFailed(int localPort);
 
 protected:
     void run() override;

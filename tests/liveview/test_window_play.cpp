@@ -24,6 +24,10 @@
 
 #include <memory>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 
 namespace {
 
@@ -259,6 +263,83 @@ TEST_F(WindowPlay, DecoderErrorGivesOneReplayOnANewPortBlock)
     ASSERT_TRUE(f.waitForPicture());
     ASSERT_TRUE(f.waitForTemperature(0, 36.5f));
     f.c.StopVideo();
+}
+
+// An IPv6-only socket on a port: the port block's IPv4 test still finds the port free, but the
+// RTP receiver's dual-stack bind fails on it. Returns the descriptor, -1 on failure.
+int holdIpv6Only(int port)
+{
+    const int fd = ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    sockaddr_in6 a{};
+    a.sin6_family = AF_INET6;
+    a.sin6_addr = in6addr_any;
+    a.sin6_port = htons(uint16_t(port));
+    if (fd < 0 || ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on) != 0
+        || ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+TEST_F(WindowPlay, RtpBindFailureStartsAgainOnANewPortBlock)
+{
+    RtspPeerProcess peer;
+    ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--record", "--width", "640", "--height", "480"}))
+        << peer.error().toStdString();
+    QTemporaryDir dir;
+    CamSim sim;
+    const int commandPort = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl")));
+    ASSERT_GT(commandPort, 0);
+    const int held = holdIpv6Only(10500);
+    ASSERT_GE(held, 0);
+
+    LogCapture log;
+    Fixture f(5);
+    QSignalSpy same(&f.c, &WOP_Control_videoPlayerContainer::signal_CloseTheSameDeviceWithout);
+    f.c.startPlay(request(peer.port(), makeDevice(0, commandPort)));
+    EXPECT_EQ(f.c.lastBasePort(), 10500);
+    ASSERT_TRUE(waitFor([&] { return f.c.lastBasePort() == 10505; }));
+    ASSERT_TRUE(f.waitForPicture());
+    ASSERT_TRUE(f.waitForTemperature(0, 36.5f));
+    EXPECT_EQ(same.count(), 2);
+    EXPECT_EQ(log.count("Rtp cannot bind local port 10500"), 1);
+    EXPECT_EQ(log.count("RTP port 10500 busy; starting again on a new port block"), 1);
+    const QStringList transports = setupTransports(peer);
+    ASSERT_GE(transports.size(), 1);
+    for (const QString &t : transports)
+        EXPECT_FALSE(t.contains("client_port=10500")) << t.toStdString();
+    EXPECT_TRUE(transports[0].contains("client_port=10505-10506")) << transports[0].toStdString();
+    f.c.StopVideo();
+    ::close(held);
+}
+
+TEST_F(WindowPlay, RtpBindFailingOnEveryNewBlockStopsTheWindowWithAReport)
+{
+    // The window takes turns between the two first blocks (the block just used is skipped);
+    // both are held, so the retries run out.
+    const int held[2] = {holdIpv6Only(10600), holdIpv6Only(10605)};
+    ASSERT_GE(held[0], 0);
+    ASSERT_GE(held[1], 0);
+    LogCapture log;
+    Fixture f(6);
+    QSignalSpy messages(&f.c, &WOP_Control_videoPlayerContainer::logMsg);
+    f.c.startPlay(request(554, makeDevice(0, 4321)));
+    ASSERT_TRUE(waitFor([&] { return log.contains("window stopped"); }));
+    EXPECT_EQ(log.count("starting again on a new port block"), WOP_Control_videoPlayerContainer::kRtpBindRetries);
+    EXPECT_EQ(log.count("Rtp cannot bind local port"), WOP_Control_videoPlayerContainer::kRtpBindRetries + 1);
+    EXPECT_TRUE(f.c.currentDeviceIp().isEmpty());
+    EXPECT_FALSE(f.c.rtpReceiver().isRunning());
+    EXPECT_FALSE(f.c.playThread().isRunning());
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.first().at(0).toString(), "127.0.0.1");
+    EXPECT_EQ(messages.first().at(1).toString(), UiTextTable::text(348));
+    spin(600); // three retry delays: nothing starts again
+    EXPECT_TRUE(f.c.currentDeviceIp().isEmpty());
+    for (int fd : held)
+        ::close(fd);
 }
 
 TEST_F(WindowPlay, TenPlayStopCyclesLeaveNoThread)

@@ -157,16 +157,55 @@ TEST_F(RtpThreadTest, BindFailureEndsAtOnceWithoutReady)
     QUdpSocket occupier;
     ASSERT_TRUE(occupier.bind(QHostAddress(QHostAddress::Any), 0));
     thread.localPort = occupier.localPort();
+    std::vector<int> failedPorts;
+    QObject::connect(&thread, &RtpThread::rtpBindFailed, [&](int port) { failedPorts.push_back(port); });
     LogCapture log;
     thread.BeginRTP();
     ASSERT_TRUE(thread.wait(3000));
     EXPECT_EQ(ready.load(), 0);
     EXPECT_TRUE(log.contains("Rtp Task In :"));
     EXPECT_TRUE(log.contains("Rtp Task Out "));
+    EXPECT_EQ(log.lines().filter("Rtp cannot bind local port " + QString::number(occupier.localPort())).size(), 1);
+    EXPECT_EQ(failedPorts, std::vector<int>{occupier.localPort()});
     // A later start tries again.
     thread.localPort = freeUdpPort();
     start();
     thread.StopRTP();
+    EXPECT_EQ(failedPorts.size(), 1u);
+}
+
+TEST_F(RtpThreadTest, StartStopStartAfterTheThreadEndedByItself)
+{
+    // The body ends by itself on a failed bind and is held a moment on its way out (the
+    // report is delivered on its thread): the stop that follows joins it, or the next start
+    // does, and that start binds and sends.
+    QUdpSocket occupier;
+    ASSERT_TRUE(occupier.bind(QHostAddress(QHostAddress::Any), 0));
+    std::atomic<int> failures{0};
+    QObject::connect(&thread, &RtpThread::rtpBindFailed, [&](int) {
+        ++failures;
+        std::this_thread::sleep_for(200ms);
+    });
+    for (const bool stopInBetween : {true, false}) {
+        SCOPED_TRACE(stopInBetween ? "stop in between" : "start again at once");
+        ready = 0;
+        const int failed = failures.load();
+        thread.localPort = occupier.localPort();
+        thread.BeginRTP();
+        ASSERT_TRUE(waitFor([&] { return failures.load() > failed; }));
+        if (stopInBetween) {
+            thread.StopRTP();
+            EXPECT_TRUE(thread.isFinished());
+        }
+        thread.localPort = freeUdpPort();
+        start();
+        thread.slot_Passfirewall(serverPort, serverPort + 1);
+        const std::vector<Received> got = receiveFor(camera, 300);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].port, thread.localPort);
+        thread.StopRTP();
+        EXPECT_TRUE(thread.isFinished());
+    }
 }
 
 TEST_F(RtpThreadTest, BeginTwiceStartsOneThread)
