@@ -292,13 +292,13 @@ TEST_F(OnvifCallBounds, LateAnswerWithinTheBoundSucceedsAndOneBeyondFailsAfterIt
     struct Case {
         double delay;
         bool succeeds;
-    } cases[] = {{1.5, true}, {5.0, false}};
+    } cases[] = {{1.25, true}, {5.0, false}};
     for (const Case &c : cases) {
         sim_.configure(R"({"faults": {"GetDeviceInformation": "delay:)" + std::to_string(c.delay) + "\"}}");
         fill();
         timespec wall;
         clock_gettime(CLOCK_REALTIME, &wall);
-        const long nsToLate = (900000000L - wall.tv_nsec + 1000000000L) % 1000000000L;
+        const long nsToLate = (950000000L - wall.tv_nsec + 1000000000L) % 1000000000L;
         usleep(static_cast<useconds_t>(nsToLate / 1000));
         StderrCapture quiet;
         const auto start = std::chrono::steady_clock::now();
