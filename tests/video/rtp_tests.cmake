@@ -18,7 +18,7 @@ moravel_add_test(NAME test_rtp_ring_spsc
 moravel_add_test(NAME test_rtp_thread
     SOURCES test_rtp_thread.cpp
     LIBS client_video rtp_test_util
-    LABELS sanitize)
+    LABELS sanitize tsan)
 moravel_add_test(NAME test_rtp_gstreamer
     SOURCES test_rtp_gstreamer.cpp
     LIBS client_video rtp_test_util
