@@ -118,14 +118,12 @@ void PyranoThread::startSession()
             m_faceCamera->Login();
             m_faceCamera->SetVideoTile(decoder());
         }
-        pinCommands(true);
         qDebug() << "Reruvere-VID: kind 2 session: face camera logged in";
         return;
     }
     if (m_running.load() || isRunning())
         return;
     m_running.store(true);
-    pinCommands(true);
     QString ip;
     int port = 0;
     GetDeviceAddress(ip, port);
@@ -150,7 +148,6 @@ void PyranoThread::stopSession()
         m_faceCamera->CloseDevice();
     // The flag goes first, so the session thread cannot start the channel again behind us.
     const bool wasRunning = m_running.exchange(false) || isRunning();
-    pinCommands(false);
     for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
         if (link->isRunning())
             link->stopLink();

@@ -324,14 +324,11 @@ public:
     // The serial tunnel's request code for this device kind.
     uint32_t tunnelCommand() const;
 
-    // Where this session's commands go: the sink of the kind the session started with,
-    // or of the decoder's present kind outside a session.
+    // Where this session's commands go: the sink of the decoder's present device kind.
     SessionCommandSink &commands() const;
 
 private:
     SessionCommandSink &commandsForKind(int kind) const;
-    // Takes the present kind's sink for the session's run (on), or lets it go (off).
-    void pinCommands(bool on);
     void storeLocalParams(int type, int index, int emissivityX1000, float reflTemp, int distanceX10);
     void updatePresetMarkers(SessionCommandSink &sink, PTZ_Move op, int preset);
     bool postOnvifPreset(int op, int preset, std::shared_ptr<std::promise<void>> done);
@@ -342,7 +339,6 @@ private:
     mutable PendingRequestSink m_tcpCommands{m_pendingRequests, m_commandQueue, *this};
     mutable CommandChannelSink m_channelCommands{m_commandChannel};
     mutable NoCommandSink m_noCommands;
-    std::atomic<SessionCommandSink *> m_pinnedCommands{nullptr};
     CruiseRunner m_cruise;
     std::atomic<int> m_lastCruisePath{-1};
     std::atomic<float> m_ptzSpeed{0.5f};

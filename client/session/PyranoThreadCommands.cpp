@@ -27,18 +27,9 @@ SessionCommandSink &PyranoThread::commandsForKind(int kind) const
     return m_noCommands;
 }
 
-// The sink taken when the session started; outside a session the decoder's kind decides.
-SessionCommandSink &PyranoThread::commands() const
-{
-    if (SessionCommandSink *pinned = m_pinnedCommands.load())
-        return *pinned;
-    return commandsForKind(deviceKind());
-}
-
-void PyranoThread::pinCommands(bool on)
-{
-    m_pinnedCommands.store(on ? &commandsForKind(deviceKind()) : nullptr);
-}
+// The window decoder's kind is asked at every command and never kept: the window sets it at
+// every start of playing, and a window that has not played yet still takes its settings.
+SessionCommandSink &PyranoThread::commands() const { return commandsForKind(deviceKind()); }
 
 // ---- measurement parameters ----
 

@@ -799,26 +799,27 @@ TEST(SessionCommands, SeqRecordingAsksForRawFramesAndNamesTheRecorder)
     }
 }
 
-// The command path is taken when the session starts: a decoder that changes its kind while
-// the session runs does not move the session's commands elsewhere; after the stop the
-// session follows the decoder's kind again.
-TEST(SessionCommands, CommandPathIsTakenWhenTheSessionStarts)
+// The command path follows the window decoder's kind at every command, also while the
+// session runs (the window sets the kind at every start of playing).
+TEST(SessionCommands, CommandPathFollowsTheDecodersKind)
 {
     Kind0Session k;
-    k.decoder.kind = 2;
     drainRing(k.session);
+    k.decoder.kind = 2;
     k.session.SetEmissivity(0.8f);
     k.session.AutoFocus();
-    EXPECT_EQ(k.session.tunnelCommand(), uint32_t(COMMAND_SET_UART1_OUTPUT));
-    EXPECT_EQ(k.session.pendingRequests().snapshot().emissivity, 0.8f);
-    EXPECT_EQ(drainRing(k.session), QStringList{req(COMMAND_AUTO_FOCUS, "")});
-
-    k.session.stopSession();
-    k.session.pendingRequests().clear();
-    k.session.SetEmissivity(0.7f);
-    k.session.GuiMenuLayout(true); // the kind-0 path would queue this one even without a loop
     EXPECT_FALSE(k.session.pendingRequests().snapshot().emissivity.has_value());
     EXPECT_EQ(drainRing(k.session), QStringList{});
+    EXPECT_EQ(k.session.tunnelCommand(), uint32_t(COMMAND_SET_UART1_OUTPUT));
+
     k.decoder.kind = 1;
+    k.session.AutoFocus(); // to the command channel, not the ring
+    EXPECT_EQ(drainRing(k.session), QStringList{});
     EXPECT_EQ(k.session.tunnelCommand(), uint32_t(COMMAND_PTZ_TO_RS485));
+
+    k.decoder.kind = 0;
+    k.session.SetEmissivity(0.7f);
+    k.session.AutoFocus();
+    EXPECT_EQ(k.session.pendingRequests().snapshot().emissivity, 0.7f);
+    EXPECT_EQ(drainRing(k.session), QStringList{req(COMMAND_AUTO_FOCUS, "")});
 }
