@@ -2,6 +2,7 @@
 // and the clock synchronisation job.
 #include "WOP_Control_videoPlayerContainer.h"
 
+#include "OnvifClockSync.h"
 #include "OpenglWidgetEx.h"
 #include "ProgramSettings.h"
 #include "QGraphicsSceneDraw.h"
@@ -9,7 +10,6 @@
 
 #include <QDebug>
 #include <QRegularExpression>
-#include <QThreadPool>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -210,15 +210,8 @@ void WOP_Control_videoPlayerContainer::slot_EnableAudio(int serverRtpPort, int s
 
 void WOP_Control_videoPlayerContainer::syncDeviceTime()
 {
-    // The job holds the ONVIF handle, never the window, so a closed window cannot dangle.
-    const PtrOnvifDeviceHandle handle = m_request.device ? m_request.device->onvif : PtrOnvifDeviceHandle();
-    QThreadPool::globalInstance()->start([handle] {
-        if (!handle || !handle->get())
-            return;
-        OnvifDeviceRecord *rec = handle->get();
-        if (rec->deviceServerAddr && rec->deviceServerAddr[0] != '\0')
-            DUZ_Onvif_DeviceMgmt_SetSystemDateAndTime(rec);
-        else
-            qDebug().noquote() << "Reruvere-VID: SetSystemDateAndTime - No ptz url ";
-    });
+    // On the device's ONVIF queue, behind its moves and presets; the job carries nothing of
+    // the window, so a closed window cannot dangle.
+    if (m_request.device && m_request.device->onvif)
+        m_request.device->onvif->post([](OnvifDeviceRecord *record) { onvifSyncClock(record); });
 }

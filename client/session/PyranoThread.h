@@ -4,6 +4,7 @@
 #include "ChannelOwnerSession.h"
 #include "CruiseRunner.h"
 #include "CmdPacketRing.h"
+#include "CommandChannelSink.h"
 #include "GlobalMtAlarm.h"
 #include "HaiSiTcpThead.h"
 #include "JpgPlusImg.h"
@@ -11,6 +12,8 @@
 #include "MtPacketRing.h"
 #include "MtRecords.h"
 #include "MtSnapshotRecord.h"
+#include "NoCommandSink.h"
+#include "PendingRequestSink.h"
 #include "MtStallLensInfo.h"
 #include "SessionClock.h"
 #include "PlayerSettings.h"
@@ -39,6 +42,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <cstdint>
 #include <mutex>
@@ -217,9 +221,9 @@ signals:
     void signal_queue_DevicePresetMarkers();
 
     // ---- Camera commands: measurement, image and stream settings, PTZ, presets, cruise ----
-    // (PyranoThreadCommands.cpp, PyranoThreadPtz.cpp). Routed by device kind: kind 1 through
-    // the command channel, kind 0 as a pending request or a frame in `commandQueue` for the
-    // measurement loop, kind 2 not at all.
+    // (PyranoThreadCommands.cpp, PyranoThreadPtz.cpp). Each goes to the command sink of the
+    // device kind: kind 1 through the command channel, kind 0 as a pending request or a frame
+    // in `commandQueue` for the measurement loop, kind 2 not at all.
 public slots:
     void SetEmissivity(float emissivity);
     void SetReflTemp(float celsius);
@@ -309,7 +313,9 @@ public:
     CruiseRunner &cruise() { return m_cruise; }
     int lastCruisePath() const { return m_lastCruisePath.load(); }
     bool GetPresetMarkers(int preset, PresetMarkers &out) const;
-    // ONVIF presets: go to or save a preset the device lists; runs on a thread-pool thread.
+    // ONVIF presets: go to or save a preset the device lists, as a job on the device's ONVIF
+    // queue. runPtzAsync returns at once; Do_Onvif_Task_Fun waits for the job (never call it
+    // from that queue's own jobs).
     void Do_Onvif_Task_Fun(int op, int unused, int preset);
     void runPtzAsync(int op, int preset);
 
@@ -319,15 +325,21 @@ public:
     // The serial tunnel's request code for this device kind.
     uint32_t tunnelCommand() const;
 
+    // Where this session's commands go: the sink of the decoder's present device kind.
+    SessionCommandSink &commands() const;
+
 private:
-    bool queueFrame(uint32_t code, const void *payload, size_t length);
-    bool queueFrameRunning(uint32_t code, const void *payload, size_t length);
+    SessionCommandSink &commandsForKind(int kind) const;
     void storeLocalParams(int type, int index, int emissivityX1000, float reflTemp, int distanceX10);
-    void queuePelcoD(const uint8_t frame[7]);
-    void updatePresetMarkers(PTZ_Move op, int preset);
+    void updatePresetMarkers(SessionCommandSink &sink, PTZ_Move op, int preset);
+    bool postOnvifPreset(int op, int preset, std::shared_ptr<std::promise<void>> done);
 
     CmdPacketRing m_commandQueue;
     SessionRequests m_pendingRequests;
+    // One sink per device kind; the channel sink only keeps a reference to the channel below.
+    mutable PendingRequestSink m_tcpCommands{m_pendingRequests, m_commandQueue, *this};
+    mutable CommandChannelSink m_channelCommands{m_commandChannel};
+    mutable NoCommandSink m_noCommands;
     CruiseRunner m_cruise;
     std::atomic<int> m_lastCruisePath{-1};
     std::atomic<float> m_ptzSpeed{0.5f};

@@ -2,75 +2,30 @@
 
 #include "PyranoThread.h"
 
-#include "CommandCodes.h"
-#include "LittleEndian.h"
-#include "PacketProto.h"
-#include "PelcoD.h"
+#include "OnvifPresetJob.h"
 
 #include <QDebug>
 #include <QMutexLocker>
-#include <QThreadPool>
 
-uint32_t PyranoThread::tunnelCommand() const
-{
-    return deviceKind() == 1 ? uint32_t(COMMAND_PTZ_TO_RS485) : uint32_t(COMMAND_SET_UART1_OUTPUT);
-}
+#include <future>
+#include <memory>
 
-void PyranoThread::queuePelcoD(const uint8_t frame[7])
-{
-    queueFrameRunning(tunnelCommand(), frame, PelcoD::kFrameSize);
-}
+uint32_t PyranoThread::tunnelCommand() const { return commands().tunnelCommand(); }
 
-void PyranoThread::MovePtz(PTZ_Move op, int address, int speed)
-{
-    const int kind = deviceKind();
-    if (kind == 1) {
-        m_commandChannel.Send_MovePtz_PelcoD(int(COMMAND_PTZ_TO_RS485), op, address, speed);
-        return;
-    }
-    PelcoD::Frame frame;
-    if (kind == 0 && PelcoD::moveFrame(op, uint8_t(address), speed, &frame))
-        queuePelcoD(frame.bytes);
-}
-
-void PyranoThread::SendRailUnitCmd(int value, int address)
-{
-    if (deviceKind() == 1) {
-        m_commandChannel.Send_RailUnitCmd(COMMAND_PTZ_TO_RS485, value, address);
-        return;
-    }
-    PelcoD::Frame frame;
-    if (PelcoD::railUnitAuxFrame(value, uint8_t(address), &frame))
-        queuePelcoD(frame.bytes);
-}
-
-void PyranoThread::DoPresetPelcoD(int op, int address, int preset)
-{
-    if (deviceKind() == 1) {
-        m_commandChannel.Do_Preset_Tarvik(COMMAND_PTZ_TO_RS485, op, address, preset);
-        return;
-    }
-    PelcoD::Frame frame;
-    if (PelcoD::railUnitPresetFrame(op, uint8_t(address), preset, &frame))
-        queuePelcoD(frame.bytes);
-}
+void PyranoThread::MovePtz(PTZ_Move op, int address, int speed) { commands().movePtz(op, address, speed); }
+void PyranoThread::SendRailUnitCmd(int value, int address) { commands().railUnit(value, address); }
+void PyranoThread::DoPresetPelcoD(int op, int address, int preset) { commands().railUnitPreset(op, address, preset); }
 
 void PyranoThread::Do_Preset_PD(PTZ_Move op, int address, int preset)
 {
-    const int kind = deviceKind();
-    if (kind == 1) {
-        m_commandChannel.Send_DoPresetPD(int(COMMAND_PTZ_TO_RS485), op, address, preset);
-        if (isRunning())
-            updatePresetMarkers(op, preset);
-        return;
-    }
-    PelcoD::Frame frame;
-    if (kind == 0 && PelcoD::presetFrame(op, uint8_t(address), preset, &frame))
-        queuePelcoD(frame.bytes);
+    SessionCommandSink &sink = commands();
+    sink.presetPelcoD(op, address, preset);
+    if (sink.keepsPresetMarkers() && isRunning())
+        updatePresetMarkers(sink, op, preset);
 }
 
 // The head counts presets from 1, so the markers of preset p are kept under p + 1.
-void PyranoThread::updatePresetMarkers(PTZ_Move op, int preset)
+void PyranoThread::updatePresetMarkers(SessionCommandSink &sink, PTZ_Move op, int preset)
 {
     if (op != PTZ_Save_Preset && op != PTZ_Delete_Preset)
         return;
@@ -104,7 +59,7 @@ void PyranoThread::updatePresetMarkers(PTZ_Move op, int preset)
         info = m_imgInfo;
     }
     if (valid)
-        m_commandChannel.Send_SetPtzMarkerFile(n, points, lines, rects, info);
+        sink.setPtzMarkers(n, points, lines, rects, info);
 }
 
 bool PyranoThread::GetPresetMarkers(int preset, PresetMarkers &out) const
@@ -124,27 +79,14 @@ bool PyranoThread::GetPresetMarkers(int preset, PresetMarkers &out) const
     return true;
 }
 
-void PyranoThread::SetBaud(int baud)
-{
-    const int kind = deviceKind();
-    if (kind == 1) {
-        m_commandChannel.Send_SetBaud(baud);
-        return;
-    }
-    if (kind != 0)
-        return;
-    uint8_t payload[4];
-    LittleEndian::putU32(payload, uint32_t(baud));
-    queueFrameRunning(COMMAND_SET_UART1_BAUD, payload, 4);
-}
+void PyranoThread::SetBaud(int baud) { commands().setBaud(baud); }
 
 void PyranoThread::slot_DoCrusiePath(int path)
 {
     if (path >= 0)
         m_lastCruisePath.store(path);
     m_cruise.pathIndex.store(path);
-    if (deviceKind() == 1)
-        m_commandChannel.Send_DoCrusiePath(path);
+    commands().runCruisePath(path);
 }
 
 void PyranoThread::slot_timerDone_CruiseEnable(bool on)
@@ -152,43 +94,39 @@ void PyranoThread::slot_timerDone_CruiseEnable(bool on)
     slot_DoCrusiePath(on ? m_lastCruisePath.load() : -1);
 }
 
-void PyranoThread::runPtzAsync(int op, int preset)
-{
-    QThreadPool::globalInstance()->start([this, op, preset] { Do_Onvif_Task_Fun(op, 0, preset); });
-}
+void PyranoThread::runPtzAsync(int op, int preset) { postOnvifPreset(op, preset, nullptr); }
 
-// Only presets the device already lists are driven or overwritten; anything else would
-// create presets behind the operator's back.
 void PyranoThread::Do_Onvif_Task_Fun(int op, int unused, int preset)
 {
     (void)unused;
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    if (postOnvifPreset(op, preset, std::move(done)))
+        finished.wait(); // also returns when the queue dropped the job (its promise is broken)
+}
+
+// The job carries its values and never the session: a window may close, and free its
+// session, while a slow device still answers. It runs after every earlier ONVIF job of the
+// device, so no other job rewrites the preset buffers it sends from.
+bool PyranoThread::postOnvifPreset(int op, int preset, std::shared_ptr<std::promise<void>> done)
+{
     qDebug() << "Reruvere-VID: PyranoThread::Do_Onvif_Task_Fun";
     if (op == PTZ_GoTo_Preset)
         qDebug() << "Reruvere-VID: PTZ_GoTo_Preset " << preset;
     if (op != PTZ_GoTo_Preset && op != PTZ_Save_Preset)
-        return;
+        return false;
     QString ip;
     int port = 0;
     GetDeviceAddress(ip, port);
     const PtrDeviceData device = m_device;
-    if (ip.isEmpty() || preset < 0 || preset >= DUZ_ONVIF_PRESET_COUNT || !device || !device->onvif)
-        return;
-    OnvifDeviceRecord *record = device->onvif->get();
-    if (!record)
-        return;
-    DUZ_Onvif_PTZ_GetPresets(record);
-    const OnvifPresetEntry &entry = record->presets[preset];
-    if (!entry.used)
-        return;
-    record->presetToken = entry.token;
-    record->presetName = entry.name;
-    if (op == PTZ_GoTo_Preset) {
-        DUZ_Onvif_PTZ_GotoPreset(record);
-        qDebug() << "Reruvere-VID: DUZ_Onvif_PTZ_GotoPreset Preset:" << preset + 1 << record->presetName;
-    } else {
-        DUZ_Onvif_PTZ_SetPreset(record);
-        qDebug() << "Reruvere-VID: DUZ_Onvif_PTZ_SetPreset Preset:" << preset + 1 << record->presetName;
-    }
+    if (ip.isEmpty() || !device || !device->onvif)
+        return false;
+    device->onvif->post([op, preset, done = std::move(done)](OnvifDeviceRecord *record) {
+        onvifPresetJob(record, op, preset);
+        if (done)
+            done->set_value();
+    });
+    return true;
 }
 
 // One step of the client-side preset tour: through the serial tunnel while the session runs,

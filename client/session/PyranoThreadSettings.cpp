@@ -1,5 +1,5 @@
 // Display settings, data-link parameters, serial lines, OSD switches and face boxes of the
-// camera, routed by device kind.
+// camera, handed to the device kind's command sink.
 
 #include "PyranoThread.h"
 
@@ -18,8 +18,7 @@ void PyranoThread::slot_ChangeLenCoff(int value)
 // The camera runs cruise paths itself; kind 1 gets the path of the device record.
 void PyranoThread::UpdateCruise2Device()
 {
-    if (deviceKind() == 1)
-        m_commandChannel.sendDeviceCruisePath();
+    commands().sendDeviceCruisePath();
 }
 
 void PyranoThread::SetDataLinkParams(const PlayerSettings &settings, bool rawFrameOverTcp)
@@ -39,33 +38,30 @@ void PyranoThread::SetDataLinkParams(const PlayerSettings &settings, bool rawFra
 
 void PyranoThread::SendFaceRects(const QJ_SENSE_RECT *rects, int count)
 {
-    if (deviceKind() == 1)
-        m_commandChannel.Send_SetDspSenseRect(rects, count);
+    commands().setFaceRects(rects, count);
 }
 
 void PyranoThread::WriteDataToRs232(const QStringList &bytes)
 {
-    if (deviceKind() == 1)
-        m_commandChannel.Send_WriteDataToRs232(bytes);
+    commands().writeRs232(bytes);
 }
 
 void PyranoThread::WriteDataToRs485(const QStringList &bytes)
 {
-    if (deviceKind() == 1)
-        m_commandChannel.Send_WriteDataToRs485(bytes);
+    commands().writeRs485(bytes);
 }
 
 // Queued for the measurement loop whatever the device kind; only a kind-0 loop writes it.
 void PyranoThread::SetOsdTimeDisplay(char on)
 {
     const uint8_t b = uint8_t(on);
-    queueFrameRunning(COMMAND_SET_OSD_DISP_TIME, &b, 1);
+    m_tcpCommands.queueFrameRunning(COMMAND_SET_OSD_DISP_TIME, &b, 1);
 }
 
 void PyranoThread::SetOsdNameDisplay(char on)
 {
     const uint8_t b = uint8_t(on);
-    queueFrameRunning(COMMAND_SET_OSD_DISP_DEVNAME, &b, 1);
+    m_tcpCommands.queueFrameRunning(COMMAND_SET_OSD_DISP_DEVNAME, &b, 1);
 }
 
 // The channel announces a complete DSP settings record; its unit decides how saved

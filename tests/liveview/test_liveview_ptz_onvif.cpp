@@ -1,15 +1,21 @@
 // ONVIF head, zoom and focus moves of the live view's PTZ buttons against the ONVIF device
 // simulator: what each button value sends, and that moves of one device keep their order.
+#include "CDeviceData.h"
+#include "FakeSessionDecoder.h"
+#include "OnvifClockSync.h"
 #include "OnvifDeviceHandle.h"
 #include "OnvifPtzMove.h"
 #include "OnvifSim.h"
 #include "PtzMove.h"
 #include "PtzMoveName.h"
+#include "PyranoThread.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -35,6 +41,7 @@ protected:
         ASSERT_NE(r, nullptr);
         std::strcpy(r->deviceServerAddr, sim.deviceUrl().c_str());
         std::strcpy(r->ptzServerAddr, sim.url("/onvif/ptz_service").c_str());
+        std::strcpy(r->mediaServerAddr, sim.url("/onvif/media_service").c_str());
         std::strcpy(r->imagingServerAddr, sim.url("/onvif/imaging_service").c_str());
         std::strcpy(r->userName, "admin");
         std::strcpy(r->password, "admin123");
@@ -174,3 +181,45 @@ TEST(OnvifHandle, JobsWithoutARecordOrAfterDestructionAreSafe)
 }
 
 } // namespace
+
+// Every ONVIF job of one device, whoever posts it and from whichever thread, waits for the one
+// before: the window's moves, the session's presets and the clock synchronisation. The slow
+// answers would let any two run side by side otherwise.
+TEST_F(OnvifMoves, JobsOfOneDeviceNeverOverlap)
+{
+    sim.configure(R"({"faults": {"GetPresets": "delay:0.3", "SetSystemDateAndTime": "delay:0.3",
+                                 "ContinuousMove": "delay:0.2"}})");
+    PtrDeviceData device = PtrDeviceData::create();
+    device->onvif = handle;
+    FakeSessionDecoder decoder;
+    PyranoThread session;
+    session.SetDecoder(&decoder);
+    session.SetDeviceAddress("127.0.0.1", 1);
+    session.SetManagedDevice(device);
+
+    std::thread presets([&] {
+        session.runPtzAsync(PTZ_GoTo_Preset, 0);
+        session.runPtzAsync(PTZ_Save_Preset, 1);
+    });
+    std::thread clock([&] { handle->post([](OnvifDeviceRecord *r) { onvifSyncClock(r); }); });
+    handle->post([](OnvifDeviceRecord *r) { onvifPtzMove(r, PTZ_Left, 0.5f); });
+    presets.join();
+    clock.join();
+    handle->post([](OnvifDeviceRecord *r) { onvifPtzMove(r, PTZ_Stop, 0.5f); });
+    ASSERT_TRUE(handle->waitForIdle(60000));
+
+    EXPECT_EQ(sim.overlaps(), std::vector<std::string>{});
+    std::vector<std::string> ops = operations();
+    ASSERT_EQ(ops.size(), 7u);
+    EXPECT_EQ(ops.back(), "Stop"); // posted last, run last
+    // Each preset job's list read is followed by its own request, nothing in between.
+    for (const char *sent : {"GotoPreset", "SetPreset"}) {
+        const auto at = std::find(ops.begin(), ops.end(), sent);
+        ASSERT_NE(at, ops.end()) << sent;
+        ASSERT_NE(at, ops.begin());
+        EXPECT_EQ(*(at - 1), "GetPresets") << sent;
+    }
+    std::sort(ops.begin(), ops.end());
+    EXPECT_EQ(ops, (std::vector<std::string>{"ContinuousMove", "GetPresets", "GetPresets", "GotoPreset", "SetPreset",
+                                             "SetSystemDateAndTime", "Stop"}));
+}

@@ -165,6 +165,17 @@ void OnvifSim::clearRequests()
 {
     for (const std::string &f : requests())
         unlink(f.c_str());
+    unlink((dir_ + "/rec/overlaps.txt").c_str());
+}
+
+std::vector<std::string> OnvifSim::overlaps() const
+{
+    std::vector<std::string> lines;
+    std::ifstream in(dir_ + "/rec/overlaps.txt");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
 }
 
 std::vector<std::vector<std::string>> OnvifSim::xpath(const std::string &file, const std::vector<std::string> &exprs)

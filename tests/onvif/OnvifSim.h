@@ -24,6 +24,8 @@ public:
     // Recorded request files in arrival order; name filter matches "<prefix>-<Operation>".
     std::vector<std::string> requests(const std::string &nameContains = "") const;
     void clearRequests();
+    // Requests that arrived while another was being answered: "<Operation> during <Operations>".
+    std::vector<std::string> overlaps() const;
 
     // ElementTree XPath values in one recorded message (see tests/sim/onvif_xpath.py).
     static std::vector<std::vector<std::string>> xpath(const std::string &file, const std::vector<std::string> &exprs);

@@ -798,3 +798,28 @@ TEST(SessionCommands, SeqRecordingAsksForRawFramesAndNamesTheRecorder)
         EXPECT_EQ(tag, QStringLiteral("192.0.2.10"));
     }
 }
+
+// The command path follows the window decoder's kind at every command, also while the
+// session runs (the window sets the kind at every start of playing).
+TEST(SessionCommands, CommandPathFollowsTheDecodersKind)
+{
+    Kind0Session k;
+    drainRing(k.session);
+    k.decoder.kind = 2;
+    k.session.SetEmissivity(0.8f);
+    k.session.AutoFocus();
+    EXPECT_FALSE(k.session.pendingRequests().snapshot().emissivity.has_value());
+    EXPECT_EQ(drainRing(k.session), QStringList{});
+    EXPECT_EQ(k.session.tunnelCommand(), uint32_t(COMMAND_SET_UART1_OUTPUT));
+
+    k.decoder.kind = 1;
+    k.session.AutoFocus(); // to the command channel, not the ring
+    EXPECT_EQ(drainRing(k.session), QStringList{});
+    EXPECT_EQ(k.session.tunnelCommand(), uint32_t(COMMAND_PTZ_TO_RS485));
+
+    k.decoder.kind = 0;
+    k.session.SetEmissivity(0.7f);
+    k.session.AutoFocus();
+    EXPECT_EQ(k.session.pendingRequests().snapshot().emissivity, 0.7f);
+    EXPECT_EQ(drainRing(k.session), QStringList{req(COMMAND_AUTO_FOCUS, "")});
+}

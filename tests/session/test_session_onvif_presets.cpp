@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -29,10 +30,19 @@ struct OnvifSession : ::testing::Test
         ASSERT_TRUE(sim.started());
         sim.configure(R"({"presets": [{"token": "tA", "name": "Gate"}, {"token": "tB", "name": "Yard"}]})");
         sim.clearRequests();
-        device = PtrDeviceData::create();
-        device->onvif = OnvifDeviceHandle::create();
-        OnvifDeviceRecord *r = device->onvif->get();
-        ASSERT_NE(r, nullptr);
+        device = simulatedDevice();
+        ASSERT_NE(device->onvif->get(), nullptr);
+        bind(session, device);
+    }
+
+    // A managed device whose ONVIF record points at the simulator.
+    PtrDeviceData simulatedDevice() const
+    {
+        PtrDeviceData d = PtrDeviceData::create();
+        d->onvif = OnvifDeviceHandle::create();
+        OnvifDeviceRecord *r = d->onvif->get();
+        if (!r)
+            return d;
         std::strcpy(r->deviceServerAddr, sim.deviceUrl().c_str());
         std::strcpy(r->mediaServerAddr, sim.url("/onvif/media_service").c_str());
         std::strcpy(r->ptzServerAddr, sim.url("/onvif/ptz_service").c_str());
@@ -41,10 +51,24 @@ struct OnvifSession : ::testing::Test
         std::strcpy(r->deviceIp, "127.0.0.1");
         std::strcpy(r->profiles[0].profileToken, "Profile_1");
         r->onvifPort = sim.port();
+        return d;
+    }
+
+    void bind(PyranoThread &s, const PtrDeviceData &d)
+    {
         decoder.kind = 1;
-        session.SetDecoder(&decoder);
-        session.SetDeviceAddress("127.0.0.1", 1);
-        session.SetManagedDevice(device);
+        s.SetDecoder(&decoder);
+        s.SetDeviceAddress("127.0.0.1", 1);
+        s.SetManagedDevice(d);
+    }
+
+    // Waits (bounded) until the simulator has recorded `n` requests named `operation`.
+    bool waitForRequests(const std::string &operation, size_t n) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (sim.requests(operation).size() < n && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return sim.requests(operation).size() >= n;
     }
 
     OnvifSim sim;
@@ -113,4 +137,26 @@ TEST_F(OnvifSession, AsyncRunGoesToThePreset)
     const Values v = OnvifSim::xpath(sim.requests("GotoPreset").back(), {"s:Body/tptz:GotoPreset/tptz:PresetToken"});
     EXPECT_EQ(v[0], std::vector<std::string>{"tA"});
     QThreadPool::globalInstance()->waitForDone();
+}
+
+// A window closes, and then the program, while the device takes 3 s to answer: the session
+// goes at once, its running job finishes on the device's record (which outlives the session),
+// the job still queued is dropped with the record, and nothing runs after that.
+TEST_F(OnvifSession, ClosingWhileTheDeviceIsSlowRunsNothingAfterwards)
+{
+    sim.configure(R"({"presets": [{"token": "tA", "name": "Gate"}], "faults": {"GetPresets": "delay:3"}})");
+    PtrDeviceData slow = simulatedDevice();
+    auto window = std::make_unique<PyranoThread>();
+    bind(*window, slow);
+    window->runPtzAsync(PTZ_GoTo_Preset, 0);
+    window->runPtzAsync(PTZ_Save_Preset, 0);
+    ASSERT_TRUE(waitForRequests("GetPresets", 1)); // the first job waits for its answer now
+    window.reset();
+    slow.reset(); // the program ends: the device records go
+    const std::vector<std::string> after = sim.requests();
+    std::vector<std::string> ops;
+    for (const std::string &f : after)
+        ops.push_back(f.substr(f.rfind('-') + 1));
+    EXPECT_EQ(ops, (std::vector<std::string>{"GetPresets.xml", "GotoPreset.xml"}));
+    EXPECT_TRUE(sim.overlaps().empty());
 }

@@ -6,7 +6,9 @@ Written from the ONVIF Core, Media, Imaging and PTZ specifications and WS-Discov
 - WS-Discovery responder on UDP 3702 (multicast group 239.255.255.250) with --discovery;
 - WS-Security UsernameToken PasswordDigest check: Base64(SHA-1(nonce + created + password));
 - fault injection and answer shaping from a JSON file re-read on every request;
-- every request is recorded as <record>/<NNNN>-<operation>.xml (datagrams as ...-udp-<op>.xml).
+- every request is recorded as <record>/<NNNN>-<operation>.xml (datagrams as ...-udp-<op>.xml);
+- a request that arrives while another is still being answered adds a line
+  "<operation> during <operations>" to <record>/overlaps.txt.
 
 Prints "HTTP_PORT <port>" on stdout once listening.
 """
@@ -77,6 +79,19 @@ class State:
         self.config_path = config_path
         self.lock = threading.Lock()
         self.counter = 0
+        self.in_flight = []  # operations being answered, by arrival
+
+    def begin(self, name):
+        with self.lock:
+            others = list(self.in_flight)
+            self.in_flight.append(name)
+            if others:
+                with open(os.path.join(self.record_dir, "overlaps.txt"), "a", encoding="utf-8") as f:
+                    f.write("%s during %s\n" % (name, " ".join(others)))
+
+    def end(self, name):
+        with self.lock:
+            self.in_flight.remove(name)
 
     def config(self):
         cfg = json.loads(json.dumps(DEFAULTS))
@@ -361,12 +376,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
         state = self.server.state
         length = int(self.headers.get("Content-Length") or 0)
         data = self.rfile.read(length) if length > 0 else b""
-        cfg = state.config()
         try:
             root = ET.fromstring(data)
             env_ns, op = soap_body_op(root)
         except ET.ParseError:
             root, env_ns, op = None, None, None
+        name = local(op.tag) if op is not None else "invalid"
+        state.begin(name)
+        self.flight = name
+        try:
+            self.answer(state, data, root, env_ns, op)
+        finally:
+            self.land()
+
+    def land(self):
+        """Ends this request's flight before the client can see any answer, so a request the
+        client sends after the answer never counts as overlapping it."""
+        if getattr(self, "flight", None) is not None:
+            self.server.state.end(self.flight)
+            self.flight = None
+
+    def answer(self, state, data, root, env_ns, op):
+        cfg = state.config()
         if env_ns and cfg.get("answer_soap11"):
             env_ns = NS["s11"]  # answer as a SOAP 1.1 device would
         name = local(op.tag) if op is not None else "invalid"
@@ -386,6 +417,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             elif action.startswith("delay:"):
                 time.sleep(float(action.split(":", 1)[1]))
             elif action == "close":
+                self.land()
                 self.close_connection = True
                 self.connection.shutdown(socket.SHUT_RDWR)
                 return
@@ -414,6 +446,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.reply(200, envelope(env_ns, body))
 
     def reply(self, status, body, ctype="application/soap+xml; charset=utf-8", extra=None):
+        self.land()
         if getattr(self, "trickle", None) is not None:
             return self.reply_trickling(status, body, ctype)
         self.send_response(status)

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "SessionCommandSink.h"
+
+// Device kind 2: the face camera has its own SDK and takes no camera commands.
+class NoCommandSink final : public SessionCommandSink
+{
+public:
+    NoCommandSink() = default;
+    bool takesCommands() const override { return false; }
+};
