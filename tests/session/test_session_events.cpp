@@ -14,6 +14,7 @@
 #include "RealInfoPacket.h"
 #include "SessionTestSupport.h"
 #include "TempAppDir.h"
+#include "WorkerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,9 @@
 #include <QtEndian>
 
 #include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -210,6 +214,38 @@ TEST(SessionEvents, SnapshotHoldOff)
         if (r.captureTime == 0) {
             EXPECT_EQ(s.session.alarmCaptureHold(), 0);
         }
+    }
+}
+
+// An alarm seen on a worker thread acts on the settings the GUI thread published and leaves
+// the setting itself to the GUI thread, which keeps a value it changed meanwhile.
+TEST(SessionEvents, WorkerAlarmCaptureLeavesTheSettingToTheGuiThread)
+{
+    struct Row
+    {
+        const char *name;
+        int guiValueMeanwhile; // 0: unchanged
+        int settingAfter;
+    };
+    const Row rows[] = {{"put back to 30 by the GUI thread", 0, 30}, {"a newer GUI value stays", 12, 12}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        Session s;
+        captureMode = 0;
+        AutoCapture = true;
+        AlarmCaptureTime = -5;
+        WorkerSettings::publish();
+        AutoCapture = false; // not published: the worker still captures
+        std::thread worker([&] { s.session.processEventPacket(eventResult(0x0020).constData(), 6); });
+        worker.join();
+        EXPECT_EQ(s.decoder.count("snapshot "), 1);
+        EXPECT_EQ(s.session.alarmCaptureHold(), 30);
+        EXPECT_EQ(AlarmCaptureTime, -5); // the worker never writes it
+        if (r.guiValueMeanwhile)
+            AlarmCaptureTime = r.guiValueMeanwhile;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(AlarmCaptureTime, r.settingAfter);
+        EXPECT_EQ(WorkerSettings::current()->AlarmCaptureTime, r.settingAfter);
     }
 }
 
