@@ -92,7 +92,8 @@ void PyranoThread::runUdpSession()
         }
         expireAlarmCaptureHold();
 
-        // A bounded slice: the hold-offs above expire on time, a stop or request wakes it at once.
+        // A bounded slice, so the hold-offs above expire at most a slice late; a stop or a
+        // request ends it at once.
         pollfd pfd[2] = {{fd, POLLIN, 0}, {m_wakeup.fd(), POLLIN, 0}};
         const int ready = ::poll(pfd, m_wakeup.fd() >= 0 ? 2 : 1, m_timing.receiveWaitMs);
         if (ready > 0 && (pfd[1].revents & POLLIN))
