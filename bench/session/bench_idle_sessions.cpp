@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -31,6 +32,7 @@ struct Sample
     qint64 switches = 0;
     qint64 cpuTicks = 0;
     int threads = 0;
+    QMap<QString, qint64> byThreadName; // switches per thread name
 };
 
 qint64 statusValue(const QByteArray &status, const QByteArray &key)
@@ -52,7 +54,11 @@ Sample sample(qint64 pid)
         if (!status.open(QIODevice::ReadOnly))
             continue;
         const QByteArray text = status.readAll();
-        s.switches += statusValue(text, "voluntary_ctxt_switches:") + statusValue(text, "nonvoluntary_ctxt_switches:");
+        const qint64 n = statusValue(text, "voluntary_ctxt_switches:") + statusValue(text, "nonvoluntary_ctxt_switches:");
+        s.switches += n;
+        QFile comm(base + "/task/" + task + "/comm");
+        if (comm.open(QIODevice::ReadOnly))
+            s.byThreadName[QString::fromUtf8(comm.readAll().trimmed())] += n;
     }
     // utime and stime: fields 14 and 15, counted after the command name's closing parenthesis.
     QFile stat(base + "/stat");
@@ -167,6 +173,9 @@ int main(int argc, char **argv)
         const double rate = double(c.after.switches - c.before.switches) / elapsed;
         const double cpu = 100.0 * double(c.after.cpuTicks - c.before.cpuTicks) / ticks / elapsed;
         std::printf("%-34s %14.1f %12.2f %8d\n", c.name, rate, cpu, c.after.threads);
+        for (auto it = c.after.byThreadName.cbegin(); it != c.after.byThreadName.cend(); ++it)
+            std::printf("    %-30s %14.1f\n", qPrintable(it.key()),
+                        double(it.value() - c.before.byThreadName.value(it.key())) / elapsed);
     }
     std::printf("interval %.1f s\n", elapsed);
     for (Child &c : children) {
