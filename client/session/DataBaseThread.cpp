@@ -12,6 +12,9 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 // A connection of its own, so the store never takes over another part's default one.
@@ -63,6 +66,7 @@ void DataBaseThread::startStore()
 void DataBaseThread::stopStore()
 {
     m_accepting.store(false);
+    wakeWorker();
     // Joined even when it ended by itself (failed open): a worker still finishing is not
     // "running" any more, yet touches its thread object.
     wait();
@@ -88,6 +92,16 @@ void DataBaseThread::append(const QVariant &time, const QString &ip, int flagTyp
     if (!m_accepting.load())
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pending[0].size() >= m_pendingCapacity) {
+        ++m_dropped;
+        if (!m_dropLogged) {
+            m_dropLogged = true;
+            qWarning().noquote() << "DataFlow:" << m_pending[0].size()
+                                 << "samples wait for the database; further samples are dropped (dropped so far:"
+                                 << m_dropped << ")";
+        }
+        return;
+    }
     m_pending[0] << QUuid::createUuid().toString();
     m_pending[1] << time;
     m_pending[2] << QString(ip.constData(), ip.size()); // unshared: freed on the worker thread
@@ -102,7 +116,9 @@ void DataBaseThread::append(const QVariant &time, const QString &ip, int flagTyp
         m_batch[c] = m_pending[c];
         m_pending[c].clear();
     }
+    m_dropLogged = false;
     m_batchReady.store(true);
+    m_wake.notify_one();
 }
 
 int DataBaseThread::pendingCount() const
@@ -111,12 +127,51 @@ int DataBaseThread::pendingCount() const
     return m_pending[0].size();
 }
 
-bool DataBaseThread::requestSelect() { return m_selectRequested.exchange(true); }
+void DataBaseThread::setPendingCapacity(int samples)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pendingCapacity = std::max(samples, kBatchThreshold + 1);
+}
+
+quint64 DataBaseThread::droppedCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_dropped;
+}
+
+void DataBaseThread::wakeWorker()
+{
+    // Under the mutex, so the wake cannot fall between the worker's test and its wait.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_wake.notify_one();
+}
+
+bool DataBaseThread::requestSelect() { return requestSelectPage(0); }
+
+bool DataBaseThread::requestSelectPage(int offset)
+{
+    m_selectOffset.store(std::max(offset, 0));
+    const bool waiting = m_selectRequested.exchange(true);
+    wakeWorker();
+    return waiting;
+}
 
 QList<DataFlowRow> DataBaseThread::selectedRows() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_rows;
+}
+
+int DataBaseThread::selectedOffset() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_rowsOffset;
+}
+
+int DataBaseThread::selectedTotal() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_rowsTotal;
 }
 
 void DataBaseThread::run()
@@ -150,8 +205,12 @@ void DataBaseThread::run()
                 if (m_batchReady.load())
                     insertBatch(connection);
                 if (m_selectRequested.exchange(false))
-                    selectAll(connection);
-                QThread::msleep(1);
+                    selectPage(connection, m_selectOffset.load());
+                std::unique_lock<std::mutex> lock(m_mutex);
+                // The slice only guards against a wake that never comes; work wakes it.
+                m_wake.wait_for(lock, std::chrono::seconds(1), [this] {
+                    return !m_accepting.load() || m_batchReady.load() || m_selectRequested.load();
+                });
             }
             db.close();
         }
@@ -189,10 +248,17 @@ void DataBaseThread::insertBatch(const QString &connection)
     m_batchReady.store(false);
 }
 
-void DataBaseThread::selectAll(const QString &connection)
+void DataBaseThread::selectPage(const QString &connection, int offset)
 {
-    QSqlQuery select(QSqlDatabase::database(connection, false));
-    select.prepare(QStringLiteral("select * from DataFlow"));
+    QSqlDatabase db = QSqlDatabase::database(connection, false);
+    QSqlQuery count(db);
+    int total = 0;
+    if (count.exec(QStringLiteral("select count(*) from DataFlow")) && count.next())
+        total = count.value(0).toInt();
+    QSqlQuery select(db);
+    select.prepare(QStringLiteral("select * from DataFlow order by rowid limit ? offset ?"));
+    select.addBindValue(kPageRows);
+    select.addBindValue(offset);
     if (!select.exec()) {
         qWarning().noquote() << "DataFlow: select failed:" << select.lastError().text();
         return;
@@ -212,6 +278,8 @@ void DataBaseThread::selectAll(const QString &connection)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_rows = rows;
+        m_rowsOffset = offset;
+        m_rowsTotal = std::max(total, offset + int(rows.size()));
     }
     emit signalSelectSuccess();
 }

@@ -7,6 +7,7 @@
 #include "SessionWindow.h"
 #include "StreamStats.h"
 #include "UpgradeTcpThread.h"
+#include "WorkerSettings.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -52,7 +53,7 @@ PyranoThread::~PyranoThread()
     if (m_faceCamera)
         m_faceCamera->CloseDevice();
     stopSession();
-    joinMtsWriters();
+    m_writer.finish();
     for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
         link->stopLink();
     m_commandChannel.stopThread();
@@ -139,6 +140,8 @@ void PyranoThread::startSession()
     m_pendingRequests.clear();
     m_cruise.stop();
     m_runDone.store(false);
+    m_wakeup.clear();
+    WorkerSettings::publish(); // what the session's threads act on from now
     start();
 }
 
@@ -148,6 +151,7 @@ void PyranoThread::stopSession()
         m_faceCamera->CloseDevice();
     // The flag goes first, so the session thread cannot start the channel again behind us.
     const bool wasRunning = m_running.exchange(false) || isRunning();
+    m_wakeup.wake();
     for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
         if (link->isRunning())
             link->stopLink();
@@ -159,7 +163,7 @@ void PyranoThread::stopSession()
     // in flight when the caller goes on.
     wait();
     (void)m_runDone.load(std::memory_order_acquire);
-    joinMtsWriters();
+    m_writer.finish();
     if (!wasRunning)
         return;
     QString ip;
@@ -195,10 +199,18 @@ void PyranoThread::resetSessionState()
     m_rawSavePending = false;
 }
 
+// Waits steps x stepMs in one piece; a stop ends the wait at once, other wakes do not.
 bool PyranoThread::sleepWhileRunning(int steps, int stepMs)
 {
-    for (int i = 0; i < steps && m_running.load(); ++i)
-        QThread::msleep(unsigned(stepMs));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    const qint64 total = qint64(steps) * stepMs;
+    while (m_running.load()) {
+        const qint64 left = total - elapsed.elapsed();
+        if (left <= 0)
+            break;
+        m_wakeup.wait(int(left));
+    }
     return m_running.load();
 }
 
@@ -247,6 +259,7 @@ void PyranoThread::slot_Passfirewall(int port)
 {
     m_firewallPassPort.store(port);
     m_firewallPassPending.store(true);
+    m_wakeup.wake();
 }
 
 // Opens the camera's SD card over FTP; only a well-formed IPv4 address goes into the URL.
@@ -273,6 +286,7 @@ void PyranoThread::SaveMtsFile(const QString &folder)
         m_mtsSavePath = folder;
     }
     m_mtsSavePending.store(true);
+    m_wakeup.wake();
 }
 
 int PyranoThread::GetMtsCount() const { return m_packetRing.count(); }

@@ -23,6 +23,8 @@
 #include "SeqVideoThread.h"
 #include "SessionRequests.h"
 #include "SessionTiming.h"
+#include "SessionWakeup.h"
+#include "SessionWriter.h"
 #include "HalvoCamera.h"
 #include "TcpSessionTiming.h"
 #include "DspRecords.h"
@@ -191,6 +193,8 @@ public:
         int receiveBuffer = 0;         // effective SO_RCVBUF
     };
     UdpStats udpStats() const;
+    // The session's file writer (its drop and completion counts, for the tests).
+    const SessionWriter &writer() const { return m_writer; }
     // UDP passes begun (counted once the pass has reset the session state).
     int runningPasses() const { return m_passes.load(); }
 
@@ -586,10 +590,11 @@ private:
     std::mutex m_mtsMutex; // several dispatching threads push MTS chunks
     MtPacketRing m_packetRing;
     std::atomic<int> m_alarmCaptureHold{0};
-    // Writers of saved MTS chunks, one per save request; joined when the session stops.
-    std::mutex m_writersMutex;
-    std::vector<std::thread> m_mtsWriters;
-    void joinMtsWriters();
+    // Radiometric pictures and MTS chunks are written here, in order; finished when the
+    // session stops.
+    SessionWriter m_writer{QStringLiteral("Reruvere-VID: session")};
+    // The session loops wait on this with their sockets: a stop or a request ends the wait.
+    SessionWakeup m_wakeup;
 
     // Shared with the GUI thread, under m_mutex.
     mutable std::mutex m_mutex;

@@ -12,6 +12,7 @@
 #include "SessionDecoder.h"
 #include "SettingsHelpers.h"
 #include "WarningCruisePopup.h"
+#include "WorkerSettings.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -216,9 +217,10 @@ void PyranoThread::checkCameraAlarms()
 {
     bool objectAlarm = false;
     MT_IMG_INFO info;
+    const bool popUp = WorkerSettings::current()->EnablePopup;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (EnablePopup)
+        if (popUp)
             objectAlarm = FindAlarm(m_readPoints.data(), int(m_readPoints.size()), m_readLines.data(),
                                     int(m_readLines.size()), m_readRects.data(), int(m_readRects.size()));
         info = m_imgInfo;
@@ -232,9 +234,10 @@ void PyranoThread::AfterAlarm(bool raised)
 {
     if (!raised)
         return;
-    if (AutoPopUp)
+    const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
+    if (settings->AutoPopUp)
         emit signal_CruiseDialg(false);
-    if (AutoCapture && m_alarmCaptureHold.load() <= 0) {
+    if (settings->AutoCapture && m_alarmCaptureHold.load() <= 0) {
         QString ip;
         int port = 0;
         GetDeviceAddress(ip, port);
@@ -242,7 +245,7 @@ void PyranoThread::AfterAlarm(bool raised)
         m_alarmCaptureStartMs.store(m_clock->nowMs());
         m_alarmCaptureHold.store(20);
     }
-    if (AutoRecord && decoder())
+    if (settings->AutoRecord && decoder())
         emit signal_StartRecordAlarmVideo(4, 0);
 }
 
@@ -260,16 +263,17 @@ void PyranoThread::runGlobalAlarm()
             emit signal_SoundAlarmOpen(false);
         return;
     }
-    if (AutoPopUp || m_cruise.pathIndex.load() >= 0)
+    const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
+    if (settings->AutoPopUp || m_cruise.pathIndex.load() >= 0)
         emit signal_CruiseDialg(false);
-    emit signal_SoundAlarmOpen(SoundAlarm);
+    emit signal_SoundAlarmOpen(settings->SoundAlarm);
     QString ip;
     int port = 0;
     GetDeviceAddress(ip, port);
-    if (AutoCapture)
+    if (settings->AutoCapture)
         GetRawFrame(captureFileName(ip + QLatin1Char('-')));
     SessionDecoder *d = decoder();
-    if (AutoRecord && d && !d->IsAviRecording())
+    if (settings->AutoRecord && d && !d->IsAviRecording())
         emit signal_requestStartRecording(1, recordBaseName(ip + QLatin1Char('-')));
 }
 

@@ -6,13 +6,15 @@
 #include "DebugExeParams.h"
 #include "ProgramSettings.h"
 #include "SessionDecoder.h"
+#include "WorkerSettings.h"
 
 #include <QDebug>
-#include <QFuture>
 #include <QGuiApplication>
 #include <QDir>
 
 #include <cstring>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -35,7 +37,11 @@ uint16_t u16At(const char *data, int offset)
 }
 
 // Seconds between alarm captures; a value that is not positive becomes 30 in the setting.
-int alarmCaptureSeconds() { return AlarmCaptureTime > 0 ? AlarmCaptureTime : 30; }
+int alarmCaptureSeconds()
+{
+    const int32_t t = WorkerSettings::current()->AlarmCaptureTime;
+    return t > 0 ? t : 30;
+}
 
 } // namespace
 
@@ -55,11 +61,12 @@ void PyranoThread::processEventPacket(const char *data, int length)
         qDebug() << "Reruvere-VID: Event: EventResult Alarm ";
         slot_AlarmCapture();
         const uint16_t bits = u16At(data, 4);
-        if (SoundAlarmMotionDetection_Poly && (bits & 0x07C0))
+        const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
+        if (settings->SoundAlarmMotionDetection_Poly && (bits & 0x07C0))
             emit signal_SoundAlarmOpen(true);
-        if (SoundAlarmCrossBorderAlarm && (bits & 0x001F))
+        if (settings->SoundAlarmCrossBorderAlarm && (bits & 0x001F))
             emit signal_SoundAlarmOpen(true);
-        if (SoundAlarmRegionalInvasion && (bits & 0xF800))
+        if (settings->SoundAlarmRegionalInvasion && (bits & 0xF800))
             emit signal_SoundAlarmOpen(true);
     } else if (kind == kMotionArea) {
         qDebug() << "Reruvere-VID: GUI_MD_AREA_BCK " << length << kMotionAreaBytes;
@@ -95,30 +102,38 @@ void PyranoThread::slot_AlarmCapture()
     QString ip;
     int port = 0;
     GetDeviceAddress(ip, port);
-    if (captureMode != 0) {
+    // Runs on whichever thread saw the alarm: the settings come from the workers' snapshot, and
+    // a hold-off put back to 30 is written into the setting by the GUI thread.
+    const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
+    int32_t captureTime = settings->AlarmCaptureTime;
+    if (settings->captureMode != 0) {
         if (m_alarmCaptureHold.load() > 0)
             return;
         qDebug() << "Reruvere-VID: Jpg plus " << "Alarm Capture";
         GetRawFrame(GetAlarmCaptureFilePath(ip));
-        if (AlarmCaptureTime <= 0)
-            AlarmCaptureTime = 30;
+        if (captureTime <= 0) {
+            WorkerSettings::replaceAlarmCaptureTime(captureTime, 30);
+            captureTime = 30;
+        }
         m_alarmCaptureStartMs.store(m_clock->nowMs());
-        m_alarmCaptureHold.store(AlarmCaptureTime);
+        m_alarmCaptureHold.store(captureTime);
         return;
     }
-    if (!AutoCapture)
+    if (!settings->AutoCapture)
         return;
-    if (AlarmCaptureTime != 0 && m_alarmCaptureHold.load() > 0)
+    if (captureTime != 0 && m_alarmCaptureHold.load() > 0)
         return;
     qDebug() << "Reruvere-VID: Jpg " << "Alarm Capture";
     if (SessionDecoder *d = decoder())
         d->RequestSnapshot(captureFileName(ip + QLatin1Char('-')));
-    if (AlarmCaptureTime == 0)
+    if (captureTime == 0)
         return;
-    if (AlarmCaptureTime < 0)
-        AlarmCaptureTime = 30;
+    if (captureTime < 0) {
+        WorkerSettings::replaceAlarmCaptureTime(captureTime, 30);
+        captureTime = 30;
+    }
     m_alarmCaptureStartMs.store(m_clock->nowMs());
-    m_alarmCaptureHold.store(AlarmCaptureTime);
+    m_alarmCaptureHold.store(captureTime);
 }
 
 void PyranoThread::expireAlarmCaptureHold()
@@ -187,12 +202,23 @@ void PyranoThread::saveRequestedRawFrameLocked()
         return;
     }
     const QString path = m_rawSavePath;
-    QFuture<bool> written = m_image.SaveAsync(path);
-    // Announced once the file is on disk; the waiter is joined when the session stops.
-    std::lock_guard<std::mutex> lock(m_writersMutex);
-    m_mtsWriters.emplace_back([this, path, written]() mutable {
-        written.waitForFinished();
-        if (written.resultCount() > 0 && written.result())
+    // The copy is encoded and written on the writer, which announces the file once it is on
+    // disk; a copy the full queue refuses is freed at once.
+    std::shared_ptr<JpgPlusImg> copy = std::make_shared<JpgPlusImg>();
+    m_image.SetBusy(true);
+    const bool copied = m_image.CopyTo(copy.get());
+    m_image.SetBusy(false);
+    if (!copied) {
+        qWarning() << "Reruvere-VID: radiometric capture" << path << "dropped: the picture could not be copied";
+        return;
+    }
+    m_writer.post([this, path, copy]() mutable {
+        std::shared_future<bool> written;
+        bool ok = copy->Save(path, true, &written);
+        copy.reset();
+        if (ok)
+            ok = written.get();
+        if (ok)
             emit signalAdd2History(path);
         else
             qWarning() << "Reruvere-VID: radiometric capture" << path << "could not be written";

@@ -13,6 +13,7 @@
 #include "DataBaseThread.h"
 #include "LittleEndian.h"
 #include "PacketProto.h"
+#include "WorkerSettings.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -187,7 +188,7 @@ void PyranoThread::runTcpSession()
         qDebug() << "Start Special Debug";
         emit logMsg(QStringLiteral("SpecialDebug") + QString::number(m_localUdpPort.load()));
         while (m_running.load())
-            QThread::msleep(unsigned(m_tcpTiming.specialDebugStepMs));
+            m_wakeup.wait(1000);
         m_tcpConnected.store(false);
         qDebug() << ip << " Mt Task out ";
         return;
@@ -218,8 +219,7 @@ void PyranoThread::runTcpSession()
         m_tcpConnected.store(tcp->waitForConnected(m_tcpTiming.connectWaitMs));
         if (!m_tcpConnected.load()) {
             tcp->abort();
-            for (int i = 0; i < m_tcpTiming.retrySteps && m_running.load(); ++i)
-                QThread::msleep(unsigned(m_tcpTiming.retryStepMs));
+            sleepWhileRunning(m_tcpTiming.retrySteps, m_tcpTiming.retryStepMs);
             continue;
         }
         // Without the port the session still sends its requests; it only hears nothing.
@@ -233,8 +233,7 @@ void PyranoThread::runTcpSession()
             clearTcpSessionFlags();
             closeSockets(tcp.get(), udp.get());
             // Not at once again: the camera would see a connection every few milliseconds.
-            for (int i = 0; i < m_tcpTiming.retrySteps && m_running.load(); ++i)
-                QThread::msleep(unsigned(m_tcpTiming.retryStepMs));
+            sleepWhileRunning(m_tcpTiming.retrySteps, m_tcpTiming.retryStepMs);
             continue;
         }
         m_commandQueue.clear();
@@ -299,7 +298,12 @@ bool PyranoThread::tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter
         tcp->flush();
     }
 
-    if (!udp->waitForReadyRead(1))
+    // A bounded slice on the stream and the wake-up: a stop ends it at once.
+    pollfd ready[2] = {{int(udp->socketDescriptor()), POLLIN, 0}, {m_wakeup.fd(), POLLIN, 0}};
+    const int n = ::poll(ready, m_wakeup.fd() >= 0 ? 2 : 1, m_tcpTiming.receiveSliceMs);
+    if (n > 0 && (ready[1].revents & POLLIN))
+        m_wakeup.clear();
+    if (!(n > 0 && (ready[0].revents & POLLIN)) || !udp->waitForReadyRead(0))
         return true;
     if (!m_tempStreamEnabled.load()) {
         udp->readDatagram(discardBuffer(), kDiscardBytes);
@@ -341,7 +345,8 @@ void PyranoThread::sendTcpAlarmRequest(qj_MOSession *s, int type)
 // boxes) asks for an alarm picture and the warning dialog, as the settings say.
 void PyranoThread::scanTcpObjectAlarms()
 {
-    if (!EnableImageCapture && !EnablePopup)
+    const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
+    if (!settings->EnableImageCapture && !settings->EnablePopup)
         return;
     MtObjectCount count;
     {
@@ -359,13 +364,13 @@ void PyranoThread::scanTcpObjectAlarms()
             MtAlarmInfo result{};
             if (kind.first(s, i, &result) != MO_OK || !(result.AlarmlFlag & 1u))
                 continue;
-            if (EnableImageCapture) {
+            if (settings->EnableImageCapture) {
                 QString ip;
                 int port = 0;
                 GetDeviceAddress(ip, port);
                 GetRawFrame(GetAlarmCaptureFilePath(ip + QLatin1Char('-') + UiTextTable::text(253 /* "Image" */)));
             }
-            if (EnablePopup)
+            if (settings->EnablePopup)
                 emit signal_CruiseDialg(false);
             return;
         }
@@ -632,8 +637,7 @@ void PyranoThread::processTcpReply()
             chunks.append({i, QByteArray(reinterpret_cast<const char *>(data), int(length))});
         }
         if (!chunks.isEmpty()) {
-            std::lock_guard<std::mutex> lock(m_writersMutex);
-            m_mtsWriters.emplace_back([ip, folder, chunks] {
+            m_writer.post([ip, folder, chunks] {
                 for (const auto &c : chunks)
                     writeMtcChunk(ip, folder, c.first, c.second);
             });

@@ -93,8 +93,13 @@ void PyranoThread::runUdpSession()
         }
         expireAlarmCaptureHold();
 
-        pollfd pfd{fd, POLLIN, 0};
-        const bool readable = ::poll(&pfd, 1, m_timing.receiveWaitMs) > 0 && (pfd.revents & POLLIN);
+        // A bounded slice, so the hold-offs above expire at most a slice late; a stop or a
+        // request ends it at once.
+        pollfd pfd[2] = {{fd, POLLIN, 0}, {m_wakeup.fd(), POLLIN, 0}};
+        const int ready = ::poll(pfd, m_wakeup.fd() >= 0 ? 2 : 1, m_timing.receiveWaitMs);
+        if (ready > 0 && (pfd[1].revents & POLLIN))
+            m_wakeup.clear();
+        const bool readable = ready > 0 && (pfd[0].revents & POLLIN);
         if (readable) {
             sockaddr_in from{};
             socklen_t fromLen = sizeof from;
@@ -136,7 +141,7 @@ void PyranoThread::runUdpSession()
     assembler.destroy();
 }
 
-// Hands copies of every waiting MTS chunk to a writer thread, then empties the queue; the
+// Hands copies of every waiting MTS chunk to the session's writer, then empties the queue; the
 // session loop never waits for the disk.
 void PyranoThread::drainMtsSave()
 {
@@ -161,24 +166,12 @@ void PyranoThread::drainMtsSave()
     }
     m_mtsSavePending.store(false);
     if (!chunks.isEmpty()) {
-        std::lock_guard<std::mutex> lock(m_writersMutex);
-        m_mtsWriters.emplace_back([ip, folder, chunks] {
+        m_writer.post([ip, folder, chunks] {
             for (const auto &c : chunks)
                 writeMtcChunk(ip, folder, c.first, c.second);
         });
     }
     qDebug() << "Save Rec Files " << n;
-}
-
-void PyranoThread::joinMtsWriters()
-{
-    std::vector<std::thread> writers;
-    {
-        std::lock_guard<std::mutex> lock(m_writersMutex);
-        writers.swap(m_mtsWriters);
-    }
-    for (std::thread &t : writers)
-        t.join();
 }
 
 void PyranoThread::buildMeasureObjects(uint32_t type, const char *data, int length)

@@ -8,5 +8,5 @@ struct SessionTiming
     int reconnectStepMs = 30;     // reconnect gap after a session loop returns ...
     int reconnectSteps = 100;     // ... (3 s)
     int firstPublishMs = 1500;    // first publication of the object table after the first packet
-    int receiveWaitMs = 1;        // readiness wait of the UDP pass
+    int receiveWaitMs = 200;      // readiness wait of the UDP pass; a stop or request ends it early
 };

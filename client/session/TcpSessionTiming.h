@@ -7,5 +7,5 @@ struct TcpSessionTiming
     int retryStepMs = 20;      // pause after a failed attempt: steps of this length ...
     int retrySteps = 100;      // ... at most this many (2 s)
     int requestPauseMs = 30;   // after the device-information and the save request
-    int specialDebugStepMs = 1;
+    int receiveSliceMs = 20;   // readiness wait of one measurement pass; a stop ends it early
 };

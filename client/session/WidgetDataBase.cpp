@@ -1,11 +1,13 @@
 #include "WidgetDataBase.h"
 
+#include "DataBaseThread.h"
 #include "UiTextTable.h"
 #include "WDB_Control.h"
 #include "ui_WidgetDataBase.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QScrollBar>
 
 WidgetDataBase::WidgetDataBase(QWidget *parent)
     : QWidget(parent)
@@ -25,6 +27,21 @@ WidgetDataBase::WidgetDataBase(QWidget *parent)
     m_control = new WDB_Control(this);
     applyStyleSheets();
     applyTexts();
+    connect(ui->_tableWidgetExcel->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &WidgetDataBase::slot_tableScrolled);
+    setStore(&dataFlowStore());
+}
+
+void WidgetDataBase::setStore(DataBaseThread *store)
+{
+    if (m_store)
+        disconnect(m_store, nullptr, this, nullptr);
+    m_store = store;
+    m_pageAsked = false;
+    // The store signals from its worker thread.
+    if (m_store)
+        connect(m_store, &DataBaseThread::signalSelectSuccess, this, &WidgetDataBase::slot_showSelect,
+                Qt::QueuedConnection);
 }
 
 WidgetDataBase::~WidgetDataBase() { delete ui; }
@@ -65,6 +82,45 @@ void WidgetDataBase::on__checkBoxDataFLow_clicked()
     emit m_control->signal_AutoSaveDataFlow(ui->_checkBoxDataFLow->isChecked());
 }
 
-void WidgetDataBase::on__btnSelectAll_clicked() {}
+void WidgetDataBase::on__btnSelectAll_clicked()
+{
+    if (!m_store)
+        return;
+    ui->_tableWidgetExcel->setRowCount(0);
+    m_total = 0;
+    m_pageAsked = true;
+    m_store->requestSelect();
+}
 
-void WidgetDataBase::slot_showSelect() {}
+// Appends the page the store read when it continues the table; a first page starts it over.
+void WidgetDataBase::slot_showSelect()
+{
+    if (!m_store)
+        return;
+    QTableWidget *t = ui->_tableWidgetExcel;
+    const int offset = m_store->selectedOffset();
+    const QList<DataFlowRow> rows = m_store->selectedRows();
+    m_pageAsked = false;
+    if (offset == 0)
+        t->setRowCount(0);
+    else if (offset != t->rowCount())
+        return; // an answer to an older request
+    m_total = m_store->selectedTotal();
+    int r = t->rowCount();
+    t->setRowCount(r + int(rows.size()));
+    for (const DataFlowRow &row : rows) {
+        const QString cells[] = {row.time, row.ip, row.label, row.max, row.min, row.avg};
+        for (int c = 0; c < 6; ++c)
+            t->setItem(r, c, new QTableWidgetItem(cells[c]));
+        ++r;
+    }
+}
+
+void WidgetDataBase::slot_tableScrolled(int value)
+{
+    QTableWidget *t = ui->_tableWidgetExcel;
+    if (!m_store || m_pageAsked || t->rowCount() >= m_total || value < t->verticalScrollBar()->maximum())
+        return;
+    m_pageAsked = true;
+    m_store->requestSelectPage(t->rowCount());
+}

@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "AtomicFileWrite.h"
+#include "WorkerSettings.h"
 #include "UserTextFile.h"
 
 #include <QDebug>
@@ -155,6 +156,7 @@ void DebugExeParams::load()
 
 void DebugExeParams::save()
 {
+    WorkerSettings::publish();
     const QString path = filePath();
     if (!QFileInfo(path).isFile())
         return;
@@ -245,4 +247,5 @@ void DebugExeParams::reset()
     wop_log = false;
     wop_SplitterType = 1;
     PlayedDeviceHistory.clear();
+    WorkerSettings::publish();
 }

@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "AtomicFileWrite.h"
+#include "WorkerSettings.h"
 #include "ProgramSettings.h"
 #include "SettingsHelpers.h"
 #include "TempUnits.h"
@@ -625,6 +626,7 @@ QByteArray guiSettingsFileBytes()
 
 void saveGuiSettings()
 {
+    WorkerSettings::publish();
     const QByteArray json = guiSettingsFileBytes();
 
     const QString path = guiSettingsFilePath();

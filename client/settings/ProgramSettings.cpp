@@ -1,6 +1,7 @@
 #include "ProgramSettings.h"
 
 #include "AppPaths.h"
+#include "WorkerSettings.h"
 
 #include <mutex>
 
@@ -117,6 +118,7 @@ void resetProgramSettings()
         initPlayerSettings(record);
     TempUnit = 0;
     DistanceUnit = 0;
+    WorkerSettings::publish();
 }
 
 std::shared_mutex &textSettingsLock()

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <atomic>
@@ -173,6 +174,80 @@ TEST(DataFlowStore, FourProducers)
     }));
     store.stopStore();
     EXPECT_EQ(sqlite(db, "select count(distinct uuid) from DataFlow").toInt() + store.pendingCount(), 1000);
+}
+
+// While a batch is in flight (here: held up by another connection's exclusive lock) the waiting
+// samples stop at the cap; the rest are dropped, counted and logged once.
+TEST(DataFlowStore, PendingSamplesAreCappedWhileABatchIsInFlight)
+{
+    TempAppDir app;
+    const QString db = app.file("kxoiData.db");
+    DataBaseThread store;
+    store.setPendingCapacity(40);
+    store.startStore();
+    ASSERT_TRUE(waitFor([&] { return sqlite(db, "select count(*) from sqlite_master where name = 'DataFlow'") == "1"; }));
+    QProcess locker;
+    locker.start("sqlite3", {db});
+    ASSERT_TRUE(locker.waitForStarted());
+    locker.write("begin exclusive;\nselect 'locked';\n");
+    ASSERT_TRUE(waitFor([&] {
+        locker.waitForReadyRead(10);
+        return locker.readAllStandardOutput().contains("locked");
+    }));
+    LogCapture log;
+    enqueueMany(store, 31); // handed over; its insert waits for the lock
+    enqueueMany(store, 100, 31);
+    EXPECT_EQ(store.pendingCount(), 40);
+    EXPECT_EQ(store.droppedCount(), 60u);
+    EXPECT_EQ(log.count("further samples are dropped"), 1) << log.joined().toStdString();
+    locker.write("commit;\n.quit\n");
+    locker.closeWriteChannel();
+    ASSERT_TRUE(locker.waitForFinished(60000));
+    store.stopStore();
+}
+
+// The look-up reads the table a page at a time: the first page, then the next ones as the
+// table is scrolled to its end, never more than the table holds.
+TEST(WidgetDataBase, LookUpReadsPageByPage)
+{
+    TempAppDir app;
+    const QString db = app.file("kxoiData.db");
+    const int total = 2 * DataBaseThread::kPageRows + 200;
+    const QString fill = QStringLiteral(
+        "create table DataFlow ( uuid varchar(38) primary key,time UNSIGNED BIG INT ,ip varchar(15),flagType int "
+        ",flagIndex int ,max float,min float,avg float);"
+        "with recursive n(i) as (select 0 union all select i + 1 from n where i < %1) "
+        "insert into DataFlow select printf('{%08d-0000-0000-0000-000000000000}', i), 1700000000000 + i * 1000, "
+        "'192.0.2.7', i % 3, i, 40.0, 20.0, 30.0 from n;")
+                             .arg(total - 1);
+    ASSERT_EQ(sqlite(db, fill), "");
+    ASSERT_EQ(sqlite(db, "select count(*) from DataFlow"), QString::number(total));
+    DataBaseThread store;
+    store.startStore();
+    WidgetDataBase page;
+    page.setStore(&store);
+    page.resize(1011, 577);
+    page.show();
+    auto *table = page.findChild<QTableWidget *>("_tableWidgetExcel");
+    ASSERT_TRUE(table);
+    page.findChild<QPushButton *>("_btnSelectAll")->click();
+    ASSERT_TRUE(waitFor([&] { return table->rowCount() == DataBaseThread::kPageRows; }));
+    EXPECT_EQ(page.knownTotal(), total);
+    EXPECT_EQ(table->item(0, 2)->text(), "Sp1");
+    EXPECT_EQ(table->item(1, 1)->text(), "192.0.2.7");
+    for (int expected : {2 * DataBaseThread::kPageRows, total}) {
+        QCoreApplication::processEvents();
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        ASSERT_TRUE(waitFor([&] { return table->rowCount() == expected; })) << table->rowCount();
+    }
+    EXPECT_EQ(table->item(total - 1, 2)->text(), QStringLiteral("Bx%1").arg(total)); // (total - 1) % 3 == 2
+    // A new look-up starts over at the first page.
+    page.findChild<QPushButton *>("_btnSelectAll")->click();
+    ASSERT_TRUE(waitFor([&] { return table->rowCount() == DataBaseThread::kPageRows; }));
+    const QString shot = qEnvironmentVariable("MORAVEL_SCREENSHOT_DIR");
+    if (!shot.isEmpty())
+        page.grab().save(shot + "/WidgetDataBase-rows.png");
+    store.stopStore();
 }
 
 TEST(WidgetDataBase, PageShowsItsHeadersAndSwitch)

@@ -8,11 +8,13 @@
 #include "DebugExeParams.h"
 #include "FakeSessionDecoder.h"
 #include "LogCapture.h"
+#include "ProcessFootprint.h"
 #include "ProgramSettings.h"
 #include "PyranoThread.h"
 #include "RealInfoPacket.h"
 #include "SessionTestSupport.h"
 #include "TempAppDir.h"
+#include "WorkerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,9 @@
 #include <QtEndian>
 
 #include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -212,6 +217,38 @@ TEST(SessionEvents, SnapshotHoldOff)
     }
 }
 
+// An alarm seen on a worker thread acts on the settings the GUI thread published and leaves
+// the setting itself to the GUI thread, which keeps a value it changed meanwhile.
+TEST(SessionEvents, WorkerAlarmCaptureLeavesTheSettingToTheGuiThread)
+{
+    struct Row
+    {
+        const char *name;
+        int guiValueMeanwhile; // 0: unchanged
+        int settingAfter;
+    };
+    const Row rows[] = {{"put back to 30 by the GUI thread", 0, 30}, {"a newer GUI value stays", 12, 12}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        Session s;
+        captureMode = 0;
+        AutoCapture = true;
+        AlarmCaptureTime = -5;
+        WorkerSettings::publish();
+        AutoCapture = false; // not published: the worker still captures
+        std::thread worker([&] { s.session.processEventPacket(eventResult(0x0020).constData(), 6); });
+        worker.join();
+        EXPECT_EQ(s.decoder.count("snapshot "), 1);
+        EXPECT_EQ(s.session.alarmCaptureHold(), 30);
+        EXPECT_EQ(AlarmCaptureTime, -5); // the worker never writes it
+        if (r.guiValueMeanwhile)
+            AlarmCaptureTime = r.guiValueMeanwhile;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(AlarmCaptureTime, r.settingAfter);
+        EXPECT_EQ(WorkerSettings::current()->AlarmCaptureTime, r.settingAfter);
+    }
+}
+
 TEST(SessionEvents, RadiometricCaptureIsWrittenThenAnnounced)
 {
     Session s(0);
@@ -251,6 +288,89 @@ TEST(SessionEvents, RadiometricCaptureIsWrittenThenAnnounced)
     djpeg.start("djpeg", {"-outfile", dir.filePath("out.ppm"), announced[0]});
     ASSERT_TRUE(djpeg.waitForFinished(60000));
     EXPECT_EQ(djpeg.exitCode(), 0) << djpeg.readAllStandardError().toStdString();
+}
+
+// A picture a second for an hour must not pile up threads or mappings until the session stops:
+// 400 saves, each written and announced, leave the process with what it had after the first.
+TEST(SessionEvents, ManySavesHoldConstantThreadsAndMappings)
+{
+    Session s(1);
+    s.session.SetDecoder(nullptr);
+    AlarmCaptureTime = 30;
+    RealInfoPacket info;
+    info.info.AlarmType.enAlarmType = 4;
+    const QByteArray infoBytes = info.build();
+    s.session.checkRealInfo(infoBytes.constData(), infoBytes.size());
+    QTemporaryDir dir;
+    const QByteArray block = SessionTest::writeCalibrationBlock(dir.filePath("cal.bin"));
+    ASSERT_FALSE(block.isEmpty());
+    s.session.buildMeasureObjects(2, block.constData(), block.size());
+    QByteArray raw(640 * 480 * 2, '\0');
+    for (int i = 0; i < raw.size() / 2; ++i)
+        qToLittleEndian<qint16>(qint16(3000 + (i % 640)), raw.data() + 2 * i);
+    std::atomic<int> announced{0};
+    QObject::connect(&s.session, &PyranoThread::signalAdd2History, &s.session, [&](QString) { ++announced; },
+                     Qt::DirectConnection);
+    // Never more waiting than the writer holds: each save here is meant to be written.
+    const int burst = std::min(8, s.session.writer().capacity());
+    auto save = [&](int first, int count) {
+        for (int i = first; i < first + count; ++i) {
+            s.session.GetRawFrame(dir.filePath(QStringLiteral("p%1.jpg").arg(i)));
+            s.session.buildMeasureObjects(1, raw.constData(), raw.size());
+            ASSERT_FALSE(s.session.IsRawSavePending());
+            if ((i + 1) % burst == 0) {
+                ASSERT_TRUE(waitFor([&] { return announced.load() == i + 1; }, 120000)) << announced.load();
+            }
+        }
+        ASSERT_TRUE(waitFor([&] { return announced.load() == first + count; }, 120000));
+    };
+    save(0, 16); // warms up the writer, the encoder and the allocator
+    const ProcessFootprint before = ProcessFootprint::read();
+    save(16, 384);
+    const ProcessFootprint after = ProcessFootprint::read();
+    s.session.stopSession();
+    EXPECT_EQ(announced.load(), 400);
+    EXPECT_EQ(s.session.writer().dropped(), 0u);
+    EXPECT_TRUE(QFile::exists(dir.filePath("p399.jpg")));
+    // One thread per save would add hundreds of threads and mappings and gigabytes of stacks.
+    EXPECT_LE(after.threads, before.threads + 2) << before.threads << " -> " << after.threads;
+    EXPECT_LE(after.mappings, before.mappings + 40) << before.mappings << " -> " << after.mappings;
+    EXPECT_LE(after.virtualKb, before.virtualKb + 256 * 1024) << before.virtualKb << " -> " << after.virtualKb;
+}
+
+// The writer's queue is bounded: what does not fit is dropped and counted, the rest is written
+// in order, and finishing writes what waits.
+TEST(SessionWriter, BoundedQueueDropsAndCounts)
+{
+    SessionWriter writer(QStringLiteral("test"), 3);
+    std::mutex gate;
+    std::unique_lock<std::mutex> hold(gate);
+    std::vector<int> order;
+    std::mutex orderMutex;
+    auto job = [&](int n) {
+        return [&, n] {
+            std::lock_guard<std::mutex> wait(gate); // the first job blocks until released
+            std::lock_guard<std::mutex> lock(orderMutex);
+            order.push_back(n);
+        };
+    };
+    LogCapture log;
+    ASSERT_TRUE(writer.post(job(0)));
+    ASSERT_TRUE(waitFor([&] { return writer.pending() == 0; })); // taken, blocked on the gate
+    int accepted = 1;
+    for (int n = 1; n <= 5; ++n)
+        accepted += writer.post(job(n)) ? 1 : 0;
+    EXPECT_EQ(accepted, 4);
+    EXPECT_EQ(writer.dropped(), 2u);
+    EXPECT_TRUE(log.contains("queue full")) << log.joined().toStdString();
+    hold.unlock();
+    writer.finish();
+    EXPECT_EQ(writer.completed(), 4u);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    // A finished writer starts again with the next job.
+    ASSERT_TRUE(writer.post(job(9)));
+    writer.finish();
+    EXPECT_EQ(order.back(), 9);
 }
 
 TEST(SessionEvents, PendingRawSaveExpiresInsteadOfSavingLate)

@@ -19,6 +19,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QNetworkDatagram>
 #include <QFile>
 #include <QProcess>
 #include <QThreadPool>
@@ -366,6 +367,37 @@ TEST(SessionLifecycle, StopEndsTheStartUpDelayEarly)
     EXPECT_EQ(log.count("PyranoThread::run() Enter"), 1);
     EXPECT_EQ(session.runningPasses(), 0);
     EXPECT_FALSE(session.GetHaiSiTcpThead()->isRunning());
+}
+
+// The pass waits on its socket in long slices: data, a request and a stop each end the wait,
+// so nothing waits for the slice (an hour here) to run out.
+TEST(SessionLifecycle, LongReceiveSliceStillReactsToDataRequestsAndStop)
+{
+    FakeSessionDecoder decoder;
+    PyranoThread session;
+    SessionTiming t = shortTiming();
+    t.receiveWaitMs = 3600 * 1000;
+    session.SetTiming(t);
+    session.SetDecoder(&decoder);
+    session.SetDeviceAddress("127.0.0.1", 1);
+    const int port = freeUdpPort();
+    session.SetLocalUdpPort(port);
+    QUdpSocket camera;
+    ASSERT_TRUE(camera.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    LogCapture log;
+    session.startSession();
+    ASSERT_TRUE(waitFor([&] { return session.runningPasses() == 1; }));
+    ASSERT_TRUE(waitFor([&] {
+        camera.writeDatagram(QByteArray(64, 'x'), QHostAddress::LocalHost, quint16(port));
+        return session.udpStats().datagrams >= 3;
+    }));
+    session.SaveMtsFile(QDir::tempPath()); // nothing queued: the pass only reports it
+    ASSERT_TRUE(waitFor([&] { return log.contains("Save Rec Files  0"); }));
+    session.slot_Passfirewall(camera.localPort());
+    ASSERT_TRUE(waitFor([&] { return camera.hasPendingDatagrams(); }));
+    EXPECT_EQ(camera.receiveDatagram().data(), QByteArray("qsqus jkx"));
+    session.stopSession();
+    EXPECT_FALSE(session.isRunning());
 }
 
 TEST(SessionLifecycle, SdCardOpensOnlyAValidIpv4Address)
