@@ -12,6 +12,7 @@
 #include "CommandCodes.h"
 #include "DataBaseThread.h"
 #include "LittleEndian.h"
+#include "NetworkHelpers.h"
 #include "PacketProto.h"
 
 #include <QDateTime>
@@ -219,7 +220,8 @@ void PyranoThread::runTcpSession()
         m_tcpConnected.store(false);
         GetDeviceAddress(ip, commandPort);
         tcp->connectToHost(ip, quint16(commandPort), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-        m_tcpConnected.store(tcp->waitForConnected(m_tcpTiming.connectWaitMs));
+        m_tcpConnected.store(waitForConnectedWhile(*tcp, m_tcpTiming.connectWaitMs, [this] { return m_running.load(); },
+                                                   m_tcpTiming.connectSliceMs));
         if (!m_tcpConnected.load()) {
             tcp->abort();
             for (int i = 0; i < m_tcpTiming.retrySteps && m_running.load(); ++i)

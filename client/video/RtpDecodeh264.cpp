@@ -56,13 +56,21 @@ bool writeSnapshot(const QString &path, const cv::Mat &bgr)
 
 } // namespace
 
-RtpDecodeh264::RtpDecodeh264() : QObject(nullptr), codecId(AV_CODEC_ID_H264) {}
+RtpDecodeh264::RtpDecodeh264() : QObject(nullptr), codecId(AV_CODEC_ID_H264)
+{
+    snapshotPool.setMaxThreadCount(2);
+}
 
 RtpDecodeh264::~RtpDecodeh264()
 {
-    // Snapshot jobs still running on the pool emit through this object.
-    while (pendingSnapshots->load() > 0)
-        QThread::msleep(1);
+    // Snapshot jobs emit through this object, so none may outlive it. Those not written
+    // within the bound and not yet begun are dropped; one already writing is a single local
+    // file and is let finish.
+    if (!snapshotPool.waitForDone(kSnapshotDrainMs)) {
+        qWarning().noquote() << "Reruvere-VID: snapshots not yet written are dropped as the window closes";
+        snapshotPool.clear();
+        snapshotPool.waitForDone();
+    }
     CloseDecoder();
 }
 
@@ -443,14 +451,11 @@ void RtpDecodeh264::SnapshotFromYuv(const uint8_t *i420, int w, int h)
         std::lock_guard<std::mutex> l(snapshotLock);
         path = snapshotPath;
     }
-    std::shared_ptr<std::atomic<int>> pending = pendingSnapshots;
-    pending->fetch_add(1);
-    QThreadPool::globalInstance()->start([this, path, snapshotImage, pending] {
+    snapshotPool.start([this, path, snapshotImage] {
         if (writeSnapshot(path, snapshotImage))
             emit signalAdd2History(path);
         else
             qWarning().noquote() << "Reruvere-VID: snapshot not written:" << path;
-        pending->fetch_sub(1);
     });
 }
 

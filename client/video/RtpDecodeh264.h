@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
 
 #include <opencv2/core.hpp>
 
@@ -153,6 +154,10 @@ public:
     void SetSnapshotPath(const QString &path);
     void RequestSnapshot() { snapshotRequested.store(true); }
     bool IsSnapshotRequested() const { return snapshotRequested.load(); }
+    // Waits up to `ms` for the snapshots taken so far to be written; false when some are not.
+    bool WaitForSnapshots(int ms) { return snapshotPool.waitForDone(ms); }
+    // How long the destructor waits for snapshots still queued before it drops them.
+    static constexpr int kSnapshotDrainMs = 2000;
 
     bool IsUseEnhanceCoeff() const { return hiDecoder.useEnhance; }
 
@@ -245,7 +250,9 @@ private:
     std::atomic<bool> snapshotRequested{false};
     std::mutex snapshotLock;  // std::mutex: visible to ThreadSanitizer
     QString snapshotPath;
-    std::shared_ptr<std::atomic<int>> pendingSnapshots = std::make_shared<std::atomic<int>>(0);
+    // The snapshot writers: a pool of the decoder's own, so its destructor waits for its own
+    // jobs only, and for a bounded time.
+    QThreadPool snapshotPool;
 
     // Recording.
     cv::Mat recordImage;

@@ -1,5 +1,5 @@
 // The decoder object's picture hooks while pictures are decoded on another thread:
-// snapshots written on the thread pool (read back by ImageMagick's identify) and the
+// snapshots written on the decoder's own thread pool (read back by ImageMagick's identify) and the
 // source-frame holder that feeds the event dialog.
 #include "DecoderFakes.h"
 #include "H264TestStreams.h"
@@ -75,7 +75,7 @@ protected:
                          },
                          Qt::DirectConnection);
     }
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    void TearDown() override { decoder.WaitForSnapshots(-1); }
 
     // Decodes pictures [from, to) on a thread of its own, as the play thread does.
     void decodeOnThread(int from, int to)
@@ -112,7 +112,7 @@ TEST_F(HookTest, SnapshotIsWrittenAtThePathAsGivenAndAnnouncedAfterwards)
     decoder.RequestSnapshot();
     decoder.RequestSnapshot();  // a second request before the next picture: one file
     decodeOnThread(2, 5);
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(decoder.WaitForSnapshots(60000));
     EXPECT_EQ(historyLines(), QStringList({path}));
     EXPECT_EQ(identify(path), "JPEG 320x240");
     EXPECT_EQ(QDir(dir.path() + "/shots").entryList(QDir::Files), QStringList({"192.0.2.10-20240101_120000.jpg"}));
@@ -130,7 +130,7 @@ TEST_F(HookTest, FailedSnapshotIsNotAnnounced)
         decoder.RequestSnapshot();
         decodeOnThread(at, at + 1);
         ++at;
-        QThreadPool::globalInstance()->waitForDone();
+        ASSERT_TRUE(decoder.WaitForSnapshots(60000));
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     }
     EXPECT_TRUE(historyLines().isEmpty());
@@ -156,7 +156,7 @@ TEST_F(HookTest, PathChangedWhileTheJobRunsDoesNotReachIt)
         decodeOnThread(p, p + 1);
     stop = true;
     requester.join();
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(decoder.WaitForSnapshots(60000));
     const QStringList written = historyLines();
     EXPECT_FALSE(written.isEmpty());
     for (const QString &p : written)
