@@ -63,6 +63,11 @@ RtpDecodeh264::RtpDecodeh264() : QObject(nullptr), codecId(AV_CODEC_ID_H264)
 
 RtpDecodeh264::~RtpDecodeh264()
 {
+    // An event dialog still open closes with its window, without answering.
+    if (eventDialog && eventDialog->AreaSource())
+        eventSettings.SetEventDialog(eventDialogAttached);
+    eventDialog = nullptr;
+    openEventDialog.reset();
     // Snapshot jobs emit through this object, so none may outlive it. Those not written
     // within the bound and not yet begun are dropped; one already writing is a single local
     // file and is let finish.
@@ -613,14 +618,13 @@ bool RtpDecodeh264::IsAlarmKey(int first, int second) const
 
 void RtpDecodeh264::slot_ShowDlg_Event()
 {
-    if (!eventDialogFactory)
-        return;
+    if (!eventDialogFactory || eventDialog)
+        return; // one at a time
     std::unique_ptr<EventDialogView> dialog = eventDialogFactory();
     if (!dialog)
         return;
-    eventDialog = dialog.get();
-    // While it runs, the save slots read this dialog's areas.
-    EventAreaSource *const attached = eventSettings.GetEventDialog();
+    // While it is open, the save slots read this dialog's areas.
+    eventDialogAttached = eventSettings.GetEventDialog();
     EventAreaSource *const areas = dialog->AreaSource();
     if (areas)
         eventSettings.SetEventDialog(areas);
@@ -662,10 +666,28 @@ void RtpDecodeh264::slot_ShowDlg_Event()
     }
     sourceFrame.SetEnabled(true);
     eventDialogTimer->start(kEventDialogRefreshMs);
-    dialog->exec();
+    openEventDialog = std::move(dialog);
+    eventDialog = openEventDialog.get();
+    EventDialogView *const opened = eventDialog;
+    opened->open([this, opened] { eventDialogFinished(opened); });
+}
+
+void RtpDecodeh264::eventDialogFinished(EventDialogView *dialog)
+{
+    if (openEventDialog.get() != dialog || eventDialog != dialog)
+        return;
     eventDialog = nullptr;
-    if (areas)
-        eventSettings.SetEventDialog(attached); // a page's embedded dialog stays attached
+    if (dialog->AreaSource())
+        eventSettings.SetEventDialog(eventDialogAttached); // a page's embedded dialog stays attached
+    eventDialogAttached = nullptr;
+    // Let go after its own answer has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, dialog] {
+            if (openEventDialog.get() == dialog && !eventDialog)
+                openEventDialog.reset();
+        },
+        Qt::QueuedConnection);
 }
 
 void RtpDecodeh264::Slot_ImageBuff2DialogEvent()

@@ -260,8 +260,12 @@ private:
     std::atomic<bool> alarmRecording{false};
     std::atomic<int> alarmKeyFirst{0}, alarmKeySecond{0};
 
-    // Event editing.
-    EventDialogView *eventDialog = nullptr;
+    // Event editing. The open dialog belongs to the decoder: a window that goes while it is
+    // open takes it along, and no answer of it reaches a decoder that is gone.
+    void eventDialogFinished(EventDialogView *dialog);
+    std::unique_ptr<EventDialogView> openEventDialog;
+    EventDialogView *eventDialog = nullptr;  // while open
+    EventAreaSource *eventDialogAttached = nullptr;  // the areas attached before it opened
     QTimer *eventDialogTimer = nullptr;
     std::function<std::unique_ptr<EventDialogView>()> eventDialogFactory;
     DecoderEventSettings eventSettings;
