@@ -6,6 +6,7 @@
 #include "DecoderSession.h"
 #include "EventAreaSource.h"
 #include "EventDialogView.h"
+#include "ReleaseWhenIdle.h"
 #include "OpenglWidgetEx.h"
 #include "StreamStats.h"
 #include "qj_IRRawImgProcess.h"
@@ -680,14 +681,7 @@ void RtpDecodeh264::eventDialogFinished(EventDialogView *dialog)
     if (dialog->AreaSource())
         eventSettings.SetEventDialog(eventDialogAttached); // a page's embedded dialog stays attached
     eventDialogAttached = nullptr;
-    // Let go after its own answer has returned.
-    QMetaObject::invokeMethod(
-        this,
-        [this, dialog] {
-            if (openEventDialog.get() == dialog && !eventDialog)
-                openEventDialog.reset();
-        },
-        Qt::QueuedConnection);
+    releaseWhenIdle(this, openEventDialog, dialog);
 }
 
 void RtpDecodeh264::Slot_ImageBuff2DialogEvent()
