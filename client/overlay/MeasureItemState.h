@@ -58,7 +58,6 @@ public:
     // and nothing is applied. False when no dialog is available or one is open already.
     using PropertiesStep = std::function<void(DlgItemFlagProInterface &)>;
     bool openPropertiesDialog(const PropertiesStep &prepare, PropertiesStep apply);
-    bool isPropertiesDialogOpen() const { return m_propertiesOpen; }
 
 private:
     std::set<int> *numberSet() const;

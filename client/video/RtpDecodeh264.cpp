@@ -6,8 +6,8 @@
 #include "DecoderSession.h"
 #include "EventAreaSource.h"
 #include "EventDialogView.h"
-#include "ReleaseWhenIdle.h"
 #include "OpenglWidgetEx.h"
+#include "ReleaseWhenIdle.h"
 #include "StreamStats.h"
 #include "qj_IRRawImgProcess.h"
 
