@@ -2,6 +2,8 @@
 
 #include "UiTextTable.h"
 
+#include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QNetworkInterface>
 #include <QStringList>
 
@@ -82,6 +84,24 @@ const ErrorInfo kErrorInfo[16] = {
 };
 
 } // namespace
+
+bool waitForConnectedWhile(QAbstractSocket &socket, int timeoutMs, const std::function<bool()> &keepWaiting,
+                           int sliceMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    const qint64 slice = sliceMs > 0 ? sliceMs : 1;
+    while (keepWaiting()) {
+        const qint64 left = timeoutMs - waited.elapsed();
+        if (left <= 0)
+            return false;
+        if (socket.waitForConnected(int(qMin(slice, left))))
+            return true;
+        if (socket.state() == QAbstractSocket::UnconnectedState)
+            return false; // refused or unreachable
+    }
+    return false;
+}
 
 bool connectWithTimeout(const char *ip, uint16_t port, int timeoutMs)
 {

@@ -107,6 +107,7 @@ WOP_Control_videoPlayerContainer::~WOP_Control_videoPlayerContainer()
     m_refreshTimer->stop();
     m_reconnectTimer->stop();
     StopVideoNoGui();
+    m_rtsp.StopRTSP();
     // No file is left unfinished when the window goes.
     StopRecording();
     m_scheduledRecorder.StopRecord();

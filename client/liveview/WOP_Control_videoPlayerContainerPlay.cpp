@@ -83,6 +83,8 @@ void WOP_Control_videoPlayerContainer::startPlay(const ConnectParams &params)
         scene->objectCount()->clear();
     }
     StopVideo();
+    // The RTSP client is used again: the one still ending from the stop is joined first.
+    m_rtsp.StopRTSP();
     if (scene)
         scene->deleteAllItem();
 
@@ -177,7 +179,9 @@ void WOP_Control_videoPlayerContainer::AllThreadReady()
 void WOP_Control_videoPlayerContainer::stopAll(bool clearTile)
 {
     m_session.stopSession();
-    m_rtsp.StopRTSP();
+    // Not joined here: a connect on FFmpeg's side sees the stop only within its own polling
+    // step, and the GUI thread is not held for it. The next start or the destructor joins.
+    m_rtsp.RequestStop();
     m_rtp.StopRTP();
     m_play.StopPlay();
     m_audioRecv.StopAudio();

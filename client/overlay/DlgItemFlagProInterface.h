@@ -25,8 +25,9 @@ public:
     virtual void SetTempDisplayIndex(int index) = 0;
     virtual void SetTempUnit(int unit) = 0;
 
-    // Runs the dialog modally; true when accepted.
-    virtual bool exec() = 0;
+    // Shows the dialog and returns at once; `finished` runs once when the operator closes
+    // it (true: accepted). Destroying the dialog closes it without calling `finished`.
+    virtual void open(std::function<void(bool accepted)> finished) = 0;
 
     virtual QColor GetColor() const = 0;
     virtual int GetTempDisplayIndex() const = 0;

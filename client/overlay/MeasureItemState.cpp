@@ -2,10 +2,12 @@
 
 #include "AlarmSound.h"
 #include "DebugExeParams.h"
+#include "DlgItemFlagProInterface.h"
 #include "QGraphicsItemStaticText.h"
 #include "QGraphicsSceneDraw.h"
 #include "UiTextTable.h"
 
+#include <QDebug>
 #include <QGraphicsItem>
 #include <QKeyEvent>
 
@@ -44,8 +46,35 @@ MeasureItemState::MeasureItemState(QGraphicsItem *owner, QGraphicsSceneDraw *sce
 
 MeasureItemState::~MeasureItemState()
 {
+    // An open dialog closes with its item, without answering.
+    m_propertiesDialog.reset();
     if (std::set<int> *numbers = numberSet())
         numbers->erase(m_number);
+}
+
+bool MeasureItemState::openPropertiesDialog(const PropertiesStep &prepare, PropertiesStep apply)
+{
+    if (m_propertiesOpen)
+        return false;
+    const DlgItemFlagProFactory &factory = dlgItemFlagProFactory();
+    std::unique_ptr<DlgItemFlagProInterface> dialog = factory ? factory() : nullptr;
+    if (!dialog) {
+        qWarning() << "No item properties dialog available";
+        return false;
+    }
+    prepare(*dialog);
+    // A dialog closed earlier is let go here, never inside its own answer.
+    m_propertiesDialog = std::move(dialog);
+    m_propertiesOpen = true;
+    DlgItemFlagProInterface *const opened = m_propertiesDialog.get();
+    opened->open([this, opened, apply = std::move(apply)](bool accepted) {
+        if (m_propertiesDialog.get() != opened)
+            return;
+        m_propertiesOpen = false;
+        if (accepted)
+            apply(*opened);
+    });
+    return true;
 }
 
 std::set<int> *MeasureItemState::numberSet() const

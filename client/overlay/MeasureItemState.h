@@ -3,8 +3,11 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <set>
 
+class DlgItemFlagProInterface;
 class QGraphicsItem;
 class QGraphicsItemStaticText;
 class QGraphicsSceneDraw;
@@ -49,6 +52,13 @@ public:
     // taken. False for any other key.
     bool deleteOnKey(QKeyEvent *event);
 
+    // Opens the owner's properties dialog without waiting for it: `prepare` fills it, `apply`
+    // runs once the operator accepts. The dialog belongs to this state, so an owner deleted
+    // while its dialog is open (by the scene's refresh, a new play) takes the dialog with it
+    // and nothing is applied. False when no dialog is available or one is open already.
+    using PropertiesStep = std::function<void(DlgItemFlagProInterface &)>;
+    bool openPropertiesDialog(const PropertiesStep &prepare, PropertiesStep apply);
+
 private:
     std::set<int> *numberSet() const;
 
@@ -59,4 +69,7 @@ private:
     QColor m_shown = QColor(255, 255, 255, 255);
     QColor m_chosen = QColor(255, 255, 255, 255);
     QGraphicsItemStaticText *m_label;
+    bool m_propertiesOpen = false;
+    // Last, so it goes first: the dialog never outlives what it edits.
+    std::unique_ptr<DlgItemFlagProInterface> m_propertiesDialog;
 };

@@ -186,30 +186,26 @@ QVariant QGraphicsItemFlagPoint::itemChange(GraphicsItemChange change, const QVa
 
 void QGraphicsItemFlagPoint::editProperties()
 {
-    const DlgItemFlagProFactory &factory = dlgItemFlagProFactory();
-    std::unique_ptr<DlgItemFlagProInterface> dlg = factory ? factory() : nullptr;
-    if (!dlg) {
-        qWarning() << "No item properties dialog available";
-        return;
-    }
-    dlg->InitTempCombo(1);
-    dlg->SetTitle(m_state.label()->name());
-    dlg->SetAlarm(m_result.AlarmType);
-    dlg->SetLocalParameters(m_result.EmissX1000, m_result.BKTemper, int(m_result.ObjDistX10));
-    dlg->SetColor(m_state.shownColor());
-    dlg->HideTempIndication();
-    dlg->SetTempUnit(m_state.tempUnit);
-    if (!dlg->exec())
-        return;
-    m_state.setColor(dlg->GetColor());
-    if (!m_state.inScene())
-        return;
-    QGraphicsSceneDraw *s = m_state.scene();
-    s->update();
-    emit s->signal_AlarmPoint(number(), dlg->GetAlarmMode(), dlg->GetAlarmUpperBound(), dlg->GetAlarmLowerBound());
-    float emissivity = 0, bk = 0, distance = 0;
-    dlg->GetLocalParameters(emissivity, bk, distance);
-    emit s->signal_LocalParams_Point(number(), qRound(emissivity * 1000.0f), bk, qRound(distance * 10.0f));
-    m_state.localAlarmMode = dlg->GetAlarmMode();
-    m_state.localUpper = dlg->GetAlarmValue();
+    const auto prepare = [this](DlgItemFlagProInterface &dlg) {
+        dlg.InitTempCombo(1);
+        dlg.SetTitle(m_state.label()->name());
+        dlg.SetAlarm(m_result.AlarmType);
+        dlg.SetLocalParameters(m_result.EmissX1000, m_result.BKTemper, int(m_result.ObjDistX10));
+        dlg.SetColor(m_state.shownColor());
+        dlg.HideTempIndication();
+        dlg.SetTempUnit(m_state.tempUnit);
+    };
+    m_state.openPropertiesDialog(prepare, [this](DlgItemFlagProInterface &dlg) {
+        m_state.setColor(dlg.GetColor());
+        if (!m_state.inScene())
+            return;
+        QGraphicsSceneDraw *s = m_state.scene();
+        s->update();
+        emit s->signal_AlarmPoint(number(), dlg.GetAlarmMode(), dlg.GetAlarmUpperBound(), dlg.GetAlarmLowerBound());
+        float emissivity = 0, bk = 0, distance = 0;
+        dlg.GetLocalParameters(emissivity, bk, distance);
+        emit s->signal_LocalParams_Point(number(), qRound(emissivity * 1000.0f), bk, qRound(distance * 10.0f));
+        m_state.localAlarmMode = dlg.GetAlarmMode();
+        m_state.localUpper = dlg.GetAlarmValue();
+    });
 }

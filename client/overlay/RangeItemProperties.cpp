@@ -16,42 +16,41 @@ void editRangeItemProperties(MeasureItemState &state, RangeItemOptions &options,
                              QGraphicsItemSmallTriangle *maxMarker, QGraphicsItemSmallTriangle *minMarker,
                              const RangeItemDialogRoutes &routes)
 {
-    const DlgItemFlagProFactory &factory = dlgItemFlagProFactory();
-    std::unique_ptr<DlgItemFlagProInterface> dlg = factory ? factory() : nullptr;
-    if (!dlg) {
-        qWarning() << "No item properties dialog available";
-        return;
-    }
-    dlg->SetTitle(state.label()->name());
-    dlg->SetAlarm(values.alarm);
-    dlg->SetLocalParameters(values.emissX1000, values.backgroundTemper, int(values.distanceX10));
-    dlg->SetTempDisplayIndex(options.displayIndex());
-    dlg->SetColor(state.shownColor());
-    dlg->SetTempIndication(options.highIndication(), options.lowIndication());
-    dlg->SetTempUnit(state.tempUnit);
-    if (!dlg->exec())
-        return;
-    state.setColor(dlg->GetColor());
-    options.setDisplayIndex(dlg->GetTempDisplayIndex());
-    options.setHighIndication(dlg->IsHighTempIndication());
-    options.setLowIndication(dlg->IsLowTempIndication());
-    if (!options.highIndication())
-        maxMarker->hide();
-    if (!options.lowIndication())
-        minMarker->hide();
-    if (!state.inScene())
-        return;
-    QGraphicsSceneDraw *s = state.scene();
-    s->update();
-    const int number = state.number();
-    const float upper = ((*dlg).*routes.upperBound)();
-    const float lower = ((*dlg).*routes.lowerBound)();
-    emit(s->*routes.alarmSignal)(number, dlg->GetAlarmMode(), upper, lower);
-    float emissivity = 0, bk = 0, distance = 0;
-    dlg->GetLocalParameters(emissivity, bk, distance);
-    emit(s->*routes.localParamsSignal)(number, qRound(emissivity * 1000.0f), bk, qRound(distance * 10.0f));
-    // The item's own alarm setting takes the dialog's general bounds for both kinds.
-    state.localAlarmMode = dlg->GetAlarmMode();
-    state.localUpper = dlg->GetAlarmUpperBoundEx();
-    state.localLower = dlg->GetAlarmLowerBoundEx();
+    const auto prepare = [&](DlgItemFlagProInterface &dlg) {
+        dlg.SetTitle(state.label()->name());
+        dlg.SetAlarm(values.alarm);
+        dlg.SetLocalParameters(values.emissX1000, values.backgroundTemper, int(values.distanceX10));
+        dlg.SetTempDisplayIndex(options.displayIndex());
+        dlg.SetColor(state.shownColor());
+        dlg.SetTempIndication(options.highIndication(), options.lowIndication());
+        dlg.SetTempUnit(state.tempUnit);
+    };
+    // The answer comes later: it takes only what lives as long as the item (state, options
+    // and markers are the item's own) and the routes by value.
+    state.openPropertiesDialog(prepare, [&state, &options, maxMarker, minMarker,
+                                         routes](DlgItemFlagProInterface &dlg) {
+        state.setColor(dlg.GetColor());
+        options.setDisplayIndex(dlg.GetTempDisplayIndex());
+        options.setHighIndication(dlg.IsHighTempIndication());
+        options.setLowIndication(dlg.IsLowTempIndication());
+        if (!options.highIndication())
+            maxMarker->hide();
+        if (!options.lowIndication())
+            minMarker->hide();
+        if (!state.inScene())
+            return;
+        QGraphicsSceneDraw *s = state.scene();
+        s->update();
+        const int number = state.number();
+        const float upper = (dlg.*routes.upperBound)();
+        const float lower = (dlg.*routes.lowerBound)();
+        emit(s->*routes.alarmSignal)(number, dlg.GetAlarmMode(), upper, lower);
+        float emissivity = 0, bk = 0, distance = 0;
+        dlg.GetLocalParameters(emissivity, bk, distance);
+        emit(s->*routes.localParamsSignal)(number, qRound(emissivity * 1000.0f), bk, qRound(distance * 10.0f));
+        // The item's own alarm setting takes the dialog's general bounds for both kinds.
+        state.localAlarmMode = dlg.GetAlarmMode();
+        state.localUpper = dlg.GetAlarmUpperBoundEx();
+        state.localLower = dlg.GetAlarmLowerBoundEx();
+    });
 }

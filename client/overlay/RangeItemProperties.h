@@ -28,8 +28,9 @@ struct RangeItemDialogValues
     uint32_t distanceX10;
 };
 
-// Runs the dialog for one line or box; once accepted the item takes its colour, label value
-// and marker switches, and the alarm and local parameters go out through the scene.
+// Opens the dialog for one line or box without waiting; once accepted the item takes its
+// colour, label value and marker switches, and the alarm and local parameters go out through
+// the scene.
 void editRangeItemProperties(MeasureItemState &state, RangeItemOptions &options, const RangeItemDialogValues &values,
                              QGraphicsItemSmallTriangle *maxMarker, QGraphicsItemSmallTriangle *minMarker,
                              const RangeItemDialogRoutes &routes);

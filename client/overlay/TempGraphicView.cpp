@@ -1,6 +1,7 @@
 #include "TempGraphicView.h"
 
 #include "DlgOptions.h"
+#include "OwnedDialog.h"
 #include "TempUnits.h"
 #include "UiTextTable.h"
 
@@ -22,7 +23,6 @@ TempGraphicView::TempGraphicView(QWidget *parent)
       m_menu(new QMenu(this))
 {
     now = [] { return QDateTime::currentMSecsSinceEpoch(); };
-    runOptions = [](DlgOptions &dlg) { return dlg.exec() == QDialog::Accepted; };
 
     m_chart->setBackgroundBrush(QColor(49, 49, 49));
     m_chart->setTitleBrush(Qt::white);
@@ -202,11 +202,23 @@ void TempGraphicView::slot_copyData()
 void TempGraphicView::slot_option()
 {
     qDebug() << "slot_option";
-    DlgOptions dlg(this);
-    dlg.setPointCount(m_pointLimit);
-    dlg.setYRange(m_manualRange, float(m_valueAxis->max()), float(m_valueAxis->min()));
-    if (!runOptions(dlg))
+    if (runOptions) {
+        DlgOptions dlg(this);
+        dlg.setPointCount(m_pointLimit);
+        dlg.setYRange(m_manualRange, float(m_valueAxis->max()), float(m_valueAxis->min()));
+        if (runOptions(dlg))
+            applyOptions(dlg);
         return;
+    }
+    auto *dlg = new DlgOptions;
+    dlg->setPointCount(m_pointLimit);
+    dlg->setYRange(m_manualRange, float(m_valueAxis->max()), float(m_valueAxis->min()));
+    connect(dlg, &QDialog::accepted, this, [this, dlg] { applyOptions(*dlg); });
+    openOwnedDialog(dlg, this);
+}
+
+void TempGraphicView::applyOptions(const DlgOptions &dlg)
+{
     if (dlg.pointCount() > 0)
         m_pointLimit = dlg.pointCount();
     float maximum = 0, minimum = 0;

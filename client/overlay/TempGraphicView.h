@@ -42,7 +42,8 @@ public:
     // The clipboard text of "Copy data".
     QString dataText() const;
 
-    // Runs the options dialog; replaceable so that tests can answer it.
+    // Answers the options dialog at once, true for OK (tests). Unset, the dialog opens
+    // without waiting and belongs to the curve: a curve that goes takes it along.
     std::function<bool(DlgOptions &)> runOptions;
     // The clock of the points (ms since the epoch); replaceable in tests.
     std::function<qint64()> now;
@@ -54,6 +55,9 @@ public slots:
     void slot_option();
     void slot_clearData();
     void addRandData() {}
+
+private:
+    void applyOptions(const DlgOptions &dlg);
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

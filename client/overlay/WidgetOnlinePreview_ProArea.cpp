@@ -4,6 +4,7 @@
 #include "DialogSetup.h"
 #include "MtObjectCount.h"
 #include "MtRecords.h"
+#include "OwnedDialog.h"
 #include "ProgramSettings.h"
 #include "TableItemValueEdit.h"
 #include "TempUnits.h"
@@ -79,17 +80,6 @@ template <typename W> W *named(QWidget *parent, const char *name)
 
 WidgetOnlinePreview_ProArea::WidgetOnlinePreview_ProArea(QWidget *parent) : QWidget(parent)
 {
-    m_chooseColour = [](const QColor &initial, QWidget *p) {
-        return QColorDialog::getColor(initial, p, QString(), QColorDialog::ColorDialogOptions());
-    };
-    m_chooseFile = [](QWidget *p) {
-        return QFileDialog::getOpenFileName(p, tr("Select File"), QStringLiteral("."), tr("Excel Files(*.xlsx)"));
-    };
-    m_runSetup = [] {
-        DialogSetup dialog;
-        dialog.exec();
-    };
-
     buildForm();
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     m_scrollAreaWidgetContents->setWindowFlags(m_scrollAreaWidgetContents->windowFlags() | Qt::FramelessWindowHint);
@@ -1009,11 +999,21 @@ void WidgetOnlinePreview_ProArea::on__checkBoxSoundAlarm_clicked(bool checked) {
 
 void WidgetOnlinePreview_ProArea::chooseLevelColour(QPushButton *button, int32_t &setting)
 {
-    const QColor chosen = m_chooseColour ? m_chooseColour(settingColour(setting), this) : QColor();
-    if (!chosen.isValid())
+    // `setting` is a program-wide value; the button is this panel's own.
+    int32_t *const stored = &setting;
+    auto apply = [button, stored](const QColor &chosen) {
+        if (!chosen.isValid())
+            return;
+        *stored = int32_t(chosen.red() + 256 * chosen.green() + 65536 * chosen.blue());
+        button->setStyleSheet(colourStyle(chosen));
+    };
+    if (m_chooseColour) {
+        apply(m_chooseColour(settingColour(setting), this));
         return;
-    setting = int32_t(chosen.red() + 256 * chosen.green() + 65536 * chosen.blue());
-    button->setStyleSheet(colourStyle(chosen));
+    }
+    auto *dialog = new QColorDialog(settingColour(setting));
+    connect(dialog, &QColorDialog::colorSelected, this, apply);
+    openOwnedDialog(dialog, this);
 }
 
 void WidgetOnlinePreview_ProArea::on__btnColorFirstAlarm_clicked()
@@ -1075,8 +1075,11 @@ void WidgetOnlinePreview_ProArea::on__btnHideBodyTempConfig_clicked()
 
 void WidgetOnlinePreview_ProArea::on__btnSetup_clicked()
 {
-    if (m_runSetup)
+    if (m_runSetup) {
         m_runSetup();
+        return;
+    }
+    openOwnedDialog(new DialogSetup, this);
 }
 
 void WidgetOnlinePreview_ProArea::on__btnExportCSV_clicked() { emit signal_ExportCSV(m_cbLocation->currentIndex()); }
@@ -1085,9 +1088,18 @@ void WidgetOnlinePreview_ProArea::on__lineEditCsvPath_textChanged(const QString 
 
 void WidgetOnlinePreview_ProArea::on__btnSelectExportPath_clicked()
 {
-    const QString path = m_chooseFile ? m_chooseFile(this) : QString();
-    if (!path.isEmpty())
-        m_lineEditCsvPath->setText(path);
+    auto apply = [this](const QString &path) {
+        if (!path.isEmpty())
+            m_lineEditCsvPath->setText(path);
+    };
+    if (m_chooseFile) {
+        apply(m_chooseFile(this));
+        return;
+    }
+    auto *dialog = new QFileDialog(nullptr, tr("Select File"), QStringLiteral("."), tr("Excel Files(*.xlsx)"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    connect(dialog, &QFileDialog::fileSelected, this, apply);
+    openOwnedDialog(dialog, this);
 }
 
 void WidgetOnlinePreview_ProArea::on__btnSaveExcel_clicked() { emit signal_SaveExcel(); }

@@ -34,7 +34,9 @@ class WidgetOnlinePreview_ProArea : public QWidget
 {
     Q_OBJECT
 public:
-    // Dialog seams: an invalid colour or an empty path means cancelled.
+    // Dialog seams that answer at once (tests): an invalid colour or an empty path means
+    // cancelled. Unset, the real dialogs open without waiting and belong to the panel, so a
+    // panel that goes while one is open takes it along.
     using ColourChooser = std::function<QColor(const QColor &initial, QWidget *parent)>;
     using FileChooser = std::function<QString(QWidget *parent)>;
     using SetupRunner = std::function<void()>;

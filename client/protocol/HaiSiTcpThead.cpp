@@ -6,6 +6,7 @@
 #include "LittleEndian.h"
 #include "LocalCodePage.h"
 #include "MtRecords.h"
+#include "NetworkHelpers.h"
 #include "PacketProto.h"
 #include "ProgramSettings.h"
 #include "ReplyFrameAssembler.h"
@@ -285,7 +286,9 @@ void HaiSiTcpThead::run()
         LOG << "Reruvere-VID: " << host << " HaiTcpThead Thread Ready Connect ...";
         m_connected.store(false);
         socket->connectToHost(host, quint16(m_tcpPort.load()), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-        const bool connected = socket->waitForConnected(t.connectTimeoutMs);
+        // In slices, so a stop (and whoever joins this thread) never waits out the camera.
+        const bool connected = waitForConnectedWhile(*socket, t.connectTimeoutMs, [this] { return m_runFlag.load(); },
+                                                     t.connectSliceMs);
         if (!connected) {
             // An attempt that timed out can leave the socket connecting; abort it so the
             // next attempt starts afresh.

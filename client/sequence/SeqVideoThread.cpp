@@ -2,6 +2,7 @@
 
 #include "CaptureFileNames.h"
 #include "DlgWarning.h"
+#include "OwnedDialog.h"
 #include "ProgramSettings.h"
 #include "SeqStorage.h"
 #include "UiTextTable.h"
@@ -123,11 +124,12 @@ void SeqVideoThread::PushFrame(const void *data, int length)
 
 void SeqVideoThread::slot_ProcessWarning(int code)
 {
-    if (code != 1)
+    if (code != 1 || m_warningDialog)
         return;
-    DlgWarning dialog;
-    dialog.setMainText(UiTextTable::text(919)); // "SEQ storage quota is full"
-    dialog.exec();
+    auto *dialog = new DlgWarning;
+    dialog->setMainText(UiTextTable::text(919)); // "SEQ storage quota is full"
+    m_warningDialog = dialog;
+    openOwnedDialog(dialog, this);
 }
 
 void SeqVideoThread::pause(int ms)

@@ -3,6 +3,9 @@
 #include "MtRecords.h"
 #include "SeqFileFormat.h"
 
+class QDialog;
+
+#include <QPointer>
 #include <QString>
 #include <QThread>
 
@@ -90,4 +93,5 @@ private:
     uint64_t m_episodeDrops = 0; // producer only
     FileNamer m_namer;
     std::function<void()> m_passHook;
+    QPointer<QDialog> m_warningDialog; // the quota warning while it is open
 };

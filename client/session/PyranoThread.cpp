@@ -1,12 +1,15 @@
 #include "PyranoThread.h"
 
+#include "AdditionTaskDialogApi.h"
 #include "FaceCameraApi.h"
+#include "MtAlarmDialogApi.h"
 #include "MutiDataThread.h"
 #include "CaptureFileNames.h"
 #include "SessionDecoder.h"
 #include "SessionWindow.h"
 #include "StreamStats.h"
 #include "UpgradeTcpThread.h"
+#include "WarningCruisePopup.h"
 #include "WorkerSettings.h"
 
 #include <QDebug>

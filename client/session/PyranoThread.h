@@ -52,7 +52,9 @@
 #include <thread>
 #include <vector>
 
+class AdditionTaskDialogApi;
 class FaceCameraApi;
+class MtAlarmDialogApi;
 class DataBaseThread;
 class QTcpSocket;
 class QUdpSocket;
@@ -526,8 +528,12 @@ private:
     AlarmRequest m_alarmRequests[3];
     std::atomic<bool> m_alarmPending[3] = {};
     qint64 m_popUpMuteUntilMs = -1; // GUI thread; -1: not muted
+    // The open dialogs belong to the session: one that goes while a dialog is open takes it
+    // along, and no answer of it reaches a session that is gone.
     bool m_warningDialogOpen = false;
-    WarningCruisePopup *m_warningDialog = nullptr;
+    std::unique_ptr<WarningCruisePopup> m_warningDialog;
+    std::unique_ptr<MtAlarmDialogApi> m_mtAlarmDialog;
+    std::unique_ptr<AdditionTaskDialogApi> m_additionTaskDialog;
     std::atomic<qint64> m_alarmCaptureStartMs{0};
     std::atomic<qint64> m_rawSaveRequestMs{-1}; // when the pending raw save was asked for; -1 none
     int m_ioAlarmHoldSeconds = 0;

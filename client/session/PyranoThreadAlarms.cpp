@@ -8,6 +8,7 @@
 #include "DebugExeParams.h"
 #include "MtAlarmDialogApi.h"
 #include "ProgramSettings.h"
+#include "ReleaseWhenIdle.h"
 #include "SessionAlarmPeers.h"
 #include "SessionDecoder.h"
 #include "SettingsHelpers.h"
@@ -294,15 +295,19 @@ void PyranoThread::slot_timerDone_CruiseDialog()
     int port = 0;
     GetDeviceAddress(ip, port);
     m_warningDialogOpen = true;
-    m_warningDialog = dialog.get();
     dialog->SetIpAddr(ip);
     connect(dialog.get(), &WarningCruisePopup::signal_EnableCruise, this, &PyranoThread::slot_timerDone_CruiseEnable);
     connect(dialog.get(), &WarningCruisePopup::signal_EnableAlarmOut, this, &PyranoThread::slot_Do_AlarmOut);
     connect(dialog.get(), &WarningCruisePopup::signal_StopPopUp, this, &PyranoThread::slot_StopPopUp);
     connect(dialog.get(), &WarningCruisePopup::signal_StopAll_GuiDao, this, &PyranoThread::slot_StopAll_GuiDao);
-    dialog->exec();
-    m_warningDialog = nullptr;
-    m_warningDialogOpen = false;
+    m_warningDialog = std::move(dialog);
+    WarningCruisePopup *const opened = m_warningDialog.get();
+    opened->open([this, opened] {
+        if (m_warningDialog.get() != opened)
+            return;
+        m_warningDialogOpen = false;
+        releaseWhenIdle(this, m_warningDialog, opened);
+    });
 }
 
 bool PyranoThread::isPopUpMuted() const
@@ -409,6 +414,8 @@ void PyranoThread::alarmOutputJob(bool on, const QString &deviceIp, const QStrin
 
 void PyranoThread::slot_ShowDlg_MtAlarm()
 {
+    if (m_mtAlarmDialog)
+        return; // one at a time
     const SessionAlarmPeers &peers = sessionAlarmPeers();
     if (!peers.mtAlarmDialog)
         return;
@@ -425,11 +432,15 @@ void PyranoThread::slot_ShowDlg_MtAlarm()
     connect(dialog.get(), &MtAlarmDialogApi::signal_glogalMtAlarm, this, &PyranoThread::slot_glogalMtAlarm);
     connect(dialog.get(), &MtAlarmDialogApi::signal_SetImgaeAlarm, this, &PyranoThread::slot_SetImageAlarm);
     dialog->InitStyle();
-    dialog->exec();
+    m_mtAlarmDialog = std::move(dialog);
+    MtAlarmDialogApi *const opened = m_mtAlarmDialog.get();
+    opened->open([this, opened] { releaseWhenIdle(this, m_mtAlarmDialog, opened); });
 }
 
 void PyranoThread::slot_Do_AdditionalTasks()
 {
+    if (m_additionTaskDialog)
+        return; // one at a time
     const SessionAlarmPeers &peers = sessionAlarmPeers();
     if (!peers.additionTaskDialog)
         return;
@@ -440,5 +451,7 @@ void PyranoThread::slot_Do_AdditionalTasks()
     int port = 0;
     GetDeviceAddress(ip, port);
     dialog->LoadAlarmOutParams(ip);
-    dialog->exec();
+    m_additionTaskDialog = std::move(dialog);
+    AdditionTaskDialogApi *const opened = m_additionTaskDialog.get();
+    opened->open([this, opened] { releaseWhenIdle(this, m_additionTaskDialog, opened); });
 }

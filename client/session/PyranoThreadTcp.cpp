@@ -12,6 +12,7 @@
 #include "CommandCodes.h"
 #include "DataBaseThread.h"
 #include "LittleEndian.h"
+#include "NetworkHelpers.h"
 #include "PacketProto.h"
 #include "WorkerSettings.h"
 
@@ -216,7 +217,8 @@ void PyranoThread::runTcpSession()
         m_tcpConnected.store(false);
         GetDeviceAddress(ip, commandPort);
         tcp->connectToHost(ip, quint16(commandPort), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-        m_tcpConnected.store(tcp->waitForConnected(m_tcpTiming.connectWaitMs));
+        m_tcpConnected.store(waitForConnectedWhile(*tcp, m_tcpTiming.connectWaitMs, [this] { return m_running.load(); },
+                                                   m_tcpTiming.connectSliceMs));
         if (!m_tcpConnected.load()) {
             tcp->abort();
             sleepWhileRunning(m_tcpTiming.retrySteps, m_tcpTiming.retryStepMs);

@@ -4,6 +4,7 @@
 struct TcpSessionTiming
 {
     int connectWaitMs = 100;   // one connection attempt
+    int connectSliceMs = 10;   // ... taken in slices; a stop is seen between them
     int retryStepMs = 20;      // pause after a failed attempt: steps of this length ...
     int retrySteps = 100;      // ... at most this many (2 s)
     int requestPauseMs = 30;   // after the device-information and the save request

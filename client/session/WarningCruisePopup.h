@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QString>
 
-// The modal alarm pop-up a session opens on an alarm (the events subsystem's
-// `DialogWarningCruise` behind an adapter). Its answers arrive as signals while it runs.
+#include <functional>
+
+// The alarm pop-up a session opens on an alarm (the events subsystem's `DialogWarningCruise`
+// behind an adapter). Its answers arrive as signals while it is open.
 class WarningCruisePopup : public QObject
 {
     Q_OBJECT
@@ -12,8 +14,9 @@ public:
     using QObject::QObject;
     ~WarningCruisePopup() override = default;
     virtual void SetIpAddr(const QString &ip) = 0;
-    // Runs modally; returns when the operator closes it.
-    virtual int exec() = 0;
+    // Shows the dialog and returns at once; `finished` runs once when the operator closes
+    // it. Destroying the dialog closes it without calling `finished`.
+    virtual void open(std::function<void()> finished) = 0;
 
 signals:
     void signal_EnableCruise(bool on);

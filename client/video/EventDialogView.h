@@ -1,7 +1,9 @@
 #pragma once
 // The event-settings dialog as the decoder object hosts it: the picture size, the
-// background picture refreshed while it is open, and its modal run.
+// background picture refreshed while it is open, and its run.
 #include <opencv2/core.hpp>
+
+#include <functional>
 
 class EventAreaSource;
 class QObject;
@@ -14,8 +16,9 @@ public:
     virtual void SetVideoSize(int width, int height) = 0;
     virtual void SetBackgroundImage(const cv::Mat &rgb) = 0;
     virtual bool IsDialogVisible() const = 0;
-    // Runs the dialog modally; returns when the operator closes it.
-    virtual int exec() = 0;
+    // Shows the dialog and returns at once; `finished` runs once when the operator closes
+    // it. Destroying the dialog closes it without calling `finished`.
+    virtual void open(std::function<void()> finished) = 0;
 
     // The dialog's object with the save and switch signals (signal_EnableEvent(bool),
     // signal_SaveCrossBorder(), ...) and the slots slot_EventIni(), slot_EventIniPlus().

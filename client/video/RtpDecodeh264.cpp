@@ -7,6 +7,7 @@
 #include "EventAreaSource.h"
 #include "EventDialogView.h"
 #include "OpenglWidgetEx.h"
+#include "ReleaseWhenIdle.h"
 #include "StreamStats.h"
 #include "qj_IRRawImgProcess.h"
 
@@ -56,13 +57,26 @@ bool writeSnapshot(const QString &path, const cv::Mat &bgr)
 
 } // namespace
 
-RtpDecodeh264::RtpDecodeh264() : QObject(nullptr), codecId(AV_CODEC_ID_H264) {}
+RtpDecodeh264::RtpDecodeh264() : QObject(nullptr), codecId(AV_CODEC_ID_H264)
+{
+    snapshotPool.setMaxThreadCount(2);
+}
 
 RtpDecodeh264::~RtpDecodeh264()
 {
-    // Snapshot jobs still running on the pool emit through this object.
-    while (pendingSnapshots->load() > 0)
-        QThread::msleep(1);
+    // An event dialog still open closes with its window, without answering.
+    if (eventDialog && eventDialog->AreaSource())
+        eventSettings.SetEventDialog(eventDialogAttached);
+    eventDialog = nullptr;
+    openEventDialog.reset();
+    // Snapshot jobs emit through this object, so none may outlive it. Those not written
+    // within the bound and not yet begun are dropped; one already writing is a single local
+    // file and is let finish.
+    if (!snapshotPool.waitForDone(kSnapshotDrainMs)) {
+        qWarning().noquote() << "Reruvere-VID: snapshots not yet written are dropped as the window closes";
+        snapshotPool.clear();
+        snapshotPool.waitForDone();
+    }
     CloseDecoder();
 }
 
@@ -443,14 +457,11 @@ void RtpDecodeh264::SnapshotFromYuv(const uint8_t *i420, int w, int h)
         std::lock_guard<std::mutex> l(snapshotLock);
         path = snapshotPath;
     }
-    std::shared_ptr<std::atomic<int>> pending = pendingSnapshots;
-    pending->fetch_add(1);
-    QThreadPool::globalInstance()->start([this, path, snapshotImage, pending] {
+    snapshotPool.start([this, path, snapshotImage] {
         if (writeSnapshot(path, snapshotImage))
             emit signalAdd2History(path);
         else
             qWarning().noquote() << "Reruvere-VID: snapshot not written:" << path;
-        pending->fetch_sub(1);
     });
 }
 
@@ -608,14 +619,13 @@ bool RtpDecodeh264::IsAlarmKey(int first, int second) const
 
 void RtpDecodeh264::slot_ShowDlg_Event()
 {
-    if (!eventDialogFactory)
-        return;
+    if (!eventDialogFactory || eventDialog)
+        return; // one at a time
     std::unique_ptr<EventDialogView> dialog = eventDialogFactory();
     if (!dialog)
         return;
-    eventDialog = dialog.get();
-    // While it runs, the save slots read this dialog's areas.
-    EventAreaSource *const attached = eventSettings.GetEventDialog();
+    // While it is open, the save slots read this dialog's areas.
+    eventDialogAttached = eventSettings.GetEventDialog();
     EventAreaSource *const areas = dialog->AreaSource();
     if (areas)
         eventSettings.SetEventDialog(areas);
@@ -657,10 +667,21 @@ void RtpDecodeh264::slot_ShowDlg_Event()
     }
     sourceFrame.SetEnabled(true);
     eventDialogTimer->start(kEventDialogRefreshMs);
-    dialog->exec();
+    openEventDialog = std::move(dialog);
+    eventDialog = openEventDialog.get();
+    EventDialogView *const opened = eventDialog;
+    opened->open([this, opened] { eventDialogFinished(opened); });
+}
+
+void RtpDecodeh264::eventDialogFinished(EventDialogView *dialog)
+{
+    if (openEventDialog.get() != dialog || eventDialog != dialog)
+        return;
     eventDialog = nullptr;
-    if (areas)
-        eventSettings.SetEventDialog(attached); // a page's embedded dialog stays attached
+    if (dialog->AreaSource())
+        eventSettings.SetEventDialog(eventDialogAttached); // a page's embedded dialog stays attached
+    eventDialogAttached = nullptr;
+    releaseWhenIdle(this, openEventDialog, dialog);
 }
 
 void RtpDecodeh264::Slot_ImageBuff2DialogEvent()

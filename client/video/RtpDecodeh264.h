@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QThreadPool>
 
 #include <opencv2/core.hpp>
 
@@ -153,6 +154,10 @@ public:
     void SetSnapshotPath(const QString &path);
     void RequestSnapshot() { snapshotRequested.store(true); }
     bool IsSnapshotRequested() const { return snapshotRequested.load(); }
+    // Waits up to `ms` for the snapshots taken so far to be written; false when some are not.
+    bool WaitForSnapshots(int ms) { return snapshotPool.waitForDone(ms); }
+    // How long the destructor waits for snapshots still queued before it drops them.
+    static constexpr int kSnapshotDrainMs = 2000;
 
     bool IsUseEnhanceCoeff() const { return hiDecoder.useEnhance; }
 
@@ -245,7 +250,9 @@ private:
     std::atomic<bool> snapshotRequested{false};
     std::mutex snapshotLock;  // std::mutex: visible to ThreadSanitizer
     QString snapshotPath;
-    std::shared_ptr<std::atomic<int>> pendingSnapshots = std::make_shared<std::atomic<int>>(0);
+    // The snapshot writers: a pool of the decoder's own, so its destructor waits for its own
+    // jobs only, and for a bounded time.
+    QThreadPool snapshotPool;
 
     // Recording.
     cv::Mat recordImage;
@@ -253,8 +260,12 @@ private:
     std::atomic<bool> alarmRecording{false};
     std::atomic<int> alarmKeyFirst{0}, alarmKeySecond{0};
 
-    // Event editing.
-    EventDialogView *eventDialog = nullptr;
+    // Event editing. The open dialog belongs to the decoder: a window that goes while it is
+    // open takes it along, and no answer of it reaches a decoder that is gone.
+    void eventDialogFinished(EventDialogView *dialog);
+    std::unique_ptr<EventDialogView> openEventDialog;
+    EventDialogView *eventDialog = nullptr;  // while open
+    EventAreaSource *eventDialogAttached = nullptr;  // the areas attached before it opened
     QTimer *eventDialogTimer = nullptr;
     std::function<std::unique_ptr<EventDialogView>()> eventDialogFactory;
     DecoderEventSettings eventSettings;

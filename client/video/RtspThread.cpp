@@ -1,6 +1,7 @@
 #include "RtspThread.h"
 
 #include "FFmpegStreamInput.h"
+#include "NetworkHelpers.h"
 #include "RtspAuthChallenge.h"
 #include "RtspAuthorization.h"
 #include "RtspResponse.h"
@@ -38,8 +39,10 @@ void RtspThread::SetConnectParams(const ConnectParams &params)
 
 void RtspThread::BeginRTSP()
 {
-    if (m_run.load() || isRunning())
+    if (m_run.load())
         return;
+    if (isRunning())
+        wait();
     m_run = true;
     m_autoReconnect = true;
     m_audioTrack = false;
@@ -50,8 +53,8 @@ void RtspThread::BeginRTSP()
 
 void RtspThread::StopRTSP()
 {
-    if (m_run.exchange(false))
-        wait();
+    m_run.store(false);
+    wait();
     m_connected = false;
     m_playing = false;
     m_run = false;
@@ -173,20 +176,7 @@ void RtspThread::connectionAttempt(QTcpSocket &socket)
     socket.connectToHost(host, quint16(m_params.rtspPort), QIODevice::ReadWrite,
                          QAbstractSocket::AnyIPProtocol);
     // The connect wait is taken in slices so that a stop is not held up by it.
-    bool connected = false;
-    QElapsedTimer waited;
-    waited.start();
-    while (m_run.load()) {
-        const qint64 left = m_timing.connectWaitMs - waited.elapsed();
-        if (left <= 0)
-            break;
-        if (socket.waitForConnected(int(qMin<qint64>(50, left)))) {
-            connected = true;
-            break;
-        }
-        if (socket.state() == QAbstractSocket::UnconnectedState)
-            break; // refused or unreachable
-    }
+    const bool connected = waitForConnectedWhile(socket, m_timing.connectWaitMs, [this] { return m_run.load(); });
     m_connected = connected;
 
     if (!connected) {

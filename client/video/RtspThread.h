@@ -33,7 +33,12 @@ public:
     void SetConnectParams(const ConnectParams &params);
     void SetTiming(const RtspTiming &timing) { m_timing = timing; }
 
+    // A start joins a thread still finishing an earlier stop before it begins again.
     void BeginRTSP();
+    // Asks the thread to end and returns at once: it ends within one of its waits by itself.
+    // StopRTSP, the next BeginRTSP or the destructor joins it.
+    void RequestStop() { m_run.store(false); }
+    // Ends the thread and joins it.
     void StopRTSP();
 
     bool IsStarted() const { return m_run.load(); }

@@ -359,7 +359,8 @@ TEST_F(WindowPlay, TenPlayStopCyclesLeaveNoThread)
         }
         f.c.StopVideo();
         EXPECT_FALSE(f.c.isStreamStarted());
-        EXPECT_FALSE(f.c.rtspClient().isRunning());
+        // The RTSP client ends by itself, without the stop waiting for it.
+        EXPECT_TRUE(waitFor([&] { return !f.c.rtspClient().isRunning(); }));
         EXPECT_FALSE(f.c.rtpReceiver().isRunning());
         EXPECT_FALSE(f.c.playThread().isRunning());
         EXPECT_FALSE(f.c.isSessionRunning());
@@ -383,7 +384,7 @@ TEST_F(WindowPlay, StopDuringAHungConnectIsQuick)
         t.start();
         f.c.StopVideo();
         EXPECT_LT(t.elapsed(), 500) << mode;
-        EXPECT_FALSE(f.c.rtspClient().isRunning());
+        EXPECT_TRUE(waitFor([&] { return !f.c.rtspClient().isRunning(); })) << mode;
         held.clear();
     }
 }

@@ -93,13 +93,27 @@ public:
     }
 };
 
-// The properties dialog: records what it was shown and answers with preset values.
+// The properties dialog: records what it was shown and answers with preset values, at once
+// or when the test closes it.
 class FakeItemDialog : public DlgItemFlagProInterface
 {
 public:
     struct Shared
     {
         bool accept = true;
+        bool answerAtOnce = true;
+        FakeItemDialog *open = nullptr; // the dialog waiting for its answer
+        int destroyed = 0;
+        // The operator closes the waiting dialog; false when none waits.
+        bool close(bool accepted)
+        {
+            if (!open)
+                return false;
+            FakeItemDialog *d = open;
+            open = nullptr;
+            d->m_finished(accepted);
+            return true;
+        }
         int runs = 0;
         QString title;
         int comboKind = -1;
@@ -112,6 +126,12 @@ public:
         float emissivity = 0.9456f, bk = 23.5f, distance = 2.04f;
     };
     explicit FakeItemDialog(Shared *s) : m(s) {}
+    ~FakeItemDialog() override
+    {
+        ++m->destroyed;
+        if (m->open == this)
+            m->open = nullptr;
+    }
     void InitTempCombo(int kind) override { m->comboKind = kind; }
     void SetTitle(const QString &t) override { m->title = t; }
     void SetAlarm(const MtAlarmInfo &) override {}
@@ -121,10 +141,15 @@ public:
     void SetTempIndication(bool, bool) override {}
     void SetTempDisplayIndex(int) override {}
     void SetTempUnit(int) override {}
-    bool exec() override
+    void open(std::function<void(bool)> finished) override
     {
         ++m->runs;
-        return m->accept;
+        if (m->answerAtOnce) {
+            finished(m->accept);
+            return;
+        }
+        m_finished = std::move(finished);
+        m->open = this;
     }
     QColor GetColor() const override { return m->answerColor; }
     int GetTempDisplayIndex() const override { return m->answerIndex; }
@@ -147,6 +172,7 @@ public:
 
 private:
     Shared *m;
+    std::function<void(bool)> m_finished;
 };
 
 inline bool waitUntil(const std::function<bool()> &done, int ms = 5000)

@@ -1,6 +1,8 @@
 // Shows the analysis panel, the thermal control panel and the log panel filled from one
 // record set, with a palette range strip, and saves a screenshot:
-//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/overlay/panels_screenshot [out.png]
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/tests/overlay/panels_screenshot [out.png [language [dialog]]]
+// With a dialog name (setup, colour, file) the analysis panel opens that dialog and the whole
+// screen is saved, so the dialog shows as the window of its own it is.
 #include "MtObjectCount.h"
 #include "MtStallLensInfo.h"
 #include "PanelRecords.h"
@@ -11,6 +13,7 @@
 #include "WidgetOnlinePreview_ThermalControl.h"
 #include "widgetTwoHandles.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -99,10 +102,20 @@ int main(int argc, char **argv)
     log->slot_logMsg(QStringLiteral("SpecialDebug"), QStringLiteral("5000"));
     log->slot_logMsg(QStringLiteral("192.168.1.117"), QStringLiteral("离线"));
 
+    const QString dialog = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     window.move(0, 0);
     window.show();
+    if (!dialog.isEmpty()) {
+        const char *button = dialog == QLatin1String("setup")    ? "_btnSetup"
+                             : dialog == QLatin1String("colour") ? "_btnColorFirstAlarm"
+                                                                 : "_btnSelectExportPath";
+        QTimer::singleShot(300, [analysis, button] {
+            if (auto *b = analysis->findChild<QAbstractButton *>(QLatin1String(button)))
+                b->click();
+        });
+    }
     QTimer::singleShot(800, [&] {
-        const QPixmap shot = window.grab();
+        const QPixmap shot = dialog.isEmpty() ? window.grab() : QGuiApplication::primaryScreen()->grabWindow(0);
         const bool ok = shot.save(out);
         app.exit(ok ? 0 : 1);
     });

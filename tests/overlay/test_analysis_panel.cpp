@@ -1,6 +1,7 @@
 // The analysis panel fed with records as the live-view controller feeds it: its tables,
 // the screening settings it edits and the signals it emits.
 #include "BodyTempLevels.h"
+#include "DialogSetup.h"
 #include "GuiSettingsFile.h"
 #include "MtObjectCount.h"
 #include "PanelRecords.h"
@@ -10,10 +11,15 @@
 #include "WidgetOnlinePreview_ProArea.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -356,6 +362,79 @@ TEST_F(AnalysisPanel, ColourChoiceChangesButtonAndSettingUnlessCancelled)
     button->click();
     EXPECT_EQ(button->styleSheet(), QStringLiteral("background-color:rgb(10,20,30);"));
     EXPECT_EQ(ColorFirstAlarm, 10 + 256 * 20 + 65536 * 30);
+}
+
+template <typename D> D *topLevel()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<D *>(w))
+            return d;
+    return nullptr;
+}
+
+TEST_F(AnalysisPanel, DialogsOpenWithoutWaitingAndGoWithThePanel)
+{
+    // The panel's own dialogs, no seams: each is open when the click returns. Answered, it
+    // changes what it should; left open while the panel goes, it goes along and nothing
+    // changes.
+    struct Case
+    {
+        const char *button;
+        std::function<QDialog *(Panel &)> dialog;
+        std::function<void(QDialog &)> answer;
+        std::function<bool(Panel &)> answered;
+    };
+    const QString csv = QDir::temp().filePath(QStringLiteral("moravel-analysis-%1.xlsx").arg(QCoreApplication::applicationPid()));
+    const Case cases[] = {
+        {"_btnColorFirstAlarm", [](Panel &) -> QDialog * { return topLevel<QColorDialog>(); },
+         [](QDialog &d) {
+             static_cast<QColorDialog &>(d).setCurrentColor(QColor(10, 20, 30));
+             d.accept();
+         },
+         [](Panel &) { return ColorFirstAlarm == 10 + 256 * 20 + 65536 * 30; }},
+        {"_btnSelectExportPath", [](Panel &) -> QDialog * { return topLevel<QFileDialog>(); },
+         [&csv](QDialog &d) {
+             static_cast<QFileDialog &>(d).selectFile(csv);
+             d.accept();
+         },
+         [&csv](Panel &p) {
+             return p.findChild<QLineEdit *>(QStringLiteral("_lineEditCsvPath"))->text() == csv;
+         }},
+        {"_btnSetup", [](Panel &) -> QDialog * { return topLevel<DialogSetup>(); },
+         [](QDialog &d) { d.reject(); }, [](Panel &) { return topLevel<DialogSetup>() == nullptr; }},
+    };
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        resetProgramSettings();
+        const int32_t colour = ColorFirstAlarm;
+        panel = std::make_unique<Panel>();
+        panel->show();
+        child<QPushButton>(c.button)->click();
+        QPointer<QDialog> open = c.dialog(*panel);
+        ASSERT_FALSE(open.isNull());
+        EXPECT_TRUE(open->isVisible());
+        EXPECT_TRUE(open->isWindow()); // not drawn into the panel
+        c.answer(*open);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(open.isNull()); // let go once answered
+        EXPECT_TRUE(c.answered(*panel));
+
+        resetProgramSettings();
+        panel = std::make_unique<Panel>();
+        panel->show();
+        const QString path = Panel::exportPath();
+        child<QPushButton>(c.button)->click();
+        open = c.dialog(*panel);
+        ASSERT_FALSE(open.isNull());
+        panel.reset();
+        EXPECT_TRUE(open.isNull());
+        EXPECT_EQ(ColorFirstAlarm, colour);
+        EXPECT_EQ(Panel::exportPath(), path);
+    }
+    QFile::remove(csv);
 }
 
 TEST_F(AnalysisPanel, ReferenceSourceFromTheCameraEmitsOncePerChange)

@@ -215,6 +215,84 @@ TEST(OverlayValues, PropertiesAcceptedEmitRoundedParametersAndCancelEmitsNothing
     EXPECT_EQ(local.at(0).at(3).toInt(), 20); // 2.04 m x 10, rounded
 }
 
+TEST(OverlayValues, PropertiesDialogThatOutlivesItsItemChangesNothing)
+{
+    // The dialog stays open while the refresh (all items rebuilt) or a closing window takes
+    // its item away; the operator's later answer finds no dialog to answer through.
+    struct Case
+    {
+        const char *name;
+        int kind;
+        bool wholeOverlay; // the window's overlay goes, not only the item
+    };
+    const Case cases[] = {
+        {"spot, items rebuilt", ItemSpot, false}, {"line, items rebuilt", ItemLine, false},
+        {"box, items rebuilt", ItemBox, false},   {"spot, overlay gone", ItemSpot, true},
+        {"box, overlay gone", ItemBox, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsGuard guard;
+        FakeItemDialog::Shared answers;
+        answers.answerAtOnce = false;
+        dlgItemFlagProFactory() = [&] { return std::make_unique<FakeItemDialog>(&answers); };
+        auto f = std::make_unique<OverlayFixture>();
+        f->scene()->AddPointInfo(0, 100, 100);
+        f->scene()->AddLineInfo(1, QPointF(10, 10), QPointF(100, 10));
+        f->scene()->AddRectInfo(2, 200, 200, 50, 50);
+        int signalled = 0;
+        for (auto sig : {&WidgetOnlinePreview_GraphicsView::signal_AlarmPoint,
+                         &WidgetOnlinePreview_GraphicsView::signal_AlarmLine,
+                         &WidgetOnlinePreview_GraphicsView::signal_AlarmRect})
+            QObject::connect(&f->dlg, sig, [&] { ++signalled; });
+        switch (c.kind) {
+        case ItemSpot: firstOf<QGraphicsItemFlagPoint>(f->scene(), ItemSpot)->editProperties(); break;
+        case ItemLine: firstOf<QGraphicsItemFlagLine>(f->scene(), ItemLine)->editProperties(); break;
+        default: firstOf<QGraphicsItemFlagRect>(f->scene(), ItemBox)->editProperties(); break;
+        }
+        ASSERT_EQ(answers.runs, 1);
+        ASSERT_NE(answers.open, nullptr);
+        if (c.wholeOverlay)
+            f.reset();
+        else
+            f->scene()->deleteAllItem();
+        EXPECT_EQ(answers.destroyed, 1);
+        EXPECT_FALSE(answers.close(true));
+        EXPECT_EQ(signalled, 0);
+        if (f) {
+            EXPECT_EQ(firstOf<QGraphicsItem>(f->scene(), c.kind), nullptr);
+        }
+    }
+}
+
+TEST(OverlayValues, PropertiesDialogAnswersLaterAndOpensOncePerItem)
+{
+    SettingsGuard guard;
+    FakeItemDialog::Shared answers;
+    answers.answerAtOnce = false;
+    dlgItemFlagProFactory() = [&] { return std::make_unique<FakeItemDialog>(&answers); };
+    OverlayFixture f;
+    f.scene()->AddPointInfo(0, 100, 100);
+    auto *s = firstOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot);
+    QSignalSpy alarm(&f.dlg, &WidgetOnlinePreview_GraphicsView::signal_AlarmPoint);
+
+    s->editProperties();
+    s->editProperties(); // a second double-click while it is open opens no second one
+    EXPECT_EQ(answers.runs, 1);
+    EXPECT_EQ(alarm.count(), 0); // nothing before the answer
+    EXPECT_EQ(s->color(), QColor(255, 255, 255));
+    ASSERT_TRUE(answers.close(true));
+    EXPECT_EQ(s->color(), answers.answerColor);
+    EXPECT_EQ(alarm.count(), 1);
+
+    // Open again: the closed dialog gives way to a new one; a cancel changes nothing.
+    s->editProperties();
+    EXPECT_EQ(answers.runs, 2);
+    EXPECT_EQ(answers.destroyed, 1);
+    ASSERT_TRUE(answers.close(false));
+    EXPECT_EQ(alarm.count(), 1);
+}
+
 TEST(OverlayValues, LinePropertiesUseTheExtendedBoundsAndBoxTheRectBounds)
 {
     SettingsGuard guard;

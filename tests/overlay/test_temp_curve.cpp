@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -146,6 +147,35 @@ TEST(TempCurve, ManualRangeHoldsTheAxis)
     EXPECT_DOUBLE_EQ(v.valueAxis()->max(), 80);
     v.slot_clearData(); // a clear returns to the automatic range
     EXPECT_FALSE(v.manualRange());
+}
+
+TEST(TempCurve, OptionsDialogOpensWithoutWaitingAndGoesWithTheCurve)
+{
+    // Answered: the count is taken. Left open while the curve goes: it goes along.
+    auto v = std::make_unique<TempGraphicView>();
+    v->slot_option();
+    const auto openOptions = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<DlgOptions *>(w))
+                return d;
+        return static_cast<DlgOptions *>(nullptr);
+    };
+    QPointer<DlgOptions> dlg = openOptions();
+    ASSERT_FALSE(dlg.isNull());
+    EXPECT_TRUE(dlg->isVisible());
+    EXPECT_TRUE(dlg->isWindow()); // not drawn into the curve
+    dlg->findChild<QLineEdit *>(QStringLiteral("_lineEditPointCount"))->setText(QStringLiteral("40"));
+    dlg->accept();
+    EXPECT_EQ(v->pointLimit(), 40);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dlg.isNull());
+
+    v->slot_option();
+    dlg = openOptions();
+    ASSERT_FALSE(dlg.isNull());
+    dlg->findChild<QLineEdit *>(QStringLiteral("_lineEditPointCount"))->setText(QStringLiteral("7"));
+    v.reset();
+    EXPECT_TRUE(dlg.isNull());
 }
 
 } // namespace

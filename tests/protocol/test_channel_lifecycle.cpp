@@ -1,6 +1,7 @@
 // The command channel's lifecycle and connection pacing: any order of start, stop and
 // destruction returns, also when the stop comes before the thread has begun; a camera that
 // drops every connection at once is reconnected no faster than failed attempts are retried;
+// a stop ends a connect wait the camera never answers;
 // the command socket sends without waiting for acknowledgements.
 #include "ChannelTestSupport.h"
 #include "LogCapture.h"
@@ -20,6 +21,7 @@
 #include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -95,6 +97,49 @@ int refusedPort()
     ::close(fd);
     return port;
 }
+
+// A loopback listener whose accept queue is full and never taken: the kernel drops every
+// further connection request, so a connect to it neither succeeds nor fails.
+class UnansweredListener
+{
+public:
+    UnansweredListener()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(m_listener, 0) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&a), &len) != 0)
+            return;
+        // Fill the queue: connections that complete at once are queued; the first one that
+        // stays pending shows the queue is full.
+        for (int i = 0; i < 8; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            m_fillers.push_back(fd);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0)
+                continue;
+            pollfd p{fd, POLLOUT, 0};
+            if (::poll(&p, 1, 200) == 0) {
+                m_port = ntohs(a.sin_port);
+                return;
+            }
+        }
+    }
+    ~UnansweredListener()
+    {
+        for (int fd : m_fillers)
+            ::close(fd);
+        ::close(m_listener);
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    std::vector<int> m_fillers;
+    int m_port = 0;
+};
 
 // Requests with this code the camera recorded on the channel's first connection.
 int requestsOnFirstConnection(const QString &record, uint32_t code)
@@ -191,6 +236,34 @@ TEST_F(ChannelLifecycle, StartStopDestroySequencesAllReturn)
             }
         }
     }
+}
+
+TEST_F(ChannelLifecycle, StopEndsAConnectWaitTheCameraNeverAnswers)
+{
+    // The whole wait is far longer than the test: a stop that had to sit it out would show.
+    UnansweredListener camera;
+    ASSERT_GT(camera.port(), 0);
+    TempAppDir appDir;
+    LogCapture log;
+    ChannelTiming t;
+    t.connectTimeoutMs = 600000;
+    HaiSiTcpThead channel;
+    channel.setTiming(t);
+    channel.setDeviceAddress("127.0.0.1", camera.port());
+    SignalLog spy(channel);
+    Watchdog watchdog(60000, [] {});
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        watchdog.step("stop during the connect wait, round " + std::to_string(round));
+        const int attempts = log.count("HaiTcpThead Thread Ready Connect");
+        channel.startThread();
+        ASSERT_TRUE(waitFor([&] { return log.count("HaiTcpThead Thread Ready Connect") > attempts; }, 30000));
+        channel.stopThread();
+        EXPECT_FALSE(channel.isRunning());
+        EXPECT_EQ(log.count("HaiTcpThead Thread Ready Connect"), attempts + 1);
+    }
+    EXPECT_EQ(spy.count("SuccessConnect"), 0);
+    EXPECT_EQ(log.count("HaiTcpThead Out"), 3);
 }
 
 TEST_F(ChannelLifecycle, CameraThatDropsEveryConnectionIsPacedLikeAFailedAttempt)

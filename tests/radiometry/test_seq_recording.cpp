@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -278,6 +279,37 @@ TEST_F(SeqRecording, Quota)
             EXPECT_EQ(dialogText, "SEQ storage quota is full");
         }
     }
+}
+
+TEST_F(SeqRecording, QuotaWarningOpensOnceAndGoesWithTheRecorder)
+{
+    const auto openWarnings = [] {
+        QList<DlgWarning *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<DlgWarning *>(w))
+                if (d->isVisible())
+                    found << d;
+        return found;
+    };
+    auto recorder = std::make_unique<SeqVideoThread>();
+    emit recorder->signal_ProcessWarning(1);
+    emit recorder->signal_ProcessWarning(1); // while it is open: no second one
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openWarnings().size(), 1);
+    QPointer<DlgWarning> open = openWarnings().first();
+    EXPECT_EQ(open->findChild<QLabel *>("_labelWarningText")->text(), "SEQ storage quota is full");
+    // Closed, it goes; the next warning opens again.
+    open->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open.isNull());
+    emit recorder->signal_ProcessWarning(1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(openWarnings().size(), 1);
+    open = openWarnings().first();
+    // A recorder that goes while its warning is open takes it along.
+    recorder.reset();
+    EXPECT_TRUE(open.isNull());
+    EXPECT_TRUE(openWarnings().isEmpty());
 }
 
 TEST_F(SeqRecording, MissingFolderAndUncreatableFile)

@@ -7,7 +7,9 @@
 #include "WarningCruisePopup.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -19,24 +21,58 @@ struct AlarmPeerLog
     int warningRuns = 0;
     // The warning dialog's answer, given while it runs.
     std::function<void(WarningCruisePopup &)> answer;
-    // Mt alarm dialog: emitted from its save button while it runs.
+    // Mt alarm dialog: emitted from its save button while it is open.
     std::function<void(MtAlarmDialogApi &)> mtAnswer;
+    // false: the dialogs stay open until the test answers through `close`.
+    bool closeByThemselves = true;
+    // Closes the dialogs still open, as the operator would; false when none was.
+    bool closeOpen()
+    {
+        if (open.isEmpty())
+            return false;
+        const auto waiting = open;
+        open.clear();
+        for (const std::function<void()> &finish : waiting)
+            finish();
+        return true;
+    }
+    // The answers of the dialogs still open, by dialog; a dialog destroyed takes its own.
+    QMap<const void *, std::function<void()>> open;
+    int destroyed = 0;
 };
+
+// A dialog fake's end: the answer is given on the next pass of the event loop, so what is
+// queued meanwhile arrives while it is open; or the dialog waits for the test.
+inline void finishLater(AlarmPeerLog &log, QObject *dialog, std::function<void()> finish)
+{
+    if (!log.closeByThemselves) {
+        log.open.insert(dialog, std::move(finish));
+        return;
+    }
+    QTimer::singleShot(0, dialog, std::move(finish));
+}
+
+inline void dropped(AlarmPeerLog &log, QObject *dialog)
+{
+    ++log.destroyed;
+    log.open.remove(dialog);
+}
 
 class FakeWarningCruise : public WarningCruisePopup
 {
 public:
     explicit FakeWarningCruise(AlarmPeerLog &log) : m_log(log) {}
+    ~FakeWarningCruise() override { dropped(m_log, this); }
     void SetIpAddr(const QString &ip) override { m_log.calls << "warning ip " + ip; }
-    int exec() override
+    void open(std::function<void()> finished) override
     {
         ++m_log.warningRuns;
-        m_log.calls << "warning exec";
-        // A modal dialog runs a nested loop: alarms queued meanwhile arrive while it is open.
-        QCoreApplication::processEvents();
-        if (m_log.answer)
-            m_log.answer(*this);
-        return 0;
+        m_log.calls << "warning open";
+        finishLater(m_log, this, [this, finished] {
+            if (m_log.answer)
+                m_log.answer(*this);
+            finished();
+        });
     }
     void answerStopPopUp(int seconds) { emit signal_StopPopUp(seconds); }
     void answerStopAll() { emit signal_StopAll_GuiDao(); }
@@ -50,18 +86,21 @@ class FakeMtAlarmDialog : public MtAlarmDialogApi
 {
 public:
     explicit FakeMtAlarmDialog(AlarmPeerLog &log) : m_log(log) {}
+    ~FakeMtAlarmDialog() override { dropped(m_log, this); }
     void SetImageAlarm(const MT_IMG_INFO &info) override
     {
         m_log.calls << QString("mt image alarm %1 %2").arg(info.AlarmType.enAlarmType).arg(info.AlarmType.HighTemper);
     }
     void SetTempUnit(uint16_t unit) override { m_log.calls << QString("mt unit %1").arg(unit); }
     void InitStyle() override { m_log.calls << "mt style"; }
-    int exec() override
+    void open(std::function<void()> finished) override
     {
-        m_log.calls << "mt exec";
-        if (m_log.mtAnswer)
-            m_log.mtAnswer(*this);
-        return 0;
+        m_log.calls << "mt open";
+        finishLater(m_log, this, [this, finished] {
+            if (m_log.mtAnswer)
+                m_log.mtAnswer(*this);
+            finished();
+        });
     }
     void save(int mode, float high, float low) { emit signal_SetImgaeAlarm(mode, high, low); }
     void global(int mode, float high, float low) { emit signal_glogalMtAlarm(mode, high, low); }
@@ -74,15 +113,17 @@ class FakeAdditionTask : public AdditionTaskDialogApi
 {
 public:
     explicit FakeAdditionTask(AlarmPeerLog &log) : m_log(log) {}
+    ~FakeAdditionTask() override { dropped(m_log, &m_context); }
     void LoadAlarmOutParams(const QString &ip) override { m_log.calls << "addition load " + ip; }
-    int exec() override
+    void open(std::function<void()> finished) override
     {
-        m_log.calls << "addition exec";
-        return 0;
+        m_log.calls << "addition open";
+        finishLater(m_log, &m_context, std::move(finished));
     }
 
 private:
     AlarmPeerLog &m_log;
+    QObject m_context; // not a QObject itself: its answer goes with this
 };
 
 class FakeAlarmOutput : public AlarmOutputSender

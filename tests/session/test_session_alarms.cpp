@@ -398,16 +398,61 @@ TEST(SessionAlarms, MtAlarmAndAdditionDialogs)
         static_cast<FakeMtAlarmDialog &>(d).global(1, 42.0f, 3.0f);
     };
     k.session.slot_ShowDlg_MtAlarm();
+    settle();
     GlobalMtAlarm g;
     k.session.GetGlobalMtAlarm(g);
     EXPECT_EQ(g.mode, 1);
     EXPECT_EQ(g.high, 42.0);
     k.session.slot_Do_AdditionalTasks();
     EXPECT_EQ(peers.log.calls,
-              (QStringList{"mt image alarm 0 0", "mt unit 0", "mt style", "mt exec", "addition load 192.0.2.10",
-                           "addition exec"}));
+              (QStringList{"mt image alarm 0 0", "mt unit 0", "mt style", "mt open", "addition load 192.0.2.10",
+                           "addition open"}));
     PyranoThread::alarmOutputJob(true, "198.51.100.7", "admin", "secret");
     EXPECT_EQ(peers.log.calls.last(), "alarm out 198.51.100.7 admin secret 1");
+}
+
+TEST(SessionAlarms, DialogsStillOpenWhenTheSessionGoesCloseWithItAndAnswerNothing)
+{
+    FakeAlarmPeers peers;
+    peers.log.closeByThemselves = false;
+    auto k = std::make_unique<Kind0>();
+    k->decoder.kind = 0;
+    AutoPopUp = true;
+    k->session.slot_ShowDlg_MtAlarm();
+    k->session.slot_Do_AdditionalTasks();
+    k->session.slot_timerDone_CruiseDialog();
+    // Open dialogs are not opened a second time.
+    k->session.slot_ShowDlg_MtAlarm();
+    k->session.slot_Do_AdditionalTasks();
+    k->session.slot_timerDone_CruiseDialog();
+    EXPECT_EQ(peers.log.calls.filter(" open").size(), 3) << peers.log.calls.join(", ").toStdString();
+    EXPECT_TRUE(k->session.isWarningDialogOpen());
+    ASSERT_EQ(peers.log.open.size(), 3);
+    k.reset();
+    EXPECT_EQ(peers.log.destroyed, 3);
+    EXPECT_FALSE(peers.log.closeOpen());
+    settle();
+}
+
+TEST(SessionAlarms, DialogsAnsweredLaterAreLetGoAndOpenAgain)
+{
+    FakeAlarmPeers peers;
+    peers.log.closeByThemselves = false;
+    Kind0 k;
+    peers.log.answer = [](WarningCruisePopup &d) { static_cast<FakeWarningCruise &>(d).answerStopAll(); };
+    k.session.slot_timerDone_CruiseDialog();
+    k.session.slot_ShowDlg_MtAlarm();
+    EXPECT_TRUE(k.session.isWarningDialogOpen());
+    ASSERT_TRUE(peers.log.closeOpen());
+    EXPECT_FALSE(k.session.isWarningDialogOpen());
+    settle();
+    EXPECT_EQ(peers.log.destroyed, 2);
+    k.session.slot_timerDone_CruiseDialog();
+    k.session.slot_ShowDlg_MtAlarm();
+    EXPECT_EQ(peers.log.warningRuns, 2);
+    EXPECT_EQ(peers.log.calls.filter("mt open").size(), 2);
+    ASSERT_TRUE(peers.log.closeOpen());
+    settle();
 }
 
 TEST(SessionAlarms, AlarmOutputHoldSeenInTheCamera)

@@ -175,34 +175,70 @@ public:
     std::atomic<bool> changed{false};
 };
 
-// What the event dialogs saw; the decoder object destroys each dialog when its run ends.
+// What the event dialogs saw; the decoder object destroys each dialog once it is closed, or
+// with itself.
+class FakeEventDialog;
+
 struct EventDialogRecord
 {
     int opened = 0;
+    int destroyed = 0;
+    bool closeAfterwards = true; // false: stays open until close()
+    FakeEventDialog *waiting = nullptr;
     QSize videoSize;
     std::vector<QSize> backgrounds;
+    // The operator closes the dialog that stayed open; false when none is open.
+    bool close();
 };
 
-// A modal run calls `whileOpen` (the test drives the event loop there), then closes.
+// Opening calls `whileOpen` (the test drives the event loop there), then closes, or stays
+// open until the record's close().
 class FakeEventDialog : public EventDialogView
 {
 public:
     FakeEventDialog(EventDialogRecord *r, std::function<void()> w) : record(r), whileOpen(std::move(w)) {}
+    ~FakeEventDialog() override
+    {
+        ++record->destroyed;
+        if (record->waiting == this)
+            record->waiting = nullptr;
+    }
     void SetVideoSize(int w, int h) override { record->videoSize = QSize(w, h); }
     void SetBackgroundImage(const cv::Mat &rgb) override { record->backgrounds.push_back(QSize(rgb.cols, rgb.rows)); }
-    bool IsDialogVisible() const override { return open; }
-    int exec() override
+    bool IsDialogVisible() const override { return m_open; }
+    void open(std::function<void()> finished) override
     {
         ++record->opened;
-        open = true;
+        m_open = true;
         if (whileOpen)
             whileOpen();
-        open = false;
-        return 0;
+        if (!record->closeAfterwards) {
+            m_finished = std::move(finished);
+            record->waiting = this;
+            return;
+        }
+        m_open = false;
+        finished();
+    }
+    void finish()
+    {
+        m_open = false;
+        m_finished();
     }
 
 private:
     EventDialogRecord *record;
     std::function<void()> whileOpen;
-    bool open = false;
+    std::function<void()> m_finished;
+    bool m_open = false;
 };
+
+inline bool EventDialogRecord::close()
+{
+    if (!waiting)
+        return false;
+    FakeEventDialog *d = waiting;
+    waiting = nullptr;
+    d->finish();
+    return true;
+}

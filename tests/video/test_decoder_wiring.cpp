@@ -222,11 +222,11 @@ public:
     void SetVideoSize(int, int) override {}
     void SetBackgroundImage(const cv::Mat &) override {}
     bool IsDialogVisible() const override { return false; }
-    int exec() override
+    void open(std::function<void()> finished) override
     {
         if (whileOpen)
             whileOpen(*this);
-        return 0;
+        finished();
     }
     QObject *SignalSource() override { return this; }
     EventAreaSource *AreaSource() override { return this; }

@@ -1,5 +1,5 @@
 // The decoder object's picture hooks while pictures are decoded on another thread:
-// snapshots written on the thread pool (read back by ImageMagick's identify) and the
+// snapshots written on the decoder's own thread pool (read back by ImageMagick's identify) and the
 // source-frame holder that feeds the event dialog.
 #include "DecoderFakes.h"
 #include "H264TestStreams.h"
@@ -75,7 +75,7 @@ protected:
                          },
                          Qt::DirectConnection);
     }
-    void TearDown() override { QThreadPool::globalInstance()->waitForDone(); }
+    void TearDown() override { decoder.WaitForSnapshots(-1); }
 
     // Decodes pictures [from, to) on a thread of its own, as the play thread does.
     void decodeOnThread(int from, int to)
@@ -112,7 +112,7 @@ TEST_F(HookTest, SnapshotIsWrittenAtThePathAsGivenAndAnnouncedAfterwards)
     decoder.RequestSnapshot();
     decoder.RequestSnapshot();  // a second request before the next picture: one file
     decodeOnThread(2, 5);
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(decoder.WaitForSnapshots(60000));
     EXPECT_EQ(historyLines(), QStringList({path}));
     EXPECT_EQ(identify(path), "JPEG 320x240");
     EXPECT_EQ(QDir(dir.path() + "/shots").entryList(QDir::Files), QStringList({"192.0.2.10-20240101_120000.jpg"}));
@@ -130,7 +130,7 @@ TEST_F(HookTest, FailedSnapshotIsNotAnnounced)
         decoder.RequestSnapshot();
         decodeOnThread(at, at + 1);
         ++at;
-        QThreadPool::globalInstance()->waitForDone();
+        ASSERT_TRUE(decoder.WaitForSnapshots(60000));
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
     }
     EXPECT_TRUE(historyLines().isEmpty());
@@ -156,7 +156,7 @@ TEST_F(HookTest, PathChangedWhileTheJobRunsDoesNotReachIt)
         decodeOnThread(p, p + 1);
     stop = true;
     requester.join();
-    QThreadPool::globalInstance()->waitForDone();
+    ASSERT_TRUE(decoder.WaitForSnapshots(60000));
     const QStringList written = historyLines();
     EXPECT_FALSE(written.isEmpty());
     for (const QString &p : written)
@@ -210,6 +210,72 @@ TEST_F(HookTest, SourceFrameHolderIsFilledOnlyWhileTheEventDialogIsOpen)
     const std::vector<uint8_t> shown = tile.lastFrame();
     ASSERT_EQ(shown.size(), after.total() * 3);
     EXPECT_NE(std::memcmp(shown.data(), after.data, shown.size()), 0);  // the tile moved on
+}
+
+TEST_F(HookTest, EventDialogAnswersLaterAndGoesWithItsWindow)
+{
+    FakeSession session;
+    EventDialogRecord record;
+    record.closeAfterwards = false;
+    auto factory = [&] { return std::make_unique<FakeEventDialog>(&record, nullptr); };
+
+    // Open, left open: the slot returns; a second request opens no second dialog.
+    decoder.SetPyranoThread(&session);
+    decoder.SetEventDialogFactory(factory);
+    decoder.slot_ShowDlg_Event();
+    decoder.slot_ShowDlg_Event();
+    EXPECT_EQ(record.opened, 1);
+    EXPECT_TRUE(decoder.GetSourceFrame()->IsEnabled());
+    // Closed by the operator: let go once the answer has returned, and it opens again.
+    ASSERT_TRUE(record.close());
+    EXPECT_EQ(record.destroyed, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (record.destroyed == 0 && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(record.destroyed, 1);
+    decoder.slot_ShowDlg_Event();
+    EXPECT_EQ(record.opened, 2);
+    ASSERT_TRUE(record.close());
+
+    // A window that goes while its dialog is open takes the dialog along; the operator's
+    // later answer has nothing left to reach.
+    EventDialogRecord gone;
+    gone.closeAfterwards = false;
+    auto window = std::make_unique<RtpDecodeh264>();
+    window->SetPyranoThread(&session);
+    window->SetEventDialogFactory([&] { return std::make_unique<FakeEventDialog>(&gone, nullptr); });
+    window->slot_ShowDlg_Event();
+    ASSERT_EQ(gone.opened, 1);
+    window.reset();
+    EXPECT_EQ(gone.destroyed, 1);
+    EXPECT_FALSE(gone.close());
+    QCoreApplication::processEvents();
+}
+
+TEST_F(HookTest, SnapshotsDoNotWaitForTheSharedThreadPool)
+{
+    // Every thread of the shared pool is busy until the snapshot is on disk: the decoder's
+    // own pool writes it regardless.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::atomic<bool> release{false};
+    QThreadPool *shared = QThreadPool::globalInstance();
+    for (int i = 0; i < shared->maxThreadCount(); ++i)
+        shared->start([&release] {
+            while (!release.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    decodeOnThread(0, 2);
+    const QString path = dir.path() + "/busy.png";
+    decoder.SetSnapshotPath(path);
+    decoder.RequestSnapshot();
+    decodeOnThread(2, 3);
+    const bool written = decoder.WaitForSnapshots(60000);
+    release = true;
+    shared->waitForDone();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(historyLines(), QStringList({path}));
+    EXPECT_EQ(identify(path), "PNG 320x240");
 }
 
 } // namespace
