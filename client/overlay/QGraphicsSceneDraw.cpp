@@ -560,6 +560,12 @@ void QGraphicsSceneDraw::clearResultFlags()
     forMeasurementItems(items(), [](auto *item) { item->setHasResult(false); });
 }
 
+void QGraphicsSceneDraw::clearResults()
+{
+    forMeasurementItems(items(), [](auto *item) { item->setResult(false, {}); });
+    updateMaxMinMarkers(MT_IMG_INFO{}, 0, 0);
+}
+
 void QGraphicsSceneDraw::getMeasuredItems(std::vector<PointInfo> &spots, std::vector<LineInfo> &lines,
                                           std::vector<RectInfo> &boxes)
 {

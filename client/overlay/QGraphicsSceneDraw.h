@@ -70,6 +70,8 @@ public:
     void updateItemValues(const std::vector<PointInfo> &spots, const std::vector<LineInfo> &lines,
                           const std::vector<RectInfo> &boxes, int unit);
     void clearResultFlags();
+    // The camera's data stopped: every value the items show goes, as before the first packet.
+    void clearResults();
     void getMeasuredItems(std::vector<PointInfo> &spots, std::vector<LineInfo> &lines, std::vector<RectInfo> &boxes);
     void getColumnNames(QList<ValueColumn> &columns);
     void SaveMarkerData();
