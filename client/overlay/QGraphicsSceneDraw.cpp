@@ -1,5 +1,6 @@
 #include "QGraphicsSceneDraw.h"
 
+#include "MenuStyle.h"
 #include "OverlayContainer.h"
 #include "ProgramSettings.h"
 #include "QGraphicsItemFlagCircle.h"
@@ -135,6 +136,8 @@ void QGraphicsSceneDraw::attachView(QWidget *view)
     m_circleMenu->addAction(m_actDelete);
     m_backgroundMenu = new QMenu(view);
     m_backgroundMenu->addAction(m_actClearAll);
+    for (QMenu *menu : {m_spotMenu, m_lineMenu, m_boxMenu, m_circleMenu, m_backgroundMenu})
+        menu->setStyleSheet(programMenuStyle());
 }
 
 void QGraphicsSceneDraw::setHoverState(int state)
