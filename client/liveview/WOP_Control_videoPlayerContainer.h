@@ -320,6 +320,7 @@ private:
     void clientValues(QGraphicsSceneDraw &scene);
     void overlayIntoPicture();
     void mtDataArrived();
+    void adoptCameraCounts(const MtObjectCount &count);
     bool checkDataLost(QGraphicsSceneDraw &scene);
     void stopAll(bool clearTile);
 

@@ -464,6 +464,13 @@ void WOP_Control_videoPlayerContainer::UpdateTempData()
     if (!scene)
         return;
     const bool lost = checkDataLost(*scene);
+    // (A raw-frame camera's capacities are the client's own, set by its value pass.)
+    if (m_session.isRunning() && !m_decoder.IsRawStreamMode() && !scene->objectCount()->valid()) {
+        MT_IMG_INFO info{};
+        MtObjectCount count;
+        m_session.GetImgInfoAndCount(&info, &count);
+        adoptCameraCounts(count);
+    }
     const bool inStep = m_session.IsMtObjectsChanged() && m_session.isRunning();
     if (inStep && !checkPass(*scene))
         return;
@@ -490,16 +497,19 @@ bool WOP_Control_videoPlayerContainer::initMtInfo(MT_IMG_INFO &info, MtObjectCou
         return false;
     m_session.GetImgInfoAndCount(&info, &count);
     m_session.GetStallLensInfo(&stallLens);
+    adoptCameraCounts(count);
+    return true;
+}
+
+// The scene's capacities follow the camera from its first count on; every window takes them
+// on its own refresh, so that a spot has the same name in the active window as in the others.
+void WOP_Control_videoPlayerContainer::adoptCameraCounts(const MtObjectCount &count)
+{
     QGraphicsSceneDraw *scene = overlayScene();
     if (scene && count.valid() && !scene->objectCount()->valid()) {
-        MtObjectCount *mine = scene->objectCount();
-        mine->flags = count.flags;
-        mine->points = count.points;
-        mine->lines = count.lines;
-        mine->rects = count.rects;
+        scene->adoptObjectCount(count);
         qDebug().noquote() << "Reruvere-VID: " << m_request.host << " Ini : Else Mt Img Info IniOnce ";
     }
-    return true;
 }
 
 void WOP_Control_videoPlayerContainer::measuredItems(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,

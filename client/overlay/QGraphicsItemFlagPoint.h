@@ -29,6 +29,7 @@ public:
     void setHasResult(bool on) { m_state.hasResult = on; }
     bool isAlarming() const { return m_state.alarming; }
     QGraphicsItemStaticText *label() const { return m_state.label(); }
+    void updateName() { m_state.updateName(); }
     const MT_POINT &record() const { return m_record; }
     const MT_POINT &result() const { return m_result; }
 

@@ -563,6 +563,17 @@ void QGraphicsSceneDraw::clearResultFlags()
     forMeasurementItems(items(), [](auto *item) { item->setHasResult(false); });
 }
 
+void QGraphicsSceneDraw::adoptObjectCount(const MtObjectCount &count)
+{
+    m_capacity.flags = count.flags;
+    m_capacity.points = count.points;
+    m_capacity.lines = count.lines;
+    m_capacity.rects = count.rects;
+    for (QGraphicsItem *item : items())
+        if (item->type() == ItemSpot)
+            static_cast<QGraphicsItemFlagPoint *>(item)->updateName();
+}
+
 void QGraphicsSceneDraw::clearResults()
 {
     forMeasurementItems(items(), [](auto *item) { item->setResult(false, {}); });

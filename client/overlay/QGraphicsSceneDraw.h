@@ -40,6 +40,8 @@ public:
     void setContainer(OverlayContainer *container) { m_container = container; }
     OverlayContainer *container() const { return m_container; }
     MtObjectCount *objectCount() { return &m_capacity; }
+    // Takes the camera's capacities once they are known; the spots' names follow them.
+    void adoptObjectCount(const MtObjectCount &count);
     bool isDrawing() const { return m_drawing; }
     bool isFrozen() const { return m_frozen; }
 

@@ -420,6 +420,32 @@ TEST(OverlayLabels, NamesAndTheBlackBodyRule)
     EXPECT_EQ(firstOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot)->label()->name(), QStringLiteral("Blackbody"));
 }
 
+// Spots drawn before the camera's capacities were known are named again when they arrive:
+// the last place of the camera's capacity is the black-body spot in every window.
+TEST(OverlayLabels, SpotsAreNamedAgainWhenTheCamerasCapacityArrives)
+{
+    OverlayFixture f;
+    for (int n = 0; n < 3; ++n)
+        f.scene()->AddPointInfo(n, 10 + 20 * n, 10);
+    const auto names = [&] {
+        QStringList v;
+        for (int n = 0; n < 3; ++n)
+            for (QGraphicsItem *i : f.scene()->items())
+                if (i->type() == ItemSpot && static_cast<QGraphicsItemFlagPoint *>(i)->number() == n)
+                    v << static_cast<QGraphicsItemFlagPoint *>(i)->label()->name();
+        return v;
+    };
+    EXPECT_EQ(names(), (QStringList{"Sp1", "Sp2", "Sp3"})); // capacity 10 until the camera's count
+    MtObjectCount camera;
+    camera.flags = 1;
+    camera.points = 3;
+    f.scene()->adoptObjectCount(camera);
+    EXPECT_TRUE(f.scene()->objectCount()->valid());
+    EXPECT_EQ(names(), (QStringList{"Sp1", "Sp2", "Blackbody"}));
+    f.scene()->AddPointInfo(3, 90, 10);
+    EXPECT_EQ(names(), (QStringList{"Sp1", "Sp2", "Blackbody"}));
+}
+
 TEST(OverlayLabels, OutlineGivesAOnePixelBlackRim)
 {
     SettingsGuard guard;
