@@ -119,6 +119,8 @@ WidgetOnlinePreview_ProArea::WidgetOnlinePreview_ProArea(QWidget *parent) : QWid
     m_checkBoxReferenceSource->hide();
     m_widgetExport->hide();
     m_widgetPseudoColor->hide();
+    // Nothing records yet: only "Start recording" shows until the first refresh.
+    setRecordingState(false);
     loadSettings();
     retranslateTexts();
     m_referenceSent = m_doubleSpinBoxReferenceSource->value();

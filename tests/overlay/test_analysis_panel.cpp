@@ -453,6 +453,9 @@ TEST_F(AnalysisPanel, FoldingRecordingPairAndEnabledGroup)
     panel->show();
     EXPECT_TRUE(group->isVisible());
 
+    // Before the first refresh nothing records: no red "Stop recording" flashes up.
+    EXPECT_FALSE(child<QPushButton>("_btnRecordVideo")->isHidden());
+    EXPECT_TRUE(child<QPushButton>("_btnStopRecordVideo")->isHidden());
     panel->setRecordingState(true);
     EXPECT_TRUE(child<QPushButton>("_btnRecordVideo")->isHidden());
     EXPECT_FALSE(child<QPushButton>("_btnStopRecordVideo")->isHidden());
