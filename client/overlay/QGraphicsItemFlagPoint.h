@@ -55,6 +55,9 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    // The label beside the cross, moved left as far as it would reach past the scene's right
+    // edge (the view's right edge), so that a spot near the edge keeps a readable label.
+    void placeLabel();
     void init();
 
     MeasureItemState m_state;
