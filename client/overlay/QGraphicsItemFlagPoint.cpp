@@ -12,6 +12,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QWidget>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -80,7 +81,10 @@ void QGraphicsItemFlagPoint::placeLabel()
     QGraphicsItemStaticText *label = m_state.label();
     qreal x = QGraphicsItemStaticText::labelOffsetX;
     if (scene()) {
-        const qreal right = scene()->sceneRect().right();
+        // The overlay widget's width: a dialog never shown keeps the scene rectangle of its
+        // first size, while the picture is drawn at the widget's size.
+        const QWidget *view = m_state.inScene() ? m_state.scene()->viewWidget() : nullptr;
+        const qreal right = view ? qreal(view->width()) : scene()->sceneRect().right();
         const qreal overflow = pos().x() + x + label->boundingRect().right() - right;
         if (overflow > 0)
             x -= overflow;

@@ -55,8 +55,8 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
-    // The label beside the cross, moved left as far as it would reach past the scene's right
-    // edge (the view's right edge), so that a spot near the edge keeps a readable label.
+    // The label beside the cross, moved left as far as it would reach past the overlay's right
+    // edge, so that a spot near the edge keeps a readable label.
     void placeLabel();
     void init();
 
