@@ -166,9 +166,13 @@ void Dialog::setupForm()
 
 void Dialog::applyFonts()
 {
-    // The UI font is a CJK font; where it is missing the installed CJK font stands in.
+    // The UI font is a CJK font; where it is missing, DejaVu Sans Condensed (as wide as the
+    // original, so fixed-size labels still hold their texts) stands in and Chinese text falls
+    // back to the installed CJK font. WenQuanYi Micro Hei comes after it: it claims the unit
+    // signs (U+2103, U+2109) but draws them empty, so every unit symbol went missing.
     QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"),
-                               {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+                               {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans"),
+                                QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
     setStyleSheet(QStringLiteral("font: 11pt \"Microsoft YaHei\";"));
     m_tabWidget->setStyleSheet(QString::fromUtf8(kTabStyle));
     QToolTip::setFont(QFont(QStringLiteral("Microsoft YaHei"), 11));

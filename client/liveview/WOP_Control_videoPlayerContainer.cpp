@@ -68,6 +68,9 @@ WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
             &WOP_Control_videoPlayerContainer::signal_UpdateStallValue, Qt::QueuedConnection);
     connect(&m_session, &PyranoThread::signalImgMaxMinTemper, this,
             &WOP_Control_videoPlayerContainer::signalImgMaxMinTemper, Qt::QueuedConnection);
+    // Every measurement packet reports the image's range: it marks the data as live.
+    connect(&m_session, &PyranoThread::signalImgMaxMinTemper, this, &WOP_Control_videoPlayerContainer::mtDataArrived,
+            Qt::QueuedConnection);
     connect(&m_session, &PyranoThread::signal_updateRulerIndex, this,
             &WOP_Control_videoPlayerContainer::signal_updateRulerIndex, Qt::QueuedConnection);
     connect(&m_session, &PyranoThread::signalAdd2History, this, &WOP_Control_videoPlayerContainer::signalAdd2History,

@@ -30,6 +30,7 @@
 #include "WindowTiming.h"
 
 #include <QAbstractSocket>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMap>
 #include <QObject>
@@ -157,6 +158,9 @@ public:
     int dspTempUnit();
     double referenceTemp() { return m_session.GetReferenceTemp(); }
     bool isRawStreamMode() const { return m_decoder.IsRawStreamMode(); }
+    // False once the camera's measurement data stayed away for the data-lost interval, true
+    // again with its next packet.
+    bool hasLiveMtData() const { return !m_mtDataLost; }
     void windowStatus(WindowStatus &status) const;
 
     // Reconnection.
@@ -304,6 +308,8 @@ signals:
     void signal_updateRulerIndex(int rule);
     void signal_updateMtcCount(int count);
     void signal_ClearVideoInfo();
+    // The measurement data stopped: whatever shows the camera's temperatures clears them.
+    void signal_MtDataLost();
     void signal_CloseTheSameDeviceWithout(int windowIndex, QString ip);
     void signalAlarmVideoMax(int value);
 
@@ -317,6 +323,9 @@ private:
     void valuePass(QGraphicsSceneDraw &scene);
     void clientValues(QGraphicsSceneDraw &scene);
     void overlayIntoPicture();
+    void mtDataArrived();
+    void adoptCameraCounts(const MtObjectCount &count);
+    bool checkDataLost(QGraphicsSceneDraw &scene);
     void stopAll(bool clearTile);
 
     VideoWindowView *m_window = nullptr;
@@ -347,6 +356,9 @@ private:
     QTimer *m_refreshTimer = nullptr;
     QTimer *m_reconnectTimer = nullptr;
     int m_reconnectTries = 6;
+    // Since the last measurement packet; invalid while none came in this run.
+    QElapsedTimer m_mtDataClock;
+    bool m_mtDataLost = false;
     QImage m_overlayImage;
     QString m_channelText;
     int m_starting = 0;

@@ -430,24 +430,61 @@ void WOP_Control_videoPlayerContainer::overlayIntoPicture()
     }
 }
 
+void WOP_Control_videoPlayerContainer::mtDataArrived()
+{
+    m_mtDataClock.start();
+    if (m_mtDataLost) {
+        m_mtDataLost = false;
+        qDebug().noquote() << "Reruvere-VID: " << logIp() << " measurement data back";
+    }
+}
+
+// A camera that went away leaves its last values in the session: once its data stayed away
+// as long as its picture may, the values shown go, so that none is read as live.
+bool WOP_Control_videoPlayerContainer::checkDataLost(QGraphicsSceneDraw &scene)
+{
+    if (!m_session.isRunning()) {
+        m_mtDataClock.invalidate();
+        m_mtDataLost = false;
+        return false;
+    }
+    if (!m_mtDataLost && m_mtDataClock.isValid() && m_mtDataClock.elapsed() > m_timing.dataLostMs) {
+        m_mtDataLost = true;
+        scene.clearResults();
+        qDebug().noquote() << "Reruvere-VID: " << logIp() << " no measurement data for " << m_mtDataClock.elapsed()
+                           << " ms: temperatures cleared";
+        emit signal_MtDataLost();
+    }
+    return m_mtDataLost;
+}
+
 void WOP_Control_videoPlayerContainer::UpdateTempData()
 {
     QGraphicsSceneDraw *scene = overlayScene();
     if (!scene)
         return;
+    const bool lost = checkDataLost(*scene);
+    // (A raw-frame camera's capacities are the client's own, set by its value pass.)
+    if (m_session.isRunning() && !m_decoder.IsRawStreamMode() && !scene->objectCount()->valid()) {
+        MT_IMG_INFO info{};
+        MtObjectCount count;
+        m_session.GetImgInfoAndCount(&info, &count);
+        adoptCameraCounts(count);
+    }
     const bool inStep = m_session.IsMtObjectsChanged() && m_session.isRunning();
     if (inStep && !checkPass(*scene))
         return;
-    if (inStep)
+    if (inStep && !lost)
         valuePass(*scene);
-    else
+    else if (!inStep)
         scene->clearResultFlags();
 
     const bool connected = m_session.IsConnected();
     m_rtsp.SetAutoReconnect(connected);
     m_rtp.SetSessionConnected(connected);
 
-    clientValues(*scene);
+    if (!lost)
+        clientValues(*scene);
     overlayIntoPicture();
     if (m_window)
         m_window->setLoadingVisible(m_rtsp.IsStarted() && !m_play.IsVideoShown());
@@ -460,16 +497,19 @@ bool WOP_Control_videoPlayerContainer::initMtInfo(MT_IMG_INFO &info, MtObjectCou
         return false;
     m_session.GetImgInfoAndCount(&info, &count);
     m_session.GetStallLensInfo(&stallLens);
+    adoptCameraCounts(count);
+    return true;
+}
+
+// The scene's capacities follow the camera from its first count on; every window takes them
+// on its own refresh, so that a spot has the same name in the active window as in the others.
+void WOP_Control_videoPlayerContainer::adoptCameraCounts(const MtObjectCount &count)
+{
     QGraphicsSceneDraw *scene = overlayScene();
     if (scene && count.valid() && !scene->objectCount()->valid()) {
-        MtObjectCount *mine = scene->objectCount();
-        mine->flags = count.flags;
-        mine->points = count.points;
-        mine->lines = count.lines;
-        mine->rects = count.rects;
+        scene->adoptObjectCount(count);
         qDebug().noquote() << "Reruvere-VID: " << m_request.host << " Ini : Else Mt Img Info IniOnce ";
     }
-    return true;
 }
 
 void WOP_Control_videoPlayerContainer::measuredItems(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,

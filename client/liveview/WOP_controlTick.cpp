@@ -72,7 +72,8 @@ void WOP_control::SlotUpdateMt2Gui()
     MT_IMG_INFO info{};
     MT_STALL_LENS_INFO stallLens{};
     const bool answered = k && k->initMtInfo(info, counts, stallLens);
-    const bool changedOrRaw = k && (k->isMtObjectsChanged() || k->isRawStreamMode());
+    // A camera whose data stopped shows as before its first packet.
+    const bool changedOrRaw = k && k->hasLiveMtData() && (k->isMtObjectsChanged() || k->isRawStreamMode());
     if (m_proArea) {
         if (answered && changedOrRaw) {
             m_proArea->updateParameterTable(info, counts, unit);

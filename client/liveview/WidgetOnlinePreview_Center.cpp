@@ -141,6 +141,7 @@ WidgetOnlinePreview_Center::WidgetOnlinePreview_Center(QWidget *parent) : QWidge
     m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle{background:rgb(43,43,43);"
                                              "image:url(:/Image/res/隐藏条/splitter_grip.png);}"));
     m_splitter->handle(1)->setEnabled(false);
+    m_splitter->installEventFilter(this);
     m_drawToolBar->setStyleSheet(QStringLiteral("QWidget#_drawToolBar{background:rgb(43,43,43);}") + ButtonStyle);
     m_btnHand->setChecked(true);
     m_btnRealTimeDaw->setChecked(true);
@@ -455,6 +456,20 @@ void WidgetOnlinePreview_Center::showEvent(QShowEvent *event)
 {
     setAttribute(Qt::WA_Mapped);
     QWidget::showEvent(event);
+}
+
+// The splitter hands out its first height by the parts' size hints, which left the drawing
+// area at its minimum and the curve a few pixels high; its handle is fixed, so the program
+// keeps the shares of the stretch factors (2 : 1, the drawing area within its bounds).
+bool WidgetOnlinePreview_Center::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_splitter && event->type() == QEvent::Resize && !m_widgetDrawInfo->isHidden()) {
+        const int total = m_splitter->height() - m_splitter->handleWidth();
+        const int draw = qBound(m_widgetDrawInfo->minimumHeight(), total / 3, m_widgetDrawInfo->maximumHeight());
+        if (total > 0 && m_splitter->sizes().value(1) != draw)
+            m_splitter->setSizes({total - draw, draw});
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void WidgetOnlinePreview_Center::keyPressEvent(QKeyEvent *event)

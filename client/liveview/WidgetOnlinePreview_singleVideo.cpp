@@ -94,6 +94,8 @@ WidgetOnlinePreview_singleVideo::WidgetOnlinePreview_singleVideo(QWidget *parent
         connect(c, SIGNAL(signalImgMaxMinTemper(float, float)), this, SLOT(slotImgMaxMinTemper(float, float)),
                 Qt::QueuedConnection);
         connect(c, SIGNAL(signal_updateRulerIndex(int)), this, SLOT(slotUpdateRulerIndex(int)), Qt::QueuedConnection);
+        if (c->metaObject()->indexOfSignal("signal_MtDataLost()") >= 0)
+            connect(c, SIGNAL(signal_MtDataLost()), this, SLOT(slot_MtDataLost()));
     }
 
     m_rangeTimer = new QTimer(this);
@@ -570,6 +572,12 @@ void WidgetOnlinePreview_singleVideo::slotImgMaxMinTemper(float max, float min)
 {
     m_upTemp->setText(tempText(max));
     m_downTemp->setText(tempText(min));
+}
+
+void WidgetOnlinePreview_singleVideo::slot_MtDataLost()
+{
+    m_upTemp->clear();
+    m_downTemp->clear();
 }
 
 void WidgetOnlinePreview_singleVideo::slotUpdateRulerIndex(int index)

@@ -73,6 +73,8 @@ public slots:
     void HistogramWidgetResize(QSize oldSize, QSize newSize);
     void slotAgcModeAndHistMaxMinTemper(int mode, float max, float min);
     void slotImgMaxMinTemper(float max, float min);
+    // The camera's data stopped: its image range is no longer shown.
+    void slot_MtDataLost();
     void slot_UpdateStallValue(float low, float high);
     void on__btnAutoAdjustRuler_clicked();
     void SetStallRange(float max, float min);

@@ -36,12 +36,18 @@ MeasureItemState::MeasureItemState(QGraphicsItem *owner, QGraphicsSceneDraw *sce
     }
     m_label->setParentItem(owner);
     m_label->setOutline(true);
-    QString name = QString::fromLatin1(kPrefixes[kind]).arg(m_number + 1);
-    // The spot in the last place of the capacity is the black-body spot.
-    if (kind == 0 && m_scene && m_number == int(m_scene->objectCount()->points) - 1)
-        name = UiTextTable::text(965); // "Blackbody"
-    m_label->setName(name);
+    updateName();
     m_label->setColor(m_shown);
+}
+
+void MeasureItemState::updateName()
+{
+    QString name = QString::fromLatin1(kPrefixes[m_kind]).arg(m_number + 1);
+    // The spot in the last place of the capacity is the black-body spot.
+    if (m_kind == 0 && m_scene && m_number == int(m_scene->objectCount()->points) - 1)
+        name = UiTextTable::text(965); // "Blackbody"
+    if (name != m_label->name())
+        m_label->setName(name);
 }
 
 MeasureItemState::~MeasureItemState()

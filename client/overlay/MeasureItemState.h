@@ -27,6 +27,8 @@ public:
     int number() const { return m_number; }
     void setNumber(int number) { m_number = number; }
     QGraphicsItemStaticText *label() const { return m_label; }
+    // The label's name from the number and the scene's spot capacity.
+    void updateName();
 
     QColor shownColor() const { return m_shown; }
     QColor chosenColor() const { return m_chosen; }

@@ -12,6 +12,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QWidget>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -71,13 +72,30 @@ void QGraphicsItemFlagPoint::setResult(bool hasResult, const MT_POINT &result)
     }
     const float value = CelsiusToUnit(result.Temper, GetTempUnit());
     m_state.label()->setValueText(QString::number(double(value), 'f', 1));
+    placeLabel();
     m_state.resultAlarm(result.AlarmType.AlarmlFlag & 1u);
+}
+
+void QGraphicsItemFlagPoint::placeLabel()
+{
+    QGraphicsItemStaticText *label = m_state.label();
+    qreal x = QGraphicsItemStaticText::labelOffsetX;
+    if (scene()) {
+        // The overlay widget's width: a dialog never shown keeps the scene rectangle of its
+        // first size, while the picture is drawn at the widget's size.
+        const QWidget *view = m_state.inScene() ? m_state.scene()->viewWidget() : nullptr;
+        const qreal right = view ? qreal(view->width()) : scene()->sceneRect().right();
+        const qreal overflow = pos().x() + x + label->boundingRect().right() - right;
+        if (overflow > 0)
+            x -= overflow;
+    }
+    label->setPos(x, -m_crossHeight);
 }
 
 void QGraphicsItemFlagPoint::setItemPos(const QPointF &p)
 {
     setPos(p);
-    m_state.label()->setPos(QGraphicsItemStaticText::labelOffsetX, -m_crossHeight);
+    placeLabel();
 }
 
 void QGraphicsItemFlagPoint::setItemPosFromTop(const QPointF &p)
@@ -179,7 +197,7 @@ QVariant QGraphicsItemFlagPoint::itemChange(GraphicsItemChange change, const QVa
         if (m_state.inScene())
             m_state.scene()->setHoverState(1);
         updateRecordPos();
-        m_state.label()->setPos(QGraphicsItemStaticText::labelOffsetX, -m_crossHeight);
+        placeLabel();
     }
     return QGraphicsItem::itemChange(change, value);
 }

@@ -29,6 +29,7 @@ public:
     void setHasResult(bool on) { m_state.hasResult = on; }
     bool isAlarming() const { return m_state.alarming; }
     QGraphicsItemStaticText *label() const { return m_state.label(); }
+    void updateName() { m_state.updateName(); }
     const MT_POINT &record() const { return m_record; }
     const MT_POINT &result() const { return m_result; }
 
@@ -54,6 +55,9 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
+    // The label beside the cross, moved left as far as it would reach past the overlay's right
+    // edge, so that a spot near the edge keeps a readable label.
+    void placeLabel();
     void init();
 
     MeasureItemState m_state;

@@ -1,5 +1,6 @@
 #include "QGraphicsSceneDraw.h"
 
+#include "MenuStyle.h"
 #include "OverlayContainer.h"
 #include "ProgramSettings.h"
 #include "QGraphicsItemFlagCircle.h"
@@ -135,6 +136,8 @@ void QGraphicsSceneDraw::attachView(QWidget *view)
     m_circleMenu->addAction(m_actDelete);
     m_backgroundMenu = new QMenu(view);
     m_backgroundMenu->addAction(m_actClearAll);
+    for (QMenu *menu : {m_spotMenu, m_lineMenu, m_boxMenu, m_circleMenu, m_backgroundMenu})
+        menu->setStyleSheet(programMenuStyle());
 }
 
 void QGraphicsSceneDraw::setHoverState(int state)
@@ -558,6 +561,23 @@ void QGraphicsSceneDraw::updateItemValues(const std::vector<PointInfo> &spots, c
 void QGraphicsSceneDraw::clearResultFlags()
 {
     forMeasurementItems(items(), [](auto *item) { item->setHasResult(false); });
+}
+
+void QGraphicsSceneDraw::adoptObjectCount(const MtObjectCount &count)
+{
+    m_capacity.flags = count.flags;
+    m_capacity.points = count.points;
+    m_capacity.lines = count.lines;
+    m_capacity.rects = count.rects;
+    for (QGraphicsItem *item : items())
+        if (item->type() == ItemSpot)
+            static_cast<QGraphicsItemFlagPoint *>(item)->updateName();
+}
+
+void QGraphicsSceneDraw::clearResults()
+{
+    forMeasurementItems(items(), [](auto *item) { item->setResult(false, {}); });
+    updateMaxMinMarkers(MT_IMG_INFO{}, 0, 0);
 }
 
 void QGraphicsSceneDraw::getMeasuredItems(std::vector<PointInfo> &spots, std::vector<LineInfo> &lines,

@@ -40,6 +40,8 @@ public:
     void setContainer(OverlayContainer *container) { m_container = container; }
     OverlayContainer *container() const { return m_container; }
     MtObjectCount *objectCount() { return &m_capacity; }
+    // Takes the camera's capacities once they are known; the spots' names follow them.
+    void adoptObjectCount(const MtObjectCount &count);
     bool isDrawing() const { return m_drawing; }
     bool isFrozen() const { return m_frozen; }
 
@@ -70,6 +72,8 @@ public:
     void updateItemValues(const std::vector<PointInfo> &spots, const std::vector<LineInfo> &lines,
                           const std::vector<RectInfo> &boxes, int unit);
     void clearResultFlags();
+    // The camera's data stopped: every value the items show goes, as before the first packet.
+    void clearResults();
     void getMeasuredItems(std::vector<PointInfo> &spots, std::vector<LineInfo> &lines, std::vector<RectInfo> &boxes);
     void getColumnNames(QList<ValueColumn> &columns);
     void SaveMarkerData();

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDebug>
+#include <QGraphicsLayout>
 #include <QMenu>
 #include <QSet>
 #include <QtCharts/QChart>
@@ -25,6 +26,13 @@ TempGraphicView::TempGraphicView(QWidget *parent)
     now = [] { return QDateTime::currentMSecsSinceEpoch(); };
 
     m_chart->setBackgroundBrush(QColor(49, 49, 49));
+    // The chart sits in a short strip: no rounded frame and slim margins leave the plot its height.
+    m_chart->setBackgroundRoundness(0);
+    m_chart->setMargins(QMargins(4, 2, 4, 0));
+    m_chart->layout()->setContentsMargins(0, 0, 0, 0);
+    QFont small = m_chart->font();
+    small.setPixelSize(10);
+    m_chart->legend()->setFont(small);
     m_chart->setTitleBrush(Qt::white);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_chart->legend()->setLabelColor(Qt::white);
@@ -35,12 +43,15 @@ TempGraphicView::TempGraphicView(QWidget *parent)
     m_axisEnd = QDateTime(QDate::currentDate(), QTime::fromString(QStringLiteral("00:03:00"), m_timeFormat));
     m_timeAxis->setRange(m_axisStart, m_axisEnd);
     m_timeAxis->setLabelsColor(Qt::white);
+    m_timeAxis->setLabelsFont(small);
     m_chart->addAxis(m_timeAxis, Qt::AlignBottom);
 
     m_valueAxis->setLabelFormat(QStringLiteral("%d"));
     const int unit = GetTempUnit();
     m_valueAxis->setRange(CelsiusToUnit(float(m_defaultMin), unit), CelsiusToUnit(float(m_defaultMax), unit));
     m_valueAxis->setLabelsColor(Qt::white);
+    m_valueAxis->setLabelsFont(small);
+    m_valueAxis->setTitleFont(small);
     m_valueAxis->setTitleBrush(Qt::white);
     m_valueAxis->setShadesBrush(QColor(90, 90, 90));
     m_valueAxis->setShadesVisible(true);

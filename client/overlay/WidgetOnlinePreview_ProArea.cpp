@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 #include <QVector>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -109,6 +110,8 @@ WidgetOnlinePreview_ProArea::WidgetOnlinePreview_ProArea(QWidget *parent) : QWid
     m_checkBoxReferenceSource->hide();
     m_widgetExport->hide();
     m_widgetPseudoColor->hide();
+    // Nothing records yet: only "Start recording" shows until the first refresh.
+    setRecordingState(false);
     loadSettings();
     retranslateTexts();
     m_referenceSent = m_doubleSpinBoxReferenceSource->value();
@@ -1119,6 +1122,11 @@ void WidgetOnlinePreview_ProArea::paintEvent(QPaintEvent *)
 
 void WidgetOnlinePreview_ProArea::resizeEvent(QResizeEvent *event)
 {
+    // The settings group ends with its contents (at most its 470 pixels): on a 1024 x 768
+    // screen the rest of its fixed height was taken from the tables below it.
+    const int group = std::min(470, m_widgetHumanBody->layout()->sizeHint().height());
+    if (m_widgetHumanBody->height() != group)
+        m_widgetHumanBody->setFixedHeight(group);
     const int half = int(width() * 0.5);
     m_tableParameter->setColumnWidth(0, half);
     m_tableParameter->setColumnWidth(1, half);

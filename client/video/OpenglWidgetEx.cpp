@@ -269,9 +269,11 @@ void OpenglWidgetEx::SetClock(std::function<qint64()> clock) { m_clock = clock ?
 
 void OpenglWidgetEx::slotShow(bool on)
 {
+    // By the tile's own state: while the page is away the tile is not visible, yet it must
+    // still be hidden, or it comes back as a black picture with the page.
     if (on && isHidden())
         show();
-    else if (!on && isVisible())
+    else if (!on && !isHidden())
         hide();
 }
 

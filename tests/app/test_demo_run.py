@@ -43,7 +43,8 @@ LOG = (0, 600, 270, 870)
 # A row's camera number and event. OCR may run the seconds of the time stamp into the number
 # ("5914Online") or double the O ("140Online"), so the pattern allows both.
 EVENT = re.compile(r"(1[1-4])\s*[O0o]+\s*(n|f)[A-Za-z]*")
-TEMPERATURE = re.compile(r"^Sp([123])\s+(-?\d+\.\d)\s*$", re.M)
+# A spot's row; OCR may read the 1 of "Sp1" as l, I or | in the panel's font.
+TEMPERATURE = re.compile(r"^Sp([123lI|])\s+(-?\d+\.\d)\s*$", re.M)
 # The event log is read at two enlargements: OCR misreads some rows at one of them.
 OCR_SCALES = (300, 400)
 
@@ -140,7 +141,7 @@ def panel_text(image):
 
 def temperatures_in(text):
     """Sp1..Sp3 in the panel's OCR text ({} while it shows none)."""
-    return {int(n): float(v) for n, v in TEMPERATURE.findall(text)}
+    return {int(n) if n.isdigit() else 1: float(v) for n, v in TEMPERATURE.findall(text)}
 
 
 def temperatures(image):

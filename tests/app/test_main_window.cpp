@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -114,6 +115,26 @@ TEST_F(MainWindowTest, PagesInOrderLiveViewCurrentProductTitle)
     EXPECT_EQ(d.refreshTimer()->interval(), 1000);
     EXPECT_TRUE(d.tabWidget()->tabsClosable());
     EXPECT_EQ(d.titleWidget()->height(), 29);
+}
+
+// The unit signs are drawn in the UI font: captions such as "Measurements ℃" and the
+// spin boxes' suffixes carry them, and a stand-in font that draws them empty lost them all.
+TEST_F(MainWindowTest, UnitSignsAreDrawnInTheUiFont)
+{
+    Dialog::setPageFactories(pages.factories());
+    Dialog d;
+    for (const QChar sign : {QChar(0x2103), QChar(0x2109)}) {
+        auto *label = new QLabel(QString(sign), &d);
+        label->setStyleSheet(QStringLiteral("QLabel{font-size:17px;color:black;background:white;}"));
+        label->adjustSize();
+        const QImage image = label->grab().toImage();
+        int ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(ink, 10) << "U+" << QString::number(sign.unicode(), 16).toStdString() << " drawn empty";
+        delete label;
+    }
 }
 
 TEST_F(MainWindowTest, WithoutOtherPagesTheControlPanelAndALiveStandIn)

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,6 +38,43 @@ struct ToolBarFixture : ::testing::Test
     }
     PushButtonToolTip *button(Center &c, const char *name) { return c.findChild<PushButtonToolTip *>(name); }
 };
+
+// The drawing area under the video grid keeps its third of the column (within 88 to 315
+// pixels) from the first show on, also after a saved splitter state left it at its minimum:
+// the handle is fixed, so the curve would otherwise stay a few pixels high.
+TEST_F(ToolBarFixture, TheDrawingAreaKeepsItsShareOfTheColumn)
+{
+    struct Case
+    {
+        const char *name;
+        int height;
+        bool squeezedState;
+    };
+    const Case cases[] = {{"1024 x 768", 560, false}, {"1280 x 1024", 800, false}, {"tall", 1400, false},
+                          {"short", 300, false}, {"squeezed state restored", 800, true}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        if (k.squeezedState) {
+            QSplitter s(Qt::Vertical);
+            s.addWidget(new QWidget);
+            s.addWidget(new QWidget);
+            s.setSizes({700, 88});
+            wop_chartView = s.saveState();
+            UseLast = true;
+        }
+        Center c;
+        c.resize(900, k.height);
+        c.show();
+        QApplication::processEvents();
+        QWidget *draw = c.findChild<QWidget *>("_widgetDrawInfo");
+        ASSERT_NE(draw, nullptr);
+        const int total = c.splitter()->height() - c.splitter()->handleWidth();
+        EXPECT_EQ(draw->height(), qBound(88, total / 3, 315));
+        EXPECT_GE(c.findChild<QWidget *>("_chartView")->height(), draw->height() - 28);
+        UseLast = false;
+        wop_chartView = QByteArray();
+    }
+}
 
 TEST_F(ToolBarFixture, DrawingToolsAreExclusive)
 {

@@ -55,6 +55,30 @@ TEST(VideoWindow, ConstructionWiresTheControllerAndHidesTileAndLabel)
     EXPECT_EQ(frame.windowIndex(), 0);
 }
 
+// A window whose picture goes while its page is hidden (the live-view tab closed) shows as
+// an idle window when the page comes back, not as a black picture.
+TEST(VideoWindow, APictureHiddenWhileThePageIsAwayStaysHidden)
+{
+    FakeControllerScope scope;
+    QWidget page;
+    auto *frame = new WidgetOnlinePreview_videoPlayerContainer(&page);
+    page.resize(640, 480);
+    frame->resize(640, 480);
+    page.show();
+    OpenglWidgetEx *tile = frame->openGLWidget();
+    tile->ShowPicture(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(tile->isVisible());
+
+    page.hide();
+    tile->ShowPicture(false);
+    QApplication::processEvents();
+    page.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(tile->isHidden());
+    EXPECT_FALSE(tile->isVisible());
+}
+
 TEST(VideoWindow, ResizeFitsThePlayerAndTellsTheController)
 {
     FakeControllerScope scope;

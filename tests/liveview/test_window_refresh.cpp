@@ -6,6 +6,7 @@
 #include "CamSim.h"
 #include "DUZ_SDK_MT.h"
 #include "LiveviewTestSupport.h"
+#include "QGraphicsItemStaticText.h"
 #include "RtspPeerProcess.h"
 
 #include <QTemporaryDir>
@@ -144,6 +145,26 @@ TEST_F(WindowRefresh, AnItemTheCameraLacksGoesWithTheOperatorsColoursKept)
     tick();
     EXPECT_EQ(spotCount(scene()), 2);
     EXPECT_EQ(spot(scene(), 1)->chosenColor(), QColor(Qt::blue));
+    f.c.StopVideo();
+}
+
+// A window that is not the active one gets no once-a-second panel work: its own refresh
+// takes the camera's capacities, so its last spot is named as in the active window.
+TEST_F(WindowRefresh, AnInactiveWindowNamesTheLastSpotOfTheCamerasCapacity)
+{
+    commandPort = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl"), 3));
+    ASSERT_GT(commandPort, 0);
+    f.c.startPlay(request(peer.port(), makeDevice(0, commandPort)));
+    ASSERT_TRUE(waitFor([&] {
+        f.c.UpdateTempData();
+        spin(20);
+        QGraphicsItemFlagPoint *p = spot(scene(), 2);
+        return p && p->hasResult() && spotCount(scene()) == 3;
+    }));
+    EXPECT_EQ(scene()->objectCount()->points, 3);
+    EXPECT_EQ(spot(scene(), 0)->label()->name(), QStringLiteral("Sp1"));
+    EXPECT_EQ(spot(scene(), 1)->label()->name(), QStringLiteral("Sp2"));
+    EXPECT_EQ(spot(scene(), 2)->label()->name(), QStringLiteral("Blackbody"));
     f.c.StopVideo();
 }
 

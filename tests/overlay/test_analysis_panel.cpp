@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Panel = WidgetOnlinePreview_ProArea;
@@ -63,6 +65,22 @@ protected:
 
     std::unique_ptr<Panel> panel;
 };
+
+// The settings group takes the height of its contents, at most 470 pixels, and cuts none of
+// them: what it leaves goes to the tables below (a 1024 x 768 screen left them a few rows).
+TEST_F(AnalysisPanel, TheSettingsGroupEndsWithItsContents)
+{
+    QWidget *group = child<QWidget>("_widgetHumanBody");
+    QApplication::processEvents();
+    EXPECT_LE(group->height(), 470);
+    EXPECT_LT(group->height(), 470) << "the group's contents are shorter than its old fixed height";
+    int bottom = 0;
+    for (QWidget *w : group->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            bottom = std::max(bottom, w->geometry().bottom());
+    EXPECT_LT(bottom, group->height());
+    EXPECT_FALSE(child<QPushButton>("_btnRecordVideo")->visibleRegion().isEmpty());
+}
 
 TEST_F(AnalysisPanel, ItemModeListsSpotsThenLineRowsWithExactCaptions)
 {
@@ -532,6 +550,9 @@ TEST_F(AnalysisPanel, FoldingRecordingPairAndEnabledGroup)
     panel->show();
     EXPECT_TRUE(group->isVisible());
 
+    // Before the first refresh nothing records: no red "Stop recording" flashes up.
+    EXPECT_FALSE(child<QPushButton>("_btnRecordVideo")->isHidden());
+    EXPECT_TRUE(child<QPushButton>("_btnStopRecordVideo")->isHidden());
     panel->setRecordingState(true);
     EXPECT_TRUE(child<QPushButton>("_btnRecordVideo")->isHidden());
     EXPECT_FALSE(child<QPushButton>("_btnStopRecordVideo")->isHidden());

@@ -498,6 +498,64 @@ TEST(OverlayLabels, NamesAndTheBlackBodyRule)
     EXPECT_EQ(firstOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot)->label()->name(), QStringLiteral("Blackbody"));
 }
 
+// A spot near the view's right edge keeps its whole label in the view: the label moves left
+// by what it would reach past the edge; elsewhere it keeps its place beside the cross.
+TEST(OverlayLabels, ASpotAtTheRightEdgeKeepsItsLabelInTheView)
+{
+    OverlayFixture f(400, 300);
+    MtObjectCount camera;
+    camera.flags = 1;
+    camera.points = 3;
+    f.scene()->adoptObjectCount(camera);
+    f.scene()->AddPointInfo(0, 100, 100);
+    f.scene()->AddPointInfo(2, 395, 100);
+    std::vector<PointInfo> spots;
+    std::vector<LineInfo> lines;
+    std::vector<RectInfo> boxes;
+    f.scene()->getMeasureItems(spots, lines, boxes);
+    for (PointInfo &s : spots)
+        s.spot.Temper = 123.4f;
+    f.scene()->updateItemValues(spots, lines, boxes, 0);
+    for (QGraphicsItem *i : f.scene()->items()) {
+        if (i->type() != ItemSpot)
+            continue;
+        auto *p = static_cast<QGraphicsItemFlagPoint *>(i);
+        const QRectF label = p->label()->sceneBoundingRect();
+        SCOPED_TRACE(p->label()->name().toStdString());
+        EXPECT_LE(label.right(), 400.0);
+        if (p->number() == 0)
+            EXPECT_EQ(p->label()->pos().x(), QGraphicsItemStaticText::labelOffsetX);
+        else
+            EXPECT_LT(p->label()->pos().x(), QGraphicsItemStaticText::labelOffsetX);
+    }
+}
+
+// Spots drawn before the camera's capacities were known are named again when they arrive:
+// the last place of the camera's capacity is the black-body spot in every window.
+TEST(OverlayLabels, SpotsAreNamedAgainWhenTheCamerasCapacityArrives)
+{
+    OverlayFixture f;
+    for (int n = 0; n < 3; ++n)
+        f.scene()->AddPointInfo(n, 10 + 20 * n, 10);
+    const auto names = [&] {
+        QStringList v;
+        for (int n = 0; n < 3; ++n)
+            for (QGraphicsItem *i : f.scene()->items())
+                if (i->type() == ItemSpot && static_cast<QGraphicsItemFlagPoint *>(i)->number() == n)
+                    v << static_cast<QGraphicsItemFlagPoint *>(i)->label()->name();
+        return v;
+    };
+    EXPECT_EQ(names(), (QStringList{"Sp1", "Sp2", "Sp3"})); // capacity 10 until the camera's count
+    MtObjectCount camera;
+    camera.flags = 1;
+    camera.points = 3;
+    f.scene()->adoptObjectCount(camera);
+    EXPECT_TRUE(f.scene()->objectCount()->valid());
+    EXPECT_EQ(names(), (QStringList{"Sp1", "Sp2", "Blackbody"}));
+    f.scene()->AddPointInfo(3, 90, 10);
+    EXPECT_EQ(names(), (QStringList{"Sp1", "Sp2", "Blackbody"}));
+}
+
 TEST(OverlayLabels, OutlineGivesAOnePixelBlackRim)
 {
     SettingsGuard guard;
