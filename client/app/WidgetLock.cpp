@@ -2,6 +2,7 @@
 
 #include "ui_WidgetLock.h"
 
+#include "CommonResources.h"
 #include "WidgetUnLock.h"
 
 #include <QCloseEvent>
@@ -12,6 +13,7 @@ WidgetLock::WidgetLock(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::WidgetLock)
 {
+    initCommonResources();
     ui->setupUi(this);
     setLayout(ui->_horizontalLayout);
     unlockedFlag = false;

@@ -2,6 +2,7 @@
 
 #include "ui_WidgetUnLock.h"
 
+#include "CommonResources.h"
 #include "FramelessHelper.h"
 #include "ProgramSettings.h"
 
@@ -12,6 +13,7 @@ WidgetUnLock::WidgetUnLock(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::WidgetUnLock)
 {
+    initCommonResources();
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     ui->_labelTitle->setText(QStringLiteral("Unlock"));

@@ -5,6 +5,7 @@
 #include "AppHelpers.h"
 #include "AppPaths.h"
 #include "AppTiming.h"
+#include "CommonResources.h"
 #include "CrashHandler.h"
 #include "CrashSupervisor.h"
 #include "DUZ_SDK_Firewall.h"
@@ -53,6 +54,8 @@ extern "C" {
 namespace {
 
 const char *const kFirewallRuleName = "Veltrano-Qt597";
+// Exit status when the application folder cannot be used.
+constexpr int kAppDirExitCode = 3;
 
 QString now()
 {
@@ -77,6 +80,20 @@ int exitSteps(bool ownsRule, SingleInstanceGuard &guard, const QString &programP
     return 0;
 }
 
+// The application folder holds the lock, the log and every settings file; without it the
+// client cannot run. Said plainly, as the lock alone would read as another instance.
+int appDirUnusable(SingleInstanceGuard &guard, const QString &programPath, QString reason)
+{
+    if (reason.isEmpty())
+        reason = QStringLiteral("cannot be written");
+    const QString text = QStringLiteral("The application folder \"%1\" %2.\nThe client cannot run without it and ends now.")
+                             .arg(QDir::toNativeSeparators(AppPaths::appDir()), reason);
+    DebugOutput::write(QStringLiteral("Reruvere-VID: %1\n").arg(text).toUtf8());
+    QMessageBox::critical(nullptr, QStringLiteral("Application folder"), text, QMessageBox::Ok);
+    exitSteps(false, guard, programPath);
+    return kAppDirExitCode;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -90,6 +107,8 @@ int main(int argc, char *argv[])
     }
 
     std::set_new_handler(logOutOfMemory);
+    // Before the log starts, so its first lines land in a folder made just now.
+    const QString appDirProblem = AppPaths::prepareAppDir();
     // Keep-awake has no counterpart here: the desktop's own idle policy applies.
     DebugOutput::write("Reruvere-VID: keep-awake requested (nothing to do on this platform)\n");
     SaveLog::instance()->start();
@@ -97,6 +116,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     logApp(QStringLiteral("Enable High Dpi Scaling"));
     QApplication app(argc, argv);
+    initCommonResources();
     DisplayLossGuard::install();
     const QString programPath = QCoreApplication::applicationFilePath();
 
@@ -111,6 +131,8 @@ int main(int argc, char *argv[])
     const bool restarted = argc == 2 && QString::fromLocal8Bit(argv[1]) == programPath;
     SingleInstanceGuard guard;
     if (!guard.acquire(restarted ? AppTiming::get().instanceWaitMs : 0)) {
+        if (!guard.heldByAnother())
+            return appDirUnusable(guard, programPath, appDirProblem);
         QMessageBox::information(nullptr, QStringLiteral("Tip"), QStringLiteral("Clinet is running"),
                                  QMessageBox::Ok);
         return exitSteps(false, guard, programPath);
