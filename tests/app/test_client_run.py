@@ -422,7 +422,9 @@ def case_lock():
         wait_for(lambda: "locked" in output(), 60, "lock shown")
         lock = find_window("^Moravel lock$")
         x, y, w, h = geometry(lock)
-        check((x, y) == (0, 0), "lock bar at %d,%d" % (x, y))
+        screen_w, screen_h = (int(v) for v in xdo("getdisplaygeometry").split())
+        # Bottom-left: the title bar and the page tabs stay readable while locked.
+        check((x, y) == (0, screen_h - 56), "lock bar at %d,%d on %dx%d" % (x, y, screen_w, screen_h))
         check((w, h) == (427, 56), "lock bar size %dx%d" % (w, h))
         screenshot("lock-bar")
 
@@ -435,7 +437,7 @@ def case_lock():
         check(not window_gone(lock), "Escape closed the lock")
 
         def open_unlock():
-            xdo("mousemove", str(427 - 29), "28", "click", "1")
+            xdo("mousemove", str(x + 427 - 29), str(y + 28), "click", "1")
             return find_window("^Form$")
 
         def enter(dialog, user, password):
