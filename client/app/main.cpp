@@ -4,6 +4,7 @@
 #include "AlarmFileStore.h"
 #include "AppHelpers.h"
 #include "AppPaths.h"
+#include "AppResources.h"
 #include "AppTiming.h"
 #include "CommonResources.h"
 #include "CrashHandler.h"
@@ -17,6 +18,7 @@
 #include "FaceBoxSettings.h"
 #include "GuiSettingsFile.h"
 #include "HalvoCamera.h"
+#include "ImageStyleHelpers.h"
 #include "MainDialogRef.h"
 #include "MainWindowFactory.h"
 #include "PeriodicSaver.h"
@@ -117,6 +119,8 @@ int main(int argc, char *argv[])
     logApp(QStringLiteral("Enable High Dpi Scaling"));
     QApplication app(argc, argv);
     initCommonResources();
+    initAppResources();
+    loadAppStyleSheet(QStringLiteral(":/qss/checkBoxes"));
     DisplayLossGuard::install();
     const QString programPath = QCoreApplication::applicationFilePath();
 

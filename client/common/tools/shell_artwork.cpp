@@ -1,5 +1,5 @@
-// Draws the pictures of the lock bar, the unlock dialog, the video layout picker and the
-// icon buttons of the thermal camera panel into the folder given as the only argument, with
+// Draws the pictures of the lock bar, the unlock dialog, the video layout picker, the icon
+// buttons of the thermal camera panel and the tick of check boxes into the folder given as the only argument, with
 // "artwork.qrc" listing them under ":/Image/res/". Shapes only, no text: the tool needs no
 // fonts and no display.
 
@@ -283,6 +283,26 @@ bool layoutPicker()
     return ok;
 }
 
+// The tick of a checked check box, filling the box inside its frame.
+bool checkBoxTicks()
+{
+    bool ok = true;
+    const struct
+    {
+        const char *name;
+        QColor fill;
+    } ticks[] = {{"checked", QColor(0x00, 0x8c, 0xdc)}, {"checked_disabled", QColor(0x6e, 0x72, 0x7a)}};
+    for (const auto &t : ticks)
+        ok &= save(picture(11, 11, [&t](QPainter &p, const QRectF &r) {
+                       p.fillRect(r, t.fill);
+                       p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                       const QPointF tick[] = {{2.2, 5.6}, {4.5, 8.0}, {8.8, 2.8}};
+                       p.drawPolyline(tick, 3);
+                   }),
+                   QStringLiteral("复选框/%1.png").arg(QLatin1String(t.name)));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -292,7 +312,7 @@ int main(int argc, char **argv)
         return 2;
     }
     g_root = QString::fromLocal8Bit(argv[1]);
-    if (!thermalIcons() || !lockPictures() || !layoutPicker())
+    if (!thermalIcons() || !lockPictures() || !layoutPicker() || !checkBoxTicks())
         return 1;
     QFile qrc(g_root + QStringLiteral("/artwork.qrc"));
     if (!qrc.open(QIODevice::WriteOnly | QIODevice::Truncate))
