@@ -15,6 +15,8 @@ WidgetUnLock::WidgetUnLock(QWidget *parent)
 {
     initCommonResources();
     ui->setupUi(this);
+    // Labels clear of the dialog's left edge, the button of its right one.
+    ui->_horizontalLayoutMain->setContentsMargins(8, 0, 6, 0);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     ui->_labelTitle->setText(QStringLiteral("Unlock"));
     ui->_lineEditPassWord->setEchoMode(QLineEdit::Password);
