@@ -35,11 +35,13 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmapCache>
 #include <QScreen>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -80,6 +82,22 @@ int exitSteps(bool ownsRule, SingleInstanceGuard &guard, const QString &programP
         RestorePoint::applyAtExit(programPath);
     guard.release();
     return 0;
+}
+
+// Ends every open modal dialog, innermost first (a dialog that refuses to close, as the screen
+// lock does, is ended all the same: the program is going away).
+void endModalDialogs()
+{
+    QSet<QWidget *> seen;
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (seen.contains(modal))
+            break; // neither a dialog nor willing to close
+        seen.insert(modal);
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+    }
 }
 
 // The application folder holds the lock, the log and every settings file; without it the
@@ -213,10 +231,14 @@ int main(int argc, char *argv[])
     window->showMaximized();
     window->activateWindow();
 
-    // A desktop logout or kill closes the client as closing its window does.
+    // A desktop logout or kill closes the client as closing its window does. A modal dialog
+    // (the screen lock among them) runs its own event loop, which would hold the window's
+    // close back for as long as it is open: each one is ended first, and the window closes
+    // once their loops have returned.
     QObject::connect(&termination, &TerminationSignals::terminationRequested, window, [window](int signal) {
         logApp(QStringLiteral("Signal %1: closing").arg(signal));
-        window->close();
+        endModalDialogs();
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
     });
 
     // What the crash handler cannot save, kept current on disk.

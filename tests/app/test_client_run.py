@@ -275,6 +275,28 @@ def case_single_instance():
         app.cleanup()
 
 
+def case_sigterm_while_locked():
+    """SIGTERM ends the client and saves its files also while the screen lock, a modal dialog
+    that refuses to close, is open."""
+    app = AppDir("locked-term")
+    try:
+        client = start(app)
+        app.wait_log("Reruvere-VID: Get Message: ")
+        window = find_window("^Moravel$")
+        _, _, w, _ = geometry(window)
+        # The title bar's lock button, left of the three window buttons.
+        xdo("mousemove", str(w - 121), "14", "click", "1")
+        lock = find_window("^Form$")
+        check(not window_gone(lock), "lock not shown")
+        client.send_signal(signal.SIGTERM)
+        rc = client.wait(timeout=60)
+        check(rc == 0, "exit code %s" % rc)
+        check(app.index("Reruvere-VID: Exe End!-----------------") >= 0, "no orderly end")
+        check(os.path.isfile(app.file("gui.json")), "gui.json not saved")
+    finally:
+        app.cleanup()
+
+
 def case_app_dir():
     """A folder that can be made is made; one that cannot be made or written is named in a
     message and the client ends with status 3, never read as another instance."""
@@ -497,6 +519,7 @@ def main():
         "sigint": lambda: case_startup_and_shutdown(signal.SIGINT, "sigint"),
         "single": case_single_instance,
         "appdir": case_app_dir,
+        "lockedterm": case_sigterm_while_locked,
         "crash": case_crash_restart,
         "crashno": case_crash_answered_no,
         "crashloop": case_crash_loop_backs_off,
