@@ -13,9 +13,7 @@ constexpr int kFrame = 8;
 constexpr int kDescriptionLeft = 65;
 constexpr int kDescriptionTop = 34;
 constexpr int kSmallestDescriptionPx = 8;
-}
 
-namespace {
 struct PageTypeEntry
 {
     const char *icon;

@@ -106,8 +106,9 @@ int appDirUnusable(SingleInstanceGuard &guard, const QString &programPath, QStri
 {
     if (reason.isEmpty())
         reason = QStringLiteral("cannot be written");
-    const QString text = QStringLiteral("The application folder \"%1\" %2.\nThe client cannot run without it and ends now.")
-                             .arg(QDir::toNativeSeparators(AppPaths::appDir()), reason);
+    const QString text =
+        QStringLiteral("The application folder \"%1\" %2.\nThe client cannot run without it and ends now.")
+            .arg(QDir::toNativeSeparators(AppPaths::appDir()), reason);
     DebugOutput::write(QStringLiteral("Reruvere-VID: %1\n").arg(text).toUtf8());
     QMessageBox::critical(nullptr, QStringLiteral("Application folder"), text, QMessageBox::Ok);
     exitSteps(false, guard, programPath);

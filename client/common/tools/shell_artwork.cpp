@@ -1,7 +1,7 @@
 // Draws the pictures of the lock bar, the unlock dialog, the video layout picker, the icon
-// buttons of the thermal camera panel and the tick of check boxes into the folder given as the only argument, with
-// "artwork.qrc" listing them under ":/Image/res/". Shapes only, no text: the tool needs no
-// fonts and no display.
+// buttons of the thermal camera panel and the tick of check boxes into the folder given as
+// the only argument, with "artwork.qrc" listing them under ":/Image/res/". Shapes only, no
+// text: the tool needs no fonts and no display.
 
 #include <QColor>
 #include <QDir>
@@ -163,7 +163,8 @@ bool thermalIcons()
                 p.setBrush(Qt::NoBrush);
                 icon.glyph(p, r.center());
             });
-            ok &= save(image, QStringLiteral("热像仪控制/%1_%2.png").arg(QString::fromUtf8(icon.name), QLatin1String(s.name)));
+            ok &= save(image, QStringLiteral("热像仪控制/%1_%2.png")
+                                  .arg(QString::fromUtf8(icon.name), QLatin1String(s.name)));
         }
     return ok;
 }
@@ -205,9 +206,13 @@ bool lockPictures()
                    p.drawRect(r.adjusted(0.5, 0.5, -0.5, -0.5));
                }),
                QStringLiteral("锁/底图.png"));
-    ok &= save(picture(29, 41, [](QPainter &p, const QRectF &r) { padlock(p, r.adjusted(2, 4, -2, -4), QColor(0xe6, 0x46, 0x46), false); }),
+    ok &= save(picture(29, 41, [](QPainter &p, const QRectF &r) {
+                   padlock(p, r.adjusted(2, 4, -2, -4), QColor(0xe6, 0x46, 0x46), false);
+               }),
                QStringLiteral("锁/Icon.png"));
-    ok &= save(picture(24, 32, [](QPainter &p, const QRectF &r) { padlock(p, r.adjusted(1, 2, -1, -2), Qt::white, true); }),
+    ok &= save(picture(24, 32, [](QPainter &p, const QRectF &r) {
+                   padlock(p, r.adjusted(1, 2, -1, -2), Qt::white, true);
+               }),
                QStringLiteral("锁/Icon_unlock.png"));
     const State disabled = {"disable ", QColor(0x3a, 0x3c, 0x42), QColor(0x50, 0x53, 0x5a)};
     for (const State &s : {kButtonStates[0], kButtonStates[1], kButtonStates[2], disabled})
