@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 QString overrideDir()
@@ -39,4 +40,17 @@ QString AppPaths::configDir()
     if (!dir.isEmpty())
         return dir + QStringLiteral("/config");
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+QString AppPaths::prepareAppDir()
+{
+    const QString dir = appDir();
+    if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
+        return QStringLiteral("cannot be created");
+    // A file made and removed again: access rights alone do not tell (an administrator
+    // passes them, and some file systems refuse every new file).
+    QTemporaryFile probe(dir + QStringLiteral("/.write-check-XXXXXX"));
+    if (!probe.open())
+        return QStringLiteral("cannot be written");
+    return QString();
 }

@@ -18,4 +18,8 @@ public:
     // The user's writable application-configuration folder. Under MORAVEL_APP_DIR it is the
     // folder "config" inside the application folder, so tests never touch the real one.
     static QString configDir();
+
+    // Makes sure the application folder exists and files can be made in it. Returns an empty
+    // text when it can be used, otherwise why not ("cannot be created", "cannot be written").
+    static QString prepareAppDir();
 };

@@ -1,5 +1,7 @@
 #include "AppResources.h"
 
+#include "CommonResources.h"
+
 #include <QtGlobal>
 
 #include <mutex>
@@ -7,6 +9,8 @@
 static void registerAppResources()
 {
     Q_INIT_RESOURCE(mainwindow);
+    // The shell's pages also show the pictures drawn at build time (lock bar, layout picker).
+    initCommonResources();
 }
 
 void initAppResources()

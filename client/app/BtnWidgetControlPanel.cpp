@@ -3,9 +3,17 @@
 #include "AppResources.h"
 #include "UiTextTable.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <QTextDocument>
 
 namespace {
+// Inner margin of the tile picture's frame, which no text may touch.
+constexpr int kFrame = 8;
+constexpr int kDescriptionLeft = 65;
+constexpr int kDescriptionTop = 34;
+constexpr int kSmallestDescriptionPx = 8;
+
 struct PageTypeEntry
 {
     const char *icon;
@@ -39,6 +47,13 @@ BtnWidgetControlPanel::BtnWidgetControlPanel(QWidget *parent)
     m_description->move(65, 37);
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The texts carry HTML entities ("&amp;"), shown as the characters they stand for.
+    m_description->setTextFormat(Qt::RichText);
+    // A slightly narrow face keeps the descriptions to two lines at their size; the style
+    // sheets set the size only, so the stretch stays.
+    QFont narrow = m_description->font();
+    narrow.setStretch(QFont::SemiCondensed);
+    m_description->setFont(narrow);
     // The labels show the tile's state; clicks belong to the button.
     for (QLabel *label : {m_icon, m_title, m_description})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -60,12 +75,48 @@ void BtnWidgetControlPanel::setPageType(int type)
                           + QStringLiteral(")"));
     m_title->setText(UiTextTable::text(e.title));
     m_description->setText(UiTextTable::text(e.description));
+    fitTexts();
+}
+
+void BtnWidgetControlPanel::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    fitTexts();
+}
+
+// Title and description end inside the tile's frame; a description too long for its lines
+// at the usual size is set smaller until it fits, so no line is cut.
+void BtnWidgetControlPanel::fitTexts()
+{
+    m_title->setFixedWidth(qMin(200, width() - m_title->x() - kFrame));
+    m_description->setFixedSize(width() - kDescriptionLeft - kFrame, height() - kDescriptionTop - kFrame / 2);
+    m_description->move(kDescriptionLeft, kDescriptionTop);
+    QTextDocument document;
+    document.setHtml(m_description->text());
+    const QString plain = document.toPlainText();
+    QFont font = m_description->font();
+    font.setStretch(QFont::SemiCondensed);
+    int px = 11;
+    for (; px > kSmallestDescriptionPx; --px) {
+        font.setPixelSize(px);
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, m_description->width(), 10000),
+                                                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, plain);
+        if (needed.height() <= m_description->height())
+            break;
+    }
+    if (px != m_descriptionPx) {
+        m_descriptionPx = px;
+        applyLook(m_title->styleSheet(), m_descriptionStyle);
+    }
 }
 
 void BtnWidgetControlPanel::applyLook(const QString &title, const QString &description)
 {
     m_title->setStyleSheet(title);
-    m_description->setStyleSheet(description);
+    m_descriptionStyle = description;
+    QString fitted = description;
+    fitted.replace(QStringLiteral("font-size:11px;"), QStringLiteral("font-size:%1px;").arg(m_descriptionPx));
+    m_description->setStyleSheet(fitted);
 }
 
 void BtnWidgetControlPanel::setEnabledLook(bool on)

@@ -24,9 +24,11 @@ public:
 protected:
     void enterEvent(QEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void applyLook(const QString &title, const QString &description);
+    void fitTexts();
 
     int m_pageType = -1;
     QString m_titleHover = QStringLiteral("color:black;font-size:17px;");
@@ -35,6 +37,8 @@ private:
     QString m_descriptionNormal = QStringLiteral("color:white;font-size:11px;");
     QString m_titleDisabled = QStringLiteral("color:gray;font-size:17px;");
     QString m_descriptionDisabled = QStringLiteral("color:gray;font-size:11px;");
+    QString m_descriptionStyle;  // the look's sheet before the size is fitted
+    int m_descriptionPx = 11;    // the description's size that lets it fit the tile
     QLabel *m_icon = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_description = nullptr;

@@ -19,6 +19,11 @@ bool SingleInstanceGuard::acquire(int waitMs)
     return m_lock.tryLock(waitMs);
 }
 
+bool SingleInstanceGuard::heldByAnother() const
+{
+    return m_lock.error() == QLockFile::LockFailedError;
+}
+
 void SingleInstanceGuard::release()
 {
     m_lock.unlock();

@@ -2,16 +2,20 @@
 
 #include "ui_WidgetLock.h"
 
+#include "CommonResources.h"
 #include "WidgetUnLock.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 
 WidgetLock::WidgetLock(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::WidgetLock)
 {
+    initCommonResources();
     ui->setupUi(this);
     setLayout(ui->_horizontalLayout);
     unlockedFlag = false;
@@ -33,7 +37,26 @@ WidgetLock::WidgetLock(QWidget *parent)
         "QPushButton#_btnUnlock:hover{border-image: url(:/Image/res/锁/button_over.png);}"
         "QPushButton#_btnUnlock:pressed{border-image: url(:/Image/res/锁/button_down.png);}"
         "QPushButton#_btnUnlock:disabled{border-image: url(:/Image/res/锁/button_disable .png);}"));
-    move(0, 0);
+    placeOnScreen();
+}
+
+// The bottom-left corner of the available area of the screen the bar is on: at the top it
+// would hide the title bar and the page tabs.
+void WidgetLock::placeOnScreen()
+{
+    QScreen *screen = QGuiApplication::screenAt(pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.left(), area.bottom() + 1 - height());
+}
+
+void WidgetLock::showEvent(QShowEvent *event)
+{
+    placeOnScreen();
+    QDialog::showEvent(event);
 }
 
 WidgetLock::~WidgetLock()

@@ -2,6 +2,7 @@
 
 #include "ui_WidgetUnLock.h"
 
+#include "CommonResources.h"
 #include "FramelessHelper.h"
 #include "ProgramSettings.h"
 
@@ -12,7 +13,10 @@ WidgetUnLock::WidgetUnLock(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::WidgetUnLock)
 {
+    initCommonResources();
     ui->setupUi(this);
+    // Labels clear of the dialog's left edge, the button of its right one.
+    ui->_horizontalLayoutMain->setContentsMargins(8, 0, 6, 0);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     ui->_labelTitle->setText(QStringLiteral("Unlock"));
     ui->_lineEditPassWord->setEchoMode(QLineEdit::Password);

@@ -4,7 +4,9 @@
 #include "AlarmFileStore.h"
 #include "AppHelpers.h"
 #include "AppPaths.h"
+#include "AppResources.h"
 #include "AppTiming.h"
+#include "CommonResources.h"
 #include "CrashHandler.h"
 #include "CrashSupervisor.h"
 #include "DUZ_SDK_Firewall.h"
@@ -16,6 +18,7 @@
 #include "FaceBoxSettings.h"
 #include "GuiSettingsFile.h"
 #include "HalvoCamera.h"
+#include "ImageStyleHelpers.h"
 #include "MainDialogRef.h"
 #include "MainWindowFactory.h"
 #include "PeriodicSaver.h"
@@ -32,11 +35,13 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmapCache>
 #include <QScreen>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -53,6 +58,8 @@ extern "C" {
 namespace {
 
 const char *const kFirewallRuleName = "Veltrano-Qt597";
+// Exit status when the application folder cannot be used.
+constexpr int kAppDirExitCode = 3;
 
 QString now()
 {
@@ -77,6 +84,37 @@ int exitSteps(bool ownsRule, SingleInstanceGuard &guard, const QString &programP
     return 0;
 }
 
+// Ends every open modal dialog, innermost first (a dialog that refuses to close, as the screen
+// lock does, is ended all the same: the program is going away).
+void endModalDialogs()
+{
+    QSet<QWidget *> seen;
+    while (QWidget *modal = QApplication::activeModalWidget()) {
+        if (seen.contains(modal))
+            break; // neither a dialog nor willing to close
+        seen.insert(modal);
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+    }
+}
+
+// The application folder holds the lock, the log and every settings file; without it the
+// client cannot run. Said plainly, as the lock alone would read as another instance.
+int appDirUnusable(SingleInstanceGuard &guard, const QString &programPath, QString reason)
+{
+    if (reason.isEmpty())
+        reason = QStringLiteral("cannot be written");
+    const QString text =
+        QStringLiteral("The application folder \"%1\" %2.\nThe client cannot run without it and ends now.")
+            .arg(QDir::toNativeSeparators(AppPaths::appDir()), reason);
+    DebugOutput::write(QStringLiteral("Reruvere-VID: %1\n").arg(text).toUtf8());
+    QMessageBox::critical(nullptr, QStringLiteral("Application folder"), text, QMessageBox::Ok);
+    exitSteps(false, guard, programPath);
+    return kAppDirExitCode;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -90,6 +128,8 @@ int main(int argc, char *argv[])
     }
 
     std::set_new_handler(logOutOfMemory);
+    // Before the log starts, so its first lines land in a folder made just now.
+    const QString appDirProblem = AppPaths::prepareAppDir();
     // Keep-awake has no counterpart here: the desktop's own idle policy applies.
     DebugOutput::write("Reruvere-VID: keep-awake requested (nothing to do on this platform)\n");
     SaveLog::instance()->start();
@@ -97,6 +137,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     logApp(QStringLiteral("Enable High Dpi Scaling"));
     QApplication app(argc, argv);
+    initCommonResources();
+    initAppResources();
+    loadAppStyleSheet(QStringLiteral(":/qss/checkBoxes"));
     DisplayLossGuard::install();
     const QString programPath = QCoreApplication::applicationFilePath();
 
@@ -111,6 +154,8 @@ int main(int argc, char *argv[])
     const bool restarted = argc == 2 && QString::fromLocal8Bit(argv[1]) == programPath;
     SingleInstanceGuard guard;
     if (!guard.acquire(restarted ? AppTiming::get().instanceWaitMs : 0)) {
+        if (!guard.heldByAnother())
+            return appDirUnusable(guard, programPath, appDirProblem);
         QMessageBox::information(nullptr, QStringLiteral("Tip"), QStringLiteral("Clinet is running"),
                                  QMessageBox::Ok);
         return exitSteps(false, guard, programPath);
@@ -187,10 +232,14 @@ int main(int argc, char *argv[])
     window->showMaximized();
     window->activateWindow();
 
-    // A desktop logout or kill closes the client as closing its window does.
+    // A desktop logout or kill closes the client as closing its window does. A modal dialog
+    // (the screen lock among them) runs its own event loop, which would hold the window's
+    // close back for as long as it is open: each one is ended first, and the window closes
+    // once their loops have returned.
     QObject::connect(&termination, &TerminationSignals::terminationRequested, window, [window](int signal) {
         logApp(QStringLiteral("Signal %1: closing").arg(signal));
-        window->close();
+        endModalDialogs();
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
     });
 
     // What the crash handler cannot save, kept current on disk.

@@ -8,6 +8,8 @@ static void registerCommonResources()
 {
     Q_INIT_RESOURCE(common);
     Q_INIT_RESOURCE(iconfont);
+    Q_INIT_RESOURCE(alarm_sound);
+    Q_INIT_RESOURCE(artwork);
 }
 
 void initCommonResources()

@@ -2,6 +2,8 @@
 
 #include "WidgetSegmentationVideoSelectionItem.h"
 
+#include "CommonResources.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +35,8 @@ QFrame *makeLine(QWidget *parent, const char *name)
 
 WidgetSegmentationVideoSelection::WidgetSegmentationVideoSelection(QWidget *parent) : QWidget(parent)
 {
+    // The pictograms and the strip background are drawn at build time into the common resources.
+    initCommonResources();
     setObjectName(QStringLiteral("WidgetSegmentationVideoSelection"));
     setWindowTitle(QStringLiteral("Form"));
     setFixedSize(141, 42);

@@ -23,9 +23,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -329,7 +331,9 @@ TEST_F(LockTest, LockBarIgnoresEscapeAndClose)
     lock.show();
     EXPECT_TRUE(lock.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(lock.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(lock.pos(), QPoint(0, 0));
+    // Bottom-left, clear of the title bar and the page tabs.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(lock.frameGeometry().bottomLeft(), area.bottomLeft());
     EXPECT_EQ(lock.findChild<QLabel *>("_labelTitle")->text(), "System has been locked");
     EXPECT_EQ(lock.findChild<QPushButton *>("_btnUnlock")->toolTip(), "Unlock");
     QTest::keyClick(&lock, Qt::Key_Escape);

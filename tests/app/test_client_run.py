@@ -275,6 +275,74 @@ def case_single_instance():
         app.cleanup()
 
 
+def case_sigterm_while_locked():
+    """SIGTERM ends the client and saves its files also while the screen lock, a modal dialog
+    that refuses to close, is open."""
+    app = AppDir("locked-term")
+    try:
+        client = start(app)
+        app.wait_log("Reruvere-VID: Get Message: ")
+        window = find_window("^Moravel$")
+        _, _, w, _ = geometry(window)
+        # The title bar's lock button, left of the three window buttons.
+        xdo("mousemove", str(w - 121), "14", "click", "1")
+        lock = find_window("^Form$")
+        check(not window_gone(lock), "lock not shown")
+        client.send_signal(signal.SIGTERM)
+        rc = client.wait(timeout=60)
+        check(rc == 0, "exit code %s" % rc)
+        check(app.index("Reruvere-VID: Exe End!-----------------") >= 0, "no orderly end")
+        check(os.path.isfile(app.file("gui.json")), "gui.json not saved")
+    finally:
+        app.cleanup()
+
+
+def case_app_dir():
+    """A folder that can be made is made; one that cannot be made or written is named in a
+    message and the client ends with status 3, never read as another instance."""
+    base = tempfile.mkdtemp(prefix="moravel-appdir-")
+    try:
+        fresh = AppDir("appdir")
+        shutil.rmtree(fresh.path)
+        fresh.path = os.path.join(base, "new", "folder")
+        client = start(fresh)
+        wait_for(lambda: os.path.isdir(fresh.path), 60, "new application folder")
+        fresh.wait_log("Reruvere-VID: Get Message: ")
+        check(os.path.isfile(fresh.file("client.lock")), "new folder holds no lock")
+        client.send_signal(signal.SIGTERM)
+        check(client.wait(timeout=60) == 0, "client in a new folder: exit code")
+
+        blocker = os.path.join(base, "plain-file")
+        with open(blocker, "w") as f:
+            f.write("not a folder\n")
+        # Root writes into read-only folders, so the unwritable ones are ones nobody can use.
+        cases = [(os.path.join(blocker, "app"), "cannot be created"),
+                 ("/proc/moravel-no-such-folder", "cannot be created"),
+                 ("/proc", "cannot be written")]
+        for index, (path, reason) in enumerate(cases):
+            app = AppDir("appdir-bad")
+            shutil.rmtree(app.path)
+            app.path = path
+            err = tempfile.TemporaryFile()
+            client = start(app, stderr=err)
+            box = find_window("^Application folder$")
+            if index == 0:
+                screenshot("client-app-dir-unusable")
+            check(not subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tip$"],
+                                     env=dict(os.environ, DISPLAY=DISPLAY.name),
+                                     capture_output=True, text=True).stdout.split(),
+                  path + ": read as another instance")
+            press(box, "Return")
+            rc = client.wait(timeout=60)
+            check(rc == 3, "%s: exit code %s" % (path, rc))
+            err.seek(0)
+            text = err.read().decode(errors="replace")
+            expected = 'The application folder "%s" %s.' % (path, reason)
+            check(expected in text, "%s: no message %r in %r" % (path, expected, text[-2000:]))
+    finally:
+        shutil.rmtree(base, ignore_errors=True)
+
+
 NOTICE = ("I'm sorry For that Exe is Crashed!\nError Code\uff1ac0000005\nError Addr\uff1a")
 
 
@@ -376,7 +444,9 @@ def case_lock():
         wait_for(lambda: "locked" in output(), 60, "lock shown")
         lock = find_window("^Moravel lock$")
         x, y, w, h = geometry(lock)
-        check((x, y) == (0, 0), "lock bar at %d,%d" % (x, y))
+        screen_w, screen_h = (int(v) for v in xdo("getdisplaygeometry").split())
+        # Bottom-left: the title bar and the page tabs stay readable while locked.
+        check((x, y) == (0, screen_h - 56), "lock bar at %d,%d on %dx%d" % (x, y, screen_w, screen_h))
         check((w, h) == (427, 56), "lock bar size %dx%d" % (w, h))
         screenshot("lock-bar")
 
@@ -389,7 +459,7 @@ def case_lock():
         check(not window_gone(lock), "Escape closed the lock")
 
         def open_unlock():
-            xdo("mousemove", str(427 - 29), "28", "click", "1")
+            xdo("mousemove", str(x + 427 - 29), str(y + 28), "click", "1")
             return find_window("^Form$")
 
         def enter(dialog, user, password):
@@ -448,6 +518,8 @@ def main():
         "startup": lambda: case_startup_and_shutdown(signal.SIGTERM, "sigterm"),
         "sigint": lambda: case_startup_and_shutdown(signal.SIGINT, "sigint"),
         "single": case_single_instance,
+        "appdir": case_app_dir,
+        "lockedterm": case_sigterm_while_locked,
         "crash": case_crash_restart,
         "crashno": case_crash_answered_no,
         "crashloop": case_crash_loop_backs_off,

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -151,4 +152,42 @@ TEST(ControlPanel, EveryTilePictureIsThere)
     for (const char *picture : {"底图_Button_ normal.png", "底图_Button_over.png", "底图_Button_ down.png",
                                 "底图_Button _disable.png", "标题栏 中间.png"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/Image/res/控制面板/") + QString::fromUtf8(picture))) << picture;
+}
+
+// Every tile's texts, at the tile size of the page's form, stay inside the tile picture's
+// frame and show whole: no line cut off, entities shown as their characters.
+TEST(ControlPanel, EveryTileTextFitsInsideItsTile)
+{
+    for (int type = 0; type < 12; ++type) {
+        SCOPED_TRACE(type);
+        BtnWidgetControlPanel tile;
+        tile.setFixedSize(274, 70);
+        tile.setPageType(type);
+        tile.show();
+        QLabel *description = tile.descriptionLabel();
+        QLabel *title = tile.titleLabel();
+        description->ensurePolished();
+        title->ensurePolished();
+        const QRect inner = tile.rect().adjusted(6, 3, -6, -3);
+        EXPECT_TRUE(inner.contains(description->geometry())) << description->geometry().right();
+        EXPECT_TRUE(inner.contains(title->geometry()));
+
+        QTextDocument shown;
+        shown.setHtml(description->text());
+        const QString plain = shown.toPlainText();
+        EXPECT_FALSE(plain.contains(QStringLiteral("&amp;")));
+        EXPECT_FALSE(plain.isEmpty());
+        const QFont font = description->font();
+        EXPECT_GE(font.pixelSize(), 9);
+        const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, description->width(), 10000),
+                                                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, plain);
+        EXPECT_LE(needed.height(), description->height()) << plain.toStdString();
+        EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()), title->width());
+    }
+    BtnWidgetControlPanel live;
+    live.setFixedSize(274, 70);
+    live.setPageType(2);
+    QTextDocument shown;
+    shown.setHtml(live.descriptionLabel()->text());
+    EXPECT_TRUE(shown.toPlainText().contains(QStringLiteral("operation & online")));
 }
