@@ -414,30 +414,49 @@ def draw_spot_and_box(demo):
     new ones are Sp4 and Bx2). The camera's line (Li1) is shown as well: the tool bar offers
     no line tool."""
     image = grab()
-    if not check(choose_tool(SPOT_TOOL), "newcomer: the spot tool does not show checked"):
-        return
-    click(*picture_point(image, 520, 330))
-    if not check(choose_tool(BOX_TOOL), "newcomer: the box tool does not show checked"):
-        return
-    x0, y0 = picture_point(image, 40, 300)
-    x1, y1 = picture_point(image, 160, 440)
-    xdotool("mousemove", "--sync", str(x0), str(y0), "mousedown", "1",
-            "mousemove", "--sync", str((x0 + x1) // 2), str((y0 + y1) // 2),
-            "mousemove", "--sync", str(x1), str(y1), "mouseup", "1")
-    # The pointer leaves the window so the overlay is drawn into the picture.
-    xdotool("mousemove", "--sync", "1100", "950")
+    spot = picture_point(image, 520, 330)
+    box = picture_point(image, 40, 300) + picture_point(image, 160, 440)
     read = {}
 
-    def drawn_measured():
-        read["temps"] = temperatures(grab())
-        return plausible(read["temps"], ("Sp1", "Sp2", "Sp3", "Sp4", "Li1", "Bx1", "Bx2"))
-    try:
-        wait_for(drawn_measured, 60, "temperatures of the drawn spot and box", step=1.0)
-    except TimeoutError:
-        grab("demo-newcomer-not-drawn")
-        check(False, "newcomer: no temperatures for the drawn spot and box; the table read %s; log:\n%s"
-              % (read.get("temps"), "\n".join(line for line in demo.log().splitlines() if "Cmd" in line)[-2000:]))
-        return
+    def shows(names):
+        def check_table():
+            read["temps"] = temperatures(grab())
+            return plausible(read["temps"], names)
+        return check_table
+
+    def press_spot():
+        xdotool("mousemove", "--sync", str(spot[0]), str(spot[1]))
+        time.sleep(0.5)
+        xdotool("click", "1")
+
+    def drag_box():
+        x0, y0, x1, y1 = box
+        xdotool("mousemove", "--sync", str(x0), str(y0))
+        time.sleep(0.5)
+        xdotool("mousedown", "1", "mousemove", "--sync", str((x0 + x1) // 2), str((y0 + y1) // 2),
+                "mousemove", "--sync", str(x1), str(y1), "mouseup", "1")
+
+    for tool, draw, name, names in ((SPOT_TOOL, press_spot, "spot", ("Sp4",)),
+                                    (BOX_TOOL, drag_box, "box", ("Sp1", "Sp2", "Sp3", "Sp4", "Li1", "Bx1", "Bx2"))):
+        # The overlay takes the press once it shows over the window, which it does when the
+        # pointer comes in; a press that went to the picture below is made again.
+        for attempt in range(3):
+            if not check(choose_tool(tool), "newcomer: the %s tool does not show checked" % name):
+                return
+            draw()
+            # The pointer leaves the window so the overlay is drawn into the picture.
+            xdotool("mousemove", "--sync", "1100", "950")
+            try:
+                wait_for(shows(names), 30, "the drawn " + name, step=1.0)
+                break
+            except TimeoutError:
+                print("newcomer: no %s drawn at attempt %d; the table read %s" % (name, attempt + 1, read.get("temps")),
+                      flush=True)
+        else:
+            grab("demo-newcomer-not-drawn")
+            check(False, "newcomer: no temperatures for the drawn %s; the table read %s; log:\n%s"
+                  % (name, read.get("temps"), "\n".join(line for line in demo.log().splitlines() if "Cmd" in line)))
+            return
     grab("demo-newcomer-drawn")
     print("newcomer: drawn objects measured: %s" % read["temps"], flush=True)
 
