@@ -44,9 +44,10 @@ SEARCH = (150, 90, 975, 840)  # left, top, right, bottom
 PANEL_TITLE = (975, 70, 1280, 100)  # the active window's camera address
 MEASUREMENTS = (975, 615, 1265, 880)  # the measurement table
 LOG = (0, 600, 270, 870)
-# Tool bar buttons over the video grid (their checked state is painted blue).
-SPOT_TOOL = (487, 83)
-BOX_TOOL = (520, 83)
+# The tool bar over the video grid: its row, and the spot and box buttons' distances from the
+# hand button, the first one painted blue (checked) from the left.
+TOOL_ROW = 83
+SPOT_TOOL, BOX_TOOL = 32, 65
 # A row's camera number and event. OCR may run the seconds of the time stamp into the number
 # ("5914Online") or double the O ("140Online"), so the pattern allows both.
 EVENT = re.compile(r"(1[1-4])\s*[O0o]+\s*(n|f)[A-Za-z]*")
@@ -181,8 +182,22 @@ def xdotool(*args):
     subprocess.run(["xdotool"] + list(args), env=x_env(), check=True, timeout=60, capture_output=True)
 
 
+def tool_button(image, offset):
+    """The centre of the tool bar button OFFSET pixels right of the hand button (whose place
+    follows the width of the left column)."""
+    row = image[TOOL_ROW, SEARCH[0]:SEARCH[2]].astype(numpy.int32)
+    blue = numpy.nonzero((row[:, 2] > 150) & (row[:, 0] < 80))[0]
+    if len(blue) == 0:
+        return None
+    # The button is about 21 pixels wide; its pictogram breaks the blue.
+    first, end = blue[0], blue[blue < blue[0] + 26][-1]
+    return (int(SEARCH[0] + (first + end) // 2 + offset), TOOL_ROW)
+
+
 def choose_tool(button):
     """Clicks a drawing tool's button; whether it shows checked (blue) afterwards."""
+    if button is None:
+        return False
     click(*button)
 
     def checked():
@@ -414,6 +429,7 @@ def draw_spot_and_box(demo):
     new ones are Sp4 and Bx2). The camera's line (Li1) is shown as well: the tool bar offers
     no line tool."""
     image = grab()
+    tools = {offset: tool_button(image, offset) for offset in (SPOT_TOOL, BOX_TOOL)}
     spot = picture_point(image, 520, 330)
     box = picture_point(image, 40, 300) + picture_point(image, 160, 440)
     read = {}
@@ -441,7 +457,7 @@ def draw_spot_and_box(demo):
         # The overlay takes the press once it shows over the window, which it does when the
         # pointer comes in; a press that went to the picture below is made again.
         for attempt in range(3):
-            if not check(choose_tool(tool), "newcomer: the %s tool does not show checked" % name):
+            if not check(choose_tool(tools[tool]), "newcomer: the %s tool does not show checked" % name):
                 return
             draw()
             # The pointer leaves the window so the overlay is drawn into the picture.
