@@ -247,11 +247,16 @@ class Demo:
         for key in ("MORAVEL_APP_DIR", "MORAVEL_BUILD_DIR", "MORAVEL_DEMO_CLIENT", "QT_QPA_PLATFORM"):
             env.pop(key, None)
         self.output = open(os.path.join(self.dir, "demo.out"), "wb")
+        # A group of its own: a build that is stopped halfway stops with all its compilers.
         self.proc = subprocess.Popen([os.path.join(CLONE, "scripts", "run"), "--demo", "--app-dir", self.app] + args,
-                                     env=env, stdout=self.output, stderr=subprocess.STDOUT)
+                                     env=env, stdout=self.output, stderr=subprocess.STDOUT, start_new_session=True)
         self.extra = []  # peers the test started again itself
         self.started = None
-        self.wait_ready()
+        try:
+            self.wait_ready()
+        except BaseException:
+            self.close()
+            raise
 
     def wait_ready(self):
         """Until the cameras run ("demo ready"); the time from the start is taken from then."""
@@ -316,6 +321,8 @@ class Demo:
         return text
 
     def close(self):
+        if self.proc.poll() is None and self.started is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)  # still setting up or building
         if self.proc.poll() is None:
             self.proc.send_signal(signal.SIGTERM)
             try:
@@ -623,7 +630,11 @@ def case_display_gone():
     library state in exit's teardown, about one time in three)."""
     for attempt in (1, 2):
         own = Display(WIDTH, HEIGHT)
-        demo = Demo("gone", ["--cameras", "4", "--fps", "25"], display=own)
+        try:
+            demo = Demo("gone", ["--cameras", "4", "--fps", "25"], display=own)
+        except BaseException:
+            own.close()
+            raise
         try:
             wait_for(lambda: demo.log().count("Rtsp Connect Success") >= 4, 90, "four streams", step=0.5)
             time.sleep(3.0)
