@@ -4,6 +4,7 @@
 #include "CommandCodes.h"
 #include "DebugExeParams.h"
 #include "DeviceListFile.h"
+#include "MtRecords.h"
 #include "NetnsPair.h"
 #include "PacketProto.h"
 #include "RealInfoBlock.h"
@@ -167,7 +168,7 @@ TEST(Demo, FolderHoldsTheCamerasAndReplaysThem)
     DebugExeParams::reset();
 }
 
-TEST(Demo, CamerasShowAMovingHeatSceneAndSwingingSpotTemperatures)
+TEST(Demo, CamerasShowAMovingHeatSceneAndSwingingObjectTemperatures)
 {
     Demo demo;
     demo.start({"--no-client"});
@@ -206,16 +207,26 @@ TEST(Demo, CamerasShowAMovingHeatSceneAndSwingingSpotTemperatures)
         uint8_t frame[64];
         const size_t size = qj_PacketMake(frame, payload, COMMAND_SET_UDP_PORT, 0, sizeof payload);
         command.write(reinterpret_cast<const char *>(frame), static_cast<qint64>(size));
+        // The operator draws a fourth spot: the client's own request for it.
+        MT_POINT drawn{};
+        drawn.CtrlFlag = 1;
+        drawn.stPt = MtXY{200, 100};
+        uint8_t spot[1 + MT_POINT::kSize] = {3};
+        drawn.toBytes(spot + 1);
+        uint8_t spotFrame[1 + MT_POINT::kSize + 16];
+        const size_t spotSize = qj_PacketMake(spotFrame, spot, COMMAND_SET_POINT_POSITION, 0, sizeof spot);
+        command.write(reinterpret_cast<const char *>(spotFrame), static_cast<qint64>(spotSize));
         ASSERT_TRUE(command.waitForBytesWritten(10000));
 
         ReplyFrameAssembler assembler;
         ASSERT_EQ(assembler.init(), 0);
         std::vector<float> temps;
-        std::set<int> spotCounts;
+        std::set<std::vector<int>> rooms, inUse;
+        bool drawnReported = false;
         QByteArray message(1024 * 1024, '\0');
         QElapsedTimer t;
         t.start();
-        while (temps.size() < 3 * 6 && t.elapsed() < 60000) {
+        while ((temps.size() < 5 * 6 || !drawnReported) && t.elapsed() < 60000) {
             if (!udp.waitForReadyRead(500))
                 continue;
             while (udp.hasPendingDatagrams()) {
@@ -232,14 +243,37 @@ TEST(Demo, CamerasShowAMovingHeatSceneAndSwingingSpotTemperatures)
                 ASSERT_TRUE(RealInfoBlock::read(reinterpret_cast<const uint8_t *>(message.constData()), length,
                                                 block, &error))
                     << error.toStdString();
-                spotCounts.insert(static_cast<int>(block.points.size()));
+                rooms.insert({int(block.points.size()), int(block.lines.size()), int(block.rects.size())});
+                std::vector<int> used(3, 0);
                 for (const MT_POINT &p : block.points)
-                    temps.push_back(p.Temper);
+                    if (p.enabled()) {
+                        ++used[0];
+                        temps.push_back(p.Temper);
+                    }
+                for (const MT_LINE &l : block.lines)
+                    if (l.enabled()) {
+                        ++used[1];
+                        temps.insert(temps.end(), {l.MinTemper, l.AvgTemper, l.MaxTemper});
+                    }
+                for (const MT_RECT &r : block.rects)
+                    if (r.enabled()) {
+                        ++used[2];
+                        temps.insert(temps.end(), {r.MinTemper, r.AvgTemper, r.MaxTemper});
+                    }
+                inUse.insert(used);
+                if (block.points.size() > 3 && block.points[3].enabled() && block.points[3].stPt.x == 200 &&
+                    block.points[3].stPt.y == 100)
+                    drawnReported = true;
             }
         }
         assembler.destroy();
-        ASSERT_GE(temps.size(), 18u) << "camera " << n;
-        EXPECT_EQ(spotCounts, std::set<int>{3});
+        ASSERT_GE(temps.size(), 30u) << "camera " << n;
+        // A real camera's room, 3 spots, a line and a box in use; the drawn spot joins them.
+        EXPECT_EQ(rooms, (std::set<std::vector<int>>{{10, 10, 10}}));
+        EXPECT_TRUE(drawnReported) << "camera " << n;
+        EXPECT_EQ(inUse.count({4, 1, 1}), 1u) << "camera " << n;
+        for (const std::vector<int> &used : inUse)
+            EXPECT_TRUE(used == std::vector<int>({3, 1, 1}) || used == std::vector<int>({4, 1, 1}));
         float low = temps.front(), high = temps.front();
         for (float v : temps) {
             EXPECT_GE(v, 21.9f);

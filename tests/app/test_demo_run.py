@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""The demo end to end on an X server of our own (Xvfb, 1280 x 1024): scripts/demo with the
-built client and a fresh application folder.
+"""The demo end to end on an X server of our own (Xvfb, 1280 x 1024), as a newcomer runs it:
+the README's command `scripts/run --demo` in a clean clone of the commit under test (set-up
+and build included), with a fresh application folder.
 
 newcomer: two cameras; both video windows show a moving heat picture and the analysis panel
-  shows spot temperatures (the time from the start is printed); SIGTERM quits the client and
+  shows the camera's spot, line and box temperatures (the time from the start is printed);
+  a spot and a box drawn with the tool bar get temperatures too; SIGTERM quits the client and
   the cameras go with it.
 four: four cameras on 127.0.0.11-14 at 25 fps in the four-window layout; every window shows
   its picture and, made active, its temperatures; one camera is killed mid-play and started
@@ -13,7 +15,8 @@ display-gone: the X server goes away under four playing cameras; the client ends
 
 Screenshots go to --shots. Pictures are judged by colour (the heat palette paints the scene
 blue and the moving object red) and by change between two shots; temperatures are read off
-the analysis panel by OCR (tesseract)."""
+the analysis panel by OCR (tesseract) of small crops, so that a busy machine reads them in
+time."""
 import argparse
 import os
 import re
@@ -38,13 +41,20 @@ WIDTH, HEIGHT = 1280, 1024
 # are found from the pictures), the side panel with the measurement table on the right, the
 # event log at the foot of the left column.
 SEARCH = (150, 90, 975, 840)  # left, top, right, bottom
-PANEL = (970, 0, 1280, 1024)
+PANEL_TITLE = (975, 70, 1280, 100)  # the active window's camera address
+MEASUREMENTS = (975, 615, 1265, 880)  # the measurement table
 LOG = (0, 600, 270, 870)
+# The tool bar over the video grid: its row, and the spot and box buttons' distances from the
+# hand button, the first one painted blue (checked) from the left.
+TOOL_ROW = 83
+SPOT_TOOL, BOX_TOOL = 32, 65
 # A row's camera number and event. OCR may run the seconds of the time stamp into the number
 # ("5914Online") or double the O ("140Online"), so the pattern allows both.
 EVENT = re.compile(r"(1[1-4])\s*[O0o]+\s*(n|f)[A-Za-z]*")
-# A spot's row; OCR may read the 1 of "Sp1" as l, I or | in the panel's font.
-TEMPERATURE = re.compile(r"^Sp([123lI|])\s+(-?\d+\.\d)\s*$", re.M)
+# Table rows: "Sp1  23.5", "Li1  Max  28.1", "Bx2  Max  31.0" (OCR may write "sp1", and may read
+# the 1 as l, I or | in the panel's font).
+TEMPERATURE = re.compile(r"^(sp|li|bx)([\dlI|]{1,2})\s+(?:max\s+)?(-?\d+\.\d)\s*$", re.M | re.I)
+ONE_LOOKALIKES = str.maketrans("lLiI|", "11111")
 # The event log is read at two enlargements: OCR misreads some rows at one of them.
 OCR_SCALES = (300, 400)
 
@@ -130,51 +140,140 @@ def region_text(image, rect, scale=300):
         numpy.ascontiguousarray(image[top:bottom, left:right]).tobytes()
     big = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-negate", "-scale", "%d%%" % scale, "png:-"],
                          input=ppm, capture_output=True, check=True, timeout=60).stdout
-    return subprocess.run(["tesseract", "stdin", "stdout", "--psm", "6"], input=big, capture_output=True,
-                          timeout=120).stdout.decode(errors="replace")
+    # One thread: tesseract's OpenMP workers crawl on a loaded machine. A read that still
+    # takes too long counts as nothing read; the caller's wait reads again.
+    try:
+        return subprocess.run(["tesseract", "stdin", "stdout", "--psm", "6"], input=big, capture_output=True,
+                              timeout=60, env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.decode(errors="replace")
+    except subprocess.TimeoutExpired:
+        print("OCR took over 60 s; reading again", flush=True)
+        return ""
 
 
 def panel_text(image):
-    """The side panel read by OCR."""
-    return region_text(image, PANEL)
+    """The side panel's camera address and measurement table read by OCR."""
+    return "\n".join(region_text(image, rect, scale) for rect, scale in
+                     ((PANEL_TITLE, 300), (MEASUREMENTS, 200), (MEASUREMENTS, 300)))
 
 
 def temperatures_in(text):
-    """Sp1..Sp3 in the panel's OCR text ({} while it shows none)."""
-    return {int(n) if n.isdigit() else 1: float(v) for n, v in TEMPERATURE.findall(text)}
+    """The table's rows in the panel's OCR text, as {"Sp1": 23.5, "Li1": 28.1, ...} ({} while
+    it shows none)."""
+    return {kind.capitalize() + n.translate(ONE_LOOKALIKES): float(v)
+            for kind, n, v in TEMPERATURE.findall(text)}
 
 
 def temperatures(image):
-    """Sp1..Sp3 as the panel shows them."""
-    return temperatures_in(panel_text(image))
+    """The measurement table as the panel shows it, read at two enlargements (OCR drops a
+    row's number at one or the other)."""
+    temps = {}
+    for scale in (200, 300):
+        temps.update(temperatures_in(region_text(image, MEASUREMENTS, scale)))
+    return temps
 
 
-def plausible(temps):
-    """The demo camera swings its spots between 22 and 38 degrees."""
-    return 1 in temps and all(21.5 <= v <= 38.5 for v in temps.values())
+def plausible(temps, wanted=("Sp1", "Sp2", "Sp3", "Li1", "Bx1")):
+    """The demo camera swings its objects' temperatures between 22 and 38 degrees."""
+    return all(k in temps for k in wanted) and all(21.5 <= v <= 38.5 for v in temps.values())
 
 
 def click(x, y):
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=x_env(),
-                   check=True, timeout=60, capture_output=True)
+    xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + list(args), env=x_env(), check=True, timeout=60, capture_output=True)
+
+
+def tool_button(image, offset):
+    """The centre of the tool bar button OFFSET pixels right of the hand button (whose place
+    follows the width of the left column)."""
+    row = image[TOOL_ROW, SEARCH[0]:SEARCH[2]].astype(numpy.int32)
+    blue = numpy.nonzero((row[:, 2] > 150) & (row[:, 0] < 80))[0]
+    if len(blue) == 0:
+        return None
+    # The button is about 21 pixels wide; its pictogram breaks the blue.
+    first, end = blue[0], blue[blue < blue[0] + 26][-1]
+    return (int(SEARCH[0] + (first + end) // 2 + offset), TOOL_ROW)
+
+
+def choose_tool(button):
+    """Clicks a drawing tool's button; whether it shows checked (blue) afterwards."""
+    if button is None:
+        return False
+    click(*button)
+
+    def checked():
+        r, g, b = (int(v) for v in grab()[button[1] + 6, button[0] - 5])
+        return b > 150 and r < 80
+    try:
+        return wait_for(checked, 20, "tool checked", step=0.3)
+    except TimeoutError:
+        return False
+
+
+def picture_point(image, ix, iy):
+    """Screen position of camera 1's image pixel (ix, iy): its 640 x 480 picture fills the
+    first window's width, bottom-aligned with the cool scene's lower edge."""
+    left, _, right, bottom = grid(image)
+    width = (right - left) / 2.0
+    height = width * 3 / 4
+    return int(left + ix * width / 640), int(bottom - height + iy * height / 480)
+
+
+CLONE = None  # the clean clone of the commit under test
+
+
+def clone_head():
+    """A clean clone of the source tree's commit (HEAD) in a temporary folder, as a newcomer
+    gets it; CI's checkout may be shallow and detached, so HEAD itself is fetched."""
+    top = tempfile.mkdtemp(prefix="moravel-clone-")
+    src = os.path.join(top, "moravel")
+    git = ["git", "-c", "advice.detachedHead=false"]
+    subprocess.run(git + ["init", "-q", src], check=True, timeout=60)
+    subprocess.run(git + ["-C", src, "fetch", "-q", "--depth", "1", ARGS.source, "HEAD"], check=True, timeout=600)
+    subprocess.run(git + ["-C", src, "checkout", "-q", "--detach", "FETCH_HEAD"], check=True, timeout=600)
+    return src
 
 
 class Demo:
-    """scripts/demo with a fresh application folder and key folder, on the shared X server
-    unless given another."""
+    """The README's `scripts/run --demo` in the clean clone with a fresh application folder
+    and key folder, on the shared X server unless given another. The first start builds."""
+
+    BUILD_TIMEOUT = 1500  # set-up and a full build of the demo's targets on a busy machine
 
     def __init__(self, name, args, display=None):
         self.dir = tempfile.mkdtemp(prefix="moravel-%s-" % name)
         self.app = os.path.join(self.dir, "app")
         env = x_env(display)
-        env.update(MORAVEL_BUILD_DIR=ARGS.build, XDG_CONFIG_HOME=os.path.join(self.dir, "xdg"))
-        env.pop("MORAVEL_APP_DIR", None)
-        env.pop("QT_QPA_PLATFORM", None)
+        env.update(XDG_CONFIG_HOME=os.path.join(self.dir, "xdg"), CCACHE_BASEDIR=CLONE)
+        for key in ("MORAVEL_APP_DIR", "MORAVEL_BUILD_DIR", "MORAVEL_DEMO_CLIENT", "QT_QPA_PLATFORM"):
+            env.pop(key, None)
         self.output = open(os.path.join(self.dir, "demo.out"), "wb")
-        self.started = time.monotonic()
-        self.proc = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--app-dir", self.app] + args,
-                                     env=env, stdout=self.output, stderr=subprocess.STDOUT)
+        # A group of its own: a build that is stopped halfway stops with all its compilers.
+        self.proc = subprocess.Popen([os.path.join(CLONE, "scripts", "run"), "--demo", "--app-dir", self.app] + args,
+                                     env=env, stdout=self.output, stderr=subprocess.STDOUT, start_new_session=True)
         self.extra = []  # peers the test started again itself
+        self.started = None
+        try:
+            self.wait_ready()
+        except BaseException:
+            self.close()
+            raise
+
+    def wait_ready(self):
+        """Until the cameras run ("demo ready"); the time from the start is taken from then."""
+        def ready():
+            if self.proc.poll() is not None:
+                raise RuntimeError("scripts/run --demo ended with %s:\n%s" % (self.proc.returncode, self.out()[-3000:]))
+            return "demo ready " in self.out()
+        wait_for(ready, self.BUILD_TIMEOUT, "scripts/run --demo to build and start the cameras", step=0.5)
+        self.started = time.monotonic()
+
+    def out(self):
+        self.output.flush()
+        with open(self.output.name, encoding="utf-8", errors="replace") as f:
+            return f.read()
 
     def elapsed(self):
         return time.monotonic() - self.started
@@ -225,6 +324,8 @@ class Demo:
         return text
 
     def close(self):
+        if self.proc.poll() is None and self.started is None:
+            os.killpg(self.proc.pid, signal.SIGTERM)  # still setting up or building
         if self.proc.poll() is None:
             self.proc.send_signal(signal.SIGTERM)
             try:
@@ -326,9 +427,64 @@ def case_newcomer():
                      "temperatures change", step=1.0)
         except TimeoutError:
             check(False, "newcomer: the temperatures never change from %s" % first)
+        draw_spot_and_box(demo)
         quit_and_check_peers(demo, 2, 1, "newcomer")
     finally:
         demo.close()
+
+
+def draw_spot_and_box(demo):
+    """A spot and a box drawn with the tool bar in the first window get the camera's
+    temperatures (the camera has room for 10 of each; 3 spots and a box are in use, so the
+    new ones are Sp4 and Bx2). The camera's line (Li1) is shown as well: the tool bar offers
+    no line tool."""
+    image = grab()
+    tools = {offset: tool_button(image, offset) for offset in (SPOT_TOOL, BOX_TOOL)}
+    spot = picture_point(image, 520, 330)
+    box = picture_point(image, 40, 300) + picture_point(image, 160, 440)
+    read = {}
+
+    def shows(names):
+        def check_table():
+            read["temps"] = temperatures(grab())
+            return plausible(read["temps"], names)
+        return check_table
+
+    def press_spot():
+        xdotool("mousemove", "--sync", str(spot[0]), str(spot[1]))
+        time.sleep(0.5)
+        xdotool("click", "1")
+
+    def drag_box():
+        x0, y0, x1, y1 = box
+        xdotool("mousemove", "--sync", str(x0), str(y0))
+        time.sleep(0.5)
+        xdotool("mousedown", "1", "mousemove", "--sync", str((x0 + x1) // 2), str((y0 + y1) // 2),
+                "mousemove", "--sync", str(x1), str(y1), "mouseup", "1")
+
+    for tool, draw, name, names in ((SPOT_TOOL, press_spot, "spot", ("Sp4",)),
+                                    (BOX_TOOL, drag_box, "box", ("Sp1", "Sp2", "Sp3", "Sp4", "Li1", "Bx1", "Bx2"))):
+        # The overlay takes the press once it shows over the window, which it does when the
+        # pointer comes in; a press that went to the picture below is made again.
+        for attempt in range(3):
+            if not check(choose_tool(tools[tool]), "newcomer: the %s tool does not show checked" % name):
+                return
+            draw()
+            # The pointer leaves the window so the overlay is drawn into the picture.
+            xdotool("mousemove", "--sync", "1100", "950")
+            try:
+                wait_for(shows(names), 30, "the drawn " + name, step=1.0)
+                break
+            except TimeoutError:
+                print("newcomer: no %s drawn at attempt %d; the table read %s" % (name, attempt + 1, read.get("temps")),
+                      flush=True)
+        else:
+            grab("demo-newcomer-not-drawn")
+            check(False, "newcomer: no temperatures for the drawn %s; the table read %s; log:\n%s"
+                  % (name, read.get("temps"), "\n".join(line for line in demo.log().splitlines() if "Cmd" in line)))
+            return
+    grab("demo-newcomer-drawn")
+    print("newcomer: drawn objects measured: %s" % read["temps"], flush=True)
 
 
 def events(image, scale=300):
@@ -434,7 +590,7 @@ def case_four():
             check(False, "four: no Offline row for 127.0.0.%d: %s" % (victim + 10, events(grab())))
 
         # The same camera again on the same ports.
-        env = dict(os.environ, PYTHONPATH=os.path.join(ARGS.source, "tests", "sim"))
+        env = dict(os.environ, PYTHONPATH=os.path.join(CLONE, "tests", "sim"))
         camsim = commands["camsim"]
         camsim[camsim.index("--port") + 1] = str(ports["camsim"])
         for cmd in (camsim, commands["rtsp"] + ["--port", str(ports["rtsp"])]):
@@ -477,15 +633,17 @@ def case_display_gone():
     library state in exit's teardown, about one time in three)."""
     for attempt in (1, 2):
         own = Display(WIDTH, HEIGHT)
-        demo = Demo("gone", ["--cameras", "4", "--fps", "25"], display=own)
+        try:
+            demo = Demo("gone", ["--cameras", "4", "--fps", "25"], display=own)
+        except BaseException:
+            own.close()
+            raise
         try:
             wait_for(lambda: demo.log().count("Rtsp Connect Success") >= 4, 90, "four streams", step=0.5)
             time.sleep(3.0)
             own.close()
             rc = demo.proc.wait(timeout=60)
-            demo.output.flush()
-            with open(demo.output.name, encoding="utf-8", errors="replace") as f:
-                out = f.read()
+            out = demo.out()
             log = demo.log()
             name = "display gone, attempt %d" % attempt
             check(rc == 1, "%s: exit code %s" % (name, rc))
@@ -499,18 +657,21 @@ def case_display_gone():
 
 
 def main():
-    global ARGS, DISPLAY
+    global ARGS, CLONE, DISPLAY
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--source", required=True)
-    ap.add_argument("--build", required=True)
     ap.add_argument("--shots", required=True)
     ap.add_argument("cases", nargs="*")
     ARGS = ap.parse_args()
-    if missing_tool(["Xvfb", "xdotool", "import", "convert", "tesseract"]):
+    if missing_tool(["git", "Xvfb", "xdotool", "import", "convert", "tesseract"]):
         return SKIP
     cases = {"newcomer": case_newcomer, "four": case_four, "display-gone": case_display_gone}
-    with Display(WIDTH, HEIGHT) as DISPLAY:
-        return run_cases(cases, ARGS.cases)
+    CLONE = clone_head()
+    try:
+        with Display(WIDTH, HEIGHT) as DISPLAY:
+            return run_cases(cases, ARGS.cases)
+    finally:
+        shutil.rmtree(os.path.dirname(CLONE), ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 """Whole players of the library, driven by the plain C host program, against GStreamer's RTSP
 server and against a scripted RTSP peer that holds the dialogue the test needs."""
 import argparse
+import functools
 import hashlib
 import json
 import os
@@ -29,6 +30,37 @@ def run_host(url, *extra, timeout=60):
     if done.returncode != 0:
         raise AssertionError("host failed (%d)\n%s\n%s" % (done.returncode, out, err))
     return out, err
+
+
+NETNS_ENV = "MORAVEL_RTSPVIEW_NETNS"  # set inside the namespace a case runs in
+
+
+def in_own_netns(case):
+    """Runs the case in a network namespace of its own (this script again, with only that
+    case), so that no other program on the machine holds the fixed ports it counts on. The
+    namespace has only loopback; it is removed afterwards. Skips when namespaces cannot be
+    made (they need root)."""
+    @functools.wraps(case)
+    def wrapper(self):
+        if os.environ.get(NETNS_ENV):
+            return case(self)
+        ns = "mrvrtsp%d" % os.getpid()
+        made = subprocess.run(["ip", "netns", "add", ns], capture_output=True, text=True)
+        if made.returncode != 0:
+            self.skipTest("network namespaces cannot be made here (%s); this case needs ports of its own"
+                          % made.stderr.strip())
+        try:
+            subprocess.run(["ip", "netns", "exec", ns, "ip", "link", "set", "lo", "up"], check=True,
+                           capture_output=True, timeout=30)
+            name = "%s.%s" % (type(self).__name__, case.__name__)
+            done = subprocess.run(["ip", "netns", "exec", ns, sys.executable, os.path.abspath(__file__),
+                                   "--host", ARGS.host, "--churn", ARGS.churn, name],
+                                  env=dict(os.environ, **{NETNS_ENV: ns}), stdout=subprocess.PIPE,
+                                  stderr=subprocess.STDOUT, timeout=300)
+            self.assertEqual(done.returncode, 0, "in namespace %s:\n%s" % (ns, done.stdout.decode(errors="replace")))
+        finally:
+            subprocess.run(["ip", "netns", "del", ns], capture_output=True)
+    return wrapper
 
 
 def events(out, name):
@@ -387,21 +419,16 @@ class ScriptedSessions(unittest.TestCase):
                     lines.append("User-Agent: Varnel")
                     self.assertEqual(request.decode(), "\r\n".join(lines) + "\r\n\r\n")
 
+    @in_own_netns
     def test_udp_firewall_datagrams_ports_and_foreign_senders(self):
-        # The first free triple from 10000 is taken by the test, so the player takes the next.
+        # The player's first triple from 10000 is held, so the player takes the next; in a
+        # namespace of its own no other program can hold either.
         held = []
         p = 10000
-        while not held:
-            try:
-                for k in range(3):
-                    s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-                    s.bind(("0.0.0.0", p + k))
-                    held.append(s)
-            except OSError:
-                for s in held:
-                    s.close()
-                held = []
-                p += 3
+        for k in range(3):
+            s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+            s.bind(("0.0.0.0", p + k))
+            held.append(s)
         mine = rtp_packet(1, b"\x41\x88\x01")
         foreign = rtp_packet(2, b"\x41\x88\x02")
         peer = ScriptedPeer(udp_data=[("127.0.0.2", foreign), ("127.0.0.1", mine)])

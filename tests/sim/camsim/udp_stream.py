@@ -4,11 +4,11 @@ client; COMMAND_SET_RAW_DATA_SPEED is answered with the port of a socket that re
 what the client sends there (its firewall-opening datagram)."""
 import asyncio
 import hashlib
-import math
 import os
 import struct
 
 from . import records, transfer_frame
+from .demo_objects import DemoObjects
 from .data_link import pattern
 
 SET_UDP_PORT = 0x80000012
@@ -40,22 +40,6 @@ def realinfo(points, lines, rects, temps=0, markers=0, seq=0, spot=None, aux=Non
         temp_points=pattern(28 * temps, seed=6), markers=pattern(104 * markers, seed=8))
 
 
-def wave_realinfo(points, seq):
-    """A real-time block for the demo: spots spread over the picture whose temperatures
-    swing slowly between about 22 and 38 degrees, each in its own phase."""
-    spots = []
-    for i in range(points):
-        x = 80 + (480 * i) // max(1, points - 1) if points > 1 else 320
-        spots.append(records.point(x=x, y=240, temper=30.0 + 8.0 * math.sin(seq / 8.0 + i * 1.3)))
-    return records.realinfo_block(
-        spots, [], [],
-        records.image_info(DigitalW=640, DigitalH=480, MaxTemper=42.0, MinTemper=18.0, AvgTemper=26.0,
-                           enColorRule=3, HistMaxTemper=42.0, HistMinTemper=18.0, StallMaxTemper=120.0,
-                           StallMinTemper=-20.0, StallNum=1, AgcMode=1, Emissivity=0.95, AmbientTemper=23.0,
-                           BKTemper=23.0, ObjDistX10=30, Hum=45, ftTransCoff=1.0),
-        version=1000, entries=7)
-
-
 class _PassProtocol(asyncio.DatagramProtocol):
     def __init__(self, recorder):
         self.recorder = recorder
@@ -71,6 +55,8 @@ class UdpStream:
         self.host = args.host
         self.pass_port = None
         self.tasks = set()
+        # The demo camera's object table outlives its connections, as a camera's does.
+        self.demo = DemoObjects(*(int(n) for n in args.udp_demo_objects.split(","))) if args.udp_demo_objects else None
 
     def _spawn(self, coro):
         task = asyncio.ensure_future(coro)
@@ -87,6 +73,8 @@ class UdpStream:
 
     async def reply_for(self, code, payload, peer_host):
         """A reply that replaces the default acknowledgement, or None."""
+        if self.demo is not None and self.demo.request(code, payload):
+            return None
         if code == SET_UDP_PORT and len(payload) >= 2:
             port = struct.unpack_from("<H", payload)[0]
             self._spawn(self._send_all(peer_host, port))
@@ -130,13 +118,13 @@ class UdpStream:
                     await asyncio.sleep(max(0.0, due - loop.time()))
 
             async def realinfo_packets():
-                if not a.udp_realinfo:
+                if not a.udp_realinfo and self.demo is None:
                     return
-                counts = [int(n) for n in a.udp_realinfo.split(",")] + [0, 0]
+                counts = [int(n) for n in (a.udp_realinfo or "0").split(",")] + [0, 0]
                 due = loop.time()
                 for seq in range(a.udp_realinfo_count):
                     spot = a.udp_spot.split(",") if a.udp_spot else None
-                    block = (wave_realinfo(counts[0], seq) if a.udp_realinfo_wave
+                    block = (self.demo.block(seq) if self.demo is not None
                              else realinfo(*counts[:5], seq=seq, spot=spot, aux=stall_lens_part(a)))
                     await send(REALINFO, block, seq=seq)
                     due += 1.0 / a.udp_realinfo_rate
@@ -183,8 +171,10 @@ def add_arguments(p):
     p.add_argument("--udp-dump", default=None, help="folder for copies of the MTS chunks sent")
     p.add_argument("--udp-pace", type=int, default=32, help="datagrams between short pauses")
     p.add_argument("--udp-delay", type=float, default=0.0, help="seconds before the stream begins")
-    p.add_argument("--udp-realinfo-wave", action="store_true",
-                   help="real-time packets carry POINTS spots with slowly swinging temperatures")
+    p.add_argument("--udp-demo-objects", default=None, metavar="SPOTS,LINES,RECTS",
+                   help="the demo camera: real-time packets carry room for 10 spots, lines and boxes, the "
+                        "first SPOTS, LINES, RECTS in use, with swinging temperatures; position requests "
+                        "move, add and remove objects")
     p.add_argument("--udp-ranges", default=None,
                    help="CURRENT:LOW/HIGH,... measuring ranges in the range-and-lens part of real-time packets")
     p.add_argument("--udp-lens", default=None, help="NAME[,NAME...] lenses of the range-and-lens part")
