@@ -22,29 +22,6 @@ void copyShipped(const TempAppDir &app)
     QFile::setPermissions(app.file(QStringLiteral("debug.ini")), QFile::ReadOwner | QFile::WriteOwner);
 }
 
-void resetToBuiltIn()
-{
-    LogPort = 9526;
-    Virtual_Memory_Limit = 1.25f;
-    Kxoi_P_Ip = QStringLiteral("239.255.255.255");
-    s_multiCastGroup_port_send = 20007;
-    s_multiCastGroup_port_recv = 20008;
-    EnableImageCapture = false;
-    AlarmCaptureTime = 30;
-    EnableImageRecord = false;
-    EnablePopup = true;
-    alarmCaptureDir = defaultAlarmCaptureDir();
-    EnableAlarmSound = true;
-    UseLast = false;
-    wop_chartView.clear();
-    wop_history = true;
-    wop_pyranoControl = false;
-    wop_ptz = false;
-    wop_log = false;
-    wop_SplitterType = 1;
-    PlayedDeviceHistory.clear();
-}
-
 int runCopyIfAbsent(const QString &source, const QString &destination)
 {
     QProcess cmake;
@@ -144,7 +121,7 @@ TEST(DefaultFiles, ShippedDebugIniHoldsEveryKeyAtItsBuiltInValue)
     EXPECT_EQ(wop_SplitterType, 1);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(PlayedDeviceHistory.value(i).isEmpty()) << i;
-    resetToBuiltIn();
+    DebugExeParams::reset();
 }
 
 TEST(DefaultFiles, LayoutMemoryOutlivesARestartWithTheShippedFile)
@@ -158,7 +135,7 @@ TEST(DefaultFiles, LayoutMemoryOutlivesARestartWithTheShippedFile)
     PlayedDeviceHistory[1] = QStringLiteral("192.168.1.20");
     DebugExeParams::save();
 
-    resetToBuiltIn();
+    DebugExeParams::reset();
     DebugExeParams::load();
     EXPECT_TRUE(UseLast);
     EXPECT_EQ(wop_SplitterType, 2);
@@ -167,5 +144,5 @@ TEST(DefaultFiles, LayoutMemoryOutlivesARestartWithTheShippedFile)
     // The hand-edited search parameters stay in the file.
     QSettings ini(app.file(QStringLiteral("debug.ini")), QSettings::IniFormat);
     EXPECT_EQ(ini.value(QStringLiteral("Device Management/Kxoi-P-Ip")).toString(), QStringLiteral("239.255.255.255"));
-    resetToBuiltIn();
+    DebugExeParams::reset();
 }

@@ -42,7 +42,7 @@ WIDTH, HEIGHT = 1280, 1024
 # event log at the foot of the left column.
 SEARCH = (150, 90, 975, 840)  # left, top, right, bottom
 PANEL_TITLE = (975, 70, 1280, 100)  # the active window's camera address
-MEASUREMENTS = (975, 615, 1265, 880)  # the measurement table
+MEASUREMENTS = (975, 505, 1265, 760)  # the measurement table (with room for drawn rows)
 LOG = (0, 600, 270, 870)
 # The tool bar over the video grid: its row, and the spot and box buttons' distances from the
 # hand button, the first one painted blue (checked) from the left.

@@ -3,6 +3,7 @@
 // The counter lives for the whole program, so this process drives it from its start.
 #include "ControllerPageSupport.h"
 #include "OnvifDeviceHandle.h"
+#include "OnvifLibraryEnvironment.h"
 #include "OnvifSim.h"
 #include "ProgramSettings.h"
 
@@ -13,14 +14,6 @@ using namespace ControllerTest;
 namespace {
 
 const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
-
-class OnvifLibrary : public ::testing::Environment
-{
-public:
-    void SetUp() override { DUZ_Onvif_Ini(); }
-    void TearDown() override { DUZ_Onvif_Quit(); }
-};
-const ::testing::Environment *const kOnvifLibrary = ::testing::AddGlobalTestEnvironment(new OnvifLibrary);
 
 // A managed device whose ONVIF handle points at a simulator of its own.
 struct SimulatedCamera

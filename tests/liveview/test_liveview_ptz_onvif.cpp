@@ -5,6 +5,7 @@
 #include "OnvifClockSync.h"
 #include "OnvifDeviceHandle.h"
 #include "OnvifPtzMove.h"
+#include "OnvifLibraryEnvironment.h"
 #include "OnvifSim.h"
 #include "PtzMove.h"
 #include "PtzMoveName.h"
@@ -21,14 +22,6 @@
 namespace {
 
 // The program initialises the ONVIF library once at start-up.
-class OnvifLibrary : public ::testing::Environment
-{
-public:
-    void SetUp() override { DUZ_Onvif_Ini(); }
-    void TearDown() override { DUZ_Onvif_Quit(); }
-};
-const ::testing::Environment *const kOnvifLibrary = ::testing::AddGlobalTestEnvironment(new OnvifLibrary);
-
 using Values = std::vector<std::vector<std::string>>;
 
 class OnvifMoves : public ::testing::Test

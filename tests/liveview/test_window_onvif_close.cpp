@@ -5,6 +5,7 @@
 #include "CDeviceData.h"
 #include "LiveviewTestSupport.h"
 #include "OnvifDeviceHandle.h"
+#include "OnvifLibraryEnvironment.h"
 #include "OnvifSim.h"
 #include "ProgramSettings.h"
 #include "WOP_Control_videoPlayerContainer.h"
@@ -19,14 +20,6 @@ namespace {
 using namespace LiveviewTest;
 
 const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
-
-class OnvifLibrary : public ::testing::Environment
-{
-public:
-    void SetUp() override { DUZ_Onvif_Ini(); }
-    void TearDown() override { DUZ_Onvif_Quit(); }
-};
-const ::testing::Environment *const kOnvifLibrary = ::testing::AddGlobalTestEnvironment(new OnvifLibrary);
 
 TEST(WindowOnvifClose, ClosingDuringASlowClockSyncRunsNothingAfterwards)
 {
