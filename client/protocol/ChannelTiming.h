@@ -10,6 +10,6 @@ struct ChannelTiming
     int connectSliceMs = 10;     // ... taken in slices; the run flag is checked between them
     int retryPauseSteps = 100;   // pause after a failed attempt (or a connection the camera
                                  // dropped within one pause): steps of retryStepMs,
-    int retryStepMs = 20;        // the run flag is checked before each step
+    int retryStepMs = 20;        // (a stop ends the pause at once)
     int readWaitMs = 1;          // wait for readable data per pass of the connected loop
 };

@@ -22,6 +22,7 @@
 #include <QTcpSocket>
 #include <QTextStream>
 
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -146,7 +147,7 @@ HaiSiTcpThead::HaiSiTcpThead(QObject *parent) : QThread(parent)
 
 HaiSiTcpThead::~HaiSiTcpThead()
 {
-    if (m_runFlag.exchange(false))
+    if (clearRunFlag())
         wait();
     else if (isRunning())
         wait();
@@ -176,8 +177,28 @@ void HaiSiTcpThead::startThread()
 
 void HaiSiTcpThead::stopThread()
 {
-    if (m_runFlag.exchange(false))
+    if (clearRunFlag())
         wait();
+}
+
+void HaiSiTcpThead::setRunFlag(bool run)
+{
+    if (run)
+        m_runFlag.store(true);
+    else
+        clearRunFlag();
+}
+
+bool HaiSiTcpThead::clearRunFlag()
+{
+    bool was;
+    {
+        // Under the pause's lock, so the pause cannot miss the wake between its check and its wait.
+        std::lock_guard<std::mutex> lock(m_pauseMutex);
+        was = m_runFlag.exchange(false);
+    }
+    m_pauseWake.notify_all();
+    return was;
 }
 
 void HaiSiTcpThead::setDeviceAddress(const QString &address, int port)
@@ -267,15 +288,12 @@ void HaiSiTcpThead::run()
     m_rawHeight.store(0);
     m_spareValue.store(0);
 
-    // The pause between attempts, in steps so a stop ends it within one step; false when
-    // the run flag was cleared.
+    // The pause between attempts: a wait that a stop ends at once (a camera that is away
+    // costs no wake-ups meanwhile); false when the run flag was cleared.
     auto retryPause = [this, &t] {
-        for (int i = 0; i < t.retryPauseSteps; ++i) {
-            if (!m_runFlag.load())
-                return false;
-            QThread::msleep(unsigned(t.retryStepMs));
-        }
-        return true;
+        std::unique_lock<std::mutex> lock(m_pauseMutex);
+        return !m_pauseWake.wait_for(lock, std::chrono::milliseconds(qint64(t.retryPauseSteps) * t.retryStepMs),
+                                     [this] { return !m_runFlag.load(); });
     };
 
     for (;;) {

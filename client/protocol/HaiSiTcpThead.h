@@ -19,6 +19,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -69,7 +70,7 @@ public:
     void startThread();
     void stopThread();
     bool runFlag() const { return m_runFlag.load(); }
-    void setRunFlag(bool run) { m_runFlag.store(run); }
+    void setRunFlag(bool run);
     bool isConnected() const { return m_connected.load(); }
     // Descriptor of the established command connection, -1 while there is none (diagnostics).
     qintptr socketDescriptor() const { return m_socketDescriptor.load(); }
@@ -461,7 +462,12 @@ private:
     void onGrayAlarmInfo(const char *payload, int length);
     bool capability(uint32_t bit, const char *label) const;
 
+    // Lowers the run flag and wakes the pause between connection attempts.
+    bool clearRunFlag();
+
     std::atomic<bool> m_runFlag{false};
+    std::mutex m_pauseMutex; // the pause between attempts waits on m_pauseWake
+    std::condition_variable m_pauseWake;
     std::atomic<bool> m_connected{false};
     std::atomic<qintptr> m_socketDescriptor{-1};
     mutable std::mutex m_bindMutex; // address text, device record, timing
