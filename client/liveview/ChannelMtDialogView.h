@@ -16,7 +16,8 @@ public:
     virtual void SetPyranoThread(PyranoThread *session) = 0;
     virtual void SetImage(const QImage &image) = 0;
     virtual void SetVideoTile(OpenglWidgetEx *tile) = 0;
-    virtual int exec() = 0;
+    // Shows the dialog without a nested event loop; `finished` gets its result.
+    virtual void open(std::function<void(int)> finished) = 0;
 
     using Factory = std::function<std::unique_ptr<ChannelMtDialogView>()>;
     static Factory &factory()

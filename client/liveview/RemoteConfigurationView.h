@@ -21,8 +21,9 @@ public:
     virtual void SetDeviceData(const PtrDeviceData &device) = 0;
     virtual void LoadAlarmOutParams(const QString &ip) = 0;
     virtual void PlayVideo(bool on) = 0;
-    // Runs the dialog modally; 1 when accepted.
-    virtual int exec() = 0;
+    // Shows the dialog without a nested event loop; `finished` gets 1 when it was accepted.
+    // The dialog goes with whoever holds it, so an answer never reaches a window that is gone.
+    virtual void open(std::function<void(int)> finished) = 0;
     virtual void SavePtzSettings(const PtrDeviceData &device) = 0;
 
     using Factory = std::function<std::unique_ptr<RemoteConfigurationView>()>;

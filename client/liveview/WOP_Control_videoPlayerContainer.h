@@ -3,6 +3,7 @@
 // client, RTP receiver, ring, play thread, decoder, audio and the camera session), counts
 // the traffic, keeps the overlay in step with the camera's measurement objects, records
 // and forwards the window's camera commands.
+#include "ChannelMtDialogView.h"
 #include "ConnectParams.h"
 #include "DecoderContainer.h"
 #include "DecoderRecordThread.h"
@@ -14,6 +15,7 @@
 #include "OverlayTypes.h"
 #include "PtzMove.h"
 #include "PyranoThread.h"
+#include "RemoteConfigurationView.h"
 #include "RtpAudioPackets.h"
 #include "RtpAudioPlayThread.h"
 #include "RtpAudioRecvThread.h"
@@ -367,4 +369,7 @@ private:
     int m_rtpBindRetries = 0;
     int m_rtpBindFailedPort = 0;
     bool m_rtpBindRetrying = false;
+    // Dialogs open on this window; they use the session, so they go before it.
+    std::unique_ptr<RemoteConfigurationView> m_remoteConfiguration;
+    std::unique_ptr<ChannelMtDialogView> m_channelMtDialog;
 };

@@ -4,6 +4,7 @@
 
 #include "ChannelMtDialogView.h"
 #include "OpenglWidgetEx.h"
+#include "ReleaseWhenIdle.h"
 #include "RemoteConfigurationView.h"
 #include "VideoWindowView.h"
 
@@ -110,9 +111,10 @@ void WOP_Control_videoPlayerContainer::ResetWidthHeightScale(int width, int heig
 
 void WOP_Control_videoPlayerContainer::slot_RemoteConfiguration()
 {
-    if (!m_session.isRunning() || !m_request.device || !RemoteConfigurationView::factory())
+    if (m_remoteConfiguration || !m_session.isRunning() || !m_request.device || !RemoteConfigurationView::factory())
         return;
-    std::unique_ptr<RemoteConfigurationView> dialog = RemoteConfigurationView::factory()();
+    m_remoteConfiguration = RemoteConfigurationView::factory()();
+    RemoteConfigurationView *dialog = m_remoteConfiguration.get();
     if (!dialog)
         return;
     QString ip;
@@ -124,10 +126,14 @@ void WOP_Control_videoPlayerContainer::slot_RemoteConfiguration()
     dialog->SetDeviceData(m_request.device);
     dialog->LoadAlarmOutParams(ip);
     dialog->PlayVideo(true);
-    const int accepted = dialog->exec();
-    dialog->PlayVideo(false);
-    if (accepted == 1)
-        dialog->SavePtzSettings(m_request.device);
+    // The dialog is this window's: when the window goes first, the dialog goes with it.
+    const PtrDeviceData device = m_request.device;
+    dialog->open([this, dialog, device](int accepted) {
+        dialog->PlayVideo(false);
+        if (accepted == 1)
+            dialog->SavePtzSettings(device);
+        releaseWhenIdle(this, m_remoteConfiguration, dialog);
+    });
 }
 
 void WOP_Control_videoPlayerContainer::setColorRule(int palette) { m_session.SetColorRule(palette); }
@@ -245,18 +251,19 @@ void WOP_Control_videoPlayerContainer::setTileFrameBuffering(bool on)
 void WOP_Control_videoPlayerContainer::showChannelMtDialog()
 {
     auto *tile = dynamic_cast<OpenglWidgetEx *>(m_decoder.GetOpenglWidget());
-    if (!tile || !m_session.isRunning() || !ChannelMtDialogView::factory())
+    if (m_channelMtDialog || !tile || !m_session.isRunning() || !ChannelMtDialogView::factory())
         return;
     QImage picture;
     if (!tile->GetImage(picture))
         return;
-    std::unique_ptr<ChannelMtDialogView> dialog = ChannelMtDialogView::factory()();
+    m_channelMtDialog = ChannelMtDialogView::factory()();
+    ChannelMtDialogView *dialog = m_channelMtDialog.get();
     if (!dialog)
         return;
     dialog->SetPyranoThread(&m_session);
     dialog->SetImage(picture);
     dialog->SetVideoTile(tile);
-    dialog->exec();
+    dialog->open([this, dialog](int) { releaseWhenIdle(this, m_channelMtDialog, dialog); });
 }
 
 // What the scene sends to the camera.

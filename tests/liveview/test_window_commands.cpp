@@ -5,6 +5,7 @@
 #include "LiveviewTestSupport.h"
 #include "QGraphicsItemFlagPoint.h"
 #include "QGraphicsSceneDraw.h"
+#include "RemoteConfigurationView.h"
 #include "RtspPeerProcess.h"
 
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -183,6 +185,68 @@ TEST_F(WindowCommands, DrawnItemsReachTheCamera)
     spin(300);
     EXPECT_EQ(requests(record, COMMAND_SET_CLEAR_ALL_MT_OBJ).size(), clears + 1);
     f.c.StopVideo();
+}
+
+// The remote configuration opens without a nested event loop, once per window; its answer is
+// acted on, and a dialog still open goes with its window, so no answer can reach it later.
+struct DialogEvents
+{
+    int opened = 0, closed = 0, saved = 0;
+    QList<bool> playing;
+    std::function<void(int)> answer;
+};
+
+class FakeRemoteConfiguration : public RemoteConfigurationView
+{
+public:
+    explicit FakeRemoteConfiguration(DialogEvents &events) : m_events(events) {}
+    ~FakeRemoteConfiguration() override { ++m_events.closed; }
+    void SetDeviceIp(const QString &) override {}
+    void SetVideoPlayerContainer(WOP_Control_videoPlayerContainer *) override {}
+    void SetPyranoThread(PyranoThread *) override {}
+    void SetDeviceData(const PtrDeviceData &) override {}
+    void LoadAlarmOutParams(const QString &) override {}
+    void PlayVideo(bool on) override { m_events.playing.append(on); }
+    void open(std::function<void(int)> finished) override
+    {
+        ++m_events.opened;
+        m_events.answer = std::move(finished);
+    }
+    void SavePtzSettings(const PtrDeviceData &) override { ++m_events.saved; }
+
+private:
+    DialogEvents &m_events;
+};
+
+TEST_F(WindowCommands, RemoteConfigurationOpensOnceAndGoesWithItsWindow)
+{
+    DialogEvents events;
+    RemoteConfigurationView::factory() = [&events] { return std::make_unique<FakeRemoteConfiguration>(events); };
+    auto window = std::make_unique<Fixture>(1);
+    record = dir.filePath("cam-dialog.jsonl");
+    const int port = sim.startCommand(camsimArgs(record, 1));
+    ASSERT_GT(port, 0);
+    window->c.startPlay(request(peer.port(), makeDevice(0, port)));
+    ASSERT_TRUE(waitFor([&] { return window->c.pyranoThread()->isRunning(); }));
+
+    window->c.slot_RemoteConfiguration();
+    window->c.slot_RemoteConfiguration(); // already open: nothing more
+    EXPECT_EQ(events.opened, 1);
+    EXPECT_EQ(events.playing, QList<bool>{true});
+    events.answer(1);
+    EXPECT_EQ(events.saved, 1);
+    EXPECT_EQ(events.playing, (QList<bool>{true, false}));
+    EXPECT_EQ(events.closed, 0); // not inside its own answer
+    spin(50);
+    EXPECT_EQ(events.closed, 1);
+
+    window->c.slot_RemoteConfiguration();
+    EXPECT_EQ(events.opened, 2);
+    events.answer = nullptr;
+    window.reset();
+    EXPECT_EQ(events.closed, 2);
+    EXPECT_EQ(events.saved, 1);
+    RemoteConfigurationView::factory() = nullptr;
 }
 
 TEST(WindowFrameSize, TheModelDecidesTheMeasurementFrame)
