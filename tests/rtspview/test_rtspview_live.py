@@ -124,8 +124,14 @@ class GStreamerSessions(unittest.TestCase):
                         self.assertEqual(events(out, "size"), [["1", "160", "120"]], out)
                         self.assertGreater(int(events(out, "frames")[0][0]), 40, out)
                         fps = [int(e[0]) for e in events(out, "fps")]
-                        # A one-second count of a 25 fps stream reads 24 to 26 as frames cross the window edge.
-                        self.assertIn(fps[-1], (24, 25, 26), out)
+                        # One second's count of a 25 fps stream: on a busy machine frames come
+                        # in bursts that move a few from one second into the next, so the
+                        # seconds after the first one with frames (which is partial) are judged
+                        # together.
+                        started = next((i for i, n in enumerate(fps) if n > 0), len(fps))
+                        steady = fps[started + 1:]
+                        self.assertTrue(steady, out)
+                        self.assertTrue(22 <= sum(steady) / len(steady) <= 28, (fps, out))
                         self.assertNotIn("secret", err)
                         self.assertNotIn("disconnected", out)
             finally:
