@@ -58,6 +58,7 @@ void DataBaseThread::startStore()
     if (m_accepting.load() || isRunning())
         return;
     m_accepting.store(true);
+    m_runEnded.store(false);
     m_batchReady.store(false);
     m_selectRequested.store(false);
     start(QThread::InheritPriority);
@@ -70,6 +71,7 @@ void DataBaseThread::stopStore()
     // Joined even when it ended by itself (failed open): a worker still finishing is not
     // "running" any more, yet touches its thread object.
     wait();
+    m_runEnded.load(std::memory_order_acquire);
     m_batchReady.store(false);
     m_selectRequested.store(false);
 }
@@ -217,6 +219,9 @@ void DataBaseThread::run()
     }
     QSqlDatabase::removeDatabase(connection);
     m_accepting.store(false);
+    // Pairs with the load after wait(): ThreadSanitizer does not see Qt's own wait, and would
+    // take a new object in this one's memory for a race with this thread's last writes.
+    m_runEnded.store(true, std::memory_order_release);
 }
 
 void DataBaseThread::insertBatch(const QString &connection)
