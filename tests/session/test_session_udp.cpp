@@ -211,7 +211,9 @@ TEST(SessionUdp, SeqRecordingOfTheRawStream)
     const QString &rec = k.rec;
     const QString calibration = dir.filePath("calibration.bin");
     ASSERT_FALSE(SessionTest::writeCalibrationBlock(calibration).isEmpty());
-    ASSERT_NO_FATAL_FAILURE(k.startCamera({"--udp-raw", "20", "--udp-raw-rate", "25", "--udp-calibration", calibration,
+    // Ten pictures a second (6 MB/s): the socket's 8 MiB buffer holds over a second of them, which
+    // rides out the stalls of a receiver slowed by ThreadSanitizer on a busy machine.
+    ASSERT_NO_FATAL_FAILURE(k.startCamera({"--udp-raw", "20", "--udp-raw-rate", "10", "--udp-calibration", calibration,
                                            "--udp-realinfo", "3,2,1,5,2", "--udp-realinfo-count", "5",
                                            "--udp-realinfo-rate", "20"}));
 
