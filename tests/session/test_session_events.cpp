@@ -85,6 +85,14 @@ struct Session
                          [this](bool on) { sounds += on ? 1 : 0; }, Qt::DirectConnection);
     }
     void feed(const QByteArray &b) { session.processEventPacket(b.constData(), b.size()); }
+    // A real-time information packet whose alarm type is 4; it gives the picture its size.
+    void receiveRealInfo()
+    {
+        RealInfoPacket info;
+        info.info.AlarmType.enAlarmType = 4;
+        const QByteArray bytes = info.build();
+        session.checkRealInfo(bytes.constData(), bytes.size());
+    }
 };
 
 } // namespace
@@ -259,10 +267,7 @@ TEST(SessionEvents, RadiometricCaptureIsWrittenThenAnnounced)
     const QString calibration = dir.filePath("cal.bin");
     const QByteArray block = SessionTest::writeCalibrationBlock(calibration);
     ASSERT_FALSE(block.isEmpty());
-    RealInfoPacket info;
-    info.info.AlarmType.enAlarmType = 4;
-    const QByteArray infoBytes = info.build();
-    s.session.checkRealInfo(infoBytes.constData(), infoBytes.size()); // gives the picture its size
+    s.receiveRealInfo();
     s.session.buildMeasureObjects(2, block.constData(), block.size());
 
     QStringList announced;
@@ -297,10 +302,7 @@ TEST(SessionEvents, ManySavesHoldConstantThreadsAndMappings)
     Session s(1);
     s.session.SetDecoder(nullptr);
     AlarmCaptureTime = 30;
-    RealInfoPacket info;
-    info.info.AlarmType.enAlarmType = 4;
-    const QByteArray infoBytes = info.build();
-    s.session.checkRealInfo(infoBytes.constData(), infoBytes.size());
+    s.receiveRealInfo();
     QTemporaryDir dir;
     const QByteArray block = SessionTest::writeCalibrationBlock(dir.filePath("cal.bin"));
     ASSERT_FALSE(block.isEmpty());
@@ -378,10 +380,7 @@ TEST(SessionEvents, PendingRawSaveExpiresInsteadOfSavingLate)
     Session s(1);
     s.session.SetDecoder(nullptr);
     AlarmCaptureTime = 30;
-    RealInfoPacket info;
-    info.info.AlarmType.enAlarmType = 4;
-    const QByteArray infoBytes = info.build();
-    s.session.checkRealInfo(infoBytes.constData(), infoBytes.size());
+    s.receiveRealInfo();
     QSignalSpy announced(&s.session, &PyranoThread::signalAdd2History);
     s.session.GetRawFrame(s.app.file("late.jpg"));
     s.session.GetRawFrame(s.app.file("second.jpg")); // ignored while one waits
