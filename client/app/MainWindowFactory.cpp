@@ -1,5 +1,6 @@
 #include "MainWindowFactory.h"
 
+#include "DeviceManagementPageControl.h"
 #include "Dialog.h"
 #include "LiveViewPageControl.h"
 #include "RestorePoint.h"
@@ -47,6 +48,8 @@ QWidget *MainWindowFactory::createMainWindow()
     installShellActions();
     if (!Dialog::pageFactories().liveView)
         Dialog::pageFactories().liveView = &LiveViewPageControl::makePage;
+    if (!Dialog::pageFactories().deviceManagement)
+        Dialog::pageFactories().deviceManagement = &DeviceManagementPageControl::makePage;
     return new Dialog();
 }
 

@@ -168,6 +168,7 @@ void CDeviceData::copyFieldsFrom(const CDeviceData &o)
     extText1 = o.extText1;
     extText2 = o.extText2;
     extNumber = o.extNumber;
+    dhcpValue = o.dhcpValue;
 }
 
 void CDeviceData::copyTo(CDeviceData *target) const

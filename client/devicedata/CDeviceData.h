@@ -101,6 +101,8 @@ public:
     QString extText1;
     QString extText2;
     quint16 extNumber = 0;
+    // The camera's DHCP value from the search answer; kept in memory only, never in the file.
+    int dhcpValue = 0;
     QPointer<QObject> session; // the camera session playing this device, not owned
 
     // 0 own RTSP client (RTP over UDP), 1 FFmpeg input over UDP, 2 FFmpeg input over TCP.

@@ -4,6 +4,7 @@
 #include "LocalCodePage.h"
 
 #include <QDebug>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstring>
@@ -63,5 +64,36 @@ bool DeviceSearchInfo::FromSearchReply(const char *reply, int length)
         strSerial = QString::fromUtf8(fieldBytes(body + 192, 15));
         u16HttpPort = u16At(body + 208);
     }
+    return true;
+}
+
+bool DeviceSearchInfo::FromStatusText(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(';'));
+    if (parts.isEmpty() || !parts[0].contains(QLatin1String("Device: ")))
+        return false;
+    strHardware = QString(parts[0]).remove(QLatin1String("Device: "));
+
+    static const QLatin1String status(" Connect Status:");
+    if (parts.size() < 2 || !parts[1].contains(status))
+        return false;
+    const QByteArray numbers = QString(parts[1]).remove(status).toUtf8();
+    int first = 0, second = 0;
+    if (std::sscanf(numbers.constData(), "%d-%d", &first, &second) != 2)
+        return false;
+    totalUser = first;
+    curOnlineUser = second;
+
+    if (parts.size() < 3 || !parts[2].contains(QLatin1String(" SysVer:")))
+        return false;
+    versionInfo = parts[2];
+    if (parts.size() < 4 || !parts[3].contains(QLatin1String(" Build Time:")))
+        return false;
+    buildTime = parts[3];
+    if (parts.size() < 5 || !parts[4].contains(QLatin1String(" Cmd_Port:")))
+        return false;
+    if (parts.size() < 6 || !parts[5].contains(QLatin1String(" Onvif:")))
+        return false;
+    strDeviceServiceAddr = QString(parts[5]).remove(QLatin1String(" Onvif:"));
     return true;
 }

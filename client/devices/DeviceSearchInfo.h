@@ -37,4 +37,9 @@ public:
     // false, leaving the record unchanged, when the body is shorter than the 136-byte head;
     // every field is read only from bytes actually received.
     bool FromSearchReply(const char *reply, int length);
+
+    // Reads a camera's one-line status text ("Device: ...; Connect Status:1-0; SysVer:...;
+    // Build Time:...; Cmd_Port:...; Onvif:..."). False at the first missing part or label;
+    // fields read before it keep their new values.
+    bool FromStatusText(const QString &text);
 };

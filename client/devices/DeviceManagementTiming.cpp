@@ -1,0 +1,7 @@
+#include "DeviceManagementTiming.h"
+
+DeviceManagementTiming &DeviceManagementTiming::get()
+{
+    static DeviceManagementTiming timing;
+    return timing;
+}

@@ -1,0 +1,853 @@
+#include "WDM_Control.h"
+
+#include "DebugExeParams.h"
+#include "DeviceManagementTiming.h"
+#include "DeviceSearchInfo.h"
+#include "DialogAddDeviceByManual.h"
+#include "NetworkHelpers.h"
+#include "ProbeMatchInfo.h"
+#include "SearchDatagram.h"
+#include "TipDialogRef.h"
+#include "UiTextTable.h"
+#include "WidgetDeviceManagement.h"
+#include "WidgetOnlinePreview_DeviceConfig.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkInterface>
+#include <QTextStream>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QUrl>
+#include <QUuid>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+constexpr int kOnvifTextBytes = 1023; // the ONVIF record's text buffers hold 1,024 bytes
+const QHostAddress kWsDiscoveryGroup(QStringLiteral("239.255.255.250"));
+constexpr quint16 kWsDiscoveryPort = 3702;
+
+// Copies text into one of the ONVIF record's buffers, cut to what the buffer holds.
+void copyToOnvif(char *buffer, const QString &text)
+{
+    if (!buffer)
+        return;
+    const QByteArray utf8 = text.toUtf8();
+    const int n = qMin(utf8.size(), kOnvifTextBytes);
+    std::memcpy(buffer, utf8.constData(), size_t(n));
+    buffer[n] = '\0';
+}
+
+QString fromOnvif(const char *buffer)
+{
+    return buffer ? QString::fromUtf8(buffer, int(strnlen(buffer, kOnvifTextBytes + 1))) : QString();
+}
+
+PtrDeviceData copyOf(const PtrDeviceData &source)
+{
+    auto copy = PtrDeviceData::create();
+    source->copyTo(copy.data());
+    return copy;
+}
+
+bool usableInterface(const QNetworkInterface &iface)
+{
+    const auto flags = iface.flags();
+    return iface.isValid() && (flags & QNetworkInterface::IsRunning) && !(flags & QNetworkInterface::IsLoopBack);
+}
+
+QNetworkInterface interfaceOfAddress(const QHostAddress &address)
+{
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry &entry : iface.addressEntries())
+            if (entry.ip() == address)
+                return iface;
+    return QNetworkInterface();
+}
+
+QString readTemplate(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (!*ok)
+        return QString();
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    return stream.readAll();
+}
+
+// Found by ONVIF, the record has no RTSP or ONVIF port of its own (-1): the ONVIF port of its
+// device-service address and the RTSP default serve instead of printing ":-1".
+void givePortsOfAddress(CDeviceData &record)
+{
+    if (record.onvifPort < 1)
+        record.onvifPort = QUrl(record.deviceServiceAddr).port(80);
+    if (record.rtspPort < 1)
+        record.rtspPort = 554;
+}
+
+// What the ONVIF worker learnt of one device; written by the worker, read by the GUI thread
+// only after the worker's queued "done" has arrived.
+struct OnvifDetails
+{
+    bool capabilities = false;
+    bool profiles = false;
+    bool streams = false;
+    bool scopes = false;
+    int lastError = 0;
+    QString media, ptz, imaging;
+    QString stream[3];
+    int port = 0;
+    int cmdServerPort = 0;
+    QString name, hardware;
+    // GUI thread only.
+    bool done = false;
+    QEventLoop *loop = nullptr;
+};
+
+void fetchOnvifDetails(OnvifDeviceRecord *rec, OnvifDetails &d, const QString &address, const QString &user,
+                       const QString &password)
+{
+    DUZ_Onvif_Zero(rec);
+    copyToOnvif(rec->deviceServerAddr, address);
+    copyToOnvif(rec->userName, user);
+    copyToOnvif(rec->password, password);
+    d.capabilities = DUZ_Onvif_DeviceMgmt_GetCapabilities(rec) == 1;
+    d.lastError = rec->lastError;
+    if (!d.capabilities)
+        return;
+    d.media = fromOnvif(rec->mediaServerAddr);
+    d.ptz = fromOnvif(rec->ptzServerAddr);
+    d.imaging = fromOnvif(rec->imagingServerAddr);
+    d.profiles = DUZ_Onvif_Media_GetProfiles(rec) == 1;
+    d.lastError = rec->lastError;
+    if (!d.profiles)
+        return;
+    qDebug().noquote() << "Reruvere-VID: DUZ_Onvif_Media_GetStreamUri";
+    d.streams = DUZ_Onvif_Media_GetStreamUri(rec) == 1;
+    if (!d.streams)
+        return;
+    for (int i = 0; i < 3; ++i)
+        d.stream[i] = fromOnvif(rec->profiles[i].streamUri);
+    d.scopes = DUZ_Onvif_DeviceMgmt_GetScopes(rec) == 1;
+    if (!d.scopes)
+        return;
+    d.port = rec->onvifPort;
+    d.cmdServerPort = rec->cmdServerPort;
+    d.name = fromOnvif(rec->name);
+    d.hardware = fromOnvif(rec->hardware);
+}
+
+} // namespace
+
+WDM_Control::WDM_Control(QObject *parent)
+    : QObject(parent),
+      m_textLogin(UiTextTable::text(308)),      // "Input User Name And Password"
+      m_textUnnamed(UiTextTable::text(63)),     // "Unnamed"
+      m_textNewDevice(UiTextTable::text(305)),  // "New device information"
+      m_textEditDevice(UiTextTable::text(306))  // "Edit device"
+{
+}
+
+WDM_Control::~WDM_Control() = default;
+
+void WDM_Control::setPage(WidgetDeviceManagement *page) { m_page = page; }
+
+bool WDM_Control::waitForDatagram(QUdpSocket &socket, qint64 remainingMs)
+{
+    if (socket.hasPendingDatagrams())
+        return true;
+    if (remainingMs <= 0)
+        return false;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&socket, &QUdpSocket::readyRead, &loop, &QEventLoop::quit);
+    deadline.start(int(remainingMs));
+    loop.exec();
+    return socket.hasPendingDatagrams();
+}
+
+// ---- own LAN search ------------------------------------------------------------------------
+
+void WDM_Control::finishLanAnswer(const QByteArray &datagram, const QString &key, bool log)
+{
+    DeviceSearchInfo info;
+    if (!info.FromSearchReply(datagram.constData(), datagram.size()))
+        return;
+    if (m_online.contains(key))
+        return; // the first answer of an address wins
+    auto record = PtrDeviceData::create();
+    record->deviceServiceAddr = info.strDeviceServiceAddr;
+    record->ip = key;
+    record->deviceName = info.strDeviceName.isEmpty() ? m_textUnnamed : info.strDeviceName;
+    record->modelName = info.strHardware;
+    record->searchAnswerHead = QByteArray(reinterpret_cast<const char *>(info.head), DeviceSearchInfo::kHeadSize);
+    record->connectStatus1 = info.totalUser;
+    record->connectStatus2 = info.curOnlineUser;
+    record->firmwareText = info.versionInfo;
+    record->macText = info.strMac;
+    record->dhcpValue = info.u16Dhcp;
+    record->specialModel = info._bNoCheckDevice != 0;
+    record->setCommandPort(info.u16CmdPort);
+    record->rtspPort = info.u16RtspPort;
+    record->onvifPort = info.u16OnvifPort;
+    record->deviceType = info.modelCode;
+    record->extText1 = info.strDspVersion;
+    record->extText2 = info.strSerial;
+    record->extNumber = info.u16HttpPort;
+    m_online.insert(key, record);
+    if (log)
+        qDebug().noquote() << "Reruvere-VID: Device Search: Success find One New Device!";
+}
+
+void WDM_Control::refreshOnlineDevice_KxoiP(QString)
+{
+    QPointer<WDM_Control> self(this);
+    m_online.clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QHostAddress group(Kxoi_P_Ip);
+    const quint16 sendPort = quint16(s_multiCastGroup_port_send);
+    const quint16 recvPort = quint16(s_multiCastGroup_port_recv);
+
+    QUdpSocket socket;
+    if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), recvPort, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        qDebug().noquote() << "Reruvere-VID: Bind Failure! Exit Search";
+        QApplication::restoreOverrideCursor();
+        refreshOnlineTable();
+        return;
+    }
+    socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
+    socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1048576);
+    QList<QNetworkInterface> joined;
+    for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces())
+        if (usableInterface(iface) && socket.joinMulticastGroup(group, iface))
+            joined.append(iface);
+
+    const QByteArray request = SearchDatagram::searchRequest();
+    QMap<QString, QVector<QString>> addresses;
+    localInterfaceAddressMap(addresses);
+    for (auto it = addresses.cbegin(); it != addresses.cend(); ++it) {
+        for (const QString &address : it.value()) {
+            if (address.isEmpty())
+                continue;
+            QUdpSocket sender;
+            if (!sender.bind(QHostAddress(address), 0))
+                continue;
+            sender.setMulticastInterface(QNetworkInterface::interfaceFromName(it.key()));
+            sender.writeDatagram(request, group, sendPort);
+            sender.waitForBytesWritten(1);
+            sender.flush();
+            sender.close();
+        }
+    }
+
+    QElapsedTimer started;
+    started.start();
+    const int listenMs = DeviceManagementTiming::get().lanSearchMs;
+    for (;;) {
+        while (socket.hasPendingDatagrams()) {
+            QByteArray datagram(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
+            QHostAddress sender;
+            const qint64 n = socket.readDatagram(datagram.data(), datagram.size(), &sender);
+            datagram.resize(int(qMax<qint64>(n, 0)));
+            qDebug().noquote() << "Reruvere-VID: Device Search: Device Data Arrive!";
+            if (!SearchDatagram::isValidAnswer(datagram)) {
+                qDebug().noquote() << "Reruvere-VID: Device Search: Data Check failure!!!";
+                continue;
+            }
+            finishLanAnswer(datagram, sender.toString(), true);
+        }
+        const qint64 remaining = listenMs - started.elapsed();
+        if (remaining <= 0)
+            break;
+        waitForDatagram(socket, remaining);
+        if (!self)
+            return;
+    }
+    for (const QNetworkInterface &iface : qAsConst(joined))
+        socket.leaveMulticastGroup(group, iface);
+    socket.close();
+    QApplication::restoreOverrideCursor();
+    refreshOnlineTable();
+}
+
+int WDM_Control::refreshOnlineDevice_KxoiP()
+{
+    QPointer<WDM_Control> self(this);
+    const QHostAddress group(QStringLiteral("239.255.255.255"));
+    QUdpSocket socket;
+    if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), quint16(20008), QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+        return 0;
+    socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
+    socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1048576);
+    if (!socket.joinMulticastGroup(group)) {
+        socket.close();
+        return 0;
+    }
+    {
+        QUdpSocket sender;
+        sender.bind(QHostAddress(QHostAddress::AnyIPv4), 0);
+        // Requests go to the cameras' port; 20008 is where the answers come back.
+        sender.writeDatagram(SearchDatagram::searchRequest(), group, 20007);
+        sender.waitForBytesWritten(300);
+        sender.flush();
+        sender.close();
+    }
+    QElapsedTimer started;
+    started.start();
+    const int listenMs = DeviceManagementTiming::get().lanSearchFixedMs;
+    for (;;) {
+        while (socket.hasPendingDatagrams()) {
+            QByteArray datagram(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
+            QHostAddress from;
+            const qint64 n = socket.readDatagram(datagram.data(), datagram.size(), &from);
+            datagram.resize(int(qMax<qint64>(n, 0)));
+            if (!SearchDatagram::isValidAnswer(datagram))
+                continue;
+            DeviceSearchInfo info;
+            const QString key = from.toString();
+            if (!info.FromSearchReply(datagram.constData(), datagram.size()) || m_online.contains(key))
+                continue;
+            auto record = PtrDeviceData::create();
+            record->deviceServiceAddr = info.strDeviceServiceAddr;
+            record->ip = key;
+            record->deviceName = key;
+            record->modelName = info.strHardware;
+            record->connectStatus1 = info.totalUser;
+            record->connectStatus2 = info.curOnlineUser;
+            record->setCommandPort(info.u16CmdPort);
+            record->rtspPort = info.u16RtspPort;
+            record->onvifPort = info.u16OnvifPort;
+            record->deviceType = info.modelCode;
+            record->extNumber = info.u16HttpPort;
+            m_online.insert(key, record);
+        }
+        const qint64 remaining = listenMs - started.elapsed();
+        if (remaining <= 0)
+            break;
+        waitForDatagram(socket, remaining);
+        if (!self)
+            return 0;
+    }
+    socket.leaveMulticastGroup(group);
+    socket.close();
+    return 0;
+}
+
+void WDM_Control::refreshOnlineTable()
+{
+    if (!m_page)
+        return;
+    m_page->setOnlineRowCount(m_online.size());
+    int row = 0;
+    for (auto it = m_online.cbegin(); it != m_online.cend(); ++it, ++row) {
+        const CDeviceData &d = *it.value();
+        m_page->setOnlineRow(row, it.key(), m_managed.contains(it.key()), d.modelName, d.connectStatus1,
+                             d.connectStatus2, d.firmwareText, d.macText, d.deviceName, d.dhcpValue, d.specialModel,
+                             d.commandPort(), d.rtspPort, d.onvifPort, d.extText1, d.extText2, d.extNumber);
+        if (!d.macText.isEmpty())
+            emit signal_FindQjDevice(true);
+    }
+}
+
+// ---- searches and commands that later work fills ---------------------------------------------
+
+void WDM_Control::refreshOnlineDevice_MacP()
+{
+    qDebug().noquote() << "Reruvere-VID: Mac-P search is not available in this build";
+}
+
+void WDM_Control::refreshOnlineDevice_onvif() {}
+
+void WDM_Control::ScanOnlineDevice(QString address, int commandPort, int rtspPort, int onvifPort)
+{
+    qDebug().noquote() << QStringLiteral("Reruvere-VID: Tcp-Scan is not available in this build (%1 %2,%3,%4)")
+                              .arg(address)
+                              .arg(commandPort)
+                              .arg(rtspPort)
+                              .arg(onvifPort);
+}
+
+void WDM_Control::ModifyIpInfo(QString localAddress, unsigned char mac[6], int mode)
+{
+    qDebug().noquote() << QStringLiteral("Reruvere-VID: Change IP address is not available in this build (%1 %2 %3)")
+                              .arg(localAddress, QString::fromLatin1(QByteArray(reinterpret_cast<char *>(mac), 6).toHex('-')))
+                              .arg(mode);
+}
+
+void WDM_Control::ModifyDeviceName(QString localAddress, unsigned char mac[6])
+{
+    qDebug().noquote() << QStringLiteral("Reruvere-VID: Change Device Name is not available in this build (%1 %2)")
+                              .arg(localAddress, QString::fromLatin1(QByteArray(reinterpret_cast<char *>(mac), 6).toHex('-')));
+}
+
+// ---- ONVIF search -------------------------------------------------------------------------------
+
+void WDM_Control::refreshOnlineDevice_onvif_self(QString)
+{
+    QPointer<WDM_Control> self(this);
+    m_online.clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QVector<QString> addresses;
+    localIpv4Addresses(addresses);
+    const int listenMs = DeviceManagementTiming::get().onvifListenMs;
+    for (const QString &address : qAsConst(addresses)) {
+        QUdpSocket socket;
+        qDebug().noquote() << "Reruvere-VID: bind " << address;
+        if (!socket.bind(QHostAddress(address), kWsDiscoveryPort,
+                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+            qDebug().noquote() << "Reruvere-VID: bind failure " << address;
+            continue;
+        }
+        bool ok1 = false, ok2 = false;
+        QString probe1 = readTemplate(QStringLiteral(":/res/onvifSearch1.txt"), &ok1);
+        QString probe2 = readTemplate(QStringLiteral(":/res/onvifSearch2.txt"), &ok2);
+        if (!ok1 || !ok2)
+            continue;
+        probe1.replace(QLatin1String("uuid:-----"), QLatin1String("uuid:") + QUuid::createUuid().toString());
+        probe2.replace(QLatin1String("uuid:-----"), QLatin1String("uuid:") + QUuid::createUuid().toString());
+        const QNetworkInterface iface = interfaceOfAddress(QHostAddress(address));
+        if (iface.isValid())
+            socket.setMulticastInterface(iface);
+        for (const QString &probe : {probe1, probe2}) {
+            socket.writeDatagram(probe.toUtf8(), kWsDiscoveryGroup, kWsDiscoveryPort);
+            socket.waitForBytesWritten(1);
+            socket.flush();
+        }
+        QElapsedTimer started;
+        started.start();
+        for (;;) {
+            while (socket.hasPendingDatagrams()) {
+                QByteArray datagram(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
+                QHostAddress sender;
+                const qint64 n = socket.readDatagram(datagram.data(), datagram.size(), &sender);
+                datagram.resize(int(qMax<qint64>(n, 0)));
+                qDebug().noquote() << "Reruvere-VID: onvif data packet arrive " << sender.toString();
+                const int nul = datagram.indexOf('\0');
+                if (nul >= 0)
+                    datagram.truncate(nul);
+                ProbeMatchInfo match;
+                const QString key = sender.toString();
+                if (!match.ParseProbeMatch(QString::fromUtf8(datagram)) || m_online.contains(key))
+                    continue;
+                auto record = PtrDeviceData::create();
+                record->deviceServiceAddr = match.deviceServiceAddr;
+                record->ip = key;
+                record->deviceName = match.name;
+                record->modelName = match.hardware;
+                record->connectStatus1 = match.status1;
+                record->connectStatus2 = match.status2;
+                record->firmwareText = match.version;
+                record->macText = match.mac;
+                record->dhcpValue = -1;
+                record->rtspPort = -1;
+                record->onvifPort = -1;
+                record->setCommandPort(match.cmdServerPort);
+                record->onvif = OnvifDeviceHandle::create();
+                if (record->onvif->get())
+                    copyToOnvif(record->onvif->get()->deviceServerAddr, match.deviceServiceAddr);
+                record->deviceKind = match.cmdServerPort == 0 ? 1 : 0;
+                m_online.insert(key, record);
+            }
+            const qint64 remaining = listenMs - started.elapsed();
+            if (remaining <= 0)
+                break;
+            waitForDatagram(socket, remaining);
+            if (!self)
+                return;
+        }
+        socket.close();
+    }
+    QApplication::restoreOverrideCursor();
+    refreshOnlineTable();
+}
+
+void WDM_Control::addOnlineDevicesWithOnvif(const QStringList &ips, const QString &user, const QString &password)
+{
+    QPointer<WDM_Control> self(this);
+    QCursor kept;
+    if (m_page) {
+        kept = m_page->cursor();
+        m_page->setCursor(Qt::WaitCursor);
+    }
+    for (const QString &ip : ips) {
+        if (m_managed.contains(ip)) {
+            showTip(UiTextTable::text(307)); // "Device is managed"
+            continue;
+        }
+        PtrDeviceData record = m_online.value(ip);
+        if (!record)
+            continue;
+        if (!record->onvif)
+            record->onvif = OnvifDeviceHandle::create();
+        record->userName = user;
+        record->password = password;
+
+        // The calls run on the device's ONVIF worker; the GUI thread waits, taking no input.
+        auto details = QSharedPointer<OnvifDetails>::create();
+        const QString address = record->deviceServiceAddr;
+        QEventLoop loop;
+        details->loop = &loop;
+        record->onvif->post([details, address, user, password](OnvifDeviceRecord *rec) {
+            fetchOnvifDetails(rec, *details, address, user, password);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [details] {
+                details->done = true;
+                if (details->loop)
+                    details->loop->quit();
+            }, Qt::QueuedConnection);
+        });
+        QTimer::singleShot(DeviceManagementTiming::get().onvifDetailsWaitMs, &loop, &QEventLoop::quit);
+        if (!details->done)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        details->loop = nullptr;
+        if (!self)
+            return;
+        if (!details->done) {
+            showTip(UiTextTable::text(322)); // "The device is not online or the device port is not open"
+            continue;
+        }
+        const OnvifDetails &d = *details;
+        if (!d.capabilities || !d.profiles) {
+            showTip(d.lastError == DUZ_ONVIF_ERR_OFFLINE ? UiTextTable::text(322) : UiTextTable::text(321));
+            continue;
+        }
+        record = m_online.value(ip); // the waits may have let a search replace it
+        if (!record)
+            continue;
+        record->mediaServiceAddr = d.media;
+        record->ptzServiceAddr = d.ptz;
+        record->imagingServiceAddr = d.imaging;
+        if (!d.streams)
+            continue;
+        record->channels.clear();
+        static const char *const kStreamLog[3] = {"Reruvere-VID: Main RTSP: ", "Reruvere-VID: Sub RTSP: ",
+                                                  "Reruvere-VID: Third RTSP: "};
+        for (int i = 0; i < 3; ++i) {
+            if (d.stream[i].isEmpty())
+                continue;
+            auto channel = PtrDeviceChannel::create();
+            channel->streamUrl = d.stream[i];
+            channel->displayName = QStringLiteral("Channel%1").arg(i);
+            record->channels.append(channel);
+            qDebug().noquote() << kStreamLog[i] << d.stream[i];
+        }
+        if (d.scopes) {
+            record->onvifPort = d.port;
+            if (record->commandPort() < 1)
+                record->setCommandPort(d.cmdServerPort);
+            int rtsp = 0;
+            const QByteArray main = d.stream[0].toUtf8();
+            if (std::sscanf(main.constData(), "rtsp://%*d.%*d.%*d.%*d:%d/%*s", &rtsp) == 1) {
+                record->rtspPort = rtsp;
+                qDebug().noquote() << "Reruvere-VID: Analysis Rtsp: " << rtsp;
+            }
+            if (record->deviceName.isEmpty())
+                record->deviceName = d.name;
+            if (record->modelName.isEmpty())
+                record->modelName = d.hardware;
+        }
+        PtrDeviceData managed = copyOf(record);
+        m_managed.insert(managed->ip, managed);
+        emit managedDevice2TotalControl();
+    }
+    if (m_page)
+        m_page->setCursor(kept);
+    refreshManagedTable();
+    refreshOnlineTable();
+}
+
+// ---- managed-list operations ------------------------------------------------------------
+
+void WDM_Control::addOnlineDevice2Manage()
+{
+    if (!m_page)
+        return;
+    if (!m_page->hasSelectedOnlineDevice()) {
+        qDebug().noquote() << "Reruvere-VID: No Selected Online Device!";
+        return;
+    }
+    QStringList ips;
+    m_page->selectedOnlineIps(ips);
+    if (m_online.isEmpty() || ips.isEmpty())
+        return;
+    auto *dialog = new WidgetOnlinePreview_DeviceConfig(m_page);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (ips.size() == 1) {
+        dialog->setDeviceAddr(ips.first());
+        dialog->setUserName(DialogAddDeviceByManual::DefaultUserName());
+        dialog->setPassWord(DialogAddDeviceByManual::DefaultPassWord());
+        dialog->setProtocolVisible(true);
+    } else {
+        dialog->hideDeviceAddr();
+    }
+    dialog->setTitle(m_textLogin);
+    m_dialog = dialog;
+    QPointer<WidgetOnlinePreview_DeviceConfig> guard(dialog);
+    connect(dialog, &QDialog::finished, this, [this, guard, ips](int result) {
+        if (!guard || result != QDialog::Accepted)
+            return;
+        const QString user = guard->userName();
+        const QString password = guard->passWord();
+        if (guard->protocolIndex() == 1)
+            addFixed(ips, user, password);
+        else
+            addOnlineDevicesWithOnvif(ips, user, password);
+    });
+    dialog->open();
+}
+
+void WDM_Control::addFixed(const QStringList &, const QString &user, const QString &password)
+{
+    if (!m_page)
+        return;
+    QStringList ips;
+    m_page->selectedOnlineIps(ips);
+    for (const QString &ip : qAsConst(ips)) {
+        if (m_managed.contains(ip) || !m_online.contains(ip))
+            continue;
+        CDeviceData &online = *m_online[ip];
+        givePortsOfAddress(online);
+        online.userName = user;
+        online.password = password;
+        online.mediaServiceAddr = QStringLiteral("http://%1:%2/onvif/media").arg(ip).arg(online.onvifPort);
+        online.ptzServiceAddr = QStringLiteral("http://%1:%2/onvif/ptz").arg(ip).arg(online.onvifPort);
+        online.imagingServiceAddr = QStringLiteral("http://%1:%2/onvif/image").arg(ip).arg(online.onvifPort);
+        online.deviceName = QStringLiteral("Camera");
+        online.channels.clear();
+        auto main = PtrDeviceChannel::create();
+        main->streamUrl = QStringLiteral("rtsp://%1:%2/mainstream").arg(ip).arg(online.rtspPort);
+        main->secondText = QStringLiteral("ProfileA01");
+        main->thirdText = QStringLiteral("VideoSource");
+        auto sub = PtrDeviceChannel::create();
+        sub->streamUrl = QStringLiteral("rtsp://%1:%2/substream").arg(ip).arg(online.rtspPort);
+        sub->secondText = QStringLiteral("ProfileA02");
+        sub->thirdText = QStringLiteral("VideoSource");
+        online.channels << main << sub;
+        PtrDeviceData copy = copyOf(m_online[ip]);
+        m_managed.insert(copy->ip, copy);
+    }
+    if (!ips.isEmpty()) {
+        emit managedDevice2TotalControl();
+        refreshManagedTable();
+        refreshOnlineTable();
+    }
+}
+
+void WDM_Control::addALLOnlineDevice2Manage()
+{
+    if (!m_page || m_online.isEmpty())
+        return;
+    auto *dialog = new WidgetOnlinePreview_DeviceConfig(m_page);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->hideDeviceAddr();
+    dialog->setTitle(m_textLogin);
+    m_dialog = dialog;
+    QPointer<WidgetOnlinePreview_DeviceConfig> guard(dialog);
+    connect(dialog, &QDialog::finished, this, [this, guard](int result) {
+        if (!guard || result != QDialog::Accepted)
+            return;
+        addOnlineDevicesWithOnvif(m_online.keys(), guard->userName(), guard->passWord());
+    });
+    dialog->open();
+}
+
+void WDM_Control::addSelectedOnlineDevices()
+{
+    if (!m_page || !m_page->isVisible())
+        return;
+    QStringList ips;
+    m_page->selectedOnlineIps(ips);
+    for (const QString &ip : qAsConst(ips)) {
+        if (!m_online.contains(ip) || m_managed.contains(ip))
+            continue;
+        PtrDeviceData record = copyOf(m_online.value(ip));
+        givePortsOfAddress(*record);
+        record->userName = DialogAddDeviceByManual::DefaultUserName();
+        record->password = DialogAddDeviceByManual::DefaultPassWord();
+        record->onvif = OnvifDeviceHandle::create();
+        if (record->onvif->get())
+            copyToOnvif(record->onvif->get()->deviceServerAddr, record->deviceServiceAddr);
+        record->channels.clear();
+        auto main = PtrDeviceChannel::create();
+        main->streamUrl = DialogAddDeviceByManual::MakeMainStreamUrl(ip, record->rtspPort);
+        main->displayName = QStringLiteral("Channel0");
+        auto sub = PtrDeviceChannel::create();
+        sub->streamUrl = DialogAddDeviceByManual::MakeSubStreamUrl(ip, record->rtspPort);
+        sub->displayName = QStringLiteral("Channel1");
+        record->channels << main << sub;
+        m_managed.insert(ip, record);
+    }
+    emit managedDevice2TotalControl();
+    refreshManagedTable();
+    refreshOnlineTable();
+}
+
+void WDM_Control::AddManagedDeviceByManual()
+{
+    auto *dialog = new DialogAddDeviceByManual(m_page);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog = dialog;
+    QPointer<DialogAddDeviceByManual> guard(dialog);
+    connect(dialog, &QDialog::finished, this, [this, guard](int result) {
+        if (!guard || result != QDialog::Accepted)
+            return;
+        const DialogAddDeviceByManual &d = *guard;
+        const QString ip = d.GetIpAddr();
+        if (m_managed.contains(ip))
+            return;
+        auto record = PtrDeviceData::create();
+        record->deviceServiceAddr = d.GetOnvifDeviceServiceAddr();
+        record->mediaServiceAddr = d.GetOnvifMediaAddr();
+        record->ptzServiceAddr = d.GetOnvifPtzAddr();
+        record->imagingServiceAddr = d.GetOnvifImagingAddr();
+        record->ip = ip;
+        record->deviceName = d.GetAnotherName();
+        record->modelName = d.GetHardwareInfo();
+        record->userName = d.GetUserName();
+        record->password = d.GetPassWord();
+        record->setCommandPort(d.GetServerPort());
+        record->rtspPort = d.GetRtspPort();
+        record->onvifPort = d.GetOnvifPort();
+        record->dataLinksOverTcp = d.GetRawFrame() != 0;
+        record->onvif = OnvifDeviceHandle::create();
+        if (record->onvif->get())
+            copyToOnvif(record->onvif->get()->deviceServerAddr, record->deviceServiceAddr);
+        auto main = PtrDeviceChannel::create();
+        main->streamUrl = d.GetMainStream();
+        main->displayName = QStringLiteral("Channel0");
+        auto sub = PtrDeviceChannel::create();
+        sub->streamUrl = d.GetSubStream();
+        sub->displayName = QStringLiteral("Channel1");
+        record->channels << main << sub;
+        m_managed.insert(ip, record);
+        refreshOnlineTable();
+        refreshManagedTable();
+        emit managedDevice2TotalControl();
+    });
+    dialog->open();
+}
+
+void WDM_Control::EditManagedDevice()
+{
+    if (!m_page)
+        return;
+    QStringList ips;
+    m_page->selectedManagedIps(ips);
+    if (ips.size() != 1 || !m_managed.value(ips.first()))
+        return;
+    const QString ip = ips.first();
+    const PtrDeviceData record = m_managed.value(ip);
+    auto *dialog = new WidgetOnlinePreview_DeviceConfig(m_page);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setTitle(m_textEditDevice);
+    dialog->setDeviceAddr(ip);
+    dialog->setUserName(record->userName);
+    dialog->setDeviceNameVisible(true);
+    dialog->setPassWord(record->password);
+    dialog->setDeviceName(record->deviceName);
+    m_dialog = dialog;
+    QPointer<WidgetOnlinePreview_DeviceConfig> guard(dialog);
+    connect(dialog, &QDialog::finished, this, [this, guard, ip](int result) {
+        if (!guard || result != QDialog::Accepted)
+            return;
+        const PtrDeviceData record = m_managed.value(ip); // may have gone meanwhile
+        if (!record)
+            return;
+        record->userName = guard->userName();
+        record->password = guard->passWord();
+        record->deviceName = guard->deviceName();
+        refreshManagedTable();
+        emit managedDevice2TotalControl();
+    });
+    dialog->open();
+}
+
+void WDM_Control::DeleteManagedDevice()
+{
+    if (!m_page)
+        return;
+    QStringList ips;
+    m_page->selectedManagedIps(ips);
+    int removed = 0;
+    for (const QString &ip : qAsConst(ips))
+        removed += m_managed.remove(ip);
+    if (removed > 0) {
+        refreshManagedTable();
+        emit managedDevice2TotalControl();
+    }
+}
+
+void WDM_Control::ModifyIpConnect(QString ip, int index)
+{
+    const PtrDeviceData record = m_managed.value(ip);
+    if (!record)
+        return;
+    record->setStreamMode(index == 0 ? 1 : index);
+    emit managedDevice2TotalControl();
+}
+
+void WDM_Control::ModifyDeviceStreamType(QString ip, int index)
+{
+    const PtrDeviceData record = m_managed.value(ip);
+    if (!record)
+        return;
+    if (index >= 0 && index < record->channelCount()) {
+        record->setSelectedChannel(index);
+        emit managedDevice2TotalControl();
+    } else {
+        showTip(QStringLiteral("Error Stream Type"));
+    }
+}
+
+void WDM_Control::ModifyDeviceRawFrame(QString ip, int index)
+{
+    const PtrDeviceData record = m_managed.value(ip);
+    if (!record)
+        return;
+    if (index == 0 || index == 1) {
+        record->dataLinksOverTcp = index == 1;
+        emit managedDevice2TotalControl();
+    } else {
+        showTip(QStringLiteral("Error raw type"));
+    }
+}
+
+void WDM_Control::refreshManagedTable()
+{
+    if (!m_page)
+        return;
+    m_page->setManagedRowCount(m_managed.size());
+    int row = 0;
+    for (auto it = m_managed.cbegin(); it != m_managed.cend(); ++it, ++row) {
+        const CDeviceData &d = *it.value();
+        m_page->setManagedRow(row, it.key(), d.deviceName, d.modelName, d.streamMode(), d.selectedChannel(),
+                              d.commandPort(), d.rtspPort, d.onvifPort, uint8_t(d.dataLinksOverTcp ? 1 : 0));
+    }
+}
+
+void WDM_Control::getManagedDevices(QList<PtrDeviceData> &list) const
+{
+    list.clear();
+    for (auto it = m_managed.cbegin(); it != m_managed.cend(); ++it)
+        if (it.value())
+            list.append(copyOf(it.value()));
+}
+
+void WDM_Control::setManagedDevices(const QList<PtrDeviceData> &list)
+{
+    m_managed.clear();
+    for (const PtrDeviceData &device : list)
+        if (device) {
+            PtrDeviceData copy = copyOf(device);
+            m_managed.insert(copy->ip, copy);
+        }
+}
