@@ -35,6 +35,8 @@ public:
     // Read access for the page and tests.
     const QMap<QString, PtrDeviceData> &onlineDevices() const { return m_online; }
     const QMap<QString, PtrDeviceData> &managedDevices() const { return m_managed; }
+    // Replaces the online devices as a search would (tests bring their own).
+    void setOnlineDevices(const QMap<QString, PtrDeviceData> &devices) { m_online = devices; }
     // The last login dialog opened by an adding or edit operation (null when none is open).
     QWidget *openDialog() const { return m_dialog; }
 

@@ -70,6 +70,7 @@ DEFAULTS = {
     "answer_soap11": False,  # answer with SOAP 1.1 envelopes and faults
     "xaddr_host": None,      # host used in service addresses; default: the Host header
     "discovery_answers": None,  # list of answers; default: one answer for this device
+    "stream_uris": {},       # profile token -> RTSP address (the RTSP server beside the camera)
 }
 
 
@@ -280,7 +281,8 @@ class Answers:
         if token in self.cfg["stream_uri_fault_tokens"]:
             raise SoapFault(True, "NoProfile", "no such profile")
         host = self.base.split("//", 1)[1].split(":")[0]
-        uri = self.cfg.get("stream_uri_override") or "rtsp://%s:554/stream/%s" % (host, token)
+        uri = (self.cfg.get("stream_uri_override") or self.cfg["stream_uris"].get(token)
+               or "rtsp://%s:554/stream/%s" % (host, token))
         return ("<trt:GetStreamUriResponse><trt:MediaUri><tt:Uri>%s</tt:Uri>"
                 "<tt:InvalidAfterConnect>false</tt:InvalidAfterConnect><tt:InvalidAfterReboot>false</tt:InvalidAfterReboot>"
                 "<tt:Timeout>PT60S</tt:Timeout></trt:MediaUri></trt:GetStreamUriResponse>" % self.x(uri))
@@ -546,7 +548,21 @@ def main():
     ap.add_argument("--bind", default="127.0.0.1")
     ap.add_argument("--http-port", type=int, default=0)
     ap.add_argument("--discovery", action="store_true", help="answer WS-Discovery probes on UDP 3702")
+    ap.add_argument("--camera-name", help="the camera's name scope (blanks sent as %%20)")
+    ap.add_argument("--cmd-server-port", type=int, help="the camera's CmdServerPort scope")
+    ap.add_argument("--rtsp", help="RTSP server beside the camera, rtsp://HOST:PORT: main stream "
+                                   "/mainstream, sub stream /substream")
     args = ap.parse_args()
+    scopes = DEFAULTS["scopes"]
+    if args.camera_name is not None:
+        scopes[:] = [x for x in scopes if not x.startswith(SCOPE + "name/")]
+        scopes.append(SCOPE + "name/" + args.camera_name.replace(" ", "%20"))
+    if args.cmd_server_port is not None:
+        scopes[:] = [x for x in scopes if not x.startswith(SCOPE + "CmdServerPort/")]
+        scopes.append(SCOPE + "CmdServerPort/%d" % args.cmd_server_port)
+    if args.rtsp:
+        base = args.rtsp.rstrip("/")
+        DEFAULTS["stream_uris"] = {"Profile_1": base + "/mainstream", "Profile_2": base + "/substream"}
     os.makedirs(args.record, exist_ok=True)
     state = State(args.record, args.config)
     server = HttpServer((args.bind, args.http_port), Handler)

@@ -8,11 +8,12 @@
                     [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
                     [--search-adapter ADDR [--search-payload HEX]]
                     [--channel-search ADDR [--channel-search-answer good|badsum|tag116]...]
+                    [--device-search ADDR [--device-search-answer KEY=VALUE,...]]
                     [--data-size KIND:SIZE]... [--data-frames N] [--data-silent-after N] [--upgrade connect|never]
 
 Prints "camsim command port N" once listening (N is the real port when 0 was asked),
 "camsim measure port N" for the measurement connection and "camsim search ready" once
-the LAN search responder is listening.
+the LAN search responder is listening ("camsim device search ready" for the device search).
 """
 import argparse
 import asyncio
@@ -20,7 +21,7 @@ import os
 import signal
 import sys
 
-from . import (channel_search, command_link, config_records, data_link, device_records, faults, measure_link,
+from . import (channel_search, command_link, device_search, config_records, data_link, device_records, faults, measure_link,
                search_link, udp_stream)
 from . import mo_udp
 from .data_link import pattern
@@ -120,6 +121,9 @@ def parse_args(argv):
     p.add_argument("--channel-search-answer", action="append", default=[],
                    choices=("good", "badsum", "tag116"), help="answers sent per probe, in order")
     p.add_argument("--search-payload", default=None, help="hex payload of the search answer")
+    p.add_argument("--device-search", metavar="ADDR",
+                   help="answer the device-management search (requests on 20007) on this adapter address")
+    p.add_argument("--device-search-answer", default="", help="KEY=VALUE,... of the answer (see device_search.py)")
     udp_stream.add_arguments(p)
     return p.parse_args(argv)
 
@@ -184,8 +188,15 @@ async def run(args):
         channel_transport = await channel_search.start(recorder, args.channel_search,
                                                        args.channel_search_answer or ["good"])
         print("camsim channel search ready", flush=True)
+    device_transport = None
+    if args.device_search:
+        device_transport = await device_search.start(recorder, args.device_search,
+                                                     device_search.parse_options(args.device_search_answer))
+        print("camsim device search ready", flush=True)
     await stop.wait()
     watcher.cancel()
+    if device_transport:
+        device_transport.close()
     if channel_transport:
         channel_transport.close()
     for srv in (server, measure):
