@@ -1,0 +1,91 @@
+// A device-management page with its controller, online records as a search leaves them, and
+// helpers to select rows, answer the login dialog and collect tips.
+#pragma once
+
+#include "DialogTip.h"
+#include "TipDialogRef.h"
+#include "WDM_Control.h"
+#include "WidgetDeviceManagement.h"
+#include "WidgetOnlinePreview_DeviceConfig.h"
+
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class DeviceManagementFixture : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        page = std::make_unique<WidgetDeviceManagement>();
+        control = page->wdmControl();
+        emits = std::make_unique<QSignalSpy>(control, &WDM_Control::managedDevice2TotalControl);
+        tip = std::make_unique<DialogTip>();
+        setTipDialog(tip.get());
+        QObject::connect(tip.get(), &DialogTip::signalShowTip, [this](const QString &text) { tips << text; });
+    }
+    void TearDown() override
+    {
+        setTipDialog(nullptr);
+        page.reset();
+    }
+
+    // An online record as the ONVIF search leaves it (no RTSP or ONVIF port of its own) or,
+    // with ports, as the LAN search does.
+    static PtrDeviceData online(const QString &ip, int onvifPort = -1, int rtspPort = -1, const QString &service = {})
+    {
+        auto d = PtrDeviceData::create();
+        d->ip = ip;
+        d->deviceServiceAddr = service.isEmpty() ? QStringLiteral("http://%1:8080/onvif/device_service").arg(ip) : service;
+        d->onvifPort = onvifPort;
+        d->rtspPort = rtspPort;
+        d->deviceName = "Found " + ip;
+        d->macText = "02-00-C0-00-02-07";
+        return d;
+    }
+    void setOnline(const QList<PtrDeviceData> &records)
+    {
+        QMap<QString, PtrDeviceData> map;
+        for (const PtrDeviceData &r : records)
+            map.insert(r->ip, r);
+        control->setOnlineDevices(map);
+        control->refreshOnlineTable();
+    }
+    QTableWidget *table(const char *name) const { return page->findChild<QTableWidget *>(name); }
+    QTableWidget *onlineTable() const { return table("_tableWidgetOnlineDeviceList"); }
+    QTableWidget *managedTable() const { return table("_tableWidgetManagedDeviceList"); }
+    static void selectRows(QTableWidget *t, const QList<int> &rows)
+    {
+        t->clearSelection();
+        for (int row : rows)
+            t->selectionModel()->select(t->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    // Fills and accepts the login dialog the last operation opened.
+    void acceptLogin(int protocol, const QString &user = {}, const QString &password = {}, const QString &name = {})
+    {
+        auto *dialog = qobject_cast<WidgetOnlinePreview_DeviceConfig *>(control->openDialog());
+        ASSERT_NE(dialog, nullptr);
+        if (auto *box = dialog->findChild<QComboBox *>("_comboBoxProtocol"))
+            box->setCurrentIndex(protocol);
+        if (!user.isNull())
+            dialog->setUserName(user);
+        if (!password.isNull())
+            dialog->setPassWord(password);
+        if (!name.isNull())
+            dialog->setDeviceName(name);
+        dialog->on__btnSave_clicked();
+    }
+
+    std::unique_ptr<WidgetDeviceManagement> page;
+    WDM_Control *control = nullptr;
+    std::unique_ptr<QSignalSpy> emits;
+    std::unique_ptr<DialogTip> tip;
+    QStringList tips;
+};
