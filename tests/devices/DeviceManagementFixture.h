@@ -23,6 +23,7 @@ class DeviceManagementFixture : public ::testing::Test
 public:
     void SetUp() override
     {
+        tips.clear();
         page = std::make_unique<WidgetDeviceManagement>();
         control = page->wdmControl();
         emits = std::make_unique<QSignalSpy>(control, &WDM_Control::managedDevice2TotalControl);

@@ -1,0 +1,104 @@
+// Adding found cameras with their ONVIF details, against the ONVIF device simulator on
+// loopback: the calls run on each device's ONVIF worker while the page waits.
+#include "DeviceManagementFixture.h"
+#include "OnvifSim.h"
+
+#include "DUZ_SDK_Onvif.h"
+
+#include <QTcpServer>
+
+#include <functional>
+
+class DeviceOnvifDetails : public DeviceManagementFixture
+{
+public:
+    static void SetUpTestSuite() { DUZ_Onvif_Ini(); }
+};
+
+TEST_F(DeviceOnvifDetails, Table)
+{
+    OnvifSim sim("127.0.0.1");
+    ASSERT_TRUE(sim.started());
+    // A port nothing listens on: bound, then closed.
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    const QString device = QString::fromStdString(sim.deviceUrl());
+    struct Case
+    {
+        const char *what;
+        std::string config;
+        QString address, user, password;
+        bool added;
+        QStringList tips;
+        std::function<void(const PtrDeviceData &)> check;
+    };
+    const QString longText(2000, QChar('x'));
+    const Case cases[] = {
+        {"details fill the record", "{}", device, "admin", "admin123", true, {},
+         [&](const PtrDeviceData &d) {
+             ASSERT_EQ(d->channels.size(), 2);
+             EXPECT_EQ(d->channels[0]->displayName, "Channel0");
+             EXPECT_EQ(d->channels[0]->streamUrl, "rtsp://127.0.0.1:554/stream/Profile_1");
+             EXPECT_EQ(d->channels[1]->displayName, "Channel1");
+             EXPECT_EQ(d->deviceName, "IR Camera");
+             EXPECT_EQ(d->modelName, "TC 640");
+             EXPECT_EQ(d->commandPort(), 9000);
+             EXPECT_EQ(d->rtspPort, 554);
+             EXPECT_EQ(d->onvifPort, sim.port());
+             EXPECT_FALSE(d->mediaServiceAddr.isEmpty());
+             EXPECT_EQ(d->userName, "admin");
+         }},
+        {"refused credentials", "{}", device, "admin", "wrong", false, {"Error:Username or Password"}, nullptr},
+        {"texts longer than the record's buffers are cut", "{}", device, longText, longText, false,
+         {"Error:Username or Password"}, nullptr},
+        {"unreachable", "{}", QStringLiteral("http://127.0.0.1:%1/onvif/device_service").arg(closedPort), "admin",
+         "admin123", false, {"The device is not online or the device port is not open"}, nullptr},
+        {"failed GetScopes still adds", R"({"faults": {"GetScopes": "sender"}})", device, "admin", "admin123", true, {},
+         [](const PtrDeviceData &d) {
+             EXPECT_EQ(d->deviceName, "");
+             EXPECT_EQ(d->commandPort(), 0);
+             EXPECT_EQ(d->channels.size(), 2);
+         }},
+        {"sub stream only", R"({"stream_uri_fault_tokens": ["Profile_1"]})", device, "admin", "admin123", true, {},
+         [](const PtrDeviceData &d) {
+             ASSERT_EQ(d->channels.size(), 1);
+             EXPECT_EQ(d->channels[0]->displayName, "Channel1");
+             EXPECT_EQ(d->rtspPort, -1);
+         }},
+        {"no stream address: not added, no tip", R"({"stream_uri_fault_tokens": ["Profile_1", "Profile_2"]})", device,
+         "admin", "admin123", false, {}, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        sim.configure(c.config);
+        PtrDeviceData found = online("127.0.0.1", -1, -1, c.address);
+        found->deviceName.clear();
+        found->modelName.clear();
+        found->setCommandPort(0);
+        setOnline({found});
+        control->addOnlineDevicesWithOnvif({"127.0.0.1"}, c.user, c.password);
+        const PtrDeviceData d = control->managedDevices().value("127.0.0.1");
+        EXPECT_EQ(bool(d), c.added);
+        EXPECT_EQ(emits->count(), c.added ? 1 : 0);
+        EXPECT_EQ(tips, c.tips);
+        if (d && c.check) {
+            c.check(d);
+            EXPECT_NE(d.data(), found.data());
+        }
+        TearDown();
+    }
+}
+
+TEST_F(DeviceOnvifDetails, ManagedDeviceIsNotAskedAgain)
+{
+    control->setManagedDevices({online("192.0.2.5", 1, 1)});
+    setOnline({online("192.0.2.5")});
+    control->addOnlineDevicesWithOnvif({"192.0.2.5", "192.0.2.200"}, "admin", "admin");
+    EXPECT_EQ(tips, QStringList{"Device is managed"});
+    EXPECT_EQ(emits->count(), 0);
+}
