@@ -518,6 +518,12 @@ def discovery_socket(bind_addr):
 
 
 def discovery_loop(sock, state, http_port, bind_addr):
+    # ProbeMatches leave from the camera's own address, so that several simulated cameras
+    # sharing one namespace (and port 3702) are told apart by their senders.
+    reply = sock
+    if bind_addr not in ("", "0.0.0.0"):
+        reply = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        reply.bind((bind_addr, 0))
     while True:
         data, peer = sock.recvfrom(65536)
         cfg = state.config()
@@ -538,7 +544,7 @@ def discovery_loop(sock, state, http_port, bind_addr):
         for msg, delay in probe_matches(cfg, relates, default_xaddr):
             if delay:
                 time.sleep(delay)
-            sock.sendto(msg, peer)
+            reply.sendto(msg, peer)
 
 
 def main():
