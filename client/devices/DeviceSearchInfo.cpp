@@ -38,7 +38,7 @@ bool DeviceSearchInfo::FromSearchReply(const char *reply, int length)
     std::sscanf(status.constData(), "%d-%d", &first, &second);
     totalUser = first;
     curOnlineUser = second;
-    qDebug().noquote() << "Reruvere-VID: ConnectStatus " << QString::fromLatin1(status);
+    qDebug().noquote().nospace() << "Reruvere-VID: ConnectStatus " << QString::fromLatin1(status);
 
     buildTime = QString::fromUtf8(fieldBytes(body + 56, 32));
     versionInfo = QString::fromUtf8(fieldBytes(body + 40, 16)) + QLatin1Char('-') + buildTime;
@@ -49,7 +49,7 @@ bool DeviceSearchInfo::FromSearchReply(const char *reply, int length)
     strDeviceServiceAddr = QString::asprintf("http://%d.%d.%d.%d:%d/onvif/device_service", body[88], body[89],
                                              body[90], body[91], u16OnvifPort ? u16OnvifPort : 80);
     if (u16OnvifPort)
-        qDebug().noquote() << "Reruvere-VID: " << strDeviceServiceAddr;
+        qDebug().noquote().nospace() << "Reruvere-VID: " << strDeviceServiceAddr;
 
     u16Dhcp = u16At(body + 108);
     const uint16_t model = u16At(body + 110);

@@ -402,10 +402,10 @@ void WDM_Control::refreshOnlineDevice_onvif_self(QString)
     const int listenMs = DeviceManagementTiming::get().onvifListenMs;
     for (const QString &address : qAsConst(addresses)) {
         QUdpSocket socket;
-        qDebug().noquote() << "Reruvere-VID: bind " << address;
+        qDebug().noquote().nospace() << "Reruvere-VID: bind " << address;
         if (!socket.bind(QHostAddress(address), kWsDiscoveryPort,
                          QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-            qDebug().noquote() << "Reruvere-VID: bind failure " << address;
+            qDebug().noquote().nospace() << "Reruvere-VID: bind failure " << address;
             continue;
         }
         bool ok1 = false, ok2 = false;
@@ -431,7 +431,7 @@ void WDM_Control::refreshOnlineDevice_onvif_self(QString)
                 QHostAddress sender;
                 const qint64 n = socket.readDatagram(datagram.data(), datagram.size(), &sender);
                 datagram.resize(int(qMax<qint64>(n, 0)));
-                qDebug().noquote() << "Reruvere-VID: onvif data packet arrive " << sender.toString();
+                qDebug().noquote().nospace() << "Reruvere-VID: onvif data packet arrive " << sender.toString();
                 const int nul = datagram.indexOf('\0');
                 if (nul >= 0)
                     datagram.truncate(nul);
@@ -538,7 +538,7 @@ void WDM_Control::addOnlineDevicesWithOnvif(const QStringList &ips, const QStrin
             channel->streamUrl = d.stream[i];
             channel->displayName = QStringLiteral("Channel%1").arg(i);
             record->channels.append(channel);
-            qDebug().noquote() << kStreamLog[i] << d.stream[i];
+            qDebug().noquote().nospace() << kStreamLog[i] << d.stream[i];
         }
         if (d.scopes) {
             record->onvifPort = d.port;
@@ -548,7 +548,7 @@ void WDM_Control::addOnlineDevicesWithOnvif(const QStringList &ips, const QStrin
             const QByteArray main = d.stream[0].toUtf8();
             if (std::sscanf(main.constData(), "rtsp://%*d.%*d.%*d.%*d:%d/%*s", &rtsp) == 1) {
                 record->rtspPort = rtsp;
-                qDebug().noquote() << "Reruvere-VID: Analysis Rtsp: " << rtsp;
+                qDebug().noquote().nospace() << "Reruvere-VID: Analysis Rtsp: " << rtsp;
             }
             if (record->deviceName.isEmpty())
                 record->deviceName = d.name;

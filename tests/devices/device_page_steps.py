@@ -1,0 +1,152 @@
+"""The operator's steps of the device-management end-to-end test (see device_page_e2e.py):
+positions are those of the client's main window on a 1400 x 900 screen."""
+import glob
+import os
+import signal
+import subprocess
+import time
+
+import xvfb_harness as xh
+
+# Screen positions of the main window's parts.
+TAB_PREVIEW, TAB_DEVICES = (300, 51), (515, 51)
+METHOD_BOX, REFRESH = (221, 498), (350, 498)
+ADD_TO_CLIENT, ADD_DEVICE = (70, 531), (66, 115)
+ONLINE_ROW = [(100, 590), (100, 621)]
+LOGIN_PROTOCOL, LOGIN_SAVE = (750, 522), (633, 568)
+MANUAL_IP, MANUAL_SERVER_PORT, MANUAL_RTSP_PORT, MANUAL_NAME, MANUAL_ADD = \
+    (755, 235), (755, 324), (755, 354), (755, 505), (864, 592)
+PLAY = [(158, 122), (158, 164), (158, 206), (158, 248)]
+WINDOW = [(420, 300), (870, 300)]
+VIDEO = [(215, 160, 430, 320), (655, 160, 430, 320)]  # x, y, w, h of the two windows' pictures
+
+
+class Steps:
+    def __init__(self, app, display, shots):
+        self.app = app
+        self.env = dict(os.environ, DISPLAY=display.name)
+        self.shots = shots
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True, timeout=60,
+                       capture_output=True)
+
+    def click(self, at, settle=0.4):
+        self.xdo("mousemove", "--sync", at[0], at[1], "click", "1")
+        time.sleep(settle)
+
+    def keys(self, *keys):
+        self.xdo("key", *keys)
+        time.sleep(0.3)
+
+    def type_into(self, at, text):
+        self.click(at, 0.1)
+        self.keys("ctrl+a")
+        self.xdo("type", text)
+
+    def shot(self, name):
+        path = os.path.join(self.shots, name)
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True, timeout=60)
+        return path
+
+    def log(self):
+        text = ""
+        for f in sorted(glob.glob(os.path.join(self.app, "client_log_*.csv"))):
+            with open(f, encoding="utf-8", errors="replace") as fh:
+                text += fh.read()
+        return text
+
+    def wait_log(self, fragment, count=1, timeout=60):
+        return xh.wait_for(lambda: self.log().count(fragment) >= count, timeout, fragment)
+
+    def method(self, index):
+        self.click(METHOD_BOX)
+        self.keys("Home", *(["Down"] * index), "Return")
+
+    def picture(self, path, window):
+        """Standard deviation of a window's picture in grey: a real picture varies."""
+        x, y, w, h = VIDEO[window]
+        out = subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "-colorspace", "gray",
+                              "-format", "%[fx:standard_deviation]", "info:"], capture_output=True, text=True)
+        try:
+            return float(out.stdout.strip())
+        except ValueError:
+            return 0.0
+
+
+def stop(client):
+    client.send_signal(signal.SIGTERM)
+    client.wait(timeout=60)
+
+
+def run_steps(build, app, work, display, cams, client, shots, restart):
+    s = Steps(app, display, shots)
+    xh.wait_for(lambda: subprocess.run(["xdotool", "search", "--name", "."], env=s.env,
+                                       capture_output=True).returncode == 0, 60, "the main window")
+    s.wait_log("Reruvere-VID", 1)
+    time.sleep(3)
+    s.click(TAB_DEVICES)
+
+    # "Mult-P": two cameras; the first added "Fixed", the second by Ctrl+1.
+    s.method(1)
+    s.click(REFRESH)
+    s.wait_log("Device Search: Success find One New Device!", 2)
+    time.sleep(1.5)
+    s.shot("01-mult-p.png")
+    s.click(ONLINE_ROW[0])
+    s.click(ADD_TO_CLIENT, 1.0)
+    s.click(LOGIN_PROTOCOL)
+    s.keys("Home", "Down", "Return")
+    s.click(LOGIN_SAVE, 1.0)
+    s.click(ONLINE_ROW[1])
+    s.keys("ctrl+1")
+
+    # "Onvif": the third camera, with its ONVIF details.
+    s.method(2)
+    s.click(REFRESH)
+    s.wait_log("onvif data packet arrive")
+    time.sleep(1.5)
+    s.shot("02-onvif.png")
+    s.click(ONLINE_ROW[0])
+    s.click(ADD_TO_CLIENT, 1.0)
+    s.click(LOGIN_SAVE, 1.0)
+    s.wait_log("Reruvere-VID: Main RTSP: rtsp://%s:%d/mainstream" % (cams[2]["ip"], cams[2]["rtsp"]))
+
+    # "Add device": the fourth, typed in.
+    s.click(ADD_DEVICE, 1.0)
+    s.type_into(MANUAL_IP, cams[3]["ip"])
+    s.type_into(MANUAL_SERVER_PORT, str(cams[3]["cmd"]))
+    s.type_into(MANUAL_RTSP_PORT, str(cams[3]["rtsp"]))
+    s.type_into(MANUAL_NAME, "Cam-4")
+    s.shot("03-add-device.png")
+    s.click(MANUAL_ADD, 1.0)
+    s.shot("04-managed.png")
+
+    # Each plays from the live view's device list, two at a time.
+    s.click(TAB_PREVIEW, 1.0)
+    for first in (0, 2):
+        for w in (0, 1):
+            s.click(WINDOW[w])
+            s.click(PLAY[first + w], 0.5)
+        for n in (first, first + 1):
+            s.wait_log("%s Rtsp Connect Success" % cams[n]["ip"], 1)
+        time.sleep(5)
+        path = s.shot("05-playing-%d.png" % first)
+        for w in (0, 1):
+            xh.check(s.picture(path, w) > 0.05, "camera %s shows a picture" % cams[first + w]["ip"])
+    stop(client)
+    xh.check(os.path.getsize(os.path.join(app, "config")) > 0, "config written")
+
+    # After a restart the device list comes back from "config"; the layout history plays all four.
+    with open(os.path.join(app, "debug.ini"), "w") as f:
+        f.write("[Layout]\nUseLast=true\nwop_SplitterType=2\n")
+        for w, c in enumerate(cams):
+            f.write("wop_wnd%d=%s\n" % (w, c["ip"]))
+    client = restart()
+    try:
+        for c in cams:
+            s.wait_log("%s Rtsp Connect Success" % c["ip"], 2, timeout=90)
+        time.sleep(6)
+        s.shot("06-restart.png")
+    finally:
+        stop(client)
