@@ -9,7 +9,9 @@
 #include "NetnsPair.h"
 #include "OnvifSim.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -101,9 +103,34 @@ TEST_F(DeviceSearchNetns, LanSearchAnswers)
     auto damaged = camera("192.0.2.3", "damage=sum");
     auto late = camera("192.0.2.4", "late=0.3,name=,status=x,onvif=0");
     auto shortBody = camera("192.0.2.5", "body=135");
+    // tshark on the client's link sees what the search sends: one request, to the group.
+    const QString capture = dir.filePath("search.pcap");
+    QProcess tshark;
+    tshark.setProcessChannelMode(QProcess::MergedChannels);
+    tshark.start("ip", {"netns", "exec", net->client, "tshark", "-l", "-i", net->hostLink, "-f", "udp dst port 20007",
+                        "-c", "2", "-a", "duration:4", "-w", capture});
+    ASSERT_TRUE(tshark.waitForStarted(10000));
+    QByteArray started;
+    QElapsedTimer waited;
+    waited.start();
+    while (!started.contains("Capture started") && waited.elapsed() < 30000 && tshark.state() == QProcess::Running) {
+        tshark.waitForReadyRead(50);
+        started += tshark.readAll();
+    }
+    ASSERT_TRUE(started.contains("Capture started")) << started.toStdString();
+
     LogCapture log;
     QSignalSpy found(control, &WDM_Control::signal_FindQjDevice);
     control->refreshOnlineDevice_KxoiP("0.0.0.0");
+    // Stops at its time limit, or early at a second request (which would be a fault).
+    ASSERT_TRUE(tshark.waitForFinished(30000));
+    QProcess read;
+    read.start("tshark", {"-r", capture, "-T", "fields", "-e", "ip.src", "-e", "ip.dst", "-e", "udp.dstport", "-e",
+                          "data.data"});
+    ASSERT_TRUE(read.waitForFinished(30000));
+    const QByteArray tsharkOut = tshark.readAll();
+    EXPECT_EQ(read.readAllStandardOutput().trimmed(), "192.0.2.2\t239.255.255.255\t20007\t425652510000" "0c0000000000")
+        << tsharkOut.toStdString() << read.readAllStandardError().toStdString();
 
     const auto &map = control->onlineDevices();
     EXPECT_EQ(map.keys(), (QStringList{"192.0.2.1", "192.0.2.4"}));
