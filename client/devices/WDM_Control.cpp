@@ -489,6 +489,10 @@ void WDM_Control::addOnlineDevicesWithOnvif(const QStringList &ips, const QStrin
             continue;
         if (!record->onvif)
             record->onvif = OnvifDeviceHandle::create();
+        if (!record->onvif->get()) { // the library could not make a device record
+            showTip(UiTextTable::text(322)); // "The device is not online or the device port is not open"
+            continue;
+        }
         record->userName = user;
         record->password = password;
 
