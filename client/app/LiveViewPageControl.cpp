@@ -1,5 +1,6 @@
 #include "LiveViewPageControl.h"
 
+#include "LiveViewToolOpeners.h"
 #include "WOP_control.h"
 #include "WidgetOnlinePreview.h"
 
@@ -41,6 +42,7 @@ ShellPage<LiveViewControl> LiveViewPageControl::makePage(QWidget *parent)
     page->setWindowTitle(page->title);
     page->setWindowIcon(page->icon);
     // The adapter lives as long as the page's controller.
+    LiveViewToolOpeners::install(page->wopControl());
     auto *control = new LiveViewPageControl(page->wopControl());
     QObject::connect(page->wopControl(), &QObject::destroyed, [control] { delete control; });
     return {page, control};
