@@ -3,6 +3,7 @@
 
 #include "AppPaths.h"
 #include "FramelessHelper.h"
+#include "IconHelper.h"
 #include "UiTextTable.h"
 
 #include <QDir>
@@ -101,6 +102,8 @@ void WidgetVirtualKeyboard::applyTexts()
     ui->_pushButtonCheckMtcCount->setText(UiTextTable::text(782)); // "Inquire"
     ui->_btnGuiMenuLayout->setText(UiTextTable::text(702));  // "Send interface switching command"
     ui->_checkBoxGuiMenuLayout->setText(UiTextTable::text(703)); // "Attached value"
+    // The book glyph of the icon font: the form's emoji has no glyph in the system's fonts.
+    IconHelper().setIcon(ui->_btnOutputCameraReport, QChar(0xf02d), 14);
 }
 
 void WidgetVirtualKeyboard::slot_updateMtcCount(int n)
