@@ -41,8 +41,8 @@ ShellPage<LiveViewControl> LiveViewPageControl::makePage(QWidget *parent)
     auto *page = new WidgetOnlinePreview(parent);
     page->setWindowTitle(page->title);
     page->setWindowIcon(page->icon);
-    // The adapter lives as long as the page's controller.
     LiveViewToolOpeners::install(page->wopControl());
+    // The adapter lives as long as the page's controller.
     auto *control = new LiveViewPageControl(page->wopControl());
     QObject::connect(page->wopControl(), &QObject::destroyed, [control] { delete control; });
     return {page, control};
