@@ -13,6 +13,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -59,7 +63,9 @@ protected:
             const QString ip = QString("127.0.0.%1").arg(11 + i);
             records << dir.filePath(QString("cam%1.jsonl").arg(i));
             sims.push_back(std::make_unique<CamSim>());
-            const int port = sims.back()->startCommand(LiveviewTest::camsimArgs(records.last()) + QStringList{"--host", ip});
+            QDir(dir.path()).mkpath(QString::number(i));
+            const int port = sims.back()->startCommand(LiveviewTest::camsimArgs(records.last())
+                                                       + QStringList{"--host", ip, "--collect-firmware", dir.filePath(QString::number(i))});
             ASSERT_GT(port, 0);
             // Each camera its own address: a window closes any other window playing its address.
             peers.push_back(std::make_unique<RtspPeerProcess>());
@@ -170,6 +176,30 @@ TEST_F(AdminCameras, EveryButtonReachesTheRunningCamerasOnly)
     expectAtRunningCameras(COMMAND_SET_REBOOT, [&] { click("_btnOnClickReboot"); });
     LiveviewTest::spin(300);
     EXPECT_EQ(CamSim::commandRequests(records[3]).size(), stoppedCount);
+}
+
+// The firmware goes through the page's fan-out: every running window's command channel.
+TEST_F(AdminCameras, FirmwareReachesTheRunningCamerasWhole)
+{
+    AdministratorTiming fast;
+    fast.rawChunkPauseMs = fast.rawMegabytePauseMs = 0;
+    panel->setTiming(fast);
+    const QByteArray image = ToolsTest::rawFirmware(1600000);
+    const QString path = dir.filePath("camera.img");
+    ASSERT_TRUE(ToolsTest::writeFile(path, image));
+    QSignalSpy ended(panel.data(), &WidgetAdministrator::upgradeEnded);
+    panel->upgradeFile(path);
+    ASSERT_TRUE(waitFor([&] { return ended.size() == 1; }));
+    const QByteArray want = QCryptographicHash::hash(image, QCryptographicHash::Sha256);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QString collected = dir.filePath(QString("%1/firmware-1.bin").arg(i));
+        ASSERT_TRUE(waitFor([&] { return QFileInfo(collected).size() >= image.size(); }, 30000));
+        QFile f(collected);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), want);
+    }
+    EXPECT_TRUE(QDir(dir.filePath("3")).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(AdminCameras, DebugTextFollowsTheCheckBoxInEveryWindow)
