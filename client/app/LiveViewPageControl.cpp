@@ -1,5 +1,6 @@
 #include "LiveViewPageControl.h"
 
+#include "LiveViewToolOpeners.h"
 #include "WOP_control.h"
 #include "WidgetOnlinePreview.h"
 
@@ -40,6 +41,7 @@ ShellPage<LiveViewControl> LiveViewPageControl::makePage(QWidget *parent)
     auto *page = new WidgetOnlinePreview(parent);
     page->setWindowTitle(page->title);
     page->setWindowIcon(page->icon);
+    LiveViewToolOpeners::install(page->wopControl());
     // The adapter lives as long as the page's controller.
     auto *control = new LiveViewPageControl(page->wopControl());
     QObject::connect(page->wopControl(), &QObject::destroyed, [control] { delete control; });

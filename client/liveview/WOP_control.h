@@ -35,8 +35,8 @@ class WOP_control : public QObject
 public:
     using DeviceMap = QMap<QString, PtrDeviceData>;
 
-    // Dialogs of remote configuration that open from the live view; absent until their
-    // pages exist, so the requests only check their conditions.
+    // Dialogs of remote configuration that open from the live view; the remote-configuration
+    // tools install them above this page (a page without them only checks the conditions).
     struct PanelOpeners
     {
         std::function<void(WOP_Control_videoPlayerContainer *, const QString &ip)> virtualKeyboard;

@@ -211,6 +211,7 @@ def main():
     ap.add_argument("--no-audio", action="store_true")
     ap.add_argument("--dump", help="also write the encoded H.264 (Annex B) to this file")
     ap.add_argument("--port", type=int, default=0, help="listening port (0: any free one)")
+    ap.add_argument("--host", default="127.0.0.1", help="listening address (a loopback one)")
     args = ap.parse_args()
     launch = PIPELINE.format(
         pattern=args.pattern, width=args.width, height=args.height, fps=args.fps,
@@ -223,7 +224,7 @@ def main():
 
     Gst.init(None)
     server = GstRtspServer.RTSPServer()
-    server.set_address("127.0.0.1")
+    server.set_address(args.host)
     server.set_service("0" if args.record else str(args.port))
 
     factory = GstRtspServer.RTSPMediaFactory()

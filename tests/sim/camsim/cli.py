@@ -5,11 +5,12 @@
                     [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,rawWidth=..,rawHeight=..,rs485Address=..,size=..]
                     [--flood-device-info COUNT|forever] [--close-on CODE]... [--firmware-info ones|untagged]
                     [--dsp-config distinct|celsius|fahrenheit|kelvin] [--flood-records COUNT]
-                    [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R]]
+                    [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R] [--mo-mts COUNT:SIZE]]
                     [--search-adapter ADDR [--search-payload HEX]]
                     [--channel-search ADDR [--channel-search-answer good|badsum|tag116]...]
                     [--device-search ADDR [--device-search-answer KEY=VALUE,...]]
                     [--data-size KIND:SIZE]... [--data-frames N] [--data-silent-after N] [--upgrade connect|never]
+                    [--collect-firmware DIR]
 
 Prints "camsim command port N" once listening (N is the real port when 0 was asked),
 "camsim measure port N" for the measurement connection and "camsim search ready" once
@@ -23,7 +24,7 @@ import sys
 
 from . import (channel_search, command_link, device_search, config_records, data_link, device_records, faults, measure_link,
                search_link, udp_stream)
-from . import mo_udp
+from . import firmware_collect, mo_udp, mts_files
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -102,6 +103,10 @@ def parse_args(argv):
     p.add_argument("--mo-udp-objects", default="2,1,1", help="SPOTS,LINES,RECTS of the measurement replies")
     p.add_argument("--mo-udp-image", default="32,24", help="W,H of the camera image")
     p.add_argument("--mo-mts-dir", default=None, help="write every MTS chunk sent as chunk-N.bin here")
+    p.add_argument("--mo-mts", type=mts_files.parse_option, default=None,
+                   help="COUNT:SIZE: answer the MTS transfer request with COUNT chunks of SIZE bytes")
+    p.add_argument("--collect-firmware", default=None,
+                   help="append the bytes of the command connection that form no frame to DIR/firmware-N.bin")
     p.add_argument("--mo-close-once", type=number, default=None,
                    help="close the first measurement connection after a request of this code")
     p.add_argument("--data-size", action="append", default=[],
@@ -162,6 +167,8 @@ async def run(args):
                                         args.heartbeat, info, args.flood_device_info, args.close_on,
                                         config_records.record_flood(args.flood_records), data,
                                         udp_stream.UdpStream(recorder, args))
+        if args.collect_firmware:
+            link.firmware = firmware_collect.FirmwareCollector(args.collect_firmware)
         server = await asyncio.start_server(link.handle, args.host, args.port)
         port = server.sockets[0].getsockname()[1]
         print(f"camsim command port {port}", flush=True)
@@ -176,6 +183,8 @@ async def run(args):
                                  args.mo_udp_limit, args.mo_udp_repeat)
         link = measure_link.MeasureLink(recorder, args.fault, args.mo_push, block, args.seed, udp,
                                         args.mo_close_once)
+        if args.mo_mts:
+            link.mts = mts_files.MtsFiles(recorder, *args.mo_mts, args.mo_mts_dir, args.mo_udp_port)
         measure = await asyncio.start_server(link.handle, args.host, args.measure_port)
         print(f"camsim measure port {measure.sockets[0].getsockname()[1]}", flush=True)
     transport = None

@@ -41,6 +41,7 @@ class CommandLink:
         self.on_connect = list(on_connect)  # (code, payload) messages pushed on connect, after the flood
         self.data = data                    # data_link.DataLinks: streams and upgrades
         self.udp = udp                      # udp_stream.UdpStream: the kind-1 measurement stream
+        self.firmware = None                # firmware_collect.FirmwareCollector: raw firmware bytes
 
     def heartbeat_reply(self, nth):
         if self.heartbeat == "answer" or (self.heartbeat.isdigit() and int(self.heartbeat) == nth):
@@ -59,6 +60,7 @@ class CommandLink:
 
     async def handle(self, reader, writer):
         self.connections += 1
+        connection = self.connections
         peer = writer.get_extra_info("peername")
         self.recorder.record("command", "connect", b"", peer=str(peer))
         if self.fault == "accept-close":
@@ -92,7 +94,10 @@ class CommandLink:
                     break
                 for kind, item in scanner.feed(data):
                     if kind == "garbage":
-                        self.recorder.record("command", "garbage", item)
+                        if self.firmware:
+                            self.firmware.add(connection, item)
+                        else:
+                            self.recorder.record("command", "garbage", item)
                         continue
                     f = request_frame.parse(item)
                     if (first and self.data and f["code"] == data_link.SET_DATA_STREAM_ATTR

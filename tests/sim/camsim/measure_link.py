@@ -26,6 +26,7 @@ class MeasureLink:
         self.pushes = list(pushes)  # (channel, size, count)
         self.block = block          # (spots, lines, rects) sent on channel 4
         self.seed = seed
+        self.mts = None             # mts_files.MtsFiles: answers the MTS transfer request
 
     async def handle(self, reader, writer):
         self.recorder.record("measure", "connect", b"", peer=str(writer.get_extra_info("peername")))
@@ -59,6 +60,8 @@ class MeasureLink:
                     # client has bound its UDP port.
                     if self.udp and sender is None and f["code"] == 0x80000014:
                         sender = asyncio.create_task(self.udp.run(peer_host))
+                    if self.mts:
+                        await self.mts.on_request(f["code"], out, peer_host)
                     if first_connection and self.close_once is not None and f["code"] == self.close_once:
                         raise ConnectionResetError("closed by the camera")
         except (ConnectionError, asyncio.IncompleteReadError):

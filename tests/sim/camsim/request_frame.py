@@ -48,7 +48,11 @@ class FrameScanner:
         garbage = bytearray()
         while self.buf:
             if self.buf[0] != START:
-                garbage.append(self.buf.pop(0))
+                # the whole run up to the next possible frame start at once
+                end = self.buf.find(START)
+                end = len(self.buf) if end < 0 else end
+                garbage += self.buf[:end]
+                del self.buf[:end]
                 continue
             if len(self.buf) < OVERHEAD:
                 break

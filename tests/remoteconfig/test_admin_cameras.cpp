@@ -1,0 +1,213 @@
+// The administrator panel on the live view of four cameras (camera simulators and GStreamer's
+// RTSP server in a network namespace of the test's own): every button reaches the cameras of
+// the running windows, a stopped window's camera gets nothing.
+#include "CamSim.h"
+#include "CommandCodes.h"
+#include "ControllerPageSupport.h"
+#include "LiveViewToolOpeners.h"
+#include "ProgramSettings.h"
+#include "RemoteconfigTestSupport.h"
+#include "RtspPeerProcess.h"
+#include "WidgetAdministrator.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using LiveviewTest::waitFor;
+using ToolsTest::child;
+
+const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
+
+constexpr uint32_t kShowGrayAndPot = 0x2767;
+
+float floatAt(const QByteArray &bytes, int offset)
+{
+    float v = 0;
+    if (bytes.size() >= offset + 4)
+        std::memcpy(&v, bytes.constData() + offset, 4);
+    return v;
+}
+
+QByteArray payload(const QJsonObject &r) { return QByteArray::fromHex(r.value("payload").toString().toLatin1()); }
+
+class AdminCameras : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!privateNetwork)
+            GTEST_SKIP() << "no network namespace (needs root)";
+        language = s_LanguageType;
+        UseLast = false;
+        page = std::make_unique<WidgetOnlinePreview>();
+        control = page->wopControl();
+        page->mainLayout()->videoGrid()->ChangeGridLayout(1); // two by two
+        LiveViewToolOpeners::install(control);
+        WOP_control::DeviceMap devices;
+        for (int i = 0; i < 4; ++i) {
+            const QString ip = QString("127.0.0.%1").arg(11 + i);
+            records << dir.filePath(QString("cam%1.jsonl").arg(i));
+            sims.push_back(std::make_unique<CamSim>());
+            QDir(dir.path()).mkpath(QString::number(i));
+            const int port = sims.back()->startCommand(LiveviewTest::camsimArgs(records.last())
+                                                       + QStringList{"--host", ip, "--collect-firmware", dir.filePath(QString::number(i))});
+            ASSERT_GT(port, 0);
+            // Each camera its own address: a window closes any other window playing its address.
+            peers.push_back(std::make_unique<RtspPeerProcess>());
+            ASSERT_TRUE(peers.back()->start({"--auth", "digest", "--password", LiveviewTest::kPassword, "--no-audio",
+                                             "--host", ip}))
+                << peers.back()->error().toStdString();
+            PtrDeviceData d = ControllerTest::device(ip, peers.back()->port());
+            d->password = LiveviewTest::kPassword;
+            d->setCommandPort(port);
+            devices.insert(ip, d);
+        }
+        control->setManagedDevices(devices);
+        for (int i = 0; i < 4; ++i)
+            control->playDeviceToWnd(QString("127.0.0.%1").arg(11 + i), i);
+        ASSERT_TRUE(waitFor([&] {
+            for (int i = 0; i < 4; ++i)
+                if (!controller(i) || !controller(i)->isCommandChannelCamera() || !controller(i)->isStreamStarted())
+                    return false;
+            return true;
+        }, 120000));
+        // The fourth window stops: its camera must hear nothing from the panel.
+        controller(3)->StopVideo();
+        ASSERT_TRUE(waitFor([&] { return !controller(3)->isSessionRunning(); }));
+        stoppedCount = CamSim::commandRequests(records[3]).size();
+
+        s_LanguageType = Lan_Chinese;
+        control->showWidget_Administrator();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *a = qobject_cast<WidgetAdministrator *>(w); a && a->isVisible())
+                panel = a;
+        ASSERT_NE(panel.data(), nullptr);
+    }
+    void TearDown() override
+    {
+        s_LanguageType = language;
+        if (panel)
+            panel->close();
+        if (page)
+            control->CloseAlllVideo_AndRememberHistory();
+        page.reset();
+    }
+    WOP_Control_videoPlayerContainer *controller(int i) const
+    {
+        auto *w = page->mainLayout()->videoGrid()->GetVideo(i);
+        return w ? dynamic_cast<WOP_Control_videoPlayerContainer *>(w->controller()) : nullptr;
+    }
+    QList<QJsonObject> got(int camera, uint32_t code) const { return CamSim::commandRequests(records[camera], code); }
+    // Every running camera gets `code` once more than it had; the stopped one nothing.
+    void expectAtRunningCameras(uint32_t code, const std::function<void()> &act, const QByteArray &body = QByteArray())
+    {
+        QList<int> before;
+        for (int i = 0; i < 3; ++i)
+            before << got(i, code).size();
+        act();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(waitFor([&] { return got(i, code).size() > before[i]; }, 30000)) << std::hex << code << " camera " << i;
+            if (!body.isNull() && got(i, code).size() > before[i]) {
+                EXPECT_EQ(payload(got(i, code).last()).toHex(), body.toHex()) << std::hex << code;
+            }
+        }
+    }
+    void click(const char *name) { QTest::mouseClick(child<QPushButton>(panel, name), Qt::LeftButton); }
+
+    int32_t language = 0;
+    std::vector<std::unique_ptr<RtspPeerProcess>> peers;
+    QTemporaryDir dir;
+    QStringList records;
+    std::vector<std::unique_ptr<CamSim>> sims;
+    std::unique_ptr<WidgetOnlinePreview> page;
+    WOP_control *control = nullptr;
+    QPointer<WidgetAdministrator> panel;
+    int stoppedCount = 0;
+};
+
+} // namespace
+
+TEST_F(AdminCameras, EveryButtonReachesTheRunningCamerasOnly)
+{
+    // Set all: emissivity, reflected temperature and distance one by one, then all three.
+    expectAtRunningCameras(COMMAND_SET_MT_ALL_PARAMETER, [&] { click("_btnOnClickSet"); });
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QList<qint64> order;
+        for (const QJsonObject &r : CamSim::commandRequests(records[i]))
+            if (const qint64 c = qint64(r.value("code").toDouble());
+                c == COMMAND_EMISSIVITY || c == COMMAND_BK_TEMPER || c == COMMAND_DISTANT || c == COMMAND_SET_MT_ALL_PARAMETER)
+                order << c;
+        ASSERT_GE(order.size(), 4);
+        EXPECT_EQ(order.mid(order.size() - 4), (QList<qint64>{COMMAND_EMISSIVITY, COMMAND_BK_TEMPER, COMMAND_DISTANT,
+                                                             COMMAND_SET_MT_ALL_PARAMETER}));
+        EXPECT_FLOAT_EQ(floatAt(payload(got(i, COMMAND_EMISSIVITY).last()), 0), 0.97f);
+        EXPECT_FLOAT_EQ(floatAt(payload(got(i, COMMAND_BK_TEMPER).last()), 0), 30.0f);
+    }
+    // A decimal comma sends nothing.
+    QList<int> counts;
+    for (int i = 0; i < 3; ++i)
+        counts << got(i, COMMAND_SET_MT_ALL_PARAMETER).size();
+    child<QLineEdit>(panel, "lineEditEmissivity")->setText("0,97");
+    click("_btnOnClickSet");
+    LiveviewTest::spin(500);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(got(i, COMMAND_SET_MT_ALL_PARAMETER).size(), counts[i]);
+
+    child<QComboBox>(panel, "comboBoxStall")->setCurrentIndex(1);
+    expectAtRunningCameras(COMMAND_SET_MT_STALL, [&] { click("_btnOnClickSetStall"); }, QByteArray("\x01", 1));
+    expectAtRunningCameras(kShowGrayAndPot, [&] { click("_btnShowGrayAndPot"); });
+    expectAtRunningCameras(COMMAND_DOZERO, [&] { click("_btnOnClickDoZero"); });
+    expectAtRunningCameras(COMMAND_SET_REBOOT, [&] { click("_btnOnClickReboot"); });
+    LiveviewTest::spin(300);
+    EXPECT_EQ(CamSim::commandRequests(records[3]).size(), stoppedCount);
+}
+
+// The firmware goes through the page's fan-out: every running window's command channel.
+TEST_F(AdminCameras, FirmwareReachesTheRunningCamerasWhole)
+{
+    AdministratorTiming fast;
+    fast.rawChunkPauseMs = fast.rawMegabytePauseMs = 0;
+    panel->setTiming(fast);
+    const QByteArray image = ToolsTest::rawFirmware(1600000);
+    const QString path = dir.filePath("camera.img");
+    ASSERT_TRUE(ToolsTest::writeFile(path, image));
+    QSignalSpy ended(panel.data(), &WidgetAdministrator::upgradeEnded);
+    panel->upgradeFile(path);
+    ASSERT_TRUE(waitFor([&] { return ended.size() == 1; }));
+    const QByteArray want = QCryptographicHash::hash(image, QCryptographicHash::Sha256);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QString collected = dir.filePath(QString("%1/firmware-1.bin").arg(i));
+        ASSERT_TRUE(waitFor([&] { return QFileInfo(collected).size() >= image.size(); }, 30000));
+        QFile f(collected);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), want);
+    }
+    EXPECT_TRUE(QDir(dir.filePath("3")).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(AdminCameras, DebugTextFollowsTheCheckBoxInEveryWindow)
+{
+    auto *box = child<QCheckBox>(panel, "checkBoxShowDebugOSD");
+    for (bool on : {true, false}) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(controller(i)->overlayDialog()->isPrivateOsdHidden(), !on) << i;
+    }
+}

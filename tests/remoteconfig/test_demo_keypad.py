@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""The camera keypad in the demo on an X server of our own (Xvfb, openbox): Ctrl+M opens the
+keypad of the active window's camera; each key's press and release reach that camera
+simulator as virtual keys (short, then with "Long press"), the layout button sends its box's
+state, the report button writes the camera's values to <app>/C/camera.txt; Ctrl+Shift+M opens
+nothing in the English interface. Screenshots go to --shots."""
+import argparse
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
+from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+
+ARGS = None
+VIRTUAL_KEY, GUI_LAYOUT = 0x5, 0x271F
+# Key, centre inside the keypad, short-press code; the long press adds 5, the release is 10.
+KEYS = [("Up", 210, 70, 3), ("Down", 210, 170, 4), ("Left", 160, 120, 1), ("Right", 260, 120, 2),
+        ("Middle", 210, 120, 0)]
+LONG_PRESS = (50, 65)
+LAYOUT_BOX, LAYOUT_BUTTON, REPORT = (40, 345), (150, 372), (150, 425)
+
+
+def xdo(display, *args):
+    return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display.name),
+                          capture_output=True, text=True, timeout=30).stdout
+
+
+def windows(display, *query):
+    return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
+
+
+def geometry(display, window):
+    values = dict(line.split("=", 1) for line in xdo(display, "getwindowgeometry", "--shell", window).split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def requests(path, code):
+    out = []
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                try:
+                    r = json.loads(line)
+                except ValueError:
+                    continue  # a line being written
+                if r.get("kind") == "request" and r.get("code") == code:
+                    out.append(r["payload"])
+    return out
+
+
+def shot(display, name):
+    os.makedirs(ARGS.shots, exist_ok=True)
+    subprocess.run(["import", "-display", display.name, "-window", "root", os.path.join(ARGS.shots, name + ".png")],
+                   check=True, timeout=60)
+
+
+def keypad_case():
+    app = tempfile.mkdtemp(prefix="demo-keypad-")
+    with Display() as display:
+        env = dict(os.environ, DISPLAY=display.name, MORAVEL_BUILD_DIR=ARGS.build)
+        wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        demo = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--cameras", "2", "--app-dir", app],
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        record = os.path.join(app, "demo-peers", "camsim1.jsonl")
+        try:
+            client = wait_for(lambda: (windows(display, "--class", "client") or [None])[0], 120, "the client window")
+
+            def open_keypad():
+                xdo(display, "windowactivate", "--sync", client)
+                xdo(display, "key", "--window", client, "ctrl+m")
+                time.sleep(1)
+                found = [w for w in windows(display, "--name", "^Dialog$") if geometry(display, w)[2:] == (313, 459)]
+                return found[0] if found else None
+
+            # The keypad opens once the active window's stream runs.
+            keypad = wait_for(open_keypad, 120, "the keypad", step=1)
+            x, y, _, _ = geometry(display, keypad)
+            shot(display, "keypad-open")
+
+            def click(pos, hold=0.2):
+                xdo(display, "mousemove", x + pos[0], y + pos[1])
+                time.sleep(0.2)
+                xdo(display, "mousedown", 1)
+                time.sleep(hold)
+                xdo(display, "mouseup", 1)
+
+            for long_press in (False, True):
+                if long_press:
+                    click(LONG_PRESS, 0.05)
+                for name, kx, ky, code in KEYS:
+                    before = len(requests(record, VIRTUAL_KEY))
+                    click((kx, ky))
+                    want = ["%02x" % (code + 5 if long_press else code), "0a"]
+                    try:
+                        wait_for(lambda: len(requests(record, VIRTUAL_KEY)) >= before + 2, 20, name)
+                    except TimeoutError:
+                        pass
+                    got = requests(record, VIRTUAL_KEY)[before:]
+                    print("%-6s long=%-5s sent %s" % (name, long_press, got), flush=True)
+                    check(got == want, "%s (long press %s): %s, expected %s" % (name, long_press, got, want))
+
+            for state in ("01", "00"):
+                before = len(requests(record, GUI_LAYOUT))
+                click(LAYOUT_BOX, 0.05)
+                click(LAYOUT_BUTTON, 0.05)
+                wait_for(lambda: len(requests(record, GUI_LAYOUT)) > before, 20, "the layout request")
+                check(requests(record, GUI_LAYOUT)[-1] == state, "layout request %s" % requests(record, GUI_LAYOUT)[-1])
+
+            report = os.path.join(app, "C", "camera.txt")
+            click(REPORT, 0.05)
+            wait_for(lambda: os.path.exists(report) and os.path.getsize(report) > 0, 20, "the camera report")
+            with open(report, encoding="utf-8", errors="replace") as f:
+                check(f.readline().startswith("Camera Ip:127.0.0.1"), "camera report names the camera")
+            shot(display, "keypad-used")
+
+            xdo(display, "windowactivate", "--sync", client)
+            xdo(display, "key", "--window", client, "ctrl+shift+m")
+            time.sleep(2)
+            check(not windows(display, "--name", "^Administrator$"), "Ctrl+Shift+M opened the panel in English")
+        finally:
+            os.killpg(demo.pid, signal.SIGTERM)
+            demo.wait(timeout=60)
+            wm.terminate()
+            wm.wait(timeout=30)
+            shutil.rmtree(app, ignore_errors=True)
+
+
+def main():
+    global ARGS
+    p = argparse.ArgumentParser()
+    p.add_argument("--source", required=True)
+    p.add_argument("--build", required=True)
+    p.add_argument("--shots", required=True)
+    p.add_argument("cases", nargs="*")
+    ARGS = p.parse_args()
+    if missing_tool(["Xvfb", "xdotool", "openbox", "import"]):
+        return SKIP
+    return run_cases({"keypad": keypad_case}, ARGS.cases)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,99 @@
+// Pictures of the remote-configuration tools under a real X server, for review by eye:
+// the keypad, the administrator panel mid-transfer, the address dialog with DHCP and with
+// its refusal, the name dialog and the timed task running.
+#include "DialogDeviceNameSettings.h"
+#include "DialogIpAddrSettings.h"
+#include "DialogTimingTask.h"
+#include "DlgWarning.h"
+#include "WidgetAdministrator.h"
+#include "WidgetVirtualKeyboard.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+QString g_out;
+
+bool shoot(QWidget *w, const QString &name)
+{
+    w->show();
+    w->raise();
+    QTest::qWait(300);
+    const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->frameGeometry().width(),
+                                                 w->frameGeometry().height());
+    const bool ok = shot.save(g_out + "/" + name + ".png");
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(g_out + "/" + name + ".png"));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(g_out);
+    bool ok = true;
+
+    WidgetVirtualKeyboard keypad;
+    keypad.SetDeviceIp("192.0.2.10");
+    keypad.move(50, 50);
+    keypad.slot_updateMtcCount(3);
+    ok &= shoot(&keypad, "keypad");
+
+    WidgetAdministrator admin;
+    admin.move(50, 50);
+    AdministratorTiming slow;
+    slow.rawChunkPauseMs = slow.rawMegabytePauseMs = 50;
+    admin.setTiming(slow);
+    admin.SetSender([](const char *, int) {});
+    const QString firmware = g_out + "/firmware.img";
+    {
+        QFile f(firmware);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(1600000, 'a'));
+    }
+    admin.show();
+    admin.upgradeFile(firmware);
+    QTest::qWait(600);
+    ok &= shoot(&admin, "administrator-upgrading");
+    admin.close();
+    QFile::remove(firmware);
+
+    DialogIpAddrSettings address;
+    address.move(50, 50);
+    ok &= shoot(&address, "address");
+    address.SetDhcp(1);
+    ok &= shoot(&address, "address-dhcp");
+    address.SetDhcp(0);
+    address.SetIpAddr("192.168.1.300");
+    QTest::mouseClick(address.findChild<QPushButton *>("_btnOk"), Qt::LeftButton);
+    QTest::qWait(300);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<DlgWarning *>(w); d && d->isVisible()) {
+            d->move(100, 120);
+            ok &= shoot(d, "address-refused");
+            d->close();
+        }
+    address.close();
+
+    DialogDeviceNameSettings name;
+    name.move(50, 50);
+    name.findChild<QLineEdit *>("_lineEditDeviceName")->setText(QString::fromUtf8("红外热像仪 Gate-7"));
+    ok &= shoot(&name, "device-name");
+
+    DialogTimingTask task;
+    task.move(50, 50);
+    task.show();
+    QTest::mouseClick(task.findChild<QPushButton *>("_btnDoIt"), Qt::LeftButton);
+    ok &= shoot(&task, "timing-task-running");
+    return ok ? 0 : 1;
+}
