@@ -22,7 +22,7 @@ import sys
 
 from . import (channel_search, command_link, config_records, data_link, device_records, faults, measure_link,
                search_link, udp_stream)
-from . import mo_udp
+from . import mo_udp, ptz_head
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -121,6 +121,7 @@ def parse_args(argv):
                    choices=("good", "badsum", "tag116"), help="answers sent per probe, in order")
     p.add_argument("--search-payload", default=None, help="hex payload of the search answer")
     udp_stream.add_arguments(p)
+    ptz_head.add_arguments(p)
     return p.parse_args(argv)
 
 
@@ -157,7 +158,7 @@ async def run(args):
                                         tuple(int(n) for n in args.push_block.split(",")) if args.push_block else None,
                                         args.heartbeat, info, args.flood_device_info, args.close_on,
                                         config_records.record_flood(args.flood_records), data,
-                                        udp_stream.UdpStream(recorder, args))
+                                        udp_stream.UdpStream(recorder, args), ptz_head.from_args(recorder, args))
         server = await asyncio.start_server(link.handle, args.host, args.port)
         port = server.sockets[0].getsockname()[1]
         print(f"camsim command port {port}", flush=True)
