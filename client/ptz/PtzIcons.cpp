@@ -12,11 +12,11 @@ void drawArrow(QPainter &p, int size, qreal angleDegrees)
     p.save();
     p.translate(size / 2.0, size / 2.0);
     p.rotate(angleDegrees);
-    const qreal r = size * 0.36;
+    const qreal r = size * 0.38;
     QPainterPath head;
     head.moveTo(r, 0);
-    head.lineTo(-r * 0.45, -r * 0.75);
-    head.lineTo(-r * 0.45, r * 0.75);
+    head.lineTo(-r * 0.6, -r * 0.55);
+    head.lineTo(-r * 0.6, r * 0.55);
     head.closeSubpath();
     p.fillPath(head, p.pen().color());
     p.restore();
