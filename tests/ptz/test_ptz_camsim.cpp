@@ -196,32 +196,6 @@ TEST_F(HeadFixture, CruiseTabAsksAgain)
     ASSERT_TRUE(waitFor([&] { return panel->cruisePage()->shownLines().size() == 3; }));
 }
 
-// The window that played the camera stops and frees its session: the record's guarded
-// pointer reads null and the commands that need the session do nothing.
-TEST(PtzSessionGone, CommandsNeedingTheSessionDoNothing)
-{
-    LensControlITP = true;
-    PtrDeviceData device(new CDeviceData);
-    device->ip = kIp;
-    WidgetOnlinePreview_PTZcontrol panel;
-    panel.show();
-    auto *session = new PyranoThread;
-    session->SetManagedDevice(device);
-    panel.SetDeviceDataMap({{kIp, device}});
-    panel.UpdatePtzInfo(kIp, session);
-    delete session;
-    EXPECT_TRUE(device->session.isNull());
-    PanelProbe probe(&panel);
-    button(&panel, "_btnDoAuxiliaryCommand")->click();
-    press(&panel, "_btnZoomIn");
-    release(&panel, "_btnZoomIn");
-    press(&panel, "_btnApertureOut");
-    release(&panel, "_btnApertureOut");
-    button(panel.cruisePage(), "_btnStopPointsCruise")->click();
-    panel.cruisePage()->findChild<QComboBox *>("_cbPointsCruise")->setCurrentIndex(2);
-    EXPECT_EQ(probe.take(), QStringList{});
-}
-
 // The head renames its presets and rewrites its paths while the panel reads them.
 TEST_F(HeadFixture, NamesAndPathsRewrittenWhileThePanelReads)
 {

@@ -4,6 +4,7 @@
 #include "DialogEditPresetPoint.h"
 #include "LittleEndian.h"
 #include "ProgramSettings.h"
+#include "PyranoThread.h"
 #include "PtzPanelProbe.h"
 #include "WidgetOnlinePreview_Cruise.h"
 #include "WidgetOnlinePreview_PresetPoints.h"
@@ -328,6 +329,33 @@ TEST_F(PanelFixture, BindingTakesKnownNewAddressesOnly)
 
     panel.SetDeviceDataMap({});
     EXPECT_EQ(panel.currentDeviceData(), b) << "the current record stays with a new map";
+}
+
+// The window that played the camera stops and frees its session: the record's guarded
+// pointer reads null and the commands that need the session do nothing.
+TEST(PtzSessionGone, CommandsNeedingTheSessionDoNothing)
+{
+    LensControlITP = true;
+    LensControlPelcoD = false;
+    PtrDeviceData device(new CDeviceData);
+    device->ip = kIp;
+    WidgetOnlinePreview_PTZcontrol panel;
+    panel.show();
+    auto *session = new PyranoThread;
+    session->SetManagedDevice(device);
+    panel.SetDeviceDataMap({{kIp, device}});
+    panel.UpdatePtzInfo(kIp, session);
+    delete session;
+    EXPECT_TRUE(device->session.isNull());
+    PanelProbe probe(&panel);
+    button(&panel, "_btnDoAuxiliaryCommand")->click();
+    press(&panel, "_btnZoomIn");
+    release(&panel, "_btnZoomIn");
+    press(&panel, "_btnApertureOut");
+    release(&panel, "_btnApertureOut");
+    button(panel.cruisePage(), "_btnStopPointsCruise")->click();
+    panel.cruisePage()->findChild<QComboBox *>("_cbPointsCruise")->setCurrentIndex(2);
+    EXPECT_EQ(probe.take(), QStringList{});
 }
 
 // ---- preset page ----
