@@ -264,9 +264,11 @@ void WidgetOnlinePreview_PTZcontrol::UpdatePtzInfo(QString ip)
                               .arg(quintptr(currentDevice->session.data()), 0, 16);
 }
 
+// Called once a second by the live view: names the camera sent after it was bound show up.
 void WidgetOnlinePreview_PTZcontrol::SetDeviceConnected(int connected)
 {
     deviceConnected = connected != 0;
+    ui->_tabPresetPoints->RefreshRecordNames();
 }
 
 void WidgetOnlinePreview_PTZcontrol::ClearPresetPoints()

@@ -125,6 +125,18 @@ void WidgetOnlinePreview_PresetPoints::UpdatePresetPoints(const PtrDeviceData &n
     });
 }
 
+void WidgetOnlinePreview_PresetPoints::RefreshRecordNames()
+{
+    if (!device || device->deviceKind != 0)
+        return;
+    const QMap<int, QString> names = device->presetNames();
+    for (int r = 0; r < tableRowCount; ++r) {
+        const QString name = names.value(r);
+        if (shownName(r) != name)
+            setShownName(r, name);
+    }
+}
+
 // A slot without a preset empties its row, so no name of the camera shown before stays.
 void WidgetOnlinePreview_PresetPoints::showOnvifNames(const PtrDeviceData &asked, const QStringList &names)
 {

@@ -20,6 +20,9 @@ public:
     ~WidgetOnlinePreview_PresetPoints() override;
 
     void UpdatePresetPoints(const PtrDeviceData &device);
+    // Shows the names the camera's command channel stored in the current record since (they
+    // arrive after the camera is bound when its link comes up later than its picture).
+    void RefreshRecordNames();
     void ClearPresetPoints();
     void ShowOnvifConfigButton();
     void HideOnvifConfigButton();

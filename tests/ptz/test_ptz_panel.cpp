@@ -391,6 +391,9 @@ TEST(PresetPage, NamesFromTheRecordAndFromOnvifSlots)
     EXPECT_EQ(page.shownName(0), "Gate");
     EXPECT_EQ(page.shownName(4), "Tank");
     EXPECT_EQ(page.shownName(2), "") << "the previous camera's names are gone";
+    named->setPresetName(1, QStringLiteral("Yard"));
+    page.RefreshRecordNames();
+    EXPECT_EQ(page.shownName(1), "Yard") << "names stored after the binding";
 
     const PtrDeviceData onvifOnly = makeDevice(QStringLiteral("10.0.0.7"), 1);
     onvifOnly->deviceKind = 1;
