@@ -125,7 +125,12 @@ TEST(SidePanels, CruiseHotKeysLeaveTheRealPtzPanel)
         auto *ptz = qobject_cast<WidgetOnlinePreview_PTZcontrol *>(a.ptzPanel());
         ASSERT_NE(ptz, nullptr);
         QSignalSpy cruise(ptz, &WidgetOnlinePreview_PTZcontrol::signal_EnableCruisePath);
-        QSignalSpy rail(ptz, &WidgetOnlinePreview_PTZcontrol::signal_PtzMove_Tarvik);
+        const PtrDeviceData camera(new CDeviceData);
+        camera->ip = QStringLiteral("10.0.0.5");
+        ptz->SetDeviceDataMap({{camera->ip, camera}});
+        ptz->UpdatePtzInfo(camera->ip, nullptr);
+        int rail = 0;
+        QObject::connect(ptz, &WidgetOnlinePreview_PTZcontrol::signal_PtzMove_Tarvik, [&rail] { ++rail; });
         auto *thermal = qobject_cast<SidePanelStandIn *>(a.thermalPanel());
         emit thermal->signal_DoCruise(0, true);
         emit thermal->signal_DoCruise(1, false);
@@ -133,7 +138,7 @@ TEST(SidePanels, CruiseHotKeysLeaveTheRealPtzPanel)
         ASSERT_EQ(cruise.count(), 2);
         EXPECT_EQ(cruise.at(0), (QList<QVariant>{0, true}));
         EXPECT_EQ(cruise.at(1), (QList<QVariant>{1, false}));
-        EXPECT_EQ(rail.count(), 0) << "no camera: the rail unit's stop-all sends nothing";
+        EXPECT_EQ(rail, 4) << "the rail unit's stop-all: four movements off";
     }
     f.makePtzPanel = standIn;
 }
