@@ -2,6 +2,7 @@
 
 #include "SidePanelStandIn.h"
 #include "WidgetOnlinePreview_Log.h"
+#include "WidgetOnlinePreview_PTZcontrol.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 
 namespace {
@@ -22,6 +23,11 @@ QWidget *makeThermal(QWidget *parent)
     return new WidgetOnlinePreview_ThermalControl(parent);
 }
 
+QWidget *makePtz(QWidget *parent)
+{
+    return new WidgetOnlinePreview_PTZcontrol(parent);
+}
+
 QWidget *makeLog(QWidget *parent)
 {
     return new WidgetOnlinePreview_Log(parent);
@@ -39,7 +45,7 @@ void foldThermal(QWidget *panel, bool hidden)
 
 SidePanelFactories &SidePanelFactories::instance()
 {
-    // The PTZ panel and the ONVIF strip keep their stand-ins until their pages exist.
-    static SidePanelFactories f{makeThermal, makeStandIn, makeStandIn, makeLog, foldThermal, foldStandIn};
+    // The ONVIF strip keeps its stand-in until its page exists.
+    static SidePanelFactories f{makeThermal, makeStandIn, makePtz, makeLog, foldThermal, foldStandIn};
     return f;
 }

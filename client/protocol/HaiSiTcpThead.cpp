@@ -1098,7 +1098,8 @@ bool HaiSiTcpThead::useDhcp() const { return deviceInfo().useDhcp() != 0; }
 uint32_t HaiSiTcpThead::videoFrameRate() const { return deviceInfo().video(isSecondStream() ? 1 : 0).FrameRate; }
 uint32_t HaiSiTcpThead::rawDataFrameRate() const { return deviceInfo().RawDataFrameRate(); }
 uint32_t HaiSiTcpThead::deviceInfoTailWord() const { return deviceInfo().sendTimeout(); }
-uint32_t HaiSiTcpThead::rs485Address() const { return deviceInfo().rs485().address; }
+// Until the camera's device record arrives its head is taken to answer at the usual address 1.
+uint32_t HaiSiTcpThead::rs485Address() const { return m_deviceInfoHeld.load() ? deviceInfo().rs485().address : 1; }
 
 QByteArray HaiSiTcpThead::ptzSchedule() const
 {

@@ -24,7 +24,20 @@ enum PTZ_Move : int {
     PTZ_GoTo_Preset = 18,
     PTZ_Save_Preset = 19,
     PTZ_Delete_Preset = 20,
-    // 21 .. 32: rail-unit auxiliaries on and off; 33 .. 35: serial-port presets.
+    // Rail-unit auxiliaries: set (on) and clear (off) of one auxiliary of the rail unit.
+    PTZ_Rail_Forward_On = 21,
+    PTZ_Rail_Forward_Off = 22,
+    PTZ_Rail_Backward_On = 23,
+    PTZ_Rail_Backward_Off = 24,
+    PTZ_Rail_Up_On = 25,
+    PTZ_Rail_Up_Off = 26,
+    PTZ_Rail_Down_On = 27,
+    PTZ_Rail_Down_Off = 28,
+    PTZ_Rail_Speed_On = 29,
+    PTZ_Rail_Speed_Off = 30,
+    PTZ_Rail_Light_On = 31,
+    PTZ_Rail_Light_Off = 32,
+    // 33 .. 35: serial-port presets (no enumerator).
     PTZ_Zone_Scan_On = 36,
     PTZ_Zone_Scan_Off = 37,
     PTZ_DeleteAllPreset_Onvif = 38,

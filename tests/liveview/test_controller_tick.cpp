@@ -6,6 +6,7 @@
 #include "ProgramSettings.h"
 #include "SidePanelFactories.h"
 #include "WidgetOnlinePreview_ControlArea.h"
+#include "WidgetOnlinePreview_PTZcontrol.h"
 #include "WidgetOnlinePreview_ProArea.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 
 using namespace ControllerTest;
@@ -195,6 +197,70 @@ TEST_F(TickFixture, PanelsFollowTheActiveWindow)
         EXPECT_EQ(ptz()->received, c.ptzReceived);
         EXPECT_EQ(onvif()->received, c.onvifReceived);
     }
+}
+
+// The live view's own PTZ panel: it follows the active window at each tick and its commands
+// reach the controller.
+struct RealPtzFixture : PageFixture
+{
+    SidePanelFactories saved = SidePanelFactories::instance();
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(privateNetwork) << "needs a network namespace of its own (root)";
+        SidePanelFactories::instance().makeOnvifPanel = [](QWidget *p) { return new TickPanel(p); };
+        EnableDeletePicturesDays = false;
+        autoSyncWithPcTime = false;
+        PageFixture::SetUp();
+        WOP_control::DeviceMap map;
+        for (const char *ip : {"127.0.0.11", "127.0.0.12"})
+            map.insert(QString::fromLatin1(ip), device(QString::fromLatin1(ip), port()));
+        control->setManagedDevices(map);
+    }
+    void TearDown() override
+    {
+        PageFixture::TearDown();
+        SidePanelFactories::instance() = saved;
+    }
+    WidgetOnlinePreview_PTZcontrol *ptz()
+    {
+        return qobject_cast<WidgetOnlinePreview_PTZcontrol *>(page->mainLayout()->controlArea()->ptzPanel());
+    }
+};
+
+TEST_F(RealPtzFixture, PanelFollowsTheActiveWindowAndReachesTheController)
+{
+    ASSERT_NE(ptz(), nullptr);
+    const QString ip = QStringLiteral("127.0.0.11");
+    control->SlotUpdateMt2Gui();
+    EXPECT_FALSE(ptz()->isEnabled());
+    EXPECT_TRUE(ptz()->currentDeviceIp().isEmpty());
+
+    control->playDevice(ip);
+    ctl(0)->connected = false;
+    control->SlotUpdateMt2Gui();
+    EXPECT_TRUE(ptz()->isEnabled());
+    EXPECT_EQ(ptz()->currentDeviceIp(), ip);
+    EXPECT_FALSE(ptz()->isDeviceConnected());
+
+    // With the link down the panel's moves take the ONVIF route through the controller.
+    LogCapture log;
+    auto *left = ptz()->findChild<QAbstractButton *>("_btnPtzLeft");
+    ptz()->show();
+    QTest::mousePress(left, Qt::LeftButton, Qt::NoModifier, left->rect().center());
+    QTest::mouseRelease(left, Qt::LeftButton, Qt::NoModifier, left->rect().center());
+    EXPECT_EQ(log.count("Reruvere-VID: Onvif Cmd: PTZ_Left"), 1);
+    EXPECT_EQ(log.count("Reruvere-VID: Onvif Cmd: PTZ_Stop"), 1);
+    ptz()->findChild<QAbstractButton *>("_btnSpeedIncrease")->click();
+    EXPECT_FLOAT_EQ(control->ptzSpeed(), 32.0f / 63.0f);
+
+    ctl(0)->connected = true;
+    control->SlotUpdateMt2Gui();
+    EXPECT_TRUE(ptz()->isDeviceConnected());
+    control->CloseAllVideo();
+    control->SlotUpdateMt2Gui();
+    EXPECT_FALSE(ptz()->isEnabled());
+    EXPECT_EQ(ptz()->currentDeviceIp(), ip) << "the camera stays current while no window plays";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "WidgetOnlinePreview_ControlArea.h"
 #include "WidgetOnlinePreview_DeviceList.h"
 #include "WidgetOnlinePreview_DeviceListItem.h"
+#include "WidgetOnlinePreview_PTZcontrol.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -110,6 +111,36 @@ TEST(SidePanels, CruiseHotKeyReachesThePtzPanelWhileFolded)
     emit thermal->signal_StopAll_GuiDao();
     EXPECT_EQ(qobject_cast<SidePanelStandIn *>(a.ptzPanel())->received,
               (QStringList{"DoCruise 2 start", "StopAll_GuiDao"}));
+}
+
+// The area's own PTZ panel relays the thermal panel's cruise hot keys as its cruise signal.
+TEST(SidePanels, CruiseHotKeysLeaveTheRealPtzPanel)
+{
+    UseLast = false;
+    SidePanelFactories &f = SidePanelFactories::instance();
+    const auto standIn = f.makePtzPanel;
+    f.makePtzPanel = [](QWidget *parent) -> QWidget * { return new WidgetOnlinePreview_PTZcontrol(parent); };
+    {
+        Area a;
+        auto *ptz = qobject_cast<WidgetOnlinePreview_PTZcontrol *>(a.ptzPanel());
+        ASSERT_NE(ptz, nullptr);
+        QSignalSpy cruise(ptz, &WidgetOnlinePreview_PTZcontrol::signal_EnableCruisePath);
+        const PtrDeviceData camera(new CDeviceData);
+        camera->ip = QStringLiteral("10.0.0.5");
+        ptz->SetDeviceDataMap({{camera->ip, camera}});
+        ptz->UpdatePtzInfo(camera->ip, nullptr);
+        int rail = 0;
+        QObject::connect(ptz, &WidgetOnlinePreview_PTZcontrol::signal_PtzMove_Tarvik, [&rail] { ++rail; });
+        auto *thermal = qobject_cast<SidePanelStandIn *>(a.thermalPanel());
+        emit thermal->signal_DoCruise(0, true);
+        emit thermal->signal_DoCruise(1, false);
+        emit thermal->signal_StopAll_GuiDao();
+        ASSERT_EQ(cruise.count(), 2);
+        EXPECT_EQ(cruise.at(0), (QList<QVariant>{0, true}));
+        EXPECT_EQ(cruise.at(1), (QList<QVariant>{1, false}));
+        EXPECT_EQ(rail, 4) << "the rail unit's stop-all: four movements off";
+    }
+    f.makePtzPanel = standIn;
 }
 
 struct ClockScope

@@ -24,7 +24,7 @@ import sys
 
 from . import (channel_search, command_link, device_search, config_records, data_link, device_records, faults, measure_link,
                search_link, udp_stream)
-from . import firmware_collect, mo_udp, mts_files
+from . import firmware_collect, mo_udp, mts_files, ptz_head
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -130,6 +130,7 @@ def parse_args(argv):
                    help="answer the device-management search (requests on 20007) on this adapter address")
     p.add_argument("--device-search-answer", default="", help="KEY=VALUE,... of the answer (see device_search.py)")
     udp_stream.add_arguments(p)
+    ptz_head.add_arguments(p)
     return p.parse_args(argv)
 
 
@@ -166,7 +167,7 @@ async def run(args):
                                         tuple(int(n) for n in args.push_block.split(",")) if args.push_block else None,
                                         args.heartbeat, info, args.flood_device_info, args.close_on,
                                         config_records.record_flood(args.flood_records), data,
-                                        udp_stream.UdpStream(recorder, args))
+                                        udp_stream.UdpStream(recorder, args), ptz_head.from_args(recorder, args))
         if args.collect_firmware:
             link.firmware = firmware_collect.FirmwareCollector(args.collect_firmware)
         server = await asyncio.start_server(link.handle, args.host, args.port)

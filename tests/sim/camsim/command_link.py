@@ -20,7 +20,7 @@ def ack_code(code):
 class CommandLink:
     def __init__(self, recorder, fault="none", replies=None, pushes=(), max_frame=2048, seed=1,
                  slow_delay=0.01, block=None, heartbeat="answer", device_info=None, flood=0, close_on=(),
-                 on_connect=(), data=None, udp=None):
+                 on_connect=(), data=None, udp=None, ptz=None):
         self.recorder = recorder
         self.fault = fault
         self.replies = dict(replies or {})  # request code -> (reply code, payload)
@@ -42,6 +42,7 @@ class CommandLink:
         self.data = data                    # data_link.DataLinks: streams and upgrades
         self.udp = udp                      # udp_stream.UdpStream: the kind-1 measurement stream
         self.firmware = None                # firmware_collect.FirmwareCollector: raw firmware bytes
+        self.ptz = ptz                      # ptz_head.PtzHead: presets, cruise paths, Pelco-D
 
     def heartbeat_reply(self, nth):
         if self.heartbeat == "answer" or (self.heartbeat.isdigit() and int(self.heartbeat) == nth):
@@ -70,6 +71,7 @@ class CommandLink:
         out = FaultWriter(writer, self.fault, self.seed)
         link = DataLinkSender(out, self.max_frame)
         scanner = request_frame.FrameScanner()
+        churn = None
         try:
             for code, size, count in self.pushes:
                 for _ in range(count):
@@ -82,6 +84,7 @@ class CommandLink:
                 i += 1
             for code, message in self.on_connect:
                 await link.send(code, message)
+            churn = self.ptz.on_connect(link) if self.ptz else None
             heartbeats = 0
             first = True
             while True:
@@ -121,11 +124,14 @@ class CommandLink:
                         reply = self.heartbeat_reply(heartbeats)
                     else:
                         reply = await self.udp.reply_for(f["code"], f["payload"], peer[0]) if self.udp else None
+                        reply = reply or (self.ptz.reply_for(f["code"], f["payload"]) if self.ptz else None)
                         reply = reply or self.reply_for(f["code"])
                     if reply:
                         await link.send(reply[0], reply[1])
         except (ConnectionError, asyncio.IncompleteReadError):
             pass
         finally:
+            if self.ptz and churn:
+                churn.cancel()
             self.recorder.record("command", "disconnect", b"")
             writer.close()

@@ -75,6 +75,19 @@ def decode(data):
     return {"address": data[1], "command1": data[2], "command2": data[3], "data1": data[4], "data2": data[5]}
 
 
+def describe(fields):
+    """(name, value) of a decoded frame: the command's name and its speed or argument; an
+    unknown command word is ("unknown", 0)."""
+    c1, c2 = fields["command1"], fields["command2"]
+    for name, (s1, s2, pan, tilt) in _STANDARD.items():
+        if (c1, c2) == (s1, s2):
+            return name, fields["data1"] if pan else fields["data2"] if tilt else 0
+    for name, code in _EXTENDED.items():
+        if c1 == 0 and c2 == code:
+            return name, fields["data2"]
+    return "unknown", 0
+
+
 def main(argv):
     for spec in argv:
         fields = spec.split(",")
