@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -568,6 +569,7 @@ TEST(MtAlarm, RoundTripThroughTheSession)
     };
     DlgMtAlarm *d = openDialog();
     ASSERT_NE(d, nullptr);
+    const QPointer<DlgMtAlarm> closed(d);
     child<QComboBox>(d, "_comboBoxMtAlarmTypes")->setCurrentIndex(3);
     child<QLineEdit>(d, "_lineEdit_HighTemp_Inter")->setText("80");
     child<QLineEdit>(d, "_lineEdit_LowTemp_Inter")->setText("20");
@@ -582,8 +584,8 @@ TEST(MtAlarm, RoundTripThroughTheSession)
     EXPECT_FLOAT_EQ(f32(p, 8), 80.0f);
     EXPECT_FLOAT_EQ(f32(p, 12), 20.0f);
     ASSERT_TRUE(waitFor([&] { return k.info().AlarmType.enAlarmType == 2; }));
-    ASSERT_TRUE(waitFor([&] { return !d->isVisible(); }));
-    QCoreApplication::processEvents();
+    // Closed by Save, the dialog goes with the session's hold on it.
+    ASSERT_TRUE(waitFor([&] { return closed.isNull(); }));
 
     DlgMtAlarm *again = openDialog();
     ASSERT_NE(again, nullptr);
