@@ -261,6 +261,13 @@ TEST(MeasurementParameters, EmbeddedPageAndRawStreamWindow)
     for (const char *b : {"_btnRawFPS", "_btnYes", "_btnOneClickSetting"})
         EXPECT_TRUE(child<QPushButton>(d.get(), b)->isEnabled()) << b;
 
+    QStackedWidget imageStack;
+    DlgIrImageConfig image;
+    image.embedAsPage(&imageStack);
+    EXPECT_EQ(image.parentWidget(), &imageStack);
+    for (const char *w : {"_widgetTopContainer", "_widgetBottomContainer", "_line"})
+        EXPECT_TRUE(child<QWidget>(&image, w)->isHidden()) << w;
+
     QStackedWidget videoStack;
     DlgInfraredVideoSetting video;
     video.EmbedInto(&videoStack);
