@@ -31,6 +31,7 @@ DlgMtAlarm::DlgMtAlarm(QWidget *parent) : QDialog(parent), ui(new Ui::DlgMtAlarm
     // A stored delay outside the spin range is clamped, and the clamped value stored.
     ui->_spinBoxVideoDelayTime->setValue(RecordDelayTime);
     RecordDelayTime = ui->_spinBoxVideoDelayTime->value();
+    SetTempUnit(GetTempUnit());
     InitStyle();
     auto *helper = new FramelessHelper(this);
     helper->activateOn(this);

@@ -1,6 +1,7 @@
 #include "MtAlarmDialog.h"
 
 #include "DlgMtAlarm.h"
+#include "TempUnits.h"
 
 MtAlarmDialog::MtAlarmDialog() : m_dialog(new DlgMtAlarm(nullptr))
 {
@@ -11,7 +12,9 @@ MtAlarmDialog::MtAlarmDialog() : m_dialog(new DlgMtAlarm(nullptr))
 MtAlarmDialog::~MtAlarmDialog() { delete m_dialog.data(); }
 
 void MtAlarmDialog::SetImageAlarm(const MT_IMG_INFO &info) { m_dialog->SetImageAlarm(info); }
-void MtAlarmDialog::SetTempUnit(uint16_t unit) { m_dialog->SetTempUnit(unit); }
+// The fields hold values in the program's display unit, and their labels say so whatever
+// unit the camera itself works in.
+void MtAlarmDialog::SetTempUnit(uint16_t) { m_dialog->SetTempUnit(GetTempUnit()); }
 void MtAlarmDialog::InitStyle() { m_dialog->InitStyle(); }
 
 void MtAlarmDialog::open(std::function<void()> finished)

@@ -528,7 +528,10 @@ TEST(MtAlarm, SaveConvertsAndRefusesBadBounds)
     } cases[] = {{0, 80.0f, 20.0f}, {1, 26.67f, -6.67f}};
     for (const auto &c : cases) {
         DisplayUnit unit(c.unit);
-        DlgMtAlarm d;
+        MtAlarmDialog api;
+        api.SetTempUnit(0); // the camera works in Celsius
+        DlgMtAlarm &d = *api.dialog();
+        EXPECT_EQ(child<QLabel>(&d, "_labelTemperature_Unit_3")->text(), TempUnitSymbol(c.unit));
         QSignalSpy saved(&d, &DlgMtAlarm::signal_SetImgaeAlarm);
         child<QComboBox>(&d, "_comboBoxMtAlarmTypes")->setCurrentIndex(3); // "Alarm Inside Range"
         child<QLineEdit>(&d, "_lineEdit_HighTemp_Inter")->setText("80");
