@@ -6,6 +6,7 @@
 #include "AppPaths.h"
 #include "AppResources.h"
 #include "AppTiming.h"
+#include "CameraSettingsDialogs.h"
 #include "CommonResources.h"
 #include "CrashHandler.h"
 #include "CrashSupervisor.h"
@@ -216,6 +217,8 @@ int main(int argc, char *argv[])
     HalvoCamera::Client_Setup();
     // The alarm sound every camera session shares, made on this thread before any session.
     sharedAlarmSound();
+    // The camera settings dialogs the sessions open.
+    CameraSettingsDialogs::install();
     QPixmapCache::setCacheLimit(1);
     SystemConfig::loadPresetMarkers();
 

@@ -95,6 +95,9 @@ void WindowSessionDecoder::NotifyParamChanged(int) { m_decoder.NotifyParamChange
 void WindowSessionDecoder::SetLenCoff(int value) { m_decoder.SetLenCoff(value); }
 void WindowSessionDecoder::SetExternalFrameMode(bool on) { m_decoder.SetExternalFrameMode(on); }
 void WindowSessionDecoder::SetRawAgcMode(bool on) { m_decoder.SetRawAgcMode(on); }
+bool WindowSessionDecoder::IsUseEnhanceCoeff() const { return m_decoder.IsUseEnhanceCoeff(); }
+void WindowSessionDecoder::SetUseEnhanceCoeff(bool on) { m_decoder.slot_setUseEnhanceCoeff(on); }
+void WindowSessionDecoder::SetEnhanceCoeff(int coeff) { m_decoder.slot_setEnhanceCoeff(coeff); }
 int WindowSessionDecoder::GetAgcMode() const { return m_decoder.GetAgcMode(); }
 bool WindowSessionDecoder::IsAviRecording() const { return m_decoder.IsRecordThreadRunning(); }
 

@@ -40,6 +40,9 @@ public:
     void SetLenCoff(int value) override;
     void SetExternalFrameMode(bool on) override;
     void SetRawAgcMode(bool on) override;
+    bool IsUseEnhanceCoeff() const override;
+    void SetUseEnhanceCoeff(bool on) override;
+    void SetEnhanceCoeff(int coeff) override;
     OpenglWidgetEx *GetOpenglWidget() const override;
     void RequestSnapshot(const QString &path) override;
     bool IsAviRecording() const override;

@@ -136,6 +136,12 @@ void QGraphicsSceneDraw::attachView(QWidget *view)
     m_circleMenu->addAction(m_actDelete);
     m_backgroundMenu = new QMenu(view);
     m_backgroundMenu->addAction(m_actClearAll);
+    // The camera settings dialogs of the window's camera.
+    m_backgroundMenu->addSeparator();
+    m_backgroundMenu->addAction(measureParams);
+    m_backgroundMenu->addAction(imageSettings);
+    m_backgroundMenu->addAction(videoSettings);
+    m_backgroundMenu->addAction(mtAlarm);
     for (QMenu *menu : {m_spotMenu, m_lineMenu, m_boxMenu, m_circleMenu, m_backgroundMenu})
         menu->setStyleSheet(programMenuStyle());
 }

@@ -506,6 +506,18 @@ public slots:
     void GetRawFrame(const QString &path);
     void slot_ShowDlg_MtAlarm();
     void slot_Do_AdditionalTasks();
+    // Camera settings dialogs (factories in SessionDialogPeers) and the window decoder's
+    // picture enhancement.
+    void slot_ShowDlg_InfraredImageSetting();
+    void slot_ShowDlg_IrImageConfig();
+    void slot_ShowDlg_InfraredVideoSetting();
+    void slot_setEnhanceCoeff(int coeff);
+    void slot_setUseEnhanceCoeff(bool on);
+
+public:
+    bool HasDecoder() const;
+    bool IsRawStreamMode() const;
+    bool IsUseEnhanceCoeff() const;
 
 signals:
     void signal_CruiseDialg(bool on);

@@ -33,6 +33,10 @@ public:
     virtual void SetLenCoff(int /*value*/) {}
     virtual void SetExternalFrameMode(bool /*on*/) {}
     virtual void SetRawAgcMode(bool /*on*/) {}
+    // The picture enhancement of the decoder (switch and coefficient).
+    virtual bool IsUseEnhanceCoeff() const { return false; }
+    virtual void SetUseEnhanceCoeff(bool /*on*/) {}
+    virtual void SetEnhanceCoeff(int /*coeff*/) {}
 
     virtual void renderRawFrameAgc(const char *data, int width, int height, int colorRule) = 0;
     // Renders a raw frame; unless `analysisBusy`, writes its processed frame (w x h x 2 bytes)

@@ -1,4 +1,7 @@
 #pragma once
+
+#include <atomic>
+
 // The window's instance of the vendor H.264 decoder with its attributes, the record of the
 // last decoded picture, the enhancement setting, and the packed I420 picture buffer that
 // every decoding path of the window packs into.
@@ -26,8 +29,9 @@ public:
     Hi264DecHandle handle = nullptr;
     Hi264DecAttributes attributes;
     Hi264DecPicture decodedPicture{};
-    int enhanceCoeff = 40;
-    bool useEnhance = true;
+    // Set from the GUI thread while the decoding thread reads them.
+    std::atomic<int> enhanceCoeff{40};
+    std::atomic<bool> useEnhance{true};
 
     // The packed I420 picture: sized for 1920 x 1080 when opened and grown for a larger
     // picture, never written past its end.

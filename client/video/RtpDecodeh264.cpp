@@ -372,7 +372,7 @@ void RtpDecodeh264::decodeHiSilicon(const uint8_t *bytes, int length)
     int r = Hi264DecFrame(hiDecoder.handle, bytes, static_cast<uint32_t>(length), 0, &pic, 0);
     while (r == HI264DEC_OK) {
         if (hiDecoder.useEnhance)
-            Hi264DecImageEnhance(hiDecoder.handle, &pic, static_cast<uint32_t>(std::max(0, hiDecoder.enhanceCoeff)));
+            Hi264DecImageEnhance(hiDecoder.handle, &pic, static_cast<uint32_t>(std::max(0, hiDecoder.enhanceCoeff.load())));
         OutputPicture(pic.y, pic.u, pic.v, static_cast<int>(pic.lumaStride), static_cast<int>(pic.chromaStride),
                       static_cast<int>(pic.width), static_cast<int>(pic.height), false);
         r = Hi264DecFrame(hiDecoder.handle, nullptr, 0, 0, &pic, 0);

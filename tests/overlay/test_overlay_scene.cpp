@@ -206,7 +206,36 @@ TEST(OverlayScene, MenusCarryTheirTexts)
     EXPECT_EQ(texts(f.scene()->lineMenu()), (QStringList{"Draw Max", "Draw Avg", "Draw Min", "Edit", "", "Delete"}));
     EXPECT_EQ(texts(f.scene()->boxMenu()), texts(f.scene()->lineMenu()));
     EXPECT_EQ(texts(f.scene()->circleMenu()), (QStringList{"Edit", "Delete"}));
-    EXPECT_EQ(texts(f.scene()->backgroundMenu()), (QStringList{"Clear all markers"}));
+    EXPECT_EQ(texts(f.scene()->backgroundMenu()),
+              (QStringList{"Clear all markers", "", "Measurement parameters settings", "Image settings",
+                           "Video settings", "Temp. measurement alarm"}));
+}
+
+// The window's camera settings entries each ask for their dialog.
+TEST(OverlayScene, BackgroundMenuOpensTheCameraSettingsDialogs)
+{
+    OverlayFixture f;
+    QGraphicsSceneDraw *s = f.scene();
+    const struct
+    {
+        const char *text;
+        void (QGraphicsSceneDraw::*signal)();
+    } cases[] = {
+        {"Measurement parameters settings", &QGraphicsSceneDraw::signal_InfraredImageSetting},
+        {"Image settings", &QGraphicsSceneDraw::signal_IrImageConfig},
+        {"Video settings", &QGraphicsSceneDraw::signal_InfraredVideoSetting},
+        {"Temp. measurement alarm", &QGraphicsSceneDraw::signal_MtAlarm},
+    };
+    for (const auto &c : cases) {
+        QSignalSpy spy(s, c.signal);
+        QAction *entry = nullptr;
+        for (QAction *a : s->backgroundMenu()->actions())
+            if (a->text() == QLatin1String(c.text))
+                entry = a;
+        ASSERT_NE(entry, nullptr) << c.text;
+        entry->trigger();
+        EXPECT_EQ(spy.count(), 1) << c.text;
+    }
 }
 
 TEST(OverlayScene, DraggingBottomRightPastTopLeftTurnsTheBoxOver)

@@ -18,11 +18,16 @@ public:
     std::atomic<bool> rawStream{false};
     std::atomic<bool> renders{true};
     std::atomic<int> palette{0};
+    std::atomic<bool> enhance{true};
+    std::atomic<int> enhanceCoeff{40};
 
     int GetDeviceKind() const override { return kind.load(); }
     bool IsRawAgcMode() const override { return agc.load(); }
     bool IsRawStreamMode() const override { return rawStream.load(); }
     int GetPalette() const override { return palette.load(); }
+    bool IsUseEnhanceCoeff() const override { return enhance.load(); }
+    void SetUseEnhanceCoeff(bool on) override { enhance.store(on); }
+    void SetEnhanceCoeff(int coeff) override { enhanceCoeff.store(coeff); }
 
     void renderRawFrameAgc(const char *, int w, int h, int rule) override
     {

@@ -4,7 +4,7 @@
                     [--push CODE:SIZE[:COUNT]]... [--max-frame 2048] [--reply-hex REQ=REPLY:HEX]...
                     [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,rawWidth=..,rawHeight=..,rs485Address=..,size=..]
                     [--flood-device-info COUNT|forever] [--close-on CODE]... [--firmware-info ones|untagged]
-                    [--dsp-config distinct|celsius|fahrenheit|kelvin] [--flood-records COUNT]
+                    [--dsp-config distinct|celsius|fahrenheit|kelvin] [--flood-records COUNT] [--config-store]
                     [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R] [--mo-mts COUNT:SIZE]]
                     [--search-adapter ADDR [--search-payload HEX]]
                     [--channel-search ADDR [--channel-search-answer good|badsum|tag116]...]
@@ -22,8 +22,8 @@ import os
 import signal
 import sys
 
-from . import (channel_search, command_link, device_search, config_records, data_link, device_records, faults, measure_link,
-               search_link, udp_stream)
+from . import (channel_search, command_link, config_records, config_store, data_link, device_records,
+               device_search, faults, measure_link, search_link, udp_stream)
 from . import firmware_collect, mo_udp, mts_files, ptz_head
 from .data_link import pattern
 from .recorder import Recorder
@@ -82,6 +82,9 @@ def parse_args(argv):
     p.add_argument("--dsp-config", choices=("distinct", "celsius", "fahrenheit", "kelvin"), default=None,
                    help="answer the DSP configuration request with a record of distinct bytes"
                         " (with the named temperature unit)")
+    p.add_argument("--config-store", action="store_true",
+                   help="keep the camera's configuration: settings requests change what the device record, the "
+                        "image record and the real-time packets report (see camsim/config_store.py)")
     p.add_argument("--flood-records", type=int, default=0,
                    help="on connect, push COUNT device and COUNT firmware records, interleaved")
     p.add_argument("--push", action="append", type=push_option, default=[],
@@ -162,12 +165,17 @@ async def run(args):
                                    args.data_connect_delay)
         replies = config_records.replies(args.firmware_info, args.dsp_config)
         replies.update(dict(args.reply + args.reply_hex))
+        store = None
+        if args.config_store:
+            store = config_store.ConfigStore(device_records.parse_option(args.device_info)[0])
+        stream = udp_stream.UdpStream(recorder, args)
+        stream.store = store
         link = command_link.CommandLink(recorder, args.fault, replies, args.push,
                                         args.max_frame, args.seed, args.slow_delay,
                                         tuple(int(n) for n in args.push_block.split(",")) if args.push_block else None,
                                         args.heartbeat, info, args.flood_device_info, args.close_on,
                                         config_records.record_flood(args.flood_records), data,
-                                        udp_stream.UdpStream(recorder, args), ptz_head.from_args(recorder, args))
+                                        stream, ptz_head.from_args(recorder, args), store)
         if args.collect_firmware:
             link.firmware = firmware_collect.FirmwareCollector(args.collect_firmware)
         server = await asyncio.start_server(link.handle, args.host, args.port)

@@ -20,7 +20,7 @@ def ack_code(code):
 class CommandLink:
     def __init__(self, recorder, fault="none", replies=None, pushes=(), max_frame=2048, seed=1,
                  slow_delay=0.01, block=None, heartbeat="answer", device_info=None, flood=0, close_on=(),
-                 on_connect=(), data=None, udp=None, ptz=None):
+                 on_connect=(), data=None, udp=None, ptz=None, store=None):
         self.recorder = recorder
         self.fault = fault
         self.replies = dict(replies or {})  # request code -> (reply code, payload)
@@ -43,6 +43,7 @@ class CommandLink:
         self.udp = udp                      # udp_stream.UdpStream: the kind-1 measurement stream
         self.firmware = None                # firmware_collect.FirmwareCollector: raw firmware bytes
         self.ptz = ptz                      # ptz_head.PtzHead: presets, cruise paths, Pelco-D
+        self.store = store                  # config_store.ConfigStore: settings the requests change
 
     def heartbeat_reply(self, nth):
         if self.heartbeat == "answer" or (self.heartbeat.isdigit() and int(self.heartbeat) == nth):
@@ -123,7 +124,8 @@ class CommandLink:
                         heartbeats += 1
                         reply = self.heartbeat_reply(heartbeats)
                     else:
-                        reply = await self.udp.reply_for(f["code"], f["payload"], peer[0]) if self.udp else None
+                        reply = self.store.request(f["code"], f["payload"]) if self.store else None
+                        reply = reply or (await self.udp.reply_for(f["code"], f["payload"], peer[0]) if self.udp else None)
                         reply = reply or (self.ptz.reply_for(f["code"], f["payload"]) if self.ptz else None)
                         reply = reply or self.reply_for(f["code"])
                     if reply:

@@ -57,6 +57,7 @@ class UdpStream:
         self.tasks = set()
         # The demo camera's object table outlives its connections, as a camera's does.
         self.demo = DemoObjects(*(int(n) for n in args.udp_demo_objects.split(","))) if args.udp_demo_objects else None
+        self.store = None  # config_store.ConfigStore: its values go into the real-time image record
 
     def _spawn(self, coro):
         task = asyncio.ensure_future(coro)
@@ -126,6 +127,8 @@ class UdpStream:
                     spot = a.udp_spot.split(",") if a.udp_spot else None
                     block = (self.demo.block(seq) if self.demo is not None
                              else realinfo(*counts[:5], seq=seq, spot=spot, aux=stall_lens_part(a)))
+                    if self.store is not None:
+                        block = self.store.patch_block(block)
                     await send(REALINFO, block, seq=seq)
                     due += 1.0 / a.udp_realinfo_rate
                     await asyncio.sleep(max(0.0, due - loop.time()))

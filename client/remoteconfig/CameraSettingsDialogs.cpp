@@ -1,0 +1,51 @@
+#include "CameraSettingsDialogs.h"
+
+#include "DlgInfraredImageSetting.h"
+#include "DlgInfraredVideoSetting.h"
+#include "DlgIrImageConfig.h"
+#include "MtAlarmDialog.h"
+#include "PyranoThread.h"
+#include "SessionAlarmPeers.h"
+#include "SessionDialogPeers.h"
+
+namespace CameraSettingsDialogs {
+
+DlgInfraredImageSetting *measurementParameters(PyranoThread &session, bool rawStreamMode)
+{
+    auto *dialog = new DlgInfraredImageSetting(nullptr);
+    dialog->ConnectPyranoThread(&session);
+    dialog->activateFramelessHelper();
+    // A window showing the session's own raw frames takes no single-value sends.
+    if (rawStreamMode)
+        dialog->SetControlsEnabled(false);
+    return dialog;
+}
+
+DlgIrImageConfig *imageConfig(PyranoThread &session)
+{
+    auto *dialog = new DlgIrImageConfig(nullptr);
+    dialog->ConnectPyranoThread(&session);
+    dialog->activateFramelessHelper();
+    return dialog;
+}
+
+DlgInfraredVideoSetting *videoSetting(PyranoThread &session)
+{
+    auto *dialog = new DlgInfraredVideoSetting(nullptr);
+    dialog->SetHaiSiTcpThead(session.GetHaiSiTcpThead());
+    dialog->SetPyranoThread(&session);
+    dialog->ConnectSignals();
+    dialog->activateFramelessHelper();
+    return dialog;
+}
+
+void install()
+{
+    SessionDialogPeers &peers = sessionDialogPeers();
+    peers.infraredImageSetting = [](PyranoThread &s, bool raw) -> QDialog * { return measurementParameters(s, raw); };
+    peers.irImageConfig = [](PyranoThread &s) -> QDialog * { return imageConfig(s); };
+    peers.infraredVideoSetting = [](PyranoThread &s) -> QDialog * { return videoSetting(s); };
+    sessionAlarmPeers().mtAlarmDialog = [] { return std::unique_ptr<MtAlarmDialogApi>(new MtAlarmDialog()); };
+}
+
+} // namespace CameraSettingsDialogs

@@ -1,0 +1,16 @@
+#pragma once
+
+class DlgInfraredImageSetting;
+class DlgInfraredVideoSetting;
+class DlgIrImageConfig;
+class PyranoThread;
+
+// The camera settings dialogs of a video window, built and bound to the window's session as
+// the session shows them.
+namespace CameraSettingsDialogs {
+DlgInfraredImageSetting *measurementParameters(PyranoThread &session, bool rawStreamMode);
+DlgIrImageConfig *imageConfig(PyranoThread &session);
+DlgInfraredVideoSetting *videoSetting(PyranoThread &session);
+// Installs the factories above and the measurement alarm dialog in the sessions' peers.
+void install();
+} // namespace CameraSettingsDialogs
