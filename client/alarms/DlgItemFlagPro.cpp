@@ -99,6 +99,7 @@ DlgItemFlagPro::DlgItemFlagPro(QWidget *parent) : QDialog(parent), ui(new Ui::Dl
     ui->_lineEditAlarmPath_Capture->hide();
     ui->_btnSelectAlarmPath_Capture->hide();
     ui->_labelInputError->clear();
+    ui->_labelInputError->setMinimumWidth(260);
 
     applyTexts();
 }
@@ -148,7 +149,7 @@ void DlgItemFlagPro::applyStyle()
         "QSpinBox{color:black;background:white;}"
         "QPushButton{color:white;border:1px solid rgb(113,117,123);background:rgb(70,70,70);}"));
     const QString combo = QStringLiteral(
-        "QComboBox{color:white;border-image:url(:/Image/res/云台控制/组合框_Button-normal 66x26.png);padding-left:4px;}"
+        "QComboBox{color:white;border-image:url(:/Image/res/云台控制/组合框_Button-normal 66x26.png);padding-left:4px;padding-right:24px;}"
         "QComboBox::drop-down{width:24px;border:none;"
         "border-image:url(:/Image/res/云台控制/组合框箭头_Button-normal 24x26.png);}"
         "QComboBox::down-arrow{image:none;}"
@@ -459,6 +460,7 @@ void DlgItemFlagPro::on__btnSave_clicked()
     if (!bad) {
         m_refusedField.clear();
         ui->_labelInputError->clear();
+    ui->_labelInputError->setMinimumWidth(260);
         accept();
         return;
     }
