@@ -398,7 +398,10 @@ void DlgItemFlagPro::open(std::function<void(bool accepted)> finished)
     disconnect(this, &QDialog::finished, this, nullptr);
     connect(this, &QDialog::finished, this,
             [finished = std::move(finished)](int result) { finished(result == QDialog::Accepted); });
-    QDialog::open();
+    // Modal for the whole program, as the items' dialog always was, without a nested loop.
+    setWindowModality(Qt::ApplicationModal);
+    setResult(0);
+    show();
 }
 
 QList<QLineEdit *> DlgItemFlagPro::usedThresholdFields() const
@@ -493,21 +496,30 @@ void DlgItemFlagPro::on__btnCancel_clicked()
 
 void DlgItemFlagPro::on__btnSelectColor_clicked()
 {
-    const QColor chosen = QColorDialog::getColor(m_color, this, QString());
-    if (!chosen.isValid())
-        return;
-    SetColor(chosen);
+    // The choosers run without a nested event loop and go with this dialog: the item can
+    // take this dialog away (its window refreshes) while one is open.
+    auto *chooser = new QColorDialog(m_color, this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->setWindowTitle(QString());
+    connect(chooser, &QColorDialog::colorSelected, this, [this](const QColor &chosen) {
+        if (chosen.isValid())
+            SetColor(chosen);
+    });
+    chooser->open();
 }
 
 void DlgItemFlagPro::on__btnSelectAlarmPath_Capture_clicked()
 {
-    DlgSaveAs2Report chooser;
-    chooser.SetSaveType(5);
-    if (chooser.exec() != QDialog::Accepted)
-        return;
-    const QString folder = chooser.GetSaveDir() + QLatin1Char('/');
-    writeTextSetting(alarmCaptureDir, folder);
-    ui->_lineEditAlarmPath_Capture->setText(folder);
+    auto *chooser = new DlgSaveAs2Report(this);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->SetSaveType(5);
+    connect(chooser, &QDialog::accepted, this, [this, chooser] {
+        const QString folder = chooser->GetSaveDir() + QLatin1Char('/');
+        // Session threads read the folder while they name alarm pictures.
+        writeTextSetting(alarmCaptureDir, folder);
+        ui->_lineEditAlarmPath_Capture->setText(folder);
+    });
+    chooser->open();
 }
 
 void DlgItemFlagPro::on__checkBoxHighTempIndication_clicked() {}
@@ -515,16 +527,21 @@ void DlgItemFlagPro::on__checkBoxLowTempIndication_clicked() {}
 
 void DlgItemFlagPro::on__btnSelectAlarmPath_Sound_clicked()
 {
-    const QString file = QFileDialog::getOpenFileName(this, UiTextTable::text(175), // "Choose alarm video file"
-                                                      QStringLiteral("."), tr("WAV Files(*.wav )"));
-    if (file.isEmpty())
-        return;
-    alarmSoundFileSetting() = file;
-    if (QSoundEffect *sound = sharedAlarmSound()) {
-        if (sound->isPlaying())
-            sound->stop();
-        sound->setSource(QUrl::fromLocalFile(file));
-    }
+    auto *chooser = new QFileDialog(this, UiTextTable::text(175), // "Choose alarm video file"
+                                    QStringLiteral("."), tr("WAV Files(*.wav )"));
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->setFileMode(QFileDialog::ExistingFile);
+    connect(chooser, &QFileDialog::fileSelected, this, [](const QString &file) {
+        if (file.isEmpty())
+            return;
+        alarmSoundFileSetting() = file;
+        if (QSoundEffect *sound = sharedAlarmSound()) {
+            if (sound->isPlaying())
+                sound->stop();
+            sound->setSource(QUrl::fromLocalFile(file));
+        }
+    });
+    chooser->open();
 }
 
 void DlgItemFlagPro::on__checkBoxAutoCapture_clicked()

@@ -32,7 +32,10 @@ void WarningCruiseDialog::open(std::function<void()> finished)
     // The dialog is run once; the answer goes out once.
     m_dialog->disconnect(SIGNAL(finished(int)), this);
     connect(m_dialog, &QDialog::finished, this, [finished = std::move(finished)](int) { finished(); });
-    m_dialog->open();
+    // Modal for the whole program without a nested event loop: the session goes on meanwhile.
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog->setResult(0);
+    m_dialog->show();
 }
 
 DialogWarningCruise *WarningCruiseDialog::dialog() const

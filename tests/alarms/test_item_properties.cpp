@@ -15,10 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QTimer>
 
 namespace {
 
@@ -350,23 +350,35 @@ TEST(ItemProperties, CancelledColourChoiceChangesNothingAndAChosenOneIsKept)
         dlg.SetColor(QColor(10, 20, 30));
         const QImage before = child<QLabel>(dlg, "_labelColor")->pixmap(Qt::ReturnByValue).toImage();
         EXPECT_EQ(before.size(), QSize(60, 21));
-        // Answers the colour dialog once it runs.
-        QTimer::singleShot(0, [choose] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *c = qobject_cast<QColorDialog *>(w)) {
-                    if (choose) {
-                        c->setCurrentColor(QColor(200, 0, 100));
-                        c->accept();
-                    } else {
-                        c->setCurrentColor(QColor(200, 0, 100));
-                        c->reject();
-                    }
-                }
-        });
         child<QPushButton>(dlg, "_btnSelectColor")->click();
+        QColorDialog *chooser = dlg.findChild<QColorDialog *>();
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_TRUE(chooser->isVisible());
+        EXPECT_EQ(chooser->currentColor(), QColor(10, 20, 30));
+        chooser->setCurrentColor(QColor(200, 0, 100));
+        if (choose)
+            chooser->accept();
+        else
+            chooser->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dlg.findChild<QColorDialog *>(), nullptr);
         const QColor expected = choose ? QColor(200, 0, 100) : QColor(10, 20, 30);
         EXPECT_EQ(dlg.GetColor(), expected);
         const QImage after = child<QLabel>(dlg, "_labelColor")->pixmap(Qt::ReturnByValue).toImage();
         EXPECT_EQ(QColor(after.pixel(30, 10)), expected);
     }
+}
+
+TEST(ItemProperties, DialogDestroyedWithItsColourChooserOpenTakesTheChooserAlong)
+{
+    SettingsGuard guard;
+    QPointer<QColorDialog> chooser;
+    {
+        DlgItemFlagPro dlg;
+        dlg.show();
+        child<QPushButton>(dlg, "_btnSelectColor")->click();
+        chooser = dlg.findChild<QColorDialog *>();
+        ASSERT_FALSE(chooser.isNull());
+    }
+    EXPECT_TRUE(chooser.isNull());
 }
