@@ -24,7 +24,8 @@
 
 namespace {
 
-// The accepted emissivity, in thousandths.
+// The emissivities Save accepts: the camera's range, and no wrap of the signed 16-bit
+// thousandths the items pass on.
 constexpr double kEmissivityMin = 0.001;
 constexpr double kEmissivityMax = 1.000;
 
@@ -115,14 +116,10 @@ void DlgItemFlagPro::loadUnifiedAlarm()
     ui->_checkBoxSoundAlarm->setChecked(EnableAlarmSound);
     ui->_checkBoxAutoCapture->setChecked(EnableImageCapture);
     ui->_checkBoxAutoRecord->setChecked(EnableImageRecord);
-    // A setting outside a box's range is clamped by the box; the clamped value goes back
-    // to the setting (through the value-changed slots once connected, or here).
+    // A setting outside a box's range is clamped by the box, and the value-changed slot
+    // (already connected) writes the clamped value back to the setting.
     ui->_spinBoxCaptureIntervals->setValue(AlarmCaptureTime);
     ui->_spinBoxVideoDelayTime->setValue(RecordDelayTime);
-    if (AlarmCaptureTime != ui->_spinBoxCaptureIntervals->value())
-        on__spinBoxCaptureIntervals_valueChanged(ui->_spinBoxCaptureIntervals->value());
-    if (RecordDelayTime != ui->_spinBoxVideoDelayTime->value())
-        on__spinBoxVideoDelayTime_valueChanged(ui->_spinBoxVideoDelayTime->value());
 }
 
 void DlgItemFlagPro::applyStyle()
