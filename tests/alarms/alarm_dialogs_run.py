@@ -14,6 +14,7 @@ Screenshots of both dialogs go to --shots."""
 import argparse
 import configparser
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -23,7 +24,7 @@ import time
 import numpy
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from xvfb_harness import FAILURES, SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
 
 ARGS = None
 DISPLAY = None
@@ -197,6 +198,9 @@ def main():
                 demo.wait(timeout=60)
             wm.terminate()
             wm.wait(timeout=30)
+            # The application folder stays for a look only when something failed.
+            if not FAILURES:
+                shutil.rmtree(STATE["app"], ignore_errors=True)
 
 
 if __name__ == "__main__":
