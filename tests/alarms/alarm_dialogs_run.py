@@ -76,8 +76,9 @@ def ocr(image, scale=300, psm=6):
     png = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-resize", "%d%%" % scale,
                           "-bordercolor", "white", "-border", "20", "png:-"],
                          input=ppm, capture_output=True, check=True, timeout=60).stdout
+    # One thread: tesseract's OpenMP workers crawl on a loaded machine.
     return subprocess.run(["tesseract", "stdin", "stdout", "--psm", str(psm)], input=png, capture_output=True,
-                          timeout=60).stdout.decode(errors="replace")
+                          timeout=180, env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.decode(errors="replace")
 
 
 def picture_rect(image):
@@ -106,15 +107,30 @@ def start_demo():
                                       "0,30", "--app-dir", app], env=env, stdout=log, stderr=subprocess.STDOUT)
 
 
+def stop_demo():
+    """Quits the client as a desktop logout does (it saves its settings); the cameras go with it."""
+    demo = STATE["demo"]
+    if demo.poll() is not None:
+        return
+    demo.send_signal(signal.SIGTERM)
+    try:
+        demo.wait(timeout=180)
+    except subprocess.TimeoutExpired:
+        check(False, "the client quits on SIGTERM")
+        demo.kill()
+        demo.wait(timeout=30)
+
+
 def case_popup():
     shown = wait_for(lambda: dialogs(POPUP_SIZE), timeout=120, what="the alarm pop-up")
     x, y = shown[0]
     time.sleep(0.5)
     shot = grab("alarm_popup", (x, y) + POPUP_SIZE)
-    text = ocr(shot)
-    check("127.0.0.1" in text, "the pop-up names 127.0.0.1: %r" % text)
     click(x + 289, y + 261)  # "Stop patrol"
     wait_for(lambda: not dialogs(POPUP_SIZE), timeout=30, what="the pop-up to close")
+    # Read after the answer: a slow read must not keep the pop-up open.
+    text = ocr(shot)
+    check("127.0.0.1" in text, "the pop-up names 127.0.0.1: %r" % text)
     # The camera alarms with every packet; its pop-ups are muted for 30 s.
     time.sleep(3)
     check(not dialogs(POPUP_SIZE), "no pop-up within the mute")
@@ -162,9 +178,7 @@ def case_properties():
     click(x + 413, y + 440)  # "Cancel"
     wait_for(lambda: not dialogs(PROPERTIES_SIZE), timeout=30, what="the properties dialog to close")
 
-    demo = STATE["demo"]
-    demo.send_signal(signal.SIGTERM)
-    demo.wait(timeout=60)
+    stop_demo()
     ini = configparser.ConfigParser()
     ini.read(os.path.join(STATE["app"], "debug.ini"))
     check(ini.get("Alarm", "EnableAlarmSound", fallback=None) == "false",
@@ -192,10 +206,7 @@ def main():
         try:
             return run_cases({"pop-up": case_popup, "properties": case_properties}, ARGS.cases)
         finally:
-            demo = STATE["demo"]
-            if demo.poll() is None:
-                demo.send_signal(signal.SIGTERM)
-                demo.wait(timeout=60)
+            stop_demo()
             wm.terminate()
             wm.wait(timeout=30)
             # The application folder stays for a look only when something failed.
