@@ -1,6 +1,7 @@
 // The client's entry point: brings the subsystems up in order, runs the event loop and takes
 // everything down again, saving every settings and data file.
 
+#include "AlarmDialogs.h"
 #include "AlarmFileStore.h"
 #include "AppHelpers.h"
 #include "AppPaths.h"
@@ -215,10 +216,12 @@ int main(int argc, char *argv[])
     logApp(QStringLiteral("SDL2 Version: %1.%2.%3").arg(sdl.major).arg(sdl.minor).arg(sdl.patch));
 
     HalvoCamera::Client_Setup();
-    // The alarm sound every camera session shares, made on this thread before any session.
+    // The alarm sound every camera session shares, made on this thread before any session;
+    // the items' properties dialog, the alarm pop-up and the items' sound go with it.
     sharedAlarmSound();
     // The camera settings dialogs the sessions open.
     CameraSettingsDialogs::install();
+    installAlarmDialogs();
     QPixmapCache::setCacheLimit(1);
     SystemConfig::loadPresetMarkers();
 

@@ -17,7 +17,8 @@ WIDTH, HEIGHT = 640, 480
 
 
 class DemoObjects:
-    def __init__(self, spots=3, lines=1, rects=1):
+    def __init__(self, spots=3, lines=1, rects=1, image_alarm=None):
+        self.image_alarm = image_alarm
         # (enabled, x, y) per spot; (enabled, (x1, y1), (x2, y2)) per line and box.
         self.spots = [[False, 10, 10] for _ in range(CAPACITY)]
         self.lines = [[False, (10, 10), (20, 20)] for _ in range(CAPACITY)]
@@ -64,10 +65,11 @@ class DemoObjects:
                 out.append(records.line(p1=p1, p2=p2, enabled=on, avg=avg, mn=avg - 3.0, mx=avg + 3.0,
                                         max_pt=p2, min_pt=p1))
             return out
-        return records.realinfo_block(
-            spots, span(self.lines, 0.5), span(self.rects, 2.0),
-            records.image_info(DigitalW=WIDTH, DigitalH=HEIGHT, MaxTemper=42.0, MinTemper=18.0, AvgTemper=26.0,
-                               enColorRule=3, HistMaxTemper=42.0, HistMinTemper=18.0, StallMaxTemper=120.0,
-                               StallMinTemper=-20.0, StallNum=1, AgcMode=1, Emissivity=0.95,
-                               AmbientTemper=23.0, BKTemper=23.0, ObjDistX10=30, Hum=45, ftTransCoff=1.0),
-            version=1000, entries=7)
+        image = records.image_info(DigitalW=WIDTH, DigitalH=HEIGHT, MaxTemper=42.0, MinTemper=18.0, AvgTemper=26.0,
+                                   enColorRule=3, HistMaxTemper=42.0, HistMinTemper=18.0, StallMaxTemper=120.0,
+                                   StallMinTemper=-20.0, StallNum=1, AgcMode=1, Emissivity=0.95,
+                                   AmbientTemper=23.0, BKTemper=23.0, ObjDistX10=30, Hum=45, ftTransCoff=1.0)
+        if self.image_alarm is not None:
+            image = self.image_alarm.apply(image)
+        return records.realinfo_block(spots, span(self.lines, 0.5), span(self.rects, 2.0), image,
+                                      version=1000, entries=7)

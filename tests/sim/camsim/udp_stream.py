@@ -8,6 +8,7 @@ import os
 import struct
 
 from . import records, transfer_frame
+from . import image_alarm
 from .demo_objects import DemoObjects
 from .data_link import pattern
 
@@ -56,7 +57,9 @@ class UdpStream:
         self.pass_port = None
         self.tasks = set()
         # The demo camera's object table outlives its connections, as a camera's does.
-        self.demo = DemoObjects(*(int(n) for n in args.udp_demo_objects.split(","))) if args.udp_demo_objects else None
+        self.demo = (DemoObjects(*(int(n) for n in args.udp_demo_objects.split(",")),
+                                 image_alarm=getattr(args, "image_alarm", None))
+                     if args.udp_demo_objects else None)
         self.store = None  # config_store.ConfigStore: its values go into the real-time image record
 
     def _spawn(self, coro):
@@ -161,6 +164,7 @@ def stall_lens_part(a):
 
 
 def add_arguments(p):
+    image_alarm.add_arguments(p)
     p.add_argument("--udp-raw", type=int, default=0, help="raw frames sent after COMMAND_SET_UDP_PORT")
     p.add_argument("--udp-raw-rate", type=float, default=25.0, help="raw frames per second")
     p.add_argument("--udp-raw-size", type=int, default=640 * 480 * 2)

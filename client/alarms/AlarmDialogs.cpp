@@ -1,0 +1,17 @@
+#include "AlarmDialogs.h"
+
+#include "AlarmSound.h"
+#include "DlgItemFlagPro.h"
+#include "DlgItemFlagProInterface.h"
+#include "SessionAlarmPeers.h"
+#include "SharedAlarmSoundEffect.h"
+#include "WarningCruiseDialog.h"
+
+void installAlarmDialogs()
+{
+    static SharedAlarmSoundEffect sound;
+    sharedAlarmSound();
+    alarmSoundEffect = &sound;
+    dlgItemFlagProFactory() = [] { return std::make_unique<DlgItemFlagPro>(); };
+    sessionAlarmPeers().warningDialog = [] { return std::make_unique<WarningCruiseDialog>(); };
+}
