@@ -2,6 +2,7 @@
 // everything down again, saving every settings and data file.
 
 #include "AlarmFileStore.h"
+#include "AlarmOutputPeers.h"
 #include "AppHelpers.h"
 #include "AppPaths.h"
 #include "AppResources.h"
@@ -189,6 +190,7 @@ int main(int argc, char *argv[])
     static SessionAlarmFileStore alarmFiles;
     AlarmFileStore::set(&alarmFiles);
     AlarmFileStore::instance().readAlarmOutParams();
+    installAlarmOutputPeers();
     loadGuiSettings();
     mainStartupHook();
     AlarmFileStore::instance().readAlarmData();
