@@ -1,0 +1,88 @@
+// In the program's own file store: an entry confirmed in the task dialog reaches
+// "AlarmOut.bin" at the periodic save and at exit, not at Confirm; and the sessions get the
+// dialog and the switch from the start-up call.
+
+#include "AlarmFileStore.h"
+#include "AlarmOutParams.h"
+#include "AlarmOutputPeers.h"
+#include "AdditionTaskDialogApi.h"
+#include "AlarmOutputSender.h"
+#include "DialogAdditionTask.h"
+#include "PeriodicSaver.h"
+#include "SessionAlarmFileStore.h"
+#include "SessionAlarmPeers.h"
+#include "TempAppDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void confirmEntry(const QString &camera, const QString &device)
+{
+    DialogAdditionTask dialog;
+    dialog.LoadAlarmOutParams(camera);
+    dialog.findChild<QLineEdit *>("_lineEditIpAddr_AlarmOut")->setText(device);
+    dialog.findChild<QCheckBox *>("_checkBoxAlarmOut")->setChecked(true);
+    dialog.findChild<QPushButton *>("_btnSaveConfig_AlarmOut")->click();
+}
+
+} // namespace
+
+TEST(AlarmOutSaves, ConfirmedEntryReachesTheFileAtTheNextSaveNotAtConfirm)
+{
+    TempAppDir app;
+    AlarmOutMap().clear();
+    SessionAlarmFileStore store;
+    AlarmFileStore::set(&store);
+    const QString path = app.file("AlarmOut.bin");
+
+    PeriodicSaver saver(3600 * 1000);
+    saver.saveChanged(); // the first save writes everything
+    const QByteArray empty = fileBytes(path);
+    EXPECT_EQ(empty, alarmOutBytes({}));
+
+    confirmEntry("192.0.2.4", "198.51.100.4");
+    EXPECT_EQ(fileBytes(path), empty); // Confirm writes nothing
+    const int saves = saver.saveCount();
+    saver.saveChanged();
+    EXPECT_EQ(saver.saveCount(), saves + 1);
+    QMap<QString, AlarmOutEntry> back;
+    EXPECT_EQ(readAlarmOutBytes(fileBytes(path), back), AlarmOutReadResult::Whole);
+    EXPECT_EQ(back.value("192.0.2.4").deviceIp, QString("198.51.100.4"));
+    EXPECT_TRUE(back.value("192.0.2.4").enabled);
+
+    saver.saveChanged(); // nothing changed since
+    EXPECT_EQ(saver.saveCount(), saves + 1);
+
+    // At exit the shell writes through the store.
+    confirmEntry("192.0.2.4", "198.51.100.5");
+    AlarmFileStore::instance().writeAlarmOutParams();
+    back.clear();
+    readAlarmOutBytes(fileBytes(path), back);
+    EXPECT_EQ(back.value("192.0.2.4").deviceIp, QString("198.51.100.5"));
+    AlarmFileStore::set(nullptr);
+    AlarmOutMap().clear();
+}
+
+TEST(AlarmOutSaves, SessionsGetTheDialogAndTheSwitch)
+{
+    SessionAlarmPeers saved = sessionAlarmPeers();
+    installAlarmOutputPeers();
+    ASSERT_TRUE(sessionAlarmPeers().additionTaskDialog);
+    ASSERT_TRUE(sessionAlarmPeers().alarmOutput);
+    std::unique_ptr<AdditionTaskDialogApi> dialog = sessionAlarmPeers().additionTaskDialog();
+    EXPECT_NE(dynamic_cast<DialogAdditionTask *>(dialog.get()), nullptr);
+    EXPECT_NE(sessionAlarmPeers().alarmOutput(), nullptr);
+    sessionAlarmPeers() = saved;
+}
