@@ -14,7 +14,8 @@
 #include <unistd.h>
 
 // Debian's lighttpd as another maker's HTTP device: Digest login (realm "moravel", user admin,
-// password pw) on 127.0.0.1 ports 80 and 8080 of a network namespace of the test's own; a
+// password pw) on 127.0.0.1 ports 80 and 8080 of a network namespace of the test's own, no
+// login on port 8081; a
 // CGI behind every /ISAPI/ and /PSIA/ path records what came (method, path, login, body) and
 // answers 200; the access log keeps method, path and status of every request.
 class LighttpdDevice
@@ -67,7 +68,8 @@ public:
             "auth.backend = \"htdigest\"\n"
             "auth.backend.htdigest.userfile = \"%1/htdigest\"\n"
             "auth.require = (\"/\" => (\"method\" => \"digest\", \"realm\" => \"moravel\", \"require\" => \"valid-user\"))\n"
-            "$SERVER[\"socket\"] == \"127.0.0.1:8080\" { }\n").arg(d, QStringLiteral(MORAVEL_PYTHON)).toUtf8());
+            "$SERVER[\"socket\"] == \"127.0.0.1:8080\" { }\n"
+            "$SERVER[\"socket\"] == \"127.0.0.1:8081\" { auth.require = () }\n").arg(d, QStringLiteral(MORAVEL_PYTHON)).toUtf8());
         m_server.setProcessChannelMode(QProcess::ForwardedChannels);
         m_server.start("lighttpd", {"-D", "-f", d + "/lighttpd.conf"});
         if (!m_server.waitForStarted(10000))
