@@ -81,7 +81,7 @@ def authorized(head):
         ha1 = md5("%s:%s:%s" % (args.user, args.realm, args.password))
         ha2 = md5("%s:%s" % (method, uri))
         if "qop" in p:
-            if p["qop"] != "auth" or p.get("nc") != "00000001" or len(p.get("cnonce", "")) != 16:
+            if p["qop"] != "auth" or not p.get("nc") or not p.get("cnonce"):
                 return False
             want = md5(":".join([ha1, args.nonce, p["nc"], p["cnonce"], p["qop"], ha2]))
         else:

@@ -3,12 +3,16 @@
 // unsafe addresses and user names, closed and silent peers; the preset call's limit.
 
 #include "HttpAlarmOutCmd.h"
+#include "HttpHaiKang.h"
 #include "HttpPeer.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 
 namespace {
@@ -264,4 +268,41 @@ TEST(AlarmOutHttp, PresetCallEndsAtItsLimitAndReportsTheStatus)
     ASSERT_EQ(device.requests().size(), 1);
     EXPECT_TRUE(device.requests()[0].head.startsWith("PUT /PSIA/PTZ/channels/1/presets/1/goto HTTP/1.1\r\n"));
     EXPECT_FALSE(device.requests()[0].head.contains("Authorization")); // no login before one is asked for
+}
+
+TEST(PsiaHttp, DigestIsChosenOverBasicAndBasicAnsweredWhenAlone)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList challenges;
+        const char *scheme; // of the login the device saw
+    };
+    const Case cases[] = {
+        {"both", {"Basic realm=\"cam\"", "Digest realm=\"cam\", nonce=\"n0nce\", qop=\"auth\""}, "Digest "},
+        {"basic alone", {"Basic realm=\"cam\""}, "Basic "},
+    };
+    for (const Case &c : cases) {
+        QStringList args{"--mode", "digest", "--realm", "cam", "--nonce", "n0nce", "--user", "admin", "--password", "pw"};
+        for (const QString &ch : c.challenges)
+            args << "--challenge" << ch;
+        HttpPeer peer(args);
+        ASSERT_GT(peer.port, 0);
+        HttpHaiKang psia;
+        int finished = 0;
+        QObject::connect(psia.findChild<QNetworkAccessManager *>(), &QNetworkAccessManager::finished,
+                         [&finished] { ++finished; });
+        EXPECT_TRUE(psia.Slot_SetFocus(QString("127.0.0.1:%1").arg(peer.port), "admin", "pw", 7));
+        QElapsedTimer clock;
+        clock.start();
+        while (finished == 0 && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QList<HttpPeer::Request> got = peer.requests();
+        ASSERT_GE(got.size(), 2) << c.name;
+        EXPECT_FALSE(got[0].head.contains("Authorization:")) << c.name; // nothing before the challenge
+        EXPECT_FALSE(got[0].head.contains("admin")) << c.name;         // nor in the URL
+        EXPECT_TRUE(authorizationOf(got[1].head).startsWith(QByteArray("Authorization: ") + c.scheme))
+            << c.name << ": " << got[1].head.toStdString();
+        EXPECT_EQ(got[1].body, QByteArray("<FocusData xmlns=\"urn:psialliance-org\" version=\"1.0\"><focus>7</focus></FocusData>"));
+    }
 }
