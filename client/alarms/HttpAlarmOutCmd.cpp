@@ -204,7 +204,10 @@ bool HttpAlarmOutCmd::SendAlarmOutCmd(const QString &deviceIp, const QString &us
 
     const RtspAuthChallenge challenge = RtspAuthChallenge::parse(reply.values("WWW-Authenticate"));
     const QString qop = challenge.hasDigest() ? chooseQop(challenge.qop()) : QString();
-    if (!challenge.hasDigest() || qop.isNull()) {
+    // Values the device sent go back in a header line of their own: no line breaks.
+    const bool breaksLine =
+        hasLineBreak(challenge.realm()) || hasLineBreak(challenge.nonce()) || hasLineBreak(challenge.opaque());
+    if (!challenge.hasDigest() || qop.isNull() || breaksLine) {
         qWarning().noquote() << QStringLiteral("Reruvere-VID: HttpAlarmOutCmd: %1 offers no Digest login this client can answer: %2")
                                     .arg(deviceIp, QString::fromLatin1(reply.values("WWW-Authenticate").join(" | ")));
         return false;

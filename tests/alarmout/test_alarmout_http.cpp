@@ -146,6 +146,8 @@ TEST(AlarmOutHttp, ChallengeForms)
         {"auth-int only", {"Digest realm=\"cam\", nonce=\"n0nce\", qop=\"auth-int\""}, nullptr, "pw", false, 1,
          "offers no Digest login"},
         {"no challenge", {}, nullptr, "pw", false, 1, "offers no Digest login"},
+        {"line break in realm", {"Digest realm=\"c\ram\", nonce=\"n0nce\", qop=\"auth\""}, nullptr, "pw", false, 1,
+         "offers no Digest login"},
     };
     for (const Case &c : cases) {
         QStringList args{"--mode", "digest", "--realm", "cam", "--nonce", "n0nce", "--user", "admin", "--password", "pw"};
