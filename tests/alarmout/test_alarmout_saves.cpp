@@ -8,13 +8,16 @@
 #include "AdditionTaskDialogApi.h"
 #include "AlarmOutputSender.h"
 #include "DialogAdditionTask.h"
+#include "FakeSessionDecoder.h"
 #include "PeriodicSaver.h"
+#include "PyranoThread.h"
 #include "SessionAlarmFileStore.h"
 #include "SessionAlarmPeers.h"
 #include "TempAppDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -85,4 +88,40 @@ TEST(AlarmOutSaves, SessionsGetTheDialogAndTheSwitch)
     EXPECT_NE(dynamic_cast<DialogAdditionTask *>(dialog.get()), nullptr);
     EXPECT_NE(sessionAlarmPeers().alarmOutput(), nullptr);
     sessionAlarmPeers() = saved;
+}
+
+TEST(AlarmOutSaves, WindowSessionOpensTheDialogForItsCamera)
+{
+    TempAppDir app;
+    SessionAlarmPeers saved = sessionAlarmPeers();
+    installAlarmOutputPeers();
+    AlarmOutMap().clear();
+    AlarmOutMap().insert("192.0.2.10", AlarmOutEntry{true, "198.51.100.10", "admin", "pw"});
+    FakeSessionDecoder decoder;
+    decoder.kind = 0;
+    PyranoThread session;
+    session.SetDecoder(&decoder);
+    session.SetDeviceAddress("192.0.2.10", 4321);
+    auto openDialog = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<DialogAdditionTask *>(w); d && d->isVisible())
+                return d;
+        return static_cast<DialogAdditionTask *>(nullptr);
+    };
+    for (int round = 0; round < 2; ++round) {
+        session.slot_Do_AdditionalTasks();
+        DialogAdditionTask *dialog = openDialog();
+        ASSERT_NE(dialog, nullptr) << round;
+        EXPECT_EQ(dialog->findChild<QLineEdit *>("_lineEditIpAddr_AlarmOut")->text(),
+                  QString(round == 0 ? "198.51.100.10" : "198.51.100.11"));
+        dialog->findChild<QLineEdit *>("_lineEditIpAddr_AlarmOut")->setText("198.51.100.11");
+        dialog->findChild<QPushButton *>("_btnSaveConfig_AlarmOut")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(openDialog(), nullptr) << round;
+    }
+    EXPECT_EQ(AlarmOutMap().value("192.0.2.10").deviceIp, QString("198.51.100.11"));
+    EXPECT_FALSE(QFile::exists(app.file("AlarmOut.bin")));
+    sessionAlarmPeers() = saved;
+    AlarmOutMap().clear();
 }
