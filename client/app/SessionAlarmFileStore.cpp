@@ -1,17 +1,20 @@
 #include "SessionAlarmFileStore.h"
 
+#include "AlarmOutParams.h"
 #include "GlobalMtAlarm.h"
 
 #include <QDebug>
 
 void SessionAlarmFileStore::readAlarmOutParams()
 {
-    qInfo().noquote() << QStringLiteral("Reruvere-VID: readAlarmOutParams");
+    ::readAlarmOutParams();
+    qInfo().noquote() << QStringLiteral("Reruvere-VID: readAlarmOutParams %1").arg(AlarmOutMap().size());
 }
 
 void SessionAlarmFileStore::writeAlarmOutParams()
 {
-    qInfo().noquote() << QStringLiteral("Reruvere-VID: writeAlarmOutParams");
+    ::writeAlarmOutParams();
+    qInfo().noquote() << QStringLiteral("Reruvere-VID: writeAlarmOutParams %1").arg(AlarmOutMap().size());
 }
 
 void SessionAlarmFileStore::readAlarmData()
@@ -28,6 +31,6 @@ void SessionAlarmFileStore::writeAlarmData()
 
 QByteArray SessionAlarmFileStore::stateFingerprint() const
 {
-    // Exactly what writeAlarmData would write.
-    return alarmDataBytes(GlobalMtAlarmMap());
+    // Exactly what writeAlarmOutParams and writeAlarmData would write.
+    return alarmOutBytes(AlarmOutMap()) + alarmDataBytes(GlobalMtAlarmMap());
 }

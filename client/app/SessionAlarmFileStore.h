@@ -3,7 +3,7 @@
 #include "AlarmFileStore.h"
 
 // The program's alarm files: "AlarmData.bin" is read into and written from the sessions'
-// global alarm table; "AlarmOut.bin" has no owner yet, so its calls are only logged.
+// global alarm table, "AlarmOut.bin" from the cameras' alarm-output links.
 class SessionAlarmFileStore : public AlarmFileStore
 {
 public:

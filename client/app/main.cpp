@@ -3,6 +3,7 @@
 
 #include "AlarmDialogs.h"
 #include "AlarmFileStore.h"
+#include "AlarmOutputPeers.h"
 #include "AppHelpers.h"
 #include "AppPaths.h"
 #include "AppResources.h"
@@ -191,6 +192,7 @@ int main(int argc, char *argv[])
     static SessionAlarmFileStore alarmFiles;
     AlarmFileStore::set(&alarmFiles);
     AlarmFileStore::instance().readAlarmOutParams();
+    installAlarmOutputPeers();
     loadGuiSettings();
     mainStartupHook();
     AlarmFileStore::instance().readAlarmData();

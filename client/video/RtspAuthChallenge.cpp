@@ -147,6 +147,9 @@ RtspAuthChallenge RtspAuthChallenge::parse(const QList<QByteArray> &headerValues
                 result.m_hasDigest = true;
                 result.m_realm = QString::fromUtf8(c.params.value("realm"));
                 result.m_nonce = QString::fromUtf8(c.params.value("nonce"));
+                result.m_qop = QString::fromUtf8(c.params.value("qop"));
+                if (c.params.contains("opaque"))
+                    result.m_opaque = QString::fromUtf8(c.params.value("opaque"));
                 result.m_digestHeader = value;
             }
         }

@@ -24,6 +24,10 @@ public:
 
     QString realm() const { return m_realm; }
     QString nonce() const { return m_nonce; }
+    // The Digest challenge's qop options as offered ("auth", "auth,auth-int"; empty when
+    // absent) and its opaque value (null when absent), for HTTP clients that answer with qop.
+    QString qop() const { return m_qop; }
+    QString opaque() const { return m_opaque; }
 
 private:
     bool m_hasDigest = false;
@@ -31,5 +35,7 @@ private:
     bool m_hasBasic = false;
     QString m_realm;
     QString m_nonce;
+    QString m_qop;
+    QString m_opaque;
     QByteArray m_digestHeader;
 };

@@ -503,6 +503,42 @@ def case_lock():
         app.cleanup()
 
 
+PYQT_ALARM_OUT = r"""
+import sys
+from PyQt5.QtCore import QFile, QIODevice, QDataStream
+f = QFile(sys.argv[1])
+f.open(QIODevice.WriteOnly)
+s = QDataStream(f)
+s.writeQString("AlarmOutFlag")
+s.writeInt32(2)
+for e in (("192.168.1.100", 1, "198.51.100.7", "admin", "pw"), ("192.168.1.20", 0, "", "", "")):
+    s.writeQString(e[0]); s.writeInt32(e[1]); s.writeQString(e[2]); s.writeQString(e[3]); s.writeQString(e[4])
+"""
+
+
+def case_alarm_out_file():
+    """An "AlarmOut.bin" that PyQt5 wrote is read at start and written back unchanged at exit."""
+    app = AppDir("alarmout")
+    try:
+        path = app.file("AlarmOut.bin")
+        subprocess.run([sys.executable, "-c", PYQT_ALARM_OUT, path], check=True, timeout=60)
+        with open(path, "rb") as f:
+            before = f.read()
+        client = start(app)
+        app.wait_log("Reruvere-VID: slot_playHistoryDevice")
+        check(app.count("Reruvere-VID: readAlarmOutParams 2") == 1, "alarmout: two entries not read")
+        client.send_signal(signal.SIGTERM)
+        check(client.wait(timeout=60) == 0, "alarmout: exit code")
+        check(app.index("Reruvere-VID: writeAlarmOutParams 2") >= 0, "alarmout: not written at exit")
+        with open(path, "rb") as f:
+            after = f.read()
+        check(after == before, "alarmout: AlarmOut.bin changed: %r" % after)
+        check(os.stat(path).st_mode & 0o077 == 0, "alarmout: AlarmOut.bin not owner-only")
+        check(not os.path.exists(path + ".bad"), "alarmout: a whole file was kept as damaged")
+    finally:
+        app.cleanup()
+
+
 def main():
     global ARGS, DISPLAY
     parser = argparse.ArgumentParser()
@@ -524,6 +560,7 @@ def main():
         "crashno": case_crash_answered_no,
         "crashloop": case_crash_loop_backs_off,
         "lock": case_lock,
+        "alarmout": case_alarm_out_file,
     }
     with Display() as DISPLAY:
         return run_cases(cases, ARGS.cases)

@@ -1,0 +1,14 @@
+#include "AlarmOutputPeers.h"
+
+#include "DialogAdditionTask.h"
+#include "HttpAlarmOutputSender.h"
+#include "SessionAlarmPeers.h"
+
+#include <memory>
+
+void installAlarmOutputPeers()
+{
+    SessionAlarmPeers &peers = sessionAlarmPeers();
+    peers.additionTaskDialog = [] { return std::make_unique<DialogAdditionTask>(nullptr); };
+    peers.alarmOutput = [] { return std::make_unique<HttpAlarmOutputSender>(); };
+}
