@@ -2,6 +2,7 @@
 #include "ui_WidgetOnlinePreview_PTZcontrol.h"
 
 #include "HaiSiTcpThead.h"
+#include "HttpIrisClient.h"
 #include "PelcoD.h"
 #include "ProgramSettings.h"
 #include "PtzIcons.h"
@@ -30,16 +31,6 @@ WidgetOnlinePreview_PTZcontrol::IrisClientFactory &irisFactory()
     return factory;
 }
 
-// Stands in while no HTTP client is plugged in: the request is logged, nothing is sent.
-class NoIrisClient : public PtzIrisClient
-{
-public:
-    void Slot_SetIris(const QString &ip, const QString &, const QString &, int level) override
-    {
-        qDebug().noquote() << QStringLiteral("Reruvere-VID: no HTTP iris client for %1, level %2").arg(ip).arg(level);
-    }
-};
-
 } // namespace
 
 void WidgetOnlinePreview_PTZcontrol::setIrisClientFactory(IrisClientFactory factory)
@@ -53,7 +44,7 @@ WidgetOnlinePreview_PTZcontrol::WidgetOnlinePreview_PTZcontrol(QWidget *parent)
 {
     irisClient = irisFactory() ? irisFactory()() : nullptr;
     if (!irisClient)
-        irisClient = std::make_unique<NoIrisClient>();
+        irisClient = std::make_unique<HttpIrisClient>();
     ui->setupUi(this);
     ui->scrollAreaWidgetContents->setLayout(ui->verticalLayout);
     ui->_widgetContainerPtz->setLayout(ui->horizontalLayoutPTZ);
