@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -85,6 +86,36 @@ TEST(Mp4RollingWriter, TwoSegmentsBothPlayWithKeyFramesOnlyAsSyncSamples)
         EXPECT_EQ(MediaProbe::DecodeErrors(path), QString());
     }
     EXPECT_EQ(frames, 100);
+}
+
+TEST(Mp4RollingWriter, FileCutOffWhileRecordingPlaysAllButTheLastFragment)
+{
+    QTemporaryDir dir;
+    const QByteArray stream = x264Stream(dir.path());
+    ASSERT_GT(stream.size(), 1000);
+    Mp4FileRecorder r;
+    ASSERT_TRUE(r.Start(dir.path() + "/rolling", 10, 25, 320, 240));
+    // Up to the fourth key frame, then a copy of what the disk holds while the writer still
+    // runs: what a crash would leave.
+    std::vector<int> keyFrames;
+    for (int at = stream.indexOf(QByteArray("\x00\x00\x01", 3)); at >= 0 && at + 3 < stream.size();
+         at = stream.indexOf(QByteArray("\x00\x00\x01", 3), at + 3))
+        if ((stream[at + 3] & 0x1F) == 5)
+            keyFrames.push_back(at);
+    ASSERT_EQ(keyFrames.size(), 4u);
+    const int fourth = keyFrames[3] - 1;
+    pushAll(r, stream.left(fourth));
+    const QStringList files = QDir(dir.path() + "/rolling").entryList({"*.mp4"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString cut = dir.path() + "/cut.mp4";
+    ASSERT_TRUE(QFile::copy(dir.path() + "/rolling/" + files.first(), cut));
+    r.Stop();
+    const QStringList flags = MediaProbe::PacketFlags(cut, "v");
+    // Two whole seconds are in closed fragments; the third waits for the next key frame.
+    EXPECT_GE(flags.size(), 50);
+    EXPECT_LE(flags.size(), 75);
+    EXPECT_EQ(MediaProbe::DecodeErrors(cut), QString());
+    EXPECT_GT(MediaProbe::PacketFlags(dir.path() + "/rolling/" + files.first(), "v").size(), flags.size());
 }
 
 TEST(Mp4RollingWriter, PushLargerThanFreeRoomIsRefused)
