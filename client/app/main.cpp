@@ -25,6 +25,7 @@
 #include "ProgramSettings.h"
 #include "RestorePoint.h"
 #include "SaveLog.h"
+#include "SeqFileIcon.h"
 #include "SessionAlarmFileStore.h"
 #include "SessionAlarmPeers.h"
 #include "SettingsHelpers.h"
@@ -139,6 +140,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     initCommonResources();
     initAppResources();
+    // The history strip and the file library draw sequences by their first frame.
+    InstallSeqFileIcons();
     loadAppStyleSheet(QStringLiteral(":/qss/checkBoxes"));
     DisplayLossGuard::install();
     const QString programPath = QCoreApplication::applicationFilePath();
