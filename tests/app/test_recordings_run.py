@@ -128,10 +128,22 @@ def record_then(name, stop):
     demo = DemoFolder(name)
     demo.wait_ready()
     demo.start_client()
-    wait_for(lambda: "Enter FFmpeg2MP4::run  Dir:" in demo.log(), 120, "the scheduled recording to start",
-             step=0.05)
-    started = time.monotonic()
-    wait_for(lambda: demo.recordings(), 60, "the scheduled recording's file")
+    # A run that cannot open the stream yet ends and the next tick starts another: the
+    # recording starts with the last run begun before the file appears.
+    runs = {"count": 0, "at": None}
+
+    def file_made():
+        count = demo.log().count("Enter FFmpeg2MP4::run  Dir:")
+        if count > runs["count"]:
+            runs["count"], runs["at"] = count, time.monotonic()
+        return runs["at"] is not None and demo.recordings()
+    try:
+        wait_for(file_made, 180, "the scheduled recording's file", step=0.05)
+    except TimeoutError:
+        print("\n".join(line for line in demo.log().splitlines()
+                        if "FFmpeg2MP4" in line or "input" in line or "Error" in line)[-3000:])
+        raise
+    started = runs["at"]
     time.sleep(RECORD_SECONDS)
     stopped = time.monotonic()
     stop(demo)

@@ -9,11 +9,10 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -232,17 +231,17 @@ TEST(AlarmData, HugeFileWithEntriesKeepsThemAndIsMovedAside)
 
 TEST(AlarmData, UnreadableFileIsKeptAside)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads any file";
+    // A folder of that name cannot be read as a file, whoever runs the test.
     TempAppDir app;
     GlobalMtAlarmMap().clear();
     const QString path = alarmDataFilePath();
-    writeFile(path, alarmHeader("alarm", 1) + alarmEntry("10.0.0.1", 1, 50, 0));
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    ASSERT_TRUE(QDir().mkpath(path + "/inside"));
     readAlarmData();
     EXPECT_TRUE(GlobalMtAlarmMap().isEmpty());
+    GlobalMtAlarmMap().insert("192.0.2.9", GlobalMtAlarm{1, 70.0, 0.0});
     writeAlarmData();
-    EXPECT_TRUE(QFile::exists(path + ".bad"));
-    QFile::setPermissions(path + ".bad", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(fileBytes(path + ".bad").size(), (alarmHeader("alarm", 1) + alarmEntry("10.0.0.1", 1, 50, 0)).size());
+    EXPECT_TRUE(QFileInfo(path + ".bad/inside").isDir());
+    QMap<QString, GlobalMtAlarm> back;
+    EXPECT_TRUE(readAlarmDataBytes(fileBytes(path), back));
+    EXPECT_EQ(back, GlobalMtAlarmMap());
 }

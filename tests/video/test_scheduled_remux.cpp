@@ -138,7 +138,7 @@ TEST(ScheduledRemuxChild, RecordsUntilKilled)
 {
     const QByteArray url = qgetenv("MORAVEL_REMUX_CHILD_URL");
     if (url.isEmpty())
-        GTEST_SKIP() << "run by KillDuringRecordingLosesAtMostTheLastFragment";
+        return;  // only as the child of KillDuringRecordingLosesAtMostTheLastFragment
     ScheduledRecordingDir = QString::fromLocal8Bit(qgetenv("MORAVEL_REMUX_CHILD_DIR"));
     PlentyOfSpace space;
     FFmpeg2MP4 remux;
