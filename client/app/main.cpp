@@ -28,6 +28,7 @@
 #include "ProgramSettings.h"
 #include "RestorePoint.h"
 #include "SaveLog.h"
+#include "SeqFileIcon.h"
 #include "SessionAlarmFileStore.h"
 #include "SessionAlarmPeers.h"
 #include "SettingsHelpers.h"
@@ -142,6 +143,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     initCommonResources();
     initAppResources();
+    // The history strip and the file library draw sequences by their first frame.
+    InstallSeqFileIcons();
     loadAppStyleSheet(QStringLiteral(":/qss/checkBoxes"));
     DisplayLossGuard::install();
     const QString programPath = QCoreApplication::applicationFilePath();

@@ -1,6 +1,7 @@
 #include "DeviceListFile.h"
 
 #include "AtomicFileWrite.h"
+#include "DamagedFileKeeper.h"
 #include "SecretProtector.h"
 
 #include <QDataStream>
@@ -23,32 +24,61 @@ int DeviceListFile::load(const QString &path, QMap<QString, PtrDeviceData> &devi
 {
     devices.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists()) {
+        DamagedFileKeeper::MarkWhole(path);
         return 1;
-    return load(file.readAll(), devices, secrets);
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        DamagedFileKeeper::MarkDamaged(path, QStringLiteral("cannot be read: ") + file.errorString());
+        return 1;
+    }
+    const QByteArray bytes = file.read(kMaxBytes);
+    QString damage;
+    load(bytes, devices, secrets, &damage);
+    if (damage.isEmpty() && file.size() > bytes.size())
+        damage = QStringLiteral("%1 bytes, more than a device list holds").arg(file.size());
+    if (damage.isEmpty())
+        DamagedFileKeeper::MarkWhole(path);
+    else
+        DamagedFileKeeper::MarkDamaged(path, damage);
+    return 1;
 }
 
-int DeviceListFile::load(const QByteArray &bytes, QMap<QString, PtrDeviceData> &devices, const SecretProtector &secrets)
+int DeviceListFile::load(const QByteArray &bytes, QMap<QString, PtrDeviceData> &devices, const SecretProtector &secrets,
+                         QString *damage)
 {
+    auto damaged = [damage](const QString &why) {
+        if (damage && damage->isEmpty())
+            *damage = why;
+    };
     devices.clear();
     QDataStream in(bytes);
     configure(in);
     QString marker;
     in >> marker;
-    if (marker != kMarker)
+    if (marker != kMarker) {
+        damaged(bytes.isEmpty() ? QStringLiteral("empty") : QStringLiteral("not a device list"));
         return 1;
+    }
     qint32 version = 0, count = 0;
     in >> version >> count;
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    if (in.status() != QDataStream::Ok || count < 0)
+        damaged(QStringLiteral("no record count"));
+    qint32 read = 0;
+    for (; read < count && in.status() == QDataStream::Ok; ++read) {
         PtrDeviceData device(new CDeviceData);
         device->read(version, in, secrets);
         if (in.status() != QDataStream::Ok) {
-            qWarning() << "Reruvere-VID: config: the data ends inside record" << i << "of" << count << "; stopped";
+            qWarning() << "Reruvere-VID: config: the data ends inside record" << read << "of" << count << "; stopped";
             break;
         }
         if (!device->ip.isEmpty())
             devices.insert(device->ip, device);
     }
+    if (count >= 0 && read < count)
+        damaged(QStringLiteral("%1 of %2 records").arg(read).arg(count));
+    else if (in.status() == QDataStream::Ok && !in.atEnd())
+        damaged(QStringLiteral("bytes after the last record"));
     return 1;
 }
 
@@ -65,6 +95,8 @@ QByteArray DeviceListFile::serialize(const QMap<QString, PtrDeviceData> &devices
 
 int DeviceListFile::save(const QString &path, const QMap<QString, PtrDeviceData> &devices, const SecretProtector &secrets)
 {
+    if (!DamagedFileKeeper::KeepAsideBeforeSave(path))
+        return 1;
     const QByteArray bytes = serialize(devices, secrets);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -233,6 +233,9 @@ void SeqVideoThread::run()
     logLine(QStringLiteral("Reruvere-VID: Sequence- nSeqStorageQuota: %1").arg(quota));
     bool quotaFull = false;
     bool rolledOver = false;
+    // The first file takes the name the recording was started with (the window already
+    // showed it); the files after a roll-over get new names.
+    bool startNameUnused = !m_namer && !m_recordPath.isEmpty();
     for (;;) {
         const bool pending = m_read.load() != m_write.load();
         if (!m_running.load() && !pending)
@@ -249,7 +252,10 @@ void SeqVideoThread::run()
         }
         if (!makeRoom(folder, &quotaFull))
             break;
-        const QString path = m_namer ? m_namer(m_deviceName) : seqFileName(m_deviceName);
+        const QString path = startNameUnused ? m_recordPath
+                             : m_namer       ? m_namer(m_deviceName)
+                                             : seqFileName(m_deviceName);
+        startNameUnused = false;
         const FileEnd end = recordOneFile(path);
         rolledOver = end == FileEnd::Full;
         if (end == FileEnd::WriteFailed)

@@ -1,6 +1,7 @@
 #include "GlobalMtAlarm.h"
 
 #include "AppPaths.h"
+#include "DamagedFileKeeper.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -36,23 +37,32 @@ bool isGlobalAlarmRaised(const MT_IMG_INFO &info, const GlobalMtAlarm &alarm)
 
 QString alarmDataFilePath() { return AppPaths::appDir() + QStringLiteral("/AlarmData.bin"); }
 
-bool readAlarmDataBytes(const QByteArray &bytes, QMap<QString, GlobalMtAlarm> &map)
+bool readAlarmDataBytes(const QByteArray &bytes, QMap<QString, GlobalMtAlarm> &map, QString *damage)
 {
+    auto damaged = [damage](const QString &why) {
+        if (damage && damage->isEmpty())
+            *damage = why;
+    };
     QDataStream in(bytes);
     QString marker;
     in >> marker;
-    if (in.status() != QDataStream::Ok || marker != QLatin1String("alarm"))
+    if (in.status() != QDataStream::Ok || marker != QLatin1String("alarm")) {
+        damaged(bytes.isEmpty() ? QStringLiteral("empty") : QStringLiteral("not alarm data"));
         return false;
+    }
     qint32 count = 0;
     in >> count;
+    if (in.status() != QDataStream::Ok || count < 0)
+        damaged(QStringLiteral("no entry count"));
     // The count is not trusted: reading ends with the last complete entry of the data.
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok && !in.atEnd(); ++i) {
+    qint32 read = 0;
+    for (; read < count && in.status() == QDataStream::Ok && !in.atEnd(); ++read) {
         QString ip;
         qint32 mode = 0;
         double high = 0.0, low = 0.0;
         in >> ip >> mode >> high >> low;
         if (in.status() != QDataStream::Ok) {
-            qWarning() << "Reruvere-VID: AlarmData.bin: truncated after" << i << "of" << count << "entries";
+            qWarning() << "Reruvere-VID: AlarmData.bin: truncated after" << read << "of" << count << "entries";
             break;
         }
         GlobalMtAlarm &entry = map[ip];
@@ -60,6 +70,10 @@ bool readAlarmDataBytes(const QByteArray &bytes, QMap<QString, GlobalMtAlarm> &m
         entry.high = high;
         entry.low = low;
     }
+    if (count >= 0 && read < count)
+        damaged(QStringLiteral("%1 of %2 entries").arg(read).arg(count));
+    else if (in.status() == QDataStream::Ok && !in.atEnd())
+        damaged(QStringLiteral("bytes after the last entry"));
     return true;
 }
 
@@ -75,15 +89,35 @@ QByteArray alarmDataBytes(const QMap<QString, GlobalMtAlarm> &map)
 
 void readAlarmData()
 {
-    QFile file(alarmDataFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = alarmDataFilePath();
+    QFile file(path);
+    if (!file.exists()) {
+        DamagedFileKeeper::MarkWhole(path);
         return;
-    readAlarmDataBytes(file.readAll(), GlobalMtAlarmMap());
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        DamagedFileKeeper::MarkDamaged(path, QStringLiteral("cannot be read: ") + file.errorString());
+        return;
+    }
+    // Entries are a few dozen bytes each: more than this is no table the client wrote, but
+    // what it begins with is still read.
+    const QByteArray bytes = file.read(kAlarmDataMaxBytes);
+    QString damage;
+    readAlarmDataBytes(bytes, GlobalMtAlarmMap(), &damage);
+    if (damage.isEmpty() && file.size() > bytes.size())
+        damage = QStringLiteral("%1 bytes, more than a table holds").arg(file.size());
+    if (damage.isEmpty())
+        DamagedFileKeeper::MarkWhole(path);
+    else
+        DamagedFileKeeper::MarkDamaged(path, damage);
 }
 
 void writeAlarmData()
 {
-    QSaveFile file(alarmDataFilePath());
+    const QString path = alarmDataFilePath();
+    if (!DamagedFileKeeper::KeepAsideBeforeSave(path))
+        return;
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return;
     file.write(alarmDataBytes(GlobalMtAlarmMap()));

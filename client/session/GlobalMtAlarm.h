@@ -27,9 +27,13 @@ bool isGlobalAlarmRaised(const MT_IMG_INFO &info, const GlobalMtAlarm &alarm);
 
 // "AlarmData.bin" in the application folder: loads into / saves GlobalMtAlarmMap.
 QString alarmDataFilePath();
+// Reads the file's entries into the table; a file that does not read whole is kept as
+// "AlarmData.bin.bad" by the next writeAlarmData, before it writes the new one.
 void readAlarmData();
 void writeAlarmData();
+constexpr qint64 kAlarmDataMaxBytes = 16 * 1024 * 1024;  // read of the file at most
 // Reads entries of the file format from bytes into `map` (entries already there stay);
-// false for a wrong marker. Stops at the end of the data whatever the count says.
-bool readAlarmDataBytes(const QByteArray &bytes, QMap<QString, GlobalMtAlarm> &map);
+// false for a wrong marker. Stops at the end of the data whatever the count says. When the
+// data is not exactly what the header announces, `damage` (if given) says why.
+bool readAlarmDataBytes(const QByteArray &bytes, QMap<QString, GlobalMtAlarm> &map, QString *damage = nullptr);
 QByteArray alarmDataBytes(const QMap<QString, GlobalMtAlarm> &map);

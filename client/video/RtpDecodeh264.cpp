@@ -212,6 +212,7 @@ void RtpDecodeh264::ResetFrameRate()
 {
     fpsFrameCount.store(0);
     fpsSampleFirst = fpsSampleSecond = fpsValue = -1;
+    pictureRate.Reset();
 }
 
 void RtpDecodeh264::OpenDecoder()
@@ -436,6 +437,7 @@ void RtpDecodeh264::ApplyFrameSize(int width, int height)
 
 void RtpDecodeh264::HandleRecordAndSnapshot(const uint8_t *i420, int w, int h)
 {
+    pictureRate.AddPicture();
     if (snapshotRequested.exchange(false))
         SnapshotFromYuv(i420, w, h);
     if (recordThread && recordThread->IsRunning() && recordThread->IsWriterOpen()) {
@@ -579,9 +581,18 @@ void RtpDecodeh264::StartRecord()
         recordThread->SetMeasureImageSize(w, h);
     }
     recordThread->SetOverlayEnabled(rawStreamMode.load() || (container && container->isMtObjectsChanged()));
-    if (pyranoThread)
-        recordThread->SetFps(rawStreamMode.load() ? pyranoThread->GetRawDataFrameRate()
-                                                  : pyranoThread->GetVideoFrameRate());
+    const int recordRate = !pyranoThread         ? 0
+                           : rawStreamMode.load() ? pyranoThread->GetRawDataFrameRate()
+                                                  : pyranoThread->GetVideoFrameRate();
+    // Devices may state a rate their stream does not have; the file is stamped with the
+    // rate the pictures really come at.
+    const double measured = pictureRate.Rate();
+    const int rate = FrameRateMeter::RecordingRate(recordRate, measured);
+    if (rate != recordRate)
+        qDebug().noquote() << "Reruvere-VID: device frame rate" << recordRate << "measured"
+                           << QString::number(measured, 'f', 1) << ", recording at" << rate;
+    if (pyranoThread || rate != recordRate)
+        recordThread->SetFps(rate);
     recordThread->SetAlarmMark(alarmRecording.load());
     recordThread->BeginRecord();
 }

@@ -8,6 +8,7 @@
 // Raw and JPEG frames of the measurement session go through its renderer, the event
 // dialog's save and switch slots through its event settings.
 #include "DecoderEventSettings.h"
+#include "FrameRateMeter.h"
 #include "HiH264Decoder.h"
 #include "RadiometricFrameHost.h"
 #include "RadiometricFrameRenderer.h"
@@ -245,6 +246,7 @@ private:
 
     std::atomic<int> fpsFrameCount{0};
     int fpsSampleFirst = -1, fpsSampleSecond = -1, fpsValue = -1;
+    FrameRateMeter pictureRate;  // pictures handed to the recorder, as they really come
 
     // Snapshot: the path is copied under its lock when the picture is taken.
     std::atomic<bool> snapshotRequested{false};

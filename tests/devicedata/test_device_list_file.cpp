@@ -1,5 +1,6 @@
 // The managed-device record and the device-list file "config": round trip, older format
-// versions from an independent generator, damaged files, passwords at rest.
+// versions from an independent generator, damaged files (kept aside as "config.bad" before
+// the next save), passwords at rest.
 
 #include "CDeviceData.h"
 #include "DeviceListFile.h"
@@ -387,6 +388,61 @@ TEST_F(DeviceListFileTest, DamagedAndOddFiles)
     EXPECT_STREQ(longText["192.0.2.80"]->onvif->get()->deviceServerAddr, "");
     EXPECT_EQ(strlen(longText["192.0.2.81"]->onvif->get()->deviceServerAddr), 1023u);
     EXPECT_EQ(load(path("missing")).size(), 0);
+}
+
+TEST_F(DeviceListFileTest, FileThatDoesNotReadWholeIsKeptAsideBeforeTheNextSave)
+{
+    QMap<QString, PtrDeviceData> two;
+    two.insert("192.0.2.7", fullRecord("192.0.2.7"));
+    two.insert("192.0.2.8", fullRecord("192.0.2.8"));
+    const QByteArray whole = DeviceListFile::serialize(two, secrets);
+    QMap<QString, PtrDeviceData> one;
+    one.insert("192.0.2.7", fullRecord("192.0.2.7"));
+    const QByteArray first = DeviceListFile::serialize(one, secrets);
+    QByteArray countTwoOneRecord = whole.left(first.size());
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        bool keptAside;
+        int devicesRead;
+    };
+    const Case cases[] = {
+        {"whole", whole, false, 2},
+        {"cut inside the second record", whole.left(whole.size() - 7), true, 1},
+        {"count two, one record", countTwoOneRecord, true, 1},
+        {"bytes after the last record", first + QByteArray(100, '\0'), true, 1},
+        {"other marker", QByteArray("not a device list at all"), true, 0},
+        {"empty", QByteArray(), true, 0},
+    };
+    // The first record alone has count 1; the cut-off copy of the two-record list says 2.
+    ASSERT_EQ(countTwoOneRecord.mid(0, 40), whole.mid(0, 40));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString("config-%1").arg(&c - cases));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        const auto devices = load(file);
+        EXPECT_EQ(devices.size(), c.devicesRead);
+        EXPECT_FALSE(QFile::exists(file + ".bad"));  // nothing moves until a save
+        ASSERT_EQ(DeviceListFile::save(file, devices, secrets), 1);
+        EXPECT_EQ(QFile::exists(file + ".bad"), c.keptAside);
+        if (c.keptAside) {
+            QFile bad(file + ".bad");
+            ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+            EXPECT_EQ(bad.readAll(), c.bytes);
+        }
+        QString damage;
+        QFile saved(file);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        QMap<QString, PtrDeviceData> back;
+        DeviceListFile::load(saved.readAll(), back, secrets, &damage);
+        EXPECT_EQ(damage, QString());
+        EXPECT_EQ(back.keys(), devices.keys());
+    }
 }
 
 TEST(DeviceRecord, InitialValuesAndChannelIndex)

@@ -147,6 +147,9 @@ TEST_F(SeqRecording, RollsOverWithoutLosingBlocks)
     ASSERT_EQ(closed.size(), 50);
     EXPECT_EQ(seqFiles().size(), 50);
     EXPECT_EQ(QSet<QString>(closed.begin(), closed.end()).size(), 50);
+    // The first file has the name the recording was started with, the later ones new names.
+    EXPECT_EQ(closed.first(), file("first.seq"));
+    EXPECT_TRUE(seqFiles().contains("first.seq"));
     int total = 0, next = 0;
     for (const QString &path : closed) {
         SeqVideoFile f;
@@ -267,7 +270,8 @@ TEST_F(SeqRecording, Quota)
         QCoreApplication::processEvents();
 
         QStringList left = QDir(d.path()).entryList({"*.seq"}, QDir::Files, QDir::Name);
-        const QStringList fresh = QDir(d.path()).entryList({"20240305*.seq"}, QDir::Files, QDir::Name);
+        // The recording's first file has the name it was started with.
+        const QStringList fresh = QDir(d.path()).entryList({"first.seq"}, QDir::Files, QDir::Name);
         EXPECT_EQ(fresh.size(), c.records ? 1 : 0) << c.name;
         for (const QString &n : fresh)
             left.removeAll(n);

@@ -1,5 +1,6 @@
 // "AlarmData.bin": the global alarms of all cameras, read back by PyQt5's QDataStream,
-// and the reader's handling of empty, truncated and damaged files.
+// the reader's handling of empty, truncated and damaged files, and a damaged file kept
+// aside as "AlarmData.bin.bad" before the next save.
 
 #include "GlobalMtAlarm.h"
 #include "TempAppDir.h"
@@ -8,7 +9,11 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+
+#include <unistd.h>
 
 namespace {
 
@@ -131,4 +136,112 @@ TEST(AlarmData, MissingFileLeavesTheMapAndWriteReadRoundTrips)
     readAlarmData();
     ASSERT_EQ(GlobalMtAlarmMap().size(), 1);
     EXPECT_EQ(GlobalMtAlarmMap().value("192.0.2.1"), (GlobalMtAlarm{1, 30.5, 2.0}));
+}
+
+namespace {
+
+QByteArray alarmHeader(const QString &marker, qint32 count)
+{
+    QByteArray b;
+    QDataStream out(&b, QIODevice::WriteOnly);
+    out << marker << count;
+    return b;
+}
+
+QByteArray alarmEntry(const QString &ip, qint32 mode, double high, double low)
+{
+    QByteArray b;
+    QDataStream out(&b, QIODevice::WriteOnly);
+    out << ip << mode << high << low;
+    return b;
+}
+
+QStringList tableRows()
+{
+    QStringList rows;
+    for (auto it = GlobalMtAlarmMap().cbegin(); it != GlobalMtAlarmMap().cend(); ++it)
+        rows << QString("%1 %2 %3").arg(it.key()).arg(it->mode).arg(it->high);
+    return rows;
+}
+
+} // namespace
+
+TEST(AlarmData, FileThatDoesNotReadWholeIsKeptAsideBeforeTheNextSave)
+{
+    const QByteArray two = alarmEntry("10.0.0.1", 1, 50, 0) + alarmEntry("10.0.0.2", 2, 60, 5);
+    struct Row
+    {
+        const char *name;
+        QByteArray bytes;
+        bool keptAside;
+    };
+    const Row rows[] = {
+        {"whole", alarmHeader("alarm", 2) + two, false},
+        {"whole and empty table", alarmHeader("alarm", 0), false},
+        {"truncated inside the second entry", alarmHeader("alarm", 2) + two.left(two.size() - 5), true},
+        {"count larger than the entries", alarmHeader("alarm", 3) + two, true},
+        {"bytes after the last entry", alarmHeader("alarm", 1) + two, true},
+        {"negative count", alarmHeader("alarm", -3) + two, true},
+        {"wrong marker", alarmHeader("alarn", 2) + two, true},
+        {"empty file", QByteArray(), true},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        TempAppDir app;
+        GlobalMtAlarmMap().clear();
+        const QString path = alarmDataFilePath();
+        writeFile(path, r.bytes);
+        readAlarmData();
+        GlobalMtAlarmMap().insert("192.0.2.9", GlobalMtAlarm{1, 70.0, 0.0});  // an edit before exit
+        writeAlarmData();
+        EXPECT_EQ(QFile::exists(path + ".bad"), r.keptAside);
+        if (r.keptAside) {
+            EXPECT_EQ(fileBytes(path + ".bad"), r.bytes);
+        }
+        // The new file holds the table and reads whole.
+        QMap<QString, GlobalMtAlarm> back;
+        QString damage;
+        EXPECT_TRUE(readAlarmDataBytes(fileBytes(path), back, &damage));
+        EXPECT_EQ(damage, QString());
+        EXPECT_EQ(back, GlobalMtAlarmMap());
+        // A second save keeps the copy as it is.
+        writeAlarmData();
+        EXPECT_EQ(QFile::exists(path + ".bad"), r.keptAside);
+    }
+}
+
+TEST(AlarmData, HugeFileWithEntriesKeepsThemAndIsMovedAside)
+{
+    TempAppDir app;
+    GlobalMtAlarmMap().clear();
+    const QString path = alarmDataFilePath();
+    writeFile(path, alarmHeader("alarm", 2) + alarmEntry("10.0.0.1", 1, 50, 0) + alarmEntry("10.0.0.2", 2, 60, 5));
+    // 4 GiB, sparse: the entries, then nothing but holes.
+    const qint64 size = 4LL * 1024 * 1024 * 1024;
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), size), 0);
+    readAlarmData();
+    EXPECT_EQ(tableRows(), (QStringList{"10.0.0.1 1 50", "10.0.0.2 2 60"}));
+    EXPECT_FALSE(QFile::exists(path + ".bad"));  // nothing is moved before a save
+    writeAlarmData();
+    EXPECT_EQ(QFileInfo(path + ".bad").size(), size);
+    GlobalMtAlarmMap().clear();
+    readAlarmData();
+    EXPECT_EQ(tableRows(), (QStringList{"10.0.0.1 1 50", "10.0.0.2 2 60"}));
+}
+
+TEST(AlarmData, UnreadableFileIsKeptAside)
+{
+    // A folder of that name cannot be read as a file, whoever runs the test.
+    TempAppDir app;
+    GlobalMtAlarmMap().clear();
+    const QString path = alarmDataFilePath();
+    ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+    readAlarmData();
+    EXPECT_TRUE(GlobalMtAlarmMap().isEmpty());
+    GlobalMtAlarmMap().insert("192.0.2.9", GlobalMtAlarm{1, 70.0, 0.0});
+    writeAlarmData();
+    EXPECT_TRUE(QFileInfo(path + ".bad/inside").isDir());
+    QMap<QString, GlobalMtAlarm> back;
+    EXPECT_TRUE(readAlarmDataBytes(fileBytes(path), back));
+    EXPECT_EQ(back, GlobalMtAlarmMap());
 }

@@ -158,13 +158,14 @@ public:
         *w = 384;
         *h = 288;
     }
-    int GetVideoFrameRate() const override { return 25; }
+    int GetVideoFrameRate() const override { return videoFrameRate.load(); }
     int GetRawDataFrameRate() const override { return 9; }
     QString GetCameraIp() const override { return "192.0.2.10"; }
     void RequestIntelligentAnalysis() override { ++analysisRequests; }
     bool IsCommandChannelRunning() const override { return true; }
     HaiSiTcpThead *GetHaiSiTcpThead() override { return channel; }
     std::atomic<int> analysisRequests{0};
+    std::atomic<int> videoFrameRate{25};
     HaiSiTcpThead *channel = nullptr;
 };
 

@@ -3,3 +3,7 @@ moravel_add_test(NAME test_stream_stats
     SOURCES test_stream_stats.cpp
     LIBS client_video
     LABELS sanitize tsan)
+moravel_add_test(NAME test_frame_rate_meter
+    SOURCES test_frame_rate_meter.cpp
+    LIBS client_video
+    LABELS sanitize tsan)

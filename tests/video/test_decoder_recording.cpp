@@ -1,6 +1,7 @@
 // The window's decoder recording through the real AVI recorder: the decoded pictures of an
 // ffmpeg-made stream end up in an AVI file that ffprobe reads at the stream's size, and the
-// file is announced through the decoder.
+// file is announced through the decoder; a device record stating a wrong frame rate does
+// not change how long the file plays.
 #include "DecoderFakes.h"
 #include "DecoderRecordThread.h"
 #include "H264TestStreams.h"
@@ -16,6 +17,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -71,5 +75,74 @@ TEST(DecoderRecording, DecodedPicturesReachTheAviFile)
     EXPECT_GE(v.value("nb_read_frames").toString().toInt(), 1);
     EXPECT_EQ(MediaProbe::DecodeErrors(file), QString());
 }
+
+// Pictures come at `fps` in real time while the device record claims 108 frames/s.
+class DecoderRecordingRate : public ::testing::TestWithParam<int> {};
+
+TEST_P(DecoderRecordingRate, AviPlaysAsLongAsItWasRecorded)
+{
+    const int fps = GetParam();
+    QString error;
+    const QString streams = QString(MORAVEL_BINARY_DIR) + "/h264-streams";
+    QDir().mkpath(streams);
+    const QString stream = H264TestStreams::make(streams, 320, 240, 9 * fps, {"-bf", "0"}, &error);
+    ASSERT_FALSE(stream.isEmpty()) << error.toStdString();
+    const QByteArray bytes = H264TestStreams::readAll(stream);
+    std::vector<int> offsets = H264TestStreams::pictureOffsets(bytes);
+    ASSERT_EQ(offsets.size(), static_cast<size_t>(9 * fps));
+    offsets.front() = 0;  // the parameter sets go with the first picture
+    offsets.push_back(bytes.size());
+
+    QTemporaryDir dir;
+    FakeTile tile;
+    FakeSession session;
+    session.videoFrameRate = 108;
+    FakeContainer container;
+    StreamStats stats;
+    DecoderRecordThread recorder;
+    RtpDecodeh264 decoder;
+    decoder.SetOpenglWidget(&tile);
+    decoder.SetRecorder(&recorder);
+    decoder.SetTrafficCounter(&stats);
+    decoder.SetPyranoThread(&session);
+    decoder.SetContainer(&container);
+    decoder.SetVideoSize(320, 240);
+    decoder.SetDeviceKind(0);
+    decoder.OpenDecoder();
+    decoder.SetRecordPath(dir.path() + "/window.avi");
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point t0 = Clock::now();
+    Clock::time_point firstRecorded{}, lastRecorded{};
+    bool recording = false;
+    for (int i = 0; i < 9 * fps; ++i) {
+        std::this_thread::sleep_until(t0 + std::chrono::microseconds(1000000LL * i / fps));
+        if (i == 2 * fps)
+            decoder.StartRecord();  // two seconds in: the rate is known
+        const bool open = recorder.IsWriterOpen();
+        ASSERT_EQ(decoder.decodeFrame(reinterpret_cast<const uint8_t *>(bytes.constData()) + offsets[i],
+                                      offsets[i + 1] - offsets[i]), 0);
+        if (open) {
+            if (!recording)
+                firstRecorded = Clock::now();
+            recording = true;
+            lastRecorded = Clock::now();
+        }
+    }
+    ASSERT_TRUE(recording);
+    ASSERT_TRUE(waitFor([&] { return recorder.recorder()->QueuedFrameCount() == 0; }, 30000));
+    decoder.StopRecord();
+    // The decoder holds back one picture until the next one starts.
+    const double wall = std::chrono::duration<double>(lastRecorded - firstRecorded).count();
+
+    const QJsonObject v = MediaProbe::Stream(MediaProbe::Probe(dir.path() + "/window.avi"), "video");
+    const QString rate = v.value("r_frame_rate").toString();
+    EXPECT_EQ(rate, QString("%1/1").arg(fps));
+    const double duration =
+        MediaProbe::Probe(dir.path() + "/window.avi").value("format").toObject().value("duration").toString().toDouble();
+    EXPECT_NEAR(duration, wall, 1.0) << fps << " frames/s";
+}
+
+INSTANTIATE_TEST_SUITE_P(DecoderRecording, DecoderRecordingRate, ::testing::Values(15, 25, 30));
 
 } // namespace

@@ -1,8 +1,11 @@
 // The rolling MP4 writer: an x264 byte stream pushed in pieces becomes one file per
 // segment (injected clock), each starting with a key frame, with only key frames as sync
-// samples, the given size and a clean decode. The ring refuses what does not fit.
+// samples, the given size and a clean decode. The ring refuses what does not fit. Files cut
+// off while being written (as a crash leaves them) play all but their last fragment, also
+// the camera MP4's container with A-law sound.
 #include "MediaProbe.h"
 #include "Mp4FileRecorder.h"
+#include "Mp4Writer.h"
 #include "RtpTestUtil.h"
 
 #include <QDir>
@@ -15,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -85,6 +90,95 @@ TEST(Mp4RollingWriter, TwoSegmentsBothPlayWithKeyFramesOnlyAsSyncSamples)
         EXPECT_EQ(MediaProbe::DecodeErrors(path), QString());
     }
     EXPECT_EQ(frames, 100);
+}
+
+TEST(Mp4RollingWriter, FileCutOffWhileRecordingPlaysAllButTheLastFragment)
+{
+    QTemporaryDir dir;
+    const QByteArray stream = x264Stream(dir.path());
+    ASSERT_GT(stream.size(), 1000);
+    Mp4FileRecorder r;
+    ASSERT_TRUE(r.Start(dir.path() + "/rolling", 10, 25, 320, 240));
+    // Up to the fourth key frame, then a copy of what the disk holds while the writer still
+    // runs: what a crash would leave.
+    std::vector<int> keyFrames;
+    for (int at = stream.indexOf(QByteArray("\x00\x00\x01", 3)); at >= 0 && at + 3 < stream.size();
+         at = stream.indexOf(QByteArray("\x00\x00\x01", 3), at + 3))
+        if ((stream[at + 3] & 0x1F) == 5)
+            keyFrames.push_back(at);
+    ASSERT_EQ(keyFrames.size(), 4u);
+    const int fourth = keyFrames[3] - 1;
+    pushAll(r, stream.left(fourth));
+    const QStringList files = QDir(dir.path() + "/rolling").entryList({"*.mp4"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString cut = dir.path() + "/cut.mp4";
+    ASSERT_TRUE(QFile::copy(dir.path() + "/rolling/" + files.first(), cut));
+    r.Stop();
+    const QStringList flags = MediaProbe::PacketFlags(cut, "v");
+    // Two whole seconds are in closed fragments; the third waits for the next key frame.
+    EXPECT_GE(flags.size(), 50);
+    EXPECT_LE(flags.size(), 75);
+    EXPECT_EQ(MediaProbe::DecodeErrors(cut), QString());
+    EXPECT_GT(MediaProbe::PacketFlags(dir.path() + "/rolling/" + files.first(), "v").size(), flags.size());
+}
+
+TEST(Mp4RollingWriter, MovWithALawCutOffWhileWritingPlaysAllButTheLastFragment)
+{
+    QTemporaryDir dir;
+    const QByteArray stream = x264Stream(dir.path());
+    ASSERT_GT(stream.size(), 1000);
+    // The Annex-B units: 3- or 4-byte start codes.
+    std::vector<std::pair<int, int>> units;  // offset, length
+    int at = stream.indexOf(QByteArray("\x00\x00\x01", 3));
+    while (at >= 0) {
+        const int begin = at + 3;
+        int next = stream.indexOf(QByteArray("\x00\x00\x01", 3), begin);
+        int end = next < 0 ? stream.size() : next;
+        if (next > 0 && stream[next - 1] == 0)
+            --end;
+        units.emplace_back(begin, end - begin);
+        at = next;
+    }
+    const QString path = dir.path() + "/camera.mp4";
+    Mp4Writer w;
+    ASSERT_TRUE(w.Create(path, Mp4Writer::Container::Mov));
+    const int video = w.AddH264Track(90000, 320, 240);
+    const int audio = w.AddALawTrack(8000);
+    ASSERT_GE(video, 0);
+    ASSERT_GE(audio, 0);
+    const std::vector<uint8_t> sound(320, 0xD5);  // 40 ms of A-law silence
+    QString cut;
+    int pictures = 0;
+    for (const auto &u : units) {
+        const auto *nal = reinterpret_cast<const uint8_t *>(stream.constData()) + u.first;
+        const int type = nal[0] & 0x1F;
+        if (type == 7)
+            w.AddSequenceParameterSet(nal, u.second);
+        else if (type == 8)
+            w.AddPictureParameterSet(nal, u.second);
+        if (type != 1 && type != 5)
+            continue;
+        QByteArray sampleBytes;
+        sampleBytes.append(char(u.second >> 24)).append(char(u.second >> 16)).append(char(u.second >> 8));
+        sampleBytes.append(char(u.second)).append(reinterpret_cast<const char *>(nal), u.second);
+        const std::vector<uint8_t> sample(sampleBytes.begin(), sampleBytes.end());
+        ASSERT_TRUE(w.WriteSample(video, sample.data(), int(sample.size()), 3600, type == 5));
+        ASSERT_TRUE(w.WriteSample(audio, sound.data(), int(sound.size()), 320, true));
+        if (++pictures == 75) {
+            cut = dir.path() + "/cut.mp4";
+            ASSERT_TRUE(QFile::copy(path, cut));
+        }
+    }
+    ASSERT_EQ(pictures, 100);
+    ASSERT_TRUE(w.Close());
+    // Two whole seconds are in closed fragments; the third waits for the next key frame.
+    const QStringList flags = MediaProbe::PacketFlags(cut, "v");
+    EXPECT_GE(flags.size(), 50);
+    EXPECT_LT(flags.size(), 75);
+    EXPECT_GE(MediaProbe::PacketFlags(cut, "a").size(), 50u);
+    EXPECT_EQ(MediaProbe::Stream(MediaProbe::Probe(cut), "audio").value("codec_name").toString(), "pcm_alaw");
+    EXPECT_EQ(MediaProbe::DecodeErrors(cut), QString());
+    EXPECT_EQ(MediaProbe::PacketFlags(path, "v").size(), 100);
 }
 
 TEST(Mp4RollingWriter, PushLargerThanFreeRoomIsRefused)

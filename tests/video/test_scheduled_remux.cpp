@@ -1,6 +1,6 @@
 // The scheduled remux recorder against GStreamer's RTSP server over TCP with Digest and a
-// password holding "@" and ":"; the folder rules; a stop while the input is still opening;
-// the URL rules.
+// password holding "@" and ":"; files finished whatever ended the recording, and readable
+// after a kill -9; the folder rules; a stop while the input is still opening; the URL rules.
 #include "FFmpeg2MP4.h"
 #include "FreeSpaceProvider.h"
 #include "MediaProbe.h"
@@ -13,7 +13,13 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +68,132 @@ TEST(ScheduledRemux, DigestWithAwkwardPasswordGivesVideoOnlyFileOfThePacketLimit
     const double duration = probe.value("format").toObject().value("duration").toString().toDouble();
     EXPECT_GT(duration, 2.0);
     EXPECT_LT(duration, 3.6);
+}
+
+double formatDuration(const QString &path)
+{
+    return MediaProbe::Probe(path).value("format").toObject().value("duration").toString().toDouble();
+}
+
+int videoPackets(const QString &path)
+{
+    return MediaProbe::PacketFlags(path, "v:0").size();
+}
+
+// How a recording ends: the schedule's end, switching it off and stopping the window all
+// call StopRecord; closing the window or the client destroys the recorder.
+struct StopCase
+{
+    const char *name;
+    bool destroy;
+    int fps;
+};
+
+class RemuxStop : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(RemuxStop, FileIsFinishedAndHoldsWhatWasRecorded)
+{
+    const StopCase c = GetParam();
+    RtspPeerProcess server;
+    ASSERT_TRUE(server.start({"--auth", "digest", "--fps", QString::number(c.fps)})) << server.error().toStdString();
+    QTemporaryDir dir;
+    ScheduledRecordingDir = dir.path();
+    PlentyOfSpace space;
+    auto remux = std::make_unique<FFmpeg2MP4>();
+    remux->SetFreeSpaceProvider(&space);
+    remux->SetTiming(RemuxTiming{600000, 3000000, 5000});  // only the stop ends this file
+    remux->SetRecordParams("127.0.0.1", QString("rtsp://127.0.0.1:%1/mainstream").arg(server.port()), "admin",
+                           "secret");
+    // The file also keeps what the stream sent while it was probed, before the header.
+    QElapsedTimer recorded;
+    recorded.start();
+    remux->StartRecord();
+    ASSERT_TRUE(waitFor([&] { return remux->IsRecording(); }, 30000));
+    QThread::msleep(4000);
+    if (c.destroy)
+        remux.reset();
+    else
+        remux->StopRecord();
+    const double seconds = recorded.elapsed() / 1000.0;
+    if (remux) {
+        EXPECT_FALSE(remux->isRunning());
+    }
+
+    const QStringList files = QDir(dir.path() + "/127.0.0.1").entryList({"*.mp4"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString path = dir.path() + "/127.0.0.1/" + files.first();
+    const double duration = formatDuration(path);
+    EXPECT_NEAR(duration, seconds, 1.0) << c.name;
+    EXPECT_NEAR(videoPackets(path), seconds * c.fps, c.fps * 1.0) << c.name;
+    EXPECT_TRUE(MediaProbe::DecodeErrors(path).isEmpty()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScheduledRemux, RemuxStop,
+                         ::testing::Values(StopCase{"stopped", false, 15}, StopCase{"destroyed", true, 25},
+                                           StopCase{"stopped_30fps", false, 30}),
+                         [](const ::testing::TestParamInfo<StopCase> &i) { return std::string(i.param.name); });
+
+// Run by the next test in a child process, which it then kills: records until killed.
+TEST(ScheduledRemuxChild, RecordsUntilKilled)
+{
+    const QByteArray url = qgetenv("MORAVEL_REMUX_CHILD_URL");
+    if (url.isEmpty())
+        return;  // only as the child of KillDuringRecordingLosesAtMostTheLastFragment
+    ScheduledRecordingDir = QString::fromLocal8Bit(qgetenv("MORAVEL_REMUX_CHILD_DIR"));
+    PlentyOfSpace space;
+    FFmpeg2MP4 remux;
+    remux.SetFreeSpaceProvider(&space);
+    remux.SetTiming(RemuxTiming{600000, 3000000, 5000});
+    remux.SetRecordParams("127.0.0.1", QString::fromUtf8(url), "admin", "secret");
+    QElapsedTimer opening;
+    opening.start();
+    remux.StartRecord();
+    ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 30000));
+    std::printf("RECORDING %lld\n", static_cast<long long>(opening.elapsed()));
+    std::fflush(stdout);
+    waitFor([] { return false; }, 600000);
+}
+
+TEST(ScheduledRemux, KillDuringRecordingLosesAtMostTheLastFragment)
+{
+    RtspPeerProcess server;
+    ASSERT_TRUE(server.start({"--auth", "digest", "--fps", "15"})) << server.error().toStdString();
+    QTemporaryDir dir;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MORAVEL_REMUX_CHILD_URL", QString("rtsp://127.0.0.1:%1/mainstream").arg(server.port()));
+    env.insert("MORAVEL_REMUX_CHILD_DIR", dir.path());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=ScheduledRemuxChild.RecordsUntilKilled"});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(waitFor([&] {
+        child.waitForReadyRead(50);
+        const QByteArray out = child.peek(1 << 16);
+        return out.contains("RECORDING ") && out.indexOf('\n', out.indexOf("RECORDING ")) > 0;
+    }, 60000)) << child.readAllStandardError().toStdString();
+    QElapsedTimer recorded;
+    recorded.start();
+    const QByteArray out = child.peek(1 << 16);
+    const int at = out.indexOf("RECORDING ");
+    const double opened = out.mid(at + 10, out.indexOf('\n', at) - at - 10).toDouble() / 1000.0;
+    QThread::msleep(5000);
+    child.kill();  // SIGKILL: no trailer, no flush
+    const double seconds = opened + recorded.elapsed() / 1000.0;
+    ASSERT_TRUE(child.waitForFinished(10000));
+
+    const QStringList files = QDir(dir.path() + "/127.0.0.1").entryList({"*.mp4"}, QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString path = dir.path() + "/127.0.0.1/" + files.first();
+    // The stream has a key frame every second or more often; only the fragment being
+    // written when the process died may be missing.
+    const double duration = formatDuration(path);
+    EXPECT_GT(duration, seconds - 2.5);
+    EXPECT_LT(duration, seconds + 1.0);
+    EXPECT_GT(videoPackets(path), (seconds - 2.5) * 15);
+    const QStringList flags = MediaProbe::PacketFlags(path, "v:0");
+    ASSERT_FALSE(flags.isEmpty());
+    EXPECT_TRUE(flags.first().startsWith('K'));
 }
 
 TEST(ScheduledRemux, MissingFolderWritesNothing)

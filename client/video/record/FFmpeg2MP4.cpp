@@ -10,8 +10,11 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
+
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/time.h>
 }
 
 FFmpeg2MP4::FFmpeg2MP4(QObject *parent) : QThread(parent), localTime([] { return QDateTime::currentDateTime(); }) {}
@@ -77,6 +80,13 @@ int FFmpeg2MP4::interruptCallback(void *opaque)
     return static_cast<FFmpeg2MP4 *>(opaque)->stopRequested.load() ? 1 : 0;
 }
 
+int FFmpeg2MP4::outputInterruptCallback(void *opaque)
+{
+    // A stop must not cut the file short: only a finish that takes too long is given up.
+    const int64_t deadline = static_cast<FFmpeg2MP4 *>(opaque)->outputDeadlineMs.load();
+    return deadline > 0 && av_gettime_relative() / 1000 > deadline ? 1 : 0;
+}
+
 void FFmpeg2MP4::run()
 {
     QByteArray url;
@@ -112,6 +122,7 @@ void FFmpeg2MP4::run()
     AVFormatContext *in = avformat_alloc_context();
     AVFormatContext *out = nullptr;
     AVDictionary *options = nullptr;
+    AVDictionary *muxerOptions = nullptr;
     AVPacket *pkt = av_packet_alloc();
     int rc = 0;
     in->interrupt_callback.callback = &FFmpeg2MP4::interruptCallback;
@@ -134,7 +145,11 @@ void FFmpeg2MP4::run()
         qDebug().noquote() << "Could not create output context";
         goto end;
     }
-    out->interrupt_callback = in->interrupt_callback;
+    outputDeadlineMs.store(0);
+    out->interrupt_callback.callback = &FFmpeg2MP4::outputInterruptCallback;
+    out->interrupt_callback.opaque = this;
+    // Every fragment goes to the disk as soon as it is complete.
+    out->flags |= AVFMT_FLAG_FLUSH_PACKETS;
     streamMap.assign(in->nb_streams, -1);
     for (unsigned i = 0; i < in->nb_streams; ++i) {
         const AVStream *src = in->streams[i];
@@ -161,7 +176,9 @@ void FFmpeg2MP4::run()
         qDebug().noquote() << "Could not open output URL" << path;
         goto end;
     }
-    if ((rc = avformat_write_header(out, nullptr)) < 0) {
+    av_dict_set(&muxerOptions, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    av_dict_set(&muxerOptions, "frag_duration", "1000000", 0);
+    if ((rc = avformat_write_header(out, &muxerOptions)) < 0) {
         qDebug().noquote() << "Error occurred when opening output URL";
         avio_closep(&out->pb);
         QFile::remove(path);
@@ -228,12 +245,16 @@ void FFmpeg2MP4::run()
             av_packet_unref(pkt);
         }
     }
-    av_write_trailer(out);
+    outputDeadlineMs.store(av_gettime_relative() / 1000 + std::max<int64_t>(1, timing.finishTimeoutMs));
+    if (av_write_trailer(out) < 0)
+        qDebug().noquote() << "Reruvere-VID: FFmpeg2MP4 could not finish " << path;
     avio_closep(&out->pb);
+    outputDeadlineMs.store(0);
 
 end:
     av_packet_free(&pkt);
     av_dict_free(&options);
+    av_dict_free(&muxerOptions);
     if (in)
         avformat_close_input(&in);
     avformat_free_context(out);

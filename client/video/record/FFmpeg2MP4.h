@@ -3,6 +3,8 @@
 // libavformat, video only, copied unchanged into one MP4 file of at most
 // VideoPacketMinute minutes in <ScheduledRecordingDir>/<device IP>/. The window's
 // scheduled-recording tick starts the next file whenever none is being written.
+// The file is fragmented MP4 (index up front, a fragment per key frame or per second), so
+// a crash loses at most the last fragment, and it is finished whatever ended the recording.
 #include <QByteArray>
 #include <QDateTime>
 #include <mutex>
@@ -20,6 +22,7 @@ struct RemuxTiming
 {
     int64_t packetLimitMs = -1;           // length of one file; -1: VideoPacketMinute minutes
     int64_t socketTimeoutUs = 3000000;    // RTSP socket time-out
+    int64_t finishTimeoutMs = 5000;       // longest wait for the file's last fragment and index
 };
 
 class FFmpeg2MP4 : public QThread
@@ -50,9 +53,12 @@ protected:
 
 private:
     static int interruptCallback(void *opaque);
+    static int outputInterruptCallback(void *opaque);
 
     std::atomic<bool> runFlag{false};
     std::atomic<bool> stopRequested{false};
+    // Steady-clock milliseconds after which writing the file gives up; 0 while recording.
+    std::atomic<int64_t> outputDeadlineMs{0};
     mutable std::mutex paramsLock;
     QByteArray inputUrl;
     QString logUrl;  // without user information

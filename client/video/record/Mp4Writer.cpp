@@ -133,7 +133,13 @@ bool Mp4Writer::writeHeader()
         std::memcpy(par->extradata, avcc.data(), avcc.size());
         par->extradata_size = static_cast<int>(avcc.size());
     }
-    const int rc = avformat_write_header(context, nullptr);
+    // Fragmented, the index up front: a crash loses at most the fragment being written.
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    av_dict_set(&options, "frag_duration", "1000000", 0);
+    context->flags |= AVFMT_FLAG_FLUSH_PACKETS;
+    const int rc = avformat_write_header(context, &options);
+    av_dict_free(&options);
     if (rc < 0) {
         qDebug().noquote() << "Reruvere-VID: MP4 header could not be written, error" << rc;
         failed = true;

@@ -3,7 +3,8 @@
 // add an H.264 track and an A-law track, hand over the H.264 parameter sets, write
 // samples with their durations and sync flags, close. The file header is written with
 // the first video sample, once the parameter sets are known (they go into the avcC
-// record); samples of any track before that are refused.
+// record); samples of any track before that are refused. Files are fragmented (a
+// fragment per key frame or per second), so one cut off by a crash still plays.
 #include <QString>
 
 #include <cstdint>

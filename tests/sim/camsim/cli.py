@@ -2,7 +2,7 @@
 
   python3 -m camsim [--port 0] [--record FILE] [--fault MODE] [--reply REQ=REPLY:SIZE]...
                     [--push CODE:SIZE[:COUNT]]... [--max-frame 2048] [--reply-hex REQ=REPLY:HEX]...
-                    [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,rawWidth=..,rawHeight=..,rs485Address=..,size=..]
+                    [--heartbeat answer|silent|N] [--device-info caps=..,devType=..,rawFps=..,rawWidth=..,rawHeight=..,rs485Address=..,videoFps=..,size=..]
                     [--flood-device-info COUNT|forever] [--close-on CODE]... [--firmware-info ones|untagged]
                     [--dsp-config distinct|celsius|fahrenheit|kelvin] [--flood-records COUNT] [--config-store]
                     [--measure-port 0 [--mo-push CH:SIZE[:COUNT]]... [--mo-block S,L,R] [--mo-mts COUNT:SIZE]]
@@ -71,7 +71,7 @@ def parse_args(argv):
     p.add_argument("--heartbeat", default="answer",
                    help="answer: every heart-beat gets 0x1102; silent: none; N: only the N-th per connection")
     p.add_argument("--device-info", default=None,
-                   help="answer COMMAND_GET_DEVICE_INFO with the fixture record (caps, devType, rawFps, size)")
+                   help="answer COMMAND_GET_DEVICE_INFO with the fixture record (caps, devType, rawFps, videoFps, size)")
     p.add_argument("--flood-device-info", type=flood_option, default=0,
                    help="on connect, push COUNT device records alternating between two variants "
                         "(forever: until the client closes the connection)")

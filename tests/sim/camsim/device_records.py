@@ -35,6 +35,7 @@ def fields(variant=0):
         "gateway": bytes([198, 51, 100, 1]), "dns": bytes([198, 51, 100, 2]),
         "use_dhcp": 1, "raw_fps": 25, "caps": 0x00, "send_timeout": 3000 + v,
         "rs485_address": 3 + v, "raw_width": 640, "raw_height": 512,
+        "video_fps": None,  # None: the test value of the video records
     }
 
 
@@ -54,6 +55,10 @@ def device_info(variant=0, **over):
     struct.pack_into("<IIIII", rec, 260, 0x51525642, 1, 2, 3, 4)  # OSD: tag, week, time, date, count
     rec[744:824] = _video(100 + 10 * variant, "v")
     rec[824:904] = _video(200 + 10 * variant, "f")
+    if f["video_fps"] is not None:
+        # FrameRate of both stream records: the rate the camera's stream really has.
+        struct.pack_into("<I", rec, 744 + 32, f["video_fps"])
+        struct.pack_into("<I", rec, 824 + 32, f["video_fps"])
     struct.pack_into("<III", rec, 996, 1280, 720, 66)
     # RAW_FRAME_CONFIG: -, Offset, width, height, frame rate, 12 bytes, u32Size, temp rate
     struct.pack_into("<IIIII", rec, 1040, 0, 7, f["raw_width"], f["raw_height"], f["raw_fps"])
@@ -72,10 +77,10 @@ def device_info(variant=0, **over):
 
 
 def parse_option(text):
-    """"caps=0x80,devType=7,rawFps=25,rawWidth=384,rawHeight=288,rs485Address=5,size=1704"
+    """"caps=0x80,devType=7,rawFps=25,rawWidth=384,rawHeight=288,rs485Address=5,videoFps=15,size=1704"
     -> (overrides, size)."""
     names = {"caps": "caps", "devType": "dev_type", "rawFps": "raw_fps", "rawWidth": "raw_width",
-             "rawHeight": "raw_height", "rs485Address": "rs485_address"}
+             "rawHeight": "raw_height", "rs485Address": "rs485_address", "videoFps": "video_fps"}
     over, size = {}, DEVICE_INFO_SIZE
     for item in filter(None, (text or "").split(",")):
         key, value = item.split("=", 1)

@@ -66,6 +66,17 @@ class DeviceRecordTest(unittest.TestCase):
         self.assertEqual(len(device_records.sized(rec, 1703)), 1703)
         self.assertEqual(len(device_records.sized(rec, 1705)), 1705)
 
+    def test_video_rate_option(self):
+        from camsim import device_records
+        # The fixture's test value unless the stream's real rate is given.
+        self.assertEqual(struct.unpack_from("<I", device_records.device_info(), 744 + 32)[0], 108)
+        over, size = device_records.parse_option("rawFps=25,videoFps=15")
+        rec = device_records.device_info(**over)
+        self.assertEqual(size, 1704)
+        self.assertEqual(struct.unpack_from("<I", rec, 744 + 32)[0], 15)
+        self.assertEqual(struct.unpack_from("<I", rec, 824 + 32)[0], 15)
+        self.assertEqual(struct.unpack_from("<I", rec, 1040 + 16)[0], 25)
+
 
 class TransferFrameTest(unittest.TestCase):
     def test_header_bytes(self):

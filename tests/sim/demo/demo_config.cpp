@@ -1,7 +1,10 @@
 // Writes the device-list file "config" of the demo: one managed camera per simulated camera,
 // with the project's own record code, so the client reads it as it reads any other.
 //
-//   demo_config CONFIG_PATH USER PASSWORD IP:RTSP_PORT:COMMAND_PORT...
+//   demo_config [--scheduled-recording] CONFIG_PATH USER PASSWORD IP:RTSP_PORT:COMMAND_PORT...
+//
+// --scheduled-recording switches every camera's weekly scheduled recording on for the
+// whole week.
 #include "DeviceListFile.h"
 #include "SecretProtector.h"
 
@@ -13,9 +16,12 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    const bool scheduled = args.size() > 1 && args[1] == QLatin1String("--scheduled-recording");
+    if (scheduled)
+        args.removeAt(1);
     if (args.size() < 5) {
-        std::fprintf(stderr, "usage: demo_config CONFIG_PATH USER PASSWORD IP:RTSP_PORT:COMMAND_PORT...\n");
+        std::fprintf(stderr, "usage: demo_config [--scheduled-recording] CONFIG_PATH USER PASSWORD IP:RTSP_PORT:COMMAND_PORT...\n");
         return 2;
     }
     QMap<QString, PtrDeviceData> devices;
@@ -40,6 +46,11 @@ int main(int argc, char **argv)
         device->rtspPort = rtspPort;
         device->setCommandPort(commandPort);
         device->setStreamMode(2); // RTSP over TCP: nothing but the one connection per stream
+        if (scheduled) {
+            device->scheduleOn = true;
+            device->scheduleRow1On = true;
+            device->weeklySchedule.fill('\1');
+        }
         auto channel = PtrDeviceChannel::create();
         channel->streamUrl = QStringLiteral("rtsp://%1:%2/mainstream").arg(parts[0]).arg(rtspPort);
         channel->displayName = QStringLiteral("Channel1");
