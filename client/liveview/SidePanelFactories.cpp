@@ -2,6 +2,7 @@
 
 #include "SidePanelStandIn.h"
 #include "WidgetOnlinePreview_Log.h"
+#include "WidgetOnlinePreview_OnvifControl.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 
 namespace {
@@ -15,6 +16,19 @@ void foldStandIn(QWidget *panel, bool hidden)
 {
     if (auto *p = qobject_cast<SidePanelStandIn *>(panel))
         p->panelHidden = hidden;
+}
+
+QWidget *makeOnvif(QWidget *parent)
+{
+    return new WidgetOnlinePreview_OnvifControl(parent);
+}
+
+void foldOnvif(QWidget *panel, bool hidden)
+{
+    if (auto *p = qobject_cast<WidgetOnlinePreview_OnvifControl *>(panel))
+        p->SetPanelHidden(hidden ? 1 : 0);
+    else
+        foldStandIn(panel, hidden);
 }
 
 QWidget *makeThermal(QWidget *parent)
@@ -39,7 +53,7 @@ void foldThermal(QWidget *panel, bool hidden)
 
 SidePanelFactories &SidePanelFactories::instance()
 {
-    // The PTZ panel and the ONVIF strip keep their stand-ins until their pages exist.
-    static SidePanelFactories f{makeThermal, makeStandIn, makeStandIn, makeLog, foldThermal, foldStandIn};
+    // The PTZ panel keeps its stand-in until its page exists.
+    static SidePanelFactories f{makeThermal, makeOnvif, makeStandIn, makeLog, foldThermal, foldOnvif};
     return f;
 }
