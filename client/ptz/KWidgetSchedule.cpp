@@ -14,11 +14,7 @@ static_assert(KWidgetSchedule::kBytes == 1008, "the schedule block of the manage
 KWidgetSchedule::KWidgetSchedule(QWidget *parent)
     : QWidget(parent), ui(new Ui::KWidgetSchedule)
 {
-    // The form names the widget only when nobody has named it yet.
-    const QString name = objectName();
-    ui->setupUi(this);
-    if (!name.isEmpty())
-        setObjectName(name);
+    ui->setupUi(this); // names the widget only when nobody has named it yet
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kColumns; ++c)
             cellRects[r][c] = QRect(gridLeft + kCellSize * c, gridTop + kCellSize * r, kCellSize, kCellSize);
