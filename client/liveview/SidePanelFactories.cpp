@@ -2,6 +2,7 @@
 
 #include "SidePanelStandIn.h"
 #include "WidgetOnlinePreview_Log.h"
+#include "WidgetOnlinePreview_OnvifControl.h"
 #include "WidgetOnlinePreview_PTZcontrol.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 
@@ -16,6 +17,19 @@ void foldStandIn(QWidget *panel, bool hidden)
 {
     if (auto *p = qobject_cast<SidePanelStandIn *>(panel))
         p->panelHidden = hidden;
+}
+
+QWidget *makeOnvif(QWidget *parent)
+{
+    return new WidgetOnlinePreview_OnvifControl(parent);
+}
+
+void foldOnvif(QWidget *panel, bool hidden)
+{
+    if (auto *p = qobject_cast<WidgetOnlinePreview_OnvifControl *>(panel))
+        p->SetPanelHidden(hidden ? 1 : 0);
+    else
+        foldStandIn(panel, hidden);
 }
 
 QWidget *makeThermal(QWidget *parent)
@@ -45,7 +59,6 @@ void foldThermal(QWidget *panel, bool hidden)
 
 SidePanelFactories &SidePanelFactories::instance()
 {
-    // The ONVIF strip keeps its stand-in until its page exists.
-    static SidePanelFactories f{makeThermal, makeStandIn, makePtz, makeLog, foldThermal, foldStandIn};
+    static SidePanelFactories f{makeThermal, makeOnvif, makePtz, makeLog, foldThermal, foldOnvif};
     return f;
 }

@@ -5,8 +5,8 @@
 #include <functional>
 
 // How the side panel area makes its panels and folds the two that remember the operator's
-// choice: the thermal control, PTZ and log panels; a SidePanelStandIn widget for the ONVIF strip
-// until it exists (tests register recording ones here). The area connects, by name, the thermal panel's
+// choice: the thermal control, ONVIF strip, PTZ and log panels (tests register recording ones
+// here). The area connects, by name, the thermal panel's
 // signal_DoCruise(int,bool) and signal_StopAll_GuiDao() to the PTZ panel's slots of the same
 // names (slot_DoCruise, slot_StopAll_GuiDao).
 struct SidePanelFactories

@@ -81,6 +81,7 @@ class State:
         self.lock = threading.Lock()
         self.counter = 0
         self.in_flight = []  # operations being answered, by arrival
+        self.camera = CameraState()
 
     def begin(self, name):
         with self.lock:
@@ -163,13 +164,45 @@ def fault(env_ns, sender, subcode, text):
     return envelope(env_ns, body)
 
 
-class Answers:
-    """Body texts of the answers, from the configuration."""
+class CameraState:
+    """What a camera keeps between requests: its presets (SetPreset without a token, or with
+    one it does not hold, creates one, with a held token overwrites it; RemovePreset deletes
+    it; at most MAX_PRESETS) and its
+    focus mode (follows SetImagingSettings). Both start from the configuration and start
+    again whenever the configured value changes."""
+    MAX_PRESETS = 300
 
-    def __init__(self, cfg, base):
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.preset_base = None
+        self.presets = []
+        self.focus_base = None
+        self.focus_mode = None
+
+    def sync(self, cfg):
+        base = json.dumps(cfg["presets"])
+        if base != self.preset_base:
+            self.preset_base = base
+            self.presets = [dict(p) for p in cfg["presets"]]
+        if cfg["focus_mode"] != self.focus_base:
+            self.focus_base = self.focus_mode = cfg["focus_mode"]
+
+
+def child_text(op, path):
+    e = op.find(path, NS)
+    return None if e is None else (e.text or "")
+
+
+class Answers:
+    """Body texts of the answers, from the configuration and the camera's kept state."""
+
+    def __init__(self, cfg, base, camera=None):
         self.cfg = cfg
         self.base = base
         self.omit = set(cfg.get("omit", []))
+        self.camera = camera or CameraState()
+        with self.camera.lock:
+            self.camera.sync(cfg)
 
     def x(self, text):
         return escape(str(text))
@@ -300,11 +333,15 @@ class Answers:
 
     def GetImagingSettings(self, op):
         focus = "" if "Focus" in self.omit else (
-            "<tt:Focus><tt:AutoFocusMode>%s</tt:AutoFocusMode></tt:Focus>" % self.cfg["focus_mode"])
+            "<tt:Focus><tt:AutoFocusMode>%s</tt:AutoFocusMode></tt:Focus>" % self.camera.focus_mode)
         return ("<timg:GetImagingSettingsResponse><timg:ImagingSettings><tt:Brightness>50</tt:Brightness>%s"
                 "</timg:ImagingSettings></timg:GetImagingSettingsResponse>" % focus)
 
     def SetImagingSettings(self, op):
+        mode = child_text(op, "timg:ImagingSettings/tt:Focus/tt:AutoFocusMode")
+        if mode in ("AUTO", "MANUAL"):
+            with self.camera.lock:
+                self.camera.focus_mode = mode
         return "<timg:SetImagingSettingsResponse/>"
 
     def GetOptions(self, op):
@@ -332,16 +369,43 @@ class Answers:
 
     def GetPresets(self, op):
         items = []
-        for p in self.cfg["presets"]:
+        with self.camera.lock:
+            presets = [dict(p) for p in self.camera.presets]
+        for p in presets:
             name = "" if p.get("name") is None else "<tt:Name>%s</tt:Name>" % self.x(p["name"])
             token = "" if p.get("token") is None else ' token="%s"' % self.x(p["token"])
             items.append("<tptz:Preset%s>%s</tptz:Preset>" % (token, name))
         return "<tptz:GetPresetsResponse>%s</tptz:GetPresetsResponse>" % "".join(items)
 
     def SetPreset(self, op):
-        return "<tptz:SetPresetResponse><tptz:PresetToken>new</tptz:PresetToken></tptz:SetPresetResponse>"
+        name = child_text(op, "tptz:PresetName")
+        token = child_text(op, "tptz:PresetToken")
+        with self.camera.lock:
+            presets = self.camera.presets
+            found = [p for p in presets if token is not None and p.get("token") == token]
+            if found:
+                if name is not None:
+                    found[0]["name"] = name
+            else:
+                # A token the camera does not hold names the new preset, as some cameras allow.
+                if len(presets) >= CameraState.MAX_PRESETS:
+                    raise SoapFault(False, "TooManyPresets", "no room for another preset")
+                if token is None:
+                    used = {p.get("token") for p in presets}
+                    n = 1
+                    while str(n) in used:
+                        n += 1
+                    token = str(n)
+                presets.append({"token": token, "name": name or ""})
+        return "<tptz:SetPresetResponse><tptz:PresetToken>%s</tptz:PresetToken></tptz:SetPresetResponse>" % self.x(token)
 
     def RemovePreset(self, op):
+        token = child_text(op, "tptz:PresetToken")
+        with self.camera.lock:
+            kept = [p for p in self.camera.presets if p.get("token") != token]
+            if token is None or len(kept) == len(self.camera.presets):
+                raise SoapFault(True, "NoToken", "no preset with this token")
+            self.camera.presets = kept
         return "<tptz:RemovePresetResponse/>"
 
     def GotoPreset(self, op):
@@ -437,7 +501,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if cfg.get("require_auth", True) and name not in NO_AUTH and not check_digest(root, cfg):
             return self.reply(400, fault(env_ns, True, "NotAuthorized", "Sender not Authorized"))
         host = cfg.get("xaddr_host") or self.headers.get("Host") or "%s:%d" % self.server.server_address[:2]
-        answers = Answers(cfg, "http://" + host)
+        answers = Answers(cfg, "http://" + host, state.camera)
         handler = getattr(answers, name, None)
         if handler is None:
             return self.reply(500, fault(env_ns, False, "ActionNotSupported", "operation not supported"))

@@ -1,10 +1,12 @@
 // Writes the device-list file "config" of the demo: one managed camera per simulated camera,
 // with the project's own record code, so the client reads it as it reads any other.
 //
-//   demo_config [--scheduled-recording] CONFIG_PATH USER PASSWORD IP:RTSP_PORT:COMMAND_PORT...
+//   demo_config [--scheduled-recording] CONFIG_PATH USER PASSWORD IP:RTSP_PORT:COMMAND_PORT[:ONVIF_PORT]...
 //
 // --scheduled-recording switches every camera's weekly scheduled recording on for the
 // whole week.
+// With ONVIF_PORT the camera is reached through ONVIF as well: its ONVIF record names the
+// device service on that port.
 #include "DeviceListFile.h"
 #include "SecretProtector.h"
 
@@ -12,6 +14,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
@@ -21,18 +24,19 @@ int main(int argc, char **argv)
     if (scheduled)
         args.removeAt(1);
     if (args.size() < 5) {
-        std::fprintf(stderr, "usage: demo_config [--scheduled-recording] CONFIG_PATH USER PASSWORD IP:RTSP_PORT:COMMAND_PORT...\n");
+        std::fprintf(stderr, "usage: demo_config [--scheduled-recording] CONFIG_PATH USER PASSWORD IP:RTSP_PORT:COMMAND_PORT[:ONVIF_PORT]...\n");
         return 2;
     }
     QMap<QString, PtrDeviceData> devices;
     int n = 0;
     for (const QString &camera : args.mid(4)) {
         const QStringList parts = camera.split(QLatin1Char(':'));
-        bool rtspOk = false, commandOk = false;
+        bool rtspOk = false, commandOk = false, onvifOk = parts.size() == 3;
         const int rtspPort = parts.value(1).toInt(&rtspOk);
         const int commandPort = parts.value(2).toInt(&commandOk);
-        if (parts.size() != 3 || !rtspOk || !commandOk || rtspPort <= 0 || rtspPort > 65535 || commandPort <= 0
-            || commandPort > 65535) {
+        const int onvifPort = parts.size() == 4 ? parts[3].toInt(&onvifOk) : 0;
+        if (parts.size() < 3 || parts.size() > 4 || !rtspOk || !commandOk || !onvifOk || rtspPort <= 0
+            || rtspPort > 65535 || commandPort <= 0 || commandPort > 65535 || onvifPort < 0 || onvifPort > 65535) {
             std::fprintf(stderr, "demo_config: not IP:RTSP_PORT:COMMAND_PORT: %s\n", qPrintable(camera));
             return 2;
         }
@@ -55,6 +59,34 @@ int main(int argc, char **argv)
         channel->streamUrl = QStringLiteral("rtsp://%1:%2/mainstream").arg(parts[0]).arg(rtspPort);
         channel->displayName = QStringLiteral("Channel1");
         device->channels << channel;
+        if (onvifPort > 0) {
+            device->deviceName = QStringLiteral("Demo ONVIF camera %1").arg(n);
+            device->ptzProtocol = 1;
+            device->onvifPort = onvifPort;
+            device->deviceServiceAddr = QStringLiteral("http://%1:%2/onvif/device_service").arg(parts[0]).arg(onvifPort);
+            device->onvif = OnvifDeviceHandle::create();
+            if (OnvifDeviceRecord *r = device->onvif->get()) {
+                const auto put = [](char *buffer, const QString &text) {
+                    std::strncpy(buffer, text.toUtf8().constData(), DUZ_ONVIF_TEXT_SIZE - 1);
+                };
+                // What adding the camera through ONVIF leaves in the record: its services
+                // and the main stream's profile.
+                const QString base = QStringLiteral("http://%1:%2/onvif/").arg(parts[0]).arg(onvifPort);
+                device->mediaServiceAddr = base + QStringLiteral("media_service");
+                device->ptzServiceAddr = base + QStringLiteral("ptz_service");
+                device->imagingServiceAddr = base + QStringLiteral("imaging_service");
+                put(r->deviceServerAddr, device->deviceServiceAddr);
+                put(r->mediaServerAddr, device->mediaServiceAddr);
+                put(r->ptzServerAddr, device->ptzServiceAddr);
+                put(r->imagingServerAddr, device->imagingServiceAddr);
+                put(r->profiles[0].profileToken, QStringLiteral("Profile_1"));
+                put(r->profiles[0].videoSourceToken, QStringLiteral("VideoSource_1"));
+                put(r->deviceIp, parts[0]);
+                put(r->userName, args[2]);
+                put(r->password, args[3]);
+                r->onvifPort = onvifPort;
+            }
+        }
         devices.insert(device->ip, device);
     }
     if (DeviceListFile::save(args[1], devices, SecretProtector()) != 1) {
