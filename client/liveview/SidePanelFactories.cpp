@@ -8,11 +8,7 @@
 
 namespace {
 
-QWidget *makeStandIn(QWidget *parent)
-{
-    return new SidePanelStandIn(parent);
-}
-
+// Tests put recording stand-ins in place of the panels.
 void foldStandIn(QWidget *panel, bool hidden)
 {
     if (auto *p = qobject_cast<SidePanelStandIn *>(panel))
