@@ -25,15 +25,15 @@ inline void putS16(QByteArray &b, int at, int v)
 inline int areaOffset(int block, int area) { return block + 12 + 36 * area; }
 
 inline void putArea(QByteArray &b, int block, int area, bool used, int sensitivity, int32_t count,
-                    const QVector<QPoint> &slots)
+                    const QVector<QPoint> &points)
 {
     const int a = areaOffset(block, area);
     b[a + 1] = char(used ? 1 : 0);
     b[a + 2] = char(sensitivity);
     putU32(b, a + 8, uint32_t(count));
-    for (int j = 0; j < slots.size() && j < 6; ++j) {
-        putS16(b, a + 12 + 4 * j, slots[j].x());
-        putS16(b, a + 14 + 4 * j, slots[j].y());
+    for (int j = 0; j < points.size() && j < 6; ++j) {
+        putS16(b, a + 12 + 4 * j, points[j].x());
+        putS16(b, a + 14 + 4 * j, points[j].y());
     }
 }
 

@@ -6,8 +6,13 @@
 #include "DrawItemFlagText.h"
 #include "DrawItemLine.h"
 #include "DrawItemPolygon.h"
+#include "DecoderEventSettings.h"
+#include "EventAreaConfig.h"
+#include "EventRecordBytes.h"
 #include "EventSceneDriver.h"
 #include "LogCapture.h"
+#include "PyranoThread.h"
+#include "TempAppDir.h"
 
 #include <QAction>
 #include <QMenu>
@@ -478,6 +483,77 @@ TEST(EventScenePicture, WithoutAnySizeGetAreasSaysSoAndLeavesTheList)
     EXPECT_EQ(list.size(), 2);
     DrawGraphicsSceneLine aloneLines;
     EXPECT_FALSE(aloneLines.GetAreas(list));
+}
+
+// ---- the camera's record through the session, the reader, the scenes and the block ----
+
+TEST(EventScenesRoundTrip, ACameraRecordLoadedAndSavedAgainKeepsItsAreas)
+{
+    using namespace EventRecordBytes;
+    TempAppDir app;
+    QByteArray record = emptyRecord();
+    const QVector<QPoint> line0 = {QPoint(10, 20), QPoint(383, 287)};
+    const QVector<QPoint> line3 = {QPoint(200, 5), QPoint(17, 250)};
+    const QVector<QPoint> hexagon = {QPoint(30, 30), QPoint(120, 20), QPoint(200, 60),
+                                     QPoint(190, 200), QPoint(90, 240), QPoint(20, 150)};
+    const QVector<QPoint> triangle = {QPoint(250, 30), QPoint(370, 40), QPoint(300, 280)};
+    putArea(record, 388, 0, true, 3, 2, line0);
+    putArea(record, 388, 3, true, 3, 2, line3);
+    putArea(record, 388, 4, false, 3, 2, line3); // not used: not drawn
+    putArea(record, 196, 1, true, 3, 6, hexagon);
+    putArea(record, 196, 2, true, 3, 3, triangle);
+    putArea(record, 196, 4, true, 3, 2, triangle.mid(0, 2)); // two points: no polygon
+    record[587] = 3;
+
+    // The camera's answer as the session stores it, read back as the event page reads it.
+    PyranoThread session;
+    session.processEventPacket(record.constData(), record.size());
+    EventAreaConfig config;
+    ASSERT_TRUE(EventAreaConfig::Read(session.GetEventIni(), config));
+
+    LineDriver lines;
+    PolygonDriver invasion;
+    for (int i = 0; i < 5; ++i) {
+        if (config.crossBorder[i].used)
+            lines.scene.LoadArea(config.crossBorder[i], 384, 288, i);
+        if (config.invasion[i].used)
+            invasion.scene.LoadArea(config.invasion[i], 384, 288, i);
+    }
+    EXPECT_EQ(lines.scene.CountLines(), 2);
+    EXPECT_EQ(invasion.scene.CountPolygons(), 2);
+
+    // Saved again with no frame yet: the video size places them where the camera had them.
+    QVector<EventAreaDraw> lineAreas, polygonAreas;
+    ASSERT_TRUE(lines.scene.GetAreas(lineAreas));
+    ASSERT_TRUE(invasion.scene.GetAreas(polygonAreas));
+    const QByteArray lineBlock = DecoderEventSettings::BuildBlock(DecoderEventSettings::CrossBorder, lineAreas, 3, nullptr);
+    const QByteArray polygonBlock =
+        DecoderEventSettings::BuildBlock(DecoderEventSettings::RegionalInvasion, polygonAreas, 3, nullptr);
+    // The block read as the camera reads its own: the same areas within a pixel.
+    QByteArray echoed = emptyRecord();
+    echoed.replace(388, 192, lineBlock);
+    echoed.replace(196, 192, polygonBlock);
+    EventAreaConfig back;
+    ASSERT_TRUE(EventAreaConfig::Read(echoed, back));
+    const auto near = [](const QVector<QPoint> &got, const QVector<QPoint> &want) {
+        if (got.size() != want.size())
+            return false;
+        for (int i = 0; i < got.size(); ++i)
+            if (std::abs(got[i].x() - want[i].x()) > 1 || std::abs(got[i].y() - want[i].y()) > 1)
+                return false;
+        return true;
+    };
+    const bool linesUsed[] = {true, false, false, true, false};
+    const bool polygonsUsed[] = {false, true, true, false, false};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back.crossBorder[i].used, linesUsed[i]);
+        EXPECT_EQ(back.invasion[i].used, polygonsUsed[i]);
+    }
+    EXPECT_TRUE(near(back.crossBorder[0].points, line0));
+    EXPECT_TRUE(near(back.crossBorder[3].points, line3));
+    EXPECT_TRUE(near(back.invasion[1].points, hexagon));
+    EXPECT_TRUE(near(back.invasion[2].points, triangle));
 }
 
 } // namespace
