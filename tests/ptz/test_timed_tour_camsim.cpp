@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -204,6 +205,46 @@ TEST_F(TourCamFixture, ChannelReplacesTheTextWhileTheDialogCopiesIt)
     ASSERT_TRUE(waitFor([&] { return scheduleReads(s.rec) == 41; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(section(*d, 6, 5), "00:00:00/0/1");
+    d->findChild<QPushButton *>("_btnClose")->click();
+}
+
+
+// Two days of the camera's table as the operator sees them; MORAVEL_SCREENSHOT_DIR keeps
+// the pictures for a look by eye.
+TEST_F(TourCamFixture, TwoDaysShownWithTheirWeekButtonChecked)
+{
+    const QByteArray table =
+        "{\"TimeSection\":[[{\"id\":3,\"time\":\"06:15:00\",\"type\":1},{\"id\":2,\"time\":\"18:00:30\",\"type\":2},"
+        "{\"id\":1,\"time\":\"22:00:00\",\"type\":3}],[],[],"
+        "[{\"id\":12,\"time\":\"07:30:00\",\"type\":1},{\"id\":4,\"time\":\"12:00:00\",\"type\":2},"
+        "{\"id\":0,\"time\":\"19:45:00\",\"type\":0}]]}";
+    ASSERT_NO_FATAL_FAILURE(start({"--ptz-schedule", QString::fromUtf8(table)}));
+    DlgTimedTour *d = openFromPanel();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(waitFor([&] { return section(*d, 3, 2) == "19:45:00/0/"; }));
+    const QByteArray dir = qgetenv("MORAVEL_SCREENSHOT_DIR");
+    const QColor checked(92, 185, 92), plain(200, 200, 200);
+    struct Day
+    {
+        const char *button;
+        const char *file;
+        int page;
+    };
+    for (const Day &day : {Day{"_pushButtonWeek1", "timed_tour_sunday.png", 0}, Day{"_pushButtonWeek4", "timed_tour_wednesday.png", 3}}) {
+        SCOPED_TRACE(day.file);
+        auto *b = d->findChild<QPushButton *>(day.button);
+        b->click();
+        QTest::qWait(100);
+        const QImage shot = d->grab().toImage();
+        EXPECT_EQ(shot.size(), QSize(680, 408));
+        const QPoint inButton = b->mapTo(d, QPoint(3, 3));
+        EXPECT_EQ(QColor(shot.pixel(inButton)), checked);
+        auto *other = d->findChild<QPushButton *>(day.page == 0 ? "_pushButtonWeek2" : "_pushButtonWeek1");
+        EXPECT_EQ(QColor(shot.pixel(other->mapTo(d, QPoint(3, 3)))), plain);
+        EXPECT_TRUE(d->Pages()[day.page]->isVisible());
+        if (!dir.isEmpty())
+            shot.save(QString::fromLocal8Bit(dir) + "/" + day.file);
+    }
     d->findChild<QPushButton *>("_btnClose")->click();
 }
 
