@@ -81,7 +81,14 @@ void DialogEditCruiseV2::iniTableCruise()
     t->setHorizontalHeaderLabels({tr("序号"), tr("预置点"), tr("巡航时间(秒)")});
     t->verticalHeader()->setDefaultSectionSize(28);
     t->setColumnWidth(0, 100);
-    t->setColumnWidth(1, 170);
+    // The drop-down column gives way where the stand-in CJK font draws the last header
+    // wider than the 370-pixel dialog leaves it, so nothing is cut off or scrolls sideways.
+    QFont headerFont = t->horizontalHeader()->font();
+    headerFont.setPointSize(9);
+    t->horizontalHeader()->setFont(headerFont);
+    const int lastHeader = QFontMetrics(headerFont).horizontalAdvance(tr("巡航时间(秒)")) + 16;
+    t->setColumnWidth(1, qBound(120, 370 - 40 - 100 - lastHeader, 170));
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t->setSelectionMode(QAbstractItemView::NoSelection);
     t->horizontalHeader()->setStretchLastSection(true);
     t->setCellWidget(0, 0, createIndexWidget());
