@@ -93,7 +93,7 @@ void DlgTimedTour::SetDeviceData(const PtrDeviceData &data)
     device = data;
     if (HaiSiTcpThead *c = channel())
         connect(c, &HaiSiTcpThead::signal_ptzscheduleArrive, this, &DlgTimedTour::slot_ptzscheduleArrive,
-                Qt::QueuedConnection);
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 void DlgTimedTour::RequestSchedule()
