@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -182,10 +181,10 @@ TEST_F(TourCamFixture, AnswerAfterTheDialogClosedIsOnlyKeptByTheChannel)
     ASSERT_NO_FATAL_FAILURE(start({"--ptz-schedule", "{\"TimeSection\":[[{\"id\":9,\"time\":\"09:09:09\",\"type\":1}]]}"}));
     DlgTimedTour *d = openFromPanel();
     ASSERT_TRUE(d);
-    QPointer<DlgTimedTour> gone = d;
-    d->reject();
-    ASSERT_TRUE(waitFor(dialogGone));
-    EXPECT_TRUE(gone.isNull());
+    // Closed at once, before the GUI thread turns again: the answer finds no dialog.
+    d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialogGone());
     ASSERT_TRUE(waitFor([&] { return !s.session.GetHaiSiTcpThead()->ptzSchedule().isEmpty(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(s.session.GetHaiSiTcpThead()->ptzSchedule().contains("09:09:09"));
