@@ -2,6 +2,7 @@
 #include "ui_WidgetOnlinePreview_Cruise.h"
 
 #include "DeviceRecords.h"
+#include "DialogEditCruiseV2.h"
 #include "DialogEditCruiseV3.h"
 #include "HaiSiTcpThead.h"
 #include "PtzIcons.h"
@@ -120,6 +121,20 @@ void WidgetOnlinePreview_Cruise::requestPath(int index)
 void WidgetOnlinePreview_Cruise::slot_refresh()
 {
     requestPath(ui->_cbPointsCruise->currentIndex());
+}
+
+void WidgetOnlinePreview_Cruise::UpdateCruiseFromEditor(const DialogEditCruiseV2 *dialog)
+{
+    if (!dialog)
+        return;
+    QVector<CruiseDefPoint> points;
+    dialog->GetCruisePath(points);
+    ui->_listWidgetCruis->clear();
+    for (const CruiseDefPoint &p : qAsConst(points))
+        ui->_listWidgetCruis->addItem(
+            QStringLiteral("%1,%2,%3s").arg(p.presetIndex + 1).arg(p.presetName).arg(p.dwellSeconds));
+    if (device)
+        device->cruiseDefinitions[ui->_cbPointsCruise->currentIndex()] = points.toList();
 }
 
 void WidgetOnlinePreview_Cruise::on__cbPointsCruise_currentIndexChanged(int index)

@@ -9,6 +9,8 @@
 class QMenu;
 #include "DialogEditCruiseV3.h"
 
+class DialogEditCruiseV2;
+
 namespace Ui {
 class WidgetOnlinePreview_Cruise;
 }
@@ -40,6 +42,9 @@ public slots:
     void UpdateCruise();
     void slot_UpdateCruise();
     void slot_refresh();
+    // Lists the path of an accepted map-form editor and stores it in the camera's cruise
+    // definitions under the chosen tour.
+    void UpdateCruiseFromEditor(const DialogEditCruiseV2 *dialog);
 
 private slots:
     void on__cbPointsCruise_currentIndexChanged(int index);

@@ -1,6 +1,7 @@
 #include "WidgetOnlinePreview_PTZcontrol.h"
 #include "ui_WidgetOnlinePreview_PTZcontrol.h"
 
+#include "DlgTimedTour.h"
 #include "HaiSiTcpThead.h"
 #include "HttpIrisClient.h"
 #include "PelcoD.h"
@@ -122,6 +123,7 @@ WidgetOnlinePreview_PTZcontrol::WidgetOnlinePreview_PTZcontrol(QWidget *parent)
 
 WidgetOnlinePreview_PTZcontrol::~WidgetOnlinePreview_PTZcontrol()
 {
+    delete timedTour;
     delete ui;
 }
 
@@ -525,14 +527,22 @@ void WidgetOnlinePreview_PTZcontrol::on__pushButtonAutoAdjustFocus_clicked()
     emit signal_FocusAuto();
 }
 
-// The weekly timed-tour dialog is not part of this client yet: the button stays hidden and a
-// click finds nothing to open.
+// The weekly timed tour of the panel's camera, only while its session runs. The dialog is
+// modal without an event loop of its own, so the panel may go while it is open; it asks the
+// camera for the table before it shows.
 void WidgetOnlinePreview_PTZcontrol::on__btnTimedTour_clicked()
 {
     PyranoThread *thread = measurementThread();
-    if (!thread || !thread->isRunning())
+    if (!thread || !thread->isRunning() || timedTour)
         return;
-    qDebug().noquote() << QStringLiteral("Reruvere-VID: timed tour not available for ") + currentIp;
+    auto *dialog = new DlgTimedTour(nullptr);
+    timedTour = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->SetDeviceData(currentDevice);
+    dialog->RequestSchedule();
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
 }
 
 void WidgetOnlinePreview_PTZcontrol::auxiliaryCommand(int index)

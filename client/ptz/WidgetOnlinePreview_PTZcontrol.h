@@ -5,12 +5,14 @@
 #include "PtzMove.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
+class DlgTimedTour;
 class HaiSiTcpThead;
 class PyranoThread;
 class WidgetOnlinePreview_Cruise;
@@ -156,4 +158,5 @@ private:
     PtrDeviceData currentDevice;
     bool deviceConnected = true;
     std::unique_ptr<PtzIrisClient> irisClient;
+    QPointer<DlgTimedTour> timedTour; // the open timed-tour dialog
 };

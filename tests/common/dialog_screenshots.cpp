@@ -1,6 +1,9 @@
 // Saves one screenshot of each common dialog as PNG into the given folder (default: the
 // build folder's "screenshots"), for a look by eye. Run under xvfb-run; not part of ctest.
+#include "CDeviceData.h"
 #include "DialogAboutExe.h"
+#include "DialogEditCruise.h"
+#include "DialogEditCruiseV2.h"
 #include "DialogTip.h"
 #include "DialogWarning.h"
 #include "DlgOptions.h"
@@ -59,6 +62,19 @@ int main(int argc, char **argv)
 
     WidgetWaiting waiting;
     save(&waiting, dir, "WidgetWaiting");
+
+    // The map-form cruise editors of a camera with a few named presets and a stored path.
+    PtrDeviceData camera(new CDeviceData);
+    camera->setPresetNames({{0, QStringLiteral("大门")}, {1, QStringLiteral("油罐区")}, {2, "Pump"}, {4, QStringLiteral("变压器")}});
+    camera->cruiseDefinitions[1] = {{4, QString(), 20}, {1, QString(), 5}, {4, QString(), 30}};
+    DialogEditCruise firstEditor;
+    firstEditor.SetCruisePath(camera, 1);
+    firstEditor.SetTitleNumber(2);
+    save(&firstEditor, dir, "DialogEditCruise");
+    DialogEditCruiseV2 secondEditor;
+    secondEditor.SetCruisePath(camera, 1);
+    secondEditor.SetTitleNumber(2);
+    save(&secondEditor, dir, "DialogEditCruiseV2");
 
     // The mask over a main window while a warning shows: a screen grab shows both.
     QWidget mainWindow;

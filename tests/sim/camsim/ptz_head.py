@@ -18,7 +18,7 @@ import asyncio
 import json
 import struct
 
-from . import pelco_d
+from . import pelco_d, ptz_schedule
 
 GET_ALL_PRESET_NAMES, REPLY_PRESET_NAMES = 0x80000038, 0x111D
 GET_CRUISE_PATH, REPLY_CRUISE_PATH = 0x80000029, 0x110E
@@ -62,6 +62,7 @@ class PtzHead:
         self.running = 0
         self.churn = churn
         self.generation = 0
+        self.schedule = None  # ptz_schedule.PtzSchedule: the weekly timed tour
 
     def on_connect(self, link):
         """A task that rewrites names and paths and pushes them while the link lives."""
@@ -84,6 +85,10 @@ class PtzHead:
             pass
 
     def reply_for(self, code, payload):
+        if self.schedule:
+            reply = self.schedule.reply_for(code, payload)
+            if reply:
+                return reply
         if code == GET_ALL_PRESET_NAMES:
             return REPLY_PRESET_NAMES, names_document(self.presets)
         if code == GET_CRUISE_PATH and payload:
@@ -129,6 +134,7 @@ def add_arguments(p):
     p.add_argument("--ptz-path", action="append", default=[], help="N=P:D,P:D,...: cruise path N (replaces the defaults)")
     p.add_argument("--ptz-churn", type=float, default=None,
                    help="every SECONDS, push renamed presets and rewritten paths")
+    ptz_schedule.add_arguments(p)
 
 
 def from_args(recorder, args):
@@ -146,4 +152,6 @@ def from_args(recorder, args):
         for item in args.ptz_path:
             k, v = item.split("=", 1)
             paths[int(k, 0)] = [tuple(int(x, 0) for x in pd.split(":")) for pd in v.split(",") if pd]
-    return PtzHead(recorder, presets, paths, args.ptz_churn)
+    head = PtzHead(recorder, presets, paths, args.ptz_churn)
+    head.schedule = ptz_schedule.from_args(recorder, args)
+    return head
