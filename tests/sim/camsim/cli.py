@@ -9,12 +9,14 @@
                     [--search-adapter ADDR [--search-payload HEX]]
                     [--channel-search ADDR [--channel-search-answer good|badsum|tag116]...]
                     [--device-search ADDR [--device-search-answer KEY=VALUE,...]]
+                    [--raw-search IFACE [--raw-search-answer KEY=VALUE,...]]
                     [--data-size KIND:SIZE]... [--data-frames N] [--data-silent-after N] [--upgrade connect|never]
                     [--collect-firmware DIR]
 
 Prints "camsim command port N" once listening (N is the real port when 0 was asked),
 "camsim measure port N" for the measurement connection and "camsim search ready" once
-the LAN search responder is listening ("camsim device search ready" for the device search).
+the LAN search responder is listening ("camsim device search ready" for the device search,
+"camsim raw search ready" for the raw-Ethernet search).
 """
 import argparse
 import asyncio
