@@ -183,8 +183,14 @@ void WDM_Control::finishLanAnswer(const QByteArray &datagram, const QString &key
     DeviceSearchInfo info;
     if (!info.FromSearchReply(datagram.constData(), datagram.size()))
         return;
+    if (addOnlineRecord(key, info) && log)
+        qDebug().noquote() << "Reruvere-VID: Device Search: Success find One New Device!";
+}
+
+bool WDM_Control::addOnlineRecord(const QString &key, const DeviceSearchInfo &info)
+{
     if (m_online.contains(key))
-        return; // the first answer of an address wins
+        return false; // the first answer of an address wins
     auto record = PtrDeviceData::create();
     record->deviceServiceAddr = info.strDeviceServiceAddr;
     record->ip = key;
@@ -205,8 +211,7 @@ void WDM_Control::finishLanAnswer(const QByteArray &datagram, const QString &key
     record->extText2 = info.strSerial;
     record->extNumber = info.u16HttpPort;
     m_online.insert(key, record);
-    if (log)
-        qDebug().noquote() << "Reruvere-VID: Device Search: Success find One New Device!";
+    return true;
 }
 
 void WDM_Control::refreshOnlineDevice_KxoiP(QString)
@@ -361,11 +366,6 @@ void WDM_Control::refreshOnlineTable()
 
 // ---- searches and commands that later work fills ---------------------------------------------
 
-void WDM_Control::refreshOnlineDevice_MacP()
-{
-    qDebug().noquote() << "Reruvere-VID: Mac-P search is not available in this build";
-}
-
 void WDM_Control::refreshOnlineDevice_onvif() {}
 
 void WDM_Control::ScanOnlineDevice(QString address, int commandPort, int rtspPort, int onvifPort)
@@ -375,19 +375,6 @@ void WDM_Control::ScanOnlineDevice(QString address, int commandPort, int rtspPor
                               .arg(commandPort)
                               .arg(rtspPort)
                               .arg(onvifPort);
-}
-
-void WDM_Control::ModifyIpInfo(QString localAddress, unsigned char mac[6], int mode)
-{
-    qDebug().noquote() << QStringLiteral("Reruvere-VID: Change IP address is not available in this build (%1 %2 %3)")
-                              .arg(localAddress, QString::fromLatin1(QByteArray(reinterpret_cast<char *>(mac), 6).toHex('-')))
-                              .arg(mode);
-}
-
-void WDM_Control::ModifyDeviceName(QString localAddress, unsigned char mac[6])
-{
-    qDebug().noquote() << QStringLiteral("Reruvere-VID: Change Device Name is not available in this build (%1 %2)")
-                              .arg(localAddress, QString::fromLatin1(QByteArray(reinterpret_cast<char *>(mac), 6).toHex('-')));
 }
 
 // ---- ONVIF search -------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QString>
 
 class WidgetDeviceManagement;
+class DeviceSearchInfo;
 class QUdpSocket;
 
 // The controller of the device-management page: the online devices of the last search, the
@@ -72,6 +73,9 @@ private:
     static bool waitForDatagram(QUdpSocket &socket, qint64 remainingMs);
     void addFixed(const QStringList &ips, const QString &user, const QString &password);
     void finishLanAnswer(const QByteArray &datagram, const QString &key, bool log);
+    // Lists a parsed answer under `key`; false when the key is listed already.
+    bool addOnlineRecord(const QString &key, const DeviceSearchInfo &info);
+    void sendIpInfo(const QByteArray &setting, bool valid, const QString &localAddress, const QByteArray &mac, int mode);
 
     QMap<QString, PtrDeviceData> m_online;
     QMap<QString, PtrDeviceData> m_managed;

@@ -9,12 +9,14 @@
                     [--search-adapter ADDR [--search-payload HEX]]
                     [--channel-search ADDR [--channel-search-answer good|badsum|tag116]...]
                     [--device-search ADDR [--device-search-answer KEY=VALUE,...]]
+                    [--raw-search IFACE [--raw-search-answer KEY=VALUE,...]]
                     [--data-size KIND:SIZE]... [--data-frames N] [--data-silent-after N] [--upgrade connect|never]
                     [--collect-firmware DIR]
 
 Prints "camsim command port N" once listening (N is the real port when 0 was asked),
 "camsim measure port N" for the measurement connection and "camsim search ready" once
-the LAN search responder is listening ("camsim device search ready" for the device search).
+the LAN search responder is listening ("camsim device search ready" for the device search,
+"camsim raw search ready" for the raw-Ethernet search).
 """
 import argparse
 import asyncio
@@ -23,7 +25,7 @@ import signal
 import sys
 
 from . import (channel_search, command_link, config_records, config_store, data_link, device_records,
-               device_search, faults, measure_link, search_link, udp_stream)
+               device_search, faults, measure_link, raw_search, search_link, udp_stream)
 from . import firmware_collect, mo_udp, mts_files, ptz_head
 from .data_link import pattern
 from .recorder import Recorder
@@ -132,6 +134,9 @@ def parse_args(argv):
     p.add_argument("--device-search", metavar="ADDR",
                    help="answer the device-management search (requests on 20007) on this adapter address")
     p.add_argument("--device-search-answer", default="", help="KEY=VALUE,... of the answer (see device_search.py)")
+    p.add_argument("--raw-search", metavar="IFACE",
+                   help="answer the raw-Ethernet search and the MAC commands on this interface")
+    p.add_argument("--raw-search-answer", default="", help="KEY=VALUE,... of the camera (see raw_search.py)")
     udp_stream.add_arguments(p)
     ptz_head.add_arguments(p)
     return p.parse_args(argv)
@@ -211,8 +216,15 @@ async def run(args):
         device_transport = await device_search.start(recorder, args.device_search,
                                                      device_search.parse_options(args.device_search_answer))
         print("camsim device search ready", flush=True)
+    raw_camera = None
+    if args.raw_search:
+        raw_camera = await raw_search.start(recorder, args.raw_search,
+                                            device_search.parse_options(args.raw_search_answer))
+        print("camsim raw search ready", flush=True)
     await stop.wait()
     watcher.cancel()
+    if raw_camera:
+        raw_camera.close()
     if device_transport:
         device_transport.close()
     if channel_transport:

@@ -1,0 +1,7 @@
+#include "RawEthernetTiming.h"
+
+RawEthernetTiming &RawEthernetTiming::get()
+{
+    static RawEthernetTiming timing;
+    return timing;
+}

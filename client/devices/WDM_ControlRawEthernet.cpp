@@ -1,0 +1,249 @@
+// The controller's raw-Ethernet search and the commands that re-address or rename a camera
+// by its MAC address (the rest of WDM_Control lives in WDM_Control.cpp).
+#include "WDM_Control.h"
+
+#include "DebugExeParams.h"
+#include "DeviceManagementTiming.h"
+#include "DeviceSearchInfo.h"
+#include "DialogDeviceNameSettings.h"
+#include "DialogIpAddrSettings.h"
+#include "PacketCapture.h"
+#include "RawAdapterWalk.h"
+#include "RawEthernetTiming.h"
+#include "RawSearchFrame.h"
+#include "WidgetDeviceManagement.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QNetworkInterface>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QString macText(const unsigned char mac[6])
+{
+    return QString::asprintf("%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+}
+
+void logSetting(const uint8_t setting[RawSearchFrame::kNetworkSettingSize])
+{
+    qDebug("Reruvere-VID: ip %d.%d.%d.%d", setting[0], setting[1], setting[2], setting[3]);
+    qDebug("Reruvere-VID: mask %d.%d.%d.%d", setting[4], setting[5], setting[6], setting[7]);
+    qDebug("Reruvere-VID: gataway %d.%d.%d.%d", setting[8], setting[9], setting[10], setting[11]);
+    qDebug("Reruvere-VID: dhcp %d", setting[12]);
+}
+
+// The socket the multicast commands go out on: bound to the wildcard at the receive port (a
+// socket bound to a unicast address never sees the group's answer on Linux), the local
+// address's interface chosen for the group, loopback off, the group joined.
+bool openGroupSocket(QUdpSocket &socket, const QString &localAddress)
+{
+    const QHostAddress group(Kxoi_P_Ip);
+    if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), quint16(s_multiCastGroup_port_recv),
+                     QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        qDebug().noquote() << "Reruvere-VID: Bind Failure! " + socket.errorString();
+        return false;
+    }
+    socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
+    QNetworkInterface iface;
+    const QHostAddress local(localAddress);
+    for (const QNetworkInterface &candidate : QNetworkInterface::allInterfaces())
+        for (const QNetworkAddressEntry &entry : candidate.addressEntries())
+            if (!local.isNull() && local != QHostAddress(QHostAddress::AnyIPv4) && entry.ip() == local)
+                iface = candidate;
+    if (iface.isValid())
+        socket.setMulticastInterface(iface);
+    const bool joined = iface.isValid() ? socket.joinMulticastGroup(group, iface) : socket.joinMulticastGroup(group);
+    if (!joined)
+        qDebug().noquote() << "Reruvere-VID: Join Multicast Group Failure! " + socket.errorString();
+    return joined;
+}
+
+void sendToGroup(QUdpSocket &socket, const QByteArray &datagram)
+{
+    socket.writeDatagram(datagram, QHostAddress(Kxoi_P_Ip), quint16(s_multiCastGroup_port_send));
+    socket.flush();
+}
+
+} // namespace
+
+void WDM_Control::refreshOnlineDevice_MacP()
+{
+    QElapsedTimer total;
+    total.start();
+    m_online.clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const RawEthernetTiming timing = RawEthernetTiming::get();
+    RawAdapterWalk::run(
+        [this, &total, &timing](PacketCapture &device, const uint8_t ownMac[6]) {
+            const QByteArray frame = RawSearchFrame::searchFrame(ownMac);
+            if (!device.send(reinterpret_cast<const uint8_t *>(frame.constData()), frame.size())) {
+                std::fprintf(stderr, "\nError sending the packet: %s\n", device.lastError().c_str());
+                return;
+            }
+            qDebug().noquote() << QStringLiteral("Reruvere-VID: pcap_sendpacket elapsed: %1").arg(total.elapsed());
+            QElapsedTimer reading;
+            reading.start();
+            for (;;) {
+                const uint8_t *data = nullptr;
+                uint32_t captured = 0;
+                const int rc = device.next(&data, &captured);
+                qDebug().noquote() << QStringLiteral("Reruvere-VID: pcap_next_ex %1 %2").arg(rc).arg(reading.elapsed());
+                if (rc < 0)
+                    break;
+                if (reading.elapsed() > timing.readLimitMs) {
+                    qDebug().noquote()
+                        << QStringLiteral("Reruvere-VID: break 1500 pcap_next_ex elapsed: %1").arg(reading.elapsed());
+                    break;
+                }
+                if (rc == 0) {
+                    qDebug().noquote()
+                        << QStringLiteral("Reruvere-VID: break pcap_next_ex elapsed: %1").arg(reading.elapsed());
+                    break;
+                }
+                DeviceSearchInfo info;
+                if (!RawSearchFrame::parseAnswer(data, captured, info))
+                    continue;
+                qDebug().noquote() << "Reruvere-VID: Ip V4: " + info.strIp;
+                if (addOnlineRecord(info.strIp, info))
+                    qDebug().noquote() << QStringLiteral("Reruvere-VID: Device Search: Success find One New Device! %1")
+                                              .arg(total.elapsed());
+            }
+        },
+        &total);
+    QApplication::restoreOverrideCursor();
+    refreshOnlineTable();
+    qDebug().noquote() << QStringLiteral("Reruvere-VID: mac-p elapsed: %1").arg(total.elapsed());
+}
+
+void WDM_Control::ModifyIpInfo(QString localAddress, unsigned char mac[6], int mode)
+{
+    if (!m_page || m_online.isEmpty() || !mac)
+        return;
+    QStringList ips;
+    m_page->selectedOnlineIps(ips);
+    if (ips.isEmpty())
+        return;
+    // The dialog shows the settings of the camera the command goes to: the row with this MAC,
+    // not whichever row happens to be selected first.
+    const QString target = macText(mac);
+    QString ip = ips.first();
+    for (auto it = m_online.cbegin(); it != m_online.cend(); ++it)
+        if (it.value() && it.value()->macText.compare(target, Qt::CaseInsensitive) == 0) {
+            ip = it.key();
+            break;
+        }
+    auto *dialog = new DialogIpAddrSettings(m_page);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->SetIpAddr(ip);
+    const PtrDeviceData record = m_online.value(ip);
+    if (record && record->searchAnswerHead.size() >= DeviceSearchInfo::kHeadSize) {
+        const auto *head = reinterpret_cast<const uint8_t *>(record->searchAnswerHead.constData());
+        dialog->SetSubnetMask(QStringLiteral("%1.%2.%3.%4").arg(head[92]).arg(head[93]).arg(head[94]).arg(head[95]));
+        dialog->SetGateway(QStringLiteral("%1.%2.%3.%4").arg(head[96]).arg(head[97]).arg(head[98]).arg(head[99]));
+        dialog->SetDhcp(uint16_t(head[108] | (head[109] << 8)));
+    } else {
+        dialog->SetSubnetMask(QStringLiteral("0.0.0.0"));
+        dialog->SetGateway(QStringLiteral("0.0.0.0"));
+        dialog->SetDhcp(0);
+    }
+    m_dialog = dialog;
+    QPointer<DialogIpAddrSettings> guard(dialog);
+    const QByteArray cameraMac(reinterpret_cast<const char *>(mac), 6);
+    // Run without a nested modal loop: the page may go while the dialog is open. The values
+    // are taken when OK closes the dialog; the command goes out once the dialog is done with,
+    // since the multicast wait processes events.
+    connect(dialog, &QDialog::finished, this, [this, guard, cameraMac, localAddress, mode](int result) {
+        if (!guard || result != QDialog::Accepted)
+            return;
+        QByteArray setting(RawSearchFrame::kNetworkSettingSize, '\0');
+        const bool valid = guard->GetIpConfig(reinterpret_cast<uint8_t *>(setting.data()));
+        QTimer::singleShot(0, this, [this, setting, valid, cameraMac, localAddress, mode] {
+            sendIpInfo(setting, valid, localAddress, cameraMac, mode);
+        });
+    });
+    dialog->open();
+}
+
+void WDM_Control::sendIpInfo(const QByteArray &settingBytes, bool valid, const QString &localAddress,
+                             const QByteArray &macBytes, int mode)
+{
+    const auto *setting = reinterpret_cast<const uint8_t *>(settingBytes.constData());
+    const auto *mac = reinterpret_cast<const uint8_t *>(macBytes.constData());
+    if (settingBytes.size() != RawSearchFrame::kNetworkSettingSize || macBytes.size() != 6)
+        return;
+    if (mode == 0) {
+        if (!valid)
+            return; // invalid values: nothing goes out
+        QElapsedTimer total;
+        total.start();
+        RawAdapterWalk::run(
+            [setting, mac](PacketCapture &device, const uint8_t ownMac[6]) {
+                const QByteArray frame = RawSearchFrame::setNetworkFrame(ownMac, mac, setting);
+                logSetting(setting);
+                if (!device.send(reinterpret_cast<const uint8_t *>(frame.constData()), frame.size()))
+                    std::fprintf(stderr, "\nError sending the packet: %s\n", device.lastError().c_str());
+            },
+            &total);
+        return;
+    }
+    if (mode != 1)
+        return;
+    QPointer<WDM_Control> self(this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        QUdpSocket socket;
+        if (openGroupSocket(socket, localAddress) && valid) {
+            logSetting(setting);
+            sendToGroup(socket, RawSearchFrame::setNetworkDatagram(mac, setting));
+            const int limit = DeviceManagementTiming::get().ipChangeAnswerMs;
+            if (waitForDatagram(socket, limit) && self) {
+                QByteArray answer(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
+                const qint64 n = socket.readDatagram(answer.data(), answer.size());
+                answer.resize(int(qMax<qint64>(n, 0)));
+                const int end = answer.indexOf('\0');
+                qDebug().noquote() << "Reruvere-VID: Modify Ip Info: "
+                                          + QString::fromLocal8Bit(end < 0 ? answer : answer.left(end));
+            }
+        }
+        socket.close();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void WDM_Control::ModifyDeviceName(QString localAddress, unsigned char mac[6])
+{
+    if (!m_page || m_online.isEmpty() || !mac)
+        return;
+    QStringList ips;
+    m_page->selectedOnlineIps(ips);
+    if (ips.isEmpty())
+        return;
+    auto *dialog = new DialogDeviceNameSettings(m_page);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog = dialog;
+    QPointer<DialogDeviceNameSettings> guard(dialog);
+    const QByteArray cameraMac(reinterpret_cast<const char *>(mac), 6);
+    connect(dialog, &QDialog::finished, this, [guard, cameraMac, localAddress](int result) {
+        if (!guard || result != QDialog::Accepted)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        {
+            QUdpSocket socket;
+            if (openGroupSocket(socket, localAddress)) {
+                uint8_t name[RawSearchFrame::kNameFieldSize] = {};
+                guard->GetDeviceName(name);
+                sendToGroup(socket, RawSearchFrame::setNameDatagram(
+                                        reinterpret_cast<const uint8_t *>(cameraMac.constData()), name));
+            }
+            socket.close();
+        }
+        QApplication::restoreOverrideCursor();
+    });
+    dialog->open();
+}

@@ -1,0 +1,215 @@
+#!/usr/bin/python3
+"""The raw-Ethernet search end to end: the built client under Xvfb in a network namespace of
+its own (192.0.2.2/24); in a second namespace one simulated camera (camera simulator, GStreamer
+RTSP server) whose raw-Ethernet side sits at its factory address 198.51.100.63/24, outside the
+client's network. "Mac-P" lists it in "Different network segments"; "Change IP address" moves
+it to 192.0.2.50 by raw frame and a new search lists it there; in "Mult-P" "Change Device
+Name" renames it and the next search shows the name; then it is added and plays.
+
+  raw_search_e2e.py BUILD_DIR SHOT_DIR     (root)
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "app"))
+sys.path.insert(0, HERE)
+import xvfb_harness as xh  # noqa: E402
+from device_page_steps import Steps, stop, TAB_PREVIEW, TAB_DEVICES, REFRESH, ONLINE_ROW, ADD_TO_CLIENT, \
+    LOGIN_PROTOCOL, LOGIN_SAVE, PLAY, WINDOW  # noqa: E402
+
+PY = "/usr/bin/python3"
+PASSWORD = "qvtz4807"  # the client's default device password
+FACTORY, NEW_IP, CLIENT_IP = "198.51.100.63", "192.0.2.50", "192.0.2.2"
+ID = str(os.getpid())
+NS_CAM, NS_CLI = "mvre%sc" % ID, "mvre%sh" % ID
+LINK_CAM, LINK_CLI = "mrec" + ID, "mreh" + ID
+# Screen positions (1400 x 900) of the page's change buttons and the two dialogs' parts.
+CHANGE_IP, CHANGE_NAME = (240, 531), (434, 531)
+NAME_TEXT, NAME_OK = (735, 499), (687, 563)
+IP_ADDR, IP_MASK, IP_GATEWAY, IP_OK = (749, 467), (749, 507), (749, 548), (637, 622)
+
+
+def sh(*args, check=True):
+    return subprocess.run(list(args), check=check, capture_output=True, text=True)
+
+
+def make_namespaces():
+    sh("ip", "netns", "add", NS_CAM)
+    sh("ip", "netns", "add", NS_CLI)
+    sh("ip", "link", "add", LINK_CAM, "netns", NS_CAM, "type", "veth", "peer", "name", LINK_CLI, "netns", NS_CLI)
+    sh("ip", "-n", NS_CAM, "addr", "add", FACTORY + "/24", "dev", LINK_CAM)
+    sh("ip", "-n", NS_CLI, "addr", "add", CLIENT_IP + "/24", "dev", LINK_CLI)
+    for ns, link in ((NS_CAM, LINK_CAM), (NS_CLI, LINK_CLI)):
+        sh("ip", "-n", ns, "link", "set", "lo", "up")
+        sh("ip", "-n", ns, "link", "set", link, "up")
+        sh("ip", "-n", ns, "route", "add", "224.0.0.0/4", "dev", link)
+
+
+def remove_namespaces():
+    sh("ip", "netns", "del", NS_CAM, check=False)
+    sh("ip", "netns", "del", NS_CLI, check=False)
+
+
+class Peer:
+    """A program in the camera namespace; `ready` starts the line it prints once listening,
+    whose `field` is its port."""
+
+    def __init__(self, name, args, ready, field, work, env=None):
+        self.out = open(os.path.join(work, name + ".out"), "w+")
+        self.proc = subprocess.Popen(["ip", "netns", "exec", NS_CAM] + args, stdout=self.out,
+                                     stderr=subprocess.STDOUT, env=env)
+        self.port = None
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and self.port is None:
+            self.out.seek(0)
+            for line in self.out.read().splitlines():
+                if line.startswith(ready):
+                    self.port = int(line.split()[field]) if field is not None else 0
+                    break
+            if self.proc.poll() is not None:
+                break
+            time.sleep(0.1)
+        if self.port is None:
+            raise RuntimeError("%s did not start" % name)
+
+    def output(self):
+        self.out.seek(0)
+        return self.out.read()
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+
+
+def start_camera(work):
+    sim_env = dict(os.environ, PYTHONPATH=os.path.join(ROOT, "tests", "sim"))
+    # The camera's services listen on every address, so they answer once it has moved.
+    rtsp = Peer("rtsp", [PY, os.path.join(ROOT, "tests/sim/demo/thermal_rtsp.py"), "--host", "0.0.0.0",
+                         "--user", "admin", "--password", PASSWORD, "--fps", "10"], "PORT ", 1, work)
+    cam = Peer("camsim", [PY, "-m", "camsim", "--host", "0.0.0.0", "--port", "0",
+                          "--device-info", "rawWidth=640,rawHeight=480,rawFps=25",
+                          "--udp-demo-objects", "3,1,1", "--udp-realinfo-count", "1000000000",
+                          "--udp-realinfo-rate", "5"], "camsim command port", 3, work, sim_env)
+    answer = "ip=%s,name=Factory-Cam,rtsp=%d,cmd=%d,onvif=8080,move=1" % (FACTORY, rtsp.port, cam.port)
+    raw = Peer("raw", [PY, "-m", "camsim", "--no-command", "--raw-search", LINK_CAM, "--raw-search-answer", answer],
+               "camsim raw search ready", None, work, sim_env)
+    return [rtsp, cam, raw], rtsp.port
+
+
+def start_client(build, app, display, log):
+    env = dict(os.environ, DISPLAY=display, MORAVEL_APP_DIR=app)
+    env.pop("QT_QPA_PLATFORM", None)
+    return subprocess.Popen(["ip", "netns", "exec", NS_CLI, os.path.join(build, "client/app/client")],
+                            env=env, stdout=log, stderr=subprocess.STDOUT)
+
+
+def run_steps(s, client, raw, rtsp_port):
+    xh.wait_for(lambda: subprocess.run(["xdotool", "search", "--name", "."], env=s.env,
+                                       capture_output=True).returncode == 0, 60, "the main window")
+    s.wait_log("Reruvere-VID", 1)
+    time.sleep(3)
+    s.click(TAB_DEVICES)
+    s.method(0)
+    s.click(REFRESH)
+    s.wait_log("Reruvere-VID: Ip V4: %s" % FACTORY)
+    time.sleep(1.5)
+    s.shot("01-mac-p-factory.png")
+    s.click(ONLINE_ROW[0])
+    s.keys("End")
+    time.sleep(0.5)
+    s.shot("02-segment.png")
+    s.keys("Home")
+    s.click(CHANGE_IP, 1.0)
+    s.type_into(IP_ADDR, NEW_IP)
+    s.type_into(IP_MASK, "255.255.255.0")
+    s.type_into(IP_GATEWAY, "192.0.2.254")
+    s.shot("03-change-ip.png")
+    s.click(IP_OK, 1.0)
+    xh.wait_for(lambda: "camsim raw network %s dhcp=0" % NEW_IP in raw.output(), 20, "the camera moved")
+    s.wait_log("Reruvere-VID: ip %s" % NEW_IP)
+
+    # A new raw search finds it at its new address, in the client's network.
+    s.click(REFRESH)
+    s.wait_log("Reruvere-VID: Ip V4: %s" % NEW_IP)
+    time.sleep(1.5)
+    s.shot("04-mac-p-moved.png")
+
+    # "Mult-P": renamed over the group; the next search shows the name.
+    s.method(1)
+    s.click(REFRESH)
+    s.wait_log("Device Search: Success find One New Device!", 3)
+    time.sleep(1.5)
+    s.click(ONLINE_ROW[0])
+    s.click(CHANGE_NAME, 1.0)
+    s.type_into(NAME_TEXT, "Gate-North")
+    s.shot("05-change-name.png")
+    s.click(NAME_OK, 1.0)
+    xh.wait_for(lambda: "camsim raw name Gate-North" in raw.output(), 20, "the camera renamed")
+    s.click(REFRESH)
+    s.wait_log("Device Search: Success find One New Device!", 4)
+    time.sleep(1.5)
+    s.shot("06-mult-p-renamed.png")
+
+    # Added "Fixed" at its new address, it plays from the live view's device list.
+    s.click(ONLINE_ROW[0])
+    s.click(ADD_TO_CLIENT, 1.0)
+    s.click(LOGIN_PROTOCOL)
+    s.keys("Home", "Down", "Return")
+    s.click(LOGIN_SAVE, 1.0)
+    s.shot("07-managed.png")
+    s.click(TAB_PREVIEW, 1.0)
+    s.click(WINDOW[0])
+    s.click(PLAY[0], 0.5)
+    s.wait_log("%s Rtsp Connect Success" % NEW_IP, 1)
+    time.sleep(5)
+    path = s.shot("08-playing.png")
+    xh.check(s.picture(path, 0) > 0.05, "the moved camera shows a picture")
+
+
+def main():
+    if os.geteuid() != 0:
+        print("SKIP: network namespaces need root")
+        return xh.SKIP
+    build, shots = sys.argv[1], sys.argv[2]
+    if not os.access(os.path.join(build, "client/app/client"), os.X_OK):
+        print("FAIL: %s/client/app/client is not built" % build)
+        return 1
+    os.makedirs(shots, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="raw-search-e2e-")
+    app = os.path.join(work, "app")
+    os.makedirs(app)
+    make_namespaces()
+    peers = []
+    try:
+        peers, rtsp_port = start_camera(work)
+        with xh.Display(1400, 900) as display:
+            log = open(os.path.join(work, "client.out"), "w")
+            client = start_client(build, app, display.name, log)
+            s = Steps(app, display, shots)
+            try:
+                run_steps(s, client, peers[2], rtsp_port)
+            finally:
+                if client.poll() is None:
+                    stop(client)
+    finally:
+        for p in peers:
+            p.stop()
+        remove_namespaces()
+    if xh.FAILURES:
+        print("%d failure(s)" % len(xh.FAILURES))
+        return 1
+    print("all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
