@@ -17,6 +17,7 @@ set(record_src ${CMAKE_SOURCE_DIR}/client/video/record)
 moravel_add_fuzzer(NAME fuzz_h264_frame_assembler
     SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_h264_frame_assembler.cpp
             ${record_src}/H264FrameAssembler.cpp ${record_src}/H264FrameAssembler.h
+            ${record_src}/H264SliceHeader.cpp ${record_src}/H264SliceHeader.h
     LIBS Qt5::Core)
 foreach(t fuzz_h264_frame_assembler_replay fuzz_h264_frame_assembler)
     if(TARGET ${t})
