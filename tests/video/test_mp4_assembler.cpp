@@ -143,17 +143,17 @@ std::vector<Case> cases()
     c.push_back({"SlicesEachAfterRepeatedParameterSetsStayOnePicture",
                  {nal(kSps), nal(kPps), nal(kIdr), nal(kSps), nal(kPps), nal(kIdr2), nal(kSps), nal(kPps),
                   nal(kIdr2, true), nal(kP, true)},
-                 {sps, pps, sps, pps, sps, pps, {K::KeyFrame, sample({kIdr, kIdr2, kIdr2})}, other}});
+                 {sps, pps, {K::KeyFrame, sample({kIdr, kIdr2, kIdr2})}, other}});
     c.push_back({"AggregatedParameterSetsPerSliceStayOnePicture",
                  {stap({kSps, kPps, kIdr}), stap({kSps, kPps, kSei, kIdr2}, true)},
-                 {sps, pps, sps, pps, {K::KeyFrame, sample({kIdr, kIdr2})}}});
+                 {sps, pps, {K::KeyFrame, sample({kIdr, kIdr2})}}});
     c.push_back({"FragmentedSlicesAfterParameterSetsStayOnePicture",
                  {nal(kSps), nal(kPps), fu(kIdr, true, false, false, {0x88, 2}), fu(kIdr, false, true, false, {3}),
                   nal(kSps), nal(kPps), fu(kIdr, true, false, false, {0x01, 7}), fu(kIdr, false, true, true, {8})},
-                 {sps, pps, sps, pps, {K::KeyFrame, sample({{0x65, 0x88, 2, 3}, {0x65, 0x01, 7, 8}})}}});
+                 {sps, pps, {K::KeyFrame, sample({{0x65, 0x88, 2, 3}, {0x65, 0x01, 7, 8}})}}});
     c.push_back({"ParameterSetsAfterAPictureWithoutMarkerBeginTheNext",
                  {nal(kSps), nal(kPps), nal(kIdr), nal(kSps), nal(kPps), nal(kIdr, true)},
-                 {sps, pps, sps, pps, key, key}});
+                 {sps, pps, key, key}});
     c.push_back({"DelimiterEndsThePictureWithoutMarker",
                  {nal(kAud), nal(kSps), nal(kPps), nal(kIdr), nal(kIdr2), nal(kAud), nal(kP2), nal(kAud), nal(kP, true)},
                  {sps, pps, {K::KeyFrame, sample({kIdr, kIdr2})}, {K::Other, sample({kP2})}, other}});
@@ -170,11 +170,15 @@ std::vector<Case> cases()
                  {sps, pps, {K::KeyFrame, sample({kIdr, kIdr2})}, other}});
     c.push_back({"EndOfSequenceClosesThePicture",
                  {nal(kSps), nal(kPps), nal(kIdr), nal(kEndOfSequence), nal(kSps), nal(kPps), nal(kIdr, true)},
-                 {sps, pps, key, sps, pps, key}});
+                 {sps, pps, key, key}});
     c.push_back({"KeyFrameRecordedOnlyFromItsFirstSlice",
                  {nal(kSps), nal(kPps), nal(kIdr2), nal(kSps), nal(kPps), nal(kIdr2, true), nal(kSps), nal(kPps),
                   nal(kIdr, true)},
-                 {sps, pps, sps, pps, sps, pps, key}});
+                 {sps, pps, key}});
+    const Bytes otherSps = {0x67, 0x42, 0x00, 0x1E, 0xAC};
+    c.push_back({"ChangedParameterSetIsHandedOut",
+                 {nal(kSps), nal(kPps), nal(kIdr, true), nal(otherSps), nal(kPps), nal(kIdr, true)},
+                 {sps, pps, key, {K::Sps, otherSps}, key}});
     return c;
 }
 

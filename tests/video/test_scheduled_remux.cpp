@@ -221,6 +221,7 @@ struct SliceCase
     const char *name;
     int slices;
     int mtu;
+    int threads;  // x264's; with zerolatency each thread codes its own slice
 };
 
 class RemuxSlices : public ::testing::TestWithParam<SliceCase> {};
@@ -232,7 +233,7 @@ TEST_P(RemuxSlices, EveryRecordedPictureIsTheEncodedOne)
     const QString dump = dir.path() + "/sent.h264";
     RtspPeerProcess server;
     ASSERT_TRUE(server.start({"--auth", "none", "--no-audio", "--fps", "25", "--slices", QString::number(c.slices),
-                              "--mtu", QString::number(c.mtu), "--dump", dump}))
+                              "--threads", QString::number(c.threads), "--mtu", QString::number(c.mtu), "--dump", dump}))
         << server.error().toStdString();
     ScheduledRecordingDir = dir.path();
     PlentyOfSpace space;
@@ -265,8 +266,9 @@ TEST_P(RemuxSlices, EveryRecordedPictureIsTheEncodedOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(ScheduledRemux, RemuxSlices,
-                         ::testing::Values(SliceCase{"single_slice", 0, 1400}, SliceCase{"four_slices", 4, 1400},
-                                           SliceCase{"three_slices_in_fragments", 3, 300}),
+                         ::testing::Values(SliceCase{"single_slice", 0, 1400, 1}, SliceCase{"four_slices", 4, 1400, 1},
+                                           SliceCase{"three_slices_in_fragments", 3, 300, 1},
+                                           SliceCase{"slice_per_encoder_thread", 0, 1400, 3}),
                          [](const ::testing::TestParamInfo<SliceCase> &i) { return std::string(i.param.name); });
 
 TEST(ScheduledRemux, MissingFolderWritesNothing)

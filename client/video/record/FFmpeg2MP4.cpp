@@ -1,6 +1,7 @@
 #include "FFmpeg2MP4.h"
 
 #include "FreeSpaceProvider.h"
+#include "H264SliceHeader.h"
 #include "ProgramSettings.h"
 #include "RecordingSpaceGuard.h"
 
@@ -92,6 +93,22 @@ namespace {
 // Far above any picture a camera sends; a stream that never changes its time stamp cannot
 // grow one sample without end.
 constexpr int kMaxPictureBytes = 16 * 1024 * 1024;
+
+// Whether an Annex-B packet's first slice begins a picture (first_mb_in_slice 0). A
+// packet without a slice (parameter sets alone) does not.
+bool beginsPicture(const uint8_t *d, int n)
+{
+    for (int i = 0; i + 3 < n; ++i) {
+        if (d[i] != 0 || d[i + 1] != 0 || d[i + 2] != 1)
+            continue;
+        const uint8_t header = d[i + 3];
+        const int type = header & 0x1F;
+        if (type >= 1 && type <= 5)
+            return H264SliceHeader::Parse(header, d + i + 4, n - i - 4).firstMbZero;
+        i += 2;
+    }
+    return false;
+}
 }
 
 void FFmpeg2MP4::run()
@@ -273,9 +290,14 @@ void FFmpeg2MP4::run()
                     break;
                 }
             }
-            const bool samePicture = havePicture && pictureSource == pkt->stream_index
-                                     && (pkt->pts == picture->pts || picture->pts == AV_NOPTS_VALUE
-                                         || (pkt->pts == AV_NOPTS_VALUE && pkt->dts == AV_NOPTS_VALUE));
+            bool samePicture = havePicture && pictureSource == pkt->stream_index;
+            if (samePicture) {
+                if (pkt->pts != AV_NOPTS_VALUE && picture->pts != AV_NOPTS_VALUE)
+                    samePicture = pkt->pts == picture->pts;
+                else  // one of them has no time: the slice tells
+                    samePicture = in->streams[pkt->stream_index]->codecpar->codec_id == AV_CODEC_ID_H264
+                                  && !beginsPicture(pkt->data, pkt->size);
+            }
             if (samePicture) {
                 if (picture->size + pkt->size > kMaxPictureBytes) {
                     qDebug().noquote() << "Reruvere-VID: FFmpeg2MP4 picture beyond" << kMaxPictureBytes
@@ -297,6 +319,15 @@ void FFmpeg2MP4::run()
                 }
                 av_packet_unref(pkt);
                 continue;
+            }
+            if (havePicture && picture->dts == AV_NOPTS_VALUE && pkt->dts != AV_NOPTS_VALUE) {
+                // The stream's first picture: one picture interval before this one.
+                const AVStream *st = in->streams[pkt->stream_index];
+                int64_t interval = pkt->duration;
+                if (interval <= 0 && st->r_frame_rate.num > 0 && st->r_frame_rate.den > 0)
+                    interval = av_rescale_q(1, av_inv_q(st->r_frame_rate), st->time_base);
+                picture->dts = pkt->dts - std::max<int64_t>(1, interval);
+                picture->pts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts - (pkt->dts - picture->dts) : picture->dts;
             }
             writePicture();
             // The picture's own copy of the data: a parser's packet need not be writable.

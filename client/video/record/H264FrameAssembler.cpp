@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace {
 constexpr int kHeaderBytes = 12;
 constexpr int kStapA = 24;
@@ -23,6 +25,8 @@ H264FrameAssembler::H264FrameAssembler(int type) : payloadType(type)
 void H264FrameAssembler::Reset()
 {
     synced = false;
+    lastSps.clear();
+    lastPps.clear();
     waitingForKey = true;
     boundary = false;
     fragmentOpen = false;
@@ -154,14 +158,14 @@ void H264FrameAssembler::nalUnit(const uint8_t *nal, int length)
     if (type == kSps) {
         synced = true;
         boundary = boundary || !accessUnitVcl;
-        handOut(Sps, std::vector<uint8_t>(nal, nal + length), timestamp);
+        handOutParameterSet(Sps, lastSps, nal, length);
         return;
     }
     if (!synced)
         return;
     if (type == kPps) {
         boundary = boundary || !accessUnitVcl;
-        handOut(Pps, std::vector<uint8_t>(nal, nal + length), timestamp);
+        handOutParameterSet(Pps, lastPps, nal, length);
         return;
     }
     if (type == kSei || type > kIdr)
@@ -225,6 +229,15 @@ void H264FrameAssembler::handOut(Kind kind, std::vector<uint8_t> bytes, uint32_t
     outputs.push_back(std::move(bytes));
     const std::vector<uint8_t> &b = outputs.back();
     units.push_back(Unit{kind, b.data(), static_cast<int>(b.size()), ts});
+}
+
+void H264FrameAssembler::handOutParameterSet(Kind kind, std::vector<uint8_t> &last, const uint8_t *nal, int length)
+{
+    // A camera repeating them before every slice would fill the recorder's queue.
+    if (last.size() == static_cast<size_t>(length) && std::equal(last.begin(), last.end(), nal))
+        return;
+    last.assign(nal, nal + length);
+    handOut(kind, last, timestamp);
 }
 
 void H264FrameAssembler::finishAccessUnit()
