@@ -229,6 +229,7 @@ void FFmpeg2MP4::run()
         // read; whatever ends the loop writes it.
         AVPacket *picture = av_packet_alloc();
         bool havePicture = false;
+        bool pictureTooLarge = false;
         int pictureSource = -1;
         bool writeFailed = false;
         auto writePicture = [&]() {
@@ -300,8 +301,10 @@ void FFmpeg2MP4::run()
             }
             if (samePicture) {
                 if (picture->size + pkt->size > kMaxPictureBytes) {
-                    qDebug().noquote() << "Reruvere-VID: FFmpeg2MP4 picture beyond" << kMaxPictureBytes
-                                       << "bytes, slice dropped";
+                    if (!pictureTooLarge)
+                        qDebug().noquote() << "Reruvere-VID: FFmpeg2MP4 picture beyond" << kMaxPictureBytes
+                                           << "bytes, its further slices dropped";
+                    pictureTooLarge = true;
                 } else {
                     const int at = picture->size;
                     if (av_grow_packet(picture, pkt->size) < 0) {
@@ -320,7 +323,8 @@ void FFmpeg2MP4::run()
                 av_packet_unref(pkt);
                 continue;
             }
-            if (havePicture && picture->dts == AV_NOPTS_VALUE && pkt->dts != AV_NOPTS_VALUE) {
+            if (havePicture && pictureSource == pkt->stream_index && picture->dts == AV_NOPTS_VALUE
+                && pkt->dts != AV_NOPTS_VALUE) {
                 // The stream's first picture: one picture interval before this one.
                 const AVStream *st = in->streams[pkt->stream_index];
                 int64_t interval = pkt->duration;
@@ -336,6 +340,7 @@ void FFmpeg2MP4::run()
                 break;
             }
             havePicture = true;
+            pictureTooLarge = false;
             pictureSource = pkt->stream_index;
             av_packet_unref(pkt);
         }
