@@ -24,7 +24,7 @@ def video_pipeline(a):
     src = (f"videotestsrc is-live={str(a.live).lower()} num-buffers={frames} pattern=smpte "
            f"horizontal-speed=3 ! video/x-raw,format=I420,width={a.width},height={a.height},"
            f"framerate={a.fps}/1 ! x264enc speed-preset=ultrafast tune=zerolatency "
-           f"key-int-max={a.keyint} bitrate={a.bitrate} option-string=\"slices={a.slices}\" "
+           f"key-int-max={a.keyint} bitrate={a.bitrate} threads={a.threads} option-string=\"slices={a.slices}\" "
            "! video/x-h264,stream-format=byte-stream,alignment=au ! tee name=t ")
     pay = (f"rtph264pay pt=96 config-interval=-1 aggregate-mode={a.aggregate} mtu={a.mtu}")
     return src, pay
@@ -52,6 +52,8 @@ def main():
     p.add_argument("--bitrate", type=int, default=2048, help="kbit/s")
     p.add_argument("--keyint", type=int, default=50)
     p.add_argument("--slices", type=int, default=1)
+    p.add_argument("--threads", type=int, default=0,
+                   help="x264 threads (0: its choice; zerolatency slices each picture per thread)")
     p.add_argument("--mtu", type=int, default=1400)
     p.add_argument("--aggregate", choices=["none", "zero-latency", "max-stap"], default="none")
     p.add_argument("--live", action="store_true", help="send in real time")

@@ -29,7 +29,7 @@ from gi.repository import GLib, Gst, GstRtsp, GstRtspServer  # noqa: E402
 PIPELINE = (
     "( videotestsrc is-live=true pattern={pattern} "
     "! video/x-raw,width={width},height={height},framerate={fps}/1 "
-    "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max={keyint} {x264opts}"
+    "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max={keyint} threads={threads} {x264opts}"
     "! video/x-h264,profile=baseline{dump}"
     "! rtph264pay name=pay0 pt=96 config-interval=-1 mtu={mtu} {aggregate}"
     "{audio} )"
@@ -206,6 +206,8 @@ def main():
     ap.add_argument("--fps", type=int, default=15)
     ap.add_argument("--pattern", default="ball")
     ap.add_argument("--slices", type=int, default=0, help="H.264 slices per picture")
+    ap.add_argument("--threads", type=int, default=0,
+                    help="x264 threads (0: its choice; zerolatency slices each picture per thread)")
     ap.add_argument("--mtu", type=int, default=1400)
     ap.add_argument("--stap-a", action="store_true", help="parameter sets in STAP-A packets")
     ap.add_argument("--no-audio", action="store_true")
@@ -215,7 +217,7 @@ def main():
     args = ap.parse_args()
     launch = PIPELINE.format(
         pattern=args.pattern, width=args.width, height=args.height, fps=args.fps,
-        keyint=args.fps, mtu=args.mtu,
+        keyint=args.fps, mtu=args.mtu, threads=args.threads,
         x264opts='option-string="slices=%d" ' % args.slices if args.slices > 0 else "",
         aggregate="aggregate-mode=zero-latency " if args.stap_a else "",
         audio="" if args.no_audio else AUDIO,

@@ -17,8 +17,14 @@ set(record_src ${CMAKE_SOURCE_DIR}/client/video/record)
 moravel_add_fuzzer(NAME fuzz_h264_frame_assembler
     SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_h264_frame_assembler.cpp
             ${record_src}/H264FrameAssembler.cpp ${record_src}/H264FrameAssembler.h
+            ${record_src}/H264SliceHeader.cpp ${record_src}/H264SliceHeader.h
     LIBS Qt5::Core)
-foreach(t fuzz_h264_frame_assembler_replay fuzz_h264_frame_assembler)
+moravel_add_fuzzer(NAME fuzz_h264_access_unit_builder
+    SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_h264_access_unit_builder.cpp
+            ${record_src}/H264AccessUnitBuilder.cpp ${record_src}/H264AccessUnitBuilder.h
+            ${record_src}/H264SliceHeader.cpp ${record_src}/H264SliceHeader.h)
+foreach(t fuzz_h264_frame_assembler_replay fuzz_h264_frame_assembler fuzz_h264_access_unit_builder_replay
+          fuzz_h264_access_unit_builder)
     if(TARGET ${t})
         target_include_directories(${t} PRIVATE ${record_src})
     endif()

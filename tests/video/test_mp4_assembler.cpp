@@ -39,6 +39,9 @@ const Bytes kSei = {0x06, 0x05, 0x01, 0x80};
 const Bytes kIdr = {0x65, 0x88, 0x84};
 const Bytes kIdr2 = {0x65, 0x00, 0x42};  // second slice of the same picture
 const Bytes kP = {0x41, 0x9A, 0x01};
+const Bytes kP2 = {0x41, 0x00, 0x42};  // second slice of the same picture
+const Bytes kAud = {0x09, 0xF0};
+const Bytes kEndOfSequence = {0x0A};
 
 Packet nal(const Bytes &n, bool marker = false) { return Packet{n, marker}; }
 
@@ -117,12 +120,12 @@ std::vector<Case> cases()
                   Packet{kSps, false, 0, 0x2222}, Packet{kPps, false, 0, 0x2222}, Packet{kIdr, true, 0, 0x2222}},
                  {sps, pps, key, sps, pps, key}});
     c.push_back({"TwoSlicesMakeOneSampleOfTwoNalUnits",
-                 {nal(kSps), nal(kPps), nal(kIdr), nal(kIdr2, true), nal(kP), nal(kP, true)},
-                 {sps, pps, {K::KeyFrame, sample({kIdr, kIdr2})}, {K::Other, sample({kP, kP})}}});
+                 {nal(kSps), nal(kPps), nal(kIdr), nal(kIdr2, true), nal(kP), nal(kP2, true)},
+                 {sps, pps, {K::KeyFrame, sample({kIdr, kIdr2})}, {K::Other, sample({kP, kP2})}}});
     c.push_back({"FragmentsAreJoinedWithRebuiltHeader",
-                 {nal(kSps), nal(kPps), fu(kIdr, true, false, false, {1, 2}), fu(kIdr, false, false, false, {3}),
+                 {nal(kSps), nal(kPps), fu(kIdr, true, false, false, {0x88, 2}), fu(kIdr, false, false, false, {3}),
                   fu(kIdr, false, true, true, {4, 5})},
-                 {sps, pps, {K::KeyFrame, sample({{0x65, 1, 2, 3, 4, 5}})}}});
+                 {sps, pps, {K::KeyFrame, sample({{0x65, 0x88, 2, 3, 4, 5}})}}});
     c.push_back({"LostFragmentDropsThePicture",
                  {nal(kSps), nal(kPps), fu(kIdr, true, false, false, {1, 2}), Packet{fu(kIdr, false, true, true, {4}).payload, true, 50},
                   nal(kP, true)},
@@ -135,6 +138,47 @@ std::vector<Case> cases()
                   Packet{kSps, false, 0, 0x11111111, 96, 9000, 0x40}, Packet{kIdr, true, 0, 0x11111111, 8},
                   nal(kSps), nal(kPps), nal(kIdr, true)},
                  {sps, pps, key}});
+    // How a picture ends: H.264's access unit rules, with the RTP marker and timestamp.
+    const Out other{K::Other, sample({kP})};
+    c.push_back({"SlicesEachAfterRepeatedParameterSetsStayOnePicture",
+                 {nal(kSps), nal(kPps), nal(kIdr), nal(kSps), nal(kPps), nal(kIdr2), nal(kSps), nal(kPps),
+                  nal(kIdr2, true), nal(kP, true)},
+                 {sps, pps, {K::KeyFrame, sample({kIdr, kIdr2, kIdr2})}, other}});
+    c.push_back({"AggregatedParameterSetsPerSliceStayOnePicture",
+                 {stap({kSps, kPps, kIdr}), stap({kSps, kPps, kSei, kIdr2}, true)},
+                 {sps, pps, {K::KeyFrame, sample({kIdr, kIdr2})}}});
+    c.push_back({"FragmentedSlicesAfterParameterSetsStayOnePicture",
+                 {nal(kSps), nal(kPps), fu(kIdr, true, false, false, {0x88, 2}), fu(kIdr, false, true, false, {3}),
+                  nal(kSps), nal(kPps), fu(kIdr, true, false, false, {0x01, 7}), fu(kIdr, false, true, true, {8})},
+                 {sps, pps, {K::KeyFrame, sample({{0x65, 0x88, 2, 3}, {0x65, 0x01, 7, 8}})}}});
+    c.push_back({"ParameterSetsAfterAPictureWithoutMarkerBeginTheNext",
+                 {nal(kSps), nal(kPps), nal(kIdr), nal(kSps), nal(kPps), nal(kIdr, true)},
+                 {sps, pps, key, key}});
+    c.push_back({"DelimiterEndsThePictureWithoutMarker",
+                 {nal(kAud), nal(kSps), nal(kPps), nal(kIdr), nal(kIdr2), nal(kAud), nal(kP2), nal(kAud), nal(kP, true)},
+                 {sps, pps, {K::KeyFrame, sample({kIdr, kIdr2})}, {K::Other, sample({kP2})}, other}});
+    c.push_back({"FirstSliceOfTheNextPictureEndsItWithoutMarker",
+                 {nal(kSps), nal(kPps), nal(kIdr), nal(kIdr2), nal(kP), nal(kP2, true)},
+                 {sps, pps, {K::KeyFrame, sample({kIdr, kIdr2})}, {K::Other, sample({kP, kP2})}}});
+    c.push_back({"NonKeySliceAfterKeySlicesBeginsAPicture",
+                 {nal(kSps), nal(kPps), nal(kIdr), nal(kP2, true)},
+                 {sps, pps, key, {K::Other, sample({kP2})}}});
+    c.push_back({"MissingMarkerEndsAtTheNextTimestamp",
+                 {nal(kSps), nal(kPps), Packet{kIdr, false, 0, 0x11111111, 96, 9000},
+                  Packet{kIdr2, false, 0, 0x11111111, 96, 9000}, Packet{kSei, false, 0, 0x11111111, 96, 12600},
+                  Packet{kP, true, 0, 0x11111111, 96, 12600}},
+                 {sps, pps, {K::KeyFrame, sample({kIdr, kIdr2})}, other}});
+    c.push_back({"EndOfSequenceClosesThePicture",
+                 {nal(kSps), nal(kPps), nal(kIdr), nal(kEndOfSequence), nal(kSps), nal(kPps), nal(kIdr, true)},
+                 {sps, pps, key, key}});
+    c.push_back({"KeyFrameRecordedOnlyFromItsFirstSlice",
+                 {nal(kSps), nal(kPps), nal(kIdr2), nal(kSps), nal(kPps), nal(kIdr2, true), nal(kSps), nal(kPps),
+                  nal(kIdr, true)},
+                 {sps, pps, key}});
+    const Bytes otherSps = {0x67, 0x42, 0x00, 0x1E, 0xAC};
+    c.push_back({"ChangedParameterSetIsHandedOut",
+                 {nal(kSps), nal(kPps), nal(kIdr, true), nal(otherSps), nal(kPps), nal(kIdr, true)},
+                 {sps, pps, key, {K::Sps, otherSps}, key}});
     return c;
 }
 
@@ -187,7 +231,9 @@ TEST(Mp4Assembler, AccessUnitsUpToFourMiBAreKeptBeyondAreDropped)
         push(nal(kPps));
         const int chunk = 60000;
         Bytes body(chunk, 0x5A);
-        push(fu(kIdr, true, false, false, body));
+        Bytes first = body;
+        first[0] = 0x88;  // first_mb_in_slice 0
+        push(fu(kIdr, true, false, false, first));
         int sent = chunk;
         size_t lastLength = 0;
         while (sent < total) {

@@ -1,7 +1,9 @@
 // The MP4 recorder behind the real RTP receivers: GStreamer sends H.264 (payload type 96)
 // and A-law (97) over UDP loopback; the file must start with a key frame, carry both
-// tracks for the length of the stream and decode without a complaint.
+// tracks for the length of the stream and decode without a complaint; every picture of a
+// stream with slices behind repeated parameter sets is the encoded one.
 #include "MediaProbe.h"
+#include "Mp4FileRecorder.h"
 #include "Mp4ThreadV1.h"
 #include "RtpAudioPackets.h"
 #include "RtpAudioRecvThread.h"
@@ -177,6 +179,91 @@ TEST(Mp4Recorder, LostPacketResumesAtNextKeyFrameAndDecodesCleanly)
     const QJsonObject v = MediaProbe::Stream(MediaProbe::Probe(path), "video");
     EXPECT_NEAR(v.value("duration").toString().toDouble(), kSeconds, 0.5);  // timing from the RTP clock
 }
+
+// Every picture as ffmpeg decodes it (the md5 column of its framemd5).
+QStringList pictureMd5s(const QString &path)
+{
+    QProcess ff;
+    ff.start("ffmpeg", {"-nostdin", "-v", "error", "-i", path, "-map", "0:v:0", "-f", "framemd5", "-pix_fmt",
+                        "yuv420p", "-"});
+    if (!ff.waitForFinished(60000))
+        return {};
+    QStringList md5s;
+    for (const QByteArray &line : ff.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty() && !line.startsWith('#'))
+            md5s << QString::fromLatin1(line.split(',').last().trimmed());
+    }
+    return md5s;
+}
+
+// GStreamer's payloader repeats the parameter sets before every slice of a key picture
+// (config-interval): the camera MP4 and the raw-stream conversion hold every encoded
+// picture whole, as ffmpeg decodes the encoder's own stream.
+struct SliceCase
+{
+    const char *name;
+    int slices;
+    int mtu;
+    const char *aggregate;
+    int threads;  // x264's; with zerolatency each thread codes its own slice
+};
+
+class Mp4Slices : public ::testing::TestWithParam<SliceCase> {};
+
+TEST_P(Mp4Slices, EveryRecordedPictureIsTheEncodedOne)
+{
+    const SliceCase c = GetParam();
+    QTemporaryDir dir;
+    const QString rtpPath = dir.path() + "/video.rtp";
+    const QString esPath = dir.path() + "/sent.h264";
+    QProcess sender;
+    sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sender.start(MORAVEL_PYTHON, {QString(MORAVEL_SOURCE_DIR) + "/tests/sim/rtp_sender.py", "--kind", "video",
+                                  "--seconds", "2", "--keyint", "10", "--width", "320", "--height", "240",
+                                  "--slices", QString::number(c.slices), "--threads", QString::number(c.threads),
+                                  "--mtu", QString::number(c.mtu),
+                                  "--aggregate", c.aggregate, "--rtp-out", rtpPath, "--es-out", esPath});
+    ASSERT_TRUE(sender.waitForFinished(60000));
+    ASSERT_EQ(sender.exitCode(), 0);
+    const QStringList sent = pictureMd5s(esPath);
+    ASSERT_EQ(sent.size(), 50) << c.name;
+
+    const QString path = dir.path() + "/camera.mp4";
+    Mp4ThreadV1 recorder;
+    recorder.SetFilePath(path);
+    recorder.SetVideoSize(320, 240);
+    recorder.StartRecord();
+    ASSERT_TRUE(waitFor([&] { return recorder.IsReady(); }, 10000));
+    for (const QByteArray &d : framedDatagrams(rtpPath)) {
+        ASSERT_TRUE(waitFor([&] { return recorder.QueuedVideoUnits() < Mp4ThreadV1::kQueueEntries - 4; }, 10000));
+        recorder.FeedVideoPacket(d.constData(), d.size());
+    }
+    ASSERT_TRUE(waitFor([&] { return recorder.QueuedVideoUnits() == 0; }, 10000));
+    recorder.StopRecord();
+    EXPECT_EQ(recorder.DroppedVideoUnits(), 0u);
+    const QStringList recorded = pictureMd5s(path);
+    // The last picture has no successor to end it before the stop: it is written at the stop.
+    ASSERT_EQ(recorded.size(), sent.size()) << c.name;
+    for (int i = 0; i < recorded.size(); ++i)
+        ASSERT_EQ(recorded[i].toStdString(), sent[i].toStdString()) << c.name << " camera MP4 picture " << i;
+    EXPECT_EQ(MediaProbe::PacketFlags(path, "v").size(), sent.size()) << c.name;
+
+    // The same pictures through the raw-stream path (Annex B to MP4).
+    const QString converted = dir.path() + "/converted.mp4";
+    ASSERT_TRUE(Mp4FileRecorder::ConvertH264File(esPath, converted, 320, 240));
+    const QStringList fromRaw = pictureMd5s(converted);
+    ASSERT_EQ(fromRaw.size(), sent.size()) << c.name;
+    for (int i = 0; i < fromRaw.size(); ++i)
+        ASSERT_EQ(fromRaw[i].toStdString(), sent[i].toStdString()) << c.name << " converted picture " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mp4Recorder, Mp4Slices,
+                         ::testing::Values(SliceCase{"single_slice", 1, 1400, "none", 1},
+                                           SliceCase{"four_slices", 4, 1400, "none", 1},
+                                           SliceCase{"three_slices_in_fragments", 3, 300, "none", 1},
+                                           SliceCase{"four_slices_aggregated", 4, 1400, "zero-latency", 1},
+                                           SliceCase{"slice_per_encoder_thread", 1, 1400, "none", 3}),
+                         [](const ::testing::TestParamInfo<SliceCase> &i) { return std::string(i.param.name); });
 
 TEST(Mp4Recorder, FileThatCannotBeCreatedIsNotAnnounced)
 {

@@ -118,6 +118,68 @@ TEST(H264AccessUnitBuilder, SamePicturesWhateverThePieces)
     }
 }
 
+// Where pictures end in an Annex-B stream: H.264's access unit rules.
+struct BuilderCase
+{
+    const char *name;
+    std::vector<Bytes> nals;
+    bool finish;
+    std::vector<std::pair<bool, Bytes>> expected;
+    size_t parameterSets;  // SPS handed out
+};
+
+class BuilderTable : public ::testing::TestWithParam<BuilderCase> {};
+
+const Bytes kSps = {0x67, 0x42, 0x00, 0x1E}, kPps = {0x68, 0xCE, 0x3C}, kSei = {0x06, 0x05, 0x02, 0x80};
+const Bytes kAud = {0x09, 0xF0}, kEnd = {0x0A};
+const Bytes kIdrA = {0x65, 0x88, 0x10}, kIdrB = {0x65, 0x08, 0x20};  // first_mb 0, then not
+const Bytes kPA = {0x41, 0x9A, 0x30}, kPB = {0x41, 0x58, 0x40};  // first_mb 0, then 1
+const Bytes kPOther = {0x41, 0x54, 0x40};  // first_mb 1, but another picture parameter set (1)
+
+TEST_P(BuilderTable, Pictures)
+{
+    const BuilderCase &c = GetParam();
+    Bytes stream;
+    for (const Bytes &n : c.nals) {
+        stream.insert(stream.end(), {0, 0, 0, 1});
+        stream.insert(stream.end(), n.begin(), n.end());
+    }
+    stream.insert(stream.end(), {0, 0, 0, 1, 0x09, 0xF0});  // the last unit needs its end
+    Collected got;
+    H264AccessUnitBuilder b;
+    b.onSps = [&](const uint8_t *n, int l) { got.sps.emplace_back(n, n + l); };
+    b.onAccessUnit = [&](const H264AccessUnitBuilder::AccessUnit &u) { got.units.emplace_back(u.key, u.sample); };
+    b.Feed(stream.data(), c.finish ? stream.size() : stream.size() - 6);
+    if (c.finish)
+        b.Finish();
+    EXPECT_EQ(got.units, c.expected) << c.name;
+    EXPECT_EQ(got.sps.size(), c.parameterSets) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    H264AccessUnitBuilder, BuilderTable,
+    ::testing::Values(
+        BuilderCase{"single_slice", {kAud, kSps, kPps, kIdrA, kAud, kPA}, true,
+                    {{true, sample({kIdrA})}, {false, sample({kPA})}}, 1},
+        BuilderCase{"multi_slice", {kSps, kPps, kIdrA, kIdrB, kPA, kPB}, true,
+                    {{true, sample({kIdrA, kIdrB})}, {false, sample({kPA, kPB})}}, 1},
+        BuilderCase{"parameter_sets_per_slice",
+                    {kAud, kSps, kPps, kSei, kSps, kPps, kIdrA, kSps, kPps, kIdrB, kSps, kPps, kIdrB, kAud, kPA, kPB},
+                    true, {{true, sample({kIdrA, kIdrB, kIdrB})}, {false, sample({kPA, kPB})}}, 4},
+        BuilderCase{"parameter_sets_then_next_picture", {kSps, kPps, kIdrA, kSps, kPps, kIdrA}, true,
+                    {{true, sample({kIdrA})}, {true, sample({kIdrA})}}, 2},
+        BuilderCase{"sei_between_slices", {kSps, kPps, kSei, kIdrA, kSei, kIdrB, kSei, kPA}, true,
+                    {{true, sample({kIdrA, kIdrB})}, {false, sample({kPA})}}, 1},
+        BuilderCase{"delimiter_ends_picture", {kSps, kPps, kIdrA, kAud, kPB, kAud, kPA}, true,
+                    {{true, sample({kIdrA})}, {false, sample({kPB})}, {false, sample({kPA})}}, 1},
+        BuilderCase{"end_of_sequence_ends_picture", {kSps, kPps, kIdrA, kEnd, kIdrB}, true,
+                    {{true, sample({kIdrA})}, {true, sample({kIdrB})}}, 1},
+        BuilderCase{"slice_header_decides", {kSps, kPps, kIdrA, kPB, kPOther}, true,
+                    {{true, sample({kIdrA})}, {false, sample({kPB})}, {false, sample({kPOther})}}, 1},
+        BuilderCase{"missing_end_waits", {kSps, kPps, kIdrA, kIdrB, kPA, kPB}, false,
+                    {{true, sample({kIdrA, kIdrB})}}, 1}),
+    [](const ::testing::TestParamInfo<BuilderCase> &i) { return std::string(i.param.name); });
+
 TEST(H264AccessUnitBuilder, BytesWithoutStartCodeWait)
 {
     H264AccessUnitBuilder b;

@@ -1,6 +1,7 @@
 // The scheduled remux recorder against GStreamer's RTSP server over TCP with Digest and a
 // password holding "@" and ":"; files finished whatever ended the recording, and readable
-// after a kill -9; the folder rules; a stop while the input is still opening; the URL rules.
+// after a kill -9; every picture whole when its slices follow repeated parameter sets; the
+// folder rules; a stop while the input is still opening; the URL rules.
 #include "FFmpeg2MP4.h"
 #include "FreeSpaceProvider.h"
 #include "MediaProbe.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -195,6 +197,79 @@ TEST(ScheduledRemux, KillDuringRecordingLosesAtMostTheLastFragment)
     ASSERT_FALSE(flags.isEmpty());
     EXPECT_TRUE(flags.first().startsWith('K'));
 }
+
+// Every picture as ffmpeg decodes it (the md5 column of its framemd5).
+QStringList pictureMd5s(const QString &path, const QStringList &input = {})
+{
+    QProcess ff;
+    ff.start("ffmpeg", QStringList{"-nostdin", "-v", "error"} + input
+                           + QStringList{"-i", path, "-map", "0:v:0", "-f", "framemd5", "-pix_fmt", "yuv420p", "-"});
+    if (!ff.waitForFinished(60000))
+        return {};
+    QStringList md5s;
+    for (const QByteArray &line : ff.readAllStandardOutput().split('\n')) {
+        if (!line.isEmpty() && !line.startsWith('#'))
+            md5s << QString::fromLatin1(line.split(',').last().trimmed());
+    }
+    return md5s;
+}
+
+// Pictures cut into slices, each slice behind repeated parameter sets (rtph264pay's
+// config-interval): every picture of the file is the picture that was encoded.
+struct SliceCase
+{
+    const char *name;
+    int slices;
+    int mtu;
+    int threads;  // x264's; with zerolatency each thread codes its own slice
+};
+
+class RemuxSlices : public ::testing::TestWithParam<SliceCase> {};
+
+TEST_P(RemuxSlices, EveryRecordedPictureIsTheEncodedOne)
+{
+    const SliceCase c = GetParam();
+    QTemporaryDir dir;
+    const QString dump = dir.path() + "/sent.h264";
+    RtspPeerProcess server;
+    ASSERT_TRUE(server.start({"--auth", "none", "--no-audio", "--fps", "25", "--slices", QString::number(c.slices),
+                              "--threads", QString::number(c.threads), "--mtu", QString::number(c.mtu), "--dump", dump}))
+        << server.error().toStdString();
+    ScheduledRecordingDir = dir.path();
+    PlentyOfSpace space;
+    FFmpeg2MP4 remux;
+    remux.SetFreeSpaceProvider(&space);
+    remux.SetTiming(RemuxTiming{600000, 3000000, 5000});
+    remux.SetRecordParams("127.0.0.1", QString("rtsp://127.0.0.1:%1/mainstream").arg(server.port()), "u", "p");
+    remux.StartRecord();
+    ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 30000));
+    QThread::msleep(2500);
+    remux.StopRecord();
+    const QString path = remux.LastFilePath();
+    ASSERT_TRUE(QFile::exists(path));
+    QThread::msleep(300);  // the dump holds every picture the file can hold
+
+    const QStringList sent = pictureMd5s(dump, {"-f", "h264"});
+    const QStringList recorded = pictureMd5s(path);
+    ASSERT_GE(recorded.size(), 40) << c.name;
+    // The shared stream began with the recorder's own connection: the file holds its
+    // pictures from the first one on, in order, each whole.
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(recorded.first().toStdString(), sent.first().toStdString()) << c.name;
+    ASSERT_LE(recorded.size(), sent.size());
+    for (int i = 0; i < recorded.size(); ++i)
+        ASSERT_EQ(recorded[i].toStdString(), sent[i].toStdString()) << c.name << " picture " << i;
+    EXPECT_EQ(videoPackets(path), recorded.size()) << c.name;
+    const QStringList flags = MediaProbe::PacketFlags(path, "v:0");
+    EXPECT_EQ(flags.filter(QRegularExpression("^K")).size(), (recorded.size() + 24) / 25) << c.name;
+    EXPECT_TRUE(MediaProbe::DecodeErrors(path).isEmpty()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScheduledRemux, RemuxSlices,
+                         ::testing::Values(SliceCase{"single_slice", 0, 1400, 1}, SliceCase{"four_slices", 4, 1400, 1},
+                                           SliceCase{"three_slices_in_fragments", 3, 300, 1},
+                                           SliceCase{"slice_per_encoder_thread", 0, 1400, 3}),
+                         [](const ::testing::TestParamInfo<SliceCase> &i) { return std::string(i.param.name); });
 
 TEST(ScheduledRemux, MissingFolderWritesNothing)
 {

@@ -1,6 +1,7 @@
 #include "FFmpeg2MP4.h"
 
 #include "FreeSpaceProvider.h"
+#include "H264SliceHeader.h"
 #include "ProgramSettings.h"
 #include "RecordingSpaceGuard.h"
 
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -85,6 +87,28 @@ int FFmpeg2MP4::outputInterruptCallback(void *opaque)
     // A stop must not cut the file short: only a finish that takes too long is given up.
     const int64_t deadline = static_cast<FFmpeg2MP4 *>(opaque)->outputDeadlineMs.load();
     return deadline > 0 && av_gettime_relative() / 1000 > deadline ? 1 : 0;
+}
+
+namespace {
+// Far above any picture a camera sends; a stream that never changes its time stamp cannot
+// grow one sample without end.
+constexpr int kMaxPictureBytes = 16 * 1024 * 1024;
+
+// Whether an Annex-B packet's first slice begins a picture (first_mb_in_slice 0). A
+// packet without a slice (parameter sets alone) does not.
+bool beginsPicture(const uint8_t *d, int n)
+{
+    for (int i = 0; i + 3 < n; ++i) {
+        if (d[i] != 0 || d[i + 1] != 0 || d[i + 2] != 1)
+            continue;
+        const uint8_t header = d[i + 3];
+        const int type = header & 0x1F;
+        if (type >= 1 && type <= 5)
+            return H264SliceHeader::Parse(header, d + i + 4, n - i - 4).firstMbZero;
+        i += 2;
+    }
+    return false;
+}
 }
 
 void FFmpeg2MP4::run()
@@ -199,51 +223,129 @@ void FFmpeg2MP4::run()
         std::vector<int64_t> lastDts(out->nb_streams, AV_NOPTS_VALUE);
         int frameIndex = 0;
         int64_t firstDts = AV_NOPTS_VALUE;
-        while (runFlag.load()) {
+        // FFmpeg's parser hands a picture whose slices each follow repeated parameter sets
+        // over as several packets with one time stamp (the very first without any): they
+        // are joined into one sample here. The picture waits only for the next packet
+        // read; whatever ends the loop writes it.
+        AVPacket *picture = av_packet_alloc();
+        bool havePicture = false;
+        bool pictureTooLarge = false;
+        int pictureSource = -1;
+        bool writeFailed = false;
+        auto writePicture = [&]() {
+            if (!havePicture)
+                return;
+            havePicture = false;
+            const int target = streamMap[pictureSource];
+            if (picture->dts == AV_NOPTS_VALUE) {
+                av_packet_unref(picture);  // a stream that never gave it a time
+                return;
+            }
+            av_packet_rescale_ts(picture, in->streams[pictureSource]->time_base, out->streams[target]->time_base);
+            picture->stream_index = target;
+            picture->pos = -1;
+            ++frameIndex;
+            if ((haveOld && (picture->pts == oldPts || picture->dts == oldDts))
+                || (lastDts[target] != AV_NOPTS_VALUE && picture->dts <= lastDts[target])) {
+                qDebug().noquote() << "Reruvere-VID: RTSP2MP4 , Warning :old_pts == pkt.pts" << " old_dts ==   pkt.dts";
+                av_packet_unref(picture);
+                return;
+            }
+            haveOld = true;
+            oldPts = picture->pts;
+            oldDts = picture->dts;
+            lastDts[target] = picture->dts;
+            const int size = picture->size;
+            const int written = av_interleaved_write_frame(out, picture);
+            av_packet_unref(picture);
+            if (written < 0 && frameIndex > 3) {
+                qDebug().noquote() << "Reruvere-VID:Error : Scheduled RecordingDir  muxing packet ret=" << written
+                                   << "frame_index=" << frameIndex << "pkt.size= " << size;
+                rc = written;
+                writeFailed = true;
+            }
+        };
+        while (runFlag.load() && !writeFailed) {
             if (timer.elapsed() > limitMs) {
                 qDebug().noquote() << "Mp4 Packet Time out";
                 break;
             }
             if ((rc = av_read_frame(in, pkt)) < 0)
                 break;
+            rc = 0;
             const int target = pkt->stream_index < static_cast<int>(streamMap.size()) ? streamMap[pkt->stream_index] : -1;
-            if (pkt->size <= 0 || target < 0 || pkt->dts == AV_NOPTS_VALUE) {
+            if (pkt->size <= 0 || target < 0) {
                 av_packet_unref(pkt);
                 continue;
             }
             // Packets buffered while the stream was probed come at once: the file also ends
             // when its own timestamps reach the limit.
             const AVRational inBase = in->streams[pkt->stream_index]->time_base;
-            if (firstDts == AV_NOPTS_VALUE)
-                firstDts = av_rescale_q(pkt->dts, inBase, AVRational{1, 1000});
-            if (av_rescale_q(pkt->dts, inBase, AVRational{1, 1000}) - firstDts >= limitMs) {
-                qDebug().noquote() << "Mp4 Packet Time out";
-                av_packet_unref(pkt);
-                break;
+            if (pkt->dts != AV_NOPTS_VALUE) {
+                const int64_t dtsMs = av_rescale_q(pkt->dts, inBase, AVRational{1, 1000});
+                if (firstDts == AV_NOPTS_VALUE)
+                    firstDts = dtsMs;
+                if (dtsMs - firstDts >= limitMs) {
+                    qDebug().noquote() << "Mp4 Packet Time out";
+                    av_packet_unref(pkt);
+                    break;
+                }
             }
-            av_packet_rescale_ts(pkt, inBase, out->streams[target]->time_base);
-            pkt->stream_index = target;
-            pkt->pos = -1;
-            ++frameIndex;
-            if ((haveOld && (pkt->pts == oldPts || pkt->dts == oldDts))
-                || (lastDts[target] != AV_NOPTS_VALUE && pkt->dts <= lastDts[target])) {
-                qDebug().noquote() << "Reruvere-VID: RTSP2MP4 , Warning :old_pts == pkt.pts" << " old_dts ==   pkt.dts";
+            bool samePicture = havePicture && pictureSource == pkt->stream_index;
+            if (samePicture) {
+                if (pkt->pts != AV_NOPTS_VALUE && picture->pts != AV_NOPTS_VALUE)
+                    samePicture = pkt->pts == picture->pts;
+                else  // one of them has no time: the slice tells
+                    samePicture = in->streams[pkt->stream_index]->codecpar->codec_id == AV_CODEC_ID_H264
+                                  && !beginsPicture(pkt->data, pkt->size);
+            }
+            if (samePicture) {
+                if (picture->size + pkt->size > kMaxPictureBytes) {
+                    if (!pictureTooLarge)
+                        qDebug().noquote() << "Reruvere-VID: FFmpeg2MP4 picture beyond" << kMaxPictureBytes
+                                           << "bytes, its further slices dropped";
+                    pictureTooLarge = true;
+                } else {
+                    const int at = picture->size;
+                    if (av_grow_packet(picture, pkt->size) < 0) {
+                        rc = AVERROR(ENOMEM);
+                        av_packet_unref(pkt);
+                        break;
+                    }
+                    memcpy(picture->data + at, pkt->data, static_cast<size_t>(pkt->size));
+                    picture->flags |= pkt->flags & AV_PKT_FLAG_KEY;
+                    if (picture->pts == AV_NOPTS_VALUE) {
+                        picture->pts = pkt->pts;
+                        picture->dts = pkt->dts;
+                        picture->duration = pkt->duration;
+                    }
+                }
                 av_packet_unref(pkt);
                 continue;
             }
-            haveOld = true;
-            oldPts = pkt->pts;
-            oldDts = pkt->dts;
-            lastDts[target] = pkt->dts;
-            const int size = pkt->size;
-            if ((rc = av_interleaved_write_frame(out, pkt)) < 0 && frameIndex > 3) {
-                qDebug().noquote() << "Reruvere-VID:Error : Scheduled RecordingDir  muxing packet ret=" << rc
-                                   << "frame_index=" << frameIndex << "pkt.size= " << size;
+            if (havePicture && pictureSource == pkt->stream_index && picture->dts == AV_NOPTS_VALUE
+                && pkt->dts != AV_NOPTS_VALUE) {
+                // The stream's first picture: one picture interval before this one.
+                const AVStream *st = in->streams[pkt->stream_index];
+                int64_t interval = pkt->duration;
+                if (interval <= 0 && st->r_frame_rate.num > 0 && st->r_frame_rate.den > 0)
+                    interval = av_rescale_q(1, av_inv_q(st->r_frame_rate), st->time_base);
+                picture->dts = pkt->dts - std::max<int64_t>(1, interval);
+                picture->pts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts - (pkt->dts - picture->dts) : picture->dts;
+            }
+            writePicture();
+            // The picture's own copy of the data: a parser's packet need not be writable.
+            if ((rc = av_packet_ref(picture, pkt)) < 0 || (rc = av_packet_make_writable(picture)) < 0) {
+                av_packet_unref(pkt);
                 break;
             }
-            rc = 0;
+            havePicture = true;
+            pictureTooLarge = false;
+            pictureSource = pkt->stream_index;
             av_packet_unref(pkt);
         }
+        writePicture();
+        av_packet_free(&picture);
     }
     outputDeadlineMs.store(av_gettime_relative() / 1000 + std::max<int64_t>(1, timing.finishTimeoutMs));
     if (av_write_trailer(out) < 0)

@@ -1,5 +1,7 @@
 #include "H264AccessUnitBuilder.h"
 
+#include "H264SliceHeader.h"
+
 #include <algorithm>
 
 namespace {
@@ -69,10 +71,14 @@ void H264AccessUnitBuilder::nalUnit(const uint8_t *nal, size_t length)
 {
     const int type = nal[0] & 0x1F;
     const bool vcl = type >= 1 && type <= 5;
-    // A new picture begins with a slice whose first macroblock is 0 (ue(v) "1" bit), or
-    // with any non-VCL unit after the slices of the previous one.
-    if (sampleVcl && (!vcl || (length > 1 && (nal[1] & 0x80))))
+    // A delimiter begins the next picture, the end of a sequence or stream closes this
+    // one, and a slice whose header says so begins a new one. Parameter sets and SEI
+    // after the slices leave the picture open: the next slice decides, since some
+    // cameras repeat the parameter sets before every slice of one picture.
+    if (type == 9 || type == 10 || type == 11) {
         flush();
+        return;
+    }
     if (type == 7) {
         if (onSps)
             onSps(nal, static_cast<int>(length));
@@ -85,6 +91,10 @@ void H264AccessUnitBuilder::nalUnit(const uint8_t *nal, size_t length)
     }
     if (!vcl)
         return;
+    const H264SliceHeader slice = H264SliceHeader::Parse(nal[0], nal + 1, static_cast<int>(length) - 1);
+    if (sampleVcl && slice.BeginsPictureAfter(lastSlice))
+        flush();
+    lastSlice = slice;
     const uint32_t n = static_cast<uint32_t>(length);
     const uint8_t prefix[4] = {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
     sample.insert(sample.end(), prefix, prefix + 4);

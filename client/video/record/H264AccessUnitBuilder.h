@@ -1,8 +1,12 @@
 #pragma once
 // Splits an Annex-B H.264 byte stream into NAL units and gathers them into access units,
 // each as one MP4 sample (NAL units behind 4-byte big-endian lengths). Parameter sets are
-// handed out separately; SEI and delimiters are left out. Only complete units are taken:
+// handed out separately; SEI and delimiters are left out. A picture ends at a delimiter,
+// the end of a sequence or a slice that begins another picture, so slices that each follow
+// repeated parameter sets stay one picture. Only complete units are taken:
 // the bytes after the last start code wait for the next start code or for Finish.
+#include "H264SliceHeader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,4 +40,5 @@ private:
     std::vector<uint8_t> sample;
     bool sampleKey = false;
     bool sampleVcl = false;
+    H264SliceHeader lastSlice;  // the open picture's latest slice
 };

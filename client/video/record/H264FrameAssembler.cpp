@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace {
 constexpr int kHeaderBytes = 12;
 constexpr int kStapA = 24;
@@ -10,6 +12,9 @@ constexpr int kIdr = 5;
 constexpr int kSei = 6;
 constexpr int kSps = 7;
 constexpr int kPps = 8;
+constexpr int kDelimiter = 9;
+constexpr int kEndOfSequence = 10;
+constexpr int kEndOfStream = 11;
 }
 
 H264FrameAssembler::H264FrameAssembler(int type) : payloadType(type)
@@ -20,6 +25,8 @@ H264FrameAssembler::H264FrameAssembler(int type) : payloadType(type)
 void H264FrameAssembler::Reset()
 {
     synced = false;
+    lastSps.clear();
+    lastPps.clear();
     waitingForKey = true;
     boundary = false;
     fragmentOpen = false;
@@ -137,32 +144,44 @@ const std::vector<H264FrameAssembler::Unit> &H264FrameAssembler::Push(const uint
 void H264FrameAssembler::nalUnit(const uint8_t *nal, int length)
 {
     const int type = nal[0] & 0x1F;
+    if (accessUnitVcl && timestamp != accessUnitTimestamp)
+        finishAccessUnit();  // a camera that leaves the marker bit off
+    // A delimiter begins the next picture and the end of a sequence closes this one. A
+    // parameter set or SEI after the slices only may begin the next one: the next slice
+    // decides, as some cameras repeat the parameter sets before every slice of a picture.
+    if (type == kDelimiter || type == kEndOfSequence || type == kEndOfStream) {
+        if (accessUnitVcl)
+            finishAccessUnit();
+        boundary = synced;
+        return;
+    }
     if (type == kSps) {
         synced = true;
-        boundary = true;
-        dropAccessUnit();
-        handOut(Sps, std::vector<uint8_t>(nal, nal + length), timestamp);
+        boundary = boundary || !accessUnitVcl;
+        handOutParameterSet(Sps, lastSps, nal, length);
         return;
     }
     if (!synced)
         return;
     if (type == kPps) {
-        boundary = true;
-        handOut(Pps, std::vector<uint8_t>(nal, nal + length), timestamp);
+        boundary = boundary || !accessUnitVcl;
+        handOutParameterSet(Pps, lastPps, nal, length);
         return;
     }
     if (type == kSei || type > kIdr)
-        return;  // SEI, delimiters and the like never reach the file
+        return;  // SEI and the like never reach the file
     beginNal(nal[0], nal + 1, length - 1);
 }
 
 void H264FrameAssembler::beginNal(uint8_t header, const uint8_t *rest, int restLength)
 {
     const int type = header & 0x1F;
-    if (accessUnitVcl && timestamp != accessUnitTimestamp)
-        finishAccessUnit();  // a camera that leaves the marker bit off
+    const H264SliceHeader slice = H264SliceHeader::Parse(header, rest, restLength);
+    if (accessUnitVcl && (timestamp != accessUnitTimestamp || slice.BeginsPictureAfter(lastSlice)))
+        finishAccessUnit();
     if (waitingForKey) {
-        if (type != kIdr || !boundary) {
+        // Only from the first slice of a key picture on.
+        if (type != kIdr || !boundary || !slice.firstMbZero) {
             boundary = false;
             return;
         }
@@ -176,6 +195,7 @@ void H264FrameAssembler::beginNal(uint8_t header, const uint8_t *rest, int restL
     accessUnit.insert(accessUnit.end(), lengthField, lengthField + 4);
     nalOpen = true;
     accessUnitVcl = true;
+    lastSlice = slice;
     if (type == kIdr)
         accessUnitKey = true;
     if (!append(&header, 1) || (restLength > 0 && !append(rest, restLength)))
@@ -209,6 +229,15 @@ void H264FrameAssembler::handOut(Kind kind, std::vector<uint8_t> bytes, uint32_t
     outputs.push_back(std::move(bytes));
     const std::vector<uint8_t> &b = outputs.back();
     units.push_back(Unit{kind, b.data(), static_cast<int>(b.size()), ts});
+}
+
+void H264FrameAssembler::handOutParameterSet(Kind kind, std::vector<uint8_t> &last, const uint8_t *nal, int length)
+{
+    // A camera repeating them before every slice would fill the recorder's queue.
+    if (last.size() == static_cast<size_t>(length) && std::equal(last.begin(), last.end(), nal))
+        return;
+    last.assign(nal, nal + length);
+    handOut(kind, last, timestamp);
 }
 
 void H264FrameAssembler::finishAccessUnit()

@@ -2,9 +2,14 @@
 // Turns the camera's RTP H.264 datagrams (payload type 96) into what an MP4 file needs:
 // parameter sets and whole access units, each access unit already as one MP4 sample
 // (every NAL unit preceded by its 4-byte big-endian length). Recording begins at the
-// first SPS of a stream and then at a key frame that starts at a frame boundary; a lost
-// packet, an oversized access unit or a new SSRC send it back to waiting for an SPS.
+// first SPS of a stream and then at the first slice of a key frame; a lost packet, an
+// oversized access unit or a new SSRC send it back to waiting for an SPS. An access unit
+// ends at the marker bit, a new RTP timestamp, a delimiter or a slice that begins another
+// picture; parameter sets between the slices of one picture leave it whole. A parameter
+// set equal to the last one handed out is not handed out again until a Reset.
 // SEI and access unit delimiters are never stored.
+#include "H264SliceHeader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,6 +49,7 @@ private:
     bool append(const uint8_t *data, int length);
     void closeNal();
     void handOut(Kind kind, std::vector<uint8_t> bytes, uint32_t ts);
+    void handOutParameterSet(Kind kind, std::vector<uint8_t> &last, const uint8_t *nal, int length);
     void finishAccessUnit();
     void dropAccessUnit();
 
@@ -60,6 +66,10 @@ private:
     bool accessUnitVcl = false;
     uint32_t timestamp = 0;
     uint32_t accessUnitTimestamp = 0;
+    H264SliceHeader lastSlice;  // the open access unit's latest slice
+    // Parameter sets handed out since the last Reset: a repeated one is not handed again.
+    std::vector<uint8_t> lastSps;
+    std::vector<uint8_t> lastPps;
     std::vector<uint8_t> accessUnit;
     size_t nalStart = 0;
     bool nalOpen = false;

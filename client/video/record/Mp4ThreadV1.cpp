@@ -64,10 +64,13 @@ void Mp4ThreadV1::FeedVideoPacket(const char *datagram, int length)
         const int w = writeIndex.load(std::memory_order_relaxed);
         const int next = (w + 1) % kQueueEntries;
         if (next == readIndex.load(std::memory_order_acquire)) {
-            // Full: the newest unit goes; pictures after a lost one would not decode.
+            // Full: the newest unit goes; pictures after a lost one would not decode, and a
+            // lost parameter set is only handed out again after a Reset.
             droppedVideo.fetch_add(1);
             if (u.kind == H264FrameAssembler::KeyFrame || u.kind == H264FrameAssembler::Other)
                 assembler.WaitForKeyFrame();
+            else
+                assembler.Reset();
             continue;
         }
         VideoSlot &slot = videoSlots[static_cast<size_t>(w)];
