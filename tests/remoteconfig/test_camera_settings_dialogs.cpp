@@ -583,7 +583,9 @@ TEST(MtAlarm, RoundTripThroughTheSession)
     child<QComboBox>(d, "_comboBoxMtAlarmTypes")->setCurrentIndex(3);
     child<QLineEdit>(d, "_lineEdit_HighTemp_Inter")->setText("80");
     child<QLineEdit>(d, "_lineEdit_LowTemp_Inter")->setText("20");
-    // The session sets an alarm of its own when it connects; the dialog's is the last.
+    // The session sets an alarm of its own when it connects; it may reach the camera after
+    // the first real-time record, so it is waited for and the dialog's is the last.
+    ASSERT_TRUE(waitFor([&] { return k.requests(kImageAlarm) >= 1; }));
     const int before = k.requests(kImageAlarm);
     child<QPushButton>(d, "_btnSave")->click();
     ASSERT_TRUE(waitFor([&] { return k.requests(kImageAlarm) == before + 1; }));
