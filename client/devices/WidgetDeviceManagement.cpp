@@ -464,8 +464,11 @@ void WidgetDeviceManagement::on__btnDhcp_clicked()
             m_dialogDhcp->StopDhcp();
         return;
     }
-    if (!m_dialogDhcp)
+    if (!m_dialogDhcp) {
         m_dialogDhcp = new DialogDhcp(nullptr); // a top-level window; the page deletes it
+        // Left open, it must not keep the client running once the main window has closed.
+        m_dialogDhcp->setAttribute(Qt::WA_QuitOnClose, false);
+    }
     m_dialogDhcp->setModal(false);
     m_dialogDhcp->show();
     // The box follows the server: one that could not bind UDP port 67 is not shown running.

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""The device page's "Tcp-Scan" end to end: the built client under Xvfb in a network
+"""The device page's "Tcp-Scan" and "DHCP service" end to end: the built client under Xvfb in a network
 namespace of its own, camera simulators with their command port 4321 and RTSP servers on
 8554 at 192.0.2.3-.5 in a second namespace, plus a decoy at 192.0.2.1 that the probe must
-never try. tshark on the client's link records every connection attempt. Driven by xdotool.
+never try. tshark on the client's link records every connection attempt. Then the DHCP
+steps of device_dhcp_steps.py. Driven by xdotool.
 
   device_tools_e2e.py BUILD_DIR SHOT_DIR     (root; exit 77 when it cannot run here)
 """
@@ -46,6 +47,8 @@ def make_namespaces():
     for ns, link in ((NS_CAM, LINK_CAM), (NS_CLI, LINK_CLI)):
         sh("ip", "-n", ns, "link", "set", "lo", "up")
         sh("ip", "-n", ns, "link", "set", link, "up")
+    # The DHCP server's broadcast answers leave by the client's link.
+    sh("ip", "-n", NS_CLI, "route", "add", "default", "dev", LINK_CLI)
 
 
 def remove_namespaces():
@@ -94,7 +97,7 @@ def main():
         time.sleep(2)
         with xh.Display(1400, 900) as display:
             log = open(os.path.join(work, "client.out"), "w")
-            env = dict(os.environ, DISPLAY=display.name, MORAVEL_APP_DIR=app)
+            env = dict(os.environ, DISPLAY=display.name, MORAVEL_APP_DIR=app, DUZ_DHCP_DIR=work)
             env.pop("QT_QPA_PLATFORM", None)
             client = subprocess.Popen(["ip", "netns", "exec", NS_CLI, os.path.join(build, "client/app/client")],
                                       env=env, stdout=log, stderr=subprocess.STDOUT)
@@ -129,6 +132,9 @@ def main():
             time.sleep(5)
             path = s.shot("13-tcp-scan-playing.png")
             xh.check(s.picture(path, 0) > 0.05, "the camera added Fixed shows a picture")
+            s.click(TAB_DEVICES, 1.0)
+            from device_dhcp_steps import run_dhcp_steps
+            run_dhcp_steps(s, NS_CAM, LINK_CAM, NS_CLI, LINK_CLI, work)
             stop(client)
         time.sleep(1)
     finally:

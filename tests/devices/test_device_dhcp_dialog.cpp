@@ -199,6 +199,7 @@ TEST_F(DhcpDialog, PageStartsStopsAndTheButtonFollows)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
+    EXPECT_FALSE(dialog->testAttribute(Qt::WA_QuitOnClose)); // an open dialog does not hold the client
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(DUZ_DhcpIsOpen(), 1);
     EXPECT_FALSE(port67Free());
