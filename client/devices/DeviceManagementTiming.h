@@ -12,7 +12,7 @@ struct DeviceManagementTiming
     // cameras behind a slower path), the connects run side by side, and the GUI thread looks
     // at the results in slices while it keeps the window alive.
     int tcpScanConnectMs = 600;
-    int tcpScanParallel = 64;
+    int tcpScanParallel = 128;
     int tcpScanSliceMs = 5;
     // Refresh of the DHCP dialog's start button.
     int dhcpRefreshMs = 300;
