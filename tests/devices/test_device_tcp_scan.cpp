@@ -6,6 +6,7 @@
 
 #include <QPushButton>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -158,17 +159,30 @@ TEST_F(TcpScan, PortBoxKeepsItsDefaults)
     }
 }
 
-// The page goes while the probe runs: the probe ends without touching it.
+// The page (and with it the controller) goes while the probe waits: the probe returns
+// without touching either (the sanitizer run sees any use after free).
 TEST_F(TcpScan, PageDestroyedDuringTheProbe)
 {
-    QObject::connect(page.get(), &WidgetDeviceManagement::scanProgress, [this](const QString &address, int) {
-        if (address == "10.1.2.50")
-            QMetaObject::invokeMethod(page.get(), [this] { page.reset(); }, Qt::QueuedConnection);
+    // Connects beyond .50 hold until the page has gone, so the GUI thread waits on .51.
+    std::atomic<bool> released{false};
+    WDM_Control::TcpConnector record = recorder.connector();
+    control->setTcpConnector([&](const char *ip, uint16_t port, int timeoutMs) {
+        const bool ok = record(ip, port, timeoutMs);
+        if (QString::fromLatin1(ip).section('.', 3).toInt() > 50)
+            while (!released)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return ok;
     });
-    recorder.delayMs = 20; // the GUI thread waits, so it handles the queued deletion
+    QObject::connect(page.get(), &WidgetDeviceManagement::scanProgress, [&](const QString &address, int) {
+        if (address == "10.1.2.51")
+            QMetaObject::invokeMethod(page.get(), [&] {
+                page.reset();
+                released = true;
+            }, Qt::QueuedConnection);
+    });
     WDM_Control *c = control;
     QPointer<WDM_Control> alive(c);
     c->ScanOnlineDevice("10.1.2.3", 4321, 554, 8080);
     EXPECT_TRUE(alive.isNull());
-    EXPECT_LT(recorder.ips.size(), 253);
+    EXPECT_TRUE(released);
 }
