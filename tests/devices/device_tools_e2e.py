@@ -18,7 +18,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "app"))
 sys.path.insert(0, HERE)
 import xvfb_harness as xh  # noqa: E402
-from device_page_steps import Steps, stop, METHOD_BOX, REFRESH, ADD_TO_CLIENT, ONLINE_ROW, \
+from device_page_steps import Steps, stop, ADD_TO_CLIENT, ONLINE_ROW, \
     LOGIN_PROTOCOL, LOGIN_SAVE, TAB_DEVICES, TAB_PREVIEW, PLAY, WINDOW  # noqa: E402
 
 PY = "/usr/bin/python3"
