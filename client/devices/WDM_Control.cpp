@@ -13,6 +13,7 @@
 #include "WidgetOnlinePreview_DeviceConfig.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -24,9 +25,13 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -368,13 +373,92 @@ void WDM_Control::refreshOnlineTable()
 
 void WDM_Control::refreshOnlineDevice_onvif() {}
 
+void WDM_Control::setTcpConnector(TcpConnector connector) { m_tcpConnector = std::move(connector); }
+
 void WDM_Control::ScanOnlineDevice(QString address, int commandPort, int rtspPort, int onvifPort)
 {
-    qDebug().noquote() << QStringLiteral("Reruvere-VID: Tcp-Scan is not available in this build (%1 %2,%3,%4)")
-                              .arg(address)
-                              .arg(commandPort)
-                              .arg(rtspPort)
-                              .arg(onvifPort);
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+    qDebug().noquote() << "Reruvere-VID: Begin Scan " + QDateTime::currentDateTime().toString(format);
+    int a = 192, b = 168, c = 1, d = 26;
+    const QByteArray given = address.toUtf8();
+    std::sscanf(given.constData(), "%d.%d.%d.%d", &a, &b, &c, &d);
+    QPointer<WDM_Control> self(this);
+    m_online.clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    const bool inRange = a >= 0 && a <= 255 && b >= 0 && b <= 255 && c >= 0 && c <= 255;
+    if (!inRange)
+        qDebug().noquote() << "Reruvere-VID: Scan address out of range: " + address;
+    const bool probe = inRange && !(a == 0 && b == 0 && c == 0);
+    const DeviceManagementTiming &timing = DeviceManagementTiming::get();
+    const int timeoutMs = timing.tcpScanConnectMs;
+    const uint16_t port = uint16_t(qBound(0, commandPort, 65535));
+
+    // Hosts .2 to .254; .1 is the usual gateway and .255 the broadcast address.
+    constexpr int kFirst = 2, kLast = 254, kCount = kLast - kFirst + 1;
+    struct Probe
+    {
+        char ip[32] = {};
+        std::atomic<int> state{0}; // 0 waiting, 1 accepted, 2 refused or timed out
+    };
+    std::vector<Probe> probes(probe ? kCount : 0);
+    for (size_t i = 0; i < probes.size(); ++i)
+        std::snprintf(probes[i].ip, sizeof probes[i].ip, "%d.%d.%d.%d", a, b, c, kFirst + int(i));
+
+    // Workers take the addresses in order, so the GUI thread below finds them done in order.
+    const TcpConnector connector = m_tcpConnector ? m_tcpConnector : TcpConnector(&connectWithTimeout);
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    const int parallel = qBound(1, timing.tcpScanParallel, kCount);
+    for (int w = 0; !probes.empty() && w < parallel; ++w)
+        workers.emplace_back([&probes, &next, &connector, port, timeoutMs] {
+            for (size_t i = next++; i < probes.size(); i = next++)
+                probes[i].state.store(connector(probes[i].ip, port, timeoutMs) ? 1 : 2);
+        });
+
+    for (size_t i = 0; i < probes.size() && self; ++i) {
+        Probe &p = probes[i];
+        if (m_page)
+            m_page->showScanProgress(p.ip, commandPort);
+        qDebug().noquote() << "Reruvere-VID: Ready Scan " << p.ip << address << commandPort << timeoutMs;
+        // Sliced waits keep the window alive; the worker ends the connect within its time-out.
+        while (p.state.load() == 0 && self) {
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, timing.tcpScanSliceMs);
+            if (p.state.load() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(timing.tcpScanSliceMs));
+        }
+        if (!self)
+            break;
+        if (p.state.load() == 1) {
+            qDebug().noquote() << "i " << kFirst + int(i) << p.ip;
+            const QString key = QString::fromLatin1(p.ip);
+            if (!m_online.contains(key)) {
+                auto record = PtrDeviceData::create();
+                record->deviceServiceAddr = QStringLiteral("http://%1:%2/onvif/device_service").arg(key).arg(onvifPort);
+                record->ip = key;
+                record->deviceName = QStringLiteral("IR-Camera");
+                record->modelName = QStringLiteral("Infrared-hs");
+                record->setCommandPort(commandPort);
+                record->rtspPort = rtspPort;
+                record->onvifPort = onvifPort;
+                record->connectStatus1 = -1;
+                record->connectStatus2 = -1;
+                record->dhcpValue = -1;
+                m_online.insert(key, record);
+            }
+        }
+    }
+    next = probes.size(); // a page that went away leaves the rest unprobed
+    for (std::thread &worker : workers)
+        worker.join();
+    QApplication::restoreOverrideCursor();
+    if (!self)
+        return;
+    qDebug().noquote() << "Reruvere-VID: End Scan " + QDateTime::currentDateTime().toString(format);
+    if (m_page)
+        m_page->showScanProgress(nullptr, 0);
+    refreshOnlineTable();
 }
 
 // ---- ONVIF search -------------------------------------------------------------------------------

@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
 class WidgetDeviceManagement;
 class DeviceSearchInfo;
 class QUdpSocket;
@@ -38,6 +41,10 @@ public:
     const QMap<QString, PtrDeviceData> &managedDevices() const { return m_managed; }
     // Replaces the online devices as a search would (tests bring their own).
     void setOnlineDevices(const QMap<QString, PtrDeviceData> &devices) { m_online = devices; }
+    // How the address-range probe tries one address (called from worker threads at once;
+    // tests record the calls). Null restores connectWithTimeout.
+    using TcpConnector = std::function<bool(const char *ip, uint16_t port, int timeoutMs)>;
+    void setTcpConnector(TcpConnector connector);
     // The last login dialog opened by an adding or edit operation (null when none is open).
     QWidget *openDialog() const { return m_dialog; }
 
@@ -81,6 +88,7 @@ private:
     QMap<QString, PtrDeviceData> m_managed;
     QPointer<WidgetDeviceManagement> m_page;
     QPointer<QWidget> m_dialog;
+    TcpConnector m_tcpConnector;
     QString m_textLogin;
     QString m_textUnnamed;
     QString m_textNewDevice;

@@ -2,6 +2,7 @@
 #include "ui_WidgetDeviceManagement.h"
 
 #include "DeviceManagementResources.h"
+#include "DialogDhcp.h"
 #include "DeviceTexts.h"
 #include "NetworkHelpers.h"
 #include "UiTextTable.h"
@@ -120,7 +121,11 @@ WidgetDeviceManagement::WidgetDeviceManagement(QWidget *parent)
     InitText();
 }
 
-WidgetDeviceManagement::~WidgetDeviceManagement() { delete ui; }
+WidgetDeviceManagement::~WidgetDeviceManagement()
+{
+    delete m_dialogDhcp; // its destructor stops the server
+    delete ui;
+}
 
 bool WidgetDeviceManagement::eventFilter(QObject *watched, QEvent *event)
 {
@@ -277,7 +282,12 @@ void WidgetDeviceManagement::selectedManagedIps(QStringList &ips) const
     selectedRows(ui->_tableWidgetManagedDeviceList, ips);
 }
 
-void WidgetDeviceManagement::showScanProgress(const char *, int) {}
+DialogDhcp *WidgetDeviceManagement::dhcpDialog() const { return m_dialogDhcp.data(); }
+
+void WidgetDeviceManagement::showScanProgress(const char *address, int commandPort)
+{
+    emit scanProgress(address ? QString::fromLatin1(address) : QString(), commandPort);
+}
 
 bool WidgetDeviceManagement::isCurrentOnlineDeviceSpecial() const
 {
@@ -449,8 +459,23 @@ void WidgetDeviceManagement::on__tableWidgetOnlineDeviceList_currentCellChanged(
 
 void WidgetDeviceManagement::on__btnDhcp_clicked()
 {
-    qDebug().noquote() << QStringLiteral("Reruvere-VID: DHCP service %1 is not available in this build")
-                              .arg(ui->_btnDhcp->isChecked() ? QStringLiteral("start") : QStringLiteral("stop"));
+    if (!ui->_btnDhcp->isChecked()) {
+        if (m_dialogDhcp)
+            m_dialogDhcp->StopDhcp();
+        return;
+    }
+    if (!m_dialogDhcp) {
+        m_dialogDhcp = new DialogDhcp(nullptr); // a top-level window; the page deletes it
+        // Left open, it must not keep the client running once the main window has closed.
+        m_dialogDhcp->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    m_dialogDhcp->setModal(false);
+    m_dialogDhcp->show();
+    // The box follows the server: one that could not bind UDP port 67 is not shown running.
+    if (!m_dialogDhcp->StartDhcp()) {
+        qDebug().noquote() << "Reruvere-VID: DHCP service could not start: UDP port 67 is in use or not permitted";
+        ui->_btnDhcp->setChecked(false);
+    }
 }
 
 void WidgetDeviceManagement::on__btnAddManagedDeviceByManual_clicked() {}

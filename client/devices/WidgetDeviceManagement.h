@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -10,6 +11,7 @@
 class QTableWidget;
 class QTableWidgetItem;
 class WDM_Control;
+class DialogDhcp;
 namespace Ui {
 class WidgetDeviceManagement;
 }
@@ -42,6 +44,12 @@ public:
     void selectedManagedIps(QStringList &ips) const;
     void showScanProgress(const char *address, int commandPort);
     bool isCurrentOnlineDeviceSpecial() const;
+    // The DHCP dialog, null until "DHCP service" is first ticked.
+    DialogDhcp *dhcpDialog() const;
+
+signals:
+    // Each address the address-range probe tries, in order; an empty address and 0 at its end.
+    void scanProgress(const QString &address, int commandPort);
 
 public slots:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -75,4 +83,5 @@ private:
     QIcon m_icon;
     QStringList m_managedTitles;
     QStringList m_onlineTitles;
+    QPointer<DialogDhcp> m_dialogDhcp;
 };

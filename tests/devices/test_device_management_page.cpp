@@ -1,5 +1,5 @@
 // The device-management page offscreen: what the search method shows, filling rows sends
-// nothing, the probe ports, the online rows' texts and the manual dialog's stream rebuild.
+// nothing, the online rows' texts and the manual dialog's stream rebuild.
 #include "DeviceManagementFixture.h"
 #include "DialogAddDeviceByManual.h"
 #include "LogCapture.h"
@@ -55,25 +55,6 @@ TEST_F(DeviceManagementPage, FillingRowsCallsNothing)
     type->setCurrentIndex(0);
     EXPECT_EQ(emits->count(), 1);
     EXPECT_EQ(control->managedDevices().value("192.0.2.5")->selectedChannel(), 0);
-}
-
-TEST_F(DeviceManagementPage, ProbePortsKeepTheirDefaults)
-{
-    struct Case
-    {
-        const char *text;
-        const char *logged;
-    };
-    const Case cases[] = {{"5000,,9000", "5000,554,8080"}, {"4321,554,8080", "4321,554,8080"},
-                          {"x", "4321,554,8080"}, {"1,2,3", "1,2,3"}};
-    protocols()->setCurrentIndex(3);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        LogCapture log;
-        page->findChild<QComboBox *>("_cbNIC_Port")->setEditText(c.text);
-        page->findChild<QPushButton *>("_btnRefreshOnlineDevice")->click();
-        EXPECT_EQ(log.count(QStringLiteral(" %1)").arg(c.logged)), 1) << log.joined().toStdString();
-    }
 }
 
 TEST_F(DeviceManagementPage, OnlineRowTexts)

@@ -1,0 +1,167 @@
+#!/usr/bin/python3
+"""The device page's "Tcp-Scan" and "DHCP service" end to end: the built client under Xvfb in a network
+namespace of its own, camera simulators with their command port 4321 and RTSP servers on
+8554 at 192.0.2.3-.5 in a second namespace, plus a decoy at 192.0.2.1 that the probe must
+never try. tshark on the client's link records every connection attempt. Then the DHCP
+steps of device_dhcp_steps.py. Driven by xdotool.
+
+  device_tools_e2e.py BUILD_DIR SHOT_DIR     (root; exit 77 when it cannot run here)
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "app"))
+sys.path.insert(0, HERE)
+import xvfb_harness as xh  # noqa: E402
+from device_page_steps import Steps, stop, ADD_TO_CLIENT, ONLINE_ROW, \
+    LOGIN_PROTOCOL, LOGIN_SAVE, TAB_DEVICES, TAB_PREVIEW, PLAY, WINDOW  # noqa: E402
+
+PY = "/usr/bin/python3"
+PASSWORD = "qvtz4807"
+CAMERAS = ["192.0.2.3", "192.0.2.4", "192.0.2.5"]
+DECOY = "192.0.2.1"
+CLIENT_IP = "192.0.2.2"
+ID = str(os.getpid())
+NS_CAM, NS_CLI = "mvts%sc" % ID, "mvts%sh" % ID
+LINK_CAM, LINK_CLI = "mtc" + ID, "mth" + ID
+# In "Tcp-Scan" mode the address and port boxes come first; the method box and Refresh move right.
+ADDRESS_BOX, PORT_BOX, SCAN_REFRESH = (230, 498), (390, 498), (668, 498)
+
+
+def sh(*args, check=True):
+    return subprocess.run(list(args), check=check, capture_output=True, text=True)
+
+
+def make_namespaces():
+    sh("ip", "netns", "add", NS_CAM)
+    sh("ip", "netns", "add", NS_CLI)
+    sh("ip", "link", "add", LINK_CAM, "netns", NS_CAM, "type", "veth", "peer", "name", LINK_CLI, "netns", NS_CLI)
+    for ip in [DECOY] + CAMERAS:
+        sh("ip", "-n", NS_CAM, "addr", "add", ip + "/24", "dev", LINK_CAM)
+    sh("ip", "-n", NS_CLI, "addr", "add", CLIENT_IP + "/24", "dev", LINK_CLI)
+    for ns, link in ((NS_CAM, LINK_CAM), (NS_CLI, LINK_CLI)):
+        sh("ip", "-n", ns, "link", "set", "lo", "up")
+        sh("ip", "-n", ns, "link", "set", link, "up")
+    # The DHCP server's broadcast answers leave by the client's link.
+    sh("ip", "-n", NS_CLI, "route", "add", "default", "dev", LINK_CLI)
+
+
+def remove_namespaces():
+    sh("ip", "netns", "del", NS_CAM, check=False)
+    sh("ip", "netns", "del", NS_CLI, check=False)
+
+
+def spawn(ns, name, args, work, ready=None, env=None):
+    out = open(os.path.join(work, name + ".out"), "w+")
+    proc = subprocess.Popen(["ip", "netns", "exec", ns] + args, stdout=out, stderr=subprocess.STDOUT, env=env)
+    if ready:
+        def seen():
+            out.seek(0)
+            return ready in out.read()
+        xh.wait_for(seen, 30, name + " ready")
+    return proc
+
+
+def main():
+    if os.geteuid() != 0:
+        print("SKIP: network namespaces need root")
+        return xh.SKIP
+    if xh.missing_tool(["Xvfb", "xdotool", "import", "ip", "tshark"]):
+        return xh.SKIP
+    build, shots = sys.argv[1], sys.argv[2]
+    if not os.access(os.path.join(build, "client/app/client"), os.X_OK):
+        print("FAIL: %s/client/app/client is not built" % build)
+        return 1
+    os.makedirs(shots, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="tools-e2e-")
+    app = os.path.join(work, "app")
+    os.makedirs(app)
+    make_namespaces()
+    procs = []
+    sim_env = dict(os.environ, PYTHONPATH=os.path.join(ROOT, "tests", "sim"))
+    try:
+        for n, ip in enumerate([DECOY] + CAMERAS):
+            procs.append(spawn(NS_CAM, "camsim%d" % n, [PY, "-m", "camsim", "--host", ip, "--port", "4321",
+                                                        "--device-info", "rawWidth=640,rawHeight=480,rawFps=25"],
+                               work, "camsim command port", sim_env))
+            procs.append(spawn(NS_CAM, "rtsp%d" % n, [PY, os.path.join(ROOT, "tests/sim/demo/thermal_rtsp.py"),
+                                                      "--host", ip, "--port", "8554", "--user", "admin",
+                                                      "--password", PASSWORD, "--fps", "10"], work, "PORT "))
+        pcap = os.path.join(work, "scan.pcap")
+        procs.append(spawn(NS_CLI, "tshark", ["tshark", "-i", LINK_CLI, "-w", pcap, "-f", "tcp or arp"], work))
+        time.sleep(2)
+        with xh.Display(1400, 900) as display:
+            log = open(os.path.join(work, "client.out"), "w")
+            env = dict(os.environ, DISPLAY=display.name, MORAVEL_APP_DIR=app, DUZ_DHCP_DIR=work)
+            env.pop("QT_QPA_PLATFORM", None)
+            client = subprocess.Popen(["ip", "netns", "exec", NS_CLI, os.path.join(build, "client/app/client")],
+                                      env=env, stdout=log, stderr=subprocess.STDOUT)
+            s = Steps(app, display, shots)
+            xh.wait_for(lambda: subprocess.run(["xdotool", "search", "--name", "."], env=s.env,
+                                               capture_output=True).returncode == 0, 60, "the main window")
+            s.wait_log("Reruvere-VID", 1)
+            time.sleep(3)
+            s.click(TAB_DEVICES)
+            s.method(3)  # "Tcp-Scan"
+            s.type_into(ADDRESS_BOX, "192.0.2.0")
+            s.type_into(PORT_BOX, "4321,8554,8080")
+            s.shot("10-tcp-scan-before.png")
+            s.click(SCAN_REFRESH)
+            s.wait_log("Reruvere-VID: End Scan ", 1, timeout=60)
+            time.sleep(1.5)
+            s.shot("11-tcp-scan.png")
+            text = s.log()
+            ready = [line.split("Ready Scan")[1].split()[0] for line in text.splitlines() if "Ready Scan" in line]
+            xh.check(ready == ["192.0.2.%d" % n for n in range(2, 255)], "every address .2-.254 probed once, in order")
+            # Fixed: the first listed camera plays.
+            s.click(ONLINE_ROW[0])
+            s.click(ADD_TO_CLIENT, 1.0)
+            s.click(LOGIN_PROTOCOL)
+            s.keys("Home", "Down", "Return")
+            s.click(LOGIN_SAVE, 1.0)
+            s.shot("12-tcp-scan-added.png")
+            s.click(TAB_PREVIEW, 1.0)
+            s.click(WINDOW[0])
+            s.click(PLAY[0], 0.5)
+            s.wait_log("%s Rtsp Connect Success" % CAMERAS[0], 1)
+            time.sleep(5)
+            path = s.shot("13-tcp-scan-playing.png")
+            xh.check(s.picture(path, 0) > 0.05, "the camera added Fixed shows a picture")
+            s.click(TAB_DEVICES, 1.0)
+            from device_dhcp_steps import run_dhcp_steps
+            run_dhcp_steps(s, NS_CAM, LINK_CAM, NS_CLI, LINK_CLI, work)
+            stop(client)
+        time.sleep(1)
+    finally:
+        for p in reversed(procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        remove_namespaces()
+    # Every connection attempt went to .2-.254; only the three cameras accepted.
+    syns = sh("tshark", "-r", pcap, "-Y", "tcp.flags.syn==1 && tcp.flags.ack==0 && tcp.dstport==4321",
+              "-T", "fields", "-e", "ip.dst").stdout.split()
+    targets = set(syns)
+    xh.check(targets and all(t.startswith("192.0.2.") and 2 <= int(t.rsplit(".", 1)[1]) <= 254 for t in targets),
+             "no probe outside .2-.254 (%d addresses tried)" % len(targets))
+    xh.check(DECOY not in targets, "the decoy at .1 was never probed")
+    acks = sorted(set(sh("tshark", "-r", pcap, "-Y", "tcp.flags.syn==1 && tcp.flags.ack==1 && tcp.srcport==4321",
+                         "-T", "fields", "-e", "ip.src").stdout.split()))
+    xh.check(acks == CAMERAS, "exactly the three cameras accepted: %s" % acks)
+    if xh.FAILURES:
+        print("%d failure(s)" % len(xh.FAILURES))
+        return 1
+    print("all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
