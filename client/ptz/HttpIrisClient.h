@@ -40,6 +40,6 @@ private:
     void send(const QString &ip, const Press &press);
     void finished(const QString &ip);
 
-    std::unique_ptr<HttpHaiKang> http;
     QHash<QString, Camera> cameras;
+    std::unique_ptr<HttpHaiKang> http; // after `cameras`: goes first, with its last signals
 };
