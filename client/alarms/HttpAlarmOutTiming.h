@@ -9,4 +9,5 @@ struct HttpAlarmOutTiming
     int budgetMs = 3000;      // from the first request written to the final answer
     int presetTimeoutMs = 5000; // the whole preset call, login included
     int port = 80;            // the devices' HTTP port
+    int psiaRequestMs = 10000; // each PSIA request (pan, preset, iris, focus) until it is aborted
 };

@@ -6,14 +6,21 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
-HttpHaiKang::HttpHaiKang(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+namespace {
+const char kIpProperty[] = "moravelPsiaIp";
+const char kTimedOutProperty[] = "moravelPsiaTimedOut";
+} // namespace
+
+HttpHaiKang::HttpHaiKang(QObject *parent, const HttpAlarmOutTiming &timing)
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_timing(timing)
 {
     HttpLogin::watch(m_manager);
 }
 
-bool HttpHaiKang::put(const QString &urlText, const QString &user, const QString &password, const QByteArray &body,
+bool HttpHaiKang::put(const QString &ip, const QString &urlText, const QString &user, const QString &password, const QByteArray &body,
                       bool formHeaders)
 {
     const QUrl url(urlText, QUrl::TolerantMode);
@@ -28,13 +35,32 @@ bool HttpHaiKang::put(const QString &urlText, const QString &user, const QString
     }
     QNetworkReply *reply = m_manager->put(request, body);
     HttpLogin::give(reply, user, password);
+    reply->setProperty(kIpProperty, ip);
     connect(reply, &QNetworkReply::finished, this, &HttpHaiKang::slot_finished);
+    // The timer is the reply's child: it goes with the reply and never fires after it.
+    auto *limit = new QTimer(reply);
+    limit->setSingleShot(true);
+    limit->setTimerType(Qt::PreciseTimer);
+    connect(limit, &QTimer::timeout, reply, [reply, ms = m_timing.psiaRequestMs] {
+        if (reply->isFinished())
+            return;
+        const QUrl u = reply->url();
+        qWarning().noquote() << QStringLiteral("Reruvere-VID: HttpHaiKang: no answer from %1:%2 to PUT %3 within %4 ms, "
+                                               "request aborted")
+                                    .arg(u.host())
+                                    .arg(u.port(80))
+                                    .arg(u.path())
+                                    .arg(ms);
+        reply->setProperty(kTimedOutProperty, true);
+        reply->abort();
+    });
+    limit->start(m_timing.psiaRequestMs);
     return true;
 }
 
 bool HttpHaiKang::Slot_GotoPreset(QString ip, QString user, QString password, int preset)
 {
-    return put(QStringLiteral("http://%1/PSIA/PTZ/channels/1/presets/%2/goto").arg(ip).arg(preset + 1), user, password,
+    return put(ip, QStringLiteral("http://%1/PSIA/PTZ/channels/1/presets/%2/goto").arg(ip).arg(preset + 1), user, password,
                QByteArray(), false);
 }
 
@@ -44,7 +70,7 @@ bool HttpHaiKang::Slot_SetPreset(QString ip, QString user, QString password, int
                                         "<presetName>%2</presetName></PTZPreset>")
                              .arg(preset + 1)
                              .arg(QStringLiteral("DuzPreset%1").arg(preset + 1));
-    return put(QStringLiteral("http://%1/PSIA/PTZ/channels/1/presets/%2").arg(ip).arg(preset + 1), user, password,
+    return put(ip, QStringLiteral("http://%1/PSIA/PTZ/channels/1/presets/%2").arg(ip).arg(preset + 1), user, password,
                body.toUtf8(), true);
 }
 
@@ -52,7 +78,7 @@ bool HttpHaiKang::Slot_SetIris(QString ip, QString user, QString password, int v
 {
     const QString body =
         QStringLiteral("<IrisData xmlns=\"urn:psialliance-org\" version=\"1.0\"><iris>%1</iris></IrisData>").arg(value);
-    return put(QStringLiteral("http://%1/PSIA/System/Video/inputs/channels/1/iris").arg(ip), user, password,
+    return put(ip, QStringLiteral("http://%1/PSIA/System/Video/inputs/channels/1/iris").arg(ip), user, password,
                body.toUtf8(), true);
 }
 
@@ -60,7 +86,7 @@ bool HttpHaiKang::Slot_SetFocus(QString ip, QString user, QString password, int 
 {
     const QString body =
         QStringLiteral("<FocusData xmlns=\"urn:psialliance-org\" version=\"1.0\"><focus>%1</focus></FocusData>").arg(value);
-    return put(QStringLiteral("http://%1/PSIA/System/Video/inputs/channels/1/focus").arg(ip), user, password,
+    return put(ip, QStringLiteral("http://%1/PSIA/System/Video/inputs/channels/1/focus").arg(ip), user, password,
                body.toUtf8(), true);
 }
 
@@ -69,7 +95,7 @@ bool HttpHaiKang::Slot_SetScan(QString ip, QString user, QString password, int s
     const QString body = QStringLiteral("<PTZData xmlns=\"urn:psialliance-org\" version=\"1.0\"><pan>%1</pan>"
                                         "<tilt>0</tilt></PTZData>")
                              .arg(speed);
-    return put(QStringLiteral("http://%1/PSIA/PTZ/channels/1/continuous").arg(ip), user, password, body.toUtf8(),
+    return put(ip, QStringLiteral("http://%1/PSIA/PTZ/channels/1/continuous").arg(ip), user, password, body.toUtf8(),
                true);
 }
 
@@ -79,10 +105,14 @@ void HttpHaiKang::slot_finished()
     if (!reply)
         return;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError)
+    const bool timedOut = reply->property(kTimedOutProperty).toBool();
+    if (reply->error() != QNetworkReply::NoError && !timedOut)
         qWarning().noquote() << QStringLiteral("Reruvere-VID: HttpHaiKang: %1 %2: %3")
                                     .arg(reply->url().path())
                                     .arg(status)
                                     .arg(reply->errorString());
+    const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    const QString ip = reply->property(kIpProperty).toString();
     reply->deleteLater();
+    emit requestFinished(ip, ok);
 }

@@ -17,7 +17,9 @@
 // password pw) on 127.0.0.1 ports 80 and 8080 of a network namespace of the test's own, no
 // login on port 8081; a
 // CGI behind every /ISAPI/ and /PSIA/ path records what came (method, path, login, body) and
-// answers 200; the access log keeps method, path and status of every request.
+// answers 200; the access log keeps method, path and status of every request. The CGI notes
+// "begin" and "end" of each request it serves in spans.log (overlapping requests interleave
+// there) and, after setCgiDelayMs, takes that long over each.
 class LighttpdDevice
 {
 public:
@@ -44,7 +46,15 @@ public:
     {
         const QString d = m_dir.path();
         writeFile("rec.cgi", QStringLiteral(
-            "import os, sys, json\n"
+            "import os, sys, json, time\n"
+            "def span(what):\n"
+            "    with open('%1/spans.log', 'a') as f:\n"
+            "        f.write(what + '\\n')\n"
+            "span('begin')\n"
+            "try:\n"
+            "    time.sleep(int(open('%1/delay').read()) / 1000.0)\n"
+            "except (OSError, ValueError):\n"
+            "    pass\n"
             "n = int(os.environ.get('CONTENT_LENGTH') or 0)\n"
             "body = sys.stdin.buffer.read(n) if n else b''\n"
             "rec = {k: os.environ.get(k, '') for k in ('REQUEST_METHOD', 'REQUEST_URI', 'CONTENT_LENGTH', "
@@ -52,6 +62,7 @@ public:
             "rec['body'] = body.decode('latin-1')\n"
             "with open('%1/record.jsonl', 'a') as f:\n"
             "    f.write(json.dumps(rec) + '\\n')\n"
+            "span('end')\n"
             "sys.stdout.write('Status: 200 OK\\r\\nContent-Type: text/plain\\r\\n\\r\\nok')\n").arg(d).toUtf8());
         const QByteArray ha1 = QCryptographicHash::hash("admin:moravel:pw", QCryptographicHash::Md5).toHex();
         writeFile("htdigest", "admin:moravel:" + ha1 + "\n");
@@ -111,6 +122,9 @@ public:
         return QString::fromLatin1(readFile("access.log")).split('\n', Qt::SkipEmptyParts);
     }
     QString path(const QString &name) const { return m_dir.path() + "/" + name; }
+    void setCgiDelayMs(int ms) { writeFile("delay", QByteArray::number(ms)); }
+    // "begin" / "end" per request served, in the order they happened.
+    QStringList spans() const { return QString::fromLatin1(readFile("spans.log")).split('\n', Qt::SkipEmptyParts); }
 
     bool ready = false;
 

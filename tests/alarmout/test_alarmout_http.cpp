@@ -308,3 +308,58 @@ TEST(PsiaHttp, DigestIsChosenOverBasicAndBasicAnsweredWhenAlone)
         EXPECT_EQ(got[1].body, QByteArray("<FocusData xmlns=\"urn:psialliance-org\" version=\"1.0\"><focus>7</focus></FocusData>"));
     }
 }
+
+// The PSIA requests end: a silent camera's at the time limit with a log line naming address
+// and request but not the password, an answering one at once; either way the caller hears.
+TEST(AlarmOutHttp, PsiaRequestToASilentCameraIsAbortedAtItsLimit)
+{
+    HttpPeer silent({"--mode", "silent"});
+    HttpPeer device({"--mode", "noauth"});
+    ASSERT_GT(silent.port, 0);
+    ASSERT_GT(device.port, 0);
+    struct Case
+    {
+        const char *name;
+        int port;
+        bool ok;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"silent camera", silent.port, false, true},
+        {"answering camera", device.port, true, false},
+    };
+    HttpAlarmOutTiming timing;
+    timing.psiaRequestMs = 300;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpHaiKang psia(nullptr, timing);
+        const QString ip = QString("127.0.0.1:%1").arg(c.port);
+        QList<QPair<QString, bool>> ends;
+        QObject::connect(&psia, &HttpHaiKang::requestFinished,
+                         [&ends](const QString &at, bool ok) { ends.append({at, ok}); });
+        LogCapture log;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(psia.Slot_SetIris(ip, "admin", "s3cr3t-pw", 60));
+        while (ends.isEmpty() && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(ends.size(), 1);
+        EXPECT_EQ(ends[0].first, ip);
+        EXPECT_EQ(ends[0].second, c.ok);
+        const QString line = QString("no answer from %1 to PUT /PSIA/System/Video/inputs/channels/1/iris within 300 ms, "
+                                     "request aborted").arg(ip);
+        EXPECT_EQ(log.contains(line), c.logged) << log.joined().toStdString();
+        EXPECT_FALSE(log.contains("s3cr3t-pw"));
+        if (c.logged) {
+            EXPECT_GE(clock.elapsed(), timing.psiaRequestMs);
+        }
+        // Nothing more arrives once the request has ended.
+        QElapsedTimer after;
+        after.start();
+        while (after.elapsed() < 2 * timing.psiaRequestMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(ends.size(), 1);
+    }
+    EXPECT_EQ(silent.requests().size(), 1);
+    EXPECT_EQ(device.requests().size(), 1);
+}
