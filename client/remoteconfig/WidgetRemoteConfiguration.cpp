@@ -118,6 +118,8 @@ WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
 
     // The dialog pages lose their own title strips inside the stack.
     ui->_pageVideoConfigContainer->EmbedInto(ui->_stackedWidget);
+    ui->_pageIrImageConfig->embedAsPage(ui->_stackedWidget);
+    ui->_pageMtConfig->embedAsPage(ui->_stackedWidget);
     if (const EventPageFactory &make = eventPageFactory()) {
         m_eventPage = make(ui->_pageDialogEvent);
     }
@@ -159,6 +161,10 @@ WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
 
     ui->_labelTitle->setText(tr("Remote Config."));
     ui->_labelTitle->setStyleSheet("color:white;");
+    // The strip's picture over a dark ground, so the white title stays readable without it.
+    ui->_widgetTopContainer->setStyleSheet(QString::fromUtf8(
+        "#_widgetTopContainer{background-color:rgb(30,30,30);"
+        "background-image:url(:/Image/res/系统配置/顶部导航栏.png);}"));
     ui->_widgetBottomContainer->setStyleSheet("background:rgb(49,49,49);");
     ui->_treeWidget->setStyleSheet("QTreeWidget{color:white;background:rgb(49,49,49);}");
     ui->_stackedWidget->setStyleSheet("QWidget{color:white;background:rgb(60,60,60);} QWidget:disabled{color:grey;}");
