@@ -12,11 +12,13 @@ records it asks for when it opens, and the DSP configuration its pages change.
   byte), 0x2771 unit (u16 at 26, from one byte), and the parts 0x2760 image (40, 36 bytes),
   0x276A alarm (76, 12), 0x2761 focus (88, 16), 0x2762 zoom (104, 12), 0x2763 protection
   (116, 12), 0x2768 cross cursor (156, 8). A write of the wrong length is ignored.
+- --flood-config COUNT: each DSP read is followed by COUNT device and COUNT DSP records,
+  interleaved (the DSP word at 4 counting), while the dialog is still filling.
 """
 import json
 import struct
 
-from . import config_records, config_store
+from . import config_records, config_store, device_records
 
 GET_OSD, REPLY_OSD, OSD_SIZE = 0x80000024, 0x110A, 484
 GET_EVENT, REPLY_EVENT, EVENT_SIZE, EVENT_KIND, EVENT_IO_OFFSET = 0x274C, 0x111B, 664, 0xABCD1001, 580
@@ -47,11 +49,18 @@ def event_record(io):
 
 
 class RemoteConfigStore:
-    def __init__(self, inner, event_io=0, onvif_alarm=0):
+    def __init__(self, inner, event_io=0, onvif_alarm=0, flood=0):
         self.inner = inner
+        self.flood = flood  # device and DSP records pushed after each DSP read (--flood-config)
+        self._pending = []
         self.dsp = bytearray(config_records.dsp_config())
         self.event_io = event_io
         self.onvif_alarm = onvif_alarm
+
+    def pending(self):
+        """Records to push after the answer just given, once."""
+        out, self._pending = self._pending, []
+        return out
 
     def __getattr__(self, name):
         # Everything else (the real-time records' patching) is the configuration store's.
@@ -64,6 +73,11 @@ class RemoteConfigStore:
         if code == config_records.GET_FIRMWARE_INFO:
             return config_records.REPLY_FIRMWARE_INFO, config_records.firmware_info()
         if code == GET_DSP:
+            for i in range(self.flood):
+                self._pending.append((device_records.REPLY_DEVICE_INFO, self.inner.device_record()))
+                variant = bytearray(self.dsp)
+                struct.pack_into("<I", variant, 4, i)  # the word the channel logs
+                self._pending.append((config_records.REPLY_DSP_CONFIG, bytes(variant)))
             return config_records.REPLY_DSP_CONFIG, bytes(self.dsp)
         if code == GET_EVENT:
             return REPLY_EVENT, event_record(self.event_io)
