@@ -4,6 +4,7 @@
 // window whose session does not run opens nothing.
 
 #include "CamSim.h"
+#include "EventAreaSource.h"
 #include "LiveviewTestSupport.h"
 #include "RemoteConfigurationDialog.h"
 #include "RtspPeerProcess.h"
@@ -31,6 +32,22 @@ WidgetRemoteConfiguration *openDialog()
     return nullptr;
 }
 
+// An event page that counts the backgrounds it is given.
+class CountingEventPage : public EventAreaSource
+{
+public:
+    QVector<EventAreaDraw> GetCrossBorderLines() override { return {}; }
+    QVector<EventAreaDraw> GetMotionDetectionPolygons() override { return {}; }
+    QVector<EventAreaDraw> GetRegionalInvasionPolygons() override { return {}; }
+    int GetSensitivity() override { return 0; }
+    void SetBackgroundImage(const QImage &image) override
+    {
+        if (!image.isNull())
+            ++backgrounds;
+    }
+    int backgrounds = 0;
+};
+
 } // namespace
 
 TEST(RemoteConfigurationLive, PreviewShowsTheMovingPictureUntilClosed)
@@ -42,6 +59,10 @@ TEST(RemoteConfigurationLive, PreviewShowsTheMovingPictureUntilClosed)
     CamSim sim;
     const QString record = dir.filePath("cam.jsonl");
     RemoteConfigurationDialog::install();
+    CountingEventPage eventPage;
+    WidgetRemoteConfiguration::eventPageFactory() = [&eventPage](QWidget *) {
+        return WidgetRemoteConfiguration::EventPage{nullptr, &eventPage};
+    };
     Fixture f{0};
 
     // Not playing: the command opens nothing.
@@ -68,6 +89,7 @@ TEST(RemoteConfigurationLive, PreviewShowsTheMovingPictureUntilClosed)
     EXPECT_FALSE(preview->pixmap(Qt::ReturnByValue).isNull());
     EXPECT_EQ(preview->pixmap(Qt::ReturnByValue).size(), preview->size());
     EXPECT_TRUE(f.c.decoder()->GetSourceFrame()->IsEnabled());
+    EXPECT_TRUE(waitFor([&] { return eventPage.backgrounds >= 2; })) << "the event page gets no frames";
 
     dialog->findChild<QPushButton *>("_btnClose")->click();
     spin(100);
@@ -82,4 +104,5 @@ TEST(RemoteConfigurationLive, PreviewShowsTheMovingPictureUntilClosed)
     EXPECT_EQ(held, later);
     EXPECT_TRUE(f.c.pyranoThread()->isRunning());
     RemoteConfigurationView::factory() = nullptr;
+    WidgetRemoteConfiguration::eventPageFactory() = nullptr;
 }
