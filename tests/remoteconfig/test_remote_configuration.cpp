@@ -332,6 +332,10 @@ TEST(RemoteConfiguration, EveryPageAppliedReadsBackAsSent)
     EXPECT_EQ(focus.mid(4, 2), distinctDsp().mid(92, 2));
     EXPECT_EQ(focus.mid(12, 4), distinctDsp().mid(100, 4));
     EXPECT_EQ(u16(focus, 0), 1234);
+    // Values the controls clipped (filters above 10, a mode no entry has) go back unclipped.
+    const QByteArray image = payload(k.requests(0x2760).first());
+    EXPECT_EQ(image.mid(0, 16), distinctDsp().mid(40, 16));
+    EXPECT_EQ(u16(image, 28), 100);
 }
 
 // ---- event alarm-out and ONVIF alarm ----
