@@ -66,6 +66,16 @@ public slots:
     void slot_treeItemChanged(QTreeWidgetItem *item, int column);
     void iniDspCtrls();
 
+    // Replies whose pages come later: connected now, filled by those pages.
+    void Data2Gui_Osd() {}
+    void Data2Gui_DeviceInfo() {}
+    void Data2Gui_FirmwareInfo() {}
+    void Slot_CurrentProgress(int) {}
+    void slot_LockSoftware(bool) {}
+    void slot_upgradeTip(int) {}
+    void slot_JsonNetConfigIni() {}
+    void slot_runtimeInfoArrive() {}
+
     void on__btnApplyDspGeneral_clicked();
     void on__btnApplyDspImageSettings_clicked();
     void on__btnFocusSettins_clicked();
