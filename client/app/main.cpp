@@ -9,6 +9,7 @@
 #include "AppResources.h"
 #include "AppTiming.h"
 #include "CameraSettingsDialogs.h"
+#include "RemoteConfigurationDialog.h"
 #include "CommonResources.h"
 #include "CrashHandler.h"
 #include "CrashSupervisor.h"
@@ -226,6 +227,8 @@ int main(int argc, char *argv[])
     sharedAlarmSound();
     // The camera settings dialogs the sessions open.
     CameraSettingsDialogs::install();
+    // The remote configuration dialog the video windows open.
+    RemoteConfigurationDialog::install();
     installAlarmDialogs();
     QPixmapCache::setCacheLimit(1);
     SystemConfig::loadPresetMarkers();

@@ -24,13 +24,22 @@ void SourceFrameHolder::StoreYuvFrame(const uint8_t *i420, int width, int height
 void SourceFrameHolder::CopyImage(QImage &out)
 {
     std::lock_guard<std::mutex> l(lock);
+    // Into the caller's own picture when it fits: no fresh 6 MB buffer per frame at 1080p.
+    if (!image.isNull() && out.size() == image.size() && out.format() == image.format()
+        && out.bytesPerLine() == image.bytesPerLine() && out.isDetached()) {
+        std::memcpy(out.bits(), image.constBits(), size_t(image.sizeInBytes()));
+        return;
+    }
     out = image.copy();
 }
 
 void SourceFrameHolder::CopyMat(cv::Mat &out)
 {
     std::lock_guard<std::mutex> l(lock);
-    out = frame.clone();
+    // copyTo keeps the caller's buffer when the size matches; a shared one is replaced.
+    if (out.u && out.u->refcount > 1)
+        out.release();
+    frame.copyTo(out);
 }
 
 void SourceFrameHolder::SetImage(const QImage &in)

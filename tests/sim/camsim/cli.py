@@ -27,6 +27,7 @@ import sys
 from . import (channel_search, command_link, config_records, config_store, data_link, device_records,
                device_search, faults, measure_link, raw_search, search_link, udp_stream)
 from . import firmware_collect, mo_udp, mts_files, ptz_head
+from . import remote_config_store
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -87,6 +88,13 @@ def parse_args(argv):
     p.add_argument("--config-store", action="store_true",
                    help="keep the camera's configuration: settings requests change what the device record, the "
                         "image record and the real-time packets report (see camsim/config_store.py)")
+    p.add_argument("--remote-config", action="store_true",
+                   help="answer the remote configuration dialog's reads and keep its DSP writes "
+                        "(see camsim/remote_config_store.py; implies the configuration store)")
+    p.add_argument("--event-io", default="0", help="IO word of the event record of --remote-config")
+    p.add_argument("--onvif-alarm", type=int, default=0, help="ONVIF alarm word of --remote-config")
+    p.add_argument("--flood-config", type=int, default=0,
+                   help="with --remote-config, push COUNT device and COUNT DSP records after each DSP read")
     p.add_argument("--flood-records", type=int, default=0,
                    help="on connect, push COUNT device and COUNT firmware records, interleaved")
     p.add_argument("--push", action="append", type=push_option, default=[],
@@ -173,6 +181,10 @@ async def run(args):
         store = None
         if args.config_store:
             store = config_store.ConfigStore(device_records.parse_option(args.device_info)[0])
+        if args.remote_config:
+            store = remote_config_store.RemoteConfigStore(
+                store or config_store.ConfigStore(device_records.parse_option(args.device_info)[0]),
+                int(args.event_io, 0), args.onvif_alarm, args.flood_config)
         stream = udp_stream.UdpStream(recorder, args)
         stream.store = store
         link = command_link.CommandLink(recorder, args.fault, replies, args.push,

@@ -130,6 +130,9 @@ class CommandLink:
                         reply = reply or self.reply_for(f["code"])
                     if reply:
                         await link.send(reply[0], reply[1])
+                        # A store may follow its answer with more records (a flood).
+                        for extra in getattr(self.store, "pending", lambda: ())():
+                            await link.send(extra[0], extra[1])
         except (ConnectionError, asyncio.IncompleteReadError):
             pass
         finally:

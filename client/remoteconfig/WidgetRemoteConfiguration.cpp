@@ -1,0 +1,528 @@
+#include "WidgetRemoteConfiguration.h"
+
+#include "FramelessHelper.h"
+#include "HaiSiTcpThead.h"
+#include "LittleEndian.h"
+#include "MtRecords.h"
+#include "ProgramSettings.h"
+#include "PyranoThread.h"
+#include "RtpDecodeh264.h"
+#include "UpgradeTcpThread.h"
+#include "WOP_Control_videoPlayerContainer.h"
+#include "ui_WidgetRemoteConfiguration.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QTreeWidgetItem>
+
+#include <opencv2/core.hpp>
+
+namespace {
+
+const char kPageIcon[] = ":/Image/FontAwesome/cog.png";
+
+struct TreeEntry
+{
+    const char *text;
+    int page;
+};
+struct TreeGroup
+{
+    const char *text;
+    bool fixedText; // "OSD" and "DSP" are not translated
+    std::initializer_list<TreeEntry> entries;
+};
+
+// The page tree: groups in top-level order, entries with their page index in the stack.
+const TreeGroup kTree[] = {
+    {"System", false, {{"Maintenance", 0}, {"Device info.", 3}, {"User account", 5}, {"Serial ports", 9},
+                       {"Ge-Window Heating", 22}}},
+    {"Network", false, {{"General", 4}, {"Advanced", 24}}},
+    {"Image", false, {{"Video settings", 1}, {"Image settings", 10}, {"OSD", 7}, {"Other", 12}}},
+    {"Temperature", false, {{"General", 11}, {"Unit", 21}, {"High temp. Protection", 6}}},
+    {"Event", false, {{"Event settings", 23}, {"Alarm", 8}}},
+    {"Storage", false, {{"Scheduled Recording", 13}}},
+    {"DSP", true, {{"General", 14}, {"Image settings", 15}, {"Lens Settings", 16}, {"Presets", 17},
+                   {"High Temp. Alarm", 18}, {"High temp. Protection", 19}, {"Cross Cursor", 20}}},
+};
+
+constexpr int kEventIoOffset = 580;
+constexpr int kPlanExtraWidth = 200;
+constexpr int kEventExtraWidth = 450;
+
+// A container takes the geometry-placed layout widget of the form into a layout of its
+// own, so the title strip and the tree with the pages fill it.
+void fillWith(QWidget *container, QWidget *inner)
+{
+    auto *layout = new QHBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(inner);
+}
+
+} // namespace
+
+WidgetRemoteConfiguration::EventPageFactory &WidgetRemoteConfiguration::eventPageFactory()
+{
+    static EventPageFactory f;
+    return f;
+}
+
+WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
+    : QDialog(parent), ui(new Ui::WidgetRemoteConfiguration), m_dsp(ui.get())
+{
+    ui->setupUi(this);
+    setWindowTitle(tr("Remote configuration"));
+    setWindowFlags(Qt::FramelessWindowHint);
+    qDebug().noquote() << "Reruvere-VID:" << (layout() ? layout()->objectName() : QString());
+    qDebug().noquote() << "Reruvere-VID: Ready setLayout(ui->_verticalLayoutMain)";
+    qDebug().noquote() << "Reruvere-VID: Finish setLayout(ui->_verticalLayoutMain)";
+    fillWith(ui->_widgetTopContainer, ui->layoutWidget);
+    fillWith(ui->_widgetBottomContainer, ui->layoutWidget1);
+    ui->_treeWidget->header()->hide();
+
+    buildPageTree();
+
+    for (QComboBox *box : {ui->_comboBoxBaud_RS232, ui->_comboBoxBaud_RS485})
+        box->addItems({"2400", "4800", "9600", "19200", "38400", "57600", "115200"});
+    ui->_lineEditOldPassWord->setEchoMode(QLineEdit::Password);
+    ui->_lineEditNewPassWord->setEchoMode(QLineEdit::Password);
+    for (QLineEdit *edit : {ui->_lineEditOldUserName, ui->_lineEditOldPassWord, ui->_lineEditNewUserName,
+                            ui->_lineEditNewPassWord})
+        edit->setMaxLength(16);
+    ui->_lineEditBaudRate->setText("???");
+    ui->_lineEditAddrCode->setText("1");
+    ui->_comboBoxAgreementType->addItems({"Pelco-d", "Onvif"});
+    ui->_comboBoxAgreementType->setCurrentIndex(0);
+    ui->_lineEditAddrCodeTrackMachine->setText("2");
+    ui->_comboBoxHighTempProtect->addItems({tr("Close"), tr("Open")});
+    ui->_comboBoxCurrentStall->addItems({"A", "B"});
+    ui->_comboBoxHeatingMode->addItems({tr("Close"), tr("Manual"), tr("Auto")});
+    ui->_comboBoxHeatingSpeed->addItems({tr("Ordinary"), tr("Fast")});
+    ui->_comboBoxHeatingDisplay->addItems({tr("Invisible"), tr("Visible")});
+    ui->_cbCalibrationMode->addItems({tr("Manual"), tr("Auto")});
+    ui->_lineEditCalibrationTime->clear();
+
+    auto *frameless = new FramelessHelper(this);
+    frameless->activateOn(this);
+    frameless->setTitleHeight(28);
+    frameless->setMovable(true);
+    frameless->setResizable(false);
+    frameless->setRubberBandOnMove(false);
+    frameless->setRubberBandOnResize(false);
+
+    for (QWidget *w : {static_cast<QWidget *>(ui->_btnRecycleRestart), static_cast<QWidget *>(ui->_lineEditRestartTime),
+                       static_cast<QWidget *>(ui->_labelRestartUnit), static_cast<QWidget *>(ui->_btnSaveDevieInfo)})
+        w->hide();
+
+    // The dialog pages lose their own title strips inside the stack.
+    ui->_pageVideoConfigContainer->EmbedInto(ui->_stackedWidget);
+    ui->_pageIrImageConfig->embedAsPage(ui->_stackedWidget);
+    ui->_pageMtConfig->embedAsPage(ui->_stackedWidget);
+    if (const EventPageFactory &make = eventPageFactory()) {
+        m_eventPage = make(ui->_pageDialogEvent);
+    }
+
+    for (QWidget *w : {static_cast<QWidget *>(ui->_labelParity_RS232), static_cast<QWidget *>(ui->_lineEditParity_RS232),
+                       static_cast<QWidget *>(ui->_labelParity_RS485), static_cast<QWidget *>(ui->_lineEditParity_RS485)})
+        w->hide();
+
+    const QRect preview = ui->_labelOsdVideo->geometry();
+    for (QLabelOsdTitle *label : {ui->_labelOsdDateTime, ui->_labelOsdChannel, ui->_labelOsdSelf1, ui->_labelOsdSelf2}) {
+        label->setMoveRegion(preview.left(), preview.top(), preview.right(), preview.bottom());
+        label->setStyleSheet("QLabel{color:rgb(255,0,0);background: rgba(49,49,49,128);border:0px}");
+        label->hide();
+    }
+    for (QLineEdit *edit : {ui->_lineEditShowChannelTitle, ui->_lineEditOsdShowSelf1, ui->_lineEditOsdShowSelf2})
+        edit->setMaxLength(15);
+    ui->_labelOsdDateTime->setText(QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"));
+    ui->_labelOsdChannel->setText("Channel Name");
+    ui->_comboBoxOsdTimeFormat->addItems({"24h", "12h"});
+    ui->_comboBoxOsdDateFormat->addItems({"XXXX-XX-XX(YMD)", "XX-XX-XXXX(MDY)", "XX-XX-XXXX(DMY)", "XXXXYXXMXXD",
+                                          "XXMXXDXXXXY", "XXDXXMXXXXY", "XXXX/XX/XX(YMD)", "XX/XX/XXXX(MDY)",
+                                          "XX/XX/XXXX(DMY)"});
+
+    m_osdRefreshTimer = new QTimer(this);
+    connect(m_osdRefreshTimer, &QTimer::timeout, this, &WidgetRemoteConfiguration::timerDoneRefreshOSdVideo);
+    m_osdRefreshTimer->start(40);
+
+    ui->_cbVideoFormat->addItems({"PAL(50HZ)", "NTSC(60HZ)"});
+    ui->_cbVideoFormat->setCurrentIndex(-1);
+    ui->_labelMirroring->setText(tr("Mirroring"));
+    ui->_cbMirroring->addItems({tr("Closed"), tr("Left And Right"), tr("Up And Down"), tr("Center")});
+
+    ui->_groupBoxUpgradeTip->hide();
+    iniDspCtrls();
+
+    ui->_btnSaveJsonNetSetings->setEnabled(false);
+    ui->_lineEditMainStream->setEnabled(false);
+    ui->_lineEditSubStream->setEnabled(false);
+
+    ui->_labelTitle->setText(tr("Remote Config."));
+    ui->_labelTitle->setStyleSheet("color:white;");
+    // The strip's picture over a dark ground, so the white title stays readable without it.
+    ui->_widgetTopContainer->setStyleSheet(QString::fromUtf8(
+        "#_widgetTopContainer{background-color:rgb(30,30,30);"
+        "background-image:url(:/Image/res/系统配置/顶部导航栏.png);}"));
+    ui->_widgetBottomContainer->setStyleSheet("background:rgb(49,49,49);");
+    ui->_treeWidget->setStyleSheet("QTreeWidget{color:white;background:rgb(49,49,49);}");
+    ui->_stackedWidget->setStyleSheet("QWidget{color:white;background:rgb(60,60,60);} QWidget:disabled{color:grey;}");
+    ui->_groupBoxLensFocusSettins->setTitle(tr("Lens") + "-" + tr("Focus Settins"));
+    ui->_groupBoxLensZoomSettins->setTitle(tr("Lens") + "-" + tr("Zoom Settins"));
+    ui->_groupBoxTemperatureUnit->setTitle(tr("Tempmeasure unit"));
+
+    ui->groupBox_22->hide();
+    ui->groupBox_23->hide();
+    if (s_LanguageType != 1)
+        ui->_groupBoxDebug->hide();
+}
+
+WidgetRemoteConfiguration::~WidgetRemoteConfiguration()
+{
+    // The decoder must not read areas of a page that is going.
+    if (RtpDecodeh264 *decoder = sessionDecoder())
+        decoder->SetEventDialog(nullptr);
+}
+
+void WidgetRemoteConfiguration::buildPageTree()
+{
+    QList<QTreeWidgetItem *> groups;
+    QTreeWidgetItem *first = nullptr;
+    for (const TreeGroup &group : kTree) {
+        auto *top = new QTreeWidgetItem(QStringList(group.fixedText ? QString(group.text) : tr(group.text)));
+        top->setFlags(Qt::ItemIsEnabled);
+        for (const TreeEntry &entry : group.entries) {
+            auto *item = new QTreeWidgetItem(top, QStringList(tr(entry.text)));
+            item->setData(0, Qt::UserRole, entry.page);
+            item->setIcon(0, QIcon(kPageIcon));
+            if (!first)
+                first = item;
+        }
+        groups << top;
+    }
+    ui->_treeWidget->addTopLevelItems(groups);
+    ui->_treeWidget->setCurrentItem(first);
+    ui->_treeWidget->expandAll();
+    ui->_stackedWidget->setCurrentIndex(0);
+}
+
+void WidgetRemoteConfiguration::iniDspCtrls() { m_dsp.iniDspCtrls(); }
+
+HaiSiTcpThead *WidgetRemoteConfiguration::channel() const
+{
+    return m_session ? m_session->GetHaiSiTcpThead() : nullptr;
+}
+
+RtpDecodeh264 *WidgetRemoteConfiguration::sessionDecoder() const
+{
+    return m_session && m_playerContainer ? m_playerContainer->decoder() : nullptr;
+}
+
+void WidgetRemoteConfiguration::SetDeviceIp(const QString &ip)
+{
+    m_cameraIp = ip;
+    ui->_labelTitle->setText(tr("Remote configuration:") + ip);
+}
+
+void WidgetRemoteConfiguration::SetVideoPlayerContainer(WOP_Control_videoPlayerContainer *container)
+{
+    m_playerContainer = container;
+}
+
+void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
+{
+    m_session = session;
+    if (!session)
+        return;
+    HaiSiTcpThead *ch = session->GetHaiSiTcpThead();
+    MT_IMG_INFO info{};
+    session->GetImgInfo(&info);
+    ui->_checkBoxManualAlarmOut->setChecked(info.AlarmType.AlarmIoOutSwitch != 0);
+
+    ui->_pageVideoConfigContainer->SetHaiSiTcpThead(ch);
+    ui->_pageVideoConfigContainer->SetPyranoThread(session);
+    ui->_pageVideoConfigContainer->ConnectSignals();
+    ui->_pageIrImageConfig->SetHaiSiTcpThead(ch);
+    ui->_pageIrImageConfig->ConnectPyranoThread(session);
+    ui->_pageMtConfig->ConnectPyranoThread(session);
+    if (RtpDecodeh264 *decoder = sessionDecoder())
+        decoder->SetEventDialog(m_eventPage.areas);
+
+    if (m_playerContainer) {
+        int width = 0, height = 0;
+        m_playerContainer->videoSize(width, height);
+        qDebug() << "Reruvere-VID: VideoFrameSize " << QSize(width, height);
+        for (QLabelOsdTitle *label : {ui->_labelOsdDateTime, ui->_labelOsdChannel, ui->_labelOsdSelf1, ui->_labelOsdSelf2})
+            label->SetOriImgSize(QSize(width, height));
+        ui->_checkBoxChannelInfo->setChecked(m_playerContainer->isChannelOsdShown());
+    }
+    using W = WidgetRemoteConfiguration;
+    connect(ch, &HaiSiTcpThead::signal_queue_UpdateOsdConfig, this, &W::Data2Gui_Osd);
+    ch->Send_GetOsdConfig();
+    connect(ch, &HaiSiTcpThead::signal_queue_UpdateDeviceInfo, this, &W::Data2Gui_DeviceInfo);
+    ch->Send_GetDeviceInfo();
+    connect(ch, &HaiSiTcpThead::signal_queue_UpdateFIRMWARE_INFO, this, &W::Data2Gui_FirmwareInfo);
+    ch->Send_GetFirmwareInfo();
+    ch->Send_GetDspConfigPara();
+    if (UpgradeTcpThread *upgrade = session->GetUpgradeTcpThread()) {
+        connect(upgrade, &UpgradeTcpThread::signal_CurrentProgress, this, &W::Slot_CurrentProgress,
+                Qt::QueuedConnection);
+        connect(upgrade, &UpgradeTcpThread::signal_LockSoftware, this, &W::slot_LockSoftware, Qt::QueuedConnection);
+    }
+    connect(ch, &HaiSiTcpThead::signal_ResDspConfig, this, &W::Data2Gui_ResDspConfig);
+    connect(ch, &HaiSiTcpThead::signal_LockSoftware, this, &W::slot_LockSoftware, Qt::QueuedConnection);
+    connect(ch, &HaiSiTcpThead::signal_upgradeTip, this, &W::slot_upgradeTip, Qt::QueuedConnection);
+    connect(session, &PyranoThread::signal_queue_EventIni, this, &W::slot_EventIni, Qt::QueuedConnection);
+    connect(session, &PyranoThread::signal_queue_EventIniPlus, this, &W::slot_EventIniPlus, Qt::QueuedConnection);
+    ch->Send_GetIntelligentAnalysis();
+    connect(ch, &HaiSiTcpThead::signal_jsonNetConfig_arrive, this, &W::slot_JsonNetConfigIni, Qt::QueuedConnection);
+    ch->Send_TransferJsonNetConfig();
+    connect(ch, &HaiSiTcpThead::signal_runtimeInfoArrive, this, &W::slot_runtimeInfoArrive, Qt::QueuedConnection);
+    connect(ch, &HaiSiTcpThead::signal_onvifAlarmArrive, this, &W::slot_onvifAlarmArrive, Qt::QueuedConnection);
+    ch->Send_GetOnvifAlarm();
+}
+
+void WidgetRemoteConfiguration::SetDeviceData(const PtrDeviceData &device)
+{
+    if (!device)
+        return;
+    m_deviceData = device;
+    ui->_lineEditBaudRate->setText(QString::number(device->baudRate));
+    ui->_lineEditAddrCode->setText(QString::number(device->ptzAddress));
+    ui->_lineEditAddrCodeTrackMachine->setText(QString::number(device->railAddress));
+    if (device->ptzProtocol == 0 || device->ptzProtocol == 1)
+        ui->_comboBoxAgreementType->setCurrentIndex(device->ptzProtocol);
+}
+
+void WidgetRemoteConfiguration::LoadAlarmOutParams(const QString &) {}
+
+void WidgetRemoteConfiguration::PlayVideo(bool)
+{
+    qDebug().noquote() << "Reruvere-VID: WidgetRemoteConfiguration::PlayVideo Deprecated! ";
+}
+
+void WidgetRemoteConfiguration::open(std::function<void(int)> finished)
+{
+    m_finished = std::move(finished);
+    connect(this, &QDialog::finished, this, [this](int result) {
+        if (std::function<void(int)> done = std::move(m_finished))
+            done(result);
+    });
+    QDialog::open();
+}
+
+void WidgetRemoteConfiguration::SavePtzSettings(const PtrDeviceData &device)
+{
+    if (!device)
+        return;
+    device->ptzAddress = ui->_lineEditAddrCode->text().toInt();
+    device->railAddress = ui->_lineEditAddrCodeTrackMachine->text().toInt();
+    const int protocol = ui->_comboBoxAgreementType->currentIndex();
+    if (protocol == 0 || protocol == 1)
+        device->ptzProtocol = protocol;
+}
+
+void WidgetRemoteConfiguration::on__btnClose_clicked()
+{
+    if (!m_upgradeBusy)
+        close();
+}
+
+void WidgetRemoteConfiguration::closeEvent(QCloseEvent *event)
+{
+    m_osdRefreshTimer->stop();
+    PlayVideo(false);
+    if (RtpDecodeh264 *decoder = sessionDecoder())
+        decoder->GetSourceFrame()->SetEnabled(false);
+    qDebug().noquote() << "Reruvere-VID: WidgetRemoteConfiguration closeEvent";
+    QDialog::closeEvent(event);
+}
+
+void WidgetRemoteConfiguration::Data2Gui_ResDspConfig()
+{
+    HaiSiTcpThead *ch = channel();
+    if (!ch)
+        return;
+    qDebug().noquote() << "Data2Gui_ResDspConfig ..........................";
+    const DSP_CONFIG_PARA record = ch->dspConfig();
+    m_dsp.load(record);
+    switch (record.tempUnit()) {
+    case 0: ui->_radioButtonCelsius->setChecked(true); break;
+    case 1: ui->_radioButtonFahrenheit->setChecked(true); break;
+    case 2: ui->_radioButtonkelvin->setChecked(true); break;
+    default: break; // an unknown unit leaves the choice shown
+    }
+}
+
+void WidgetRemoteConfiguration::setEventAlarmOut(const QByteArray &record, const char *slotName)
+{
+    if (record.size() < kEventIoOffset + 4)
+        return;
+    const uint32_t io = LittleEndian::u32(reinterpret_cast<const uint8_t *>(record.constData()) + kEventIoOffset);
+    ui->_checkBoxManualAlarmOutEvent->setChecked((io & 0x80000000u) != 0);
+    qDebug().noquote() << "Reruvere-VID " << slotName << io;
+}
+
+void WidgetRemoteConfiguration::slot_EventIni()
+{
+    if (m_session)
+        setEventAlarmOut(m_session->GetEventIni(), "RemoteConfiguration slot_EventIni ");
+}
+
+void WidgetRemoteConfiguration::slot_EventIniPlus()
+{
+    // The session keeps no extended event record yet; nothing emits its signal.
+}
+
+void WidgetRemoteConfiguration::slot_onvifAlarmArrive(int value)
+{
+    if (channel())
+        ui->_checkBoxEnableOnvifAlarm->setChecked(value != 0);
+}
+
+void WidgetRemoteConfiguration::timerDoneRefreshOSdVideo()
+{
+    RtpDecodeh264 *decoder = sessionDecoder();
+    if (!decoder)
+        return;
+    SourceFrameHolder *holder = decoder->GetSourceFrame();
+    if (holder->IsEnabled()) {
+        holder->CopyImage(m_osdImage);
+        SetImage(m_osdImage);
+    } else {
+        holder->SetEnabled(true);
+    }
+    if (m_eventPage.areas) {
+        cv::Mat frame;
+        holder->CopyMat(frame);
+        if (!frame.empty())
+            m_eventPage.areas->SetBackgroundImage(
+                QImage(frame.data, frame.cols, frame.rows, int(frame.step), QImage::Format_RGB888).copy());
+    }
+}
+
+void WidgetRemoteConfiguration::SetImage(const QImage &image)
+{
+    if (image.height() < 1)
+        return;
+    const QSize size = ui->_labelOsdVideo->geometry().size();
+    ui->_labelOsdVideo->setPixmap(
+        QPixmap::fromImage(image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+}
+
+void WidgetRemoteConfiguration::on__treeWidget_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *)
+{
+    if (current) {
+        const QVariant page = current->data(0, Qt::UserRole);
+        if (page.isNull())
+            ui->_stackedWidget->setCurrentWidget(ui->_pageNull);
+        else
+            ui->_stackedWidget->setCurrentIndex(page.toInt());
+    }
+    static int w0 = -1; // the dialog's first width, once for the program
+    if (w0 < 0)
+        w0 = width();
+    QWidget *shown = ui->_stackedWidget->currentWidget();
+    if (shown == ui->_pageTimeTable) {
+        if (width() == w0)
+            setFixedWidth(w0 + kPlanExtraWidth);
+    } else if (shown == ui->_pageDialogEvent) {
+        if (width() == w0)
+            setFixedWidth(w0 + kEventExtraWidth);
+    } else {
+        setFixedWidth(w0);
+    }
+}
+
+void WidgetRemoteConfiguration::slot_treeItemChanged(QTreeWidgetItem *item, int column)
+{
+    if (!item)
+        return;
+    const QVariant page = item->data(column, Qt::UserRole);
+    if (!page.isNull())
+        ui->_stackedWidget->setCurrentIndex(page.toInt());
+}
+
+// ---- DSP pages ----
+
+void WidgetRemoteConfiguration::on__btnApplyDspGeneral_clicked()
+{
+    if (HaiSiTcpThead *ch = channel()) {
+        ch->Send_SetDspLanguage(m_dsp.language());
+        ch->Send_SetDspAccuracy(m_dsp.accuracy());
+        ch->Send_GuiMenuLayout(m_dsp.tempMarkersHidden());
+    }
+}
+
+void WidgetRemoteConfiguration::on__btnApplyDspImageSettings_clicked()
+{
+    if (HaiSiTcpThead *ch = channel()) {
+        const DSP_CONFIG_PARA_IMAGE part = m_dsp.image();
+        ch->SetDspConfigParaImage(&part);
+    }
+}
+
+void WidgetRemoteConfiguration::on__btnFocusSettins_clicked()
+{
+    if (HaiSiTcpThead *ch = channel()) {
+        const DSP_CONFIG_PARA_FOCUS_LENS part = m_dsp.focusLens();
+        ch->SetDspConfigParaFocusLens(&part);
+    }
+}
+
+void WidgetRemoteConfiguration::on__btnZoomSettins_clicked()
+{
+    if (HaiSiTcpThead *ch = channel()) {
+        const DSP_CONFIG_PARA_ZOOM_LENS part = m_dsp.zoomLens();
+        ch->SetDspConfigParaZoomLens(&part);
+    }
+}
+
+void WidgetRemoteConfiguration::on__btnGotoDspPreset_clicked()
+{
+    if (HaiSiTcpThead *ch = channel()) {
+        const DSP_CONFIG_PARA_MOTO_PRESET preset = m_dsp.preset();
+        ch->GotoDspPreset(&preset);
+    }
+}
+
+void WidgetRemoteConfiguration::on__btnSetDspPreset_clicked()
+{
+    if (HaiSiTcpThead *ch = channel()) {
+        const DSP_CONFIG_PARA_MOTO_PRESET preset = m_dsp.preset();
+        ch->SetDspPreset(&preset);
+    }
+}
+
+void WidgetRemoteConfiguration::on__btnRemoveDspPreset_clicked()
+{
+    if (HaiSiTcpThead *ch = channel()) {
+        const DSP_CONFIG_PARA_MOTO_PRESET preset = m_dsp.preset();
+        ch->RemoveDspPreset(&preset);
+    }
+}
+
+void WidgetRemoteConfiguration::on__btnApplyGrayAlarm_clicked()
+{
+    if (HaiSiTcpThead *ch = channel()) {
+        const DSP_CONFIG_PARA_HT_ALARM part = m_dsp.htAlarm();
+        ch->SetDspConfigParaHtAlarm(&part);
+    }
+}
+
+void WidgetRemoteConfiguration::on__brnApplyDspProtect_clicked()
+{
+    if (HaiSiTcpThead *ch = channel()) {
+        const DSP_CONFIG_PARA_HT_PROTECT part = m_dsp.htProtect();
+        ch->SetDspConfigPataHtProtect(&part);
+    }
+}
+
+void WidgetRemoteConfiguration::on__brnApplyCrossCursor_clicked()
+{
+    if (HaiSiTcpThead *ch = channel()) {
+        const DSP_CONFIG_PARA_CROSS_INFO part = m_dsp.crossInfo();
+        ch->SetDspConfigParaCrossInfo(&part);
+    }
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The remote configuration dialog of one camera: a page tree over the 28 pages of its
+// form, bound to the video window's camera session and command channel, filled by the
+// replies to the seven requests sent on binding, with the window's live picture behind
+// the OSD preview. The DSP pages are handled by RemoteConfigDspPages.
+#include "RemoteConfigDspPages.h"
+#include "RemoteConfigurationView.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class EventAreaSource;
+class HaiSiTcpThead;
+class QTreeWidgetItem;
+class RtpDecodeh264;
+
+namespace Ui {
+class WidgetRemoteConfiguration;
+}
+
+class WidgetRemoteConfiguration : public QDialog, public RemoteConfigurationView
+{
+    Q_OBJECT
+public:
+    explicit WidgetRemoteConfiguration(QWidget *parent = nullptr);
+    ~WidgetRemoteConfiguration() override;
+
+    void SetDeviceIp(const QString &ip) override;
+    void SetVideoPlayerContainer(WOP_Control_videoPlayerContainer *container) override;
+    void SetPyranoThread(PyranoThread *session) override;
+    void SetDeviceData(const PtrDeviceData &device) override;
+    void LoadAlarmOutParams(const QString &ip) override;
+    void PlayVideo(bool on) override;
+    using QDialog::open;
+    void open(std::function<void(int)> finished) override;
+    void SavePtzSettings(const PtrDeviceData &device) override;
+
+    // The event page until the intelligent-event dialog is installed: an empty page. The
+    // factory gets the page container and returns the widget it placed inside it (or null)
+    // and the area source the decoder reads (or null).
+    struct EventPage
+    {
+        QWidget *widget = nullptr;
+        EventAreaSource *areas = nullptr;
+    };
+    using EventPageFactory = std::function<EventPage(QWidget *container)>;
+    static EventPageFactory &eventPageFactory();
+
+    const QImage &osdImage() const { return m_osdImage; }
+
+public slots:
+    void on__btnClose_clicked();
+    void Data2Gui_ResDspConfig();
+    void slot_EventIni();
+    void slot_EventIniPlus();
+    void slot_onvifAlarmArrive(int value);
+    void timerDoneRefreshOSdVideo();
+    void SetImage(const QImage &image);
+    void timerDoneGuiHeartBreak() {}
+    void on__treeWidget_currentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void slot_treeItemChanged(QTreeWidgetItem *item, int column);
+    void iniDspCtrls();
+
+    // Replies whose pages come later: connected now, filled by those pages.
+    void Data2Gui_Osd() {}
+    void Data2Gui_DeviceInfo() {}
+    void Data2Gui_FirmwareInfo() {}
+    void Slot_CurrentProgress(int) {}
+    void slot_LockSoftware(bool) {}
+    void slot_upgradeTip(int) {}
+    void slot_JsonNetConfigIni() {}
+    void slot_runtimeInfoArrive() {}
+
+    void on__btnApplyDspGeneral_clicked();
+    void on__btnApplyDspImageSettings_clicked();
+    void on__btnFocusSettins_clicked();
+    void on__btnZoomSettins_clicked();
+    void on__btnGotoDspPreset_clicked();
+    void on__btnSetDspPreset_clicked();
+    void on__btnRemoveDspPreset_clicked();
+    void on__btnApplyGrayAlarm_clicked();
+    void on__brnApplyDspProtect_clicked();
+    void on__brnApplyCrossCursor_clicked();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildPageTree();
+    void setEventAlarmOut(const QByteArray &record, const char *slotName);
+    RtpDecodeh264 *sessionDecoder() const;
+    HaiSiTcpThead *channel() const;
+
+    std::unique_ptr<Ui::WidgetRemoteConfiguration> ui;
+    RemoteConfigDspPages m_dsp;
+    QString m_cameraIp;
+    PyranoThread *m_session = nullptr;
+    WOP_Control_videoPlayerContainer *m_playerContainer = nullptr;
+    PtrDeviceData m_deviceData;
+    bool m_upgradeBusy = false;
+    QImage m_osdImage;
+    QTimer *m_osdRefreshTimer = nullptr;
+    EventPage m_eventPage;
+    std::function<void(int)> m_finished;
+};
