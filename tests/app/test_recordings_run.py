@@ -6,11 +6,17 @@ X server (Xvfb) with the weekly schedule on for the whole week.
 sigterm: the client is closed by SIGTERM while recording; the file is finished and plays as
   long as it was recorded (within 1 s).
 kill9: the client (and its crash supervisor) are killed with SIGKILL while recording; the file
-  plays all but its last fragment."""
+  plays all but its last fragment.
+seq: recording mode 1 (a radiometric sequence) started and stopped with the video window's own
+  buttons; the camera, which streams no raw frames until asked, is asked for them, and the
+  ".seq" file holds the frames it sent, read back by a reader of the file layout written here.
+
+Each case runs its own demo camera and folder."""
 import argparse
 import glob
 import json
 import os
+import struct
 import shutil
 import signal
 import subprocess
@@ -31,14 +37,14 @@ FPS = 15
 class DemoFolder:
     """The demo's camera and folder, without its client."""
 
-    def __init__(self, name):
+    def __init__(self, name, scheduled=True):
         self.dir = tempfile.mkdtemp(prefix="moravel-%s-" % name)
         self.app = os.path.join(self.dir, "app")
         env = dict(os.environ, MORAVEL_BUILD_DIR=ARGS.build)
         env.pop("MORAVEL_APP_DIR", None)
         self.output = open(os.path.join(self.dir, "demo.out"), "wb")
         self.proc = subprocess.Popen([ARGS.demo, "--no-client", "--cameras", "1", "--fps", str(FPS),
-                                      "--scheduled-recording", "--app-dir", self.app],
+                                      "--app-dir", self.app] + (["--scheduled-recording"] if scheduled else []),
                                      env=env, stdout=self.output, stderr=subprocess.STDOUT)
         self.client = None
 
@@ -201,6 +207,155 @@ def case_kill9():
         demo.close()
 
 
+# ---- seq ----
+
+SEQ_SECONDS = 5.0
+SEQ_HEAD, SEQ_MAGIC = 256, (9084, 8369)
+BLOCK_HEAD, BLOCK_MAGIC = 1024, (9083, 7382)
+# The video grid's search area on a 1280 x 1024 screen (between the device list and the side
+# panel, below the tool bar), and the window overlay's record and stop buttons' centres from the picture's corner.
+GRID = (150, 96, 975, 840)
+RECORD_BUTTON, STOP_BUTTON = (48, 18), (76, 18)
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], env=dict(os.environ, DISPLAY=DISPLAY.name),
+                   check=True, capture_output=True, timeout=60)
+
+
+def picture_corner():
+    """The top left corner of the playing window's picture, or None while none shows: the
+    demo's scene is black at the top and a cool blue below (the window around it is grey)."""
+    import numpy
+    ppm = subprocess.run(["import", "-display", DISPLAY.name, "-window", "root", "-depth", "8", "ppm:-"],
+                         capture_output=True, check=True, timeout=60).stdout
+    fields = ppm.split(maxsplit=4)
+    w, h = int(fields[1]), int(fields[2])
+    image = numpy.frombuffer(fields[4][:w * h * 3], dtype=numpy.uint8).reshape(h, w, 3).astype(numpy.int32)
+    left, top, right, bottom = GRID
+    c = image[top:bottom, left:right]
+    dark_rows = numpy.nonzero(((c < 12).all(axis=2)).sum(axis=1) >= 100)[0]
+    cool = (c[..., 2] > 120) & (c[..., 0] < 80)
+    if len(dark_rows) < 20:
+        return None
+    below = cool[dark_rows[0]:]
+    xs, ys = numpy.nonzero(below.any(axis=0))[0], numpy.nonzero(below.any(axis=1))[0]
+    if len(xs) < 100 or len(ys) < 100:
+        return None
+    return left + int(xs[0]), top + int(dark_rows[0])
+
+
+def press_overlay_button(corner, offset, what):
+    """The overlay's buttons show while the pointer is over the picture."""
+    x, y = corner
+    xdotool("mousemove", "--sync", x + 120, y + 120)
+    time.sleep(0.5)
+    xdotool("mousemove", "--sync", x + offset[0], y + offset[1])
+    time.sleep(0.3)
+    xdotool("click", "1")
+    print("seq: pressed %s at %d,%d" % (what, x + offset[0], y + offset[1]))
+
+
+def read_seq(path):
+    """The frames of a ".seq" file: a 256-byte head (two magic words, width at 12, height at
+    16, frame count at 24), then measurement blocks back to back (two magic words, the block's
+    length at 12, width and height at 16 and 20, the raw part's offset and length at 912, the
+    calibration part's at 920). Returns (width, height, count, [(raw, calibration)]) or raises
+    ValueError naming what is wrong."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if len(data) < SEQ_HEAD or struct.unpack_from("<II", data) != SEQ_MAGIC:
+        raise ValueError("no sequence head (%d bytes)" % len(data))
+    width, height = struct.unpack_from("<ii", data, 12)
+    count = struct.unpack_from("<i", data, 24)[0]
+    frames = []
+    pos = SEQ_HEAD
+    while pos < len(data):
+        if pos + BLOCK_HEAD > len(data):
+            raise ValueError("a partial block at %d" % pos)
+        magic = struct.unpack_from("<II", data, pos)
+        length = struct.unpack_from("<I", data, pos + 12)[0]
+        bw, bh = struct.unpack_from("<ii", data, pos + 16)
+        raw_at, raw_len, cal_at, cal_len = struct.unpack_from("<IIII", data, pos + 912)
+        if magic != BLOCK_MAGIC or length < BLOCK_HEAD or pos + length > len(data):
+            raise ValueError("no whole block at %d (magic %s, length %d)" % (pos, magic, length))
+        if (bw, bh) != (width, height) or raw_len != width * height * 2 or raw_at + raw_len > length \
+                or cal_at + cal_len > length:
+            raise ValueError("block at %d: %dx%d, raw %d+%d, calibration %d+%d" % (pos, bw, bh, raw_at, raw_len,
+                                                                                 cal_at, cal_len))
+        frames.append((data[pos + raw_at:pos + raw_at + raw_len], data[pos + cal_at:pos + cal_at + cal_len]))
+        pos += length
+    return width, height, count, frames
+
+
+def case_seq():
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(ARGS.demo)), "..", "tests", "sim"))
+    from camsim import raw_live  # the frames the demo camera sends
+
+    demo = DemoFolder("rec-seq", scheduled=False)
+    try:
+        demo.wait_ready()
+        settings = os.path.join(demo.app, "gui.json")
+        with open(settings, encoding="utf-8") as f:
+            gui = json.load(f)
+        gui.setdefault("Storage", {})["recordingMode"] = 1
+        with open(settings, "w", encoding="utf-8") as f:
+            json.dump(gui, f)
+        demo.start_client()
+        seen = []
+
+        def playing():
+            # The same corner in two shots a second apart: the picture has settled in its window.
+            seen.append(picture_corner())
+            return len(seen) > 1 and seen[-1] is not None and seen[-1] == seen[-2]
+        wait_for(playing, 120, "the camera's picture", step=1.0)
+        corner = seen[-1]
+        press_overlay_button(corner, RECORD_BUTTON, "record")
+        wait_for(lambda: "Sequence File Open Success" in demo.log(), 30, "the sequence recording", step=0.1)
+        time.sleep(SEQ_SECONDS)
+        press_overlay_button(corner, STOP_BUTTON, "stop")
+        wait_for(lambda: "Sequence Task Out" in demo.log(), 30, "the end of the sequence recording", step=0.1)
+        demo.client.send_signal(signal.SIGTERM)
+        check(demo.client.wait(timeout=90) == 0, "seq: client exit code %s" % demo.client.returncode)
+
+        records = []
+        with open(os.path.join(demo.app, "demo-peers", "camsim1.jsonl"), encoding="utf-8") as f:
+            for line in f:
+                records.append(json.loads(line))
+        asked = [r.get("payload") for r in records if r.get("code") == raw_live.SET_RAW_FRAME_RATE]
+        check("01" in asked, "seq: the camera was not asked for one raw frame a second: %s" % asked)
+        sent = [r for r in records if r.get("live")]
+        files = sorted(glob.glob(os.path.join(demo.app, "**", "*.seq"), recursive=True))
+        check(len(files) == 1, "seq: sequence files %s" % files)
+        if not files:
+            return
+        size = os.path.getsize(files[0])
+        check(size > SEQ_HEAD, "seq: %s holds %d bytes" % (files[0], size))
+        try:
+            width, height, count, frames = read_seq(files[0])
+        except ValueError as e:
+            check(False, "seq: %s does not read: %s" % (files[0], e))
+            return
+        print("seq: %d bytes, %dx%d, %d frames (head says %d), camera sent %d live raw frames"
+              % (size, width, height, len(frames), count, len(sent)))
+        check((width, height) == (640, 480), "seq: %dx%d" % (width, height))
+        check(count == len(frames), "seq: head counts %d frames, file holds %d" % (count, len(frames)))
+        # One frame a second: all but the first and the last second's are there.
+        check(len(frames) >= SEQ_SECONDS - 2, "seq: %d frames for %.0f s" % (len(frames), SEQ_SECONDS))
+        with open(os.path.join(demo.app, "demo-peers", "calibration.bin"), "rb") as f:
+            calibration = f.read()
+        camera = raw_live.RawLive(width * height * 2, 25)
+        numbers = []
+        for i, (raw, cal) in enumerate(frames):
+            number = int.from_bytes(raw[:4], "little")
+            numbers.append(number)
+            check(raw == camera.frame(number), "seq: frame %d is not the camera's frame %d" % (i, number))
+            check(cal == calibration, "seq: frame %d lacks the camera's calibration block" % i)
+        check(numbers == sorted(set(numbers)), "seq: frame numbers %s" % numbers)
+    finally:
+        demo.close()
+
+
 def main():
     global ARGS, DISPLAY
     ap = argparse.ArgumentParser(description=__doc__)
@@ -210,9 +365,9 @@ def main():
     ap.add_argument("cases", nargs="*")
     ARGS = ap.parse_args()
     ARGS.client = os.path.realpath(ARGS.client)
-    if missing_tool(["Xvfb", "ffprobe"]):
+    if missing_tool(["Xvfb", "ffprobe", "xdotool", "import"]):
         return SKIP
-    cases = {"sigterm": case_sigterm, "kill9": case_kill9}
+    cases = {"sigterm": case_sigterm, "kill9": case_kill9, "seq": case_seq}
     with Display() as DISPLAY:
         return run_cases(cases, ARGS.cases)
 

@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,10 @@ using ToolsTest::child;
 const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
 
 constexpr uint32_t kShowGrayAndPot = 0x2767;
+
+// What the panel's buttons send.
+const uint32_t kAdminCommands[] = {COMMAND_EMISSIVITY, COMMAND_BK_TEMPER, COMMAND_DISTANT, COMMAND_SET_MT_ALL_PARAMETER,
+                                   COMMAND_SET_MT_STALL, kShowGrayAndPot, COMMAND_DOZERO, COMMAND_SET_REBOOT};
 
 float floatAt(const QByteArray &bytes, int offset)
 {
@@ -89,7 +94,10 @@ protected:
         // The fourth window stops: its camera must hear nothing from the panel.
         controller(3)->StopVideo();
         ASSERT_TRUE(waitFor([&] { return !controller(3)->isSessionRunning(); }));
-        stoppedCount = CamSim::commandRequests(records[3]).size();
+        // Counted per command: the stopped window's closing session may still send its own
+        // requests for a while, none of them the panel's.
+        for (uint32_t code : kAdminCommands)
+            stoppedCounts << got(3, code).size();
 
         s_LanguageType = Lan_Chinese;
         control->showWidget_Administrator();
@@ -137,7 +145,7 @@ protected:
     std::unique_ptr<WidgetOnlinePreview> page;
     WOP_control *control = nullptr;
     QPointer<WidgetAdministrator> panel;
-    int stoppedCount = 0;
+    QList<int> stoppedCounts; // per command of kAdminCommands, when the fourth window stopped
 };
 
 } // namespace
@@ -175,7 +183,8 @@ TEST_F(AdminCameras, EveryButtonReachesTheRunningCamerasOnly)
     expectAtRunningCameras(COMMAND_DOZERO, [&] { click("_btnOnClickDoZero"); });
     expectAtRunningCameras(COMMAND_SET_REBOOT, [&] { click("_btnOnClickReboot"); });
     LiveviewTest::spin(300);
-    EXPECT_EQ(CamSim::commandRequests(records[3]).size(), stoppedCount);
+    for (size_t k = 0; k < std::size(kAdminCommands); ++k)
+        EXPECT_EQ(got(3, kAdminCommands[k]).size(), stoppedCounts[int(k)]) << std::hex << kAdminCommands[k];
 }
 
 // The firmware goes through the page's fan-out: every running window's command channel.

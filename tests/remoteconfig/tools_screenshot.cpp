@@ -1,10 +1,13 @@
 // Pictures of the remote-configuration tools under a real X server, for review by eye:
 // the keypad, the administrator panel mid-transfer, the address dialog with DHCP and with
 // its refusal, the name dialog and the timed task running.
+#include "AppResources.h"
+#include "CommonResources.h"
 #include "DialogDeviceNameSettings.h"
 #include "DialogIpAddrSettings.h"
 #include "DialogTimingTask.h"
 #include "DlgWarning.h"
+#include "ImageStyleHelpers.h"
 #include "WidgetAdministrator.h"
 #include "WidgetVirtualKeyboard.h"
 
@@ -39,6 +42,10 @@ bool shoot(QWidget *w, const QString &name)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // The program's own style sheet, as the client loads it at start-up.
+    initCommonResources();
+    initAppResources();
+    loadAppStyleSheet(QStringLiteral(":/qss/checkBoxes"));
     g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(g_out);
     bool ok = true;

@@ -799,6 +799,32 @@ TEST(SessionCommands, SeqRecordingAsksForRawFramesAndNamesTheRecorder)
     }
 }
 
+// A command-channel camera that streams no raw frames is asked for one per second too:
+// without them its sequence stays empty.
+TEST(SessionCommands, Kind1SeqRecordingAsksTheCameraForRawFrames)
+{
+    Kind1Session k;
+    k.decoder.kind = 1;
+    ASSERT_NO_FATAL_FAILURE(k.start());
+    auto rateRequests = [&] {
+        QStringList seen;
+        for (const QJsonObject &r : CamSim::commandRequests(k.rec, COMMAND_SET_RAW_FRAME_RATE))
+            seen << r.value("payload").toString();
+        return seen;
+    };
+    const int before = rateRequests().size();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("camera.seq");
+    k.session.GetSeqRecorder()->setFileNamer([path](const QString &) { return path; });
+    k.session.StartSeqRecording(dir.filePath("first.seq"));
+    EXPECT_TRUE(waitFor([&] { return rateRequests().size() > before; })) << rateRequests().join(" ").toStdString();
+    const QStringList after = rateRequests().mid(before);
+    EXPECT_EQ(after, QStringList{"01"});
+    EXPECT_FALSE(k.session.pendingRequests().snapshot().rawFpsX10.has_value());
+    k.session.StopSeqRecording();
+    k.session.stopSession();
+}
+
 // The command path follows the window decoder's kind at every command, also while the
 // session runs (the window sets the kind at every start of playing).
 TEST(SessionCommands, CommandPathFollowsTheDecodersKind)

@@ -8,7 +8,7 @@ import os
 import struct
 
 from . import records, transfer_frame
-from . import image_alarm
+from . import image_alarm, raw_live
 from .demo_objects import DemoObjects
 from .data_link import pattern
 
@@ -61,6 +61,7 @@ class UdpStream:
                                  image_alarm=getattr(args, "image_alarm", None))
                      if args.udp_demo_objects else None)
         self.store = None  # config_store.ConfigStore: its values go into the real-time image record
+        self.raw_live = raw_live.from_args(args)  # raw frames at the rate the client sets, or None
 
     def _spawn(self, coro):
         task = asyncio.ensure_future(coro)
@@ -77,6 +78,8 @@ class UdpStream:
 
     async def reply_for(self, code, payload, peer_host):
         """A reply that replaces the default acknowledgement, or None."""
+        if self.raw_live is not None:
+            self.raw_live.request(code, payload)
         if self.demo is not None and self.demo.request(code, payload):
             return None
         if code == SET_UDP_PORT and len(payload) >= 2:
@@ -136,7 +139,8 @@ class UdpStream:
                     due += 1.0 / a.udp_realinfo_rate
                     await asyncio.sleep(max(0.0, due - loop.time()))
 
-            await asyncio.gather(raw_frames(), realinfo_packets())
+            live = [self.raw_live.run(send, RAW)] if self.raw_live is not None else []
+            await asyncio.gather(raw_frames(), realinfo_packets(), *live)
             for i, size in enumerate(a.udp_mts):
                 chunk = pattern(size, seed=20 + i)
                 if a.udp_dump:
@@ -165,6 +169,7 @@ def stall_lens_part(a):
 
 def add_arguments(p):
     image_alarm.add_arguments(p)
+    raw_live.add_arguments(p)
     p.add_argument("--udp-raw", type=int, default=0, help="raw frames sent after COMMAND_SET_UDP_PORT")
     p.add_argument("--udp-raw-rate", type=float, default=25.0, help="raw frames per second")
     p.add_argument("--udp-raw-size", type=int, default=640 * 480 * 2)
