@@ -338,6 +338,11 @@ void WidgetEditImage::save()
 {
     // "Saved" only once the file was really written (or the in-memory picture updated).
     const bool inMemory = m_files.empty();
+    // Only the file shown is written: a list entry the picture item could not read (a
+    // video reached by Next) leaves the previous picture on screen but must not receive it.
+    if (!inMemory && (m_index >= m_files.size() || !m_scene.GetImageItem()
+                      || m_scene.GetImageItem()->filePath() != m_files[m_index]))
+        return;
     const bool written = m_scene.SaveToFile(m_mode);
     if (written || (inMemory && m_scene.GetImageItem() && m_scene.GetImageItem()->isRadiometric()))
         m_saved = true;
