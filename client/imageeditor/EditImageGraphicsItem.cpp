@@ -21,7 +21,15 @@
 
 namespace {
 constexpr qint64 kHeadBytes = 5 * 1024 * 1024;
+// Turning a shape computes 1 - (1 - x): the tolerance keeps a shape on its pixel when that
+// lands a hair below the pixel's edge.
+constexpr double kPixelTolerance = 1e-6;
+
+double pixelFloor(double size, double relative)
+{
+    return std::floor(size * relative + kPixelTolerance);
 }
+} // namespace
 
 EditImageGraphicsItem::EditImageGraphicsItem()
 {
@@ -215,8 +223,8 @@ bool EditImageGraphicsItem::pixelOf(double rx, double ry, int *x, int *y) const
     m_image.GetSize(&w, &h);
     if (!(rx >= 0.0 && ry >= 0.0))
         return false;
-    const double fx = std::floor(double(w) * rx);
-    const double fy = std::floor(double(h) * ry);
+    const double fx = pixelFloor(w, rx);
+    const double fy = pixelFloor(h, ry);
     if (fx >= w || fy >= h)
         return false;
     *x = int(fx);
@@ -228,7 +236,7 @@ QPointF EditImageGraphicsItem::ToRawPoint(double rx, double ry) const
 {
     int w = 0, h = 0;
     m_image.GetSize(&w, &h);
-    return QPointF(std::trunc(double(w) * rx), std::trunc(double(h) * ry));
+    return QPointF(pixelFloor(w, rx), pixelFloor(h, ry));
 }
 
 bool EditImageGraphicsItem::TempAtPoint(double rx, double ry, float *result, uint16_t emissX1000, float bkTemper,

@@ -136,6 +136,13 @@ void EditImageGraphicsScene::recreateShapes()
     for (const PointInfo &record : records) {
         auto *spot = new EditImageItemPoint(this);
         spot->SetPointInfo(record);
+        // A record without an emissivity (0, or above 1) cannot be measured; it takes the
+        // picture's own parameters instead of showing a meaningless value.
+        if (record.spot.EmissX1000 == 0 || record.spot.EmissX1000 > 1000) {
+            const MT_IMG_INFO info = image->GetImageParams();
+            spot->SetLocalParams(int(std::lround(double(info.stMtPara.Emissivity) * 1000.0)), info.stMtPara.BKTemper,
+                                 int(info.stMtPara.ObjDistX10));
+        }
         spot->SetRelPos(double(record.spot.stPt.x) / w, double(record.spot.stPt.y) / h);
         addItem(spot);
     }

@@ -68,6 +68,9 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     results->setSelectionMode(QAbstractItemView::NoSelection);
     results->horizontalHeader()->setStretchLastSection(true);
+    results->verticalHeader()->setDefaultSectionSize(22);
+    results->setColumnWidth(0, 150);
+    results->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_ui->_textEditRemarks->setMaximumHeight(70);
 
     m_timer = new QTimer(this);

@@ -304,6 +304,23 @@ TEST_F(EditorTest, ZoomOutStopsBetweenOneAndTwoTenths)
     EXPECT_NEAR(item->scale(), low + 0.1, 1e-9);
 }
 
+TEST_F(EditorTest, EmissivityOfNinetyFiveHundredthsIsNineHundredFiftyDrawnLoadedAndSet)
+{
+    JpgPlusImg picture;
+    PictureFixture::fill(picture, W, H, ramp(), PictureFixture::calibrationBlock());
+    picture.SetEmissivity(0.95f);
+    picture.SetMtObjects({PictureFixture::spot(0, 20, 20)}, {}, {});
+    SceneInView s;
+    s.scene.SetJpgPlusImg(picture);
+    ASSERT_EQ(s.scene.spots().size(), 1);
+    EXPECT_EQ(s.scene.spots().at(0)->record().spot.EmissX1000, 950); // loaded
+    const QRectF r = s.scene.sceneRect();
+    EXPECT_EQ(s.scene.AddSpotAt(QPointF(0.5 * r.width(), 0.5 * r.height()))->record().spot.EmissX1000, 950); // drawn
+    s.scene.SetEmissivity(0.9f);
+    for (EditImageItemPoint *spot : s.scene.spots())
+        EXPECT_EQ(spot->record().spot.EmissX1000, 900); // set
+}
+
 int execWith(WidgetEditImage &dialog, std::function<void()> action)
 {
     QTimer::singleShot(0, &dialog, action);
@@ -346,6 +363,8 @@ TEST_F(EditorTest, SaveAndCloseRewritesThePictureForTheRealDecoders)
     EXPECT_EQ(back->record().spot.stPt.y, uint16_t(0.3 * H));
     EXPECT_FLOAT_EQ(back->record().spot.Temper, temp);
     EXPECT_EQ(s.scene.spots().at(0)->record().spot.stPt.x, 100);
+    // The stored spot carried no emissivity: it measures with the picture's parameters.
+    EXPECT_FLOAT_EQ(s.scene.spots().at(0)->record().spot.Temper, PictureFixture::celsiusFor(ramp()[size_t(50 * W + 100)]));
     EXPECT_EQ(s.scene.GetJpgPlusImg()->GetNote(), QStringLiteral("bearing 3 warm"));
     EXPECT_EQ(s.scene.GetJpgPlusImg()->GetInfoPairs(), QStringLiteral("Site(^_^)North hall"));
     (void)rel;
