@@ -27,7 +27,7 @@ public:
     ~DlgItemFlagPro() override;
 
     void InitTempCombo(int kind) override;
-    void SetItemType(int kind);
+    void SetItemType(int kind) override;
     void SetTitle(const QString &name) override;
     void SetAlarm(const MtAlarmInfo &alarm) override;
     void SetLocalParameters(int emissX1000, float bkTemper, int objDistX10) override;

@@ -5,10 +5,13 @@
 #include "LiveViewPageControl.h"
 #include "RestorePoint.h"
 #include "Total_Control.h"
+#include "WidgetEditImage.h"
 #include "WidgetLock.h"
 #include "WidgetTitle.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -35,6 +38,11 @@ void installShellActions()
         RestorePoint::create([title] { emit title->sigSaveConfigFile(); });
     };
     WidgetTitle::setSnapshotActions(snapshot);
+    // Open File: the image analysis editor, run from the event loop rather than inside the
+    // title bar's slot, so the title bar may go while the editor is open.
+    Total_Control::hooks().openMeasureFile = [](const QString &path) {
+        QTimer::singleShot(0, qApp, [path] { WidgetEditImage::openFile(path); });
+    };
     Total_Control::hooks().runScreenLock = [](QWidget *) {
         WidgetLock lock;
         lock.exec();

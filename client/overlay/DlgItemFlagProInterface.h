@@ -16,6 +16,9 @@ public:
     virtual ~DlgItemFlagProInterface() = default;
 
     virtual void InitTempCombo(int kind) = 0;
+    // Which kind of item the dialog edits (1 spot, 2 line, 3 box); dialogs that show the
+    // same form for every kind ignore it.
+    virtual void SetItemType(int kind) { (void)kind; }
     virtual void SetTitle(const QString &title) = 0;
     virtual void SetAlarm(const MtAlarmInfo &alarm) = 0;
     virtual void SetLocalParameters(int emissX1000, float bkTemper, int objDistX10) = 0;

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "JpgPlusImg.h"
+
+#include <QGraphicsItem>
+#include <QPixmap>
+#include <QPointF>
+#include <QString>
+
+#include <opencv2/core.hpp>
+
+#include <cstdint>
+#include <vector>
+
+// The picture of the image analysis editor: renders a radiometric picture from its raw frame
+// (never from the JPEG stored in front of the block), measures single pixels for the spots,
+// turns by quarter turns and writes the picture back to the file it came from.
+class EditImageGraphicsItem : public QGraphicsItem
+{
+public:
+    EditImageGraphicsItem();
+    ~EditImageGraphicsItem() override;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    int type() const override { return 0; }
+
+    // Loads a file by its suffix (any case): a ".jpg"/".ir2" with a measurement block is
+    // radiometric, anything else is tried as a plain picture. A file that cannot be read
+    // leaves the previous picture shown. True when something new is shown.
+    bool ReadFile(const QString &path);
+    // Shows a copy of an in-memory picture.
+    void SetJpgPlusImg(const JpgPlusImg &source);
+    void JpgPlusImg2ShowImg();
+    void UpdatePixmap();
+    void FitToView(int viewWidth, int viewHeight);
+    QSize GetViewSize() const { return QSize(m_viewWidth, m_viewHeight); }
+    void SetPalette(int index);
+    void Rotate90(bool counterClockwise);
+
+    // Writes the picture back to its path (kind 0). Only a picture read radiometric from its
+    // path is written; true once the file is on disk.
+    bool SaveFile(int kind);
+    void SetNote(const QString &note) { m_image.SetNote(note); }
+    void SetInfoPairs(const QString &pairs) { m_image.SetInfoPairs(pairs); }
+    void SetMtObjects(const PointInfoList &spots, const LineInfoList &lines, const RectInfoList &boxes);
+
+    // Temperature (Celsius) of the raw pixel under a relative coordinate.
+    bool TempAtPoint(double rx, double ry, float *result, uint16_t emissX1000, float bkTemper, int distX10);
+    // The raw-frame pixel of a relative coordinate; the same pixel TempAtPoint measures.
+    QPointF ToRawPoint(double rx, double ry) const;
+
+    JpgPlusImg *image() { return &m_image; }
+    const QString &filePath() const { return m_filePath; }
+    bool isRadiometric() const { return m_handle != nullptr && !m_raw.empty(); }
+    bool isFromRadiometricFile() const { return m_radiometricFile; }
+    double pictureWidth() const { return m_pictureWidth; }
+    double pictureHeight() const { return m_pictureHeight; }
+
+private:
+    void resetMeasurement();
+    // Pixel of a relative coordinate; false outside the frame.
+    bool pixelOf(double rx, double ry, int *x, int *y) const;
+
+    double m_pictureWidth = 640.0;
+    double m_pictureHeight = 480.0;
+    int m_viewWidth = 0;
+    int m_viewHeight = 0;
+    QPixmap m_pixmap;
+    QString m_filePath;
+    JpgPlusImg m_image;
+    void *m_handle = nullptr;
+    std::vector<uint64_t> m_memory;
+    int m_memorySize = 0;
+    QByteArray m_block; // the library reads the calibration block through the handle's life
+    cv::Mat m_gray;
+    cv::Mat m_colour;
+    cv::Mat m_raw;
+    bool m_radiometricFile = false;
+};

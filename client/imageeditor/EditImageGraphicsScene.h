@@ -1,0 +1,92 @@
+#pragma once
+
+#include "MtItems.h"
+
+#include <QGraphicsScene>
+#include <QMenu>
+#include <QPointF>
+#include <QPointer>
+
+#include <set>
+
+class EditImageGraphicsItem;
+class EditImageItemPoint;
+class JpgPlusImg;
+class QAction;
+class WidgetEditImage;
+
+// The scene of the image analysis editor: the picture item and the operator's spots over it.
+// Shapes keep their place as fractions of the picture, so fitting, zooming and turning move
+// them with the picture.
+class EditImageGraphicsScene : public QGraphicsScene
+{
+    Q_OBJECT
+public:
+    explicit EditImageGraphicsScene(QObject *parent = nullptr);
+    ~EditImageGraphicsScene() override;
+
+    void SetEditDialog(WidgetEditImage *dialog) { m_dialog = dialog; }
+    void CreateContextMenu(QWidget *parent);
+    EditImageGraphicsItem *GetImageItem() const { return m_picture; }
+    JpgPlusImg *GetJpgPlusImg() const;
+    void SetDrawMode(int mode) { m_drawMode = mode; }
+    int GetDrawMode() const { return m_drawMode; }
+    int GetRotateCount() const { return m_rotateCount; }
+
+    bool LoadFile(const QString &path);
+    void SetJpgPlusImg(const JpgPlusImg &image);
+    void SetPalette(int index);
+    void SetEmissivity(float emissivity);
+    void SetBackgroundTemper(float celsius);
+    void SetDistant(int distX10);
+    void FitToView(int width, int height);
+    void RelayoutItems();
+    void GatherMtObjects(PointInfoList &points, LineInfoList &lines, RectInfoList &rects);
+    // Writes shapes, remark and notes into the picture and saves it; true once written.
+    bool SaveToFile(int fileMode);
+
+    // Label numbers of kind 1 (spots): the lowest free one, or -1 when 0..9999 are taken.
+    int TakeNumber(int kind);
+    void GiveBackNumber(int kind, int number);
+    // Swaps `current` for `wanted` when `wanted` is free and in 0..9999.
+    bool ClaimNumber(int kind, int current, int wanted);
+    const std::set<int> &spotNumbers() const { return m_spotNumbers; }
+    QList<EditImageItemPoint *> spots() const;
+    // Removes every spot (a new picture is loaded).
+    void RemoveMtItems();
+    QMenu *itemMenu() const { return m_itemMenu; }
+    EditImageItemPoint *AddSpotAt(const QPointF &scenePos);
+
+public slots:
+    void slot_zoomIn();
+    void slot_zoomOut();
+    void slot_rotateLeft();
+    void slot_rotateRight();
+    void deleteCurItem();
+    void deleteAllItem();
+    void editCurItem();
+
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    void recreateShapes();
+    void rotateShapes(bool clockwise);
+
+    int m_rotateCount = 0;
+    EditImageGraphicsItem *m_picture = nullptr;
+    // The dialog holds this scene by value, so it outlives every call made through here.
+    WidgetEditImage *m_dialog = nullptr;
+    QPointF m_pressPos;
+    QPointF m_releasePos;
+    int m_drawMode = 0;
+    std::set<int> m_spotNumbers;
+    QAction *m_actionDelete = nullptr;
+    QAction *m_actionEdit = nullptr;
+    QAction *m_actionDeleteAll = nullptr;
+    QPointer<QMenu> m_itemMenu;
+    QPointer<QMenu> m_backgroundMenu;
+};

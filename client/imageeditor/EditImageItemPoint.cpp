@@ -1,0 +1,182 @@
+#include "EditImageItemPoint.h"
+
+#include "DlgItemFlagProInterface.h"
+#include "EditImageGraphicsItem.h"
+#include "EditImageGraphicsScene.h"
+#include "TempUnits.h"
+
+#include <QCursor>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
+
+EditImageItemPoint::EditImageItemPoint(EditImageGraphicsScene *scene)
+    : m_scene(scene)
+{
+    setCursor(Qt::SizeAllCursor);
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsScenePositionChanges);
+    m_number = m_scene ? m_scene->TakeNumber(1) : -1;
+    m_label.setParentItem(this);
+    m_label.setName(QStringLiteral("Sp%1").arg(m_number + 1));
+    m_label.setPos(QGraphicsItemStaticText::labelOffsetX, -m_height);
+    MT_POINT &p = m_record.spot;
+    p.EmissX1000 = 990;
+    p.ObjDistX10 = 50;
+    p.Temper = 30.0f;
+    p.BKTemper = 30.0f;
+    p.AlarmType.enAlarmType = 4;
+    p.AlarmType.HighTemper = 1000.0f;
+    p.AlarmType.LowTemper = -273.5f;
+    m_colour = QColor(255, 255, 255, 255);
+}
+
+EditImageItemPoint::~EditImageItemPoint()
+{
+    if (m_scene)
+        m_scene->GiveBackNumber(1, m_number);
+    m_label.setParentItem(nullptr);
+}
+
+QRectF EditImageItemPoint::boundingRect() const
+{
+    return QRectF(-m_width / 2, -m_height / 2, m_width, m_height);
+}
+
+void EditImageItemPoint::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    const int w = m_width / 2;
+    const int h = m_height / 2;
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    if (option->state & QStyle::State_Selected) {
+        const QRectF r(-m_width * 0.25, -m_height * 0.25, m_width * 0.5, m_height * 0.5);
+        m_pen = QPen(Qt::black, 1);
+        painter->setPen(m_pen);
+        painter->drawRect(r);
+        m_pen.setColor(m_colour);
+        painter->setPen(m_pen);
+        painter->drawRect(r.adjusted(1, 1, -1, -1));
+    }
+    m_pen = QPen(Qt::black, 3);
+    painter->setPen(m_pen);
+    painter->drawLine(-w, 0, w, 0);
+    painter->drawLine(0, h, 0, -h);
+    m_pen = QPen(m_colour, 1);
+    painter->setPen(m_pen);
+    painter->drawLine(-w, 0, w, 0);
+    painter->drawLine(0, h, 0, -h);
+}
+
+void EditImageItemPoint::SetLocalParams(int emissX1000, float bkTemper, int distX10)
+{
+    m_record.spot.EmissX1000 = uint16_t(emissX1000);
+    m_record.spot.BKTemper = bkTemper;
+    m_record.spot.ObjDistX10 = uint32_t(distX10);
+}
+
+void EditImageItemPoint::SetRelPos(double x, double y)
+{
+    m_relX = x;
+    m_relY = y;
+}
+
+bool EditImageItemPoint::UpdateMt()
+{
+    EditImageGraphicsItem *picture = m_scene ? m_scene->GetImageItem() : nullptr;
+    if (!picture)
+        return false;
+    MT_POINT &p = m_record.spot;
+    float t = p.Temper;
+    const bool ok = picture->TempAtPoint(m_relX, m_relY, &t, p.EmissX1000, p.BKTemper, int(p.ObjDistX10));
+    if (ok)
+        p.Temper = t;
+    m_record.index = m_number;
+    const QPointF raw = picture->ToRawPoint(m_relX, m_relY);
+    p.stPt.x = uint16_t(std::max(0.0, raw.x() + 0.5));
+    p.stPt.y = uint16_t(std::max(0.0, raw.y() + 0.5));
+    m_label.setValueText(ok ? QString::number(double(CelsiusToUnit(t, GetTempUnit())), 'f', 1) : QString());
+    update();
+    return ok;
+}
+
+void EditImageItemPoint::GetPointInfo(PointInfo &info) const
+{
+    info = m_record;
+    info.owner = nullptr;
+    info.colour = m_colour;
+}
+
+void EditImageItemPoint::SetPointInfo(const PointInfo &info)
+{
+    m_record = info;
+    m_record.owner = nullptr;
+    if (info.colour.isValid())
+        m_colour = info.colour;
+    // A stored number is taken over only when it is free and in range; otherwise the spot
+    // keeps the free number it got, so two spots never share a label.
+    if (m_scene && m_scene->ClaimNumber(1, m_number, info.index))
+        m_number = info.index;
+    m_record.index = m_number;
+    m_label.setName(QStringLiteral("Sp%1").arg(m_number + 1));
+    m_label.setColor(m_colour);
+}
+
+void EditImageItemPoint::EditProperties()
+{
+    if (!dlgItemFlagProFactory())
+        return;
+    m_dialog = dlgItemFlagProFactory()();
+    if (!m_dialog)
+        return;
+    m_dialog->InitTempCombo(1);
+    m_dialog->SetTitle(m_label.name());
+    m_dialog->SetItemType(1);
+    m_dialog->SetColor(m_colour);
+    m_dialog->SetLocalParameters(m_record.spot.EmissX1000, m_record.spot.BKTemper, int(m_record.spot.ObjDistX10));
+    m_dialog->open([this](bool accepted) {
+        if (accepted && m_dialog) {
+            m_colour = m_dialog->GetColor();
+            m_label.setColor(m_colour);
+            float e = 0, bk = 0, d = 0;
+            m_dialog->GetLocalParameters(e, bk, d);
+            m_record.spot.EmissX1000 = uint16_t(std::lround(double(e) * 1000.0));
+            m_record.spot.BKTemper = bk;
+            m_record.spot.ObjDistX10 = uint32_t(std::lround(double(d) * 10.0));
+            if (scene())
+                scene()->update();
+        }
+    });
+}
+
+void EditImageItemPoint::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    if (!m_scene)
+        return;
+    if (QMenu *menu = m_scene->itemMenu()) {
+        scene()->clearSelection();
+        setSelected(true);
+        menu->popup(event->screenPos());
+    }
+    event->accept();
+}
+
+void EditImageItemPoint::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem::mouseDoubleClickEvent(event);
+    EditProperties();
+}
+
+QVariant EditImageItemPoint::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemScenePositionHasChanged && scene()) {
+        const QRectF r = scene()->sceneRect();
+        if (r.width() > 0 && r.height() > 0) {
+            m_relX = pos().x() / r.width();
+            m_relY = pos().y() / r.height();
+        }
+        m_label.setPos(QGraphicsItemStaticText::labelOffsetX, -m_height);
+    }
+    return QGraphicsItem::itemChange(change, value);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "EditImageGraphicsScene.h"
+#include "MtItems.h"
+#include "WidgetRotate.h"
+#include "WidgetZoom.h"
+
+#include <QDialog>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class JpgPlusImg;
+class QMenu;
+class QTimer;
+
+namespace Ui {
+class WidgetEditImage;
+}
+
+// The image analysis editor: a saved radiometric picture re-analysed with the operator's own
+// spots, turned, zoomed and saved back. exec() returns Accepted only after a save that wrote.
+class WidgetEditImage : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit WidgetEditImage(QWidget *parent = nullptr);
+    ~WidgetEditImage() override;
+
+    void SetFileModeBySuffix(const QString &path);
+    void SetFileMode(int mode);
+    void SetFileList(const std::vector<QString> &paths, unsigned index);
+    void SetJpgPlusImg(const JpgPlusImg *image);
+    JpgPlusImg *GetJpgPlusImg() const;
+
+    // Called back by the scene.
+    QString RemarkText() const;
+    QString InfoPairsText() const;
+    void ShowImageData(const JpgPlusImg *image);
+
+    int fileMode() const { return m_mode; }
+    bool isSaved() const { return m_saved; }
+    EditImageGraphicsScene *scene() { return &m_scene; }
+    WidgetRotate *rotatePopup() { return &m_rotate; }
+    WidgetZoom *zoomPopup() { return &m_zoom; }
+    QTimer *updateTimer() const { return m_timer; }
+    const PointInfoList &pointResults() const { return m_pointInfo; }
+    Ui::WidgetEditImage *form() const { return m_ui; }
+
+    // Opens a file the way the title bar's Open File does: one-entry list, modal.
+    static int openFile(const QString &path);
+
+public slots:
+    void on__btnToolSelect_clicked();
+    void on__btnClose_clicked();
+    void on__btnRotate_clicked();
+    void on__btnZoom_clicked();
+    void on__btnToolDrawPoint_clicked();
+    void on__btnToolDrawLine_clicked();
+    void on__btnToolDrawRect_clicked();
+    void on__btnToolDrawCircle_clicked();
+    void on__btnNext_clicked();
+    void on__btnPrevious_clicked();
+    void on__btnMin_clicked();
+    void on__btnRestore_clicked();
+    void on__btnMax_clicked();
+    void on__btnSave_clicked();
+    void on__btnSaveAndClose_clicked();
+    void on__btnCancel_clicked();
+    void slot_updateMt();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void ShowFileAt();
+    void checkTool(QWidget *button);
+    void save();
+    void closePath();
+    void UpdateResultTable();
+
+    EditImageGraphicsScene m_scene;
+    WidgetRotate m_rotate;
+    WidgetZoom m_zoom;
+    Ui::WidgetEditImage *m_ui = nullptr;
+    int m_mode = 0;
+    std::vector<QString> m_files;
+    unsigned m_index = 0;
+    QTimer *m_timer = nullptr;
+    QPointer<QMenu> m_rotateMenu;
+    QPointer<QMenu> m_zoomMenu;
+    PointInfoList m_pointInfo;
+    LineInfoList m_lineInfo;
+    RectInfoList m_rectInfo;
+    bool m_saved = false;
+    int m_frameInterval = 100;
+    QPoint m_dragOffset;
+    // The picture's own note and label/value text, handed back unchanged when saving.
+    QString m_remark;
+    QString m_infoPairs;
+};

@@ -1,0 +1,42 @@
+// Start-up installs the image analysis editor behind the title bar's Open File.
+#include "MainWindowFactory.h"
+#include "Total_Control.h"
+#include "WidgetEditImage.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+TEST(AppOpenFile, StartUpInstallsTheEditorForOpenFile)
+{
+    QTemporaryDir app;
+    qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
+    Total_Control::hooks().openMeasureFile = nullptr;
+    std::unique_ptr<QWidget> main(MainWindowFactory::createMainWindow());
+    ASSERT_TRUE(bool(Total_Control::hooks().openMeasureFile));
+
+    const QString path = app.filePath("missing-picture.jpg");
+    QString shownTitle;
+    bool found = false;
+    // The editor runs from the event loop; close it as soon as it shows.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *editor = qobject_cast<WidgetEditImage *>(w); editor && editor->isVisible()) {
+                found = true;
+                shownTitle = editor->windowTitle();
+                editor->reject();
+            }
+    });
+    poll.start(10);
+    Total_Control::hooks().openMeasureFile(path);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return found; }, 10000));
+    EXPECT_EQ(shownTitle, QStringLiteral("Dialog")); // the editor's form, not another dialog
+    Total_Control::hooks().openMeasureFile = nullptr;
+}
