@@ -47,12 +47,7 @@ void DialogIpAddrSettings::applyStyle()
 {
     setStyleSheet(QStringLiteral("font: 10pt \"Microsoft YaHei\";"));
     ui->_widgetCtrlContainer->setStyleSheet(QStringLiteral(
-        "QWidget#_widgetCtrlContainer{background-color: rgb(62, 62, 62);} QLabel,QRadioButton{color: white;}"
-        // White text would also whiten the chosen button's dot on its white circle.
-        "QRadioButton::indicator{width: 12px; height: 12px; border-radius: 7px; border: 1px solid rgb(160, 160, 160);"
-        " background: white;}"
-        "QRadioButton::indicator:checked{background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,"
-        " stop:0 rgb(0, 120, 215), stop:0.5 rgb(0, 120, 215), stop:0.6 white, stop:1 white);}"));
+        "QWidget#_widgetCtrlContainer{background-color: rgb(62, 62, 62);} QLabel,QRadioButton{color: white;}"));
     ui->_widgetTitle->setStyleSheet(
         QStringLiteral("QWidget#_widgetTitle{border-image:url(:/Image/res/解锁/顶部导航栏.png);} QLabel{color: white;}"));
     ui->_btnClose->setStyleSheet(QStringLiteral(
