@@ -46,6 +46,7 @@ public:
     void SetVideoSize(int width, int height) override;
     void SetBackgroundImage(const cv::Mat &rgb) override;
     bool IsDialogVisible() const override { return isVisible(); }
+    using QDialog::open; // the plain modeless open stays reachable
     void open(std::function<void()> finished) override;
     QObject *SignalSource() override { return this; }
     EventAreaSource *AreaSource() override { return this; }

@@ -7,6 +7,8 @@
 #include "EventRecordBytes.h"
 #include "ProgramSettings.h"
 #include "RequestTable.h"
+#include "RtpDecodeh264.h"
+#include "DecoderSession.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -244,4 +246,79 @@ TEST(DialogEventToCamera, WithoutAPictureSizeApplySendsNothingAndSaysWhy)
     f.stop();
 }
 
+// The session a window's decoder sees: its requests go to the simulator's channel, its
+// notifier carries the stored-record signals.
+class SessionNotifier : public QObject
+{
+    Q_OBJECT
+signals:
+    void signal_queue_EventIni();
+    void signal_queue_EventIniPlus();
+};
+
+struct WindowSession : DecoderSession
+{
+    HaiSiTcpThead *channel = nullptr;
+    SessionNotifier notifier;
+    void GetImageSize(int *w, int *h) const override { *w = 384, *h = 288; }
+    int GetVideoFrameRate() const override { return 25; }
+    int GetRawDataFrameRate() const override { return 9; }
+    QString GetCameraIp() const override { return "127.0.0.1"; }
+    void RequestIntelligentAnalysis() override { channel->Send_GetIntelligentAnalysis(); }
+    bool IsCommandChannelRunning() const override { return true; }
+    HaiSiTcpThead *GetHaiSiTcpThead() override { return channel; }
+    QObject *SessionObject() override { return &notifier; }
+};
+
+bool processUntil(const std::function<bool()> &done)
+{
+    for (int i = 0; i < 4000 && !done(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+TEST(DialogEventToCamera, WindowDecoderOpensItAndCarriesItsSignals)
+{
+    Fixture f;
+    ASSERT_TRUE(f.start({}));
+    WindowSession session;
+    session.channel = &f.channel;
+    RtpDecodeh264 decoder;
+    decoder.SetPyranoThread(&session);
+    decoder.ApplyFrameSize(384, 288);
+    QPointer<DialogEvent> opened;
+    QByteArray record = cameraRecord(false);
+    decoder.SetEventDialogFactory([&]() -> std::unique_ptr<EventDialogView> {
+        auto d = std::make_unique<DialogEvent>();
+        d->SetEventIniSource([&] { return record; });
+        opened = d.get();
+        return d;
+    });
+
+    // Opening asks the camera once.
+    EXPECT_EQ(f.framesOf([&](HaiSiTcpThead &) { decoder.slot_ShowDlg_Event(); }), QStringList({frame(0x274c)}));
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->isVisible());
+    // The camera's answer arrives queued and draws at the window's picture size.
+    emit session.notifier.signal_queue_EventIni();
+    ASSERT_TRUE(processUntil([&] { return opened->InvasionScene()->CountPolygons() == 3; }));
+    EXPECT_EQ(opened->LineScene()->CountLines(), 2);
+    EXPECT_EQ(decoder.GetEventDialog(), static_cast<EventAreaSource *>(opened.data()));
+    // Apply and Save go through the decoder's slots.
+    const QStringList sent = f.framesOf([&](HaiSiTcpThead &) {
+        opened->findChild<QPushButton *>("_btnSaveCrossBorder")->click();
+        opened->findChild<QPushButton *>("_btnSaveToFlash")->click();
+    });
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_TRUE(sent[0].startsWith("2749:00010103"));
+    EXPECT_EQ(sent[1], frame(0x274b));
+    // Closing detaches it and lets it go.
+    opened->findChild<QPushButton *>("_btnClose")->click();
+    ASSERT_TRUE(processUntil([&] { return opened.isNull(); }));
+    EXPECT_EQ(decoder.GetEventDialog(), nullptr);
+    f.stop();
+}
+
 } // namespace
+
+#include "test_dialog_event.moc"
