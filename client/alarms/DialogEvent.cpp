@@ -110,6 +110,8 @@ DialogEvent::DialogEvent(QWidget *parent) : QDialog(parent), ui(new Ui::DialogEv
     ui->_radioButtonPolyMode_PolyMotionDetection->setText(QStringLiteral("Polygon"));
     ui->_btnSave_PolyMotionDetection->setText(QStringLiteral("Apply"));
     ui->_checkBoxEnableGlobalMotionDetection->setText(QStringLiteral("Full Screen Motion Detection"));
+    // The shown text is longer than the form's; give it the group's width.
+    ui->_checkBoxEnableGlobalMotionDetection->setGeometry(10, 30, 165, 70);
     ui->_checkBoxShowMarkers->setText(QStringLiteral("Display"));
     ui->_btnFresh->setText(QStringLiteral("Refresh"));
     ui->_checkBoxOpenAllEvent->setText(QStringLiteral("Enable Event"));
