@@ -2,6 +2,7 @@
 
 #include "ui_DialogEvent.h"
 
+#include "CommandChannelSource.h"
 #include "EventAreaConfig.h"
 #include "HaiSiTcpThead.h"
 #include "IntelligentNamesTable.h"
@@ -302,18 +303,25 @@ void DialogEvent::on__checkBoxSoundAlarmMotionDetection_Poly_clicked(bool on) { 
 void DialogEvent::on__checkBoxSoundAlarmCrossBorderAlarm_clicked(bool on) { SoundAlarmCrossBorderAlarm = on; }
 void DialogEvent::on__checkBoxSoundAlarmRegionalInvasion_clicked(bool on) { SoundAlarmRegionalInvasion = on; }
 
+HaiSiTcpThead *DialogEvent::channel() const
+{
+    if (m_channelSource)
+        return m_channelSource->GetHaiSiTcpThead();
+    return m_session ? m_session->GetHaiSiTcpThead() : nullptr;
+}
+
 void DialogEvent::requestAnalysis()
 {
-    if (!m_session)
-        return;
-    m_session->GetHaiSiTcpThead()->Send_GetIntelligentAnalysis();
+    if (HaiSiTcpThead *c = channel())
+        c->Send_GetIntelligentAnalysis();
 }
 
 void DialogEvent::on__btnFresh_clicked() { requestAnalysis(); }
 
 void DialogEvent::on__btnSaveNames_clicked()
 {
-    if (!m_session)
+    HaiSiTcpThead *c = channel();
+    if (!c)
         return;
     QStringList names;
     for (int row = 0; row < IntelligentNamesTable::kNames; ++row) {
@@ -321,7 +329,7 @@ void DialogEvent::on__btnSaveNames_clicked()
         names << (item ? item->text() : QString());
     }
     QByteArray table = IntelligentNamesTable::Pack(names);
-    m_session->GetHaiSiTcpThead()->Send_SaveIntelligentNames(table.data(), table.size());
+    c->Send_SaveIntelligentNames(table.data(), table.size());
 }
 
 void DialogEvent::slot_SetToSelect()

@@ -15,6 +15,8 @@
 namespace Ui {
 class DialogEvent;
 }
+class CommandChannelSource;
+class HaiSiTcpThead;
 class PyranoThread;
 class RtpDecodeh264;
 
@@ -30,6 +32,8 @@ public:
     ~DialogEvent() override;
 
     void SetPyranoThread(PyranoThread *session);
+    // The command channel the refresh and names requests go to; without one, the session's.
+    void SetCommandChannel(CommandChannelSource *source) { m_channelSource = source; }
     // Event records: what the session read of the camera (its last 0x274C answer). Tests and
     // sessions without a PyranoThread give their own.
     void SetEventIniSource(std::function<QByteArray()> source) { m_eventIniSource = std::move(source); }
@@ -118,6 +122,7 @@ private:
     // The record the session holds; empty without one.
     QByteArray eventIni() const;
     void requestAnalysis();
+    HaiSiTcpThead *channel() const;
 
     Ui::DialogEvent *ui;
     cv::Mat m_background;
@@ -126,6 +131,7 @@ private:
     DrawGraphicsScenePolygon m_motionScene;
     QPointer<PyranoThread> m_session;
     std::function<QByteArray()> m_eventIniSource;
+    CommandChannelSource *m_channelSource = nullptr;
     int m_videoWidth = -1;
     int m_videoHeight = -1;
     std::function<void()> m_finished;

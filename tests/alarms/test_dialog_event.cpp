@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,43 @@ TEST(DialogEventToCamera, WithoutAPictureSizeApplySendsNothingAndSaysWhy)
     // A frame gives the size: Apply then sends.
     b.dialog.SetBackgroundImage(cv::Mat(288, 384, CV_8UC3, cv::Scalar(30, 30, 30)));
     EXPECT_EQ(f.framesOf([&](HaiSiTcpThead &) { child<QPushButton>(b.dialog, buttons[2])->click(); }).size(), 1);
+    f.stop();
+}
+
+TEST(DialogEventToCamera, RefreshAsksAndTheNamesGoAsTheirTable)
+{
+    Fixture f;
+    ASSERT_TRUE(f.start({}));
+    Bound b(&f.channel);
+    DialogEvent &d = b.dialog;
+    // Without a channel neither button sends.
+    EXPECT_EQ(f.framesOf([&](HaiSiTcpThead &) {
+        d.on__btnFresh_clicked();
+        d.on__btnSaveNames_clicked();
+    }), QStringList());
+    d.SetCommandChannel(&b.session);
+    EXPECT_EQ(f.framesOf([&](HaiSiTcpThead &) { d.findChild<QPushButton *>("_btnFresh")->click(); }),
+              QStringList({frame(0x274c)}));
+
+    // A record with names fills the table but for the full-screen row; a name of 16 bytes
+    // or more goes as an empty slot.
+    QByteArray record = emptyRecord(true);
+    const char *const names[16] = {"door", "gate", "", "", "", "global", "hall", "", "", "", "",
+                                   "yard", "", "", "", "roof-north-side"};
+    for (int i = 0; i < 16; ++i)
+        record.replace(592 + 16 * i, int(qstrlen(names[i])), names[i]);
+    b.record = record;
+    d.slot_EventIniPlus();
+    auto *table = d.findChild<QTableWidget *>("_tableWidgetNames");
+    ASSERT_TRUE(table && table->item(0, 0) && table->item(11, 0));
+    EXPECT_EQ(table->item(11, 0)->text(), "yard");
+    EXPECT_EQ(table->item(5, 0), nullptr);
+    table->item(11, 0)->setText("a-name-of-16-byt");
+    QByteArray expected(256, '\0');
+    for (int i : {0, 1, 6, 15})
+        expected.replace(16 * i, int(qstrlen(names[i])), names[i]);
+    EXPECT_EQ(f.framesOf([&](HaiSiTcpThead &) { d.findChild<QPushButton *>("_btnSaveNames")->click(); }),
+              QStringList({frame(0x2778, expected)}));
     f.stop();
 }
 
