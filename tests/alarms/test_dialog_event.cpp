@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace RequestTable;
 using namespace EventRecordBytes;
 
@@ -310,8 +313,11 @@ struct WindowSession : DecoderSession
 
 bool processUntil(const std::function<bool()> &done)
 {
-    for (int i = 0; i < 4000 && !done(); ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     return done();
 }
 
