@@ -185,16 +185,32 @@ void DialogEvent::SetVideoSize(int width, int height)
 
 void DialogEvent::SetBackgroundImage(const cv::Mat &rgb)
 {
-    m_background = rgb.clone();
+    // The frame goes into the dialog's own buffer, reused while the size stays; the three
+    // labels share one picture over it. A new size gets a new buffer, and the old one lives
+    // until the labels have let go of it.
+    const cv::Mat previous = m_background;
+    if (rgb.empty() || rgb.type() != CV_8UC3) {
+        m_background.release();
+    } else {
+        if (m_background.size() != rgb.size() || m_background.type() != rgb.type())
+            m_background.release();
+        rgb.copyTo(m_background);
+    }
     m_lineScene.SetBackground(m_background);
-    if (!m_background.empty() && m_background.type() == CV_8UC3) {
-        // One deep copy shared by the three labels; it outlives the next frame.
-        const QImage picture = QImage(m_background.data, m_background.cols, m_background.rows,
-                                      int(m_background.step), QImage::Format_RGB888)
-                                   .copy();
-        ui->_labelImage->setImage(picture);
-        ui->_labelImageRegionalInvasion->setImage(picture);
-        ui->_labelImage_PolyMotionDetection->setImage(picture);
+    if (!m_background.empty()) {
+        if (m_background.data != previous.data || m_picture.isNull()) {
+            m_picture = QImage(m_background.data, m_background.cols, m_background.rows, int(m_background.step),
+                               QImage::Format_RGB888);
+            ui->_labelImage->setImage(m_picture);
+            ui->_labelImageRegionalInvasion->setImage(m_picture);
+            ui->_labelImage_PolyMotionDetection->setImage(m_picture);
+        }
+    } else if (!m_picture.isNull() && previous.data) {
+        // An empty frame keeps the pictures shown: they keep their own copy of the last one.
+        m_picture = m_picture.copy();
+        ui->_labelImage->setImage(m_picture);
+        ui->_labelImageRegionalInvasion->setImage(m_picture);
+        ui->_labelImage_PolyMotionDetection->setImage(m_picture);
     }
     m_invasionScene.SetBackground(m_background);
     m_motionScene.SetBackground(m_background);

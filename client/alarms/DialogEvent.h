@@ -6,6 +6,7 @@
 #include "EventDialogView.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 
 #include <opencv2/core.hpp>
@@ -126,6 +127,7 @@ private:
 
     Ui::DialogEvent *ui;
     cv::Mat m_background;
+    QImage m_picture;  // over m_background's pixels, shared by the three labels
     DrawGraphicsSceneLine m_lineScene;
     DrawGraphicsScenePolygon m_invasionScene;
     DrawGraphicsScenePolygon m_motionScene;
