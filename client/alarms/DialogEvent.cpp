@@ -110,9 +110,9 @@ DialogEvent::DialogEvent(QWidget *parent) : QDialog(parent), ui(new Ui::DialogEv
     ui->_radioButtonSelectMode_PolyMotionDetection->setText(QStringLiteral("Select"));
     ui->_radioButtonPolyMode_PolyMotionDetection->setText(QStringLiteral("Polygon"));
     ui->_btnSave_PolyMotionDetection->setText(QStringLiteral("Apply"));
-    ui->_checkBoxEnableGlobalMotionDetection->setText(QStringLiteral("Full Screen Motion Detection"));
-    // The shown text is longer than the form's; give it the group's width.
-    ui->_checkBoxEnableGlobalMotionDetection->setGeometry(10, 30, 165, 70);
+    // The shown text is longer than the form's box: it goes on two lines.
+    ui->_checkBoxEnableGlobalMotionDetection->setText(QStringLiteral("Full Screen\nMotion Detection"));
+    ui->_checkBoxEnableGlobalMotionDetection->setGeometry(10, 30, 160, 70);
     ui->_checkBoxShowMarkers->setText(QStringLiteral("Display"));
     ui->_btnFresh->setText(QStringLiteral("Refresh"));
     ui->_checkBoxOpenAllEvent->setText(QStringLiteral("Enable Event"));
