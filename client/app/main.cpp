@@ -1,6 +1,8 @@
 // The client's entry point: brings the subsystems up in order, runs the event loop and takes
 // everything down again, saving every settings and data file.
 
+#include "DialogEvent.h"
+#include "WOP_Control_videoPlayerContainer.h"
 #include "AlarmDialogs.h"
 #include "AlarmFileStore.h"
 #include "AlarmOutputPeers.h"
@@ -230,6 +232,12 @@ int main(int argc, char *argv[])
     // The remote configuration dialog the video windows open.
     RemoteConfigurationDialog::install();
     installAlarmDialogs();
+    // Every window's decoder opens the intelligent event dialog for the window's session.
+    WOP_Control_videoPlayerContainer::SetEventDialogMaker([](PyranoThread *session) {
+        auto dialog = std::make_unique<DialogEvent>();
+        dialog->SetPyranoThread(session);
+        return std::unique_ptr<EventDialogView>(std::move(dialog));
+    });
     QPixmapCache::setCacheLimit(1);
     SystemConfig::loadPresetMarkers();
 

@@ -3,6 +3,8 @@
 
 #include "WidgetOnlinePreview_videoPlayerContainer.h"
 
+#include "EventDialogView.h"
+
 #include "OpenglWidgetEx.h"
 #include "QGraphicsSceneDraw.h"
 #include "VideoWindowView.h"
@@ -11,6 +13,19 @@
 #include <QTimer>
 
 const char *const kDefaultStorageRoot = "E:";
+
+namespace {
+WOP_Control_videoPlayerContainer::EventDialogMaker &eventDialogMaker()
+{
+    static WOP_Control_videoPlayerContainer::EventDialogMaker maker;
+    return maker;
+}
+} // namespace
+
+void WOP_Control_videoPlayerContainer::SetEventDialogMaker(EventDialogMaker maker)
+{
+    eventDialogMaker() = std::move(maker);
+}
 
 WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
 {
@@ -34,6 +49,10 @@ WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
     // session's command channel.
     m_session.SetDecoder(&m_sessionDecoder);
     m_decoder.SetPyranoThread(&m_decoderSession);
+    m_decoder.SetEventDialogFactory([this]() -> std::unique_ptr<EventDialogView> {
+        const EventDialogMaker &maker = eventDialogMaker();
+        return maker ? maker(&m_session) : nullptr;
+    });
 
     connect(&m_mp4Recorder, &Mp4ThreadV1::signalAdd2History, this,
             &WOP_Control_videoPlayerContainer::signalAdd2History, Qt::QueuedConnection);

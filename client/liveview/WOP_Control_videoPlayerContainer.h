@@ -42,6 +42,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,10 @@ public:
     static constexpr int kPortSpan = 100;
     static constexpr int kPortsPerWindow = 5;
     static constexpr int kDefaultCommandPort = 4321;
+    // Makes the event dialog of a window's decoder for the window's session; installed once at
+    // start-up for every window (none: the decoders open no event dialog).
+    using EventDialogMaker = std::function<std::unique_ptr<EventDialogView>(PyranoThread *session)>;
+    static void SetEventDialogMaker(EventDialogMaker maker);
     // Starts on a new port block after the RTP receiver could not bind, before giving up.
     static constexpr int kRtpBindRetries = 3;
 
