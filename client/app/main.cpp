@@ -2,6 +2,7 @@
 // everything down again, saving every settings and data file.
 
 #include "AlarmDialogs.h"
+#include "ChannelMtDialogs.h"
 #include "AlarmFileStore.h"
 #include "AlarmOutputPeers.h"
 #include "AppHelpers.h"
@@ -227,6 +228,7 @@ int main(int argc, char *argv[])
     // The camera settings dialogs the sessions open.
     CameraSettingsDialogs::install();
     installAlarmDialogs();
+    installChannelMtDialogs();
     QPixmapCache::setCacheLimit(1);
     SystemConfig::loadPresetMarkers();
 
