@@ -13,11 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static int argc = 1;
     static char name[] = "fuzz_marker_polygons";
     static char *argv[] = {name, nullptr};
-    static QApplication *app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
+    static const bool offscreen = setenv("QT_QPA_PLATFORM", "offscreen", 1) == 0;
+    static QApplication app(argc, argv); // ends with the other statics at exit
+    (void)offscreen;
     if (size < 4)
         return 0;
     // First four bytes: camera and view sizes; the rest: records.
