@@ -15,9 +15,9 @@ def record(vertices):
     return body + bytes(SIZE - len(body))
 
 
-def parse(spec):
+def parse(text):
     """'X,Y X,Y X,Y ...' as a vertex list."""
-    return [tuple(int(v) for v in pair.split(",")) for pair in spec.split()]
+    return [tuple(int(v) for v in pair.split(",")) for pair in text.split()]
 
 
 def records(specs):
