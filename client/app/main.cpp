@@ -4,6 +4,7 @@
 #include "DialogEvent.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "AlarmDialogs.h"
+#include "ChannelMtDialogs.h"
 #include "AlarmFileStore.h"
 #include "AlarmOutputPeers.h"
 #include "AppHelpers.h"
@@ -238,6 +239,7 @@ int main(int argc, char *argv[])
         dialog->SetPyranoThread(session);
         return std::unique_ptr<EventDialogView>(std::move(dialog));
     });
+    installChannelMtDialogs();
     QPixmapCache::setCacheLimit(1);
     SystemConfig::loadPresetMarkers();
 

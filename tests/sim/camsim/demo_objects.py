@@ -72,4 +72,4 @@ class DemoObjects:
         if self.image_alarm is not None:
             image = self.image_alarm.apply(image)
         return records.realinfo_block(spots, span(self.lines, 0.5), span(self.rects, 2.0), image,
-                                      version=1000, entries=7)
+                                      version=1000, entries=7, markers=getattr(self, "markers", b""))

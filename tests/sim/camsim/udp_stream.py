@@ -9,6 +9,7 @@ import struct
 
 from . import records, transfer_frame
 from . import image_alarm, raw_live
+from . import polygon_markers
 from .demo_objects import DemoObjects
 from .data_link import pattern
 
@@ -38,7 +39,7 @@ def realinfo(points, lines, rects, temps=0, markers=0, seq=0, spot=None, aux=Non
                            HistMaxTemper=80.0, HistMinTemper=10.0, StallMaxTemper=120.0,
                            StallMinTemper=-20.0, AgcMode=1),
         version=1200, entries=7, aux=aux or pattern(108, seed=5),
-        temp_points=pattern(28 * temps, seed=6), markers=pattern(104 * markers, seed=8))
+        temp_points=pattern(28 * temps, seed=6), markers=polygon_markers.default(markers))
 
 
 class _PassProtocol(asyncio.DatagramProtocol):
@@ -60,6 +61,8 @@ class UdpStream:
         self.demo = (DemoObjects(*(int(n) for n in args.udp_demo_objects.split(",")),
                                  image_alarm=getattr(args, "image_alarm", None))
                      if args.udp_demo_objects else None)
+        if self.demo is not None:
+            self.demo.markers = polygon_markers.records(getattr(args, "udp_polygon", []))
         self.store = None  # config_store.ConfigStore: its values go into the real-time image record
         self.raw_live = raw_live.from_args(args)  # raw frames at the rate the client sets, or None
 
@@ -170,6 +173,7 @@ def stall_lens_part(a):
 def add_arguments(p):
     image_alarm.add_arguments(p)
     raw_live.add_arguments(p)
+    polygon_markers.add_arguments(p)
     p.add_argument("--udp-raw", type=int, default=0, help="raw frames sent after COMMAND_SET_UDP_PORT")
     p.add_argument("--udp-raw-rate", type=float, default=25.0, help="raw frames per second")
     p.add_argument("--udp-raw-size", type=int, default=640 * 480 * 2)

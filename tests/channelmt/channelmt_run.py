@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""The measurement-channel dialog in the running client on an X server of our own (Xvfb with
+openbox, 1280 x 1024): the demo with one camera that carries two limit polygons.
+
+"ROI" in the analysis panel (found by OCR) opens the dialog over the live heat picture with
+both polygons drawn in green; "Add Polygon", three clicks and a double click with xdotool draw
+a triangle, and "Save" sends it: the camera's record then holds a 105-byte 0x2780 request of
+three vertices at list position 2 and the keep request 0x272a. Screenshots go to --shots."""
+import argparse
+import json
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
+from xvfb_harness import FAILURES, SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+
+ARGS = None
+DISPLAY = None
+STATE = {}
+DIALOG_SIZE = (827, 647)
+DRAW_AREA = (40, 50, 741, 470)  # inside the dialog
+
+
+def x_env():
+    return dict(os.environ, DISPLAY=DISPLAY.name)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool"] + [str(a) for a in args], env=x_env(), capture_output=True, text=True,
+                          timeout=30).stdout
+
+
+def dialogs(size):
+    found = []
+    for wid in xdotool("search", "--onlyvisible", "--name", "^Dialog$").split():
+        geo = xdotool("getwindowgeometry", "--shell", wid)
+        v = dict(line.split("=", 1) for line in geo.split() if "=" in line)
+        if (int(v["WIDTH"]), int(v["HEIGHT"])) == size:
+            found.append((int(v["X"]), int(v["Y"])))
+    return found
+
+
+def grab(name=None, crop=None):
+    ppm = subprocess.run(["import", "-display", DISPLAY.name, "-window", "root", "-depth", "8", "ppm:-"],
+                         capture_output=True, check=True, timeout=60).stdout
+    fields = ppm.split(maxsplit=4)
+    w, h = int(fields[1]), int(fields[2])
+    image = numpy.frombuffer(fields[4][:w * h * 3], dtype=numpy.uint8).reshape(h, w, 3)
+    if crop:
+        x, y, cw, ch = crop
+        image = image[y:y + ch, x:x + cw]
+    if name:
+        os.makedirs(ARGS.shots, exist_ok=True)
+        path = os.path.join(ARGS.shots, name + ".png")
+        out = b"P6 %d %d 255\n" % (image.shape[1], image.shape[0]) + numpy.ascontiguousarray(image).tobytes()
+        subprocess.run(["convert", "ppm:-", path], input=out, check=True, timeout=60)
+        print("screenshot: " + path, flush=True)
+    return image
+
+
+def find_word(image, word):
+    """Centre (x, y) of WORD in the screenshot by tesseract's word boxes, or None."""
+    ppm = b"P6 %d %d 255\n" % (image.shape[1], image.shape[0]) + numpy.ascontiguousarray(image).tobytes()
+    png = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-resize", "200%", "png:-"],
+                         input=ppm, capture_output=True, check=True, timeout=60).stdout
+    tsv = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "11", "tsv"], input=png, capture_output=True,
+                         timeout=180, env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.decode(errors="replace")
+    for line in tsv.splitlines()[1:]:
+        f = line.split("\t")
+        # OCR often reads a capital I as l or 1.
+        if len(f) >= 12 and f[11].strip().upper().replace("L", "I").replace("1", "I") == word:
+            x, y, w, h = (int(v) // 2 for v in f[6:10])
+            return x + w // 2, y + h // 2
+    return None
+
+
+def click(x, y, repeat=1):
+    xdotool("mousemove", x, y, "click", "--repeat", repeat, "--delay", 80, 1)
+
+
+def green_pixels(image):
+    return int(((image[..., 1] > 200) & (image[..., 0] < 60) & (image[..., 2] < 60)).sum())
+
+
+def camera_requests(code):
+    path = os.path.join(STATE["app"], "demo-peers", "camsim1.jsonl")
+    out = []
+    if not os.path.exists(path):
+        return out
+    with open(path) as fh:
+        for line in fh:
+            try:
+                r = json.loads(line)
+            except ValueError:
+                continue
+            if r.get("link") == "command" and r.get("kind") == "request" and r.get("code") == code:
+                out.append(bytes.fromhex(r.get("payload", "")))
+    return out
+
+
+def start_demo():
+    app = tempfile.mkdtemp(prefix="channelmt-run-")
+    env = dict(x_env(), MORAVEL_BUILD_DIR=ARGS.build,
+               ALSA_CONFIG_PATH=os.path.join(ARGS.source, "tests/fixtures/alsa/null-output.conf"),
+               PULSE_SERVER="unix:/nonexistent/moravel-pulse")
+    log = open(os.path.join(app, "demo.log"), "w")
+    STATE["app"] = app
+    STATE["demo"] = subprocess.Popen([os.path.join(ARGS.source, "scripts/demo"), "--cameras", "1", "--app-dir", app],
+                                     env=env, stdout=log, stderr=subprocess.STDOUT)
+
+
+def stop_demo():
+    demo = STATE["demo"]
+    if demo.poll() is not None:
+        return
+    demo.send_signal(signal.SIGTERM)
+    try:
+        demo.wait(timeout=180)
+    except subprocess.TimeoutExpired:
+        demo.kill()
+        demo.wait(timeout=30)
+
+
+def case_roi():
+    # The live picture first, so the camera has reported its polygons.
+    wait_for(lambda: os.path.exists(os.path.join(STATE["app"], "demo-peers", "camsim1.jsonl")), timeout=120,
+             what="the demo camera")
+    time.sleep(8)
+    live = grab("channelmt_live_view")
+    # The analysis panel sits at the right of the live view.
+    roi = find_word(live[:, 960:], "ROI")
+    roi = roi and (roi[0] + 960, roi[1])
+    if not check(roi is not None, "the analysis panel shows \"ROI\""):
+        return
+    opened = []
+    for _ in range(3):
+        click(*roi)
+        try:
+            opened = wait_for(lambda: dialogs(DIALOG_SIZE), timeout=10, what="the ROI dialog")
+            break
+        except TimeoutError:
+            continue
+    if not check(bool(opened), "\"ROI\" at %d,%d opens the dialog" % roi):
+        return
+    x, y = opened[0]
+    time.sleep(1.0)
+    ax, ay, aw, ah = DRAW_AREA
+    shot = grab("channelmt_dialog", (x, y) + DIALOG_SIZE)
+    area = shot[ay:ay + ah, ax:ax + aw]
+    check(green_pixels(area) > 400, "the camera's polygons are drawn: %d green pixels" % green_pixels(area))
+    # A live heat picture, not the grey of an empty view.
+    grey = ((area[..., 0] == 200) & (area[..., 1] == 200) & (area[..., 2] == 200)).mean()
+    check(grey < 0.5 and area.std() > 10, "the live picture is the background")
+
+    click(x + 10 + 130 + 65, y + 40 + 500 + 15)  # "Add Polygon"
+    time.sleep(0.3)
+    # A triangle in the lower left, away from the camera's polygons.
+    for px, py in ((60, 330), (250, 350)):
+        click(x + ax + px, y + ay + py)
+        time.sleep(0.3)
+    xdotool("mousemove", x + ax + 150, y + ay + 450)
+    time.sleep(0.3)
+    click(x + ax + 150, y + ay + 450, 2)
+    time.sleep(0.5)
+    grab("channelmt_drawn", (x, y) + DIALOG_SIZE)
+    before = len(camera_requests(0x2780))
+    click(x + 10 + 220 + 60, y + 580 + 20 + 15)  # "Save"
+    try:
+        wait_for(lambda: camera_requests(0x272a) and len(camera_requests(0x2780)) >= before + 3, timeout=30,
+                 what="the saved polygons at the camera")
+    except TimeoutError:
+        pass
+    sent = camera_requests(0x2780)[before:]
+    check(len(sent) == 3, "three polygons reach the camera: %d" % len(sent))
+    check(bool(camera_requests(0x272a)), "the keep request 0x272a reaches the camera")
+    if sent:
+        last = sent[-1]
+        check(len(last) == 105 and last[0] == 2, "the drawn polygon is object 2 of 105 bytes: %r" % last[:8].hex())
+        valid, _, n = struct.unpack_from("<IHH", last, 1)
+        check(valid == 1 and n == 3, "valid flag 1 and three vertices: %d %d" % (valid, n))
+        # (60, 330) of the 741 x 470 view in the camera's 640 x 480 picture.
+        vx, vy = struct.unpack_from("<HH", last, 9)
+        check(abs(vx - 52) <= 2 and abs(vy - 337) <= 2, "first vertex scaled to the picture: %d,%d" % (vx, vy))
+    click(x + 10 + 500 + 60, y + 580 + 20 + 15)  # "Exit"
+    wait_for(lambda: not dialogs(DIALOG_SIZE), timeout=30, what="the dialog to close")
+
+
+def main():
+    global ARGS, DISPLAY
+    p = argparse.ArgumentParser()
+    p.add_argument("--source", required=True)
+    p.add_argument("--build", required=True)
+    p.add_argument("--shots", required=True)
+    p.add_argument("cases", nargs="*")
+    ARGS = p.parse_args()
+    if missing_tool(["Xvfb", "openbox", "xdotool", "import", "convert", "tesseract"]):
+        return SKIP
+    with Display() as display:
+        DISPLAY = display
+        wm = subprocess.Popen(["openbox"], env=x_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        start_demo()
+        try:
+            return run_cases({"roi": case_roi}, ARGS.cases)
+        finally:
+            stop_demo()
+            wm.terminate()
+            wm.wait(timeout=30)
+            if not FAILURES:
+                shutil.rmtree(STATE["app"], ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
