@@ -133,11 +133,24 @@ def case_roi():
     # The live picture first, so the camera has reported its polygons.
     wait_for(lambda: os.path.exists(os.path.join(STATE["app"], "demo-peers", "camsim1.jsonl")), timeout=120,
              what="the demo camera")
-    time.sleep(8)
-    live = grab("channelmt_live_view")
-    # The analysis panel sits at the right of the live view.
-    roi = find_word(live[:, 960:], "ROI")
-    roi = roi and (roi[0] + 960, roi[1])
+    # The panel's buttons come alive with the picture, however long a loaded machine takes
+    # to start the stream; the analysis panel sits at the right of the live view.
+    def live_roi():
+        panel = grab()[:, 960:]
+        found = find_word(panel, "ROI")
+        if not found:
+            return None
+        # A disabled button draws its text grey; an enabled one white.
+        x, y = found
+        if panel[max(y - 6, 0):y + 6, max(x - 12, 0):x + 12].max() < 220:
+            return None
+        return found[0] + 960, found[1]
+
+    try:
+        roi = wait_for(live_roi, timeout=120, what="\"ROI\" in the analysis panel")
+    except TimeoutError:
+        roi = None
+    grab("channelmt_live_view")
     if not check(roi is not None, "the analysis panel shows \"ROI\""):
         return
     opened = []
