@@ -1,6 +1,10 @@
 #include "MaskWidget.h"
 
+#include "X11Compositing.h"
+
 #include <QApplication>
+#include <QDebug>
+#include <QGuiApplication>
 #include <QAtomicPointer>
 #include <QEvent>
 #include <QMutex>
@@ -69,11 +73,23 @@ void MaskWidget::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
 }
 
+bool MaskWidget::canBeTranslucent()
+{
+    // Without a compositing manager X draws the layer opaque: the main window would go black
+    // and unseen while the dialog is open. The dialog's modality still keeps input off it.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    return X11Compositing::managerRunning();
+}
+
 bool MaskWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show) {
         if (m_dialogNames.contains(watched->objectName())) {
-            show();
+            if (canBeTranslucent())
+                show();
+            else
+                qInfo().noquote() << QStringLiteral("MaskWidget: no compositing manager, the main window stays undimmed");
             if (watched->isWidgetType()) {
                 auto *dialog = static_cast<QWidget *>(watched);
                 dialog->activateWindow();

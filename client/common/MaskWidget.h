@@ -7,6 +7,7 @@
 // The black, partly transparent layer over the main window while certain dialogs are open.
 // It watches every show and hide event of the application and reacts to the dialogs whose
 // object names it was given; the dialogs need no cooperation. One mask per process.
+// Where windows cannot be translucent (X11 without a compositing manager) it stays hidden.
 class MaskWidget : public QWidget
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ public:
 
     QWidget *mainWidget() const { return m_mainWidget; }
     QStringList dialogNames() const { return m_dialogNames; }
+    // Whether the layer can be shown see-through: on X11 only with a compositing manager.
+    static bool canBeTranslucent();
 
 public slots:
     void setMainWidget(QWidget *widget);

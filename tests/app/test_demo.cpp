@@ -2,6 +2,7 @@
 // video and spot temperatures read with the client's own record and protocol code, the
 // start and stop of the client, and that nothing leaves loopback.
 #include "CommandCodes.h"
+#include "DUZ_SDK_MT.h"
 #include "DebugExeParams.h"
 #include "DeviceListFile.h"
 #include "MtRecords.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -283,6 +285,79 @@ TEST(Demo, CamerasShowAMovingHeatSceneAndSwingingObjectTemperatures)
         }
         EXPECT_GT(high - low, 0.5f) << "camera " << n << ": the temperatures vary";
     }
+}
+
+// Camera 1's raw frames, asked for as a sequence recording asks (one a second), read with the
+// measurement library under the block the camera sent first: the cool scene at 20 and the hot
+// object at 40 degrees, within the block's resolution.
+TEST(Demo, CameraOneSendsItsRawSceneAtTheSetTemperatures)
+{
+    Demo demo;
+    demo.start({"--no-client", "--cameras", "1"});
+    ASSERT_TRUE(demo.waitReady()) << demo.output.toStdString();
+    QUdpSocket udp;
+    ASSERT_TRUE(udp.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    udp.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8 * 1024 * 1024);
+    QTcpSocket command;
+    command.connectToHost("127.0.0.1", static_cast<quint16>(demo.peerPort("camsim1", "camsim command port")));
+    ASSERT_TRUE(command.waitForConnected(10000));
+    const quint16 port = udp.localPort();
+    const uint8_t udpPort[2] = {static_cast<uint8_t>(port & 0xFF), static_cast<uint8_t>(port >> 8)};
+    const uint8_t rate[1] = {1};
+    uint8_t frame[64];
+    size_t size = qj_PacketMake(frame, udpPort, COMMAND_SET_UDP_PORT, 0, sizeof udpPort);
+    command.write(reinterpret_cast<const char *>(frame), static_cast<qint64>(size));
+    size = qj_PacketMake(frame, rate, COMMAND_SET_RAW_FRAME_RATE, 0, sizeof rate);
+    command.write(reinterpret_cast<const char *>(frame), static_cast<qint64>(size));
+    ASSERT_TRUE(command.waitForBytesWritten(10000));
+
+    ReplyFrameAssembler assembler;
+    ASSERT_EQ(assembler.init(), 0);
+    QByteArray message(1024 * 1024, '\0');
+    QByteArray block, raw;
+    QElapsedTimer t;
+    t.start();
+    while ((block.isEmpty() || raw.isEmpty()) && t.elapsed() < 60000) {
+        if (!udp.waitForReadyRead(500))
+            continue;
+        while (udp.hasPendingDatagrams()) {
+            QByteArray datagram(static_cast<int>(udp.pendingDatagramSize()), '\0');
+            udp.readDatagram(datagram.data(), datagram.size());
+            assembler.push(datagram.constData(), datagram.size());
+        }
+        uint32_t length = 0, code = 0;
+        while (assembler.pop(message.data(), &length, &code) >= 0) {
+            if (code == 2)
+                block = message.left(static_cast<int>(length));
+            else if (code == 1 && length == 640 * 480 * 2)
+                raw = message.left(static_cast<int>(length));
+        }
+    }
+    assembler.destroy();
+    ASSERT_FALSE(block.isEmpty()) << "no calibration block";
+    ASSERT_FALSE(raw.isEmpty()) << "no raw frame";
+
+    std::vector<uint8_t> memory(static_cast<size_t>(qj_MTLibGetNeedMemSize()));
+    void *h = nullptr;
+    ASSERT_EQ(qj_MTLibOpen(&h, memory.data(), static_cast<uint32_t>(memory.size()),
+                           reinterpret_cast<const MtParamData *>(block.constData())),
+              MT_RESULT_OK);
+    std::map<int16_t, int> grays;
+    for (int i = 0; i < raw.size(); i += 2)
+        ++grays[static_cast<int16_t>(uint16_t(uint8_t(raw[i])) | uint16_t(uint8_t(raw[i + 1])) << 8)];
+    ASSERT_EQ(grays.size(), 2u) << "a cool background and a hot object";
+    float cool = 0, hot = 0, step = 0;
+    ASSERT_EQ(qj_MTLibGrayToTemper(h, &cool, grays.begin()->first), MT_RESULT_OK);
+    ASSERT_EQ(qj_MTLibGrayToTemper(h, &hot, grays.rbegin()->first), MT_RESULT_OK);
+    // One gray's worth of temperature at the hot end: the block's resolution there.
+    ASSERT_EQ(qj_MTLibGrayToTemper(h, &step, int16_t(grays.rbegin()->first + 1)), MT_RESULT_OK);
+    qj_MTLibClose(h);
+    const float accuracy = std::max(0.1f, step - hot);
+    EXPECT_NEAR(cool, 20.0f, accuracy);
+    EXPECT_NEAR(hot, 40.0f, accuracy);
+    const double hotShare = double(grays.rbegin()->second) / (640 * 480);
+    EXPECT_GT(hotShare, 0.01);
+    EXPECT_LT(hotShare, 0.2);
 }
 
 TEST(Demo, StartsTheClientInTheFolderAndStopsTheCamerasWhenItEnds)

@@ -14,6 +14,7 @@ seq: recording mode 1 (a radiometric sequence) started and stopped with the vide
 Each case runs its own demo camera and folder."""
 import argparse
 import glob
+import hashlib
 import json
 import os
 import struct
@@ -290,7 +291,7 @@ def read_seq(path):
 
 def case_seq():
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(ARGS.demo)), "..", "tests", "sim"))
-    from camsim import raw_live  # the frames the demo camera sends
+    from camsim import raw_live, raw_scene  # the frames the demo camera sends
 
     demo = DemoFolder("rec-seq", scheduled=False)
     try:
@@ -344,14 +345,22 @@ def case_seq():
         check(len(frames) >= SEQ_SECONDS - 2, "seq: %d frames for %.0f s" % (len(frames), SEQ_SECONDS))
         with open(os.path.join(demo.app, "demo-peers", "calibration.bin"), "rb") as f:
             calibration = f.read()
-        camera = raw_live.RawLive(width * height * 2, 25)
+        # The demo camera sends its scene (raw_scene.py, grays in demo-peers/raw-scene): a frame
+        # is known by its picture, one of the scene's round of raw_scene.STEPS.
+        with open(os.path.join(demo.app, "demo-peers", "raw-scene"), encoding="utf-8") as f:
+            scene = raw_scene.RawScene(*raw_scene.parse(f.read().strip()))
+        camera = raw_live.RawLive(width * height * 2, 25, scene)
+        steps = {hashlib.sha256(camera.frame(k)).digest(): k for k in range(raw_scene.STEPS)}
         numbers = []
         for i, (raw, cal) in enumerate(frames):
-            number = int.from_bytes(raw[:4], "little")
+            number = steps.get(hashlib.sha256(raw).digest())
             numbers.append(number)
-            check(raw == camera.frame(number), "seq: frame %d is not the camera's frame %d" % (i, number))
+            check(number is not None, "seq: frame %d is none of the camera's frames" % i)
             check(cal == calibration, "seq: frame %d lacks the camera's calibration block" % i)
-        check(numbers == sorted(set(numbers)), "seq: frame numbers %s" % numbers)
+        # In the order sent, none twice: each a step or a few on from the one before.
+        known = [n for n in numbers if n is not None]
+        check(all(0 < (b - a) % raw_scene.STEPS < raw_scene.STEPS // 2 for a, b in zip(known, known[1:])),
+              "seq: frame steps %s" % numbers)
     finally:
         demo.close()
 

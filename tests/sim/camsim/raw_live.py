@@ -6,12 +6,15 @@ whose client never sets a rate sends none."""
 import array
 import asyncio
 
+from . import raw_scene
+
 SET_RAW_FRAME_RATE = 0x80000007
 
 
 class RawLive:
-    def __init__(self, size, most):
+    def __init__(self, size, most, scene=None):
         self.rate = 0
+        self.scene = scene  # a raw_scene.RawScene, or None for the ramp
         self.most = most
         samples = array.array("H", (7000 + (i % 640) * 4 + (i // 640) % 480 for i in range(max(size, 4) // 2)))
         self.base = samples.tobytes()[:size]
@@ -21,6 +24,8 @@ class RawLive:
             self.rate = min(payload[0], self.most)
 
     def frame(self, seq):
+        if self.scene is not None:
+            return self.scene.frame(seq)
         # The ramp moves two samples a frame, so consecutive frames differ.
         shift = (seq * 4) % len(self.base)
         picture = self.base[shift:] + self.base[:shift]
@@ -40,10 +45,13 @@ class RawLive:
 
 
 def from_args(args):
-    return RawLive(args.udp_raw_size, args.udp_raw_live_max) if args.udp_raw_live else None
+    if not args.udp_raw_live:
+        return None
+    return RawLive(args.udp_raw_size, args.udp_raw_live_max, raw_scene.from_args(args))
 
 
 def add_arguments(p):
     p.add_argument("--udp-raw-live", action="store_true",
                    help="send raw frames live at the rate the client sets (see camsim/raw_live.py)")
     p.add_argument("--udp-raw-live-max", type=int, default=25, help="live raw frames per second at most")
+    raw_scene.add_arguments(p)
