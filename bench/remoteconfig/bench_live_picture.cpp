@@ -100,9 +100,23 @@ void BM_PreviewScaleOnly(benchmark::State &state)
     }
 }
 
+// The preview scaled out of the holder alone.
+void BM_PreviewFromHolderOnly(benchmark::State &state)
+{
+    SourceFrameHolder holder;
+    holder.SetEnabled(true);
+    holder.StoreYuvFrame(frames()[0].data(), kWidth, kHeight);
+    QImage preview;
+    for (auto _ : state) {
+        holder.CopyScaledImage(preview, kPreview);
+        benchmark::DoNotOptimize(preview.constBits());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_PreviewScaleOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewFromHolderOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CvtColorAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LivePicturePath)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LivePicturePathCopying)->Unit(benchmark::kMillisecond)->UseRealTime();

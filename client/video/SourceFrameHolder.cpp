@@ -3,12 +3,32 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
 // Whether someone besides the holder keeps the buffer. The acquire load pairs with the
 // releasing decrement of the last sharer, so its reads end before the holder writes again.
 bool shared(const cv::Mat &m) { return m.u && __atomic_load_n(&m.u->refcount, __ATOMIC_ACQUIRE) > 1; }
+
+// Nearest-pixel scaling of an RGB picture on the calling thread: a preview is small, and
+// waking OpenCV's worker threads for it costs more than the copying does.
+void scaleNearest(const cv::Mat &src, cv::Mat &dst)
+{
+    std::vector<int> column(size_t(dst.cols));
+    for (int x = 0; x < dst.cols; ++x)
+        column[size_t(x)] = int(int64_t(x) * src.cols / dst.cols) * 3;
+    for (int y = 0; y < dst.rows; ++y) {
+        const uint8_t *in = src.ptr<uint8_t>(int(int64_t(y) * src.rows / dst.rows));
+        uint8_t *out = dst.ptr<uint8_t>(y);
+        for (int x = 0; x < dst.cols; ++x, out += 3) {
+            const uint8_t *p = in + column[size_t(x)];
+            out[0] = p[0];
+            out[1] = p[1];
+            out[2] = p[2];
+        }
+    }
+}
 
 } // namespace
 
@@ -83,7 +103,7 @@ void SourceFrameHolder::CopyScaledImage(QImage &out, const QSize &size)
     if (target == QSize(rgb.cols, rgb.rows))
         rgb.copyTo(dst);
     else
-        cv::resize(rgb, dst, dst.size(), 0, 0, cv::INTER_NEAREST);
+        scaleNearest(rgb, dst);
 }
 
 void SourceFrameHolder::SetImage(const QImage &in)
