@@ -2,7 +2,8 @@
 // conversion of the decoded I420 frame, both pictures the dialog takes out of it (the OSD
 // preview, scaled, and the event page's background), next to OpenCV's I420 to RGB conversion
 // alone on the same frames, in one run. The target: the whole path within twice the
-// conversion alone.
+// conversion alone. On a busy machine run it with --benchmark_repetitions=10
+// --benchmark_enable_random_interleaving=true so both sides see the same load.
 #include "SourceFrameHolder.h"
 
 #include <QImage>
