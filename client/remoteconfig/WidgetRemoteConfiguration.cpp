@@ -388,17 +388,25 @@ void WidgetRemoteConfiguration::timerDoneRefreshOSdVideo()
         return;
     SourceFrameHolder *holder = decoder->GetSourceFrame();
     if (holder->IsEnabled()) {
-        holder->CopyImage(m_osdImage);
+        // Scaled straight out of the holder to the label's size: no full-size copy per tick.
+        holder->CopyScaledImage(m_osdImage, ui->_labelOsdVideo->geometry().size());
         SetImage(m_osdImage);
     } else {
         holder->SetEnabled(true);
     }
     if (m_eventPage.areas) {
-        cv::Mat frame;
-        holder->CopyMat(frame);
-        if (!frame.empty())
-            m_eventPage.areas->SetBackgroundImage(
-                QImage(frame.data, frame.cols, frame.rows, int(frame.step), QImage::Format_RGB888).copy());
+        // The event page gets the holder's picture itself; the picture keeps the buffer
+        // (and the decoder away from it) until the page lets go of it.
+        auto *shared = new cv::Mat;
+        holder->ShareMat(*shared);
+        if (shared->empty()) {
+            delete shared;
+            return;
+        }
+        const QImage picture(
+            static_cast<const uchar *>(shared->data), shared->cols, shared->rows, int(shared->step),
+            QImage::Format_RGB888, [](void *m) { delete static_cast<cv::Mat *>(m); }, shared);
+        m_eventPage.areas->SetBackgroundImage(picture);
     }
 }
 

@@ -3,6 +3,34 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cstring>
+#include <vector>
+
+namespace {
+
+// Whether someone besides the holder keeps the buffer. The acquire load pairs with the
+// releasing decrement of the last sharer, so its reads end before the holder writes again.
+bool shared(const cv::Mat &m) { return m.u && __atomic_load_n(&m.u->refcount, __ATOMIC_ACQUIRE) > 1; }
+
+// Nearest-pixel scaling of an RGB picture on the calling thread: a preview is small, and
+// waking OpenCV's worker threads for it costs more than the copying does.
+void scaleNearest(const cv::Mat &src, cv::Mat &dst)
+{
+    std::vector<int> column(size_t(dst.cols));
+    for (int x = 0; x < dst.cols; ++x)
+        column[size_t(x)] = int(int64_t(x) * src.cols / dst.cols) * 3;
+    for (int y = 0; y < dst.rows; ++y) {
+        const uint8_t *in = src.ptr<uint8_t>(int(int64_t(y) * src.rows / dst.rows));
+        uint8_t *out = dst.ptr<uint8_t>(y);
+        for (int x = 0; x < dst.cols; ++x, out += 3) {
+            const uint8_t *p = in + column[size_t(x)];
+            out[0] = p[0];
+            out[1] = p[1];
+            out[2] = p[2];
+        }
+    }
+}
+
+} // namespace
 
 void SourceFrameHolder::StoreYuvFrame(const uint8_t *i420, int width, int height)
 {
@@ -10,15 +38,19 @@ void SourceFrameHolder::StoreYuvFrame(const uint8_t *i420, int width, int height
         return;
     const cv::Mat yuv(height * 3 / 2, width, CV_8UC1, const_cast<uint8_t *>(i420));
     std::lock_guard<std::mutex> l(lock);
-    cv::cvtColor(yuv, frame, cv::COLOR_YUV2RGB_I420);
-    if (image.width() == width && image.height() == height && image.format() == QImage::Format_RGB888
-        && image.bytesPerLine() == width * 3 && image.constBits() != frame.data) {
-        std::memcpy(image.bits(), frame.data, static_cast<size_t>(width) * height * 3);
-    } else {
-        // A view over the matrix: it stays valid because the matrix keeps its buffer while
-        // the size stays the same, and both are replaced together under the lock.
-        image = QImage(frame.data, width, height, width * 3, QImage::Format_RGB888);
+    // Never write into a picture handed out by ShareMat: take the spare buffer, or a fresh
+    // one when both are still out.
+    if (shared(frame)) {
+        std::swap(frame, spare);
+        if (shared(frame))
+            frame.release();
     }
+    cv::cvtColor(yuv, frame, cv::COLOR_YUV2RGB_I420);
+    // The picture is a view over the matrix, rebuilt whenever the matrix changed buffers;
+    // both are replaced together under the lock.
+    if (image.constBits() != frame.data || image.width() != width || image.height() != height
+        || image.format() != QImage::Format_RGB888 || image.bytesPerLine() != int(frame.step))
+        image = QImage(frame.data, width, height, int(frame.step), QImage::Format_RGB888);
 }
 
 void SourceFrameHolder::CopyImage(QImage &out)
@@ -37,9 +69,41 @@ void SourceFrameHolder::CopyMat(cv::Mat &out)
 {
     std::lock_guard<std::mutex> l(lock);
     // copyTo keeps the caller's buffer when the size matches; a shared one is replaced.
-    if (out.u && out.u->refcount > 1)
+    if (shared(out))
         out.release();
     frame.copyTo(out);
+}
+
+void SourceFrameHolder::ShareMat(cv::Mat &out)
+{
+    std::lock_guard<std::mutex> l(lock);
+    out = frame;
+}
+
+void SourceFrameHolder::CopyScaledImage(QImage &out, const QSize &size)
+{
+    cv::Mat rgb;
+    {
+        std::lock_guard<std::mutex> l(lock);
+        if (image.isNull()) {
+            out = QImage();
+            return;
+        }
+        if (image.constBits() != frame.data) {
+            // A picture set by SetImage: it has no matrix behind it.
+            out = size.isEmpty() ? image.copy() : image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            return;
+        }
+        rgb = frame; // scaled below without the lock; the decoder writes elsewhere meanwhile
+    }
+    const QSize target = size.isEmpty() ? QSize(rgb.cols, rgb.rows) : size;
+    if (out.size() != target || out.format() != QImage::Format_RGB888 || !out.isDetached())
+        out = QImage(target, QImage::Format_RGB888);
+    cv::Mat dst(target.height(), target.width(), CV_8UC3, out.bits(), size_t(out.bytesPerLine()));
+    if (target == QSize(rgb.cols, rgb.rows))
+        rgb.copyTo(dst);
+    else
+        scaleNearest(rgb, dst);
 }
 
 void SourceFrameHolder::SetImage(const QImage &in)
