@@ -3,6 +3,7 @@
 
 #include "DialogEvent.h"
 #include "WOP_Control_videoPlayerContainer.h"
+#include "WidgetRemoteConfiguration.h"
 #include "AlarmDialogs.h"
 #include "AlarmFileStore.h"
 #include "AlarmOutputPeers.h"
@@ -238,6 +239,12 @@ int main(int argc, char *argv[])
         dialog->SetPyranoThread(session);
         return std::unique_ptr<EventDialogView>(std::move(dialog));
     });
+    // The remote configuration's "Event settings" page is the same dialog, embedded.
+    WidgetRemoteConfiguration::eventPageFactory() = [](QWidget *stack, PyranoThread *session,
+                                                       RtpDecodeh264 *decoder) {
+        DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
+        return WidgetRemoteConfiguration::EventPage{page, page};
+    };
     QPixmapCache::setCacheLimit(1);
     SystemConfig::loadPresetMarkers();
 
