@@ -34,8 +34,9 @@ void BM_SetBackgroundImage(benchmark::State &state)
     std::vector<uint8_t> i420(size_t(kWidth) * kHeight * 3 / 2, 100);
     holder.StoreYuvFrame(i420.data(), kWidth, kHeight);
     DialogEvent dialog;
+    // The decoder keeps its copy between ticks, so the holder copies into the same buffer.
+    cv::Mat copy;
     for (auto _ : state) {
-        cv::Mat copy;
         holder.CopyMat(copy);
         dialog.SetBackgroundImage(copy);
         benchmark::ClobberMemory();

@@ -1,5 +1,7 @@
 #include "DialogEvent.h"
 
+#include "DrawMotionDetection.h"
+
 #include "ui_DialogEvent.h"
 
 #include "CommandChannelSource.h"
@@ -214,7 +216,28 @@ void DialogEvent::SetBackgroundImage(const cv::Mat &rgb)
     }
     m_invasionScene.SetBackground(m_background);
     m_motionScene.SetBackground(m_background);
+    // The grid keeps a copy of its own: it gets one only while its page is shown.
+    if (ui->_stackedWidget->currentWidget() == ui->_pageMotionDetection)
+        ui->_widgetDrawMotionDetection->SetBackgroundImage(m_background);
     update();
+}
+
+DrawMotionDetection *DialogEvent::MotionGrid() { return ui->_widgetDrawMotionDetection; }
+
+void DialogEvent::on__btnClearAll_clicked() { ui->_widgetDrawMotionDetection->SetAllCells(false, true); }
+
+void DialogEvent::on__btnDrawAll_clicked() { ui->_widgetDrawMotionDetection->SetAllCells(true, true); }
+
+void DialogEvent::on__radioButtonDraw_clicked() { ui->_widgetDrawMotionDetection->SetDrawMode(); }
+
+void DialogEvent::on__radioButtonErase_clicked() { ui->_widgetDrawMotionDetection->SetEraseMode(); }
+
+void DialogEvent::on__btnSaveMotionDetection_clicked()
+{
+    // The mask is built over the latest frame, also when the page was not shown meanwhile.
+    ui->_widgetDrawMotionDetection->SetBackgroundImage(m_background);
+    ui->_widgetDrawMotionDetection->BuildMask();
+    emit signal_SaveMotionDetection();
 }
 
 void DialogEvent::SetBackgroundImage(const QImage &image)

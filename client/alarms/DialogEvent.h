@@ -19,6 +19,7 @@ class DialogEvent;
 class CommandChannelSource;
 class HaiSiTcpThead;
 class PyranoThread;
+class DrawMotionDetection;
 class RtpDecodeh264;
 
 // The camera's intelligent event settings over its live picture: motion and
@@ -67,6 +68,7 @@ public:
     DrawGraphicsSceneLine *LineScene() { return &m_lineScene; }
     DrawGraphicsScenePolygon *InvasionScene() { return &m_invasionScene; }
     DrawGraphicsScenePolygon *MotionScene() { return &m_motionScene; }
+    DrawMotionDetection *MotionGrid();
 
 signals:
     void signal_SaveMotionDetection();
@@ -82,11 +84,11 @@ signals:
 
 public slots:
     void on__btnClose_clicked();
-    void on__btnClearAll_clicked() {}
-    void on__btnDrawAll_clicked() {}
-    void on__radioButtonDraw_clicked() {}
-    void on__radioButtonErase_clicked() {}
-    void on__btnSaveMotionDetection_clicked() { emit signal_SaveMotionDetection(); }
+    void on__btnClearAll_clicked();
+    void on__btnDrawAll_clicked();
+    void on__radioButtonDraw_clicked();
+    void on__radioButtonErase_clicked();
+    void on__btnSaveMotionDetection_clicked();
     void on__btnDeleteLine_clicked() { m_lineScene.ClearAll(); }
     void on__radioButtonSelect_clicked() { m_lineScene.SetSelectMode(); }
     void on__radioButtonDrawLine_clicked() { m_lineScene.SetDrawMode(); }

@@ -3,6 +3,7 @@
 
 #include "DialogEvent.h"
 #include "WOP_Control_videoPlayerContainer.h"
+#include "WidgetRemoteConfiguration.h"
 #include "AlarmDialogs.h"
 #include "ChannelMtDialogs.h"
 #include "AlarmFileStore.h"
@@ -240,6 +241,12 @@ int main(int argc, char *argv[])
         return std::unique_ptr<EventDialogView>(std::move(dialog));
     });
     installChannelMtDialogs();
+    // The remote configuration's "Event settings" page is the same dialog, embedded.
+    WidgetRemoteConfiguration::eventPageFactory() = [](QWidget *stack, PyranoThread *session,
+                                                       RtpDecodeh264 *decoder) {
+        DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
+        return WidgetRemoteConfiguration::EventPage{page, page};
+    };
     QPixmapCache::setCacheLimit(1);
     SystemConfig::loadPresetMarkers();
 

@@ -120,9 +120,6 @@ WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
     ui->_pageVideoConfigContainer->EmbedInto(ui->_stackedWidget);
     ui->_pageIrImageConfig->embedAsPage(ui->_stackedWidget);
     ui->_pageMtConfig->embedAsPage(ui->_stackedWidget);
-    if (const EventPageFactory &make = eventPageFactory()) {
-        m_eventPage = make(ui->_pageDialogEvent);
-    }
 
     for (QWidget *w : {static_cast<QWidget *>(ui->_labelParity_RS232), static_cast<QWidget *>(ui->_lineEditParity_RS232),
                        static_cast<QWidget *>(ui->_labelParity_RS485), static_cast<QWidget *>(ui->_lineEditParity_RS485)})
@@ -246,6 +243,13 @@ void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
     ui->_pageIrImageConfig->SetHaiSiTcpThead(ch);
     ui->_pageIrImageConfig->ConnectPyranoThread(session);
     ui->_pageMtConfig->ConnectPyranoThread(session);
+    const EventPageFactory &make = eventPageFactory();
+    if (make && !m_eventPage.widget && !m_eventPage.areas) {
+        m_eventPage = make(ui->_pageDialogEvent, session, sessionDecoder());
+        if (m_eventPage.widget && m_eventPage.widget->parentWidget() == ui->_pageDialogEvent &&
+            !ui->_pageDialogEvent->layout())
+            fillWith(ui->_pageDialogEvent, m_eventPage.widget);
+    }
     if (RtpDecodeh264 *decoder = sessionDecoder())
         decoder->SetEventDialog(m_eventPage.areas);
 
@@ -275,7 +279,9 @@ void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
     connect(ch, &HaiSiTcpThead::signal_upgradeTip, this, &W::slot_upgradeTip, Qt::QueuedConnection);
     connect(session, &PyranoThread::signal_queue_EventIni, this, &W::slot_EventIni, Qt::QueuedConnection);
     connect(session, &PyranoThread::signal_queue_EventIniPlus, this, &W::slot_EventIniPlus, Qt::QueuedConnection);
-    ch->Send_GetIntelligentAnalysis();
+    // The event page asks for the event settings itself; the answer reaches both.
+    if (!m_eventPage.widget)
+        ch->Send_GetIntelligentAnalysis();
     connect(ch, &HaiSiTcpThead::signal_jsonNetConfig_arrive, this, &W::slot_JsonNetConfigIni, Qt::QueuedConnection);
     ch->Send_TransferJsonNetConfig();
     connect(ch, &HaiSiTcpThead::signal_runtimeInfoArrive, this, &W::slot_runtimeInfoArrive, Qt::QueuedConnection);

@@ -41,14 +41,17 @@ public:
     void SavePtzSettings(const PtrDeviceData &device) override;
 
     // The event page until the intelligent-event dialog is installed: an empty page. The
-    // factory gets the page container and returns the widget it placed inside it (or null)
-    // and the area source the decoder reads (or null).
+    // factory is called once the dialog has its session; it gets the page container, the
+    // session and the window's decoder (or null), and returns the widget it placed inside the
+    // container (or null) and the area source the decoder reads (or null). A page that came
+    // back asks the camera for its event settings itself.
     struct EventPage
     {
         QWidget *widget = nullptr;
         EventAreaSource *areas = nullptr;
     };
-    using EventPageFactory = std::function<EventPage(QWidget *container)>;
+    using EventPageFactory =
+        std::function<EventPage(QWidget *container, PyranoThread *session, RtpDecodeh264 *decoder)>;
     static EventPageFactory &eventPageFactory();
 
     const QImage &osdImage() const { return m_osdImage; }

@@ -698,11 +698,11 @@ void RtpDecodeh264::eventDialogFinished(EventDialogView *dialog)
 void RtpDecodeh264::Slot_ImageBuff2DialogEvent()
 {
     if (eventDialog && eventDialog->IsDialogVisible()) {
-        cv::Mat copy;
-        sourceFrame.CopyMat(copy);
-        eventDialog->SetBackgroundImage(copy);
+        sourceFrame.CopyMat(eventDialogFrame);
+        eventDialog->SetBackgroundImage(eventDialogFrame);
         return;
     }
+    eventDialogFrame.release();
     sourceFrame.SetEnabled(false);
     if (eventDialogTimer)
         eventDialogTimer->stop();

@@ -93,6 +93,9 @@ def parse_args(argv):
                         "(see camsim/remote_config_store.py; implies the configuration store)")
     p.add_argument("--event-io", default="0", help="IO word of the event record of --remote-config")
     p.add_argument("--onvif-alarm", type=int, default=0, help="ONVIF alarm word of --remote-config")
+    p.add_argument("--event-areas", default=None,
+                   help="with --remote-config, the event record's areas and flags: JSON or @FILE "
+                        "(see camsim/event_areas.py)")
     p.add_argument("--flood-config", type=int, default=0,
                    help="with --remote-config, push COUNT device and COUNT DSP records after each DSP read")
     p.add_argument("--flood-records", type=int, default=0,
@@ -184,7 +187,8 @@ async def run(args):
         if args.remote_config:
             store = remote_config_store.RemoteConfigStore(
                 store or config_store.ConfigStore(device_records.parse_option(args.device_info)[0]),
-                int(args.event_io, 0), args.onvif_alarm, args.flood_config)
+                int(args.event_io, 0), args.onvif_alarm, args.flood_config,
+                remote_config_store.event_areas.parse(args.event_areas) if args.event_areas else None)
         stream = udp_stream.UdpStream(recorder, args)
         stream.store = store
         link = command_link.CommandLink(recorder, args.fault, replies, args.push,

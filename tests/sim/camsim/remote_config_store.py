@@ -14,11 +14,13 @@ records it asks for when it opens, and the DSP configuration its pages change.
   (116, 12), 0x2768 cross cursor (156, 8). A write of the wrong length is ignored.
 - --flood-config COUNT: each DSP read is followed by COUNT device and COUNT DSP records,
   interleaved (the DSP word at 4 counting), while the dialog is still filling.
+- --event-areas DESC: the event record's areas and flags from a description
+  (camsim/event_areas.py).
 """
 import json
 import struct
 
-from . import config_records, config_store, device_records
+from . import config_records, config_store, device_records, event_areas
 
 GET_OSD, REPLY_OSD, OSD_SIZE = 0x80000024, 0x110A, 484
 GET_EVENT, REPLY_EVENT, EVENT_SIZE, EVENT_KIND, EVENT_IO_OFFSET = 0x274C, 0x111B, 664, 0xABCD1001, 580
@@ -49,13 +51,14 @@ def event_record(io):
 
 
 class RemoteConfigStore:
-    def __init__(self, inner, event_io=0, onvif_alarm=0, flood=0):
+    def __init__(self, inner, event_io=0, onvif_alarm=0, flood=0, areas=None):
         self.inner = inner
         self.flood = flood  # device and DSP records pushed after each DSP read (--flood-config)
         self._pending = []
         self.dsp = bytearray(config_records.dsp_config())
         self.event_io = event_io
         self.onvif_alarm = onvif_alarm
+        self.areas = areas  # the event record's description (--event-areas), or None
 
     def pending(self):
         """Records to push after the answer just given, once."""
@@ -80,6 +83,8 @@ class RemoteConfigStore:
                 self._pending.append((config_records.REPLY_DSP_CONFIG, bytes(variant)))
             return config_records.REPLY_DSP_CONFIG, bytes(self.dsp)
         if code == GET_EVENT:
+            if self.areas is not None:
+                return REPLY_EVENT, event_areas.record(self.areas, self.event_io)
             return REPLY_EVENT, event_record(self.event_io)
         if code == GET_JSON:
             return REPLY_JSON, json.dumps(NET_CONFIG).encode()
