@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QTreeWidgetItem>
 
 #include <opencv2/core.hpp>
@@ -162,6 +163,11 @@ WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
     ui->_widgetTopContainer->setStyleSheet(QString::fromUtf8(
         "#_widgetTopContainer{background-color:rgb(30,30,30);"
         "background-image:url(:/Image/res/系统配置/顶部导航栏.png);}"));
+    // The program's close button, as on its other dialogs' title strips.
+    ui->_btnClose->setStyleSheet(QString::fromUtf8(
+        "QPushButton{border-image:url(:/Image/res/解锁/CloseButton_normal.png);}"
+        "QPushButton:hover{border-image:url(:/Image/res/解锁/CloseButton_over.png);}"
+        "QPushButton:pressed{border-image:url(:/Image/res/解锁/CloseButton_down.png);}"));
     ui->_widgetBottomContainer->setStyleSheet("background:rgb(49,49,49);");
     ui->_treeWidget->setStyleSheet("QTreeWidget{color:white;background:rgb(49,49,49);}");
     ui->_stackedWidget->setStyleSheet("QWidget{color:white;background:rgb(60,60,60);} QWidget:disabled{color:grey;}");
@@ -447,6 +453,24 @@ void WidgetRemoteConfiguration::on__treeWidget_currentItemChanged(QTreeWidgetIte
     } else {
         setFixedWidth(w0);
     }
+    keepOnScreen();
+}
+
+void WidgetRemoteConfiguration::keepOnScreen()
+{
+    // A wider page grows the dialog to the right; on a narrow screen that would push its
+    // close button out of reach, so the dialog moves left as far as needed.
+    const QScreen *screen = this->screen();
+    if (!screen || !isVisible())
+        return;
+    const QRect room = screen->availableGeometry();
+    QRect frame = frameGeometry();
+    if (frame.right() > room.right())
+        frame.moveRight(room.right());
+    if (frame.left() < room.left())
+        frame.moveLeft(room.left());
+    if (frame.topLeft() != frameGeometry().topLeft())
+        move(frame.topLeft());
 }
 
 void WidgetRemoteConfiguration::slot_treeItemChanged(QTreeWidgetItem *item, int column)

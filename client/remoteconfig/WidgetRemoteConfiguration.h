@@ -95,6 +95,7 @@ protected:
 
 private:
     void buildPageTree();
+    void keepOnScreen();
     void setEventAlarmOut(const QByteArray &record, const char *slotName);
     RtpDecodeh264 *sessionDecoder() const;
     HaiSiTcpThead *channel() const;
