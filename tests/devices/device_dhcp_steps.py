@@ -104,7 +104,8 @@ def run_dhcp_steps(s, ns_cam, link_cam, ns_cli, link_cli, work):
     pcap = os.path.join(work, "dhcp-filter.pcap")
     cap = subprocess.Popen(["ip", "netns", "exec", ns_cli, "tshark", "-i", link_cli, "-w", pcap, "-f",
                             "udp port 67 or udp port 68"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(2)
+    # tshark writes the file's head once it captures.
+    xh.wait_for(lambda: os.path.exists(pcap) and os.path.getsize(pcap) > 0, 60, "tshark capturing")
     run(ns_cam, "ip", "link", "set", link_cam, "address", "02:00:00:00:55:03")
     lease3 = udhcpc(ns_cam, link_cam, work, "udhcpc3", tries=2)
     time.sleep(1)

@@ -63,6 +63,21 @@ class Steps:
         self.click(METHOD_BOX)
         self.keys("Home", *(["Down"] * index), "Return")
 
+    def wait_picture(self, name, window, timeout=60):
+        """Screenshots until the window shows a picture that varies (a loaded machine may take
+        a while from the RTSP connection to the first decoded picture); the last shot's path."""
+        shots = []
+
+        def varied():
+            shots.append(self.shot(name))
+            return self.picture(shots[-1], window) > 0.05
+
+        try:
+            xh.wait_for(varied, timeout, "a picture in window %d" % window, step=0.5)
+        except TimeoutError:
+            pass
+        return shots[-1]
+
     def picture(self, path, window):
         """Standard deviation of a window's picture in grey: a real picture varies."""
         x, y, w, h = VIDEO[window]

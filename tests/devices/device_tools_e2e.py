@@ -94,7 +94,8 @@ def main():
                                                       "--password", PASSWORD, "--fps", "10"], work, "PORT "))
         pcap = os.path.join(work, "scan.pcap")
         procs.append(spawn(NS_CLI, "tshark", ["tshark", "-i", LINK_CLI, "-w", pcap, "-f", "tcp or arp"], work))
-        time.sleep(2)
+        # tshark writes the file's head once it captures.
+        xh.wait_for(lambda: os.path.exists(pcap) and os.path.getsize(pcap) > 0, 60, "tshark capturing")
         with xh.Display(1400, 900) as display:
             log = open(os.path.join(work, "client.out"), "w")
             env = dict(os.environ, DISPLAY=display.name, MORAVEL_APP_DIR=app, DUZ_DHCP_DIR=work)
@@ -129,8 +130,7 @@ def main():
             s.click(WINDOW[0])
             s.click(PLAY[0], 0.5)
             s.wait_log("%s Rtsp Connect Success" % CAMERAS[0], 1)
-            time.sleep(5)
-            path = s.shot("13-tcp-scan-playing.png")
+            path = s.wait_picture("13-tcp-scan-playing.png", 0)
             xh.check(s.picture(path, 0) > 0.05, "the camera added Fixed shows a picture")
             s.click(TAB_DEVICES, 1.0)
             from device_dhcp_steps import run_dhcp_steps

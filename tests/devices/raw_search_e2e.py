@@ -170,8 +170,7 @@ def run_steps(s, client, raw, rtsp_port):
     s.click(WINDOW[0])
     s.click(PLAY[0], 0.5)
     s.wait_log("%s Rtsp Connect Success" % NEW_IP, 1)
-    time.sleep(5)
-    path = s.shot("08-playing.png")
+    path = s.wait_picture("08-playing.png", 0)
     xh.check(s.picture(path, 0) > 0.05, "the moved camera shows a picture")
 
 
