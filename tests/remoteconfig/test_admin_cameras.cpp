@@ -135,6 +135,21 @@ protected:
             }
         }
     }
+    // The firmware file camsim collected on camera i's newest command connection.
+    QString latestCollected(int camera) const
+    {
+        const QDir folder(dir.filePath(QString::number(camera)));
+        QString newest;
+        int newestNumber = 0;
+        for (const QString &name : folder.entryList({"firmware-*.bin"}, QDir::Files)) {
+            const int n = name.mid(9, name.size() - 13).toInt();
+            if (n > newestNumber) {
+                newestNumber = n;
+                newest = folder.filePath(name);
+            }
+        }
+        return newest;
+    }
     void click(const char *name) { QTest::mouseClick(child<QPushButton>(panel, name), Qt::LeftButton); }
 
     int32_t language = 0;
@@ -202,8 +217,13 @@ TEST_F(AdminCameras, FirmwareReachesTheRunningCamerasWhole)
     const QByteArray want = QCryptographicHash::hash(image, QCryptographicHash::Sha256);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const QString collected = dir.filePath(QString("%1/firmware-1.bin").arg(i));
-        ASSERT_TRUE(waitFor([&] { return QFileInfo(collected).size() >= image.size(); }, 30000));
+        // The channel's latest connection carries the image (a loaded machine may have made
+        // the channel reconnect before the upgrade started).
+        QString collected;
+        ASSERT_TRUE(waitFor([&] {
+            collected = latestCollected(i);
+            return !collected.isEmpty() && QFileInfo(collected).size() >= image.size();
+        }, 30000));
         QFile f(collected);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), want);

@@ -395,9 +395,12 @@ TEST(TcpSession, LostLinkReconnectsWithFirstRequests)
 TEST(TcpSession, BusyUdpPortOnlySends)
 {
     Rig rig;
-    ASSERT_TRUE(rig.startSim({"--mo-udp-plan", "stream:2"}));
+    // Held from the moment it is chosen: a port freed and taken again could meanwhile go
+    // to another test running beside this one.
     QUdpSocket holder;
-    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, quint16(rig.udpPort), QAbstractSocket::DontShareAddress));
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 0, QAbstractSocket::DontShareAddress));
+    rig.udpPort = holder.localPort();
+    ASSERT_TRUE(rig.startSim({"--mo-udp-plan", "stream:2"}));
     LogCapture log;
     rig.startSession();
     ASSERT_TRUE(waitFor([&] { return rig.count(COMMAND_SET_IMG_BRIGHT) > 0; }));

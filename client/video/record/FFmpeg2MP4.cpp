@@ -109,6 +109,21 @@ bool beginsPicture(const uint8_t *d, int n)
     }
     return false;
 }
+
+// Whether an H.264 access unit holds a slice at all: parameter sets and SEI alone are no
+// picture, and a sample made of them is a decoding error in the file.
+bool holdsSlice(const uint8_t *d, int n)
+{
+    for (int i = 0; i + 3 < n; ++i) {
+        if (d[i] != 0 || d[i + 1] != 0 || d[i + 2] != 1)
+            continue;
+        const int type = d[i + 3] & 0x1F;
+        if (type >= 1 && type <= 5)
+            return true;
+        i += 2;
+    }
+    return false;
+}
 }
 
 void FFmpeg2MP4::run()
@@ -232,6 +247,7 @@ void FFmpeg2MP4::run()
         bool pictureTooLarge = false;
         int pictureSource = -1;
         bool writeFailed = false;
+        auto isH264 = [&](int source) { return in->streams[source]->codecpar->codec_id == AV_CODEC_ID_H264; };
         auto writePicture = [&]() {
             if (!havePicture)
                 return;
@@ -239,6 +255,11 @@ void FFmpeg2MP4::run()
             const int target = streamMap[pictureSource];
             if (picture->dts == AV_NOPTS_VALUE) {
                 av_packet_unref(picture);  // a stream that never gave it a time
+                return;
+            }
+            if (isH264(pictureSource) && !holdsSlice(picture->data, picture->size)) {
+                // Parameter sets whose picture never came (the recording stopped first).
+                av_packet_unref(picture);
                 return;
             }
             av_packet_rescale_ts(picture, in->streams[pictureSource]->time_base, out->streams[target]->time_base);
@@ -292,7 +313,9 @@ void FFmpeg2MP4::run()
                 }
             }
             bool samePicture = havePicture && pictureSource == pkt->stream_index;
-            if (samePicture) {
+            // Parameter sets sent ahead of their picture with a time of their own go with it.
+            const bool takeTimes = samePicture && isH264(pictureSource) && !holdsSlice(picture->data, picture->size);
+            if (samePicture && !takeTimes) {
                 if (pkt->pts != AV_NOPTS_VALUE && picture->pts != AV_NOPTS_VALUE)
                     samePicture = pkt->pts == picture->pts;
                 else  // one of them has no time: the slice tells
@@ -314,7 +337,7 @@ void FFmpeg2MP4::run()
                     }
                     memcpy(picture->data + at, pkt->data, static_cast<size_t>(pkt->size));
                     picture->flags |= pkt->flags & AV_PKT_FLAG_KEY;
-                    if (picture->pts == AV_NOPTS_VALUE) {
+                    if (picture->pts == AV_NOPTS_VALUE || (takeTimes && pkt->pts != AV_NOPTS_VALUE)) {
                         picture->pts = pkt->pts;
                         picture->dts = pkt->dts;
                         picture->duration = pkt->duration;
