@@ -2,23 +2,19 @@
 
 #include "DrawItemLine.h"
 
-#include <QDebug>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsView>
 #include <QMenu>
 
 #include <cmath>
 
-DrawGraphicsSceneLine::DrawGraphicsSceneLine(QObject *parent) : QGraphicsScene(parent) {}
+DrawGraphicsSceneLine::DrawGraphicsSceneLine(QObject *parent) : EventDrawScene(kMaxLines, "Event lines", parent) {}
 
 DrawGraphicsSceneLine::~DrawGraphicsSceneLine() = default;
 
 void DrawGraphicsSceneLine::InitContextMenu(QGraphicsView *view)
 {
-    delete m_menu;
-    m_menu = new QMenu(view);
-    m_menu->setStyleSheet(QString::fromLatin1(EventScenePicture::MenuStyle()));
-    QAction *remove = m_menu->addAction(tr("Delete"));
+    QAction *remove = nullptr;
+    newContextMenu(view, remove);
     m_menu->addSeparator();
     m_actionBoth = m_menu->addAction(tr("A<->B"));
     m_actionAToB = m_menu->addAction(tr("A->B"));
@@ -31,8 +27,6 @@ void DrawGraphicsSceneLine::InitContextMenu(QGraphicsView *view)
     connect(m_actionBToA, &QAction::triggered, this, &DrawGraphicsSceneLine::SelectB2A);
 }
 
-void DrawGraphicsSceneLine::SetBackground(const cv::Mat &frame) { m_picture.SetFrameSize(frame.cols, frame.rows); }
-
 void DrawGraphicsSceneLine::ClearAll()
 {
     m_currentLine = nullptr;
@@ -40,37 +34,15 @@ void DrawGraphicsSceneLine::ClearAll()
     clear();
 }
 
-int DrawGraphicsSceneLine::CountLines() const
-{
-    int n = 0;
-    for (QGraphicsItem *item : items())
-        n += item->type() == DrawItemLine::Type && dynamic_cast<DrawItemLine *>(item);
-    return n;
-}
-
-int DrawGraphicsSceneLine::FirstFreeIndex() const
-{
-    for (int i = 0; i < kMaxLines; ++i)
-        if (!m_usedNumbers.contains(i))
-            return i;
-    return -1;
-}
+int DrawGraphicsSceneLine::CountLines() const { return countOf<DrawItemLine>(); }
 
 bool DrawGraphicsSceneLine::GetAreas(QVector<EventAreaDraw> &list) const
 {
-    QGraphicsView *view = EventScenePicture::FirstView(this);
-    if (!view)
+    float sx = 0, sy = 0;
+    if (!viewToPicture(sx, sy))
         return false;
-    const QSizeF picture = m_picture.Size();
-    const QRect geometry = view->geometry();
-    if (picture.isEmpty() || geometry.width() <= 0 || geometry.height() <= 0) {
-        qWarning() << "Event lines: the picture size is not known; no areas taken";
-        return false;
-    }
     list.clear();
     list.resize(kMaxLines);
-    const float sx = float(picture.width()) / float(geometry.width());
-    const float sy = float(picture.height()) / float(geometry.height());
     for (QGraphicsItem *item : items(Qt::DescendingOrder)) {
         auto *line = item->type() == DrawItemLine::Type ? dynamic_cast<DrawItemLine *>(item) : nullptr;
         if (!line || line->Index() < 0 || line->Index() >= list.size())
@@ -89,20 +61,13 @@ void DrawGraphicsSceneLine::LoadArea(const EventAreaRecord &area, int videoWidth
 {
     if (videoWidth <= 0 || videoHeight <= 0 || area.pointCount != 2 || area.points.size() < 2)
         return;
-    if (index < 0 || index >= kMaxLines || m_usedNumbers.contains(index)) {
-        qWarning() << "Event lines: line number" << index + 1 << "is not free; the camera's line is not drawn";
+    float fx = 0, fy = 0;
+    if (!numberFree(index) || !pictureToView(videoWidth, videoHeight, fx, fy))
         return;
-    }
-    QGraphicsView *view = EventScenePicture::FirstView(this);
-    if (!view)
-        return;
-    m_picture.SetVideoSize(videoWidth, videoHeight);
     auto *line = new DrawItemLine(m_menu, index);
     m_usedNumbers.insert(index);
     line->SetColor(QColor(255, 0, 0, 255));
     addItem(line);
-    const float fx = float(view->geometry().width()) / float(videoWidth);
-    const float fy = float(view->geometry().height()) / float(videoHeight);
     const QPoint p0 = area.points[0];
     const QPoint p1 = area.points[1];
     line->SetEndPoints(QPointF(fx * float(p0.x()), fy * float(p0.y())), QPointF(fx * float(p1.x()), fy * float(p1.y())));
@@ -187,9 +152,4 @@ void DrawGraphicsSceneLine::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         m_currentLine = nullptr;
     }
     emit signal_SetToSelect();
-}
-
-void DrawGraphicsSceneLine::drawBackground(QPainter *painter, const QRectF &rect)
-{
-    QGraphicsScene::drawBackground(painter, rect);
 }

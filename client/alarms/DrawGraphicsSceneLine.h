@@ -2,14 +2,7 @@
 
 #include "EventAreaConfig.h"
 #include "EventAreaSource.h"
-#include "EventScenePicture.h"
-
-#include <QGraphicsScene>
-#include <QMenu>
-#include <QPointer>
-#include <QSet>
-
-#include <opencv2/core.hpp>
+#include "EventDrawScene.h"
 
 class DrawItemLine;
 class QAction;
@@ -20,7 +13,7 @@ class QGraphicsView;
 // frame of the camera's video, with a context menu to delete a line or set its direction.
 // Scene coordinates are the view's pixels; the areas handed out and taken in are pixels of
 // the camera's picture. GUI thread only.
-class DrawGraphicsSceneLine : public QGraphicsScene
+class DrawGraphicsSceneLine : public EventDrawScene
 {
     Q_OBJECT
 public:
@@ -31,16 +24,8 @@ public:
 
     // The menu belongs to the view widget.
     void InitContextMenu(QGraphicsView *view);
-    QMenu *ContextMenu() const { return m_menu; }
-    void SetSelectMode() { m_drawMode = false; }
-    void SetDrawMode() { m_drawMode = true; }
-    bool IsDrawMode() const { return m_drawMode; }
-    // Only the frame's size is kept: it is the picture when the video size is not known.
-    void SetBackground(const cv::Mat &frame);
-    void SetVideoSize(int width, int height) { m_picture.SetVideoSize(width, height); }
     void ClearAll();
     int CountLines() const;
-    int FirstFreeIndex() const;
     // Five records, one per line number, in picture pixels truncated toward zero. False, with
     // the list untouched, without a view or without any picture size to scale to.
     bool GetAreas(QVector<EventAreaDraw> &list) const;
@@ -48,8 +33,6 @@ public:
     // becomes the scene's picture size.
     void LoadArea(const EventAreaRecord &area, int videoWidth, int videoHeight, int index);
     void UpdateMenuChecks(int direction);
-    // Called before the page's areas are saved; nothing to prepare.
-    void PrepareSave() {}
 
 public slots:
     void DeleteSelect();
@@ -57,14 +40,10 @@ public slots:
     void SelectA2B();
     void SelectB2A();
 
-signals:
-    void signal_SetToSelect();
-
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
-    void drawBackground(QPainter *painter, const QRectF &rect) override;
 
 private:
     DrawItemLine *firstSelectedLine() const;
@@ -73,11 +52,7 @@ private:
     QPointF m_pressPos;
     QPointF m_releasePos;
     DrawItemLine *m_currentLine = nullptr;
-    bool m_drawMode = true;
-    EventScenePicture m_picture;
-    QPointer<QMenu> m_menu;
     QAction *m_actionBoth = nullptr;
     QAction *m_actionAToB = nullptr;
     QAction *m_actionBToA = nullptr;
-    QSet<int> m_usedNumbers;
 };

@@ -2,25 +2,22 @@
 
 #include "DrawItemPolygon.h"
 
-#include <QDebug>
 #include <QGraphicsSceneMouseEvent>
-#include <QGraphicsView>
 #include <QMenu>
 
-DrawGraphicsScenePolygon::DrawGraphicsScenePolygon(QObject *parent) : QGraphicsScene(parent) {}
+DrawGraphicsScenePolygon::DrawGraphicsScenePolygon(QObject *parent)
+    : EventDrawScene(kMaxPolygons, "Event polygons", parent)
+{
+}
 
 DrawGraphicsScenePolygon::~DrawGraphicsScenePolygon() = default;
 
 void DrawGraphicsScenePolygon::InitContextMenu(QGraphicsView *view)
 {
-    delete m_menu;
-    m_menu = new QMenu(view);
-    m_menu->setStyleSheet(QString::fromLatin1(EventScenePicture::MenuStyle()));
-    QAction *remove = m_menu->addAction(tr("Delete"));
+    QAction *remove = nullptr;
+    newContextMenu(view, remove);
     connect(remove, &QAction::triggered, this, &DrawGraphicsScenePolygon::DeleteSelect);
 }
-
-void DrawGraphicsScenePolygon::SetBackground(const cv::Mat &frame) { m_picture.SetFrameSize(frame.cols, frame.rows); }
 
 void DrawGraphicsScenePolygon::ClearAll()
 {
@@ -29,21 +26,7 @@ void DrawGraphicsScenePolygon::ClearAll()
     clear();
 }
 
-int DrawGraphicsScenePolygon::CountPolygons() const
-{
-    int n = 0;
-    for (QGraphicsItem *item : items())
-        n += item->type() == DrawItemPolygon::Type && dynamic_cast<DrawItemPolygon *>(item);
-    return n;
-}
-
-int DrawGraphicsScenePolygon::FirstFreeIndex() const
-{
-    for (int i = 0; i < kMaxPolygons; ++i)
-        if (!m_usedNumbers.contains(i))
-            return i;
-    return -1;
-}
+int DrawGraphicsScenePolygon::CountPolygons() const { return countOf<DrawItemPolygon>(); }
 
 DrawItemPolygon *DrawGraphicsScenePolygon::newPolygon(int index)
 {
@@ -67,19 +50,11 @@ void DrawGraphicsScenePolygon::FinishPolygon()
 
 bool DrawGraphicsScenePolygon::GetAreas(QVector<EventAreaDraw> &list) const
 {
-    QGraphicsView *view = EventScenePicture::FirstView(this);
-    if (!view)
+    float sx = 0, sy = 0;
+    if (!viewToPicture(sx, sy))
         return false;
-    const QSizeF picture = m_picture.Size();
-    const QRect geometry = view->geometry();
-    if (picture.isEmpty() || geometry.width() <= 0 || geometry.height() <= 0) {
-        qWarning() << "Event polygons: the picture size is not known; no areas taken";
-        return false;
-    }
     list.clear();
     list.resize(kMaxPolygons);
-    const float sx = float(picture.width()) / float(geometry.width());
-    const float sy = float(picture.height()) / float(geometry.height());
     for (QGraphicsItem *item : items(Qt::DescendingOrder)) {
         auto *polygon = item->type() == DrawItemPolygon::Type ? dynamic_cast<DrawItemPolygon *>(item) : nullptr;
         if (!polygon || polygon->Index() < 0 || polygon->Index() >= kMaxPolygons || polygon->Index() >= list.size())
@@ -98,16 +73,9 @@ void DrawGraphicsScenePolygon::LoadArea(const EventAreaRecord &area, int videoWi
 {
     if (area.pointCount < 3 || area.points.size() < 3 || videoWidth < 1 || videoHeight < 1)
         return;
-    if (index < 0 || index >= kMaxPolygons || m_usedNumbers.contains(index)) {
-        qWarning() << "Event polygons: polygon number" << index + 1 << "is not free; the camera's polygon is not drawn";
+    float fx = 0, fy = 0;
+    if (!numberFree(index) || !pictureToView(videoWidth, videoHeight, fx, fy))
         return;
-    }
-    QGraphicsView *view = EventScenePicture::FirstView(this);
-    if (!view)
-        return;
-    m_picture.SetVideoSize(videoWidth, videoHeight);
-    const float fx = float(view->geometry().width()) / float(videoWidth);
-    const float fy = float(view->geometry().height()) / float(videoHeight);
     const auto toView = [&](const QPoint &p) { return QPointF(fx * float(p.x()), fy * float(p.y())); };
     DrawItemPolygon *polygon = newPolygon(index);
     polygon->AddFirstVertex(toView(area.points[0]));

@@ -2,14 +2,7 @@
 
 #include "EventAreaConfig.h"
 #include "EventAreaSource.h"
-#include "EventScenePicture.h"
-
-#include <QGraphicsScene>
-#include <QMenu>
-#include <QPointer>
-#include <QSet>
-
-#include <opencv2/core.hpp>
+#include "EventDrawScene.h"
 
 class DrawItemPolygon;
 class QGraphicsView;
@@ -19,7 +12,7 @@ class QGraphicsView;
 // polygons of three to six vertices, drawn by clicking the vertices and ended by a right
 // click, a double click or the seventh click. Scene coordinates are the view's pixels; the
 // areas handed out and taken in are pixels of the camera's picture. GUI thread only.
-class DrawGraphicsScenePolygon : public QGraphicsScene
+class DrawGraphicsScenePolygon : public EventDrawScene
 {
     Q_OBJECT
 public:
@@ -30,15 +23,8 @@ public:
     ~DrawGraphicsScenePolygon() override;
 
     void InitContextMenu(QGraphicsView *view);
-    QMenu *ContextMenu() const { return m_menu; }
-    void SetSelectMode() { m_drawMode = false; }
-    void SetDrawMode() { m_drawMode = true; }
-    bool IsDrawMode() const { return m_drawMode; }
-    void SetBackground(const cv::Mat &frame);
-    void SetVideoSize(int width, int height) { m_picture.SetVideoSize(width, height); }
     void ClearAll();
     int CountPolygons() const;
-    int FirstFreeIndex() const;
     // Ends the polygon being drawn; one with fewer than three vertices goes.
     void FinishPolygon();
     DrawItemPolygon *CurrentPolygon() const { return m_currentPolygon; }
@@ -48,14 +34,9 @@ public:
     // Draws a polygon the camera reports: at least three points (six at most are drawn) and a
     // known video size, which then becomes the scene's picture size.
     void LoadArea(const EventAreaRecord &area, int videoWidth, int videoHeight, int index);
-    // Called before the page's areas are saved; nothing to prepare.
-    void PrepareSave() {}
 
 public slots:
     void DeleteSelect();
-
-signals:
-    void signal_SetToSelect();
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
@@ -67,8 +48,4 @@ private:
     DrawItemPolygon *newPolygon(int index);
 
     DrawItemPolygon *m_currentPolygon = nullptr;
-    bool m_drawMode = true;
-    QPointer<QMenu> m_menu;
-    EventScenePicture m_picture;
-    QSet<int> m_usedNumbers;
 };
