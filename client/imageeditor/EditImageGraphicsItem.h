@@ -64,6 +64,7 @@ public:
     bool isRadiometric() const { return m_handle != nullptr && !m_raw.empty(); }
     bool isFromRadiometricFile() const { return m_radiometricFile; }
     double pictureWidth() const { return m_pictureWidth; }
+    const QPixmap &pixmap() const { return m_pixmap; }
     double pictureHeight() const { return m_pictureHeight; }
 
 private:

@@ -326,6 +326,8 @@ void EditImageGraphicsScene::SetPalette(int index)
 
 void EditImageGraphicsScene::SetRulerRange(float upper, float lower)
 {
+    m_rulerUpper = upper;
+    m_rulerLower = lower;
     if (m_picture)
         m_picture->RulerToGray(upper, lower);
 }

@@ -5,8 +5,10 @@
 #include <QGraphicsScene>
 #include <QMenu>
 #include <QPointF>
+#include <QPair>
 #include <QPointer>
 
+#include <limits>
 #include <set>
 
 class EditImageGraphicsItem;
@@ -42,6 +44,8 @@ public:
     void SetPalette(int index);
     // The manual temperature window (Celsius), upper first.
     void SetRulerRange(float upper, float lower);
+    // The window last handed to the picture (upper, lower); NaN before the first.
+    QPair<float, float> rulerRange() const { return {m_rulerUpper, m_rulerLower}; }
     void SetEmissivity(float emissivity);
     void SetBackgroundTemper(float celsius);
     void SetDistant(int distX10);
@@ -104,6 +108,8 @@ private:
     QPointF m_pressPos;
     QPointF m_releasePos;
     int m_drawMode = 0;
+    float m_rulerUpper = std::numeric_limits<float>::quiet_NaN();
+    float m_rulerLower = std::numeric_limits<float>::quiet_NaN();
     std::set<int> m_spotNumbers;
     std::set<int> m_lineNumbers;
     std::set<int> m_boxNumbers;
