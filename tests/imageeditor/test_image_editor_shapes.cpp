@@ -30,6 +30,7 @@
 #include <cmath>
 #include <future>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -532,6 +533,59 @@ TEST(EditorShapes, StoredLinesAndBoxesComeBackAtTheirRawPositionsAlsoAfterAQuart
             EXPECT_EQ(back.lines[0].line.StartPt.x, H - 20);
             EXPECT_EQ(back.lines[0].line.StartPt.y, 10);
         }
+    }
+}
+
+TEST(EditorShapes, StoredLineAndBoxNumbersRepeatedOrOutOfRangeGetFreeOnesAndTheirLabels)
+{
+    struct Case
+    {
+        QList<int> stored;
+        QStringList lines, boxes;
+    };
+    const Case cases[] = {
+        {{0, 1, 2}, {"Li1", "Li2", "Li3"}, {"Bx1", "Bx2", "Bx3"}},
+        {{4, 4}, {"Li1", "Li5"}, {"Bx1", "Bx5"}},
+        {{-3, 10000, 1}, {"Li1", "Li2", "Li3"}, {"Bx1", "Bx2", "Bx3"}},
+    };
+    for (const Case &c : cases) {
+        LineInfoList lines;
+        RectInfoList boxes;
+        int x = 10;
+        for (int n : c.stored) {
+            lines << PictureFixture::line(n, x, 10, x + 20, 40);
+            boxes << PictureFixture::box(n, x, 100, x + 20, 140);
+            x += 40;
+        }
+        auto image = picture(ramp());
+        image->SetMtObjects({}, lines, boxes);
+        SceneInView s;
+        s.scene.SetJpgPlusImg(*image);
+        QStringList lineLabels, boxLabels;
+        std::set<int> lineNumbers, boxNumbers;
+        for (EditImageItemLine *l : s.scene.lines()) {
+            lineLabels << l->labelName();
+            EXPECT_EQ(l->labelName(), QStringLiteral("Li%1").arg(l->number() + 1));
+            lineNumbers.insert(l->number());
+        }
+        for (EditImageItemRect *b : s.scene.boxes()) {
+            boxLabels << b->labelName();
+            EXPECT_EQ(b->labelName(), QStringLiteral("Bx%1").arg(b->number() + 1));
+            boxNumbers.insert(b->number());
+        }
+        lineLabels.sort();
+        boxLabels.sort();
+        EXPECT_EQ(lineLabels, c.lines);
+        EXPECT_EQ(boxLabels, c.boxes);
+        EXPECT_EQ(s.scene.lineNumbers(), lineNumbers);
+        EXPECT_EQ(s.scene.boxNumbers(), boxNumbers);
+        // A new line and box take the lowest free numbers.
+        EditImageItemLine *extra = s.scene.AddLineAt(s.pixel(300, 10), s.pixel(320, 40));
+        EXPECT_EQ(lineNumbers.count(extra->number()), 0u);
+        int lowest = 0;
+        while (lineNumbers.count(lowest))
+            ++lowest;
+        EXPECT_EQ(extra->number(), lowest);
     }
 }
 
