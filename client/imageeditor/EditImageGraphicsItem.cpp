@@ -60,6 +60,7 @@ void EditImageGraphicsItem::resetMeasurement()
 {
     m_handle = nullptr;
     m_radiometricFile = false;
+    m_windowSet = false;
     if (auto *s = dynamic_cast<EditImageGraphicsScene *>(scene()))
         s->RemoveMtItems();
     m_image.Reset();
@@ -181,6 +182,10 @@ void EditImageGraphicsItem::SetPalette(int index)
     if (m_gray.empty())
         return;
     m_image.SetPalette(index);
+    // A temperature window set on the ruler stays when the palette changes, so the picture
+    // keeps matching the ruler.
+    if (m_windowSet && PaletteRow(index) && applyWindow(m_windowUpper, m_windowLower, index))
+        return;
     m_colour = ApplyPalette(m_gray, index);
     UpdatePixmap();
 }
@@ -364,11 +369,20 @@ void EditImageGraphicsItem::RulerToGray(float upper, float lower)
 {
     if (m_gray.empty() || !m_handle || m_raw.empty())
         return;
+    if (applyWindow(upper, lower, m_image.GetPalette())) {
+        m_windowSet = true;
+        m_windowUpper = upper;
+        m_windowLower = lower;
+    }
+}
+
+bool EditImageGraphicsItem::applyWindow(float upper, float lower, int palette)
+{
     // A flat frame has no window to lay: its colours stay.
     double lo = 0, hi = 0;
     cv::minMaxLoc(m_raw, &lo, &hi);
     if (lo == hi)
-        return;
+        return false;
     // The window is laid on the raw values themselves: the gray picture is a histogram
     // stretch, so a linear map of the temperatures onto gray levels would mark the wrong
     // pixels.
@@ -376,8 +390,7 @@ void EditImageGraphicsItem::RulerToGray(float upper, float lower)
                   m_image.GetImageParams().stMtPara.BKTemper, m_image.GetImageParams().stMtPara.ObjDistX10);
     int upperGray = 0, lowerGray = 0;
     if (!grayAtOrAbove(upper, &upperGray) || !grayAtOrAbove(lower, &lowerGray))
-        return;
-    const int palette = m_image.GetPalette();
+        return false;
     cv::Mat colour = ApplyPalette(m_gray, palette);
     const uint8_t *row = PaletteRow(palette);
     const cv::Vec3b first = row ? cv::Vec3b(row[0], row[1], row[2]) : cv::Vec3b(0, 0, 0);
@@ -394,4 +407,5 @@ void EditImageGraphicsItem::RulerToGray(float upper, float lower)
     }
     m_colour = colour;
     UpdatePixmap();
+    return true;
 }

@@ -75,6 +75,9 @@ private:
     // The smallest raw value whose temperature is at least `celsius`; false when the
     // library cannot convert.
     bool grayAtOrAbove(float celsius, int *gray);
+    // Colours the picture over the window with `palette`; false (colours untouched) for a
+    // flat frame or temperatures the library cannot convert.
+    bool applyWindow(float upper, float lower, int palette);
 
     double m_pictureWidth = 640.0;
     double m_pictureHeight = 480.0;
@@ -91,4 +94,8 @@ private:
     cv::Mat m_colour;
     cv::Mat m_raw;
     bool m_radiometricFile = false;
+    // The ruler's window (Celsius), once one was laid on this picture.
+    bool m_windowSet = false;
+    float m_windowUpper = 0;
+    float m_windowLower = 0;
 };

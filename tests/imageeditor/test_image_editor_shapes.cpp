@@ -923,6 +923,16 @@ TEST(EditorShapes, WindowColoursEveryPixelByItsLibraryTemperature)
         EXPECT_GT(above, 0);
         EXPECT_GT(inside, 0);
     }
+    // Another palette keeps the window: colder pixels take its first colour, hotter its last.
+    s.scene.SetPalette(4);
+    const uint8_t *lava = PaletteRow(4);
+    auto lavaEntry = [&](int k) { return qRgb(lava[k * 3 + 2], lava[k * 3 + 1], lava[k * 3]); };
+    const QImage relit = s.item()->pixmap().toImage();
+    for (int x = 0; x < W; ++x) {
+        const float t = celsiusAt(raw, x, 0);
+        const QRgb want = t < 12.5f ? lavaEntry(0) : t >= 45.0f ? lavaEntry(255) : lavaEntry(gray.at<uint8_t>(0, x));
+        ASSERT_EQ(relit.pixel(x, 0), want) << x;
+    }
     // A flat frame keeps its colours.
     SceneInView f;
     f.scene.SetJpgPlusImg(*picture(std::vector<int16_t>(size_t(W * H), PictureFixture::grayFor(30.0f))));
