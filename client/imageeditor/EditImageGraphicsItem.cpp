@@ -240,6 +240,13 @@ bool EditImageGraphicsItem::pixelOf(double rx, double ry, int *x, int *y) const
     return true;
 }
 
+QPointF EditImageGraphicsItem::ToRawEdge(double rx, double ry) const
+{
+    int w = 0, h = 0;
+    m_image.GetSize(&w, &h);
+    return QPointF(std::floor(w * rx + 0.5), std::floor(h * ry + 0.5));
+}
+
 QPointF EditImageGraphicsItem::ToRawPoint(double rx, double ry) const
 {
     int w = 0, h = 0;
@@ -321,11 +328,11 @@ bool EditImageGraphicsItem::RectStats(double x, double y, double w, double h, Re
         return false;
     int fw = 0, fh = 0;
     m_image.GetSize(&fw, &fh);
-    // The region is laid on pixels the way its stored corners are, and must lie inside
-    // the frame with at least one pixel.
-    const double left = pixelFloor(fw, x), top = pixelFloor(fh, y);
-    const double right = pixelFloor(fw, x + w), bottom = pixelFloor(fh, y + h);
-    if (right > std::min(fw, m_raw.cols) || bottom > std::min(fh, m_raw.rows) || right - left < 1 || bottom - top < 1)
+    // Each edge goes to its nearest pixel edge (as the stored corners do, and as a quarter
+    // turn keeps); the region must lie inside the frame with at least one pixel.
+    const QPointF topLeft = ToRawEdge(x, y), bottomRight = ToRawEdge(x + w, y + h);
+    const double left = topLeft.x(), top = topLeft.y(), right = bottomRight.x(), bottom = bottomRight.y();
+    if (left < 0 || top < 0 || right > std::min(fw, m_raw.cols) || bottom > std::min(fh, m_raw.rows) || right - left < 1 || bottom - top < 1)
         return false;
     const cv::Rect region(int(left), int(top), int(right - left), int(bottom - top));
     const cv::Mat area = m_raw(region);

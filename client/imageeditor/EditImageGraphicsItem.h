@@ -49,6 +49,8 @@ public:
     bool TempAtPoint(double rx, double ry, float *result, uint16_t emissX1000, float bkTemper, int distX10);
     // The raw-frame pixel of a relative coordinate; the same pixel TempAtPoint measures.
     QPointF ToRawPoint(double rx, double ry) const;
+    // The pixel edge nearest a relative coordinate: where a box's region starts or ends.
+    QPointF ToRawEdge(double rx, double ry) const;
     // Maximum, minimum and average (Celsius) along the raw pixels from end 1 to end 2
     // (8-connected walk), with the record's emissivity, reflected temperature and distance.
     bool LineStats(double x1, double y1, double x2, double y2, LineInfo &record);

@@ -264,7 +264,9 @@ void EditImageGraphicsScene::recreateShapes()
         // picture's own parameters instead of showing a meaningless value.
         if (unusableEmissivity(record.spot.EmissX1000))
             applyImageParams(spot);
-        spot->SetRelPos(double(record.spot.stPt.x) / w, double(record.spot.stPt.y) / h);
+        // A stored pixel comes back at its centre, so a quarter turn lands it on the turned
+        // pixel (at its corner the turn would move it a pixel over).
+        spot->SetRelPos((record.spot.stPt.x + 0.5) / w, (record.spot.stPt.y + 0.5) / h);
         addItem(spot);
     }
     LineInfoList lineRecords = image->Lines();
@@ -275,8 +277,8 @@ void EditImageGraphicsScene::recreateShapes()
         line->SetLineInfo(record);
         if (unusableEmissivity(record.line.EmissX1000))
             applyImageParams(line);
-        line->SetRelEnds(QPointF(double(record.line.StartPt.x) / w, double(record.line.StartPt.y) / h),
-                         QPointF(double(record.line.EndPt.x) / w, double(record.line.EndPt.y) / h));
+        line->SetRelEnds(QPointF((record.line.StartPt.x + 0.5) / w, (record.line.StartPt.y + 0.5) / h),
+                         QPointF((record.line.EndPt.x + 0.5) / w, (record.line.EndPt.y + 0.5) / h));
         addItem(line);
     }
     RectInfoList boxRecords = image->Boxes();

@@ -120,8 +120,8 @@ bool EditImageItemRect::UpdateMt()
     const bool ok = picture->RectStats(region.x(), region.y(), region.width(), region.height(), m_record);
     m_record.index = m_number;
     if (ok) {
-        const QPointF tl = picture->ToRawPoint(region.x(), region.y());
-        const QPointF br = picture->ToRawPoint(region.x() + region.width(), region.y() + region.height());
+        const QPointF tl = picture->ToRawEdge(region.x(), region.y());
+        const QPointF br = picture->ToRawEdge(region.x() + region.width(), region.y() + region.height());
         m_record.box.TopLeft = {RawCoordinate(tl.x()), RawCoordinate(tl.y())};
         m_record.box.DownRight = {RawCoordinate(br.x()), RawCoordinate(br.y())};
         m_label.setValueText(ShapeValueText(m_level, m_record.box.MaxTemper, m_record.box.MinTemper,

@@ -6,6 +6,7 @@
 #include "EditImageGraphicsView.h"
 #include "EditImageItemCircle.h"
 #include "EditImageItemLine.h"
+#include "EditImageItemPoint.h"
 #include "EditImageItemRect.h"
 #include "EditImageShapeText.h"
 #include "JpgPlusImg.h"
@@ -54,10 +55,11 @@ std::unique_ptr<JpgPlusImg> picture(const std::vector<int16_t> &raw)
     return p;
 }
 
-QString writePicture(const QString &path, const LineInfoList &lines = {}, const RectInfoList &boxes = {})
+QString writePicture(const QString &path, const LineInfoList &lines = {}, const RectInfoList &boxes = {},
+                     const PointInfoList &spots = {})
 {
     auto p = picture(ramp());
-    p->SetMtObjects({}, lines, boxes);
+    p->SetMtObjects(spots, lines, boxes);
     std::shared_future<bool> written;
     EXPECT_TRUE(p->Save(path, false, &written) && written.get());
     return path;
@@ -319,9 +321,10 @@ TEST(EditorShapes, BoxStatsAreTheTemperaturesOfTheRegionsGrays)
         {"one pixel at the corner", W - 1, H - 1, W, H, true},
         {"one pixel past the right edge", 300, 10, W + 1, 40, false},
         {"one pixel past the bottom", 10, 200, 40, H + 1, false},
-        {"a fraction into the last column: up to the edge", 300.5, 10, W + 0.999, 40, true},
+        {"edges to the nearest pixel edge", 300.4, 9.6, W + 0.4, 40.2, true},
+        {"past the edge after rounding", 300.5, 10, W + 0.5, 40, false},
         {"from the last column one pixel past the edge", W - 0.3, 10, W + 1.2, 40, false},
-        {"no width", 40, 10, 40.3, 40, false},
+        {"no width after rounding", 40.2, 10, 40.4, 40, false},
         {"left of the picture", -1, 10, 40, 40, false},
     };
     for (const Case &c : cases) {
@@ -333,8 +336,9 @@ TEST(EditorShapes, BoxStatsAreTheTemperaturesOfTheRegionsGrays)
         int64_t sum = 0;
         int16_t lo = INT16_MAX, hi = INT16_MIN;
         int n = 0;
-        for (int y = int(c.y0); y < int(c.y1); ++y)
-            for (int x = int(c.x0); x < int(c.x1); ++x) {
+        auto edge = [](double v) { return int(std::floor(v + 0.5)); };
+        for (int y = edge(c.y0); y < edge(c.y1); ++y)
+            for (int x = edge(c.x0); x < edge(c.x1); ++x) {
                 const int16_t v = raw[size_t(y * W + x)];
                 sum += v;
                 lo = std::min(lo, v);
@@ -469,7 +473,8 @@ TEST(EditorShapes, StoredLinesAndBoxesComeBackAtTheirRawPositionsAlsoAfterAQuart
     for (int turns : {0, 1}) {
         const QString path = writePicture(dir.filePath(QStringLiteral("t%1.jpg").arg(turns)),
                                           {PictureFixture::line(0, 10, 20, 200, 120, 1)},
-                                          {PictureFixture::box(0, 40, 50, 90, 100, 2)});
+                                          {PictureFixture::box(0, 40, 50, 90, 100, 2)},
+                                          {PictureFixture::spot(0, 123, 45)});
         LineInfoList lines;
         RectInfoList boxes;
         {
@@ -494,8 +499,35 @@ TEST(EditorShapes, StoredLinesAndBoxesComeBackAtTheirRawPositionsAlsoAfterAQuart
             drag(view, QPointF(0.6 * r.width(), 0.6 * r.height()), QPointF(0.8 * r.width(), 0.8 * r.height()));
             ASSERT_EQ(scene->circles().size(), 1);
             const auto circleBefore = scene->circles().at(0)->GetRelCorners();
+            // The stored shapes measure the same pixels before and after the turn.
+            EditImageItemLine *storedLine = scene->lines().at(0);
+            EditImageItemRect *storedBox = scene->boxes().at(0);
+            EditImageItemPoint *storedSpot = scene->spots().at(0);
+            ASSERT_TRUE(storedLine->UpdateMt() && storedBox->UpdateMt() && storedSpot->UpdateMt());
+            const MT_LINE lineBefore = storedLine->record().line;
+            const MT_RECT boxBefore = storedBox->record().box;
+            const float spotBefore = storedSpot->record().spot.Temper;
             if (turns)
                 scene->slot_rotateRight();
+            ASSERT_TRUE(storedLine->UpdateMt() && storedBox->UpdateMt() && storedSpot->UpdateMt());
+            EXPECT_FLOAT_EQ(storedLine->record().line.MaxTemper, lineBefore.MaxTemper) << turns;
+            EXPECT_FLOAT_EQ(storedLine->record().line.MinTemper, lineBefore.MinTemper) << turns;
+            EXPECT_FLOAT_EQ(storedLine->record().line.AvgTemper, lineBefore.AvgTemper) << turns;
+            EXPECT_FLOAT_EQ(storedBox->record().box.MaxTemper, boxBefore.MaxTemper) << turns;
+            EXPECT_FLOAT_EQ(storedBox->record().box.MinTemper, boxBefore.MinTemper) << turns;
+            EXPECT_FLOAT_EQ(storedBox->record().box.AvgTemper, boxBefore.AvgTemper) << turns;
+            EXPECT_FLOAT_EQ(storedSpot->record().spot.Temper, spotBefore) << turns;
+            if (turns) {
+                // Turned clockwise: raw (x, y) of the 384 x 288 frame is (287 - y, x).
+                EXPECT_EQ(storedLine->record().line.StartPt.x, H - 1 - 20);
+                EXPECT_EQ(storedLine->record().line.StartPt.y, 10);
+                EXPECT_EQ(storedSpot->record().spot.stPt.x, H - 1 - 45);
+                EXPECT_EQ(storedSpot->record().spot.stPt.y, 123);
+                EXPECT_EQ(storedBox->record().box.TopLeft.x, H - 100);
+                EXPECT_EQ(storedBox->record().box.TopLeft.y, 40);
+                EXPECT_EQ(storedBox->record().box.DownRight.x, H - 50);
+                EXPECT_EQ(storedBox->record().box.DownRight.y, 90);
+            }
             if (turns) {
                 const auto c = scene->circles().at(0)->GetRelCorners();
                 EXPECT_NEAR(c[0].x(), 1.0 - circleBefore[0].y(), 1e-9);
@@ -527,11 +559,6 @@ TEST(EditorShapes, StoredLinesAndBoxesComeBackAtTheirRawPositionsAlsoAfterAQuart
             EXPECT_EQ(back.boxes[i].box.DownRight.x, boxes[i].box.DownRight.x) << turns << " box " << i;
             EXPECT_EQ(back.boxes[i].box.DownRight.y, boxes[i].box.DownRight.y) << turns << " box " << i;
             EXPECT_FLOAT_EQ(back.boxes[i].box.AvgTemper, boxes[i].box.AvgTemper);
-        }
-        if (turns) {
-            // The first line (10, 20)-(200, 120) of the unturned frame, turned clockwise.
-            EXPECT_EQ(back.lines[0].line.StartPt.x, H - 20);
-            EXPECT_EQ(back.lines[0].line.StartPt.y, 10);
         }
     }
 }
