@@ -1,6 +1,7 @@
 #include "EditImageGraphicsItem.h"
 
 #include "EditImageGraphicsScene.h"
+#include "PaletteTable.h"
 #include "MeasureBlock.h"
 #include "PictureColouring.h"
 #include "TempUnits.h"
@@ -16,7 +17,9 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <future>
 
 namespace {
@@ -57,6 +60,7 @@ void EditImageGraphicsItem::resetMeasurement()
 {
     m_handle = nullptr;
     m_radiometricFile = false;
+    m_windowSet = false;
     if (auto *s = dynamic_cast<EditImageGraphicsScene *>(scene()))
         s->RemoveMtItems();
     m_image.Reset();
@@ -178,6 +182,10 @@ void EditImageGraphicsItem::SetPalette(int index)
     if (m_gray.empty())
         return;
     m_image.SetPalette(index);
+    // A temperature window set on the ruler stays when the palette changes, so the picture
+    // keeps matching the ruler.
+    if (m_windowSet && PaletteRow(index) && applyWindow(m_windowUpper, m_windowLower, index))
+        return;
     m_colour = ApplyPalette(m_gray, index);
     UpdatePixmap();
 }
@@ -232,6 +240,13 @@ bool EditImageGraphicsItem::pixelOf(double rx, double ry, int *x, int *y) const
     return true;
 }
 
+QPointF EditImageGraphicsItem::ToRawEdge(double rx, double ry) const
+{
+    int w = 0, h = 0;
+    m_image.GetSize(&w, &h);
+    return QPointF(std::floor(w * rx + 0.5), std::floor(h * ry + 0.5));
+}
+
 QPointF EditImageGraphicsItem::ToRawPoint(double rx, double ry) const
 {
     int w = 0, h = 0;
@@ -254,5 +269,150 @@ bool EditImageGraphicsItem::TempAtPoint(double rx, double ry, float *result, uin
     if (qj_MTLibGrayToTemper(m_handle, &celsius, m_raw.at<int16_t>(y, x)) != MT_RESULT_OK)
         return false;
     *result = celsius;
+    return true;
+}
+
+void EditImageGraphicsItem::setParameters(uint16_t emissX1000, float bkTemper, uint32_t distX10)
+{
+    qj_MTLibSetEmissivity(m_handle, float(emissX1000) / 1000.0f);
+    qj_MTLibSetBackgroundTemper(m_handle, bkTemper);
+    qj_MTLibSetDistant(m_handle, int(distX10));
+}
+
+bool EditImageGraphicsItem::LineStats(double x1, double y1, double x2, double y2, LineInfo &record)
+{
+    if (!m_handle || m_raw.empty())
+        return false;
+    int ax = 0, ay = 0, bx = 0, by = 0;
+    if (!pixelOf(x1, y1, &ax, &ay) || !pixelOf(x2, y2, &bx, &by) || ax >= m_raw.cols || bx >= m_raw.cols
+        || ay >= m_raw.rows || by >= m_raw.rows)
+        return false;
+    MT_LINE &line = record.line;
+    setParameters(line.EmissX1000, line.BKTemper, line.ObjDistX10);
+    cv::LineIterator walk(m_raw, cv::Point(ax, ay), cv::Point(bx, by), 8, false);
+    if (walk.count < 2)
+        return false;
+    // Extremes and average over the pixels the library converts; one that fails is left
+    // out rather than counted as 0 degrees.
+    float maxC = 0, minC = 0;
+    double sum = 0;
+    int converted = 0;
+    for (int i = 0; i < walk.count; ++i, ++walk) {
+        int16_t gray = 0;
+        std::memcpy(&gray, *walk, sizeof gray);
+        float c = 0;
+        if (qj_MTLibGrayToTemper(m_handle, &c, gray) != MT_RESULT_OK)
+            continue;
+        if (converted == 0) {
+            maxC = minC = c;
+        } else {
+            maxC = std::max(maxC, c);
+            minC = std::min(minC, c);
+        }
+        sum += double(c);
+        ++converted;
+    }
+    if (converted == 0)
+        return false;
+    line.MaxTemper = maxC;
+    line.MinTemper = minC;
+    line.AvgTemper = float(sum / converted);
+    return true;
+}
+
+bool EditImageGraphicsItem::RectStats(double x, double y, double w, double h, RectInfo &record)
+{
+    if (!m_handle || m_raw.empty())
+        return false;
+    if (!(x >= 0.0 && y >= 0.0 && w >= 0.0 && h >= 0.0))
+        return false;
+    int fw = 0, fh = 0;
+    m_image.GetSize(&fw, &fh);
+    // Each edge goes to its nearest pixel edge (as the stored corners do, and as a quarter
+    // turn keeps); the region must lie inside the frame with at least one pixel.
+    const QPointF topLeft = ToRawEdge(x, y), bottomRight = ToRawEdge(x + w, y + h);
+    const double left = topLeft.x(), top = topLeft.y(), right = bottomRight.x(), bottom = bottomRight.y();
+    if (left < 0 || top < 0 || right > std::min(fw, m_raw.cols) || bottom > std::min(fh, m_raw.rows) || right - left < 1 || bottom - top < 1)
+        return false;
+    const cv::Rect region(int(left), int(top), int(right - left), int(bottom - top));
+    const cv::Mat area = m_raw(region);
+    const auto meanGray = int16_t(cv::mean(area)[0]);
+    double lo = 0, hi = 0;
+    cv::minMaxLoc(area, &lo, &hi);
+    MT_RECT &box = record.box;
+    setParameters(box.EmissX1000, box.BKTemper, box.ObjDistX10);
+    float avgC = 0, maxC = 0, minC = 0;
+    if (qj_MTLibGrayToTemper(m_handle, &avgC, meanGray) != MT_RESULT_OK
+        || qj_MTLibGrayToTemper(m_handle, &maxC, int16_t(hi)) != MT_RESULT_OK
+        || qj_MTLibGrayToTemper(m_handle, &minC, int16_t(lo)) != MT_RESULT_OK)
+        return false;
+    box.MaxTemper = maxC;
+    box.MinTemper = minC;
+    box.AvgTemper = avgC;
+    return true;
+}
+
+bool EditImageGraphicsItem::grayAtOrAbove(float celsius, int *gray)
+{
+    int16_t g = 0;
+    if (qj_MTLibTemperToGray(m_handle, &g, celsius) != MT_RESULT_OK)
+        return false;
+    // The library gives the nearest raw value; step to the first one at or above the
+    // temperature so the window's edge falls between the right pixels.
+    auto tempOf = [&](int v, float *c) {
+        return v >= -32768 && v <= 32767 && qj_MTLibGrayToTemper(m_handle, c, int16_t(v)) == MT_RESULT_OK;
+    };
+    int v = g;
+    float c = 0;
+    for (int step = 0; step < 64 && tempOf(v - 1, &c) && c >= celsius; ++step)
+        --v;
+    for (int step = 0; step < 64 && tempOf(v, &c) && c < celsius; ++step)
+        ++v;
+    *gray = v;
+    return true;
+}
+
+void EditImageGraphicsItem::RulerToGray(float upper, float lower)
+{
+    if (m_gray.empty() || !m_handle || m_raw.empty())
+        return;
+    if (applyWindow(upper, lower, m_image.GetPalette())) {
+        m_windowSet = true;
+        m_windowUpper = upper;
+        m_windowLower = lower;
+    }
+}
+
+bool EditImageGraphicsItem::applyWindow(float upper, float lower, int palette)
+{
+    // A flat frame has no window to lay: its colours stay.
+    double lo = 0, hi = 0;
+    cv::minMaxLoc(m_raw, &lo, &hi);
+    if (lo == hi)
+        return false;
+    // The window is laid on the raw values themselves: the gray picture is a histogram
+    // stretch, so a linear map of the temperatures onto gray levels would mark the wrong
+    // pixels.
+    setParameters(uint16_t(std::lround(double(m_image.GetImageParams().stMtPara.Emissivity) * 1000.0)),
+                  m_image.GetImageParams().stMtPara.BKTemper, m_image.GetImageParams().stMtPara.ObjDistX10);
+    int upperGray = 0, lowerGray = 0;
+    if (!grayAtOrAbove(upper, &upperGray) || !grayAtOrAbove(lower, &lowerGray))
+        return false;
+    cv::Mat colour = ApplyPalette(m_gray, palette);
+    const uint8_t *row = PaletteRow(palette);
+    const cv::Vec3b first = row ? cv::Vec3b(row[0], row[1], row[2]) : cv::Vec3b(0, 0, 0);
+    const cv::Vec3b last = row ? cv::Vec3b(row[765], row[766], row[767]) : cv::Vec3b(255, 255, 255);
+    for (int y = 0; y < m_raw.rows && y < colour.rows; ++y) {
+        const auto *raw = m_raw.ptr<int16_t>(y);
+        auto *out = colour.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < m_raw.cols && x < colour.cols; ++x) {
+            if (raw[x] < lowerGray)
+                out[x] = first;
+            else if (raw[x] >= upperGray)
+                out[x] = last;
+        }
+    }
+    m_colour = colour;
+    UpdatePixmap();
     return true;
 }

@@ -49,18 +49,37 @@ public:
     bool TempAtPoint(double rx, double ry, float *result, uint16_t emissX1000, float bkTemper, int distX10);
     // The raw-frame pixel of a relative coordinate; the same pixel TempAtPoint measures.
     QPointF ToRawPoint(double rx, double ry) const;
+    // The pixel edge nearest a relative coordinate: where a box's region starts or ends.
+    QPointF ToRawEdge(double rx, double ry) const;
+    // Maximum, minimum and average (Celsius) along the raw pixels from end 1 to end 2
+    // (8-connected walk), with the record's emissivity, reflected temperature and distance.
+    bool LineStats(double x1, double y1, double x2, double y2, LineInfo &record);
+    // The same over the raw pixels of a rectangle; the average is the temperature of the
+    // mean gray. Fails when the region is empty or leaves the frame.
+    bool RectStats(double x, double y, double w, double h, RectInfo &record);
+    // Colours the picture over a temperature window (Celsius): pixels colder than `lower`
+    // take palette entry 0, pixels at or above `upper` entry 255, the rest their own colour.
+    void RulerToGray(float upper, float lower);
 
     JpgPlusImg *image() { return &m_image; }
     const QString &filePath() const { return m_filePath; }
     bool isRadiometric() const { return m_handle != nullptr && !m_raw.empty(); }
     bool isFromRadiometricFile() const { return m_radiometricFile; }
     double pictureWidth() const { return m_pictureWidth; }
+    const QPixmap &pixmap() const { return m_pixmap; }
     double pictureHeight() const { return m_pictureHeight; }
 
 private:
     void resetMeasurement();
     // Pixel of a relative coordinate; false outside the frame.
     bool pixelOf(double rx, double ry, int *x, int *y) const;
+    void setParameters(uint16_t emissX1000, float bkTemper, uint32_t distX10);
+    // The smallest raw value whose temperature is at least `celsius`; false when the
+    // library cannot convert.
+    bool grayAtOrAbove(float celsius, int *gray);
+    // Colours the picture over the window with `palette`; false (colours untouched) for a
+    // flat frame or temperatures the library cannot convert.
+    bool applyWindow(float upper, float lower, int palette);
 
     double m_pictureWidth = 640.0;
     double m_pictureHeight = 480.0;
@@ -77,4 +96,8 @@ private:
     cv::Mat m_colour;
     cv::Mat m_raw;
     bool m_radiometricFile = false;
+    // The ruler's window (Celsius), once one was laid on this picture.
+    bool m_windowSet = false;
+    float m_windowUpper = 0;
+    float m_windowLower = 0;
 };

@@ -5,17 +5,23 @@
 #include <QGraphicsScene>
 #include <QMenu>
 #include <QPointF>
+#include <QPair>
 #include <QPointer>
 
+#include <limits>
 #include <set>
 
 class EditImageGraphicsItem;
+class EditImageItemCircle;
+class EditImageItemLine;
 class EditImageItemPoint;
+class EditImageItemRect;
 class JpgPlusImg;
 class QAction;
 class WidgetEditImage;
 
-// The scene of the image analysis editor: the picture item and the operator's spots over it.
+// The scene of the image analysis editor: the picture item and the operator's spots, lines,
+// boxes (and circles, drawn only) over it.
 // Shapes keep their place as fractions of the picture, so fitting, zooming and turning move
 // them with the picture.
 class EditImageGraphicsScene : public QGraphicsScene
@@ -36,6 +42,10 @@ public:
     bool LoadFile(const QString &path);
     void SetJpgPlusImg(const JpgPlusImg &image);
     void SetPalette(int index);
+    // The manual temperature window (Celsius), upper first.
+    void SetRulerRange(float upper, float lower);
+    // The window last handed to the picture (upper, lower); NaN before the first.
+    QPair<float, float> rulerRange() const { return {m_rulerUpper, m_rulerLower}; }
     void SetEmissivity(float emissivity);
     void SetBackgroundTemper(float celsius);
     void SetDistant(int distX10);
@@ -45,17 +55,27 @@ public:
     // Writes shapes, remark and notes into the picture and saves it; true once written.
     bool SaveToFile(int fileMode);
 
-    // Label numbers of kind 1 (spots): the lowest free one, or -1 when 0..9999 are taken.
+    // Label numbers of kind 1 (spots), 2 (lines) and 3 (boxes): the lowest free one, or -1
+    // when 0..9999 are taken.
     int TakeNumber(int kind);
     void GiveBackNumber(int kind, int number);
     // Swaps `current` for `wanted` when `wanted` is free and in 0..9999.
     bool ClaimNumber(int kind, int current, int wanted);
     const std::set<int> &spotNumbers() const { return m_spotNumbers; }
+    const std::set<int> &lineNumbers() const { return m_lineNumbers; }
+    const std::set<int> &boxNumbers() const { return m_boxNumbers; }
+    // The shapes of a kind, by number.
     QList<EditImageItemPoint *> spots() const;
-    // Removes every spot (a new picture is loaded).
+    QList<EditImageItemLine *> lines() const;
+    QList<EditImageItemRect *> boxes() const;
+    QList<EditImageItemCircle *> circles() const;
+    // Removes every spot, line and box (a new picture is loaded); circles stay.
     void RemoveMtItems();
     QMenu *itemMenu() const { return m_itemMenu; }
     EditImageItemPoint *AddSpotAt(const QPointF &scenePos);
+    // A line between two scene points, a box over a scene rectangle, measured.
+    EditImageItemLine *AddLineAt(const QPointF &scene1, const QPointF &scene2);
+    EditImageItemRect *AddBoxAt(const QRectF &sceneRect);
 
 public slots:
     void slot_zoomIn();
@@ -75,6 +95,11 @@ protected:
 private:
     void recreateShapes();
     void rotateShapes(bool clockwise);
+    std::set<int> *numbersOf(int kind);
+    void applyImageParams(EditImageItemPoint *spot) const;
+    void applyImageParams(EditImageItemLine *line) const;
+    void applyImageParams(EditImageItemRect *box) const;
+    void measureAll();
 
     int m_rotateCount = 0;
     EditImageGraphicsItem *m_picture = nullptr;
@@ -83,7 +108,13 @@ private:
     QPointF m_pressPos;
     QPointF m_releasePos;
     int m_drawMode = 0;
+    float m_rulerUpper = std::numeric_limits<float>::quiet_NaN();
+    float m_rulerLower = std::numeric_limits<float>::quiet_NaN();
     std::set<int> m_spotNumbers;
+    std::set<int> m_lineNumbers;
+    std::set<int> m_boxNumbers;
+    // The shape made by the last left press; only looked at by the release that follows.
+    QGraphicsItem *m_current = nullptr;
     QAction *m_actionDelete = nullptr;
     QAction *m_actionEdit = nullptr;
     QAction *m_actionDeleteAll = nullptr;

@@ -3,17 +3,32 @@
 #include "ui_WidgetEditImage.h"
 
 #include "EditImageGraphicsItem.h"
+#include "EditImageItemLine.h"
+#include "EditImageItemRect.h"
+#include "EditImageShapeText.h"
 #include "JpgPlusImg.h"
+#include "PaletteTable.h"
 #include "TempUnits.h"
+#include "UiTextTable.h"
+#include "WidgetHistogram.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidgetAction>
+
+#include <algorithm>
+#include <mutex>
+
+static void registerEditorArt()
+{
+    Q_INIT_RESOURCE(ruler_art);
+}
 
 namespace {
 constexpr int kStillInterval = 700;
@@ -32,6 +47,8 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     : QDialog(parent)
     , m_ui(new Ui::WidgetEditImage)
 {
+    static std::once_flag art;
+    std::call_once(art, registerEditorArt);
     m_ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_mode = 0;
@@ -103,6 +120,46 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     m_ui->_btnSave->hide();
     m_ui->_btnRestore->hide();
     m_ui->_btnMin->hide();
+    buildPaletteMenu();
+    // Range ruler: the strip beside the picture and the three-part bar under it.
+    m_ui->_lineEditRulerUpTemp->setReadOnly(true);
+    m_ui->_lineEditRulerDownTemp->setReadOnly(true);
+    const QString edit = QStringLiteral("QLineEdit{background:transparent;color:rgb(255,255,255);border:none;}");
+    m_ui->_lineEditRulerUpTemp->setStyleSheet(edit);
+    m_ui->_lineEditRulerDownTemp->setStyleSheet(edit);
+    const QString marker = QStringLiteral("border-image:url(:/Image/res/视频监控区/线31x2.png);");
+    m_ui->_lineUp->setStyleSheet(marker);
+    m_ui->_lineDown->setStyleSheet(marker);
+    m_ui->_handleLeft->setStyleSheet(
+        QStringLiteral("widgetTwoHandles#_handleLeft{border-image:url(:/Image/res/框选按钮/leftNormal3.png)}"));
+    m_ui->_handleRight->setStyleSheet(
+        QStringLiteral("widgetTwoHandles#_handleRight{border-image:url(:/Image/res/框选按钮/rightNormal3.png)}"));
+    m_ui->_widgetHistogram->setStyleSheet(QStringLiteral("WidgetHistogram{background-color:rgb(38,38,38);}"));
+    m_ui->_btnAutoAdjustRuler->setText(UiTextTable::text(374)); // "Reset"
+    m_ui->_btnAutoAdjustRuler->setStyleSheet(QStringLiteral(
+        "QPushButton{color:white;background-color:rgb(60,60,60);border:none;}"
+        "QPushButton:hover{background-color:rgb(80,80,80);}"));
+    on__btnAutoAdjustRuler_clicked();
+    m_fullMax = GetDefaultTemperMax();
+    m_fullMin = GetDefaultTemperMin();
+    m_ui->_handleLeft->setHandleType(HandleLeft);
+    m_ui->_handleCenter->setHandleType(HandleCentre);
+    m_ui->_handleRight->setHandleType(HandleRight);
+    // Direct: each handle reads its corrected target right after announcing it.
+    connect(m_ui->_handleLeft, &widgetTwoHandles::WillMoveTo, this, &WidgetEditImage::LeftHandleWillMoveTo,
+            Qt::DirectConnection);
+    connect(m_ui->_handleCenter, &widgetTwoHandles::WillMoveTo, this, &WidgetEditImage::CenterHandleWillMoveTo,
+            Qt::DirectConnection);
+    connect(m_ui->_handleRight, &widgetTwoHandles::WillMoveTo, this, &WidgetEditImage::RightHandleWillMoveTo,
+            Qt::DirectConnection);
+    for (widgetTwoHandles *h : {m_ui->_handleLeft, m_ui->_handleCenter, m_ui->_handleRight})
+        connect(h, &widgetTwoHandles::EndMove, this, &WidgetEditImage::EndMove);
+    connect(m_ui->_widgetHistogram, &WidgetHistogram::resizeSignal, this, &WidgetEditImage::HistogramWidgetResize);
+    connect(m_ui->_widgetHistogram, &WidgetHistogram::signal_SetStallRange, this, &WidgetEditImage::SetStallRange);
+    m_low = 0.1;
+    m_high = 0.7;
+    LayoutCentreFromFractions(m_low, m_high);
+
     m_ui->_btnSave->setText(tr("Save"));
     m_ui->_btnSaveAndClose->setText(tr("Save and close"));
     m_ui->_btnCancel->setText(tr("Cancel"));
@@ -193,6 +250,232 @@ void WidgetEditImage::ShowImageData(const JpgPlusImg *image)
     m_remark = image ? image->GetNote() : QString();
     m_infoPairs = image ? image->GetInfoPairs() : QString();
     m_ui->_textEditRemarks->setPlainText(m_remark);
+    if (!image || !m_scene.GetImageItem() || !m_scene.GetImageItem()->isRadiometric())
+        return;
+    SetRulerPalette(image->GetPalette());
+    const float max = image->GetMaxTemper();
+    const float min = image->GetMinTemper();
+    m_ui->_lineEditRulerUpTemp->setText(rulerText(max));
+    m_ui->_lineEditRulerDownTemp->setText(rulerText(min));
+    // The bar spans the picture's range widened by a tenth on each side, so the handles
+    // start at 1/12 and 11/12.
+    const float margin = (max - min) / 10.0f;
+    if (max - min > 0) {
+        m_fullMax = max + margin;
+        m_fullMin = min - margin;
+    }
+    SetHandlesToRange(max, min);
+}
+
+QString WidgetEditImage::rulerText(float celsius) const
+{
+    return QString::number(double(CelsiusToUnit(celsius, GetTempUnit())), 'f', 1);
+}
+
+QAction *WidgetEditImage::paletteAction(int index) const
+{
+    return index >= 0 && index < m_paletteActions.size() ? m_paletteActions[index] : nullptr;
+}
+
+void WidgetEditImage::buildPaletteMenu()
+{
+    m_paletteMenu = new QMenu(this);
+    m_paletteMenu->setStyleSheet(QStringLiteral("color:rgb(255,255,255);background-color: rgb(102, 102, 102);"
+                                                "selection-background-color: rgb(128, 128, 128);"));
+    auto *title = new QWidgetAction(m_paletteMenu);
+    auto *label = new QLabel(UiTextTable::text(375), m_paletteMenu); // "Palette"
+    label->setFixedHeight(25);
+    QFont font(QStringLiteral("Microsoft YaHei"));
+    font.setPointSize(10);
+    label->setFont(font);
+    label->setIndent(6);
+    label->setStyleSheet(QStringLiteral("background-color:rgb(49,49,49);"));
+    title->setDefaultWidget(label);
+    m_paletteMenu->addAction(title);
+    using Slot = void (WidgetEditImage::*)();
+    const Slot paletteSlots[PaletteCount] = {
+        &WidgetEditImage::slot_SetBlackHot,          &WidgetEditImage::slot_SetWhiteHot,
+        &WidgetEditImage::slot_SetIron,              &WidgetEditImage::slot_SetRainbow,
+        &WidgetEditImage::slot_SetLava,              &WidgetEditImage::slot_SetRainbowHC,
+        &WidgetEditImage::slot_SetMoltenMetal,       &WidgetEditImage::slot_SetBlueRed,
+        &WidgetEditImage::slot_SetAmber,             &WidgetEditImage::slot_SetRulerAmberReversal,
+        &WidgetEditImage::slot_SetRulerArctic,       &WidgetEditImage::slot_SetRulerHighContrast,
+        &WidgetEditImage::slot_SetRulerGrayReversal, &WidgetEditImage::slot_SetRulerHTRed,
+        &WidgetEditImage::slot_SetRulerLTBlue,
+    };
+    // Texts 376 to 384 name the first nine palettes, 947 to 952 the other six.
+    for (int i = 0; i < PaletteCount; ++i) {
+        const QString name = QString::fromUtf8(PaletteBitmapName(i)).chopped(4);
+        const QString icon = i <= 8 ? QStringLiteral(":/Image/res/在线预览 画图工具栏/色标/%1.ico").arg(name)
+                                    : QStringLiteral(":/Image/res/RulerIcon/%1.png").arg(name);
+        const int text = i <= 8 ? PaletteMenuTextNumber(i) : 947 + (i - 9);
+        QAction *action = m_paletteMenu->addAction(QIcon(icon), UiTextTable::text(text));
+        connect(action, &QAction::hovered, this, paletteSlots[i]);
+        m_paletteActions << action;
+    }
+}
+
+void WidgetEditImage::on__btnSelectPalettes_clicked()
+{
+    QPushButton *b = m_ui->_btnSelectPalettes;
+    if (m_paletteMenu)
+        m_paletteMenu->popup(b->mapToGlobal(QPoint(b->width() - 1, 0)) + QPoint(15, 0));
+}
+
+void WidgetEditImage::choosePalette(int index)
+{
+    m_scene.SetPalette(index);
+    SetRulerPalette(index);
+}
+
+void WidgetEditImage::SetRulerPalette(int index)
+{
+    if (index == m_rulerPalette)
+        return;
+    m_rulerPalette = index;
+    if (index < 0 || index >= PaletteCount)
+        return;
+    const QString name = QString::fromUtf8(PaletteBitmapName(index)).chopped(4);
+    m_ui->_labelRulerImage->setStyleSheet(QStringLiteral("border-image:url(:/Image/res/色标/%1.bmp);").arg(name));
+    m_ui->_handleCenter->setStyleSheet(
+        QStringLiteral("widgetTwoHandles{border-image:url(:/Image/res/色标/%1_H.bmp);}").arg(name));
+}
+
+void WidgetEditImage::LeftHandleWillMoveTo(int x)
+{
+    widgetTwoHandles *left = m_ui->_handleLeft, *right = m_ui->_handleRight;
+    int t = x;
+    if (x < 0)
+        t = 0;
+    else if (x + left->width() > right->x())
+        t = right->x() - left->width();
+    left->setMoveTarget(t);
+}
+
+void WidgetEditImage::CenterHandleWillMoveTo(int x)
+{
+    const int W = m_ui->_widgetHistogram->width();
+    widgetTwoHandles *left = m_ui->_handleLeft, *centre = m_ui->_handleCenter, *right = m_ui->_handleRight;
+    int t = x;
+    if (x < left->width())
+        t = left->width();
+    else if (x + centre->width() + right->width() >= W)
+        t = W - right->width() - centre->width();
+    centre->setMoveTarget(t);
+}
+
+void WidgetEditImage::RightHandleWillMoveTo(int x)
+{
+    const int W = m_ui->_widgetHistogram->width();
+    widgetTwoHandles *left = m_ui->_handleLeft, *right = m_ui->_handleRight;
+    const int leftEdge = left->x() + left->width() - 1;
+    int t = x;
+    if (x < leftEdge)
+        t = leftEdge;
+    else if (x + right->width() > W)
+        t = W - right->width();
+    right->setMoveTarget(t);
+}
+
+void WidgetEditImage::EndMove(HandleType type)
+{
+    widgetTwoHandles *left = m_ui->_handleLeft, *centre = m_ui->_handleCenter, *right = m_ui->_handleRight;
+    const int h = centre->height();
+    const int leftEdge = left->x() + left->width() - 1;
+    if (type == HandleLeft)
+        centre->setGeometry(QRect(QPoint(leftEdge + 1, 5), QPoint(right->x(), 5 + h - 1)));
+    else if (type == HandleRight)
+        centre->setGeometry(QRect(QPoint(leftEdge, 5), QPoint(right->x() - 1, 5 + h - 1)));
+    else
+        PlaceHandlesAroundCentre();
+    UpdateRulerFractions();
+    ApplyRulerRange();
+}
+
+void WidgetEditImage::PlaceHandlesAroundCentre()
+{
+    widgetTwoHandles *left = m_ui->_handleLeft, *centre = m_ui->_handleCenter, *right = m_ui->_handleRight;
+    left->move(centre->x() - left->width(), 5);
+    right->move(centre->x() + centre->width(), 5);
+}
+
+void WidgetEditImage::UpdateRulerFractions()
+{
+    const int W = m_ui->_widgetHistogram->width();
+    if (W <= 0)
+        return;
+    const QRect c = m_ui->_handleCenter->geometry();
+    m_low = double(c.x()) / W;
+    m_high = double(c.x() + c.width() - 1) / W;
+}
+
+void WidgetEditImage::LayoutCentreFromFractions(double low, double high)
+{
+    const int W = m_ui->_widgetHistogram->width();
+    const int x = int(W * low);
+    const int width = int(W * high - W * low);
+    const int height = std::min(m_ui->_widgetHistogram->height(), m_ui->_handleCenter->maximumHeight());
+    m_ui->_handleCenter->setGeometry(x, 5, width, height);
+    PlaceHandlesAroundCentre();
+}
+
+void WidgetEditImage::SetRulerFractions(double low, double high)
+{
+    if (0 < low && low < high && high < 1)
+        LayoutCentreFromFractions(low, high);
+}
+
+void WidgetEditImage::HistogramWidgetResize(QSize, QSize)
+{
+    if (0 < m_low && m_low < m_high && m_high < 1)
+        LayoutCentreFromFractions(m_low, m_high);
+}
+
+void WidgetEditImage::SetStallRange(float max, float min)
+{
+    if (max > min) {
+        m_fullMax = max;
+        m_fullMin = min;
+    }
+}
+
+void WidgetEditImage::ApplyRulerRange()
+{
+    const float low = float(m_fullMin + (m_fullMax - m_fullMin) * m_low);
+    const float high = float(m_fullMin + (m_fullMax - m_fullMin) * m_high);
+    const QString lowText = rulerText(low), highText = rulerText(high);
+    m_ui->_handleLeft->setToolTip(lowText);
+    m_ui->_handleRight->setToolTip(highText);
+    m_scene.SetRulerRange(high, low);
+    m_ui->_lineEditRulerUpTemp->setText(highText);
+    m_ui->_lineEditRulerDownTemp->setText(lowText);
+}
+
+void WidgetEditImage::SetHandlesToRange(float high, float low)
+{
+    const double span = double(m_fullMax) - double(m_fullMin);
+    if (span > 0) {
+        const double fl = (double(low) - m_fullMin) / span;
+        const double fh = (double(high) - m_fullMin) / span;
+        if (0 < fl && fl < fh && fh < 1) {
+            m_low = fl;
+            m_high = fh;
+            LayoutCentreFromFractions(fl, fh);
+        }
+    }
+    m_ui->_handleLeft->setToolTip(rulerText(low));
+    m_ui->_handleRight->setToolTip(rulerText(high));
+}
+
+void WidgetEditImage::on__btnAutoAdjustRuler_clicked()
+{
+    EditImageGraphicsItem *item = m_scene.GetImageItem();
+    JpgPlusImg *image = m_scene.GetJpgPlusImg();
+    if (!item || !image || !item->isRadiometric())
+        return;
+    const MT_IMG_INFO info = image->GetImageParams();
+    SetHandlesToRange(info.MaxTemper, info.MinTemper);
+    ApplyRulerRange();
 }
 
 void WidgetEditImage::slot_updateMt()
@@ -206,7 +489,7 @@ void WidgetEditImage::slot_updateMt()
 void WidgetEditImage::UpdateResultTable()
 {
     QTableWidget *t = m_ui->_tableWidgetMeasuring;
-    const int rows = m_pointInfo.size();
+    const int rows = m_pointInfo.size() + m_lineInfo.size() + m_rectInfo.size();
     if (rows < 1) {
         t->hide();
         m_ui->_widgetTitleMeasuring->hide();
@@ -215,10 +498,21 @@ void WidgetEditImage::UpdateResultTable()
     t->show();
     m_ui->_widgetTitleMeasuring->show();
     t->setRowCount(rows);
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < m_pointInfo.size(); ++i) {
         const PointInfo &p = m_pointInfo[i];
         t->setItem(i, 0, new QTableWidgetItem(QStringLiteral("Sp%1").arg(p.index + 1)));
         t->setItem(i, 1, new QTableWidgetItem(QString::number(double(CelsiusToUnit(p.spot.Temper, GetTempUnit())), 'f', 1)));
+    }
+    int row = m_pointInfo.size();
+    for (const LineInfo &l : m_lineInfo) {
+        t->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Li%1").arg(l.index + 1)));
+        t->setItem(row++, 1, new QTableWidgetItem(ShapeValueText(l.level, l.line.MaxTemper, l.line.MinTemper,
+                                                                 l.line.AvgTemper, QString())));
+    }
+    for (const RectInfo &b : m_rectInfo) {
+        t->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Bx%1").arg(b.index + 1)));
+        t->setItem(row++, 1, new QTableWidgetItem(ShapeValueText(b.level, b.box.MaxTemper, b.box.MinTemper,
+                                                                 b.box.AvgTemper, QString())));
     }
     t->setFixedHeight(22 * rows + 2);
 }

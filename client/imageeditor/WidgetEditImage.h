@@ -2,6 +2,7 @@
 
 #include "EditImageGraphicsScene.h"
 #include "MtItems.h"
+#include "widgetTwoHandles.h"
 #include "WidgetRotate.h"
 #include "WidgetZoom.h"
 
@@ -48,6 +49,23 @@ public:
     WidgetZoom *zoomPopup() { return &m_zoom; }
     QTimer *updateTimer() const { return m_timer; }
     const PointInfoList &pointResults() const { return m_pointInfo; }
+    const LineInfoList &lineResults() const { return m_lineInfo; }
+    const RectInfoList &rectResults() const { return m_rectInfo; }
+    QMenu *paletteMenu() const { return m_paletteMenu; }
+    QAction *paletteAction(int index) const;
+    int rulerPalette() const { return m_rulerPalette; }
+    float fullRangeMax() const { return m_fullMax; }
+    float fullRangeMin() const { return m_fullMin; }
+    double lowFraction() const { return m_low; }
+    double highFraction() const { return m_high; }
+    // Palette menu, ruler strip and range bar.
+    void SetRulerPalette(int index);
+    void SetHandlesToRange(float high, float low);
+    void ApplyRulerRange();
+    void UpdateRulerFractions();
+    void PlaceHandlesAroundCentre();
+    void LayoutCentreFromFractions(double low, double high);
+    void SetRulerFractions(double low, double high);
     Ui::WidgetEditImage *form() const { return m_ui; }
 
     // Opens a file the way the title bar's Open File does: one-entry list, modal.
@@ -71,6 +89,29 @@ public slots:
     void on__btnSaveAndClose_clicked();
     void on__btnCancel_clicked();
     void slot_updateMt();
+    void on__btnSelectPalettes_clicked();
+    void on__btnAutoAdjustRuler_clicked();
+    void slot_SetBlackHot() { choosePalette(0); }
+    void slot_SetWhiteHot() { choosePalette(1); }
+    void slot_SetIron() { choosePalette(2); }
+    void slot_SetRainbow() { choosePalette(3); }
+    void slot_SetLava() { choosePalette(4); }
+    void slot_SetRainbowHC() { choosePalette(5); }
+    void slot_SetMoltenMetal() { choosePalette(6); }
+    void slot_SetBlueRed() { choosePalette(7); }
+    void slot_SetAmber() { choosePalette(8); }
+    void slot_SetRulerAmberReversal() { choosePalette(9); }
+    void slot_SetRulerArctic() { choosePalette(10); }
+    void slot_SetRulerHighContrast() { choosePalette(11); }
+    void slot_SetRulerGrayReversal() { choosePalette(12); }
+    void slot_SetRulerHTRed() { choosePalette(13); }
+    void slot_SetRulerLTBlue() { choosePalette(14); }
+    void LeftHandleWillMoveTo(int x);
+    void CenterHandleWillMoveTo(int x);
+    void RightHandleWillMoveTo(int x);
+    void EndMove(HandleType type);
+    void HistogramWidgetResize(QSize newSize, QSize oldSize);
+    void SetStallRange(float max, float min);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -85,6 +126,9 @@ private:
     void save();
     void closePath();
     void UpdateResultTable();
+    void choosePalette(int index);
+    void buildPaletteMenu();
+    QString rulerText(float celsius) const;
 
     EditImageGraphicsScene m_scene;
     WidgetRotate m_rotate;
@@ -105,4 +149,11 @@ private:
     // The picture's own note and label/value text, handed back unchanged when saving.
     QString m_remark;
     QString m_infoPairs;
+    QPointer<QMenu> m_paletteMenu;
+    QList<QAction *> m_paletteActions;
+    int m_rulerPalette = -1;
+    float m_fullMax = 150.0f;
+    float m_fullMin = -20.0f;
+    double m_low = 0.1;
+    double m_high = 0.7;
 };

@@ -1,0 +1,248 @@
+#include "EditImageItemLine.h"
+
+#include "DlgItemFlagProInterface.h"
+#include "EditImageGraphicsItem.h"
+#include "EditImageGraphicsScene.h"
+#include "EditImageShapeText.h"
+#include "QGraphicsItemFlagLine.h"
+
+#include <QCursor>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
+
+EditImageItemLine::EditImageItemLine(EditImageGraphicsScene *scene)
+    : m_scene(scene)
+{
+    setCursor(Qt::SizeAllCursor);
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
+    m_end1.setParentItem(this);
+    m_end2.setParentItem(this);
+    m_shapePen.setWidth(10);
+    m_end1.SetShowFlag(&m_showHandles);
+    m_end2.SetShowFlag(&m_showHandles);
+    m_number = m_scene ? m_scene->TakeNumber(2) : -1;
+    m_label.setParentItem(this);
+    m_label.setName(QStringLiteral("Li%1").arg(m_number + 1));
+    m_label.setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
+    MT_LINE &l = m_record.line;
+    l.EmissX1000 = 990;
+    l.ObjDistX10 = 50;
+    l.AvgTemper = l.MinTemper = l.MaxTemper = 30.0f;
+    l.BKTemper = 30.0f;
+    l.AlarmType.enAlarmType = 4;
+    l.AlarmType.HighTemper = 1000.0f;
+    l.AlarmType.LowTemper = -273.5f;
+    m_colour = QColor(255, 255, 255, 255);
+}
+
+EditImageItemLine::~EditImageItemLine()
+{
+    if (m_scene)
+        m_scene->GiveBackNumber(2, m_number);
+    m_label.setParentItem(nullptr);
+    m_end1.setParentItem(nullptr);
+    m_end2.setParentItem(nullptr);
+}
+
+QRectF EditImageItemLine::spanRect() const
+{
+    const QPointF a = m_end1.pos(), b = m_end2.pos();
+    return QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+}
+
+QRectF EditImageItemLine::boundingRect() const
+{
+    // The hit band and the pen reach past the span between the ends: the rectangle holds
+    // them, or a level or upright line could be neither painted nor clicked.
+    return spanRect().united(shape().boundingRect());
+}
+
+QPainterPath EditImageItemLine::shape() const
+{
+    const QPointF a = m_end1.pos(), b = m_end2.pos();
+    QPainterPath path;
+    if (std::abs(a.x() - b.x()) <= 1e-12 && std::abs(a.y() - b.y()) <= 1e-12) {
+        path.addRect(QRectF(a.x(), a.y(), 10, 10));
+        return path;
+    }
+    path.moveTo(a);
+    path.lineTo(b);
+    return shapeFromPath(path, m_shapePen);
+}
+
+void EditImageItemLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    m_showHandles = ((option->state & QStyle::State_Selected) || m_end1.isSelected() || m_end2.isSelected()) ? 1 : 0;
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QPointF a = m_end1.pos(), b = m_end2.pos();
+    m_drawPen = QPen(Qt::black, 3);
+    painter->setPen(m_drawPen);
+    painter->drawLine(a, b);
+    m_drawPen = QPen(m_colour, 1);
+    painter->setPen(m_drawPen);
+    painter->drawLine(a, b);
+}
+
+void EditImageItemLine::SetStartPos(const QPointF &scenePos)
+{
+    prepareGeometryChange();
+    m_placing = true;
+    setPos(scenePos);
+    m_end1.PlaceQuietly(QPointF(0, 0));
+    m_end2.PlaceQuietly(QPointF(0, 0));
+    m_placing = false;
+    m_label.setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
+}
+
+void EditImageItemLine::SetEnds(const QPointF &scene1, const QPointF &scene2)
+{
+    prepareGeometryChange();
+    m_placing = true;
+    setPos(scene1);
+    m_end1.PlaceQuietly(mapFromScene(scene1));
+    m_end2.PlaceQuietly(mapFromScene(scene2));
+    m_placing = false;
+    m_label.setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
+}
+
+void EditImageItemLine::SetRelEnds(const QPointF &end1, const QPointF &end2)
+{
+    m_end1.SetRelPos(end1);
+    m_end2.SetRelPos(end2);
+}
+
+void EditImageItemLine::GetRelEnds(QPointF &end1, QPointF &end2) const
+{
+    end1 = m_end1.GetRelPos();
+    end2 = m_end2.GetRelPos();
+}
+
+void EditImageItemLine::UpdateRelEnds()
+{
+    prepareGeometryChange();
+    update();
+    if (!scene())
+        return;
+    const QRectF r = scene()->sceneRect();
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    for (EditImageItemHandle *end : {&m_end1, &m_end2}) {
+        const QPointF p = end->scenePos();
+        end->SetRelPos(QPointF(p.x() / r.width(), p.y() / r.height()));
+    }
+}
+
+void EditImageItemLine::SetLocalParams(int emissX1000, float bkTemper, int distX10)
+{
+    m_record.line.EmissX1000 = uint16_t(emissX1000);
+    m_record.line.BKTemper = bkTemper;
+    m_record.line.ObjDistX10 = uint32_t(distX10);
+}
+
+bool EditImageItemLine::UpdateMt()
+{
+    EditImageGraphicsItem *picture = m_scene ? m_scene->GetImageItem() : nullptr;
+    if (!picture)
+        return false;
+    const QPointF a = m_end1.GetRelPos(), b = m_end2.GetRelPos();
+    const bool ok = picture->LineStats(a.x(), a.y(), b.x(), b.y(), m_record);
+    m_record.index = m_number;
+    const QPointF ra = picture->ToRawPoint(a.x(), a.y()), rb = picture->ToRawPoint(b.x(), b.y());
+    m_record.line.StartPt = {RawCoordinate(ra.x()), RawCoordinate(ra.y())};
+    m_record.line.EndPt = {RawCoordinate(rb.x()), RawCoordinate(rb.y())};
+    if (ok)
+        m_label.setValueText(ShapeValueText(m_level, m_record.line.MaxTemper, m_record.line.MinTemper,
+                                            m_record.line.AvgTemper, m_label.valueText()));
+    else
+        m_label.setValueText(QString());
+    update();
+    return ok;
+}
+
+void EditImageItemLine::GetLineInfo(LineInfo &info) const
+{
+    info = m_record;
+    info.owner = nullptr;
+    info.colour = m_colour;
+    info.level = m_level;
+}
+
+void EditImageItemLine::SetLineInfo(const LineInfo &info)
+{
+    m_record = info;
+    m_record.owner = nullptr;
+    m_level = info.level;
+    if (info.colour.isValid())
+        m_colour = info.colour;
+    // A stored number is taken over only when free and in range, so two lines never share
+    // a label; the label follows the number.
+    if (m_scene && m_scene->ClaimNumber(2, m_number, info.index))
+        m_number = info.index;
+    m_record.index = m_number;
+    m_label.setName(QStringLiteral("Li%1").arg(m_number + 1));
+    m_label.setColor(m_colour);
+}
+
+void EditImageItemLine::EditProperties()
+{
+    if (!dlgItemFlagProFactory())
+        return;
+    m_dialog = dlgItemFlagProFactory()();
+    if (!m_dialog)
+        return;
+    m_dialog->InitTempCombo(2);
+    m_dialog->SetTitle(m_label.name());
+    m_dialog->SetItemType(1);
+    // The dialog starts from the line's own settings, so accepting it unchanged changes nothing.
+    m_dialog->SetColor(m_colour);
+    m_dialog->SetTempDisplayIndex(m_level);
+    m_dialog->SetLocalParameters(m_record.line.EmissX1000, m_record.line.BKTemper, int(m_record.line.ObjDistX10));
+    m_dialog->open([this](bool accepted) {
+        if (!accepted || !m_dialog)
+            return;
+        m_colour = m_dialog->GetColor();
+        m_level = m_dialog->GetTempDisplayIndex();
+        m_label.setColor(m_colour);
+        float e = 0, bk = 0, d = 0;
+        m_dialog->GetLocalParameters(e, bk, d);
+        m_record.line.EmissX1000 = uint16_t(std::lround(double(e) * 1000.0));
+        m_record.line.BKTemper = bk;
+        m_record.line.ObjDistX10 = uint32_t(std::lround(double(d) * 10.0));
+        UpdateMt();
+        if (scene())
+            scene()->update();
+    });
+}
+
+void EditImageItemLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    if (!m_scene)
+        return;
+    if (QMenu *menu = m_scene->itemMenu()) {
+        scene()->clearSelection();
+        setSelected(true);
+        menu->popup(event->screenPos());
+    }
+    event->accept();
+}
+
+void EditImageItemLine::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem::mouseDoubleClickEvent(event);
+    EditProperties();
+}
+
+QVariant EditImageItemLine::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if ((change == ItemScenePositionHasChanged || change == ItemSelectedHasChanged) && scene()) {
+        if (change == ItemScenePositionHasChanged && !m_placing)
+            UpdateRelEnds();
+        scene()->update();
+        m_label.setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
+    }
+    return QGraphicsItem::itemChange(change, value);
+}

@@ -1,0 +1,216 @@
+#include "EditImageItemRect.h"
+
+#include "DlgItemFlagProInterface.h"
+#include "EditImageGraphicsItem.h"
+#include "EditImageGraphicsScene.h"
+#include "EditImageShapeText.h"
+
+#include <QCursor>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
+
+EditImageItemRect::EditImageItemRect(EditImageGraphicsScene *scene)
+    : m_scene(scene)
+{
+    setCursor(Qt::SizeAllCursor);
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
+    m_corners.Attach(this, &m_showHandles);
+    m_number = m_scene ? m_scene->TakeNumber(3) : -1;
+    m_label.setParentItem(this);
+    m_label.setName(QStringLiteral("Bx%1").arg(m_number + 1));
+    MT_RECT &b = m_record.box;
+    b.EmissX1000 = 990;
+    b.ObjDistX10 = 50;
+    b.AvgTemper = b.MinTemper = b.MaxTemper = 30.0f;
+    b.BKTemper = 30.0f;
+    b.AlarmType.enAlarmType = 4;
+    b.AlarmType.HighTemper = 1000.0f;
+    b.AlarmType.LowTemper = -273.5f;
+    m_colour = QColor(255, 255, 255, 255);
+}
+
+EditImageItemRect::~EditImageItemRect()
+{
+    if (m_scene)
+        m_scene->GiveBackNumber(3, m_number);
+    m_label.setParentItem(nullptr);
+    m_corners.Detach();
+}
+
+void EditImageItemRect::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    bool anyCorner = false;
+    for (int i = 0; i < 4; ++i)
+        anyCorner = anyCorner || m_corners.at(i).isSelected();
+    m_showHandles = ((option->state & QStyle::State_Selected) || anyCorner) ? 1 : 0;
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setBrush(Qt::NoBrush);
+    m_pen = QPen(Qt::black, 3);
+    painter->setPen(m_pen);
+    painter->drawRect(m_rect);
+    m_pen = QPen(m_colour, 1);
+    painter->setPen(m_pen);
+    painter->drawRect(m_rect);
+}
+
+void EditImageItemRect::placeLabel()
+{
+    m_label.setPos(m_rect.x() + QGraphicsItemStaticText::labelOffsetX,
+                   m_rect.y() - QGraphicsItemStaticText::boxLabelOffsetY);
+}
+
+void EditImageItemRect::takeSpan()
+{
+    m_rect = m_corners.SpanRect();
+    placeLabel();
+}
+
+void EditImageItemRect::SetStartPos(const QPointF &scenePos)
+{
+    prepareGeometryChange();
+    m_placing = true;
+    setPos(scenePos);
+    for (int i = 0; i < 4; ++i)
+        m_corners.at(i).PlaceQuietly(QPointF(0, 0));
+    m_placing = false;
+    takeSpan();
+}
+
+void EditImageItemRect::SetRect(double x, double y, double w, double h)
+{
+    SetCorners(QPointF(x, y), QPointF(x + w, y), QPointF(x + w, y + h), QPointF(x, y + h));
+}
+
+void EditImageItemRect::SetCorners(const QPointF &p0, const QPointF &p1, const QPointF &p2, const QPointF &p3)
+{
+    prepareGeometryChange();
+    m_placing = true;
+    setPos(p0);
+    m_corners.PlaceAt({p0, p1, p2, p3});
+    m_placing = false;
+    takeSpan();
+}
+
+void EditImageItemRect::OnHandleMoved(int index)
+{
+    prepareGeometryChange();
+    if (index < 0 || index > 3)
+        return;
+    m_rect = m_corners.OnHandleMoved(index);
+    placeLabel();
+}
+
+void EditImageItemRect::SetLocalParams(int emissX1000, float bkTemper, int distX10)
+{
+    m_record.box.EmissX1000 = uint16_t(emissX1000);
+    m_record.box.BKTemper = bkTemper;
+    m_record.box.ObjDistX10 = uint32_t(distX10);
+}
+
+bool EditImageItemRect::UpdateMt()
+{
+    EditImageGraphicsItem *picture = m_scene ? m_scene->GetImageItem() : nullptr;
+    if (!picture)
+        return false;
+    const QRectF region = m_corners.RelBounds();
+    const bool ok = picture->RectStats(region.x(), region.y(), region.width(), region.height(), m_record);
+    m_record.index = m_number;
+    if (ok) {
+        const QPointF tl = picture->ToRawEdge(region.x(), region.y());
+        const QPointF br = picture->ToRawEdge(region.x() + region.width(), region.y() + region.height());
+        m_record.box.TopLeft = {RawCoordinate(tl.x()), RawCoordinate(tl.y())};
+        m_record.box.DownRight = {RawCoordinate(br.x()), RawCoordinate(br.y())};
+        m_label.setValueText(ShapeValueText(m_level, m_record.box.MaxTemper, m_record.box.MinTemper,
+                                            m_record.box.AvgTemper, m_label.valueText()));
+    } else {
+        m_label.setValueText(QString());
+    }
+    update();
+    return ok;
+}
+
+void EditImageItemRect::GetRectInfo(RectInfo &info) const
+{
+    info = m_record;
+    info.owner = nullptr;
+    info.colour = m_colour;
+    info.level = m_level;
+}
+
+void EditImageItemRect::SetRectInfo(const RectInfo &info)
+{
+    m_record = info;
+    m_record.owner = nullptr;
+    m_level = info.level;
+    if (info.colour.isValid())
+        m_colour = info.colour;
+    if (m_scene && m_scene->ClaimNumber(3, m_number, info.index))
+        m_number = info.index;
+    m_record.index = m_number;
+    m_label.setName(QStringLiteral("Bx%1").arg(m_number + 1));
+    m_label.setColor(m_colour);
+}
+
+void EditImageItemRect::EditProperties()
+{
+    if (!dlgItemFlagProFactory())
+        return;
+    m_dialog = dlgItemFlagProFactory()();
+    if (!m_dialog)
+        return;
+    m_dialog->InitTempCombo(3);
+    m_dialog->SetTitle(m_label.name());
+    m_dialog->SetItemType(1);
+    m_dialog->SetColor(m_colour);
+    m_dialog->SetTempDisplayIndex(m_level);
+    m_dialog->SetLocalParameters(m_record.box.EmissX1000, m_record.box.BKTemper, int(m_record.box.ObjDistX10));
+    m_dialog->open([this](bool accepted) {
+        if (!accepted || !m_dialog)
+            return;
+        m_colour = m_dialog->GetColor();
+        m_level = m_dialog->GetTempDisplayIndex();
+        m_label.setColor(m_colour);
+        float e = 0, bk = 0, d = 0;
+        m_dialog->GetLocalParameters(e, bk, d);
+        m_record.box.EmissX1000 = uint16_t(std::lround(double(e) * 1000.0));
+        m_record.box.BKTemper = bk;
+        m_record.box.ObjDistX10 = uint32_t(std::lround(double(d) * 10.0));
+        UpdateMt();
+        if (scene())
+            scene()->update();
+    });
+}
+
+void EditImageItemRect::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    if (!m_scene)
+        return;
+    if (QMenu *menu = m_scene->itemMenu()) {
+        scene()->clearSelection();
+        setSelected(true);
+        menu->popup(event->screenPos());
+    }
+    event->accept();
+}
+
+void EditImageItemRect::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem::mouseDoubleClickEvent(event);
+    EditProperties();
+}
+
+QVariant EditImageItemRect::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemScenePositionHasChanged && scene() && !m_placing) {
+        OnHandleMoved(0);
+        scene()->update();
+        placeLabel();
+    } else if (change == ItemSelectedHasChanged && scene()) {
+        scene()->update();
+    }
+    return QGraphicsItem::itemChange(change, value);
+}
