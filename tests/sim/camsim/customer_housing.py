@@ -16,7 +16,8 @@ int32 cmd (the sub-command), int32 ret (0), 12 data bytes:
 Factory answers:
   0x80000031 write SD file   -> 0x1117 int32 result (--factory-sd: 0 written, 13 no card, 14 open failed)
   0x80000033 RS-232 write    -> 0x1119 int32 result (the byte count, or --factory-serial-result),
-                                then 0x1118 with the bytes echoed as received serial data
+                                then 0x1118 with the bytes echoed as received serial data (none
+                                when nothing was sent)
   0x80000034 RS-485 write    -> 0x111A, then the echo as 0x1120
   (the clock 0x80000015 and the restart 0x8000000C get the usual acknowledgements 0x1015, 0x100C)
 
@@ -97,7 +98,8 @@ class CustomerHousing:
         if code in (WRITE_RS232, WRITE_RS485):
             result = len(payload) if self.serial_result is None else self.serial_result
             reply, data = (REPLY_RS232, DATA_RS232) if code == WRITE_RS232 else (REPLY_RS485, DATA_RS485)
-            return [(reply, struct.pack("<i", result)), (data, bytes(payload))]
+            # A port that sent nothing echoes nothing.
+            return [(reply, struct.pack("<i", result))] + ([(data, bytes(payload))] if payload else [])
         return None
 
 
