@@ -103,6 +103,9 @@ void WidgetOnlinePreview_Center::applyPageSwitches()
     // high, the custom area's 220.
     m_panelsHeight = (ptz ? 300 : 0) + (custom ? 220 : 0);
     m_widgetDrawInfo->setMaximumHeight(315 + m_panelsHeight);
+    // The curve keeps a readable height above them.
+    if (m_panelsHeight > 0)
+        m_chartView->setMinimumHeight(90);
 }
 
 QList<QWidget *> WidgetOnlinePreview_Center::shownSessionPanels() const
@@ -111,7 +114,7 @@ QList<QWidget *> WidgetOnlinePreview_Center::shownSessionPanels() const
     if (!m_customerPanel->isHidden() && dynamic_cast<LiveSessionPanel *>(m_customerPanel))
         panels << m_customerPanel;
     if (!m_widgetCustom->isHidden())
-        for (QWidget *w : m_widgetCustom->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        for (QWidget *w : m_widgetCustom->findChildren<QWidget *>())
             if (!w->isHidden() && dynamic_cast<LiveSessionPanel *>(w))
                 panels << w;
     return panels;
@@ -508,8 +511,8 @@ bool WidgetOnlinePreview_Center::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_splitter && event->type() == QEvent::Resize && !m_widgetDrawInfo->isHidden()) {
         const int total = m_splitter->height() - m_splitter->handleWidth();
-        // Shown customer panels take half the column.
-        const int share = m_panelsHeight > 0 ? total / 2 : total / 3;
+        // Shown customer panels take three fifths of the column.
+        const int share = m_panelsHeight > 0 ? total * 3 / 5 : total / 3;
         const int draw = qBound(m_widgetDrawInfo->minimumHeight(), share, m_widgetDrawInfo->maximumHeight());
         if (total > 0 && m_splitter->sizes().value(1) != draw)
             m_splitter->setSizes({total - draw, draw});
