@@ -121,6 +121,7 @@ void WidgetKoreanDambira::SetPyranoThread(PyranoThread *session)
     ui->_radioButtonUnknown->setChecked(true);
     m_zoomMode = 3;
     m_session = session;
+    clearAnswers();
     // Only the bound session's channel reaches the panel: answers still queued from the
     // previous camera are dropped with its connection.
     if (m_connectedChannel)
@@ -142,6 +143,20 @@ void WidgetKoreanDambira::SetCameraIp(const QString &ip)
     for (int i = 0; i < 7; ++i)
         boxes[i]->setText(QStringLiteral("Aux%1 %2").arg(i + 1).arg(boxes[i]->isChecked() ? QStringLiteral("on")
                                                                                           : QStringLiteral("Off")));
+}
+
+// What the previous camera answered is not shown as the new one's.
+void WidgetKoreanDambira::clearAnswers()
+{
+    for (QLineEdit *e : {ui->_lineEditPcbTem, ui->_lineEditFan, ui->_lineEditHeater})
+        e->clear();
+    for (QLabel *l : {ui->_labelCheckWiper, ui->_labelCheckDefros, ui->_labelCheckLaser, ui->_labelCheckCamer,
+                      ui->_labelCheckThCam, ui->_labelCheckFan, ui->_labelCheckHeater})
+        l->setStyleSheet(QString());
+    for (int row = 0; row < ui->_tableWidgetPresentPos->rowCount(); ++row)
+        if (QTableWidgetItem *item = ui->_tableWidgetPresentPos->item(row, 1))
+            item->setText(QStringLiteral("0x0000"));
+    ui->_labelRet->clear();
 }
 
 HaiSiTcpThead *WidgetKoreanDambira::channel() const

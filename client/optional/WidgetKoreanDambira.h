@@ -29,8 +29,8 @@ public:
     void bindLiveSession(PyranoThread *session, const QString &ip) override;
 
     // Binds the panel to a camera session (null detaches it). A different session checks
-    // "Unknown", resets the zoom mode to it and cuts the previous command channel off, so
-    // the old camera's answers no longer reach the panel.
+    // "Unknown", resets the zoom mode to it, clears the answers shown and cuts the previous
+    // command channel off, so the old camera's answers no longer reach the panel.
     void SetPyranoThread(PyranoThread *session);
     PyranoThread *pyranoThread() const { return m_session.data(); }
     // Shows the address; an empty one disables every control. Rewrites the auxiliary texts.
@@ -87,6 +87,7 @@ protected:
 
 private:
     HaiSiTcpThead *channel() const;
+    void clearAnswers();
     void send(const PTZ_INFO_t &record);
     void sendSubCommand(int subCommand);
     void sendMove(int direction);

@@ -41,10 +41,18 @@ TEST(PanelBinding, ANewSessionCutsTheOldChannelOff)
     test.findChild<QPushButton *>("_btnMicroSDcard")->click();
     ASSERT_TRUE(waitFor([&] { return lineCount(test) == 1; }));
 
+    // Camera A's temperatures are on show before the rebinding, not after it.
+    auto *pcb = ptz.findChild<QLineEdit *>("_lineEditPcbTem");
+    ptz.findChild<QPushButton *>("_btnTempAuxView")->click();
+    ASSERT_TRUE(waitFor([&] { return pcb->text() == "11"; }));
+
     test.SetPyranoThread(&b.session);
     ptz.SetPyranoThread(&b.session);
     EXPECT_TRUE(ptz.findChild<QRadioButton *>("_radioButtonUnknown")->isChecked());
     EXPECT_EQ(ptz.zoomMode(), 3);
+    EXPECT_EQ(pcb->text(), "");
+    EXPECT_EQ(ptz.findChild<QLabel *>("_labelCheckWiper")->styleSheet(), "");
+    EXPECT_EQ(ptz.findChild<QLabel *>("_labelRet")->text(), "");
 
     // Camera A answers after the rebinding: its channel gets the answers, the panels do not.
     HaiSiTcpThead *oldChannel = a.session.GetHaiSiTcpThead();
@@ -61,7 +69,6 @@ TEST(PanelBinding, ANewSessionCutsTheOldChannelOff)
     ptz.findChild<QPushButton *>("_btnTempAuxView")->click();
     test.findChild<QPushButton *>("_btnMicroSDcard")->click();
     ASSERT_TRUE(waitFor([&] { return lineCount(test) == 2; }));
-    auto *pcb = ptz.findChild<QLineEdit *>("_lineEditPcbTem");
     ASSERT_TRUE(waitFor([&] { return pcb->text() == "21"; }));
     waitFor([] { return false; }, 300); // anything of camera A still on its way would land now
     EXPECT_EQ(lineCount(test), 2);
