@@ -13,6 +13,7 @@
 #include "AppResources.h"
 #include "AppTiming.h"
 #include "CameraSettingsDialogs.h"
+#include "CustomerPanels.h"
 #include "RemoteConfigurationDialog.h"
 #include "CommonResources.h"
 #include "CrashHandler.h"
@@ -241,6 +242,8 @@ int main(int argc, char *argv[])
         return std::unique_ptr<EventDialogView>(std::move(dialog));
     });
     installChannelMtDialogs();
+    // The customer camera panels of the live view (shown by their "Pages" switches).
+    CustomerPanels::install();
     // The remote configuration's "Event settings" page is the same dialog, embedded.
     WidgetRemoteConfiguration::eventPageFactory() = [](QWidget *stack, PyranoThread *session,
                                                        RtpDecodeh264 *decoder) {

@@ -304,6 +304,7 @@ void WOP_control::applyChartSettings()
 
 void WOP_control::slot_activeVideoChanged()
 {
+    bindSessionPanels();
     if (!m_proArea)
         return;
     WOP_Control_videoPlayerContainer *k = activeController();

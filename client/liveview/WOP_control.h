@@ -211,6 +211,9 @@ private:
     WOP_Control_videoPlayerContainer *activeController() const;
     // The active window's controller when its stream session is started, else null.
     WOP_Control_videoPlayerContainer *startedActiveController() const;
+    // Hands the shown customer panels the active window's session and address (null and ""
+    // while it plays nothing).
+    void bindSessionPanels();
     void playOn(WidgetOnlinePreview_singleVideo *w, const QString &ip);
     void stopWindow(WidgetOnlinePreview_singleVideo *w, bool clearHistory);
     void setPalette(int index);

@@ -85,6 +85,7 @@ void WOP_control::stopWindow(WidgetOnlinePreview_singleVideo *w, bool clearHisto
         w->SetVideoTitle(QString());
         w->SetHistoryIp(QString());
     }
+    bindSessionPanels();
 }
 
 void WOP_control::CloseAllVideo()

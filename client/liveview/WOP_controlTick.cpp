@@ -2,6 +2,7 @@
 // are deleted on the deletion thread, camera clocks are synchronised when enabled.
 #include "WOP_control.h"
 
+#include "LiveSessionPanel.h"
 #include "MtItems.h"
 #include "ProgramSettings.h"
 #include "TempGraphicView.h"
@@ -56,8 +57,25 @@ void WOP_control::SlotSyncTime2All()
     g_timeSyncCounter = 1;
 }
 
+void WOP_control::bindSessionPanels()
+{
+    if (!m_toolBar)
+        return;
+    const QList<QWidget *> panels = m_toolBar->shownSessionPanels();
+    if (panels.isEmpty())
+        return;
+    WOP_Control_videoPlayerContainer *k = activeController();
+    const bool started = k && k->isStreamStarted();
+    PyranoThread *session = started ? k->pyranoThread() : nullptr;
+    const QString ip = started ? k->currentDeviceIp() : QString();
+    for (QWidget *panel : panels)
+        if (auto *bound = dynamic_cast<LiveSessionPanel *>(panel))
+            bound->bindLiveSession(session, ip);
+}
+
 void WOP_control::SlotUpdateMt2Gui()
 {
+    bindSessionPanels();
     WidgetOnlinePreview_singleVideo *w = activeWindow();
     WOP_Control_videoPlayerContainer *k = controllerOf(w);
     const QString ip = k ? k->currentDeviceIp() : QString();

@@ -1,5 +1,8 @@
 #include "WidgetOnlinePreview_Center.h"
 
+#include "LiveSessionPanel.h"
+#include "PageSwitches.h"
+
 #include "DebugExeParams.h"
 #include "FileHelpers.h"
 #include "MainDialogRef.h"
@@ -74,6 +77,47 @@ std::function<QWidget *(QWidget *parent)> &WidgetOnlinePreview_Center::customerP
 {
     static std::function<QWidget *(QWidget *)> make = [](QWidget *parent) { return new QWidget(parent); };
     return make;
+}
+
+std::function<void(QWidget *area)> &WidgetOnlinePreview_Center::customAreaFactory()
+{
+    static std::function<void(QWidget *)> fill = [](QWidget *) {};
+    return fill;
+}
+
+void WidgetOnlinePreview_Center::applyPageSwitches()
+{
+    const bool ptz = PageSwitches::enabled(QStringLiteral("CustomerPtz"));
+    const bool fov = PageSwitches::enabled(QStringLiteral("FieldOfView"));
+    const bool factory = PageSwitches::enabled(QStringLiteral("FactoryTest"));
+    m_customerPanel->setVisible(ptz);
+    QWidget *ketrow = m_widgetCustom->findChild<QWidget *>(QStringLiteral("_widgetKetrow"));
+    QWidget *test = m_widgetCustom->findChild<QWidget *>(QStringLiteral("_widgetProductionTest"));
+    if (ketrow)
+        ketrow->setVisible(fov);
+    if (test)
+        test->setVisible(factory);
+    const bool custom = (fov && ketrow) || (factory && test);
+    m_widgetCustom->setVisible(custom);
+    // The panels get their own room below the curve: the housing's controls are 300 pixels
+    // high, the custom area's 220.
+    m_panelsHeight = (ptz ? 300 : 0) + (custom ? 220 : 0);
+    m_widgetDrawInfo->setMaximumHeight(315 + m_panelsHeight);
+    // The curve keeps a readable height above them.
+    if (m_panelsHeight > 0)
+        m_chartView->setMinimumHeight(90);
+}
+
+QList<QWidget *> WidgetOnlinePreview_Center::shownSessionPanels() const
+{
+    QList<QWidget *> panels;
+    if (!m_customerPanel->isHidden() && dynamic_cast<LiveSessionPanel *>(m_customerPanel))
+        panels << m_customerPanel;
+    if (!m_widgetCustom->isHidden())
+        for (QWidget *w : m_widgetCustom->findChildren<QWidget *>())
+            if (!w->isHidden() && dynamic_cast<LiveSessionPanel *>(w))
+                panels << w;
+    return panels;
 }
 
 std::function<void(QMenu *, const QPoint &)> &WidgetOnlinePreview_Center::menuRunner()
@@ -168,6 +212,7 @@ WidgetOnlinePreview_Center::WidgetOnlinePreview_Center(QWidget *parent) : QWidge
                        static_cast<QWidget *>(m_labelAlarmTemp), static_cast<QWidget *>(m_spinHighTemp),
                        static_cast<QWidget *>(m_line4), static_cast<QWidget *>(m_btnSync)})
         w->hide();
+    applyPageSwitches();
     m_labelDrawInfoTitleBar->setText(UiTextTable::text(261 /* "Draw" */));
 }
 
@@ -302,6 +347,7 @@ void WidgetOnlinePreview_Center::buildForm()
     m_widgetCustom = new QWidget(m_widgetDrawInfo);
     m_widgetCustom->setObjectName(QStringLiteral("_widgetCustom"));
     m_widgetCustom->setMinimumHeight(100);
+    customAreaFactory()(m_widgetCustom);
     drawLayout->addWidget(m_labelDrawInfoTitleBar);
     drawLayout->addWidget(m_chartView);
     drawLayout->addWidget(m_customerPanel);
@@ -465,7 +511,9 @@ bool WidgetOnlinePreview_Center::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_splitter && event->type() == QEvent::Resize && !m_widgetDrawInfo->isHidden()) {
         const int total = m_splitter->height() - m_splitter->handleWidth();
-        const int draw = qBound(m_widgetDrawInfo->minimumHeight(), total / 3, m_widgetDrawInfo->maximumHeight());
+        // Shown customer panels take three fifths of the column.
+        const int share = m_panelsHeight > 0 ? total * 3 / 5 : total / 3;
+        const int draw = qBound(m_widgetDrawInfo->minimumHeight(), share, m_widgetDrawInfo->maximumHeight());
         if (total > 0 && m_splitter->sizes().value(1) != draw)
             m_splitter->setSizes({total - draw, draw});
     }

@@ -43,6 +43,16 @@ public:
 
     // Builds the hidden customer panel of the drawing-information area; by default a plain widget.
     static std::function<QWidget *(QWidget *parent)> &customerPanelFactory();
+    // Fills the (empty, hidden) custom area under it; by default nothing.
+    static std::function<void(QWidget *area)> &customAreaFactory();
+    QWidget *customerPanel() const { return m_customerPanel; }
+    QWidget *customArea() const { return m_widgetCustom; }
+    // Shows the customer panels whose "Pages" switch is on ("CustomerPtz" the customer panel,
+    // "FieldOfView" and "FactoryTest" the custom area's "_widgetKetrow" and
+    // "_widgetProductionTest"); the others stay hidden. Run by the constructor.
+    void applyPageSwitches();
+    // The shown panels that act on the active window's camera.
+    QList<QWidget *> shownSessionPanels() const;
     // Runs a pop-up menu at a global position; tests replace it.
     static std::function<void(QMenu *, const QPoint &)> &menuRunner();
 
@@ -118,6 +128,7 @@ private:
     TempGraphicView *m_chartView = nullptr;
     QWidget *m_customerPanel = nullptr;
     QWidget *m_widgetCustom = nullptr;
+    int m_panelsHeight = 0; // room the shown customer panels take in the drawing area
     QLabel *m_labelCompanyLogo = nullptr;
     QLabel *m_labelSoftName = nullptr;
     QLabel *m_labelAlarmTemp = nullptr;

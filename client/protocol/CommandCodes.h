@@ -163,6 +163,42 @@ enum DeviceCommand : uint32_t {
     COMMAND_SET_DATA_STREAM_ATTR = 0x8000003Au,
 };
 
+// Answers of the customer pan-tilt housing and of the factory tests that carry a value the
+// pages show. PROVISIONAL: no firmware of these installations was at hand, so the housing
+// answer, the serial write results and the serial data take reply codes that nothing else
+// in the dispatch uses; the SD-card, clock and restart answers are the existing
+// acknowledgements. Change them here (and in the camera simulator) once a camera says
+// otherwise.
+enum CustomerReplyCode : uint32_t {
+    RES_SET_REBOOT = 0x100Cu,          // int32 result, 0 success
+    RES_SET_LOCAL_TIME = 0x1015u,      // int32 result, 0 success
+    RES_WRITE_FILE_TO_SD = 0x1117u,    // int32 result: 0 written, 13 no card, 14 open failed
+    RES_DATA_FROM_RS232 = 0x1118u,     // the bytes the camera's RS-232 port received
+    RES_WRITE_DATA_TO_RS232 = 0x1119u, // int32 result, 1 or more success
+    RES_WRITE_DATA_TO_RS485 = 0x111Au, // int32 result, 1 or more success
+    RES_SET_KoreanDambira = 0x111Cu,   // PTZ_CLIENT_RES_t, 20 bytes
+    RES_DATA_FROM_RS485 = 0x1120u,     // the bytes the camera's RS-485 port received
+};
+
+struct CustomerReply
+{
+    uint32_t reply;   // reply code
+    uint32_t request; // the request it answers (0: data the camera sends by itself)
+    const char *name;
+};
+
+// The provisional table above with the requests, in reply-code order.
+constexpr CustomerReply kCustomerReplies[] = {
+    {RES_SET_REBOOT, 0x8000000Cu, "RES_SET_REBOOT"},
+    {RES_SET_LOCAL_TIME, 0x80000015u, "RES_SET_LOCAL_TIME"},
+    {RES_WRITE_FILE_TO_SD, 0x80000031u, "RES_WRITE_FILE_TO_SD"},
+    {RES_DATA_FROM_RS232, 0, "RES_DATA_FROM_RS232"},
+    {RES_WRITE_DATA_TO_RS232, 0x80000033u, "RES_WRITE_DATA_TO_RS232"},
+    {RES_WRITE_DATA_TO_RS485, 0x80000034u, "RES_WRITE_DATA_TO_RS485"},
+    {RES_SET_KoreanDambira, 0x80000035u, "RES_SET_KoreanDambira"},
+    {RES_DATA_FROM_RS485, 0, "RES_DATA_FROM_RS485"},
+};
+
 // Number of codes with a name.
 constexpr int kDeviceCommandNameCount = 152;
 

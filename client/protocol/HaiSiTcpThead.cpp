@@ -585,6 +585,10 @@ void HaiSiTcpThead::dispatchReply(const char *payload, int length, uint32_t repl
             showSaveTip(result);
         if (replyCode == 0x1013 && result > 0)
             emit signal_passfirewall(result);
+        if (replyCode == RES_SET_REBOOT)
+            emit signal_queue_SET_REBOOT(result);
+        else if (replyCode == RES_SET_LOCAL_TIME)
+            emit signal_queue_SET_LOCAL_TIME(result);
         return;
     }
 
@@ -691,10 +695,43 @@ void HaiSiTcpThead::dispatchReply(const char *payload, int length, uint32_t repl
         if (length == 4)
             LOG << "Reruvere-VID: RES_SET_DEV_INFO " << " len" << 4 << result;
         break;
-    case 0x1117:
-        if (length == 4)
-            LOG << "Reruvere-VID: RES_WRITE_FILE_TO_SD " << " len" << 4 << result;
+    case RES_WRITE_FILE_TO_SD:
+        if (length >= 4) {
+            LOG << "Reruvere-VID: RES_WRITE_FILE_TO_SD " << " len" << length << result;
+            emit signal_queue_WRITE_FILE_TO_SD(result);
+        }
         break;
+    case RES_WRITE_DATA_TO_RS232:
+    case RES_WRITE_DATA_TO_RS485:
+        if (length >= 4) {
+            const bool rs232 = replyCode == RES_WRITE_DATA_TO_RS232;
+            LOG << (rs232 ? "Reruvere-VID: RES_WRITE_DATA_TO_RS232 " : "Reruvere-VID: RES_WRITE_DATA_TO_RS485 ")
+                << result;
+            if (rs232)
+                emit signal_queue_WRITE_DATA_TO_RS232(result);
+            else
+                emit signal_queue_WRITE_DATA_TO_RS485(result);
+        }
+        break;
+    case RES_DATA_FROM_RS232:
+    case RES_DATA_FROM_RS485: {
+        const bool rs232 = replyCode == RES_DATA_FROM_RS232;
+        LOG << (rs232 ? "Reruvere-VID: RES_DATA_FROM_RS232 len=" : "Reruvere-VID: RES_DATA_FROM_RS485 len=") << length;
+        const QByteArray bytes(payload ? payload : "", length);
+        if (rs232)
+            emit signal_queue_DATA_FROM_RS232(bytes);
+        else
+            emit signal_queue_DATA_FROM_RS485(bytes);
+        break;
+    }
+    case RES_SET_KoreanDambira: {
+        // Copied to aligned words first: the payload sits anywhere in the reply buffer.
+        uint32_t words[PTZ_CLIENT_RES_t::kSize / 4] = {};
+        if (length >= int(PTZ_CLIENT_RES_t::kSize))
+            std::memcpy(words, payload, PTZ_CLIENT_RES_t::kSize);
+        storePtzClientRes(words, unsigned(length));
+        break;
+    }
     case 0x111B:
         if (ChannelOwnerSession *owner = m_ownerSession.load())
             owner->processEventPacket(payload, length);

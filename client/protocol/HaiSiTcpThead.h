@@ -198,7 +198,8 @@ public:
     void Send_SetUart2Baud(QJ_COM_BAND zsComBand);
     void Send_SetRS485Attr(int baud, int addr);
     void Send_SetRS232Attr(int baud);
-    // No reply raises an answer signal for it: callers must not wait for one.
+    // The housing answers with RES_SET_KoreanDambira (signal_queue_koreanCustomRet); callers
+    // must not wait for it.
     void Send_SetKoreanDambira(const char *data, int len);
 
     // Cruise paths and timed tours.

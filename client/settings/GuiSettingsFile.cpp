@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "AtomicFileWrite.h"
+#include "PageSwitches.h"
 #include "WorkerSettings.h"
 #include "ProgramSettings.h"
 #include "SettingsHelpers.h"
@@ -554,6 +555,7 @@ QJsonObject buildRoot()
         });
     }
     root.insert(QStringLiteral("PlaySettings"), play);
+    PageSwitches::write(root);
     return root;
 }
 
@@ -590,6 +592,7 @@ void applyRoot(const QJsonObject &root)
     readGroups(root);
     readSingles(root);
     readPlaySettings(root);
+    PageSwitches::read(root);
 }
 
 } // namespace

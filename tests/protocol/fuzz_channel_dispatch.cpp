@@ -1,6 +1,7 @@
 // Fuzz target: one reply handed to the command channel's dispatch. The first byte picks the
 // reply code among those the dispatch acts on (or, above the table, takes the next four bytes
 // as the code); the rest is the payload, copied to an allocation of exactly its size.
+#include "CommandCodes.h"
 #include "HaiSiTcpThead.h"
 
 #include <QtGlobal>
@@ -15,6 +16,9 @@ const uint32_t kCodes[] = {
     4, 0x81, 0x1005, 0x100D, 0x100F, 0x1010, 0x1013, 0x1018, 0x101B, 0x101D, 0x1102, 0x1104, 0x1108,
     0x110A, 0x110E, 0x1113, 0x1115, 0x1116, 0x111B, 0x111D, 0x111E, 0x111F, 0x1121, 0x1122, 0x1124,
     0x1126, 0x1129, 0x112A, 0x112B, 0x112C, 0x112D, 0x112F, 0x1130,
+    // Customer housing and factory answers.
+    RES_SET_REBOOT, RES_SET_LOCAL_TIME, RES_WRITE_FILE_TO_SD, RES_DATA_FROM_RS232, RES_WRITE_DATA_TO_RS232,
+    RES_WRITE_DATA_TO_RS485, RES_SET_KoreanDambira, RES_DATA_FROM_RS485,
 };
 constexpr size_t kCodeCount = sizeof kCodes / sizeof kCodes[0];
 
@@ -60,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)channel->serialNumber();
     (void)channel->deviceName();
     (void)channel->runtimeInfo();
+    (void)channel->ptzClientRes();
     return 0;
 }

@@ -28,6 +28,7 @@ from . import (channel_search, command_link, config_records, config_store, data_
                device_search, faults, measure_link, raw_search, search_link, udp_stream)
 from . import firmware_collect, mo_udp, mts_files, ptz_head
 from . import remote_config_store
+from . import customer_housing
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -150,6 +151,7 @@ def parse_args(argv):
     p.add_argument("--raw-search-answer", default="", help="KEY=VALUE,... of the camera (see raw_search.py)")
     udp_stream.add_arguments(p)
     ptz_head.add_arguments(p)
+    customer_housing.add_arguments(p)
     return p.parse_args(argv)
 
 
@@ -197,6 +199,7 @@ async def run(args):
                                         args.heartbeat, info, args.flood_device_info, args.close_on,
                                         config_records.record_flood(args.flood_records), data,
                                         stream, ptz_head.from_args(recorder, args), store)
+        link.customer = customer_housing.from_args(recorder, args)
         if args.collect_firmware:
             link.firmware = firmware_collect.FirmwareCollector(args.collect_firmware)
         server = await asyncio.start_server(link.handle, args.host, args.port)

@@ -42,6 +42,7 @@ class CommandLink:
         self.data = data                    # data_link.DataLinks: streams and upgrades
         self.udp = udp                      # udp_stream.UdpStream: the kind-1 measurement stream
         self.firmware = None                # firmware_collect.FirmwareCollector: raw firmware bytes
+        self.customer = None                # customer_housing.CustomerHousing: housing and factory answers
         self.ptz = ptz                      # ptz_head.PtzHead: presets, cruise paths, Pelco-D
         self.store = store                  # config_store.ConfigStore: settings the requests change
 
@@ -120,6 +121,7 @@ class CommandLink:
                         return
                     if self.fault == "silence":
                         continue
+                    followups = []
                     if f["code"] == HEARTBEAT:
                         heartbeats += 1
                         reply = self.heartbeat_reply(heartbeats)
@@ -127,9 +129,14 @@ class CommandLink:
                         reply = self.store.request(f["code"], f["payload"]) if self.store else None
                         reply = reply or (await self.udp.reply_for(f["code"], f["payload"], peer[0]) if self.udp else None)
                         reply = reply or (self.ptz.reply_for(f["code"], f["payload"]) if self.ptz else None)
+                        if not reply and self.customer:
+                            answers = self.customer.replies_for(f["code"], f["payload"]) or []
+                            reply, followups = (answers[0], answers[1:]) if answers else (None, [])
                         reply = reply or self.reply_for(f["code"])
                     if reply:
                         await link.send(reply[0], reply[1])
+                        for extra in followups:
+                            await link.send(extra[0], extra[1])
                         # A store may follow its answer with more records (a flood).
                         for extra in getattr(self.store, "pending", lambda: ())():
                             await link.send(extra[0], extra[1])
