@@ -57,6 +57,7 @@ public:
     static EventPageFactory &eventPageFactory();
 
     const QImage &osdImage() const { return m_osdImage; }
+    const RemoteConfigMaintenance &maintenance() const { return m_maintenance; }
 
 public slots:
     void on__btnClose_clicked();
