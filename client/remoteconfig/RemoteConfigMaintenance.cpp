@@ -228,6 +228,7 @@ void RemoteConfigMaintenance::upgradeEquipment()
     UpgradeTcpThread *server = m_session ? m_session->GetUpgradeTcpThread() : nullptr;
     if (server && server->isRunning()) {
         m_upgradeBusy = false;
+        m_serverStopped = true;
         server->setRunFlag(false);
         ui->_btnRemoteUpgrade->setText(tr("Remote upgrade"));
         return;
@@ -405,6 +406,7 @@ void RemoteConfigMaintenance::startServer(const QString &path)
     server->setFilePath(path);
     server->setBlockSize(UpgradePlan::kBlockSize);
     server->setFileSize(uint32_t(size));
+    m_serverStopped = false;
     server->startUpgrade();
     m_upgradeBusy = false;
 }
@@ -453,6 +455,9 @@ void RemoteConfigMaintenance::streamStep()
 
 void RemoteConfigMaintenance::currentProgress(int blocks)
 {
+    // A block reported just before a stop arrives after the stop's 0: the bar stays at 0.
+    if (blocks > 0 && m_serverStopped)
+        return;
     ui->_progressBarUpdate->setValue(blocks);
     if (blocks == ui->_progressBarUpdate->maximum())
         ui->_btnRemoteUpgrade->setText(tr("Remote upgrade"));

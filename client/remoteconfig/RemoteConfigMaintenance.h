@@ -100,6 +100,7 @@ private:
 
     bool m_upgradeBusy = false;
     bool m_locked = false;
+    bool m_serverStopped = false; // the operator stopped the upgrade server's transfer
     QString m_lastUpgradeDir;
     bool m_exportPending = false;
     QString m_exportPath;
