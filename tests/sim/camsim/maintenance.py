@@ -11,13 +11,15 @@
 - --upgrade-status 0|-3|none: when an upgrade through the upgrade server ends with the whole
   announced file read, the camera answers 0x1104 with that status (int32), or nothing.
 
-Each change is recorded as a "maintenance" record with the SHA-256 of the new record.
+Each change is recorded as a "maintenance" record with the SHA-256 of the new record, and
+each device record answered as "device-info-read" with its bytes.
 """
 import hashlib
 import struct
 
 from . import config_records
 
+GET_DEVICE_INFO = 0x8000000F
 SET_DEV_INFO = 0x80000030
 RESTORE_DSP = 0x2758
 RESTORE_DEFAULT = 0x8000001A
@@ -98,7 +100,11 @@ class MaintenanceStore:
                 record[first:last] = base_store(self.inner).device[first:last]
             self._set_device(bytes(record), "device-restored-full" if p[0] else "device-restored-simple")
             return None  # the usual acknowledgement follows
-        return self.inner.request(code, payload)
+        reply = self.inner.request(code, payload)
+        if code == GET_DEVICE_INFO and reply:
+            # The record as answered, so a saved configuration file can be compared with it.
+            self.recorder.record("maintenance", "device-info-read", reply[1])
+        return reply
 
 
 async def report_upgrade(links, total, announced):
