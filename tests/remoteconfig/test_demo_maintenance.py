@@ -122,10 +122,13 @@ def maintenance_case():
             check(read(first) == answered, "export differs from the camera's record")
             check(len(read(first)) == 1704, "export is %d bytes" % len(read(first)))
 
-            # Import another record of the same kind, then export again.
+            # Import another record of the same kind (another serial number text, so the demo
+            # camera keeps streaming as before), then export again.
             other = bytearray(read(first))
-            for i in range(4, 1640):
-                other[i] = (other[i] + 1 + i) & 0xFF
+            serial = b"SN-DEMO-IMPORTED"
+            at = bytes(other).find(b"SN-")
+            check(at > 0, "no serial number text in the camera's record")
+            other[at:at + len(serial)] = serial
             imported = os.path.join(files, "import.bin")
             with open(imported, "wb") as f:
                 f.write(other)
