@@ -154,6 +154,11 @@ void RemoteConfigMaintenance::exportConfigFile()
     HaiSiTcpThead *ch = channel();
     if (!ch)
         return;
+    // No request goes out while the channel is down, so no later reply may take the path.
+    if (!ch->isRunning()) {
+        LOG << "Reruvere-VID: ExportConfigFile not asked, the channel is not running";
+        return;
+    }
     m_exportPending = true;
     m_exportPath = path;
     ch->Send_GetDeviceInfo();
@@ -166,8 +171,10 @@ bool RemoteConfigMaintenance::finishExport()
     m_exportPending = false;
     LOG << "Reruvere-VID: Ready ExportConfigFile";
     HaiSiTcpThead *ch = channel();
-    if (m_exportPath.isEmpty() || !ch || !ch->hasDeviceInfo())
+    if (m_exportPath.isEmpty() || !ch || !ch->hasDeviceInfo()) {
+        LOG << "Reruvere-VID: ExportConfigFile nothing written, no device record";
         return true;
+    }
     QString error;
     if (!DeviceConfigFile::save(m_exportPath, ch->deviceInfo(), &error)) {
         LOG << "Reruvere-VID: ExportConfigFile failed:" << m_exportPath << error;

@@ -279,6 +279,18 @@ TEST(Maintenance, ExportThatCannotBeWrittenIsShownAndLeavesNoFile)
     EXPECT_TRUE(QDir(k.dir.path()).entryList({"config.bin*", "*.tmp"}).isEmpty());
 }
 
+TEST(Maintenance, ExportWithTheChannelDownLeavesNoPendingExport)
+{
+    MaintenanceCamera k;
+    ASSERT_NO_FATAL_FAILURE(k.startMaintenance());
+    k.session.stopSession();
+    ASSERT_FALSE(k.session.GetHaiSiTcpThead()->isRunning());
+    k.answer = k.dir.filePath("down.bin");
+    k.click("_btnExportConfigFile");
+    EXPECT_FALSE(k.dialog->maintenance().exportPending());
+    EXPECT_FALSE(QFileInfo::exists(k.answer));
+}
+
 // ---- firmware by packets ----
 
 TEST(Maintenance, PacketFilesArriveWholeInOrderWhenTheQueueFills)
