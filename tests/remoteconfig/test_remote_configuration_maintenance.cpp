@@ -50,6 +50,7 @@ struct PaintCounter : QObject
     int paints = 0;
 };
 
+QByteArray dspBytes(const DSP_CONFIG_PARA &d) { return QByteArray(reinterpret_cast<const char *>(d.bytes), int(DSP_CONFIG_PARA::kSize)); }
 QByteArray deviceBytes(const DEVICE_INFO &d) { return QByteArray(reinterpret_cast<const char *>(d.bytes), int(DEVICE_INFO::kSize)); }
 
 // Another device record of the same kind: every byte after the magic word changed.
@@ -174,9 +175,15 @@ TEST(Maintenance, ResetsOnlyWhenConfirmedAndBringBackFactoryRecords)
         ASSERT_NO_FATAL_FAILURE(k.startMaintenance());
         HaiSiTcpThead *ch = k.session.GetHaiSiTcpThead();
         const QByteArray factory = deviceBytes(ch->deviceInfo());
+        ASSERT_TRUE(waitFor([&] { return ch->dspConfig().bytes[0] == 3; })); // camsim's record at start
+        const QByteArray factoryDsp = dspBytes(ch->dspConfig());
         // The camera holds another record and another DSP image part before the reset.
         QByteArray changed = otherRecord(factory);
         ASSERT_TRUE(ch->Send_SetDevInfo(changed.data(), changed.size()));
+        DSP_CONFIG_PARA_IMAGE image{};
+        ch->SetDspConfigParaImage(&image);
+        ch->Send_GetDspConfigPara();
+        ASSERT_TRUE(waitFor([&] { return dspBytes(ch->dspConfig()) != factoryDsp; }));
         ASSERT_NO_FATAL_FAILURE(k.barrier());
         k.click(c.button);
         ASSERT_NO_FATAL_FAILURE(answerWarning(c.warningName, c.confirm));
@@ -198,6 +205,8 @@ TEST(Maintenance, ResetsOnlyWhenConfirmedAndBringBackFactoryRecords)
             expected.replace(1632, 28, changed.mid(1632, 28));
         ASSERT_TRUE(waitFor([&] { return deviceBytes(ch->deviceInfo()) == expected; }));
         EXPECT_EQ(k.records("maintenance", "dsp-restored").size(), 1);
+        ch->Send_GetDspConfigPara();
+        ASSERT_TRUE(waitFor([&] { return dspBytes(ch->dspConfig()) == factoryDsp; }));
     }
 }
 
