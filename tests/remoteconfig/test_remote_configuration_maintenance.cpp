@@ -438,21 +438,32 @@ TEST(Maintenance, ByteStreamArrivesWholeInTheCommandConnection)
     EXPECT_EQ(k.widget<QPushButton>("_btnRemoteUpgrade")->text(), "Remote upgrade");
 }
 
-TEST(Maintenance, ByteStreamEndsWhenTheSessionStops)
+TEST(Maintenance, TransferEndsWhenTheSessionStops)
 {
-    MaintenanceCamera k;
-    RemoteConfigMaintenance::timing().rawBlockPauseMs = 5;
-    ASSERT_NO_FATAL_FAILURE(k.startMaintenance());
-    k.answer = k.dir.filePath("camera.pkg");
-    ASSERT_TRUE(ToolsTest::writeFile(k.answer, ToolsTest::rawFirmware(400000)));
-    Messages messages;
-    k.click("_btnRemoteUpgrade");
-    QProgressBar *bar = k.widget<QProgressBar>("_progressBarUpdate");
-    ASSERT_TRUE(waitFor([&] { return bar->value() >= 3; }));
-    k.session.stopSession();
-    ASSERT_TRUE(waitFor([&] { return !k.busy(); }));
-    EXPECT_EQ(bar->value(), 0);
-    EXPECT_TRUE(messages.contains("the session stopped mid-transfer"));
+    struct Case
+    {
+        const char *name;
+        QByteArray file;
+    };
+    const Case cases[] = {{"camera.pkg", ToolsTest::rawFirmware(400000)}, {"firmware.img", packetFile(1400000, 0)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        MaintenanceCamera k;
+        RemoteConfigMaintenance::timing().rawBlockPauseMs = 5;
+        RemoteConfigMaintenance::timing().slowPacketPauseMs = 20;
+        ASSERT_NO_FATAL_FAILURE(k.startMaintenance());
+        k.answer = k.dir.filePath(c.name);
+        ASSERT_TRUE(ToolsTest::writeFile(k.answer, c.file));
+        Messages messages;
+        k.click("_btnRemoteUpgrade");
+        QProgressBar *bar = k.widget<QProgressBar>("_progressBarUpdate");
+        ASSERT_TRUE(waitFor([&] { return bar->value() >= 3; }));
+        k.session.stopSession();
+        ASSERT_TRUE(waitFor([&] { return !k.busy(); }));
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(k.widget<QPushButton>("_btnRemoteUpgrade")->text(), "Remote upgrade");
+        EXPECT_TRUE(messages.contains("the session stopped mid-transfer"));
+    }
 }
 
 // ---- firmware information ----
