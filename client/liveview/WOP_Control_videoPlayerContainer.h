@@ -202,8 +202,9 @@ public:
     void rebootCamera();
     void zeroCamera();
     void setTempStreamEnabled(bool on);
-    void appendToCommandChannel(const char *bytes, int length);
-    void SendUpgradeFile(char *data, int length);
+    // Both false when nothing was handed on (session stopped, queue full).
+    bool appendToCommandChannel(const char *bytes, int length);
+    bool SendUpgradeFile(char *data, int length);
     void setHeating(bool on);
     void setBodyHighTemp(double t);
     void setReferenceSource(bool enable, double t);

@@ -194,17 +194,17 @@ void WOP_Control_videoPlayerContainer::setTempStreamEnabled(bool on)
     m_session.SetTempStreamEnabled(on);
 }
 
-void WOP_Control_videoPlayerContainer::appendToCommandChannel(const char *bytes, int length)
+bool WOP_Control_videoPlayerContainer::appendToCommandChannel(const char *bytes, int length)
 {
-    WHILE_RUNNING;
-    if (HaiSiTcpThead *channel = m_session.GetHaiSiTcpThead())
-        channel->writeRawData(bytes, length);
+    if (!m_session.isRunning())
+        return false;
+    HaiSiTcpThead *channel = m_session.GetHaiSiTcpThead();
+    return channel && channel->writeRawData(bytes, length);
 }
 
-void WOP_Control_videoPlayerContainer::SendUpgradeFile(char *data, int length)
+bool WOP_Control_videoPlayerContainer::SendUpgradeFile(char *data, int length)
 {
-    WHILE_RUNNING;
-    m_session.SendUpgradeFile(data, length);
+    return m_session.isRunning() && m_session.SendUpgradeFile(data, length);
 }
 
 void WOP_Control_videoPlayerContainer::setHeating(bool on)

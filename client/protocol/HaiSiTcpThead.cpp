@@ -255,12 +255,13 @@ void HaiSiTcpThead::imageSize(int *width, int *height) const
         *height = m_rawHeight.load();
 }
 
-void HaiSiTcpThead::writeRawData(const char *data, int length)
+bool HaiSiTcpThead::writeRawData(const char *data, int length)
 {
     if (!data || length <= 0)
-        return;
+        return false;
     std::lock_guard<std::mutex> lock(m_rawMutex);
     m_rawBlock.append(data, length);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -96,7 +96,8 @@ public:
     bool rawStreamSetupPending() const { return m_rawStreamSetupPending.load() != 0; }
 
     // Unframed bytes written through the command connection in one piece by the run loop.
-    void writeRawData(const char *data, int length);
+    // False for null or empty data.
+    bool writeRawData(const char *data, int length);
 
     // Connection requests.
     void Send_SetImageAlarm(ALARM_TYPE alarmType, float max, float min);
@@ -241,14 +242,15 @@ public:
     void Send_GetDevInfo();
     // The caller's bytes (an imported device-configuration file); null, empty or
     // over-long payloads are refused.
-    void Send_SetDevInfo(char *pDevInfo, int len);
+    // True once the request is queued.
+    bool Send_SetDevInfo(char *pDevInfo, int len);
     // 13 bytes: address, subnet mask, gateway (4 bytes each, first octet first), DHCP flag.
     void Send_SetIpAddr(const unsigned char *dataNetInfo);
     // The 64-byte account block, unchanged; never logged.
     void Send_SetUserAndPassWord(const unsigned char *account);
     void Send_Reboot();
     void Send_RebootDsp();
-    void Send_RestoreDefaultConfig(char data);
+    bool Send_RestoreDefaultConfig(char data);
     void Send_RestoreDspDefaultConfig();
     void Send_Glintora2Zephar();
 
@@ -266,7 +268,8 @@ public:
     void Send_EnableOnvifAlarm(int value);
     void Send_GetOnvifAlarm();
     // A ready frame of a firmware file, queued as it is, whether or not the thread runs.
-    void SendUpgradeFile(char *pMem, int len);
+    // False when the queue refused it (full, too long, empty): the caller sends it again.
+    bool SendUpgradeFile(char *pMem, int len);
 
     // Heating of the lens window.
     void Send_SetHeatingAttr(const HEATING_INFO *heatingInfo);
@@ -368,6 +371,8 @@ public:
 
     // Record getters: copies of the latest complete records.
     DEVICE_INFO deviceInfo() const;
+    // Whether a device-information reply has arrived since the channel was made.
+    bool hasDeviceInfo() const { return m_deviceInfoHeld.load(); }
     VIDEO_CONFIG videoConfig() const;
     RAW_FRAME_CONFIG rawFrameConfig() const;
     IMAGE_CONFIG imageConfig() const;

@@ -44,19 +44,21 @@ constexpr size_t kFirmwareSumFrom = 10;
 
 void HaiSiTcpThead::Send_GetDevInfo() { queueRequest(COMMAND_GET_DEV_INFO, nullptr, 0); }
 
-void HaiSiTcpThead::Send_SetDevInfo(char *pDevInfo, int len)
+bool HaiSiTcpThead::Send_SetDevInfo(char *pDevInfo, int len)
 {
     if (!isRunning() || !pDevInfo || len <= 0)
-        return;
+        return false;
     LOG << "Reruvere-VID: Send_SetDevInfo len=" << len;
     // The framing refuses a payload above its limit; say so rather than leave the caller's
     // import looking sent.
     if (size_t(len) > kPacketBuildMaxPayload) {
         LOG << "Reruvere-VID: Send_SetDevInfo refused, payload too long:" << len;
-        return;
+        return false;
     }
-    if (queueRequest(COMMAND_SET_DEV_INFO, pDevInfo, size_t(len)))
-        LOG << "Reruvere-VID: Send_SetDevInfo cmdLength=" << int(size_t(len) + kPacketOverhead);
+    if (!queueRequest(COMMAND_SET_DEV_INFO, pDevInfo, size_t(len)))
+        return false;
+    LOG << "Reruvere-VID: Send_SetDevInfo cmdLength=" << int(size_t(len) + kPacketOverhead);
+    return true;
 }
 
 void HaiSiTcpThead::Send_SetIpAddr(const unsigned char *dataNetInfo)
@@ -91,7 +93,10 @@ void HaiSiTcpThead::Send_RebootDsp()
     queueRequest(COMMAND_SET_REBOOT_DSP, &one, 1);
 }
 
-void HaiSiTcpThead::Send_RestoreDefaultConfig(char data) { queueRequest(COMMAND_RESTORE_DEFAULT_CONFIG, &data, 1); }
+bool HaiSiTcpThead::Send_RestoreDefaultConfig(char data)
+{
+    return queueRequest(COMMAND_RESTORE_DEFAULT_CONFIG, &data, 1);
+}
 
 void HaiSiTcpThead::Send_RestoreDspDefaultConfig() { queueRequest(kCodeRestoreDspDefaultConfig, nullptr, 0); }
 
@@ -163,7 +168,7 @@ void HaiSiTcpThead::Send_EnableOnvifAlarm(int value)
 
 void HaiSiTcpThead::Send_GetOnvifAlarm() { queueRequest(kCodeGetOnvifAlarm, nullptr, 0); }
 
-void HaiSiTcpThead::SendUpgradeFile(char *pMem, int len) { m_sendQueue.WritePacket(pMem, len); }
+bool HaiSiTcpThead::SendUpgradeFile(char *pMem, int len) { return m_sendQueue.WritePacket(pMem, len); }
 
 // ---------------------------------------------------------------------------------------
 // Heating

@@ -71,7 +71,7 @@ WidgetRemoteConfiguration::EventPageFactory &WidgetRemoteConfiguration::eventPag
 }
 
 WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
-    : QDialog(parent), ui(new Ui::WidgetRemoteConfiguration), m_dsp(ui.get())
+    : QDialog(parent), ui(new Ui::WidgetRemoteConfiguration), m_dsp(ui.get()), m_maintenance(ui.get(), this)
 {
     ui->setupUi(this);
     setWindowTitle(tr("Remote configuration"));
@@ -231,11 +231,13 @@ void WidgetRemoteConfiguration::SetDeviceIp(const QString &ip)
 void WidgetRemoteConfiguration::SetVideoPlayerContainer(WOP_Control_videoPlayerContainer *container)
 {
     m_playerContainer = container;
+    m_maintenance.bind(m_session, container);
 }
 
 void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
 {
     m_session = session;
+    m_maintenance.bind(session, m_playerContainer);
     if (!session)
         return;
     HaiSiTcpThead *ch = session->GetHaiSiTcpThead();
@@ -337,18 +339,44 @@ void WidgetRemoteConfiguration::SavePtzSettings(const PtrDeviceData &device)
 
 void WidgetRemoteConfiguration::on__btnClose_clicked()
 {
-    if (!m_upgradeBusy)
+    if (!m_maintenance.upgradeBusy())
         close();
+}
+
+void WidgetRemoteConfiguration::reject()
+{
+    if (m_maintenance.allowClose())
+        QDialog::reject();
 }
 
 void WidgetRemoteConfiguration::closeEvent(QCloseEvent *event)
 {
+    if (!m_maintenance.allowClose()) {
+        event->ignore();
+        return;
+    }
     m_osdRefreshTimer->stop();
     PlayVideo(false);
     if (RtpDecodeh264 *decoder = sessionDecoder())
         decoder->GetSourceFrame()->SetEnabled(false);
     qDebug().noquote() << "Reruvere-VID: WidgetRemoteConfiguration closeEvent";
     QDialog::closeEvent(event);
+}
+
+void WidgetRemoteConfiguration::Data2Gui_DeviceInfo()
+{
+    if (!m_session)
+        return;
+    qDebug().noquote() << "Reruvere-VID: Data2Gui_DeviceInfo";
+    // The reply to an export's request goes to the file, not to the pages.
+    if (m_maintenance.finishExport())
+        return;
+    fillDeviceInfoPages();
+}
+
+void WidgetRemoteConfiguration::fillDeviceInfoPages()
+{
+    // The device-information, network, serial, heating and advanced-network pages.
 }
 
 void WidgetRemoteConfiguration::Data2Gui_ResDspConfig()

@@ -2,8 +2,10 @@
 // The remote configuration dialog of one camera: a page tree over the 28 pages of its
 // form, bound to the video window's camera session and command channel, filled by the
 // replies to the seven requests sent on binding, with the window's live picture behind
-// the OSD preview. The DSP pages are handled by RemoteConfigDspPages.
+// the OSD preview. The DSP pages are handled by RemoteConfigDspPages, the maintenance page
+// (reboot, resets, configuration files, firmware upgrade) by RemoteConfigMaintenance.
 #include "RemoteConfigDspPages.h"
+#include "RemoteConfigMaintenance.h"
 #include "RemoteConfigurationView.h"
 
 #include <QDialog>
@@ -55,6 +57,7 @@ public:
     static EventPageFactory &eventPageFactory();
 
     const QImage &osdImage() const { return m_osdImage; }
+    const RemoteConfigMaintenance &maintenance() const { return m_maintenance; }
 
 public slots:
     void on__btnClose_clicked();
@@ -71,13 +74,26 @@ public slots:
 
     // Replies whose pages come later: connected now, filled by those pages.
     void Data2Gui_Osd() {}
-    void Data2Gui_DeviceInfo() {}
-    void Data2Gui_FirmwareInfo() {}
-    void Slot_CurrentProgress(int) {}
-    void slot_LockSoftware(bool) {}
-    void slot_upgradeTip(int) {}
+    void Data2Gui_DeviceInfo();
     void slot_JsonNetConfigIni() {}
     void slot_runtimeInfoArrive() {}
+
+    // Maintenance page.
+    void on__btnReStart_clicked() { m_maintenance.reboot(); }
+    void on__btnRecycleRestart_clicked() { m_maintenance.recycleRestart(); }
+    void slotCycleRestart() {} // the repeated-reboot test has no step of its own
+    void on__btnRestoreFactory_clicked() { m_maintenance.restoreFactory(false); }
+    void on__btnFullyRestoreFactory_clicked() { m_maintenance.restoreFactory(true); }
+    void slot_SimpleRestoreDefaultConfig() { m_maintenance.restoreDefaultConfig(false); }
+    void slot_FullyRestoreDefaultConfig() { m_maintenance.restoreDefaultConfig(true); }
+    void on__btnExportConfigFile_clicked() { m_maintenance.exportConfigFile(); }
+    void on__btnImportConfigFile_clicked() { m_maintenance.importConfigFile(); }
+    void on__btnRemoteUpgrade_clicked() { m_maintenance.remoteUpgrade(); }
+    void Data2Gui_FirmwareInfo() { m_maintenance.firmwareInfo(); }
+    void Slot_CurrentProgress(int blocks) { m_maintenance.currentProgress(blocks); }
+    void slot_LockSoftware(bool lock) { m_maintenance.lockSoftware(lock); }
+    void slot_upgradeTip(int status) { m_maintenance.upgradeTip(status); }
+    void slot_CountDownProgress() { m_maintenance.countDownProgress(); }
 
     void on__btnApplyDspGeneral_clicked();
     void on__btnApplyDspImageSettings_clicked();
@@ -90,11 +106,15 @@ public slots:
     void on__brnApplyDspProtect_clicked();
     void on__brnApplyCrossCursor_clicked();
 
+    // Escape: refused while a transfer runs, like the close button.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildPageTree();
+    void fillDeviceInfoPages();
     void keepOnScreen();
     void setEventAlarmOut(const QByteArray &record, const char *slotName);
     RtpDecodeh264 *sessionDecoder() const;
@@ -102,11 +122,11 @@ private:
 
     std::unique_ptr<Ui::WidgetRemoteConfiguration> ui;
     RemoteConfigDspPages m_dsp;
+    RemoteConfigMaintenance m_maintenance;
     QString m_cameraIp;
     PyranoThread *m_session = nullptr;
     WOP_Control_videoPlayerContainer *m_playerContainer = nullptr;
     PtrDeviceData m_deviceData;
-    bool m_upgradeBusy = false;
     QImage m_osdImage;
     QTimer *m_osdRefreshTimer = nullptr;
     EventPage m_eventPage;

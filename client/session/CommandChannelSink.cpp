@@ -34,7 +34,7 @@ void CommandChannelSink::setIsotherm(uint8_t a, uint8_t b, uint8_t c, uint8_t d,
     m_channel.Send_IsothermSetting(a, b, c, d, value, first, second);
 }
 
-void CommandChannelSink::sendUpgradeFile(char *bytes, int length) { m_channel.SendUpgradeFile(bytes, length); }
+bool CommandChannelSink::sendUpgradeFile(char *bytes, int length) { return m_channel.SendUpgradeFile(bytes, length); }
 
 // The camera takes the first four in one request; the rest follow one by one. Its raw rate
 // is a stream setting of its own and stays as it is.

@@ -25,7 +25,7 @@ public:
     void setImageMode(int mode) override;
     void setIsotherm(uint8_t a, uint8_t b, uint8_t c, uint8_t d, uint32_t value, float first,
                      float second) override;
-    void sendUpgradeFile(char *bytes, int length) override;
+    bool sendUpgradeFile(char *bytes, int length) override;
     void setAllMeasurement(float emissivity, float reflTemp, float distance, float revise, float humidityFraction,
                            float rawFps, float transmittance, const MT_IMG_INFO &current) override;
     void setBasicMeasurement(float emissivity, float reflTemp, float distance, const MT_IMG_INFO &current) override;

@@ -118,10 +118,9 @@ void PendingRequestSink::setIsotherm(uint8_t a, uint8_t b, uint8_t c, uint8_t d,
 void PendingRequestSink::synchronizeDsp() { queueFrameRunning(COMMAND_SYNC_DSP, nullptr, 0); }
 
 // The upgrade bytes are a complete frame already.
-void PendingRequestSink::sendUpgradeFile(char *bytes, int length)
+bool PendingRequestSink::sendUpgradeFile(char *bytes, int length)
 {
-    if (m_session.isRunning())
-        m_ring.WritePacket(bytes, length);
+    return m_session.isRunning() && m_ring.WritePacket(bytes, length);
 }
 
 void PendingRequestSink::setAllMeasurement(float emissivity, float reflTemp, float distance, float revise,

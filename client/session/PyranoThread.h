@@ -273,7 +273,8 @@ public slots:
 public:
     void SetHighTempProtectPara(int enable, int stall, float tempA, float tempB, int mode);
     void SetHighTempretureFreset();
-    void SendUpgradeFile(char *bytes, int length);
+    // False when the frame was not queued (thread stopped, queue full).
+    bool SendUpgradeFile(char *bytes, int length);
     void RestoreDefaultConfig(char value);
     void RestoreDspDefaultConfig();
     void ClearPolyLimit();

@@ -99,7 +99,7 @@ void PyranoThread::Send_GuoLuDingzhi(unsigned char a, unsigned char b, unsigned 
 }
 
 void PyranoThread::debugSynchronize() { commands().synchronizeDsp(); }
-void PyranoThread::SendUpgradeFile(char *bytes, int length) { commands().sendUpgradeFile(bytes, length); }
+bool PyranoThread::SendUpgradeFile(char *bytes, int length) { return commands().sendUpgradeFile(bytes, length); }
 
 void PyranoThread::ShowGrayAndPot() { m_commandChannel.ShowGrayAndPot(); }
 void PyranoThread::RestoreDefaultConfig(char value) { m_commandChannel.Send_RestoreDefaultConfig(value); }

@@ -41,7 +41,8 @@ public:
     virtual void setIsotherm(uint8_t /*a*/, uint8_t /*b*/, uint8_t /*c*/, uint8_t /*d*/, uint32_t /*value*/,
                              float /*first*/, float /*second*/) {}
     virtual void synchronizeDsp() {}
-    virtual void sendUpgradeFile(char * /*bytes*/, int /*length*/) {}
+    // True once the frame is queued.
+    virtual bool sendUpgradeFile(char * /*bytes*/, int /*length*/) { return false; }
     virtual void setAllMeasurement(float /*emissivity*/, float /*reflTemp*/, float /*distance*/, float /*revise*/,
                                    float /*humidityFraction*/, float /*rawFps*/, float /*transmittance*/,
                                    const MT_IMG_INFO & /*current*/) {}

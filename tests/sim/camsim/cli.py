@@ -11,7 +11,7 @@
                     [--device-search ADDR [--device-search-answer KEY=VALUE,...]]
                     [--raw-search IFACE [--raw-search-answer KEY=VALUE,...]]
                     [--data-size KIND:SIZE]... [--data-frames N] [--data-silent-after N] [--upgrade connect|never]
-                    [--collect-firmware DIR]
+                    [--collect-firmware DIR] [--maintenance] [--upgrade-status 0|-3|none]
 
 Prints "camsim command port N" once listening (N is the real port when 0 was asked),
 "camsim measure port N" for the measurement connection and "camsim search ready" once
@@ -27,7 +27,7 @@ import sys
 from . import (channel_search, command_link, config_records, config_store, data_link, device_records,
                device_search, faults, measure_link, raw_search, search_link, udp_stream)
 from . import firmware_collect, mo_udp, mts_files, ptz_head
-from . import remote_config_store
+from . import maintenance, remote_config_store
 from . import customer_housing
 from .data_link import pattern
 from .recorder import Recorder
@@ -152,6 +152,7 @@ def parse_args(argv):
     udp_stream.add_arguments(p)
     ptz_head.add_arguments(p)
     customer_housing.add_arguments(p)
+    maintenance.add_arguments(p)
     return p.parse_args(argv)
 
 
@@ -191,6 +192,11 @@ async def run(args):
                 store or config_store.ConfigStore(device_records.parse_option(args.device_info)[0]),
                 int(args.event_io, 0), args.onvif_alarm, args.flood_config,
                 remote_config_store.event_areas.parse(args.event_areas) if args.event_areas else None)
+        if args.maintenance:
+            store = maintenance.MaintenanceStore(
+                store or config_store.ConfigStore(device_records.parse_option(args.device_info)[0]), recorder)
+            args.close_on = list(args.close_on) + [maintenance.REBOOT]
+        data.upgrade_status = maintenance.status_option(args.upgrade_status)
         stream = udp_stream.UdpStream(recorder, args)
         stream.store = store
         link = command_link.CommandLink(recorder, args.fault, replies, args.push,

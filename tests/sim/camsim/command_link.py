@@ -72,6 +72,8 @@ class CommandLink:
             return
         out = FaultWriter(writer, self.fault, self.seed)
         link = DataLinkSender(out, self.max_frame)
+        if self.data is not None:
+            self.data.command_sender = link  # the upgrade result goes out on the newest connection
         scanner = request_frame.FrameScanner()
         churn = None
         try:

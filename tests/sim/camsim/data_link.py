@@ -14,7 +14,7 @@ import asyncio
 import hashlib
 import struct
 
-from . import transfer_frame
+from . import maintenance, transfer_frame
 from .faults import FaultWriter
 
 SET_DATA_STREAM_ATTR = 0x8000003A
@@ -211,6 +211,7 @@ class DataLinks:
             pass
         writer.close()
         self.recorder.record("upgrade", "received", b"", size=total, sha256=digest.hexdigest(), announced=size)
+        await maintenance.report_upgrade(self, total, size)
 
     def close(self):
         for task in list(self.tasks):

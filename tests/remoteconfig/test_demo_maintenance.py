@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""The remote configuration's maintenance page in the demo on an X server of our own (Xvfb,
+openbox): Export writes exactly the record the demo camera answered; importing another
+1,704-byte record makes the camera's record equal the file and a second export equals the
+import; a 10-byte file, a 1,705-byte file and a record of another kind are refused and
+nothing reaches the camera; a packet file shows its transfer and a ".pkg" image through the
+upgrade server locks the page. Screenshots (idle, mid-transfer, locked) go to --shots."""
+import argparse
+import hashlib
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "sim"))
+from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+
+ARGS = None
+SET_DEV_INFO = 0x80000030
+# On a 1600 x 1000 screen: the thermal control's settings button in the maximised client;
+# inside the dialog, the maintenance page's buttons.
+SETTINGS_BUTTON = (46, 715)
+PAGE = (180, 28)  # where the page stack starts inside the dialog
+BUTTONS = {"reboot": (60 + 50 + 135, 20 + 15 + 20), "import": (60 + 50 + 135, 100 + 110 + 20),
+           "export": (60 + 50 + 135, 100 + 160 + 20), "upgrade": (60 + 50 + 130, 320 + 20 + 20)}
+
+
+def xdo(display, *args):
+    return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display.name),
+                          capture_output=True, text=True, timeout=30).stdout
+
+
+def windows(display, *query):
+    return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
+
+
+def geometry(display, window):
+    values = dict(line.split("=", 1) for line in xdo(display, "getwindowgeometry", "--shell", window).split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def records(path, link, kind):
+    out = []
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                try:
+                    r = json.loads(line)
+                except ValueError:
+                    continue  # a line being written
+                if r.get("link") == link and r.get("kind") == kind:
+                    out.append(r)
+    return out
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def shot(display, name):
+    os.makedirs(ARGS.shots, exist_ok=True)
+    subprocess.run(["import", "-display", display.name, "-window", "root", os.path.join(ARGS.shots, name + ".png")],
+                   check=True, timeout=60)
+
+
+def maintenance_case():
+    app = tempfile.mkdtemp(prefix="demo-maintenance-")
+    files = tempfile.mkdtemp(prefix="demo-maintenance-files-")
+    with Display(1600, 1000) as display:
+        env = dict(os.environ, DISPLAY=display.name, MORAVEL_BUILD_DIR=ARGS.build)
+        wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        demo = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--cameras", "1", "--app-dir", app],
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        record = os.path.join(app, "demo-peers", "camsim1.jsonl")
+        try:
+            client = wait_for(lambda: (windows(display, "--class", "client") or [None])[0], 120, "the client window")
+            client_pid = int(xdo(display, "getwindowpid", client).strip())
+
+            def click(x, y):
+                xdo(display, "mousemove", x, y)
+                time.sleep(0.2)
+                xdo(display, "click", 1)
+
+            def open_dialog():
+                click(*SETTINGS_BUTTON)
+                time.sleep(1)
+                found = windows(display, "--name", "^Remote configuration$")
+                return found[0] if found else None
+
+            dialog = wait_for(open_dialog, 120, "the remote configuration dialog", step=1)
+            x, y, _, _ = geometry(display, dialog)
+
+            def press(name):
+                bx, by = BUTTONS[name]
+                click(x + PAGE[0] + bx, y + PAGE[1] + by)
+
+            def answer_file(caption, path):
+                chooser = wait_for(lambda: (windows(display, "--name", "^%s$" % caption) or [None])[0], 30,
+                                   "the file question " + caption, step=0.2)
+                time.sleep(0.5)
+                xdo(display, "windowactivate", "--sync", chooser)
+                xdo(display, "key", "ctrl+a")
+                xdo(display, "type", "--delay", "5", path)
+                xdo(display, "key", "Return")
+                wait_for(lambda: not windows(display, "--name", "^%s$" % caption), 30, "the file question to close")
+
+            time.sleep(2)
+            shot(display, "maintenance-idle")
+
+            # Export: the file is the record the camera answered last.
+            first = os.path.join(files, "first.bin")
+            press("export")
+            answer_file("Export configuration file", first)
+            wait_for(lambda: os.path.exists(first), 30, "the exported file")
+            answered = bytes.fromhex(records(record, "maintenance", "device-info-read")[-1]["hex"])
+            check(read(first) == answered, "export differs from the camera's record")
+            check(len(read(first)) == 1704, "export is %d bytes" % len(read(first)))
+
+            # Import another record of the same kind (another serial number text, so the demo
+            # camera keeps streaming as before), then export again.
+            other = bytearray(read(first))
+            serial = b"SN-DEMO-IMPORTED"
+            at = bytes(other).find(b"SN-")
+            check(at > 0, "no serial number text in the camera's record")
+            other[at:at + len(serial)] = serial
+            imported = os.path.join(files, "import.bin")
+            with open(imported, "wb") as f:
+                f.write(other)
+            press("import")
+            answer_file("Import configuration file", imported)
+            wait_for(lambda: records(record, "maintenance", "device-info-set"), 30, "the camera to take the record")
+            check(records(record, "maintenance", "device-info-set")[-1]["sha256"] == hashlib.sha256(other).hexdigest(),
+                  "the camera's record differs from the imported file")
+            second = os.path.join(files, "second.bin")
+            press("export")
+            answer_file("Export configuration file", second)
+            wait_for(lambda: os.path.exists(second), 30, "the second export")
+            check(read(second) == bytes(other), "the second export differs from the import")
+
+            # Files that are no device record of this camera are refused.
+            sets = len([r for r in records(record, "command", "request") if r.get("code") == SET_DEV_INFO])
+            bad_magic = bytearray(other)
+            bad_magic[0] ^= 0x20
+            for name, data in (("ten.bin", bytes(other[:10])), ("long.bin", bytes(other) + b"\0"),
+                               ("magic.bin", bytes(bad_magic))):
+                path = os.path.join(files, name)
+                with open(path, "wb") as f:
+                    f.write(data)
+                press("import")
+                answer_file("Import configuration file", path)
+                time.sleep(1)
+                shot(display, "invalid-" + name.split(".")[0])
+                xdo(display, "key", "Escape")
+                time.sleep(0.5)
+            time.sleep(1)
+            now = len([r for r in records(record, "command", "request") if r.get("code") == SET_DEV_INFO])
+            check(now == sets, "a refused file reached the camera (%d requests, was %d)" % (now, sets))
+
+            # A packet file: the bar runs while the packets go out.
+            sys.path.insert(0, os.path.join(ARGS.source, "tests", "sim"))
+            packets = os.path.join(files, "firmware.img")
+            subprocess.run([os.path.join(ARGS.build, "tests", "remoteconfig", "make_upgrade_file"), packets, "5",
+                            "1400000"], check=True, timeout=60)
+            press("upgrade")
+            answer_file("Open File", packets)
+            time.sleep(0.3)
+            shot(display, "upgrade-mid-transfer")
+            time.sleep(8)
+
+            # A ".pkg" image through the upgrade server: the page locks while the camera installs.
+            image = os.path.join(files, "camera.pkg")
+            with open(image, "wb") as f:
+                f.write(bytes((i * 7 + i // 251) % 255 for i in range(2 * 1048576)))
+            press("upgrade")
+            answer_file("Open File", image)
+            wait_for(lambda: records(record, "upgrade", "received"), 60, "the camera to read the image")
+            got = records(record, "upgrade", "received")[-1]
+            check(got["sha256"] == hashlib.sha256(read(image)).hexdigest(), "the image arrived changed")
+            time.sleep(2)
+            shot(display, "upgrade-locked")
+
+            os.kill(client_pid, signal.SIGTERM)
+            wait_for(lambda: not os.path.exists("/proc/%d" % client_pid)
+                     or open("/proc/%d/stat" % client_pid).read().split()[2] == "Z", 60, "the client to quit")
+        finally:
+            os.killpg(demo.pid, signal.SIGTERM)
+            demo.wait(timeout=60)
+            wm.terminate()
+            wm.wait(timeout=30)
+            shutil.rmtree(app, ignore_errors=True)
+            shutil.rmtree(files, ignore_errors=True)
+
+
+def main():
+    global ARGS
+    p = argparse.ArgumentParser()
+    p.add_argument("--source", required=True)
+    p.add_argument("--build", required=True)
+    p.add_argument("--shots", required=True)
+    p.add_argument("cases", nargs="*")
+    ARGS = p.parse_args()
+    if missing_tool(["Xvfb", "xdotool", "openbox", "import"]):
+        return SKIP
+    return run_cases({"maintenance": maintenance_case}, ARGS.cases)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
