@@ -4,6 +4,8 @@
 // replies to the seven requests sent on binding, with the window's live picture behind
 // the OSD preview. The DSP pages are handled by RemoteConfigDspPages.
 #include "RemoteConfigDspPages.h"
+#include "RemoteConfigNetPages.h"
+#include "RemoteConfigOsdPage.h"
 #include "RemoteConfigurationView.h"
 
 #include <QDialog>
@@ -70,14 +72,37 @@ public slots:
     void iniDspCtrls();
 
     // Replies whose pages come later: connected now, filled by those pages.
-    void Data2Gui_Osd() {}
-    void Data2Gui_DeviceInfo() {}
+    void Data2Gui_Osd();
+    void Data2Gui_DeviceInfo();
+    void slot_JsonNetConfigIni();
+    void slot_runtimeInfoArrive();
+    // Replies whose pages come later: connected now, filled by those pages.
     void Data2Gui_FirmwareInfo() {}
     void Slot_CurrentProgress(int) {}
     void slot_LockSoftware(bool) {}
     void slot_upgradeTip(int) {}
-    void slot_JsonNetConfigIni() {}
-    void slot_runtimeInfoArrive() {}
+
+    // Device information, network, account, time and debug.
+    void on__btnSaveDevieInfo_clicked() {} // the button is hidden
+    void on__btnSaveNetInfo_clicked();
+    void on__btnSaveAccount_clicked();
+    void on__btnSaveJsonNetSetings_clicked();
+    void on__btnDebug_clicked();
+    void on__btnSaveFirmwareInfo_clicked();
+    void on__btnSetLocalDateTime_clicked();
+    void on__btnCameraSendTimeout_clicked();
+    void on__btnReStart_clicked();
+
+    // OSD page and the mirroring selector.
+    void on__btnSaveOsd_clicked();
+    void on__checkBoxShowOsdDateTime_clicked(bool checked);
+    void on__checkBoxShowChannelTitle_clicked(bool checked);
+    void on__checkBoxOsdShowSelf1_clicked(bool checked);
+    void on__checkBoxShowOsdShowSelf2_clicked(bool checked);
+    void on__checkBoxShowOsdDateTime_stateChanged(int state);
+    void on__checkBoxChannelInfo_clicked(bool checked);
+    void on__checkDrawMarkerInStream_clicked(bool checked);
+    void on__cbMirroring_currentIndexChanged(int index);
 
     void on__btnApplyDspGeneral_clicked();
     void on__btnApplyDspImageSettings_clicked();
@@ -99,9 +124,12 @@ private:
     void setEventAlarmOut(const QByteArray &record, const char *slotName);
     RtpDecodeh264 *sessionDecoder() const;
     HaiSiTcpThead *channel() const;
+    void fillDeviceInfoPages();
 
     std::unique_ptr<Ui::WidgetRemoteConfiguration> ui;
     RemoteConfigDspPages m_dsp;
+    RemoteConfigNetPages m_net;
+    RemoteConfigOsdPage m_osd;
     QString m_cameraIp;
     PyranoThread *m_session = nullptr;
     WOP_Control_videoPlayerContainer *m_playerContainer = nullptr;
