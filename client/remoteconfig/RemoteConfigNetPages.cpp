@@ -22,7 +22,9 @@ const char kRtsp[] = "rtsp", kDevice[] = "tcpserver", kOnvif[] = "onvif", kHttp[
 
 bool dotted(const QString &text, uint8_t out[4])
 {
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})$"));
+    // Four parts of digits only, no leading zeros (an old reader takes "010" for octal).
+    static const QRegularExpression form(QStringLiteral("^(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})\\.(0|[1-9][0-9]{0,2})"
+                                                        "\\.(0|[1-9][0-9]{0,2})$"));
     const QRegularExpressionMatch m = form.match(text.trimmed());
     if (!m.hasMatch())
         return false;

@@ -27,8 +27,8 @@ public:
     static constexpr int kMaxJsonNetConfigText = 4086;
 
     // Address, mask and gateway as dotted texts into the 13-byte record. Each holds four
-    // parts of 1 to 3 digits, 0 to 255; the mask is contiguous ones then zeros; the gateway
-    // lies inside the address's subnet. False (record untouched) otherwise.
+    // parts of 1 to 3 digits, 0 to 255, no leading zeros; the mask is contiguous ones then
+    // zeros; the gateway lies inside the address's subnet. False (record untouched) otherwise.
     static bool addressRecord(const QString &ip, const QString &mask, const QString &gateway, bool dhcp,
                               uint8_t out[kAddressRecordSize]);
 
