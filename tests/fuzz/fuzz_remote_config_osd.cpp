@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     OSD_CONFIG record{};
-    std::memcpy(record.bytes, data, size < sizeof record.bytes ? size : sizeof record.bytes);
+    if (size > 0)
+        std::memcpy(record.bytes, data, size < sizeof record.bytes ? size : sizeof record.bytes);
     using Page = RemoteConfigOsdPage;
     const Page::Values values = Page::valuesOf(record);
     for (const Page::Item &item : values.items)
