@@ -118,9 +118,11 @@ RemoteConfigNetPages::NetConfigView RemoteConfigNetPages::parseNetConfig(const Q
     for (const Port &p : {Port{kRtsp, &view.hasRtsp, &view.rtsp}, Port{kDevice, &view.hasDevice, &view.device},
                           Port{kOnvif, &view.hasOnvif, &view.onvif}, Port{kHttp, &view.hasHttp, &view.http}}) {
         const QJsonValue v = o.value(QLatin1String(p.key));
-        if (v.isDouble()) {
+        // A number no port can be (beyond what an integer holds) is not shown.
+        const double d = v.toDouble();
+        if (v.isDouble() && d > -1e15 && d < 1e15) {
             *p.has = true;
-            *p.value = qint64(v.toDouble());
+            *p.value = qint64(d);
         }
     }
     if (o.value(QLatin1String(kMain)).isString()) {

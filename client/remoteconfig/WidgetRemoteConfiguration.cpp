@@ -570,15 +570,19 @@ void WidgetRemoteConfiguration::on__brnApplyCrossCursor_clicked()
 
 // ---- device information, network, account, time and debug ----
 
-void WidgetRemoteConfiguration::Data2Gui_DeviceInfo() { fillDeviceInfoPages(); }
-
-void WidgetRemoteConfiguration::fillDeviceInfoPages()
+void WidgetRemoteConfiguration::Data2Gui_DeviceInfo()
 {
-    HaiSiTcpThead *ch = channel();
-    if (!ch)
+    if (!m_session)
         return;
     qDebug().noquote() << "Reruvere-VID: Data2Gui_DeviceInfo";
-    m_net.fillDeviceInfo(*ch);
+    fillDeviceInfoPages();
+}
+
+// The device-information, network and advanced-network pages from the channel's record.
+void WidgetRemoteConfiguration::fillDeviceInfoPages()
+{
+    if (HaiSiTcpThead *ch = channel())
+        m_net.fillDeviceInfo(*ch);
 }
 
 void WidgetRemoteConfiguration::slot_JsonNetConfigIni() { m_net.jsonNetConfigArrived(); }
