@@ -6,6 +6,7 @@
 #include "CamSim.h"
 #include "HaiSiTcpThead.h"
 #include "Kind1Session.h"
+#include "ProgramSettings.h"
 #include "QLabelOsdTitle.h"
 #include "WidgetRemoteConfiguration.h"
 
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QGroupBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -376,8 +378,16 @@ TEST(RemoteConfigurationPages, LocalTimeDebugAndSendTimeout)
 {
     Pages k;
     ASSERT_NO_FATAL_FAILURE(k.startPages());
+    // The debug group is there in the Chinese program only.
+    struct Language
+    {
+        int32_t kept = s_LanguageType;
+        Language() { s_LanguageType = 1; }
+        ~Language() { s_LanguageType = kept; }
+    } chinese;
     auto dialog = k.openDialog();
     QWidget *d = dialog.get();
+    EXPECT_FALSE(child<QGroupBox>(d, "_groupBoxDebug")->isHidden());
 
     const qint64 before = run("/usr/bin/date", {"+%s"}).trimmed().toLongLong();
     child<QPushButton>(d, "_btnSetLocalDateTime")->click();
