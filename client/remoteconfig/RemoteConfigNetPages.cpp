@@ -159,13 +159,12 @@ RemoteConfigNetPages::SaveCheck RemoteConfigNetPages::saveNetConfig(QJsonObject 
     return SaveCheck::Ok;
 }
 
-RemoteConfigNetPages::RemoteConfigNetPages(Ui::WidgetRemoteConfiguration *ui) : ui(ui) {}
-
-void RemoteConfigNetPages::bind(QWidget *owner, PyranoThread *session)
+RemoteConfigNetPages::RemoteConfigNetPages(Ui::WidgetRemoteConfiguration *ui, QWidget *owner)
+    : ui(ui), m_owner(owner)
 {
-    m_owner = owner;
-    m_session = session;
 }
+
+void RemoteConfigNetPages::bind(PyranoThread *session) { m_session = session; }
 
 HaiSiTcpThead *RemoteConfigNetPages::channel() const
 {

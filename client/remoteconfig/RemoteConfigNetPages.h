@@ -60,10 +60,11 @@ public:
     // (554, 4321, 8080, 80); a port outside 1..65535 or not a number is refused.
     static SaveCheck saveNetConfig(QJsonObject object, const PortTexts &texts, QByteArray &out);
 
-    explicit RemoteConfigNetPages(Ui::WidgetRemoteConfiguration *ui);
+    // `owner` is the dialog: warnings go with it.
+    RemoteConfigNetPages(Ui::WidgetRemoteConfiguration *ui, QWidget *owner);
 
-    // The owner of warnings and the camera the buttons talk to (null: nothing is sent).
-    void bind(QWidget *owner, PyranoThread *session);
+    // The camera the buttons talk to (null: nothing is sent).
+    void bind(PyranoThread *session);
 
     // The device-information, network and advanced-network controls from the channel's
     // device record (the serial-port and heating pages are filled elsewhere).

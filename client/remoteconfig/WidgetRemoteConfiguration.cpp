@@ -72,7 +72,7 @@ WidgetRemoteConfiguration::EventPageFactory &WidgetRemoteConfiguration::eventPag
 }
 
 WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
-    : QDialog(parent), ui(new Ui::WidgetRemoteConfiguration), m_dsp(ui.get()), m_net(ui.get()), m_osd(ui.get())
+    : QDialog(parent), ui(new Ui::WidgetRemoteConfiguration), m_dsp(ui.get()), m_net(ui.get(), this), m_osd(ui.get())
 {
     ui->setupUi(this);
     setWindowTitle(tr("Remote configuration"));
@@ -237,7 +237,7 @@ void WidgetRemoteConfiguration::SetVideoPlayerContainer(WOP_Control_videoPlayerC
 void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
 {
     m_session = session;
-    m_net.bind(this, session);
+    m_net.bind(session);
     m_osd.bind(session, m_playerContainer);
     if (!session)
         return;
