@@ -12,6 +12,7 @@
 #include "ui_WidgetRemoteConfiguration.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -71,7 +72,8 @@ WidgetRemoteConfiguration::EventPageFactory &WidgetRemoteConfiguration::eventPag
 }
 
 WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
-    : QDialog(parent), ui(new Ui::WidgetRemoteConfiguration), m_dsp(ui.get()), m_maintenance(ui.get(), this)
+    : QDialog(parent), ui(new Ui::WidgetRemoteConfiguration), m_dsp(ui.get()), m_maintenance(ui.get(), this),
+      m_net(ui.get(), this), m_osd(ui.get())
 {
     ui->setupUi(this);
     setWindowTitle(tr("Remote configuration"));
@@ -238,6 +240,8 @@ void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
 {
     m_session = session;
     m_maintenance.bind(session, m_playerContainer);
+    m_net.bind(session);
+    m_osd.bind(session, m_playerContainer);
     if (!session)
         return;
     HaiSiTcpThead *ch = session->GetHaiSiTcpThead();
@@ -372,11 +376,6 @@ void WidgetRemoteConfiguration::Data2Gui_DeviceInfo()
     if (m_maintenance.finishExport())
         return;
     fillDeviceInfoPages();
-}
-
-void WidgetRemoteConfiguration::fillDeviceInfoPages()
-{
-    // The device-information, network, serial, heating and advanced-network pages.
 }
 
 void WidgetRemoteConfiguration::Data2Gui_ResDspConfig()
@@ -592,3 +591,45 @@ void WidgetRemoteConfiguration::on__brnApplyCrossCursor_clicked()
         ch->SetDspConfigParaCrossInfo(&part);
     }
 }
+
+// ---- device information, network, account, time and debug ----
+
+// The device-information, network and advanced-network pages from the channel's record.
+void WidgetRemoteConfiguration::fillDeviceInfoPages()
+{
+    if (HaiSiTcpThead *ch = channel())
+        m_net.fillDeviceInfo(*ch);
+}
+
+void WidgetRemoteConfiguration::slot_JsonNetConfigIni() { m_net.jsonNetConfigArrived(); }
+void WidgetRemoteConfiguration::slot_runtimeInfoArrive() { m_net.runtimeInfoArrived(); }
+void WidgetRemoteConfiguration::on__btnSaveNetInfo_clicked() { m_net.saveNetInfo(); }
+void WidgetRemoteConfiguration::on__btnSaveAccount_clicked() { m_net.saveAccount(); }
+void WidgetRemoteConfiguration::on__btnSaveJsonNetSetings_clicked() { m_net.saveJsonNetSettings(); }
+void WidgetRemoteConfiguration::on__btnDebug_clicked() { m_net.debug(); }
+void WidgetRemoteConfiguration::on__btnSetLocalDateTime_clicked() { m_net.setLocalDateTime(); }
+void WidgetRemoteConfiguration::on__btnCameraSendTimeout_clicked() { m_net.setCameraSendTimeout(); }
+
+void WidgetRemoteConfiguration::on__btnSaveFirmwareInfo_clicked()
+{
+    // A new video format takes effect after a restart; with no format chosen nothing is
+    // sent, so the camera is not restarted for nothing either.
+    if (m_net.saveVideoFormat())
+        on__btnReStart_clicked();
+}
+
+// ---- OSD page ----
+
+void WidgetRemoteConfiguration::Data2Gui_Osd() { m_osd.load(); }
+void WidgetRemoteConfiguration::on__btnSaveOsd_clicked() { m_osd.save(); }
+void WidgetRemoteConfiguration::on__checkBoxShowOsdDateTime_clicked(bool checked) { m_osd.showItem(0, checked); }
+void WidgetRemoteConfiguration::on__checkBoxShowChannelTitle_clicked(bool checked) { m_osd.showItem(1, checked); }
+void WidgetRemoteConfiguration::on__checkBoxOsdShowSelf1_clicked(bool checked) { m_osd.showItem(2, checked); }
+void WidgetRemoteConfiguration::on__checkBoxShowOsdShowSelf2_clicked(bool checked) { m_osd.showItem(3, checked); }
+void WidgetRemoteConfiguration::on__checkBoxShowOsdDateTime_stateChanged(int state)
+{
+    m_osd.dateTimeStateChanged(state);
+}
+void WidgetRemoteConfiguration::on__checkBoxChannelInfo_clicked(bool checked) { m_osd.channelInfoClicked(checked); }
+void WidgetRemoteConfiguration::on__checkDrawMarkerInStream_clicked(bool checked) { m_osd.drawMarkerClicked(checked); }
+void WidgetRemoteConfiguration::on__cbMirroring_currentIndexChanged(int index) { m_osd.mirroringChanged(index); }

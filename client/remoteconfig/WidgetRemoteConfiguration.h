@@ -6,6 +6,8 @@
 // (reboot, resets, configuration files, firmware upgrade) by RemoteConfigMaintenance.
 #include "RemoteConfigDspPages.h"
 #include "RemoteConfigMaintenance.h"
+#include "RemoteConfigNetPages.h"
+#include "RemoteConfigOsdPage.h"
 #include "RemoteConfigurationView.h"
 
 #include <QDialog>
@@ -72,11 +74,32 @@ public slots:
     void slot_treeItemChanged(QTreeWidgetItem *item, int column);
     void iniDspCtrls();
 
-    // Replies whose pages come later: connected now, filled by those pages.
-    void Data2Gui_Osd() {}
+    // Replies that fill the pages.
+    void Data2Gui_Osd();
     void Data2Gui_DeviceInfo();
-    void slot_JsonNetConfigIni() {}
-    void slot_runtimeInfoArrive() {}
+    void slot_JsonNetConfigIni();
+    void slot_runtimeInfoArrive();
+
+    // Device information, network, account, time and debug.
+    void on__btnSaveDevieInfo_clicked() {} // the button is hidden
+    void on__btnSaveNetInfo_clicked();
+    void on__btnSaveAccount_clicked();
+    void on__btnSaveJsonNetSetings_clicked();
+    void on__btnDebug_clicked();
+    void on__btnSaveFirmwareInfo_clicked();
+    void on__btnSetLocalDateTime_clicked();
+    void on__btnCameraSendTimeout_clicked();
+
+    // OSD page and the mirroring selector.
+    void on__btnSaveOsd_clicked();
+    void on__checkBoxShowOsdDateTime_clicked(bool checked);
+    void on__checkBoxShowChannelTitle_clicked(bool checked);
+    void on__checkBoxOsdShowSelf1_clicked(bool checked);
+    void on__checkBoxShowOsdShowSelf2_clicked(bool checked);
+    void on__checkBoxShowOsdDateTime_stateChanged(int state);
+    void on__checkBoxChannelInfo_clicked(bool checked);
+    void on__checkDrawMarkerInStream_clicked(bool checked);
+    void on__cbMirroring_currentIndexChanged(int index);
 
     // Maintenance page.
     void on__btnReStart_clicked() { m_maintenance.reboot(); }
@@ -119,10 +142,13 @@ private:
     void setEventAlarmOut(const QByteArray &record, const char *slotName);
     RtpDecodeh264 *sessionDecoder() const;
     HaiSiTcpThead *channel() const;
+    void fillDeviceInfoPages();
 
     std::unique_ptr<Ui::WidgetRemoteConfiguration> ui;
     RemoteConfigDspPages m_dsp;
     RemoteConfigMaintenance m_maintenance;
+    RemoteConfigNetPages m_net;
+    RemoteConfigOsdPage m_osd;
     QString m_cameraIp;
     PyranoThread *m_session = nullptr;
     WOP_Control_videoPlayerContainer *m_playerContainer = nullptr;

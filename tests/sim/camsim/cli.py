@@ -29,6 +29,7 @@ from . import (channel_search, command_link, config_records, config_store, data_
 from . import firmware_collect, mo_udp, mts_files, ptz_head
 from . import maintenance, remote_config_store
 from . import customer_housing
+from . import net_osd_store
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -97,6 +98,9 @@ def parse_args(argv):
     p.add_argument("--event-areas", default=None,
                    help="with --remote-config, the event record's areas and flags: JSON or @FILE "
                         "(see camsim/event_areas.py)")
+    p.add_argument("--net-config", default=None,
+                   help="with --remote-config, the JSON network text the camera starts with: JSON or @FILE "
+                        "(see camsim/net_osd_store.py)")
     p.add_argument("--flood-config", type=int, default=0,
                    help="with --remote-config, push COUNT device and COUNT DSP records after each DSP read")
     p.add_argument("--flood-records", type=int, default=0,
@@ -192,6 +196,8 @@ async def run(args):
                 store or config_store.ConfigStore(device_records.parse_option(args.device_info)[0]),
                 int(args.event_io, 0), args.onvif_alarm, args.flood_config,
                 remote_config_store.event_areas.parse(args.event_areas) if args.event_areas else None)
+            store = net_osd_store.NetOsdStore(
+                store, net_osd_store.parse_net_config(args.net_config) if args.net_config is not None else None)
         if args.maintenance:
             store = maintenance.MaintenanceStore(
                 store or config_store.ConfigStore(device_records.parse_option(args.device_info)[0]), recorder)

@@ -1,0 +1,44 @@
+// The remote configuration's JSON network reply: parsed, shown and saved back. Whatever
+// the camera sends, parsing never crashes, and a save keeps every key the page does not
+// set exactly as it came.
+#include "RemoteConfigNetPages.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray text(reinterpret_cast<const char *>(data), int(size));
+    const RemoteConfigNetPages::NetConfigView view = RemoteConfigNetPages::parseNetConfig(text);
+    if (!view.valid)
+        return 0;
+    // The page's fields as the reply filled them; the first byte picks an edited port.
+    RemoteConfigNetPages::PortTexts texts{view.hasRtsp ? QString::number(view.rtsp) : QString(),
+                                          view.hasDevice ? QString::number(view.device) : QString(),
+                                          view.hasOnvif ? QString::number(view.onvif) : QString(),
+                                          view.hasHttp ? QString::number(view.http) : QString(),
+                                          view.mainStream, view.subStream};
+    if (size > 0 && data[0] % 3 == 0)
+        texts.http.clear();
+    QByteArray out;
+    if (RemoteConfigNetPages::saveNetConfig(view.object, texts, out) != RemoteConfigNetPages::SaveCheck::Ok)
+        return 0;
+    if (out.size() > RemoteConfigNetPages::kMaxJsonNetConfigText)
+        std::abort();
+    const QJsonObject saved = QJsonDocument::fromJson(out).object();
+    const QStringList set = {"rtsp", "tcpserver", "onvif", "http", "mainstream", "substream"};
+    for (auto it = view.object.begin(); it != view.object.end(); ++it)
+        if (!set.contains(it.key()) && saved.value(it.key()) != it.value())
+            std::abort();
+    for (const QString &key : set)
+        if (!saved.contains(key))
+            std::abort();
+    const qint64 http = qint64(saved.value("http").toDouble());
+    if (http < 1 || http > 65535 || (texts.http.isEmpty() && http != 80))
+        std::abort();
+    return 0;
+}
