@@ -142,7 +142,6 @@ private:
     void setEventAlarmOut(const QByteArray &record, const char *slotName);
     RtpDecodeh264 *sessionDecoder() const;
     HaiSiTcpThead *channel() const;
-    void fillDeviceInfoPages();
 
     std::unique_ptr<Ui::WidgetRemoteConfiguration> ui;
     RemoteConfigDspPages m_dsp;
