@@ -128,7 +128,8 @@ private:
     HaiSiTcpThead *channel() const;
 
     Ui::DialogEvent *ui;
-    cv::Mat m_background;
+    cv::Mat m_background; // the shown frame: the sender's own buffer, or m_copy
+    cv::Mat m_copy;       // the dialog's copy of a frame over pixels it cannot keep
     QImage m_picture;  // over m_background's pixels, shared by the three labels
     DrawGraphicsSceneLine m_lineScene;
     DrawGraphicsScenePolygon m_invasionScene;

@@ -698,11 +698,13 @@ void RtpDecodeh264::eventDialogFinished(EventDialogView *dialog)
 void RtpDecodeh264::Slot_ImageBuff2DialogEvent()
 {
     if (eventDialog && eventDialog->IsDialogVisible()) {
-        sourceFrame.CopyMat(eventDialogFrame);
-        eventDialog->SetBackgroundImage(eventDialogFrame);
+        // The holder's own buffer, not a copy: the holder writes the next frames elsewhere
+        // while the dialog keeps this one.
+        cv::Mat frame;
+        sourceFrame.ShareMat(frame);
+        eventDialog->SetBackgroundImage(frame);
         return;
     }
-    eventDialogFrame.release();
     sourceFrame.SetEnabled(false);
     if (eventDialogTimer)
         eventDialogTimer->stop();
