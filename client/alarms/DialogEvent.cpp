@@ -6,6 +6,7 @@
 
 #include "CommandChannelSource.h"
 #include "EventAreaConfig.h"
+#include "FramelessHelper.h"
 #include "HaiSiTcpThead.h"
 #include "IntelligentNamesTable.h"
 #include "ProgramSettings.h"
@@ -174,6 +175,13 @@ DialogEvent *DialogEvent::MakeEventSettingsPage(QWidget *stack, PyranoThread *se
     page->SetEmbedded(stack);
     page->ConnectPyranoThread(session, decoder);
     return page;
+}
+
+void DialogEvent::activateFramelessHelper()
+{
+    if (m_frameless || parentWidget())
+        return;
+    m_frameless = attachStandardFramelessHelper(this, 30);
 }
 
 void DialogEvent::SetVideoSize(int width, int height)

@@ -635,6 +635,7 @@ void RtpDecodeh264::slot_ShowDlg_Event()
     std::unique_ptr<EventDialogView> dialog = eventDialogFactory();
     if (!dialog)
         return;
+    dialog->activateFramelessHelper();
     // While it is open, the save slots read this dialog's areas.
     eventDialogAttached = eventSettings.GetEventDialog();
     EventAreaSource *const areas = dialog->AreaSource();
