@@ -41,10 +41,9 @@ uint16_t u16At(const char *data, int offset)
 constexpr qint64 kRawFrameCurrentMs = 3000;
 
 // What the operator reads in the live view's log when no radiometric picture was saved.
-QString radiometricCaptureRefused(const QString &path)
+QString radiometricCaptureRefused(const QString &path, const char *why = "no raw frame from the camera")
 {
-    return QStringLiteral("Radiometric capture not saved (no raw frame from the camera): ")
-           + QFileInfo(path).fileName();
+    return QStringLiteral("Radiometric capture not saved (%1): %2").arg(QLatin1String(why), QFileInfo(path).fileName());
 }
 
 // Seconds between alarm captures; a value that is not positive becomes 30 in the setting.
@@ -216,7 +215,7 @@ void PyranoThread::saveRequestedRawFrameLocked()
     // Pictures are drawn with fonts: without a GUI application there is nothing to draw with.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         qWarning() << "Reruvere-VID: radiometric capture" << m_rawSavePath << "dropped: no GUI application";
-        emit logMsg(radiometricCaptureRefused(m_rawSavePath));
+        emit logMsg(radiometricCaptureRefused(m_rawSavePath, "no GUI to draw it"));
         return;
     }
     const QString path = m_rawSavePath;
@@ -228,7 +227,7 @@ void PyranoThread::saveRequestedRawFrameLocked()
     m_image.SetBusy(false);
     if (!copied) {
         qWarning() << "Reruvere-VID: radiometric capture" << path << "dropped: the picture could not be copied";
-        emit logMsg(radiometricCaptureRefused(path));
+        emit logMsg(radiometricCaptureRefused(path, "the picture could not be copied"));
         return;
     }
     m_writer.post([this, path, copy]() mutable {
@@ -241,7 +240,7 @@ void PyranoThread::saveRequestedRawFrameLocked()
             emit signalAdd2History(path);
         else {
             qWarning() << "Reruvere-VID: radiometric capture" << path << "could not be written";
-            emit logMsg(radiometricCaptureRefused(path));
+            emit logMsg(radiometricCaptureRefused(path, "the file could not be written"));
         }
     });
 }
