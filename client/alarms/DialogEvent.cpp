@@ -6,6 +6,7 @@
 
 #include "CommandChannelSource.h"
 #include "EventAreaConfig.h"
+#include "FramelessHelper.h"
 #include "HaiSiTcpThead.h"
 #include "IntelligentNamesTable.h"
 #include "ProgramSettings.h"
@@ -176,6 +177,13 @@ DialogEvent *DialogEvent::MakeEventSettingsPage(QWidget *stack, PyranoThread *se
     return page;
 }
 
+void DialogEvent::activateFramelessHelper()
+{
+    if (m_frameless || parentWidget())
+        return;
+    m_frameless = attachStandardFramelessHelper(this, 30);
+}
+
 void DialogEvent::SetVideoSize(int width, int height)
 {
     m_videoWidth = width;
@@ -187,16 +195,22 @@ void DialogEvent::SetVideoSize(int width, int height)
 
 void DialogEvent::SetBackgroundImage(const cv::Mat &rgb)
 {
-    // The frame goes into the dialog's own buffer, reused while the size stays; the three
-    // labels share one picture over it. A new size gets a new buffer, and the old one lives
-    // until the labels have let go of it.
+    // A frame in a reference-counted buffer (the decoder's frame holder hands out its own) is
+    // kept as it is: its owner never writes into a buffer someone else still holds, so the
+    // dialog needs no copy. Pixels the dialog cannot keep go into its own buffer, reused while
+    // the size stays. The three labels share one picture over the frame; the frame shown
+    // before lives until they have let go of it.
     const cv::Mat previous = m_background;
     if (rgb.empty() || rgb.type() != CV_8UC3) {
         m_background.release();
+    } else if (rgb.u) {
+        m_background = rgb;
+        m_copy.release();
     } else {
-        if (m_background.size() != rgb.size() || m_background.type() != rgb.type())
-            m_background.release();
-        rgb.copyTo(m_background);
+        if (m_copy.size() != rgb.size() || m_copy.type() != rgb.type())
+            m_copy.release();
+        rgb.copyTo(m_copy);
+        m_background = m_copy;
     }
     m_lineScene.SetBackground(m_background);
     if (!m_background.empty()) {

@@ -20,6 +20,7 @@ class CommandChannelSource;
 class HaiSiTcpThead;
 class PyranoThread;
 class DrawMotionDetection;
+class FramelessHelper;
 class RtpDecodeh264;
 
 // The camera's intelligent event settings over its live picture: motion and
@@ -49,6 +50,9 @@ public:
     static DialogEvent *MakeEventSettingsPage(QWidget *stack, PyranoThread *session, RtpDecodeh264 *decoder);
 
     // EventDialogView
+    // A helper parented to the dialog drags it by its 30-pixel title strip; not resizable,
+    // no rubber bands. Once only; the embedded page has no strip and gets none.
+    void activateFramelessHelper() override;
     void SetVideoSize(int width, int height) override;
     void SetBackgroundImage(const cv::Mat &rgb) override;
     bool IsDialogVisible() const override { return isVisible(); }
@@ -128,8 +132,10 @@ private:
     HaiSiTcpThead *channel() const;
 
     Ui::DialogEvent *ui;
-    cv::Mat m_background;
+    cv::Mat m_background; // the shown frame: the sender's own buffer, or m_copy
+    cv::Mat m_copy;       // the dialog's copy of a frame over pixels it cannot keep
     QImage m_picture;  // over m_background's pixels, shared by the three labels
+    FramelessHelper *m_frameless = nullptr; // a child of the dialog, once activated
     DrawGraphicsSceneLine m_lineScene;
     DrawGraphicsScenePolygon m_invasionScene;
     DrawGraphicsScenePolygon m_motionScene;

@@ -181,6 +181,7 @@ public:
     bool isScheduledRecording() const override { return m_scheduledRecorder.IsRecording(); }
     void captureHumanImage() { m_session.CaptureHumanImage(); }
     void captureHumanVideo() { m_session.CaptureHumanVideo(); }
+    void switchPanelRecording();
 
     // Camera commands (operations).
     void setColorRule(int palette);

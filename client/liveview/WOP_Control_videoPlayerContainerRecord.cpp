@@ -65,6 +65,21 @@ void WOP_Control_videoPlayerContainer::StartRecording()
     }
 }
 
+// The analysis panel's record button. With "recordingMode" 1 the operator chose radiometric
+// sequences: the button starts and stops one through the session, as the window's own record
+// button does, instead of a video of the tile; other modes switch the tile's AVI recording.
+void WOP_Control_videoPlayerContainer::switchPanelRecording()
+{
+    if (recordingMode != 1) {
+        m_session.CaptureHumanVideo();
+        return;
+    }
+    if (m_session.IsSeqRecording())
+        m_session.StopSeqRecording();
+    else
+        m_session.StartSeqRecording(seqFileName(cameraIp(m_session)));
+}
+
 void WOP_Control_videoPlayerContainer::StartRecording(int kind, const QString &base)
 {
     if (kind == 0) {

@@ -200,7 +200,7 @@ void WOP_control::slot_SetHeating(bool on)
 void WOP_control::slot_RecordVideo()
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->captureHumanVideo();
+        k->switchPanelRecording();
 }
 
 void WOP_control::slot_InfraredImagingSettings()

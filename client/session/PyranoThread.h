@@ -549,6 +549,7 @@ private:
     std::unique_ptr<AdditionTaskDialogApi> m_additionTaskDialog;
     std::atomic<qint64> m_alarmCaptureStartMs{0};
     std::atomic<qint64> m_rawSaveRequestMs{-1}; // when the pending raw save was asked for; -1 none
+    std::atomic<qint64> m_lastRawFrameMs{-1};   // when the camera's last raw frame was stored; -1 none
     int m_ioAlarmHoldSeconds = 0;
     qint64 m_ioAlarmStartMs = 0;
     std::unique_ptr<uint8_t[]> m_mtLibMemory;

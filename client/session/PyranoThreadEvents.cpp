@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <cstring>
 #include <future>
@@ -34,6 +35,15 @@ uint16_t u16At(const char *data, int offset)
 {
     const auto *p = reinterpret_cast<const uint8_t *>(data) + offset;
     return uint16_t(p[0] | p[1] << 8);
+}
+
+// A raw frame stored this recently means the camera is sending them.
+constexpr qint64 kRawFrameCurrentMs = 3000;
+
+// What the operator reads in the live view's log when no radiometric picture was saved.
+QString radiometricCaptureRefused(const QString &path, const char *why = "no raw frame from the camera")
+{
+    return QStringLiteral("Radiometric capture not saved (%1): %2").arg(QLatin1String(why), QFileInfo(path).fileName());
 }
 
 // Seconds between alarm captures; a value that is not positive becomes 30 in the setting.
@@ -151,6 +161,7 @@ void PyranoThread::expireAlarmCaptureHold()
     if (m_rawSavePending) {
         qWarning() << "Reruvere-VID: raw frame save to" << m_rawSavePath << "expired: no raw frame arrived";
         m_rawSavePending = false;
+        emit logMsg(radiometricCaptureRefused(m_rawSavePath));
     }
 }
 
@@ -167,15 +178,19 @@ void PyranoThread::GetRawFrame(const QString &path)
         if (m_rawSavePending)
             return; // one request at a time: the earlier path wins
     }
-    if (deviceKind() != 1) {
-        uint32_t rate = 0;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            rate = m_imgInfo.OriTransRatex10;
-        }
-        if (rate == 0)
-            sendRawFps(1);
+    // A radiometric picture is made of a raw frame that arrives after this request. A camera
+    // whose record states no raw rate is asked for one a second; so is any camera that has
+    // sent none lately, whatever it states (the client itself may have set its rate to 0),
+    // else the request could only expire.
+    const qint64 last = m_lastRawFrameMs.load();
+    const bool streaming = last >= 0 && m_clock->nowMs() - last <= kRawFrameCurrentMs;
+    uint32_t rate = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        rate = m_imgInfo.OriTransRatex10;
     }
+    if ((deviceKind() != 1 && rate == 0) || !streaming)
+        sendRawFps(1);
     QString ip;
     int port = 0;
     GetDeviceAddress(ip, port);
@@ -194,11 +209,13 @@ void PyranoThread::saveRequestedRawFrameLocked()
     const qint64 requested = m_rawSaveRequestMs.exchange(-1);
     if (requested >= 0 && m_clock->nowMs() - requested > qint64(alarmCaptureSeconds()) * 1000) {
         qWarning() << "Reruvere-VID: raw frame save to" << m_rawSavePath << "expired: no raw frame arrived";
+        emit logMsg(radiometricCaptureRefused(m_rawSavePath));
         return;
     }
     // Pictures are drawn with fonts: without a GUI application there is nothing to draw with.
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         qWarning() << "Reruvere-VID: radiometric capture" << m_rawSavePath << "dropped: no GUI application";
+        emit logMsg(radiometricCaptureRefused(m_rawSavePath, "no GUI to draw it"));
         return;
     }
     const QString path = m_rawSavePath;
@@ -210,6 +227,7 @@ void PyranoThread::saveRequestedRawFrameLocked()
     m_image.SetBusy(false);
     if (!copied) {
         qWarning() << "Reruvere-VID: radiometric capture" << path << "dropped: the picture could not be copied";
+        emit logMsg(radiometricCaptureRefused(path, "the picture could not be copied"));
         return;
     }
     m_writer.post([this, path, copy]() mutable {
@@ -220,7 +238,9 @@ void PyranoThread::saveRequestedRawFrameLocked()
             ok = written.get();
         if (ok)
             emit signalAdd2History(path);
-        else
+        else {
             qWarning() << "Reruvere-VID: radiometric capture" << path << "could not be written";
+            emit logMsg(radiometricCaptureRefused(path, "the file could not be written"));
+        }
     });
 }

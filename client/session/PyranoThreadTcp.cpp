@@ -163,6 +163,7 @@ void PyranoThread::clearTcpSessionFlags()
     m_disconnected.store(false);
     m_imageSizeKnown.store(false);
     m_rawFrameCount.store(0);
+    m_lastRawFrameMs.store(-1);
     m_sendInitialRequests.store(false);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_rawSavePending = false;

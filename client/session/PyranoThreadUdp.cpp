@@ -297,6 +297,7 @@ void PyranoThread::storeRawFrameLocked(const char *data, int length)
         return;
     const int bytes = int(expected);
     m_image.SetRawData(data, bytes);
+    m_lastRawFrameMs.store(m_clock->nowMs());
     addFrameStats(bytes, 1, w, h);
     saveRequestedRawFrameLocked();
     if (m_seqRecorder.isRunning() && m_image.IsValid()) {

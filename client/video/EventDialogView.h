@@ -13,6 +13,8 @@ class EventDialogView
 public:
     virtual ~EventDialogView() = default;
 
+    // Makes the stand-alone dialog draggable by its title strip; called once before it opens.
+    virtual void activateFramelessHelper() {}
     virtual void SetVideoSize(int width, int height) = 0;
     virtual void SetBackgroundImage(const cv::Mat &rgb) = 0;
     virtual bool IsDialogVisible() const = 0;

@@ -635,6 +635,7 @@ void RtpDecodeh264::slot_ShowDlg_Event()
     std::unique_ptr<EventDialogView> dialog = eventDialogFactory();
     if (!dialog)
         return;
+    dialog->activateFramelessHelper();
     // While it is open, the save slots read this dialog's areas.
     eventDialogAttached = eventSettings.GetEventDialog();
     EventAreaSource *const areas = dialog->AreaSource();
@@ -698,11 +699,13 @@ void RtpDecodeh264::eventDialogFinished(EventDialogView *dialog)
 void RtpDecodeh264::Slot_ImageBuff2DialogEvent()
 {
     if (eventDialog && eventDialog->IsDialogVisible()) {
-        sourceFrame.CopyMat(eventDialogFrame);
-        eventDialog->SetBackgroundImage(eventDialogFrame);
+        // The holder's own buffer, not a copy: the holder writes the next frames elsewhere
+        // while the dialog keeps this one.
+        cv::Mat frame;
+        sourceFrame.ShareMat(frame);
+        eventDialog->SetBackgroundImage(frame);
         return;
     }
-    eventDialogFrame.release();
     sourceFrame.SetEnabled(false);
     if (eventDialogTimer)
         eventDialogTimer->stop();

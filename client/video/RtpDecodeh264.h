@@ -269,7 +269,6 @@ private:
     EventDialogView *eventDialog = nullptr;  // while open
     EventAreaSource *eventDialogAttached = nullptr;  // the areas attached before it opened
     QTimer *eventDialogTimer = nullptr;
-    cv::Mat eventDialogFrame;  // the dialog's frame out of the holder, its buffer kept between ticks
     std::function<std::unique_ptr<EventDialogView>()> eventDialogFactory;
     DecoderEventSettings eventSettings;
 

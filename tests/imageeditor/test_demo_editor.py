@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""The demo's capture in the image analysis editor, on an X server of our own (Xvfb, openbox):
+Capture in camera 1's window saves a radiometric picture of the camera's scene; File → "Open
+Temperature Measure File" (the path typed as a person would) shows it in the editor; a spot
+drawn on the hot object reads about 40 degrees (the scene's hot temperature) in the editor's
+table; a quarter turn, "Save and close"; opened again, the picture is turned and the spot is
+there with the same value. Then the side panel's "Start recording" with the demo's recording
+mode 1 records a radiometric sequence, not a video. Values are read off the editor's table by
+OCR (tesseract).
+Screenshots go to --shots."""
+import argparse
+import glob
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import numpy
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
+from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+
+ARGS = None
+WIDTH, HEIGHT = 1600, 1000
+HOT = 40.0  # the demo scene's hot object, degrees
+# On a 1600 x 1000 screen with the client maximised: camera 1's window and its capture button
+# (shown while the pointer is over the window); the title bar's File menu and its entry.
+WINDOW = (480, 300)
+CAPTURE_BUTTON = (233, 171)
+FILE_MENU, OPEN_ENTRY = (220, 12), (330, 34)
+# The editor (at +30, +30 of the main window): its spot tool, turn pop-up and clockwise turn,
+# "Save and close", the picture's view and the measurement table.
+SPOT_TOOL, TURN_TOOL, CLOCKWISE = (55, 115), (55, 213), (136, 248)
+SAVE_AND_CLOSE = (1345, 955)
+QUIET_SPOT = (1400, 700)  # below the editor's table and note
+CANCEL = (1484, 955)
+PANEL_RECORD = (1449, 463)  # the side panel's "Start recording" / "Stop recording"
+VIEW = (90, 62, 1155, 910)  # left, top, right, bottom
+TABLE = (1212, 86, 1568, 250)
+ROW = re.compile(r"Sp\s*([0-9lLiI|]+)\s+(-?\d+\.\d)")
+ONE_LOOKALIKES = str.maketrans("lLiI|", "11111")
+
+
+def env(display):
+    return dict(os.environ, DISPLAY=display.name)
+
+
+def xdo(display, *args):
+    return subprocess.run(["xdotool", *map(str, args)], env=env(display), capture_output=True, text=True,
+                          timeout=30).stdout
+
+
+def windows(display, *query):
+    return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
+
+
+def click(display, x, y):
+    xdo(display, "mousemove", x, y)
+    time.sleep(0.3)
+    xdo(display, "click", 1)
+
+
+def grab(display, name=None):
+    """The root window as an H x W x 3 array; saved under --shots as NAME.png when named."""
+    ppm = subprocess.run(["import", "-display", display.name, "-window", "root", "-depth", "8", "ppm:-"],
+                         capture_output=True, check=True, timeout=60).stdout
+    fields = ppm.split(maxsplit=4)
+    w, h = int(fields[1]), int(fields[2])
+    image = numpy.frombuffer(fields[4][:w * h * 3], dtype=numpy.uint8).reshape(h, w, 3)
+    if name:
+        os.makedirs(ARGS.shots, exist_ok=True)
+        path = os.path.join(ARGS.shots, name + ".png")
+        subprocess.run(["convert", "ppm:-", path], input=ppm, check=True, timeout=60)
+        print("screenshot: " + path, flush=True)
+    return image
+
+
+def table(image):
+    """The editor's measurement table as {"Sp1": "19.9", ...}, read at two enlargements (light
+    text on a dark table: grey, negated, in black and white; the grid lines stay light)."""
+    left, top, right, bottom = TABLE
+    ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + \
+        numpy.ascontiguousarray(image[top:bottom, left:right]).tobytes()
+    rows = {}
+    for scale in (200, 300):
+        big = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-negate", "-scale", "%d%%" % scale,
+                              "-threshold", "50%", "png:-"],
+                             input=ppm, capture_output=True, check=True, timeout=60).stdout
+        try:
+            text = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "6"], input=big, capture_output=True,
+                                  timeout=60, env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.decode(errors="replace")
+        except subprocess.TimeoutExpired:
+            continue  # counts as nothing read; the caller reads again
+        for n, v in ROW.findall(text):
+            rows.setdefault("Sp" + n.translate(ONE_LOOKALIKES), v)
+    return rows
+
+
+def picture_box(image):
+    """The bounding box (left, top, right, bottom) of the picture in the editor's view: the
+    scene's cool blue and the hot object's pale red."""
+    left, top, right, bottom = VIEW
+    c = image[top:bottom, left:right].astype(numpy.int32)
+    r, g, b = c[..., 0], c[..., 1], c[..., 2]
+    scene = ((b > 120) & (r < 40) & (g < 60)) | hot_mask(c)
+    ys, xs = numpy.nonzero(scene)
+    if len(xs) < 1000:
+        return None
+    return left + int(xs.min()), top + int(ys.min()), left + int(xs.max()), top + int(ys.max())
+
+
+def hot_mask(c):
+    r, g, b = c[..., 0], c[..., 1], c[..., 2]
+    return (r > 220) & (g > 150) & (g < 225) & (b > 130) & (b < 210)
+
+
+def hot_object(image):
+    """A point inside the hot object in the editor's view, away from its centre (where the
+    camera's own spot may lie), or None."""
+    left, top, right, bottom = VIEW
+    ys, xs = numpy.nonzero(hot_mask(image[top:bottom, left:right].astype(numpy.int32)))
+    if len(xs) < 500:
+        return None
+    cx, cy = int(xs.mean()), int(ys.mean())
+    radius = (int(ys.max()) - int(ys.min())) // 2
+    return left + cx, top + cy + radius // 2
+
+
+def open_in_editor(display, path):
+    """File → Open Temperature Measure File, the path typed; the editor's window."""
+    def dialog():
+        click(display, *FILE_MENU)
+        time.sleep(0.5)
+        click(display, *OPEN_ENTRY)
+        time.sleep(1)
+        return (windows(display, "--name", "^Open Temperature Measure File$") or [None])[0]
+
+    chooser = wait_for(dialog, 60, "the file dialog", step=1)
+    xdo(display, "windowactivate", "--sync", chooser)
+    xdo(display, "type", "--delay", "20", path)
+    xdo(display, "key", "Return")
+    wait_for(lambda: not windows(display, "--name", "^Open Temperature Measure File$"), 30, "the file dialog to close")
+    # The editor shows the picture in its view, once placed and sized (the same in two looks).
+    last = [None]
+
+    def settled():
+        box = picture_box(grab(display))
+        same = box is not None and box == last[0]
+        last[0] = box
+        return box if same else None
+    return wait_for(settled, 60, "the picture in the editor", step=0.5)
+
+
+def recordings(app, pattern):
+    return sorted(glob.glob(os.path.join(app, "LibDir", "**", pattern), recursive=True))
+
+
+def panel_recording(display, app):
+    """The side panel's "Start recording" with the demo's "recordingMode" 1 records a
+    radiometric sequence (".seq"), no video; clicked again it stops."""
+    before = recordings(app, "*.seq")
+    click(display, *PANEL_RECORD)
+    started = wait_for(lambda: [p for p in recordings(app, "*.seq") if p not in before and os.path.getsize(p) > 0],
+                       60, "a sequence recording from the side panel", step=0.5)
+    grab(display, "panel-recording")
+    print("side panel recording:", started, flush=True)
+    click(display, *PANEL_RECORD)  # the same place shows "Stop recording" now
+
+    def stopped():
+        sizes = [os.path.getsize(p) for p in started]
+        time.sleep(2.5)  # longer than a frame at the one a second the recording asks for
+        return sizes == [os.path.getsize(p) for p in started]
+    wait_for(stopped, 60, "the sequence recording to stop", step=0.5)
+    check(len(started) == 1, "the side panel started %d sequence files" % len(started))
+    videos = recordings(app, "*.avi")
+    check(not videos, "the side panel wrote videos %s with recording mode 1" % videos)
+
+
+def editor_case():
+    app = tempfile.mkdtemp(prefix="demo-editor-")
+    with Display(WIDTH, HEIGHT) as display:
+        wm = subprocess.Popen(["openbox"], env=env(display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        demo = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--cameras", "1", "--app-dir", app],
+                                env=dict(env(display), MORAVEL_BUILD_DIR=ARGS.build),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        try:
+            wait_for(lambda: windows(display, "--class", "client"), 120, "the client window")
+            pictures = os.path.join(app, "LibDir", "Image")
+
+            def captured():
+                xdo(display, "mousemove", *WINDOW)
+                time.sleep(0.5)
+                click(display, *CAPTURE_BUTTON)
+                deadline = time.monotonic() + 15
+                while time.monotonic() < deadline:
+                    found = sorted(glob.glob(os.path.join(pictures, "*.jpg")))
+                    if found:
+                        return found[0]
+                    time.sleep(0.2)
+                return None
+
+            # The button shows once the window plays; the picture comes with the camera's next raw frame.
+            path = wait_for(captured, 180, "a captured picture", step=1)
+            time.sleep(1)  # the writer renames the finished file into place; its announcement follows
+            grab(display, "captured")
+            print("captured", path, flush=True)
+            size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
+                                  timeout=30).stdout
+            check(size == "640 480", "captured picture is %r, expected 640 480" % size)
+
+            box = open_in_editor(display, path)
+            # The table fills on the editor's next refresh.
+            wait_for(lambda: table(grab(display)), 30, "the camera's spots in the editor's table", step=0.5)
+            shown = grab(display, "editor-opened")
+            print("picture in the view at", box, "camera's spots", table(shown), flush=True)
+            check(box[2] - box[0] > box[3] - box[1], "the picture %s is not landscape" % (box,))
+            at = hot_object(shown)
+            check(at is not None, "no hot object in the editor's picture")
+            if at is None:
+                return
+            # The picture carries the camera's three spots: the new one is the fourth.
+            new_spot = "Sp4"
+            click(display, *SPOT_TOOL)
+            time.sleep(0.5)
+            click(display, *at)
+
+            def spot_value():
+                return table(grab(display, "editor-spot")).get(new_spot)
+            value = wait_for(spot_value, 60, "%s in the editor's table" % new_spot, step=0.5)
+            print(new_spot, "on the hot object reads", value, flush=True)
+            check(abs(float(value) - HOT) <= 1.5, "%s reads %s, expected about %.1f" % (new_spot, value, HOT))
+
+            click(display, *TURN_TOOL)
+            time.sleep(0.5)
+            click(display, *CLOCKWISE)
+            turned = wait_for(lambda: (lambda b: b if b and b[3] - b[1] > b[2] - b[0] else None)(
+                picture_box(grab(display))), 30, "the turned picture")
+            grab(display, "editor-turned")
+            print("turned picture at", turned, flush=True)
+
+            # The turn pop-up takes the next click to close; a click on the editor's empty
+            # side does that, then "Save and close".
+            click(display, *QUIET_SPOT)
+            time.sleep(0.5)
+            click(display, *SAVE_AND_CLOSE)
+            wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
+            size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
+                                  timeout=30).stdout
+            check(size == "480 640", "saved picture is %r, expected 480 640 (turned)" % size)
+
+            box = open_in_editor(display, path)
+            reopened = grab(display, "editor-reopened")
+            check(box[3] - box[1] > box[2] - box[0], "the reopened picture %s is not turned" % (box,))
+
+            def same_spot():
+                rows = table(grab(display))
+                return rows if new_spot in rows else None
+            rows = wait_for(same_spot, 60, "%s in the reopened picture" % new_spot, step=0.5)
+            print("reopened:", rows, flush=True)
+            check(rows[new_spot] == value, "%s reads %s after reopening, was %s" % (new_spot, rows[new_spot], value))
+            del reopened
+            click(display, *CANCEL)
+            wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
+            panel_recording(display, app)
+        finally:
+            os.killpg(demo.pid, signal.SIGTERM)
+            demo.wait(timeout=60)
+            wm.terminate()
+            wm.wait(timeout=30)
+            shutil.rmtree(app, ignore_errors=True)
+
+
+def main():
+    global ARGS
+    p = argparse.ArgumentParser()
+    p.add_argument("--source", required=True)
+    p.add_argument("--build", required=True)
+    p.add_argument("--shots", required=True)
+    p.add_argument("cases", nargs="*")
+    ARGS = p.parse_args()
+    if missing_tool(["Xvfb", "xdotool", "openbox", "import", "convert", "identify", "tesseract"]):
+        return SKIP
+    return run_cases({"editor": editor_case}, ARGS.cases)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
