@@ -186,7 +186,12 @@ void WidgetLibraryFiles::InitStyleSheets()
         "QScrollBar::handle:vertical{min-height:15px;border-radius:4px;background:rgb(90,90,90);}"
         "QScrollBar::add-line:vertical{height:12px;background:rgb(43,43,43);}"
         "QScrollBar::sub-line:vertical{height:12px;background:rgb(43,43,43);}");
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("WidgetLibraryFiles{background:rgb(49,49,49);}"));
+    for (QWidget *column : {ui->_widgetLeft, ui->_widgetCenter, ui->_widgetRight, ui->_widgetCenterBottom}) {
+        column->setAttribute(Qt::WA_StyledBackground);
+        column->setStyleSheet(QStringLiteral("QWidget#%1{background:rgb(49,49,49);}").arg(column->objectName()));
+    }
     ui->_treeWidgetFolder->setStyleSheet(QStringLiteral(
         "QTreeWidget{color:white;background:rgb(49,49,49);border:none;}"
         "QTreeView::branch:closed:has-children{image:url(:/Image/res/库文件/树_箭头向右 - 副本.png);}"
@@ -703,6 +708,10 @@ void WidgetLibraryFiles::InitPropertyTables()
         t.table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         t.table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    // Each group is as tall as its content; the space left over stays below the last one.
+    for (QWidget *group : {ui->_widgetContainerMeasuring, ui->_widgetContainerParameter, ui->_widgetContainerImageInfo,
+                           ui->_widgetContainerNotes, ui->_widgetContainerRemarks})
+        group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     HidePropertyGroups();
 }
 
