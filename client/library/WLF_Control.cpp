@@ -261,6 +261,7 @@ void WLF_Control::UpdateLibraryDirs()
         m_page->RefreshImageProperties();
         return;
     }
+    m_page->GetResourceScene(); // the page keeps no thumbnail scene, so there is none to clear
     m_page->ClearResourceView();
     LoadLibraryDirs(dirs);
     m_page->RefreshImageProperties();
