@@ -4,6 +4,9 @@
 #include "FramelessHelper.h"
 #include "UiTextTable.h"
 
+#include <QLineEdit>
+#include <QMetaObject>
+
 DialogCreateChildDir::DialogCreateChildDir(QWidget *parent) : QDialog(parent), ui(new Ui::DialogCreateChildDir)
 {
     ui->setupUi(this);
@@ -15,6 +18,9 @@ DialogCreateChildDir::DialogCreateChildDir(QWidget *parent) : QDialog(parent), u
     ui->_lineEditDirName->setText(UiTextTable::text(44)); // "Create Folder"
     ui->_lineEditDirName->setFocus(Qt::OtherFocusReason);
     ui->_lineEditDirName->deselect();
+    // Showing the dialog hands the field the focus as a Tab would, which selects its text;
+    // clear that once the dialog runs, so typing adds to the default name.
+    QMetaObject::invokeMethod(ui->_lineEditDirName, &QLineEdit::deselect, Qt::QueuedConnection);
 
     ui->_widgetTopContainer->setStyleSheet(QStringLiteral(
         "QWidget#_widgetTopContainer{border-image:url(:/Image/res/系统配置/顶部导航栏.png);background:rgb(40,40,40);}"));

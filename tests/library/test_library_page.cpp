@@ -799,8 +799,13 @@ TEST(CreateChildDirDialog, DefaultNamePathAndEndings)
         EXPECT_EQ(dialog.windowFlags() & ~Qt::WindowType_Mask, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         EXPECT_EQ(dialog.size(), QSize(450, 200));
         EXPECT_EQ(dialog.GetChildDirName(), QStringLiteral("Create Folder"));
-        QTimer::singleShot(0, &dialog, [&] { c.act(dialog); });
+        bool selected = true;
+        QTimer::singleShot(0, &dialog, [&] {
+            selected = dialog.findChild<QLineEdit *>(QStringLiteral("_lineEditDirName"))->hasSelectedText();
+            c.act(dialog);
+        });
         EXPECT_EQ(dialog.exec(), c.result);
+        EXPECT_FALSE(selected);
         EXPECT_EQ(dialog.GetChildDirPath(), c.path);
     }
 }
