@@ -218,6 +218,15 @@ TEST_F(LibraryPageTest, TreeSkipsMissingRootsAndAddGivesASecondRoot)
     EXPECT_EQ(LibraryDirs, (QStringList{app.file(QStringLiteral("missing")), lib, lib}));
     page.on__btnAddDir_clicked(); // nothing chosen
     EXPECT_EQ(tree->topLevelItemCount(), 2);
+
+    // Refresh finds the shown folder again by its path, selects it and shows its files.
+    page.ShowFolder(folderItem(page, lib + QStringLiteral("/sub")));
+    ASSERT_TRUE(savePicture(lib + QStringLiteral("/sub/s2.jpg")));
+    page.on__btnRefreshDir_clicked();
+    ASSERT_NE(page.currentFolderItem(), nullptr);
+    EXPECT_EQ(page.currentFolderItem()->data(0, Qt::ToolTipRole).toString(), lib + QStringLiteral("/sub"));
+    EXPECT_TRUE(page.currentFolderItem()->isSelected());
+    EXPECT_EQ(shown(page), (QStringList{"s1.jpg", "s2.jpg"}));
 }
 
 TEST_F(LibraryPageTest, RootWrittenWithTrailingSlashOrBackslashesOpensItsFiles)
