@@ -32,6 +32,11 @@ constexpr int RowHeight = 22;
 
 const QString kSeparator = QStringLiteral("(^_^)");
 
+const QString kMenuStyle = QStringLiteral(
+    "QMenu{color:white;background-color:rgb(68,69,73);border:1px solid rgb(100,100,100);}"
+    "QMenu::item:selected{background-color:rgb(90,90,90);}"
+    "QMenu::separator{height:1px;background:rgb(100,100,100);margin:2px 6px;}");
+
 QString folderOf(const QTreeWidgetItem *item)
 {
     return item ? item->data(0, FolderRole).toString() : QString();
@@ -177,6 +182,8 @@ void WidgetLibraryFiles::InitContextMenus()
     m_itemMenu->addAction(UiTextTable::text(192), this, &WidgetLibraryFiles::slot_Item_Delete); // "Delete"
     m_blankMenu = new QMenu(view);
     m_blankMenu->addAction(UiTextTable::text(334), this, &WidgetLibraryFiles::slot_Fresh_View); // "Refresh"
+    m_itemMenu->setStyleSheet(kMenuStyle);
+    m_blankMenu->setStyleSheet(kMenuStyle);
 }
 
 void WidgetLibraryFiles::InitStyleSheets()
@@ -342,6 +349,7 @@ void WidgetLibraryFiles::on__btnRefreshDir_clicked()
 QMenu *WidgetLibraryFiles::BuildFolderMenu(QTreeWidgetItem *item)
 {
     auto *menu = new QMenu(this);
+    menu->setStyleSheet(kMenuStyle);
     menu->addAction(UiTextTable::text(334), this, &WidgetLibraryFiles::slot_refreshContent);         // "Refresh"
     menu->addAction(UiTextTable::text(250), this, &WidgetLibraryFiles::slot_openDirInWindowsExplore); // "Open in Windows Explorer"
     menu->addAction(UiTextTable::text(41), this, &WidgetLibraryFiles::slot_createChildDir);           // "Create Subfolder"

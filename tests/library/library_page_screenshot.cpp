@@ -1,6 +1,7 @@
 // The file library page over a small fixture folder, a picture clicked, for a look by eye:
 //   xvfb-run -a build/tests/library/library_page_screenshot OUTDIR
-// OUTDIR/lib holds the pictures; OUTDIR/library-page.png is the page.
+// OUTDIR/lib holds the pictures; OUTDIR/library-page.png is the page, OUTDIR/folder-menu.png
+// the folder menu of a sub-folder.
 #include "JpgPlusImg.h"
 #include "PictureFixture.h"
 #include "ProgramSettings.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -46,7 +48,11 @@ int main(int argc, char **argv)
         view->item(0)->setSelected(true);
         page.on__listWidgetResourceView_itemClicked(view->item(0));
     }
+    QMenu *menu = page.BuildFolderMenu(top->child(0));
+    menu->popup(page.mapToGlobal(QPoint(120, 60)));
     QTimer::singleShot(1000, [&] {
+        menu->grab().save(out + QStringLiteral("/folder-menu.png"));
+        menu->close();
         page.grab().save(out + QStringLiteral("/library-page.png"));
         app.quit();
     });
