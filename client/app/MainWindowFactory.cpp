@@ -2,6 +2,7 @@
 
 #include "DeviceManagementPageControl.h"
 #include "Dialog.h"
+#include "LibraryFilesPageControl.h"
 #include "LiveViewPageControl.h"
 #include "RestorePoint.h"
 #include "Total_Control.h"
@@ -56,6 +57,8 @@ QWidget *MainWindowFactory::createMainWindow()
     installShellActions();
     if (!Dialog::pageFactories().liveView)
         Dialog::pageFactories().liveView = &LiveViewPageControl::makePage;
+    if (!Dialog::pageFactories().libraryFiles)
+        Dialog::pageFactories().libraryFiles = &LibraryFilesPageControl::makePage;
     if (!Dialog::pageFactories().deviceManagement)
         Dialog::pageFactories().deviceManagement = &DeviceManagementPageControl::makePage;
     return new Dialog();

@@ -1,0 +1,24 @@
+#include "LibraryFilesPageControl.h"
+
+#include "WLF_Control.h"
+#include "WidgetLibraryFiles.h"
+
+
+QObject *LibraryFilesPageControl::signalSource() { return m_control; }
+QStringList LibraryFilesPageControl::GetSelectedFiles() const { return m_control->GetSelectedFiles(); }
+void LibraryFilesPageControl::UpdateLibraryDirs() { m_control->UpdateLibraryDirs(); }
+
+void LibraryFilesPageControl::rescanFolders()
+{
+    if (auto *page = qobject_cast<WidgetLibraryFiles *>(m_control->parent()))
+        page->on__btnRefreshDir_clicked();
+}
+
+ShellPage<LibraryFilesControl> LibraryFilesPageControl::makePage(QWidget *parent)
+{
+    auto *page = new WidgetLibraryFiles(parent);
+    // The adapter lives as long as the page's controller.
+    auto *control = new LibraryFilesPageControl(page->GetControl());
+    QObject::connect(page->GetControl(), &QObject::destroyed, [control] { delete control; });
+    return {page, control};
+}

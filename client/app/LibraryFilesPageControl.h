@@ -1,0 +1,25 @@
+#pragma once
+
+#include "LibraryFilesControl.h"
+#include "ShellPages.h"
+
+class WLF_Control;
+
+// The file library page's controller as the hub sees it.
+class LibraryFilesPageControl : public LibraryFilesControl
+{
+public:
+    explicit LibraryFilesPageControl(WLF_Control *control) : m_control(control) {}
+
+    QObject *signalSource() override;
+    QStringList GetSelectedFiles() const override;
+    void UpdateLibraryDirs() override;
+    // The tab became current: the page's Refresh.
+    void rescanFolders() override;
+
+    // The main window's file library page with its controller, made as a tab.
+    static ShellPage<LibraryFilesControl> makePage(QWidget *parent);
+
+private:
+    WLF_Control *m_control;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QTreeWidgetItem;
+class WidgetEditImage;
+class WidgetLibraryFiles;
+
+// The file library page's logic: the folder tree from the library folders, the library
+// files lying directly in each folder, a folder's list brought up to date when it is shown,
+// the page's file view filled from it, and each file opened with its tool.
+//
+// Every folder and file path it keeps goes through LibraryPath first, so a root written
+// with a trailing "/", with backslashes or relative to the working folder is found again by
+// the scan, the rescan and OpenFile alike.
+class WLF_Control : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WLF_Control(QObject *parent = nullptr);
+
+    void SetWidget(WidgetLibraryFiles *page);
+
+    // ".jpg", ".bmp", ".avi", ".pdf", ".rep", ".seq", ".ir3", ".mp4", compared with their case.
+    static bool IsLibraryFile(const QString &extension);
+    // The one spelling of a library folder or file: absolute, "/" separators, no "." or
+    // ".." parts and no trailing "/" (except for the file-system root).
+    static QString LibraryPath(const QString &path);
+
+    void LoadLibraryDirs(const QStringList &dirs);
+    void LoadLibraryDir(const QString &dir);
+    void ScanDir(const QString &dir, QTreeWidgetItem *parent);
+    void UpdateDirFiles(const QString &dir);
+    void ReloadDirFiles(const QString &dir);
+    void ShowDirFiles(QTreeWidgetItem *item, int column = 0);
+    bool OpenFile(const QString &path);
+    void GetSelectedFiles(std::vector<QString> &out) const;
+    QStringList GetSelectedFiles() const;
+    void RequestCreateReport();
+    void UpdateLibraryDirs();
+
+    // The list of library files recorded for a folder; empty when the folder has no entry.
+    std::vector<QString> DirFiles(const QString &dir) const;
+    bool HasDirEntry(const QString &dir) const;
+    bool IsFilling() const { return m_filling; }
+
+    // How the image analysis editor is run; exec() unless a test puts its own runner here.
+    static std::function<int(WidgetEditImage &)> &editorRunner();
+
+signals:
+    void signalOpenReport(const QString &path);
+    void signalCreateReport();
+
+private:
+    std::vector<QString> ListLibraryFiles(const QString &dir) const;
+    void FillView(const QString &dir);
+
+    WidgetLibraryFiles *m_page = nullptr;
+    std::map<QString, std::vector<QString>> m_dirFiles;
+    QStringList m_loadedDirs;
+    // The fill of the view lets events run; a second fill asked for meanwhile is taken up
+    // by the running one once its current thumbnail is done.
+    bool m_filling = false;
+    bool m_refill = false;
+    QString m_refillDir;
+};
