@@ -1,4 +1,5 @@
 #include "GuiSettingsFile.h"
+#include "OptionalPages.h"
 
 #include "AppPaths.h"
 #include "AtomicFileWrite.h"
@@ -554,6 +555,8 @@ QJsonObject buildRoot()
         });
     }
     root.insert(QStringLiteral("PlaySettings"), play);
+    if (!optionalPagesGroup().isEmpty())
+        root.insert(QStringLiteral("Pages"), optionalPagesGroup());
     return root;
 }
 
@@ -590,6 +593,7 @@ void applyRoot(const QJsonObject &root)
     readGroups(root);
     readSingles(root);
     readPlaySettings(root);
+    readOptionalPages(root);
 }
 
 } // namespace
