@@ -78,10 +78,18 @@ mtInfoRow rowOf(const QSqlQuery &q)
     return row;
 }
 
+// Quoted where the sqlite3 shell quotes a text: blanks and control characters, quotes,
+// apostrophes, the separator and anything beyond ASCII.
 QString csvField(const QString &text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
+    bool quote = false;
+    for (const QChar c : text)
+        if (c.unicode() <= 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\'') || c == QLatin1Char(',')
+            || c.unicode() >= 0x7f) {
+            quote = true;
+            break;
+        }
+    if (!quote)
         return text;
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -382,10 +390,10 @@ int LogThread::runExport(const QString &path, const LogQuery &query)
 void LogThread::sendDiskSize()
 {
     // The nearest existing folder on the way to the log folder names the file system.
-    QDir dir(logDir());
-    while (!dir.exists() && !dir.isRoot() && dir.cdUp()) {
-    }
-    const QStorageInfo storage(dir.absolutePath());
+    QString path = QFileInfo(logDir()).absoluteFilePath();
+    while (!QFileInfo::exists(path) && QFileInfo(path).absolutePath() != path)
+        path = QFileInfo(path).absolutePath();
+    const QStorageInfo storage(path);
     if (!storage.isValid())
         return;
     const double gib = 1024.0 * 1024.0 * 1024.0;
