@@ -4,6 +4,7 @@
 #include "LogThread.h"
 #include "MtSnapshotRecord.h"
 #include "LogCapture.h"
+#include "MainThreadRecorder.h"
 #include "SqliteCli.h"
 #include "TempAppDir.h"
 
@@ -11,12 +12,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 
 namespace {
 
 const int kWait = 60000;
+
 
 QString dayName(const QString &ip, const QString &day) { return QStringLiteral("[%1][%2].mtg").arg(ip, day); }
 
@@ -93,10 +95,10 @@ protected:
     }
     void startWorker(LogThread &worker)
     {
-        QSignalSpy scanned(&worker, &LogThread::signal_UpdateIpDeviceInfo);
+        MainThreadRecorder scanned(&worker, &LogThread::signal_UpdateIpDeviceInfo);
         worker.setLogDir(m_log);
         worker.StartThread();
-        ASSERT_TRUE(scanned.count() > 0 || scanned.wait(kWait));
+        ASSERT_TRUE(scanned.waitFor());
     }
     TempAppDir m_app;
     QTemporaryDir m_dir;
@@ -128,8 +130,9 @@ TEST_F(LogThreadTest, ScanIndexesTheNamesThatReadAsCameraAndDay)
     }
     LogThread worker;
     worker.setLogDir(m_log);
-    QSignalSpy scanned(&worker, &LogThread::signal_UpdateIpDeviceInfo);
+    MainThreadRecorder scanned(&worker, &LogThread::signal_UpdateIpDeviceInfo);
     worker.run_updateIpLogoInfo();
+    EXPECT_TRUE(scanned.waitFor());
     EXPECT_EQ(scanned.count(), 1);
     const auto index = worker.logIndex();
     int expected = 0;
@@ -152,9 +155,10 @@ TEST_F(LogThreadTest, EmptyOrMissingFolderGivesAnEmptyIndexAndTheSignal)
     for (const QString &dir : {m_log, m_dir.path() + QStringLiteral("/none")}) {
         LogThread worker;
         worker.setLogDir(dir);
-        QSignalSpy scanned(&worker, &LogThread::signal_UpdateIpDeviceInfo);
+        MainThreadRecorder scanned(&worker, &LogThread::signal_UpdateIpDeviceInfo);
         worker.run_updateIpLogoInfo();
-        EXPECT_EQ(scanned.count(), 1);
+        EXPECT_TRUE(scanned.waitFor());
+    EXPECT_EQ(scanned.count(), 1);
         EXPECT_TRUE(worker.logIndex().isEmpty());
         EXPECT_TRUE(worker.GetIpList().isEmpty());
     }
@@ -198,24 +202,24 @@ TEST_F(LogThreadTest, CountPagesAndExportEqualTheShellsSelectionOverThreeDays)
         const QStringList all = reference(m_log, days, ip, from, to, QString());
         ASSERT_FALSE(all.isEmpty());
 
-        QSignalSpy counted(&worker, &LogThread::signal_UpdateItemTotalCount);
+        MainThreadRecorder counted(&worker, &LogThread::signal_UpdateItemTotalCount);
         worker.QueryCount(ip, at(from), at(to));
-        ASSERT_TRUE(counted.wait(kWait));
+        ASSERT_TRUE(counted.waitFor());
         EXPECT_EQ(counted.first().first().toInt(), all.size()); // both bounds count
 
         const int pages = (all.size() + 49) / 50;
         for (int page : {0, pages / 2, pages - 1, pages}) {
             SCOPED_TRACE(page);
-            QSignalSpy items(&worker, &LogThread::signal_UpdateItems);
+            MainThreadRecorder items(&worker, &LogThread::signal_UpdateItems);
             worker.QueryPage(ip, at(from), at(to), page, 50);
-            ASSERT_TRUE(items.wait(kWait));
+            ASSERT_TRUE(items.waitFor());
             EXPECT_EQ(csvLines(worker.GetItems()), all.mid(page * 50, 50));
         }
 
         const QString csv = m_dir.path() + QStringLiteral("/export.csv");
-        QSignalSpy exported(&worker, &LogThread::signal_ExportFinished);
+        MainThreadRecorder exported(&worker, &LogThread::signal_ExportFinished);
         worker.ExportToCsv(csv, ip, at(from), at(to));
-        ASSERT_TRUE(exported.wait(kWait));
+        ASSERT_TRUE(exported.waitFor());
         EXPECT_EQ(exported.first().at(1).toInt(), all.size());
         QFile file(csv);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -239,16 +243,18 @@ TEST_F(LogThreadTest, OfTwoWaitingPageRequestsOnlyTheSecondRuns)
     ASSERT_EQ(all.size(), 200);
     LogThread worker;
     worker.setLogDir(m_log);
-    QSignalSpy items(&worker, &LogThread::signal_UpdateItems);
-    QSignalSpy counted(&worker, &LogThread::signal_UpdateItemTotalCount);
+    MainThreadRecorder items(&worker, &LogThread::signal_UpdateItems);
+    MainThreadRecorder counted(&worker, &LogThread::signal_UpdateItemTotalCount);
     const QDateTime from = at(QStringLiteral("2026-03-01 00:00:00")), to = at(QStringLiteral("2026-03-01 23:59:59"));
     worker.QueryPage(ip, from, to, 0, 20);
     worker.QueryPage(ip, from, to, 3, 20);
     worker.QueryCount(ip, from, to);
     worker.StartThread();
-    ASSERT_TRUE(counted.count() > 0 || counted.wait(kWait));
-    ASSERT_TRUE(items.count() > 0 || items.wait(kWait));
-    // Both were taken in one pass: once the count is answered no page is left waiting.
+    ASSERT_TRUE(counted.waitFor());
+    ASSERT_TRUE(items.waitFor());
+    // A later request is answered after anything the worker still had: one page came.
+    worker.QueryCount(ip, from, to);
+    ASSERT_TRUE(counted.waitFor(2));
     EXPECT_EQ(items.count(), 1);
     EXPECT_EQ(csvLines(worker.GetItems()), all.mid(60, 20));
 }
@@ -257,9 +263,9 @@ TEST_F(LogThreadTest, DiskSizeIsSentInGibibytesAndStopEndsTheThread)
 {
     LogThread worker;
     worker.setLogDir(m_log + QStringLiteral("/not/yet")); // the nearest existing folder counts
-    QSignalSpy sizes(&worker, &LogThread::signal_UpdateDiskSize);
+    MainThreadRecorder sizes(&worker, &LogThread::signal_UpdateDiskSize);
     worker.StartThread();
-    ASSERT_TRUE(sizes.count() > 0 || sizes.wait(kWait));
+    ASSERT_TRUE(sizes.waitFor());
     const float freeGiB = sizes.first().at(0).toFloat();
     const float totalGiB = sizes.first().at(1).toFloat();
     EXPECT_GT(totalGiB, 0.0f);
