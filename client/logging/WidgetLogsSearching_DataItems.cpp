@@ -195,4 +195,10 @@ void WidgetLogsSearching_DataItems::SetItems(const mtInfoRows &rows)
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < table->columnCount(); ++c)
             table->setItem(r, c, new QTableWidgetItem(cellText(rows.at(r), c, r)));
+    // The time stamp is read whole, not cut to the default width.
+    if (!rows.isEmpty())
+    {
+        table->resizeColumnToContents(1);
+        table->setColumnWidth(1, qMax(table->columnWidth(1), table->horizontalHeader()->defaultSectionSize()));
+    }
 }
