@@ -102,6 +102,7 @@ LogThread::LogThread(QObject *parent)
     : QThread(parent)
     , m_logDir(appLogDir())
 {
+    setObjectName(QStringLiteral("LogThread"));
     qDebug().noquote() << "LogThread Construct";
 }
 

@@ -16,6 +16,7 @@ MtLogWriter::MtLogWriter(QObject *parent)
     : QThread(parent)
     , m_logDir(appLogDir())
 {
+    setObjectName(QStringLiteral("MtLogWriter"));
 }
 
 MtLogWriter::~MtLogWriter()

@@ -203,5 +203,6 @@ void WidgetLogsSearching::on__pushButtonExport_clicked()
 void WidgetLogsSearching::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    qDebug().noquote() << "Reruvere-VID: LogsSearching Page";
     m_control->refreshLogs();
 }
