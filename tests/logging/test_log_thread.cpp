@@ -17,7 +17,6 @@
 
 namespace {
 
-const int kWait = 60000;
 
 
 QString dayName(const QString &ip, const QString &day) { return QStringLiteral("[%1][%2].mtg").arg(ip, day); }
