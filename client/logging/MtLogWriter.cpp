@@ -183,12 +183,13 @@ int MtLogWriter::writeBatch(const QVector<MtLogSample> &batch)
             bool prepared = false;
             for (const MtLogSample *sample : samples) {
                 record.setImgInfo(sample->info);
-                const QString insert = buildMtInfoInsert(record);
-                record.stamp(sample->time);
-                if (!prepared && !(prepared = q.prepare(insert)))
+                // One statement for the batch, built from the first row.
+                if (!prepared && !(prepared = q.prepare(buildMtInfoInsert(record))))
                     break;
-                for (const QVariant &value : mtInfoRowValues(record))
-                    q.addBindValue(value);
+                record.stamp(sample->time);
+                const QVariantList values = mtInfoRowValues(record);
+                for (int v = 0; v < values.size(); ++v)
+                    q.bindValue(v, values.at(v));
                 if (!q.exec()) {
                     qWarning().noquote() << "MtLogWriter: row not written to" << file << ":" << q.lastError().text();
                     continue;
