@@ -6,7 +6,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -114,13 +113,13 @@ LogThread::~LogThread()
 
 void LogThread::setLogDir(const QString &dir)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_logDir = dir;
 }
 
 QString LogThread::logDir() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_logDir;
 }
 
@@ -139,52 +138,52 @@ void LogThread::StopThread()
     if (!m_running.exchange(false))
         return;
     {
-        QMutexLocker lock(&m_mutex);
-        m_wake.wakeAll();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_wake.notify_all();
     }
     wait();
 }
 
 void LogThread::QueryCount(const QString &ip, const QDateTime &from, const QDateTime &to)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_pending.insert(LogRequestCount, LogQuery{ip, from, to, 0, 0});
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 void LogThread::QueryPage(const QString &ip, const QDateTime &from, const QDateTime &to, int page, int pageSize)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_pending.insert(LogRequestPage, LogQuery{ip, from, to, page, pageSize});
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 void LogThread::ExportToCsv(const QString &path, const QString &ip, const QDateTime &from, const QDateTime &to)
 {
     qDebug().noquote() << "LogThread::ExportToCsv " + selectText(QStringLiteral("*")) << ip
                        << from.toString(QLatin1String(kTimeFormat)) << to.toString(QLatin1String(kTimeFormat));
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_pending.insert(LogRequestExport, LogQuery{ip, from, to, 0, 0});
     m_exportPath = path;
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 void LogThread::RequestScan()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_scanRequested = true;
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 mtInfoRows LogThread::GetItems() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_items;
 }
 
 QStringList LogThread::GetIpList() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     QStringList list = m_ips.values();
     list.sort();
     return list;
@@ -192,13 +191,13 @@ QStringList LogThread::GetIpList() const
 
 void LogThread::AddIp(const QString &ip)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_ips.insert(ip);
 }
 
 QMap<QString, QMap<QString, QString>> LogThread::logIndex() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_index;
 }
 
@@ -249,7 +248,7 @@ void LogThread::run_updateIpLogoInfo()
     }
     bool ipsChanged = false;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_index = index;
         // Every camera of the index is known to have logs.
         for (auto it = index.constBegin(); it != index.constEnd(); ++it)
@@ -268,7 +267,7 @@ QStringList LogThread::filesFor(const LogQuery &query) const
     const QString first = query.from.date().toString(QStringLiteral("yyyyMMdd"));
     const QString last = query.to.date().toString(QStringLiteral("yyyyMMdd"));
     QStringList files;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const QMap<QString, QString> days = m_index.value(query.ip);
     for (auto it = days.lowerBound(first); it != days.constEnd() && it.key() <= last; ++it)
         files.append(m_logDir + QLatin1Char('/') + it.value());
@@ -411,9 +410,9 @@ void LogThread::run()
         QString exportPath;
         bool scan = false;
         {
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock<std::mutex> lock(m_mutex);
             if (m_pending.isEmpty() && !m_scanRequested && m_running.load())
-                m_wake.wait(&m_mutex, nextDiskSize);
+                m_wake.wait_for(lock, std::chrono::milliseconds(qMax<qint64>(0, nextDiskSize.remainingTime())));
             pending.swap(m_pending);
             exportPath = m_exportPath;
             scan = m_scanRequested;
@@ -434,7 +433,7 @@ void LogThread::run()
         if (pending.contains(LogRequestPage)) {
             mtInfoRows rows = runPage(pending.value(LogRequestPage));
             {
-                QMutexLocker lock(&m_mutex);
+                std::lock_guard<std::mutex> lock(m_mutex);
                 m_items.swap(rows);
             }
             emit signal_UpdateItems();

@@ -4,14 +4,14 @@
 
 #include <QDateTime>
 #include <QMap>
-#include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 // The kinds of request the log-search worker keeps, at most one pending each.
 enum LogRequestKind { LogRequestCount = 0, LogRequestPage = 1, LogRequestExport = 2 };
@@ -93,8 +93,9 @@ private:
 
     LogThreadTiming m_timing;
     std::atomic<bool> m_running{false};
-    mutable QMutex m_mutex;
-    QWaitCondition m_wake;
+    // std::mutex: its hand-overs are visible to ThreadSanitizer (Qt's are not instrumented).
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
     // Guarded by m_mutex.
     QString m_logDir;
     QMap<QString, QMap<QString, QString>> m_index;

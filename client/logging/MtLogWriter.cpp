@@ -6,7 +6,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QHostAddress>
-#include <QMutexLocker>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -26,7 +25,7 @@ MtLogWriter::~MtLogWriter()
 
 void MtLogWriter::setLogDir(const QString &dir)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_logDir = dir;
 }
 
@@ -43,8 +42,8 @@ void MtLogWriter::StopThread()
     if (!m_running.exchange(false))
         return;
     {
-        QMutexLocker lock(&m_mutex);
-        m_wake.wakeAll();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_wake.notify_all();
     }
     wait();
 }
@@ -53,14 +52,14 @@ void MtLogWriter::append(const QVector<MtLogSample> &batch)
 {
     if (batch.isEmpty())
         return;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_queue.append(batch);
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 bool MtLogWriter::isIdle() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_queue.isEmpty() && !m_busy;
 }
 
@@ -78,9 +77,8 @@ void MtLogWriter::run()
     for (;;) {
         QVector<MtLogSample> batch;
         {
-            QMutexLocker lock(&m_mutex);
-            while (m_queue.isEmpty() && m_running.load())
-                m_wake.wait(&m_mutex);
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [this] { return !m_queue.isEmpty() || !m_running.load(); });
             if (m_queue.isEmpty())
                 break;
             batch = m_queue.takeFirst();
@@ -89,7 +87,7 @@ void MtLogWriter::run()
         const int rows = writeBatch(batch);
         m_written.fetch_add(rows);
         {
-            QMutexLocker lock(&m_mutex);
+            std::lock_guard<std::mutex> lock(m_mutex);
             m_busy = false;
         }
         emit signal_BatchWritten(rows);
@@ -112,7 +110,7 @@ QString MtLogWriter::openFor(const QString &ip, const QString &day, const QStrin
     }
     QString dir;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         dir = m_logDir;
     }
     if (!QDir().mkpath(dir)) {

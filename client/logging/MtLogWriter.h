@@ -4,13 +4,13 @@
 
 #include <QDateTime>
 #include <QMap>
-#include <QMutex>
 #include <QString>
 #include <QThread>
 #include <QVector>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <functional>
 
 // One sample of one camera for the measurement log: its address, the moment and its image
@@ -71,8 +71,9 @@ private:
     QString m_logDir;
     std::atomic<bool> m_running{false};
     std::atomic<qint64> m_written{0};
-    mutable QMutex m_mutex;
-    QWaitCondition m_wake;
+    // std::mutex: its hand-overs are visible to ThreadSanitizer (Qt's are not instrumented).
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
     QVector<QVector<MtLogSample>> m_queue; // under m_mutex
     bool m_busy = false;                   // under m_mutex: a batch is being written
     // Worker thread only: the open file of each camera.
