@@ -142,6 +142,7 @@ void LogThread::StopThread()
         m_wake.notify_all();
     }
     wait();
+    std::lock_guard<std::mutex> lock(m_mutex);
 }
 
 void LogThread::QueryCount(const QString &ip, const QDateTime &from, const QDateTime &to)
@@ -443,4 +444,6 @@ void LogThread::run()
             emit signal_ExportFinished(exportPath, rows);
         }
     }
+    // Handed over through the mutex, which StopThread takes after the join.
+    std::lock_guard<std::mutex> lock(m_mutex);
 }

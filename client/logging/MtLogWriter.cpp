@@ -46,6 +46,7 @@ void MtLogWriter::StopThread()
         m_wake.notify_all();
     }
     wait();
+    std::lock_guard<std::mutex> lock(m_mutex);
 }
 
 void MtLogWriter::append(const QVector<MtLogSample> &batch)
@@ -93,6 +94,9 @@ void MtLogWriter::run()
         emit signal_BatchWritten(rows);
     }
     closeAll();
+    // The thread's last writes are handed over through the mutex, which StopThread takes after
+    // the join (a join inside Qt is out of ThreadSanitizer's sight).
+    std::lock_guard<std::mutex> lock(m_mutex);
 }
 
 QString MtLogWriter::openFor(const QString &ip, const QString &day, const QString &file)
