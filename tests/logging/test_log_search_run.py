@@ -160,9 +160,9 @@ def case_on():
                           and abs(float(row["ftTransCoff"]) - params["ftTransCoff"]) < 1e-6
                           and abs(float(row["ftReviseTemper"]) - params["ReviseTemper"]) < 1e-6,
                           "parameters of row %s of %s: %s" % (row["index"], ip, row))
-                # One row a second at most: the hand-over runs once a second.
+                # Rows come in time order, one per hand-over.
                 times = [r["dateTime"] for r in rows]
-                check(len(times) == len(set(times)), "one row per second for %s" % ip)
+                check(times == sorted(times), "rows of %s in time order" % ip)
 
             # The second camera stops: its log stops while the first goes on.
             with open(os.path.join(demo.dir, "demo-peers", "camsim2.pid")) as f:
