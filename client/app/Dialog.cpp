@@ -2,7 +2,13 @@
 
 #include "AppResources.h"
 #include "MainDialogRef.h"
+#include "BtnWidgetControlPanel.h"
+#include "LogThread.h"
 #include "MaskWidget.h"
+#include "MtLogWriter.h"
+#include "PageSwitches.h"
+#include "WLS_Control.h"
+#include "WidgetLogsSearching.h"
 #include "Total_Control.h"
 #include "UiTextTable.h"
 #include "WCP_Control.h"
@@ -103,6 +109,17 @@ Dialog::Dialog(QWidget *parent)
             m_tabWidget->addTab(page, page->windowIcon(), page->windowTitle());
     m_tabWidget->setCurrentIndex(0);
 
+    // The log search: built at start, opened as a tab from its tile; off, nothing of it exists.
+    WidgetLogsSearching *logSearch = nullptr;
+    MtLogWriter *logWriter = nullptr;
+    if (PageSwitches::enabled(QStringLiteral("LogSearch"))) {
+        logSearch = new WidgetLogsSearching(m_tabWidget, new LogThread(this));
+        logSearch->hide();
+        m_logSearchPage = logSearch;
+        logWriter = new MtLogWriter(this);
+        m_controlPanel->tile(QStringLiteral("_btnLogsSearching"))->show();
+    }
+
     m_hub = new Total_Control(this);
     m_hub->setMainWindow(this);
     m_hub->setControlPanelControl(m_controlPanel->control());
@@ -110,6 +127,9 @@ Dialog::Dialog(QWidget *parent)
     m_hub->setOnlinePreviewControl(m_liveControl);
     m_hub->setDeviceManagementControl(m_deviceManagementControl);
     m_hub->setReportControl(m_reportControl);
+    if (logSearch)
+        m_hub->setLogSearchControl(logSearch->control());
+    m_hub->setMtLogWriter(logWriter);
     m_hub->init();
 
     m_hub->loadManagedDevices(Total_Control::configFilePath());
@@ -253,6 +273,7 @@ void Dialog::showLibraryFilesPage() { showPage(m_libraryPage); }
 void Dialog::showOnlinePreviewPage() { showPage(m_livePage); }
 void Dialog::showDeviceManagementPage() { showPage(m_deviceManagementPage); }
 void Dialog::showReportPage() { showPage(m_reportPage); }
+void Dialog::showLogSearchPage() { showPage(m_logSearchPage); }
 
 void Dialog::EnterDeviceModel(bool on)
 {

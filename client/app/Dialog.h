@@ -44,6 +44,8 @@ public:
     void showOnlinePreviewPage();
     void showDeviceManagementPage();
     void showReportPage();
+    // The log search, when gui.json turns it on ("Pages" / "LogSearch").
+    void showLogSearchPage();
 
     WidgetTitle *titleWidget() const { return m_title; }
     QTabWidget *tabWidget() const { return m_tabWidget; }
@@ -54,6 +56,7 @@ public:
     QWidget *onlinePreviewPage() const { return m_livePage; }
     QWidget *deviceManagementPage() const { return m_deviceManagementPage; }
     QWidget *reportPage() const { return m_reportPage; }
+    QWidget *logSearchPage() const { return m_logSearchPage; }
 
 public slots:
     void EnterDeviceModel(bool on);
@@ -85,6 +88,7 @@ private:
     QWidget *m_livePage = nullptr;
     QWidget *m_deviceManagementPage = nullptr;
     QWidget *m_reportPage = nullptr;
+    QWidget *m_logSearchPage = nullptr;
     LibraryFilesControl *m_libraryControl = nullptr;
     LiveViewControl *m_liveControl = nullptr;
     DeviceManagementControl *m_deviceManagementControl = nullptr;

@@ -3,9 +3,11 @@
 #include "CDeviceData.h"
 
 #include <QMap>
+#include <QVector>
 #include <QString>
 
 class QObject;
+class QThread;
 
 // What the shell asks of the live view's controller. The controller implements it (every
 // operation has a do-nothing default, so a partial controller still plugs in); the hub
@@ -35,6 +37,8 @@ public:
     virtual void fillDeviceList() {}
     // Once-a-second work, and the step the hub runs on every fifth tick.
     virtual void timerTick() {}
+    // The measurement sessions of the video windows (null where a window has none).
+    virtual void GetAllMtThread(QVector<QThread *> &threads) { threads.clear(); }
     virtual void refreshVideoGrid() {}
     // Replay of the last session's devices.
     virtual bool isHistoryReplayActive() const { return false; }

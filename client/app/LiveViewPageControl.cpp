@@ -18,6 +18,7 @@ void LiveViewPageControl::resetAllVideoScales() { m_control->resetAllVideoScales
 void LiveViewPageControl::applyChartSettings() { m_control->applyChartSettings(); }
 void LiveViewPageControl::fillDeviceList() { m_control->fillDeviceList(); }
 void LiveViewPageControl::timerTick() { m_control->timerTick(); }
+void LiveViewPageControl::GetAllMtThread(QVector<QThread *> &threads) { m_control->GetAllMtThread(threads); }
 void LiveViewPageControl::refreshVideoGrid() { m_control->refreshVideoGrid(); }
 bool LiveViewPageControl::isHistoryReplayActive() const { return m_control->isHistoryReplayActive(); }
 void LiveViewPageControl::showWidget_virtualKeyboard() { m_control->showWidget_virtualKeyboard(); }

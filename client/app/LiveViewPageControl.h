@@ -24,6 +24,7 @@ public:
     void setManagedDevices(const QMap<QString, PtrDeviceData> &devices) override;
     void fillDeviceList() override;
     void timerTick() override;
+    void GetAllMtThread(QVector<QThread *> &threads) override;
     void refreshVideoGrid() override;
     bool isHistoryReplayActive() const override;
     void playDeviceHistory(int window, const QString &ip) override;

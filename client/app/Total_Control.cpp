@@ -9,7 +9,9 @@
 #include "FileHelpers.h"
 #include "LibraryFilesControl.h"
 #include "LiveViewControl.h"
-#include "LogSearchControl.h"
+#include "MtLogWriter.h"
+#include "PyranoThread.h"
+#include "WLS_Control.h"
 #include "ProgramSettings.h"
 #include "ReportControl.h"
 #include "SecretProtector.h"
@@ -76,6 +78,16 @@ Total_Control::Total_Control(QObject *parent)
 }
 
 Total_Control::~Total_Control() = default;
+
+void Total_Control::setLogSearchControl(WLS_Control *control)
+{
+    m_wls = control;
+}
+
+void Total_Control::setMtLogWriter(MtLogWriter *writer)
+{
+    m_logWriter = writer;
+}
 
 void Total_Control::later(int ms, std::function<void()> work)
 {
@@ -182,6 +194,8 @@ void Total_Control::timerTick()
         if (m_tick == 0)
             m_wop->refreshVideoGrid();
     }
+    if (m_logWriter)
+        Total_To_WLS_MtThread();
     m_tick = (m_tick + 1) % 5;
 }
 
@@ -357,7 +371,11 @@ void Total_Control::showWidget_Report()
 
 void Total_Control::showWidget_UserManagement() {}
 void Total_Control::showWidget_DataBase() {}
-void Total_Control::showWidget_LogsSearching() {}
+void Total_Control::showWidget_LogsSearching()
+{
+    if (m_mainWindow)
+        m_mainWindow->showLogSearchPage();
+}
 
 void Total_Control::setGuiSize(int width, int height)
 {
@@ -452,6 +470,7 @@ void Total_Control::WDM_To_Total_ManagedDevice()
         if (device)
             m_devices.insert(device->ip, device);
     Total_to_WOP_ManagedDevice();
+    Total_To_WLS_ManagedDevice();
 }
 
 void Total_Control::Total_to_WOP_ManagedDevice()
@@ -463,9 +482,35 @@ void Total_Control::Total_to_WOP_ManagedDevice()
 }
 
 void Total_Control::Total_to_WTR_ManagedDevice() {}
-void Total_Control::Total_To_WLS_ManagedDevice() {}
+void Total_Control::Total_To_WLS_ManagedDevice()
+{
+    if (m_wls)
+        m_wls->refreshDeviceList(m_devices);
+}
 void Total_Control::Total_To_RFM_ManagedDevice() {}
-void Total_Control::Total_To_WLS_MtThread() {}
+void Total_Control::Total_To_WLS_MtThread()
+{
+    // Once a second: each playing camera's image information, when a new one arrived.
+    if (!m_logWriter || !m_wop)
+        return;
+    QVector<QThread *> threads;
+    m_wop->GetAllMtThread(threads);
+    const QDateTime now = m_logWriter->now();
+    QVector<MtLogSample> batch;
+    for (QThread *thread : qAsConst(threads)) {
+        auto *session = qobject_cast<PyranoThread *>(thread);
+        if (!session || !session->isRunning())
+            continue;
+        MtLogSample sample;
+        int port = 0;
+        session->GetDeviceAddress(sample.ip, port);
+        if (sample.ip.isEmpty() || !session->TakeLogSample(&sample.info))
+            continue;
+        sample.time = now;
+        batch.append(sample);
+    }
+    m_logWriter->append(batch);
+}
 
 void Total_Control::playHistoryDevice()
 {
@@ -514,12 +559,20 @@ void Total_Control::EnableAllMTRecv(bool on)
         m_wop->EnableAllMTRecv(on);
 }
 
-void Total_Control::BeginLog() {}
+void Total_Control::BeginLog()
+{
+    if (m_wls)
+        m_wls->StartLogThread();
+    if (m_logWriter)
+        m_logWriter->StartThread();
+}
 
 void Total_Control::EndLog()
 {
     if (m_wls)
         m_wls->WaitLogThread();
+    if (m_logWriter)
+        m_logWriter->StopThread();
 }
 
 void Total_Control::ExitFullScreen()

@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -13,7 +14,8 @@ class DeviceManagementControl;
 class Dialog;
 class LibraryFilesControl;
 class LiveViewControl;
-class LogSearchControl;
+class MtLogWriter;
+class WLS_Control;
 class QDialog;
 class ReportControl;
 class WCP_Control;
@@ -56,7 +58,9 @@ public:
     void setOnlinePreviewControl(LiveViewControl *control) { m_wop = control; }
     void setDeviceManagementControl(DeviceManagementControl *control) { m_wdm = control; }
     void setReportControl(ReportControl *control) { m_wr = control; }
-    void setLogSearchControl(LogSearchControl *control) { m_wls = control; }
+    void setLogSearchControl(WLS_Control *control);
+    // The measurement-log writer fed once a second with the playing cameras' new samples.
+    void setMtLogWriter(MtLogWriter *writer);
     void setSpareControl(QObject *control) { m_spare = control; }
     LiveViewControl *onlinePreviewControl() const { return m_wop; }
     // Makes the connections between title bar, pages and hub.
@@ -143,7 +147,8 @@ private:
     LiveViewControl *m_wop = nullptr;
     DeviceManagementControl *m_wdm = nullptr;
     ReportControl *m_wr = nullptr;
-    LogSearchControl *m_wls = nullptr;
+    QPointer<WLS_Control> m_wls;
+    QPointer<MtLogWriter> m_logWriter;
     QObject *m_spare = nullptr;
     QMap<QString, PtrDeviceData> m_devices;
     int m_replayPosition = 0;

@@ -190,6 +190,7 @@ void PyranoThread::resetSessionState()
     m_disconnected.store(false);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_imgInfoValid = false;
+    m_logSampleFresh = false;
     m_objectsPublished = false;
     m_objectCount.clear();
     m_readPoints.clear();

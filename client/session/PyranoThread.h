@@ -489,6 +489,9 @@ public:
     void DumpImgInfoToLog(const MT_IMG_INFO &info);
     void DumpObjectTableToLog();
     MtSnapshotRecord *GetSnapshotRecord() { return &m_snapshotRecord; }
+    // The measurement log's sample: copies the image information of the last section into
+    // `out` and returns true once per section received since the previous call.
+    bool TakeLogSample(MT_IMG_INFO *out);
 
 public slots:
     void slot_AlarmPoint(int index, int guiMode, float high, float low);
@@ -556,6 +559,7 @@ private:
     double m_probeX = 0.0, m_probeY = 0.0;
     bool m_probeEnabled = false;
     QByteArray m_eventIni = QByteArray(664, '\0'); // under m_mutex
+    bool m_logSampleFresh = false;                  // under m_mutex: a section not yet logged
     QByteArray m_eventIniPlus = QByteArray(848, '\0');
     MtSnapshotRecord m_snapshotRecord;
     std::atomic<bool> m_viewBusy{false};

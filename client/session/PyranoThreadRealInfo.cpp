@@ -96,6 +96,8 @@ void PyranoThread::checkRealInfo(const char *data, int length)
         m_lines = m_readLines;
         m_rects = m_readRects;
         m_imgInfo = block.imageInfo;
+        m_snapshotRecord.setImgInfo(block.imageInfo);
+        m_logSampleFresh = true;
         if (block.hasAux)
             std::memcpy(m_realInfoHead, block.aux.bytes, sizeof m_realInfoHead);
         else
@@ -185,6 +187,16 @@ void PyranoThread::GetImgInfo(MT_IMG_INFO *out) const
     SessionDecoder *d = decoder();
     std::lock_guard<std::mutex> lock(m_mutex);
     *out = (m_imgInfoValid || (d && d->IsRawStreamMode())) ? m_imgInfo : MT_IMG_INFO{};
+}
+
+bool PyranoThread::TakeLogSample(MT_IMG_INFO *out)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_logSampleFresh || !m_snapshotRecord.info() || !out)
+        return false;
+    *out = *m_snapshotRecord.info();
+    m_logSampleFresh = false;
+    return true;
 }
 
 void PyranoThread::GetImgInfoAndCount(MT_IMG_INFO *info, MtObjectCount *count) const

@@ -169,6 +169,7 @@ void PyranoThread::clearTcpSessionFlags()
     m_rawSavePending = false;
     m_objectsPublished = false;
     m_imgInfoValid = false;
+    m_logSampleFresh = false;
     m_objectCount.clear();
     m_readPoints.clear();
     m_points.clear();

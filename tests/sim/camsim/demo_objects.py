@@ -5,7 +5,7 @@ every object with slowly swinging temperatures, so drawn objects get values too.
 import math
 import struct
 
-from . import records
+from . import image_series, records
 
 SET_POINT = 10001
 SET_POINT_POSITION = 10028
@@ -65,7 +65,7 @@ class DemoObjects:
                 out.append(records.line(p1=p1, p2=p2, enabled=on, avg=avg, mn=avg - 3.0, mx=avg + 3.0,
                                         max_pt=p2, min_pt=p1))
             return out
-        image = records.image_info(DigitalW=WIDTH, DigitalH=HEIGHT, MaxTemper=42.0, MinTemper=18.0, AvgTemper=26.0,
+        image = records.image_info(DigitalW=WIDTH, DigitalH=HEIGHT, **image_series.fields(seq),
                                    enColorRule=3, HistMaxTemper=42.0, HistMinTemper=18.0, StallMaxTemper=120.0,
                                    StallMinTemper=-20.0, StallNum=1, AgcMode=1, Emissivity=0.95,
                                    AmbientTemper=23.0, BKTemper=23.0, ObjDistX10=30, Hum=45, ftTransCoff=1.0)

@@ -1,0 +1,6 @@
+#include "QLogDeviceComboBox.h"
+
+QLogDeviceComboBox::QLogDeviceComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+}
