@@ -44,6 +44,8 @@ public:
     void showOnlinePreviewPage();
     void showDeviceManagementPage();
     void showReportPage();
+    // The temperature-log page, made on first opening while "Pages"/"TemperatureLog" is on.
+    void showDataBasePage();
 
     WidgetTitle *titleWidget() const { return m_title; }
     QTabWidget *tabWidget() const { return m_tabWidget; }
@@ -85,6 +87,7 @@ private:
     QWidget *m_livePage = nullptr;
     QWidget *m_deviceManagementPage = nullptr;
     QWidget *m_reportPage = nullptr;
+    QWidget *m_dataBasePage = nullptr;
     LibraryFilesControl *m_libraryControl = nullptr;
     LiveViewControl *m_liveControl = nullptr;
     DeviceManagementControl *m_deviceManagementControl = nullptr;

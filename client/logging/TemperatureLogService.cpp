@@ -22,7 +22,9 @@ TemperatureLogService::TemperatureLogService(const TemperatureLogSettings &setti
     // In the order of the program-wide objects: relay, controller, worker thread.
     m_relay = new Dummy;
     m_controller = new WLM_Control;
-    m_controller->setSettings(settings);
+    TemperatureLogSettings writerSettings = settings;
+    writerSettings.ioTimeoutSeconds = qMax(settings.ioTimeoutSeconds, 60);
+    m_controller->setSettings(writerSettings);
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("TemperatureLog"));
     m_controller->moveToThread(m_thread);

@@ -34,6 +34,7 @@ TemperatureLogSettings TemperatureLogSettings::load()
     text("Host", s.host);
     text("User", s.user);
     text("Database", s.databaseName);
+    text("Socket", s.socket);
     const QJsonValue port = o.value(QLatin1String("Port"));
     if (port.isDouble() && port.toInt() > 0 && port.toInt() < 65536)
         s.port = port.toInt();
@@ -64,6 +65,8 @@ void TemperatureLogSettings::store() const
     o.insert(QStringLiteral("Port"), port);
     o.insert(QStringLiteral("User"), user);
     o.insert(QStringLiteral("Database"), databaseName);
+    if (!socket.isEmpty())
+        o.insert(QStringLiteral("Socket"), socket);
     const QString protectedText = SecretProtector().protect(password);
     if (!protectedText.isEmpty())
         o.insert(QStringLiteral("Password"), protectedText);

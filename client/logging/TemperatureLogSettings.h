@@ -11,6 +11,10 @@ struct TemperatureLogSettings
     QString file;                                // SQLite: empty = <app>/temperaturelog.db
     QString host = QStringLiteral("127.0.0.1");
     int port = 3306;
+    QString socket;
+    // MySQL read and write time-out. 1 s where the GUI waits; the writer's controller on its
+    // worker thread allows longer, for counts and deletes on month-long camera tables.
+    int ioTimeoutSeconds = 1;                              // MySQL: a Unix socket in place of host and port
     QString user = QStringLiteral("root");
     QString password = QStringLiteral("vemb");
     QString databaseName = QStringLiteral("temperaturelog");

@@ -75,6 +75,23 @@ bool isPlainName(const QString &name)
     return re.match(name).hasMatch();
 }
 
+QString connectOptions(const TemperatureLogSettings &s)
+{
+    QString options = QLatin1String(kConnectOptions);
+    if (s.ioTimeoutSeconds > 1)
+        options.replace(QStringLiteral("READ_TIMEOUT=1;MYSQL_OPT_WRITE_TIMEOUT=1"),
+                        QStringLiteral("READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1").arg(s.ioTimeoutSeconds));
+    if (!s.socket.isEmpty() && !s.socket.contains(QLatin1Char(';')))
+        options += QStringLiteral(";UNIX_SOCKET=") + s.socket;
+    return options;
+}
+
+// The client library takes the socket only for the local host name.
+QString hostOf(const TemperatureLogSettings &s)
+{
+    return s.socket.isEmpty() ? s.host : QStringLiteral("localhost");
+}
+
 class WaitCursor
 {
 public:
@@ -168,11 +185,11 @@ bool WLM_Control::IniMySqlEnv()
             db.setDatabaseName(m_settings.sqliteFile());
             ok = db.open();
         } else {
-            db.setHostName(m_settings.host);
+            db.setHostName(hostOf(m_settings));
             db.setPort(m_settings.port);
             db.setUserName(m_settings.user);
             db.setPassword(m_settings.password);
-            db.setConnectOptions(QLatin1String(kConnectOptions));
+            db.setConnectOptions(connectOptions(m_settings));
             ok = db.open();
             if (ok) {
                 // The database of the setting is made, not always "temperaturelog".
@@ -221,8 +238,8 @@ bool WLM_Control::ConnectMySQL()
             m_db->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
             m_db->setDatabaseName(m_settings.sqliteFile());
         } else {
-            m_db->setConnectOptions(QLatin1String(kConnectOptions));
-            m_db->setHostName(m_settings.host);
+            m_db->setConnectOptions(connectOptions(m_settings));
+            m_db->setHostName(hostOf(m_settings));
             m_db->setPort(m_settings.port);
             m_db->setUserName(m_settings.user);
             m_db->setPassword(m_settings.password);

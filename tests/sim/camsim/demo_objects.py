@@ -65,7 +65,12 @@ class DemoObjects:
                 out.append(records.line(p1=p1, p2=p2, enabled=on, avg=avg, mn=avg - 3.0, mx=avg + 3.0,
                                         max_pt=p2, min_pt=p1))
             return out
-        image = records.image_info(DigitalW=WIDTH, DigitalH=HEIGHT, MaxTemper=42.0, MinTemper=18.0, AvgTemper=26.0,
+        # The picture's hottest, mean and coolest values swing too (slower than the objects),
+        # starting at 42, 26 and 18 degrees and never beyond 42 or below 18.
+        hot = 42.0 - 2.0 * (1.0 - math.cos(seq / 25.0))
+        mean = 26.0 + 2.0 * math.sin(seq / 30.0)
+        cool = 18.0 + 1.5 * (1.0 - math.cos(seq / 20.0))
+        image = records.image_info(DigitalW=WIDTH, DigitalH=HEIGHT, MaxTemper=hot, MinTemper=cool, AvgTemper=mean,
                                    enColorRule=3, HistMaxTemper=42.0, HistMinTemper=18.0, StallMaxTemper=120.0,
                                    StallMinTemper=-20.0, StallNum=1, AgcMode=1, Emissivity=0.95,
                                    AmbientTemper=23.0, BKTemper=23.0, ObjDistX10=30, Hum=45, ftTransCoff=1.0)

@@ -1,0 +1,96 @@
+#include "MariaDbServer.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+#include <unistd.h>
+
+MariaDbServer::MariaDbServer() = default;
+
+MariaDbServer::~MariaDbServer()
+{
+    if (running()) {
+        m_server.terminate();
+        if (!m_server.waitForFinished(30000))
+            kill();
+    }
+}
+
+QString MariaDbServer::sql(const QString &statements, const QString &database, bool *ok) const
+{
+    QProcess cli;
+    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--socket=") + socket(),
+                     QStringLiteral("--batch"), QStringLiteral("--skip-column-names")};
+    if (!database.isEmpty())
+        args << database;
+    args << QStringLiteral("-e") << statements;
+    cli.start(QStringLiteral("mariadb"), args);
+    const bool done = cli.waitForFinished(120000) && cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    return QString::fromUtf8(done ? cli.readAllStandardOutput() : cli.readAllStandardError()).trimmed();
+}
+
+bool MariaDbServer::start(QString *error)
+{
+    const QString data = m_dir.path() + QStringLiteral("/data");
+    if (!m_installed) {
+        QProcess install;
+        install.start(QStringLiteral("mariadb-install-db"),
+                      {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                       QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db"),
+                       QStringLiteral("--user=") + (geteuid() == 0 ? QStringLiteral("root") : QString::fromLocal8Bit(qgetenv("USER")))});
+        if (!install.waitForFinished(180000) || install.exitCode() != 0) {
+            *error = QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAllStandardError());
+            return false;
+        }
+    }
+    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                     QStringLiteral("--socket=") + socket(), QStringLiteral("--skip-networking"),
+                     QStringLiteral("--pid-file=") + m_dir.path() + QStringLiteral("/mysqld.pid"),
+                     QStringLiteral("--log-error=") + m_dir.path() + QStringLiteral("/error.log"),
+                     QStringLiteral("--innodb-buffer-pool-size=64M"), QStringLiteral("--innodb-log-file-size=64M"),
+                     QStringLiteral("--skip-log-bin")};
+    if (geteuid() == 0)
+        args << QStringLiteral("--user=root");
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server.start(QStringLiteral("/usr/sbin/mariadbd"), args);
+    if (!m_server.waitForStarted(30000)) {
+        *error = QStringLiteral("mariadbd did not start");
+        return false;
+    }
+    // Answering: a generous cap for a loaded machine.
+    QDeadlineTimer deadline(120000);
+    bool ok = false;
+    while (!deadline.hasExpired() && running()) {
+        sql(QStringLiteral("select 1"), QString(), &ok);
+        if (ok)
+            break;
+        QThread::msleep(200);
+    }
+    if (!ok) {
+        QFile log(m_dir.path() + QStringLiteral("/error.log"));
+        log.open(QIODevice::ReadOnly);
+        *error = QStringLiteral("mariadbd does not answer: ") + QString::fromLocal8Bit(log.readAll().right(2000));
+        return false;
+    }
+    if (!m_installed) {
+        sql(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY '%2'; GRANT ALL ON *.* TO '%1'@'localhost';")
+                .arg(user(), password()),
+            QString(), &ok);
+        if (!ok) {
+            *error = QStringLiteral("cannot create the test user");
+            return false;
+        }
+        m_installed = true;
+    }
+    return true;
+}
+
+void MariaDbServer::kill()
+{
+    if (!running())
+        return;
+    m_server.kill();
+    m_server.waitForFinished(30000);
+}
