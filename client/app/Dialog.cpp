@@ -8,6 +8,7 @@
 #include "WCP_Control.h"
 #include "GuiSettingsGroups.h"
 #include "WidgetControlPanel.h"
+#include "WLM_Control.h"
 #include "WidgetLogManagement.h"
 #include "WidgetTitle.h"
 #include "ui_Dialog.h"
