@@ -28,7 +28,11 @@ void WOP_control::SlotLogTemperatures()
             continue;
         HaiSiTcpThead *channel = k->pyranoThread() ? k->pyranoThread()->GetHaiSiTcpThead() : nullptr;
         TemperatureSample s;
-        if (!channel || !channel->macHex(s.mac))
+        if (!channel)
+            continue;
+        // The MAC of the camera's device record; all zeros until the camera has sent it.
+        s.mac = channel->macAddress().remove(QLatin1Char('-'));
+        if (s.mac.size() != 12 || s.mac == QLatin1String("000000000000"))
             continue;
         MtObjectCount counts;
         MT_IMG_INFO info{};

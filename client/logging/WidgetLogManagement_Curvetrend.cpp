@@ -74,6 +74,8 @@ void WidgetLogManagement_Curvetrend::buildChart()
     m_axisX->setFormat(m_timeFormat);
     m_axisX->setTitleText(QStringLiteral("时间"));
     m_axisX->setRange(m_firstStart, m_firstEnd);
+    // Ten full date-times side by side do not fit a page-wide chart: slanted, none is cut.
+    m_axisX->setLabelsAngle(-30);
     m_chart->addAxis(m_axisX, Qt::AlignBottom);
 
     m_axisY = new QValueAxis;
