@@ -169,7 +169,9 @@ bool WLM_Control::onGuiThread() const
 
 bool WLM_Control::IniMySqlEnv()
 {
-    const QString name = QStringLiteral("config");
+    // "config", made unique per controller: the page's controller on the GUI thread and the
+    // writer's on its worker may make the schema at the same moment.
+    const QString name = QStringLiteral("config_") + m_connectionName;
     bool result = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_settings.driver, name);

@@ -69,7 +69,8 @@ TEST_P(TempLogDb, SchemaAsQuotedWithIndexesAndNoConfigConnectionLeft)
 {
     auto c = connected();
     c->CreateSqlTable(QStringLiteral("112233445566"));
-    EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("config")));
+    EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("config_") + c->connectionName()));
+    EXPECT_EQ(QSqlDatabase::connectionNames(), QStringList{c->connectionName()});
     if (backend.label == QLatin1String("mariadb")) {
         const QString devices = cli(QStringLiteral("SHOW CREATE TABLE devicelist"));
         EXPECT_TRUE(devices.contains(QStringLiteral("`mac` varchar(12) NOT NULL"))) << devices.toStdString();
