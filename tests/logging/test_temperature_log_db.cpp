@@ -241,8 +241,8 @@ TEST_P(TempLogDb, HostileOrMalformedMacsDoNothing)
     EXPECT_EQ(count(QStringLiteral("mac112233445566")), 1);
 }
 
-// Bulk-loaded camera tables around the 30-day cap: exactly the cap keeps everything; one
-// row more removes exactly the rows older than 30 days.
+// A bulk-loaded camera table around the 30-day cap: exactly the cap keeps everything; one row
+// more removes exactly the rows older than 30 days, and none when all are younger.
 TEST_P(TempLogDb, OldDataGoesOnlyAboveTheCap)
 {
     backend.settings.ioTimeoutSeconds = 60; // as the writer's controller, which removes old data
@@ -251,28 +251,34 @@ TEST_P(TempLogDb, OldDataGoesOnlyAboveTheCap)
     c->CreateSqlTable(mac);
     const qint64 day = 24LL * 3600 * 1000;
     const qint64 limit = kT0 - 30 * day;
-    struct Case
+    const qint64 old = 1234;
+    // Old rows at limit - i (strictly older), young ones at limit + i (the limit itself kept).
+    const QString load = backend.label == QLatin1String("sqlite")
+        ? QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+                         "INSERT INTO mac%2 SELECT CASE WHEN i <= %3 THEN %4 - i ELSE %4 + i END, 40, 30, 20 FROM s")
+        : QStringLiteral("INSERT INTO mac%2 SELECT CASE WHEN seq <= %3 THEN %4 - seq ELSE %4 + seq END, 40, 30, 20 "
+                         "FROM seq_1_to_%1");
+    cli(load.arg(WLM_Control::kKeepRows).arg(mac).arg(old).arg(limit));
+    struct Step
     {
-        qint64 rows;
-        qint64 old; // rows older than 30 days, the rest younger
+        qint64 addYoung; // rows added before the step, each younger than 30 days
+        qint64 rows;     // rows the removal counts
         qint64 left;
         const char *line;
-    } cases[] = {
-        {WLM_Control::kKeepRows, 1000, WLM_Control::kKeepRows, "Reruvere-VID:  Not Delete MacTable old data!"},
-        {WLM_Control::kKeepRows + 1, 1234, WLM_Control::kKeepRows + 1 - 1234, "Reruvere-VID:  Delete MacTable old data! true"},
-        {WLM_Control::kKeepRows + 1, 0, WLM_Control::kKeepRows + 1, "Reruvere-VID:  Delete MacTable old data! true"},
+    } steps[] = {
+        {0, WLM_Control::kKeepRows, WLM_Control::kKeepRows, "Reruvere-VID:  Not Delete MacTable old data! 0A0B0C0D0E0F true"},
+        {1, WLM_Control::kKeepRows + 1, WLM_Control::kKeepRows + 1 - old, "Reruvere-VID:  Delete MacTable old data! true"},
+        {old, WLM_Control::kKeepRows + 1, WLM_Control::kKeepRows + 1, "Reruvere-VID:  Delete MacTable old data! true"},
     };
-    for (const Case &k : cases) {
+    qint64 young = 0;
+    for (const Step &k : steps) {
         SCOPED_TRACE(k.rows);
-        SCOPED_TRACE(k.old);
-        cli(QStringLiteral("delete from mac%1").arg(mac));
-        // Old rows at limit - 1 - i (strictly older), young rows from the limit itself on.
-        const QString load = backend.label == QLatin1String("sqlite")
-            ? QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
-                             "INSERT INTO mac%2 SELECT CASE WHEN i <= %3 THEN %4 - i ELSE %4 + i END, 40, 30, 20 FROM s")
-            : QStringLiteral("INSERT INTO mac%2 SELECT CASE WHEN seq <= %3 THEN %4 - seq ELSE %4 + seq END, 40, 30, 20 "
-                             "FROM seq_1_to_%1");
-        cli(load.arg(k.rows).arg(mac).arg(k.old).arg(limit));
+        for (qint64 i = 0; i < k.addYoung; i += 500) {
+            QStringList values;
+            for (qint64 j = i; j < qMin(k.addYoung, i + 500); ++j)
+                values << QStringLiteral("(%1, 40, 30, 20)").arg(kT0 + (++young));
+            cli(QStringLiteral("INSERT INTO mac%1 VALUES %2").arg(mac, values.join(QLatin1Char(','))));
+        }
         ASSERT_EQ(count(QStringLiteral("mac") + mac), k.rows);
         LogCapture log;
         c->Try2DeleteOldData(mac);
@@ -281,7 +287,7 @@ TEST_P(TempLogDb, OldDataGoesOnlyAboveTheCap)
             << log.joined().toStdString();
         EXPECT_EQ(count(QStringLiteral("mac") + mac), k.left);
         EXPECT_EQ(cli(QStringLiteral("select count(*) from mac%1 where time < %2").arg(mac).arg(limit)).toLongLong(),
-                  k.rows == WLM_Control::kKeepRows ? k.old : 0);
+                  k.rows == WLM_Control::kKeepRows ? old : 0);
     }
 }
 
