@@ -50,8 +50,9 @@ bool MariaDbServer::start(QString *error)
                      QStringLiteral("--pid-file=") + m_dir.path() + QStringLiteral("/mysqld.pid"),
                      QStringLiteral("--log-error=") + m_dir.path() + QStringLiteral("/error.log"),
                      QStringLiteral("--innodb-buffer-pool-size=256M"), QStringLiteral("--innodb-log-file-size=256M"),
-                     // A test server: no flush per commit, no double writes.
-                     QStringLiteral("--innodb-flush-log-at-trx-commit=0"), QStringLiteral("--innodb-doublewrite=0"),
+                     // A test server: commits reach the OS at once (a killed server keeps them), synced once a
+                     // second; no double writes.
+                     QStringLiteral("--innodb-flush-log-at-trx-commit=2"), QStringLiteral("--innodb-doublewrite=0"),
                      QStringLiteral("--skip-log-bin")};
     if (geteuid() == 0)
         args << QStringLiteral("--user=root");
