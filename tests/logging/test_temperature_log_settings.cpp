@@ -1,0 +1,85 @@
+// The temperature log's settings in gui.json: the page switch and the backend group survive
+// the program's own save, and the password is kept protected, never in clear.
+#include "GuiSettingsFile.h"
+#include "GuiSettingsGroups.h"
+#include "TempAppDir.h"
+#include "TemperatureLogSettings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TempLogSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit()); // the protector's key lives here
+        setGuiSettingsGroup(QStringLiteral("Pages"), {});
+        setGuiSettingsGroup(QStringLiteral("TemperatureLog"), {});
+    }
+    QTemporaryDir config;
+    TempAppDir app;
+};
+
+TEST_F(TempLogSettings, PageSwitchOnlyWhenTrue)
+{
+    const struct
+    {
+        const char *json;
+        bool on;
+    } cases[] = {
+        {R"({})", false},
+        {R"({"Pages": {"TemperatureLog": true}})", true},
+        {R"({"Pages": {"TemperatureLog": false}})", false},
+        {R"({"Pages": {"TemperatureLog": "true"}})", false},
+        {R"({"Pages": {"Other": true}})", false},
+        {R"({"Pages": true})", false},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.json);
+        setGuiSettingsGroup(QStringLiteral("Pages"), {});
+        ASSERT_TRUE(loadGuiSettingsFromBytes(QByteArray(k.json)));
+        EXPECT_EQ(guiPageEnabled(QStringLiteral("TemperatureLog")), k.on);
+    }
+}
+
+TEST_F(TempLogSettings, GroupsSurviveTheSaveAndThePasswordIsProtected)
+{
+    ASSERT_TRUE(loadGuiSettingsFromBytes(QByteArray(
+        R"({"Pages": {"TemperatureLog": true}, "TemperatureLog": {"Driver": "QMYSQL", "Host": "db.example", "Port": 3307, "User": "logger", "Password": "s3cret", "Database": "site_log"}})")));
+    const TemperatureLogSettings s = TemperatureLogSettings::load();
+    EXPECT_FALSE(s.isSqlite());
+    EXPECT_EQ(s.host, QStringLiteral("db.example"));
+    EXPECT_EQ(s.port, 3307);
+    EXPECT_EQ(s.user, QStringLiteral("logger"));
+    EXPECT_EQ(s.password, QStringLiteral("s3cret"));
+    EXPECT_EQ(s.databaseName, QStringLiteral("site_log"));
+    const QByteArray saved = guiSettingsFileBytes();
+    EXPECT_FALSE(saved.contains("s3cret"));
+    const QJsonObject root = QJsonDocument::fromJson(saved).object();
+    EXPECT_TRUE(root.value(QStringLiteral("Pages")).toObject().value(QStringLiteral("TemperatureLog")).toBool());
+    const QString stored = root.value(QStringLiteral("TemperatureLog")).toObject().value(QStringLiteral("Password")).toString();
+    EXPECT_TRUE(stored.startsWith(QLatin1String("enc1:"))) << stored.toStdString();
+    // Read back from the saved bytes: the same password.
+    setGuiSettingsGroup(QStringLiteral("TemperatureLog"), {});
+    ASSERT_TRUE(loadGuiSettingsFromBytes(saved));
+    EXPECT_EQ(TemperatureLogSettings::load().password, QStringLiteral("s3cret"));
+}
+
+TEST_F(TempLogSettings, DefaultsAndBadValues)
+{
+    ASSERT_TRUE(loadGuiSettingsFromBytes(QByteArray(R"({"TemperatureLog": {"Driver": "QODBC", "Port": 70000, "Password": "enc1:AAAA"}})")));
+    const TemperatureLogSettings s = TemperatureLogSettings::load();
+    EXPECT_TRUE(s.isSqlite());
+    EXPECT_EQ(s.port, 3306);
+    EXPECT_EQ(s.password, QStringLiteral("vemb")); // unreadable: the default, not the text
+    EXPECT_EQ(s.sqliteFile(), app.file(QStringLiteral("temperaturelog.db")));
+}
+
+} // namespace
