@@ -3,7 +3,11 @@
 #include "GuiSettingsFile.h"
 #include "GuiSettingsGroups.h"
 #include "TempAppDir.h"
+#include "ImageFileOpener.h"
 #include "TemperatureLogSettings.h"
+#include "WLM_Control.h"
+
+#include <QFile>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -80,6 +84,24 @@ TEST_F(TempLogSettings, DefaultsAndBadValues)
     EXPECT_EQ(s.port, 3306);
     EXPECT_EQ(s.password, QStringLiteral("vemb")); // unreadable: the default, not the text
     EXPECT_EQ(s.sqliteFile(), app.file(QStringLiteral("temperaturelog.db")));
+}
+
+// Alarm pictures open through the opener (the image editor in the client), without any
+// connection; an empty or missing path opens nothing.
+TEST_F(TempLogSettings, OpenImgUrlOpensOnlyExistingFiles)
+{
+    QStringList opened;
+    ImageFileOpener::set([&opened](const QString &path) { opened << path; });
+    const QString picture = app.file(QStringLiteral("alarm.jpg"));
+    QFile f(picture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    WLM_Control c;
+    for (const QString &path : {QString(), app.file(QStringLiteral("missing.jpg")), picture})
+        c.openImgUrl(path);
+    ImageFileOpener::set({});
+    EXPECT_EQ(opened, QStringList{picture});
 }
 
 } // namespace
