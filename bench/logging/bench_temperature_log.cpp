@@ -157,9 +157,10 @@ void BM_DayChart_ReplaceAndPaint(benchmark::State &state)
     view->chart()->resize(1100, 500);
     QImage picture(1100, 500, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        page.maxSeries()->replace(curves[0]);
-        page.avgSeries()->replace(curves[1]);
-        page.minSeries()->replace(curves[2]);
+        // As a search hands them over: each pixel column's first, lowest, highest and last.
+        page.maxSeries()->replace(WLM_Control::decimated(curves[0], kFrom, kTo));
+        page.avgSeries()->replace(WLM_Control::decimated(curves[1], kFrom, kTo));
+        page.minSeries()->replace(WLM_Control::decimated(curves[2], kFrom, kTo));
         QPainter painter(&picture);
         view->render(&painter);
     }

@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cmath>
 #include <mutex>
 
 using QtCharts::QLineSeries;
@@ -159,6 +160,34 @@ qint64 WLM_Control::now()
 
 WLM_Control *WLM_Control::published() { return publishedControl().data(); }
 void WLM_Control::publish(WLM_Control *control) { publishedControl() = control; }
+
+QVector<QPointF> WLM_Control::decimated(const QVector<QPointF> &points, double from, double to, int columns)
+{
+    if (columns < 1 || points.size() <= 4 * columns || !(to > from))
+        return points;
+    QVector<QPointF> out;
+    out.reserve(4 * columns + 8);
+    const double width = (to - from) / columns;
+    int i = 0;
+    while (i < points.size()) {
+        // One column: the run of samples whose x falls into the same slice of the range.
+        const double column = std::floor((points[i].x() - from) / width);
+        int first = i, low = i, high = i, last = i;
+        for (++i; i < points.size() && std::floor((points[i].x() - from) / width) == column; ++i) {
+            if (points[i].y() < points[low].y())
+                low = i;
+            if (points[i].y() > points[high].y())
+                high = i;
+            last = i;
+        }
+        int keep[4] = {first, qMin(low, high), qMax(low, high), last};
+        for (int k = 0; k < 4; ++k) {
+            if (k == 0 || keep[k] != keep[k - 1])
+                out.append(points[keep[k]]);
+        }
+    }
+    return out;
+}
 
 bool WLM_Control::isOpen() const { return m_db && m_db->isOpen(); }
 
@@ -402,11 +431,11 @@ void WLM_Control::SearchMacTable(QString mac, qlonglong from, qlonglong to, QLin
         minPoints.append(QPointF(x, q.value(3).toDouble()));
     }
     if (maxSeries)
-        maxSeries->replace(maxPoints);
+        maxSeries->replace(decimated(maxPoints, double(from), double(to)));
     if (avgSeries)
-        avgSeries->replace(avgPoints);
+        avgSeries->replace(decimated(avgPoints, double(from), double(to)));
     if (minSeries)
-        minSeries->replace(minPoints);
+        minSeries->replace(decimated(minPoints, double(from), double(to)));
     logLine(QStringLiteral("Reruvere-VID:  SearchMacTable MySQL!"), true);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QMap>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QVector>
@@ -45,6 +46,13 @@ public:
     using Clock = std::function<qint64()>;
     static void setClock(Clock clock);
     static qint64 now();
+
+    // A curve of more samples than a chart has pixel columns keeps, per column of the range
+    // (kCurveColumns of them), its first, lowest, highest and last sample in time order: the
+    // drawn line is the same, the chart paints a few thousand points rather than a month's.
+    static constexpr int kCurveColumns = 2048;
+    static QVector<QPointF> decimated(const QVector<QPointF> &points, double from, double to,
+                                      int columns = kCurveColumns);
 
     // Above this many rows a camera table loses what is older than 30 days.
     static constexpr qint64 kKeepRows = 2592000;

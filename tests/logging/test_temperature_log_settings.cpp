@@ -8,6 +8,9 @@
 #include "WLM_Control.h"
 
 #include <QFile>
+#include <QMap>
+
+#include <cmath>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,6 +87,49 @@ TEST_F(TempLogSettings, DefaultsAndBadValues)
     EXPECT_EQ(s.port, 3306);
     EXPECT_EQ(s.password, QStringLiteral("vemb")); // unreadable: the default, not the text
     EXPECT_EQ(s.sqliteFile(), app.file(QStringLiteral("temperaturelog.db")));
+}
+
+// Long curves keep each column's first, lowest, highest and last sample; short ones all.
+TEST(TempLogCurve, DecimationKeepsTheDrawnLine)
+{
+    const struct
+    {
+        int samples;
+        int columns;
+        bool whole;
+    } cases[] = {{100, 2048, true}, {8192, 2048, true}, {8193, 2048, false}, {86400, 2048, false}, {86400, 1100, false}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.samples);
+        QVector<QPointF> in;
+        for (int i = 0; i < k.samples; ++i)
+            in.append(QPointF(1000.0 * i, 30 + 8 * std::sin(i / 97.0) + ((i * 7919) % 13) * 0.05));
+        const double from = 0, to = 1000.0 * (k.samples - 1);
+        const QVector<QPointF> out = WLM_Control::decimated(in, from, to, k.columns);
+        if (k.whole) {
+            EXPECT_EQ(out, in);
+            continue;
+        }
+        EXPECT_LE(out.size(), 4 * k.columns);
+        EXPECT_GE(out.size(), k.columns);
+        EXPECT_EQ(out.first(), in.first());
+        EXPECT_EQ(out.last(), in.last());
+        for (int i = 1; i < out.size(); ++i)
+            ASSERT_LT(out[i - 1].x(), out[i].x());
+        // Every column's extremes are there: the whole range's too.
+        const double width = (to - from) / k.columns;
+        QMap<int, QPair<double, double>> inRange, outRange;
+        for (const QPointF &p : in) {
+            auto &r = inRange[int(std::floor(p.x() / width))];
+            r = inRange.contains(int(std::floor(p.x() / width))) && r != QPair<double, double>()
+                ? qMakePair(qMin(r.first, p.y()), qMax(r.second, p.y())) : qMakePair(p.y(), p.y());
+        }
+        for (const QPointF &p : out) {
+            ASSERT_TRUE(in.contains(p));
+            auto &r = outRange[int(std::floor(p.x() / width))];
+            r = r != QPair<double, double>() ? qMakePair(qMin(r.first, p.y()), qMax(r.second, p.y())) : qMakePair(p.y(), p.y());
+        }
+        EXPECT_EQ(outRange, inRange);
+    }
 }
 
 // Alarm pictures open through the opener (the image editor in the client), without any
