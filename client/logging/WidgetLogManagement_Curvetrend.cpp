@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QLineSeries>
 #include <QMessageBox>
 #include <QPixmap>
@@ -74,8 +75,6 @@ void WidgetLogManagement_Curvetrend::buildChart()
     m_axisX->setFormat(m_timeFormat);
     m_axisX->setTitleText(QStringLiteral("时间"));
     m_axisX->setRange(m_firstStart, m_firstEnd);
-    // Ten full date-times side by side do not fit a page-wide chart: slanted, none is cut.
-    m_axisX->setLabelsAngle(-30);
     m_chart->addAxis(m_axisX, Qt::AlignBottom);
 
     m_axisY = new QValueAxis;
@@ -91,6 +90,14 @@ void WidgetLogManagement_Curvetrend::buildChart()
         axis->setTitleBrush(QBrush(Qt::white));
     }
 
+    // Ten full date-times do not fit side by side in a page-wide chart and would be cut to
+    // "2026/12/19 07:5..."; up to ten ticks, as many as leave every label whole.
+    connect(m_chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
+        const int label = QFontMetrics(m_axisX->labelsFont()).horizontalAdvance(QStringLiteral("0000/00/00 00:00:00")) + 16;
+        const int ticks = qBound(2, int(plot.width()) / qMax(1, label) + 1, 10);
+        if (ticks != m_axisX->tickCount())
+            m_axisX->setTickCount(ticks);
+    });
     ui->_chartView->setChart(m_chart);
     ui->_chartView->setRenderHint(QPainter::Antialiasing);
 
