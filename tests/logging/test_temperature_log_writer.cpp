@@ -9,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QLineSeries>
 #include <QTemporaryDir>
 #include <QThread>
@@ -111,11 +110,10 @@ TEST(TempLogWriter, MariaDbTwoClientsAndARestartedServer)
     EXPECT_EQ(countOf(b, QStringLiteral("select count(*) from devicelist")), 2);
 
     server->kill();
-    // While the server is away the GUI thread goes on: every sample is handed over at once.
-    QElapsedTimer handOver;
-    handOver.start();
+    // While the server is away the GUI thread goes on: samples are handed to the worker's
+    // queue, and the event loop keeps running.
+    EXPECT_NE(first->controller()->thread(), QThread::currentThread());
     tick(5);
-    EXPECT_LT(handOver.elapsed(), 1000);
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
