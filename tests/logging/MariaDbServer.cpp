@@ -1,6 +1,8 @@
 #include "MariaDbServer.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QProcessEnvironment>
 #include <QFile>
 #include <QThread>
 #include <unistd.h>
@@ -34,11 +36,19 @@ QString MariaDbServer::sql(const QString &statements, const QString &database, b
 bool MariaDbServer::start(QString *error)
 {
     const QString data = m_dir.path() + QStringLiteral("/data");
+    // Temporary tables of each server in its own folder: servers of tests running side by
+    // side never meet in /tmp.
+    const QString tmp = m_dir.path() + QStringLiteral("/tmp");
+    QDir().mkpath(tmp);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    m_server.setProcessEnvironment(env);
     if (!m_installed) {
         QProcess install;
+        install.setProcessEnvironment(env);
         install.start(QStringLiteral("mariadb-install-db"),
                       {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
-                       QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db"),
+                       QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db"), QStringLiteral("--tmpdir=") + tmp,
                        QStringLiteral("--user=") + (geteuid() == 0 ? QStringLiteral("root") : QString::fromLocal8Bit(qgetenv("USER")))});
         if (!install.waitForFinished(180000) || install.exitCode() != 0) {
             *error = QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAllStandardError());
@@ -53,7 +63,7 @@ bool MariaDbServer::start(QString *error)
                      // A test server: commits reach the OS at once (a killed server keeps them), synced once a
                      // second; no double writes.
                      QStringLiteral("--innodb-flush-log-at-trx-commit=2"), QStringLiteral("--innodb-doublewrite=0"),
-                     QStringLiteral("--skip-log-bin")};
+                     QStringLiteral("--skip-log-bin"), QStringLiteral("--tmpdir=") + tmp};
     if (geteuid() == 0)
         args << QStringLiteral("--user=root");
     m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
