@@ -5,9 +5,19 @@
 
 #include <mutex>
 
+// Where the program has its own keeper of the page switches, "Pages" is left to it.
+#if __has_include("PageSwitches.h")
+#include "PageSwitches.h"
+#define MORAVEL_PAGE_SWITCHES 1
+#endif
+
 namespace {
 
+#ifdef MORAVEL_PAGE_SWITCHES
+const char *const kGroups[] = {"TemperatureLog"};
+#else
 const char *const kGroups[] = {"Pages", "TemperatureLog"};
+#endif
 
 std::mutex &groupsLock()
 {
@@ -37,8 +47,12 @@ void setGuiSettingsGroup(const QString &name, const QJsonObject &group)
 
 bool guiPageEnabled(const QString &page)
 {
+#ifdef MORAVEL_PAGE_SWITCHES
+    return PageSwitches::enabled(page);
+#else
     const QJsonValue value = guiSettingsGroup(QStringLiteral("Pages")).value(page);
     return value.isBool() && value.toBool();
+#endif
 }
 
 void readGuiSettingsGroups(const QJsonObject &root)

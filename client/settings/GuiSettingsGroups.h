@@ -13,7 +13,8 @@ QJsonObject guiSettingsGroup(const QString &name);
 // Replaces the group that the next save writes.
 void setGuiSettingsGroup(const QString &name, const QJsonObject &group);
 
-// Whether "Pages"/<page> is true (every optional page is off unless the file says so).
+// Whether "Pages"/<page> is true (every optional page is off unless the file says so); the
+// program's page switches answer where they exist.
 bool guiPageEnabled(const QString &page);
 
 // Called by the gui.json reader and writer.
