@@ -55,14 +55,14 @@ TemperatureLogService::~TemperatureLogService()
 {
     if (g_instance == this)
         g_instance = nullptr;
-    // The connection is closed on the thread that opened it; then the thread ends and the
-    // objects go in reverse order.
+    // The controller closes its connection and goes on the thread it lives in; then the
+    // thread ends and the relay goes last.
     WLM_Control *c = m_controller;
-    QMetaObject::invokeMethod(c, [c] { c->DisconnectMySQL(); }, Qt::BlockingQueuedConnection);
+    m_controller = nullptr;
+    QMetaObject::invokeMethod(c, [c] { delete c; }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
     delete m_thread;
-    delete m_controller;
     delete m_relay;
 }
 

@@ -66,8 +66,12 @@ bool MariaDbServer::start(QString *error)
                      QStringLiteral("--skip-log-bin"), QStringLiteral("--tmpdir=") + tmp};
     if (geteuid() == 0)
         args << QStringLiteral("--user=root");
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.start(QStringLiteral("/usr/sbin/mariadbd"), args);
+    // The server's messages go to its error log; it dies with the test, so a test that ends
+    // abruptly leaves no server (nor a pipe that keeps ctest waiting).
+    m_server.setStandardOutputFile(QProcess::nullDevice());
+    m_server.setStandardErrorFile(QProcess::nullDevice());
+    m_server.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--pdeathsig"), QStringLiteral("KILL"),
+                                                          QStringLiteral("/usr/sbin/mariadbd")} + args);
     if (!m_server.waitForStarted(30000)) {
         *error = QStringLiteral("mariadbd did not start");
         return false;
