@@ -12,7 +12,10 @@
 #include "Total_Control.h"
 #include "UiTextTable.h"
 #include "WCP_Control.h"
+#include "GuiSettingsGroups.h"
 #include "WidgetControlPanel.h"
+#include "WLM_Control.h"
+#include "WidgetLogManagement.h"
 #include "WidgetTitle.h"
 #include "ui_Dialog.h"
 
@@ -274,6 +277,21 @@ void Dialog::showOnlinePreviewPage() { showPage(m_livePage); }
 void Dialog::showDeviceManagementPage() { showPage(m_deviceManagementPage); }
 void Dialog::showReportPage() { showPage(m_reportPage); }
 void Dialog::showLogSearchPage() { showPage(m_logSearchPage); }
+
+void Dialog::showDataBasePage()
+{
+    if (!PageSwitches::enabled(QStringLiteral("TemperatureLog")))
+        return;
+    if (!m_dataBasePage) {
+        auto *page = new WidgetLogManagement(m_tabWidget);
+        // The page's own connection for its searches; the writer made the schema already,
+        // making it again is harmless and covers a writer that has not run yet.
+        page->control()->IniMySqlEnv();
+        page->control()->ConnectMySQL();
+        m_dataBasePage = page;
+    }
+    showPage(m_dataBasePage);
+}
 
 void Dialog::EnterDeviceModel(bool on)
 {

@@ -46,6 +46,8 @@ public:
     void showReportPage();
     // The log search, when gui.json turns it on ("Pages" / "LogSearch").
     void showLogSearchPage();
+    // The temperature-log page, made on first opening while "Pages"/"TemperatureLog" is on.
+    void showDataBasePage();
 
     WidgetTitle *titleWidget() const { return m_title; }
     QTabWidget *tabWidget() const { return m_tabWidget; }
@@ -89,6 +91,7 @@ private:
     QWidget *m_deviceManagementPage = nullptr;
     QWidget *m_reportPage = nullptr;
     QWidget *m_logSearchPage = nullptr;
+    QWidget *m_dataBasePage = nullptr;
     LibraryFilesControl *m_libraryControl = nullptr;
     LiveViewControl *m_liveControl = nullptr;
     DeviceManagementControl *m_deviceManagementControl = nullptr;

@@ -370,7 +370,11 @@ void Total_Control::showWidget_Report()
 }
 
 void Total_Control::showWidget_UserManagement() {}
-void Total_Control::showWidget_DataBase() {}
+void Total_Control::showWidget_DataBase()
+{
+    if (m_mainWindow)
+        m_mainWindow->showDataBasePage();
+}
 void Total_Control::showWidget_LogsSearching()
 {
     if (m_mainWindow)

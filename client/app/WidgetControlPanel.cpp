@@ -3,6 +3,8 @@
 #include "AppResources.h"
 #include "BtnWidgetControlPanel.h"
 #include "FlowLayout.h"
+#include "GuiSettingsGroups.h"
+#include "PageSwitches.h"
 #include "UiTextTable.h"
 #include "WCP_Control.h"
 #include "ui_WidgetControlPanel.h"
@@ -78,6 +80,11 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
     for (const char *name : {"_btnUserManagement", "_btnDataBase", "_btnPanoranaStitching", "_btnElectronicMap",
                              "_btnEventsManagement", "_btnStoragePlan", "_btnLogsSearching"})
         tile(QLatin1String(name))->hide();
+    // The temperature log's tile, only where the page is switched on.
+    if (PageSwitches::enabled(QStringLiteral("TemperatureLog"))) {
+        m_operationFlow->addWidget(tile(QStringLiteral("_btnDataBase")));
+        tile(QStringLiteral("_btnDataBase"))->show();
+    }
 
     m_labelOpertionAndControl->setText(UiTextTable::text(355)); // "Control and operation"
     m_labelMaintenanceAndManagement->setText(UiTextTable::text(356)); // "Maintenance and management"

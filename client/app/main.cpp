@@ -40,6 +40,10 @@
 #include "SettingsHelpers.h"
 #include "SingleInstanceGuard.h"
 #include "SystemConfig.h"
+#include "TemperatureLogService.h"
+#include "TemperatureSamples.h"
+#include "GuiSettingsGroups.h"
+#include "PageSwitches.h"
 #include "TerminationSignals.h"
 #include "TipDialogRef.h"
 
@@ -63,6 +67,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -256,6 +261,19 @@ int main(int argc, char *argv[])
     logApp(QStringLiteral("Main GUI Ready Construct!-----------------"));
     DUZ_Onvif_Ini();
 
+    // The temperature log's writer: relay, controller and worker thread, made after the
+    // application object and only while the page is switched on.
+    std::unique_ptr<TemperatureLogService> temperatureLog;
+    if (PageSwitches::enabled(QStringLiteral("TemperatureLog"))) {
+        temperatureLog = std::make_unique<TemperatureLogService>(TemperatureLogSettings::load());
+        TemperatureLogService::setInstance(temperatureLog.get());
+        setTemperatureSampleSink([](const QVector<TemperatureSample> &samples) {
+            if (TemperatureLogService *log = TemperatureLogService::instance())
+                for (const TemperatureSample &s : samples)
+                    log->addSample(s.mac, s.ip, s.name, s.max, s.avg, s.min);
+        });
+    }
+
     QWidget *window = MainWindowFactory::createMainWindow();
     setMainDialog(window);
     logApp(QStringLiteral("Main GUI Success Construct!-----------------"));
@@ -288,6 +306,8 @@ int main(int argc, char *argv[])
     app.exec();
 
     MainWindowFactory::stopHubForExit(window);
+    setTemperatureSampleSink({});
+    temperatureLog.reset();
     logApp(QStringLiteral("Exe End!-----------------"));
     SDL_Quit();
     HalvoCamera::Client_Cleanup();

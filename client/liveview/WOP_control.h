@@ -181,6 +181,7 @@ public slots:
     // Once a second.
     void SlotUpdateMt2Gui();
     void SlotSyncTime2All();
+    void SlotLogTemperatures();
 
     // Page-level slots.
     void slot_activeVideoChanged();

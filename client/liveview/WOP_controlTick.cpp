@@ -41,6 +41,7 @@ void WOP_control::timerTick()
     }
     if (autoSyncWithPcTime)
         SlotSyncTime2All();
+    SlotLogTemperatures();
 }
 
 void WOP_control::SlotSyncTime2All()

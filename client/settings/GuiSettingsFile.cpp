@@ -1,4 +1,5 @@
 #include "GuiSettingsFile.h"
+#include "GuiSettingsGroups.h"
 
 #include "AppPaths.h"
 #include "AtomicFileWrite.h"
@@ -556,6 +557,7 @@ QJsonObject buildRoot()
     }
     root.insert(QStringLiteral("PlaySettings"), play);
     PageSwitches::write(root);
+    writeGuiSettingsGroups(root);
     return root;
 }
 
@@ -578,6 +580,7 @@ void setUpWithoutFile()
 
 void applyRoot(const QJsonObject &root)
 {
+    readGuiSettingsGroups(root);
     s_LanguageType = Lan_Chinese;
     const QJsonValue language = root.value(QLatin1String("Language"));
     if (language.isString())

@@ -77,7 +77,7 @@ def device_info(variant=0, **over):
 
 
 def parse_option(text):
-    """"caps=0x80,devType=7,rawFps=25,rawWidth=384,rawHeight=288,rs485Address=5,videoFps=15,size=1704"
+    """"caps=0x80,devType=7,rawFps=25,rawWidth=384,rawHeight=288,rs485Address=5,videoFps=15,macLast=0xF1,size=1704"
     -> (overrides, size)."""
     names = {"caps": "caps", "devType": "dev_type", "rawFps": "raw_fps", "rawWidth": "raw_width",
              "rawHeight": "raw_height", "rs485Address": "rs485_address", "videoFps": "video_fps"}
@@ -86,6 +86,9 @@ def parse_option(text):
         key, value = item.split("=", 1)
         if key == "size":
             size = int(value, 0)
+        elif key == "macLast":
+            # Cameras of one run told apart by their MAC's last byte (AA-BB-CC-DD-EE-xx).
+            over["mac"] = bytes([0xAA, 0xBB, 0xCC, 0xDD, 0xEE, int(value, 0) & 0xFF])
         else:
             over[names[key]] = int(value, 0)
     return over, size

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// How the temperature log opens an alarm picture: in the image analysis editor, run from the
+// event loop (never inside the slot of the label or table that asked). Tests put a recorder
+// in its place.
+class ImageFileOpener
+{
+public:
+    using Opener = std::function<void(const QString &path)>;
+    static void set(Opener opener); // an empty opener restores the editor
+    static void open(const QString &path);
+};

@@ -1,0 +1,113 @@
+#include "MariaDbServer.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QFile>
+#include <QThread>
+#include <unistd.h>
+
+MariaDbServer::MariaDbServer() = default;
+
+MariaDbServer::~MariaDbServer()
+{
+    if (running()) {
+        m_server.terminate();
+        if (!m_server.waitForFinished(30000))
+            kill();
+    }
+}
+
+QString MariaDbServer::sql(const QString &statements, const QString &database, bool *ok) const
+{
+    QProcess cli;
+    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("-uroot"), QStringLiteral("--socket=") + socket(),
+                     QStringLiteral("--batch"), QStringLiteral("--skip-column-names")};
+    if (!database.isEmpty())
+        args << database;
+    args << QStringLiteral("-e") << statements;
+    cli.start(QStringLiteral("mariadb"), args);
+    const bool done = cli.waitForFinished(120000) && cli.exitStatus() == QProcess::NormalExit && cli.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    return QString::fromUtf8(done ? cli.readAllStandardOutput() : cli.readAllStandardError()).trimmed();
+}
+
+bool MariaDbServer::start(QString *error)
+{
+    const QString data = m_dir.path() + QStringLiteral("/data");
+    // Temporary tables of each server in its own folder: servers of tests running side by
+    // side never meet in /tmp.
+    const QString tmp = m_dir.path() + QStringLiteral("/tmp");
+    QDir().mkpath(tmp);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    m_server.setProcessEnvironment(env);
+    if (!m_installed) {
+        QProcess install;
+        install.setProcessEnvironment(env);
+        install.start(QStringLiteral("mariadb-install-db"),
+                      {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                       QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db"), QStringLiteral("--tmpdir=") + tmp,
+                       QStringLiteral("--user=") + (geteuid() == 0 ? QStringLiteral("root") : QString::fromLocal8Bit(qgetenv("USER")))});
+        if (!install.waitForFinished(180000) || install.exitCode() != 0) {
+            *error = QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAllStandardError());
+            return false;
+        }
+    }
+    QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
+                     QStringLiteral("--socket=") + socket(), QStringLiteral("--skip-networking"),
+                     QStringLiteral("--pid-file=") + m_dir.path() + QStringLiteral("/mysqld.pid"),
+                     QStringLiteral("--log-error=") + m_dir.path() + QStringLiteral("/error.log"),
+                     QStringLiteral("--innodb-buffer-pool-size=256M"), QStringLiteral("--innodb-log-file-size=256M"),
+                     // A test server: commits reach the OS at once (a killed server keeps them), synced once a
+                     // second; no double writes.
+                     QStringLiteral("--innodb-flush-log-at-trx-commit=2"), QStringLiteral("--innodb-doublewrite=0"),
+                     QStringLiteral("--skip-log-bin"), QStringLiteral("--tmpdir=") + tmp};
+    if (geteuid() == 0)
+        args << QStringLiteral("--user=root");
+    // The server's messages go to its error log; it dies with the test, so a test that ends
+    // abruptly leaves no server (nor a pipe that keeps ctest waiting).
+    m_server.setStandardOutputFile(QProcess::nullDevice());
+    m_server.setStandardErrorFile(QProcess::nullDevice());
+    m_server.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--pdeathsig"), QStringLiteral("KILL"),
+                                                          QStringLiteral("/usr/sbin/mariadbd")} + args);
+    if (!m_server.waitForStarted(30000)) {
+        *error = QStringLiteral("mariadbd did not start");
+        return false;
+    }
+    // Answering: a generous cap for a loaded machine.
+    QDeadlineTimer deadline(120000);
+    bool ok = false;
+    while (!deadline.hasExpired() && running()) {
+        sql(QStringLiteral("select 1"), QString(), &ok);
+        if (ok)
+            break;
+        QThread::msleep(200);
+    }
+    if (!ok) {
+        QFile log(m_dir.path() + QStringLiteral("/error.log"));
+        log.open(QIODevice::ReadOnly);
+        *error = QStringLiteral("mariadbd does not answer: ") + QString::fromLocal8Bit(log.readAll().right(2000));
+        return false;
+    }
+    if (!m_installed) {
+        sql(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY '%2'; GRANT ALL ON *.* TO '%1'@'localhost';")
+                .arg(user(), password()),
+            QString(), &ok);
+        if (!ok) {
+            *error = QStringLiteral("cannot create the test user");
+            return false;
+        }
+        m_installed = true;
+    }
+    return true;
+}
+
+void MariaDbServer::kill()
+{
+    if (!running())
+        return;
+    m_server.kill();
+    m_server.waitForFinished(30000);
+}
