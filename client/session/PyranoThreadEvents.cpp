@@ -178,18 +178,22 @@ void PyranoThread::GetRawFrame(const QString &path)
         if (m_rawSavePending)
             return; // one request at a time: the earlier path wins
     }
-    // A radiometric picture is made of a raw frame that arrives after this request. A camera
-    // whose record states no raw rate is asked for one a second; so is any camera that has
-    // sent none lately, whatever it states (the client itself may have set its rate to 0),
-    // else the request could only expire.
+    // A radiometric picture is made of a raw frame that arrives after this request: a camera
+    // that states no raw rate (the client itself may have set it to 0) is asked for one a
+    // second, else the request could only expire. A camera that states a rate keeps it, even
+    // when its first frames have not come yet.
     const qint64 last = m_lastRawFrameMs.load();
     const bool streaming = last >= 0 && m_clock->nowMs() - last <= kRawFrameCurrentMs;
-    uint32_t rate = 0;
-    {
+    bool statesRate = false;
+    if (deviceKind() == 1) {
+        // The kind-1 camera states its rate in its device record.
+        const HaiSiTcpThead *channel = GetHaiSiTcpThead();
+        statesRate = channel && channel->hasDeviceInfo() && channel->rawDataFrameRate() > 0;
+    } else {
         std::lock_guard<std::mutex> lock(m_mutex);
-        rate = m_imgInfo.OriTransRatex10;
+        statesRate = m_imgInfo.OriTransRatex10 != 0;
     }
-    if ((deviceKind() != 1 && rate == 0) || !streaming)
+    if (!statesRate && (deviceKind() != 1 || !streaming))
         sendRawFps(1);
     QString ip;
     int port = 0;
