@@ -3,6 +3,8 @@
 // 8-bit sum, FF); refusals send nothing; concurrent writers never interleave.
 #include "ChannelTestSupport.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,11 +138,14 @@ TEST(ChannelWrite, GoldenFrames)
         {"null argument", 1000, {}, 0, {}},
     };
 
+    double rebootCalled = 0; // seconds since the epoch, like camsim's record times
     for (const WriteCase &c : cases) {
         SCOPED_TRACE(c.what);
         const size_t before = s.frames().size();
         QByteArray arg = c.argument;
         const QByteArray original = arg;
+        if (c.code == 1014)
+            rebootCalled = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
         EXPECT_EQ(DUZ_ChannelWrite(s.ch, c.code, arg.isEmpty() ? nullptr : arg.data()), c.result);
         EXPECT_EQ(arg, original); // the host's data is only read
         // A marker request after each case: everything before it has arrived.
@@ -160,7 +165,9 @@ TEST(ChannelWrite, GoldenFrames)
         EXPECT_EQ(got, c.frames);
     }
 
-    // The two reboot frames are 100 ms apart.
+    // The second reboot frame goes 100 ms after the first, which goes at once. Measured from
+    // the call: the arrival of the first can be late on a loaded machine, which would shorten
+    // the gap seen between the two arrivals.
     std::vector<double> t;
     for (const QJsonObject &r : CamSim::records(s.recordPath)) {
         const uint32_t code = uint32_t(r.value("code").toDouble());
@@ -168,7 +175,8 @@ TEST(ChannelWrite, GoldenFrames)
             t.push_back(r.value("t").toDouble());
     }
     ASSERT_EQ(t.size(), 2u);
-    EXPECT_GE(t[1] - t[0], 0.095);
+    EXPECT_LE(t[0], t[1]);
+    EXPECT_GE(t[1] - rebootCalled, 0.099); // the clock's millisecond steps
 }
 
 TEST(ChannelWrite, ShowOsdFollowsTheNextDeviceRecord)
