@@ -186,9 +186,10 @@ void PyranoThread::GetRawFrame(const QString &path)
     const bool streaming = last >= 0 && m_clock->nowMs() - last <= kRawFrameCurrentMs;
     bool statesRate = false;
     if (deviceKind() == 1) {
-        // The kind-1 camera states its rate in its device record.
+        // The kind-1 camera states its rate in its device record; before the record has come
+        // nothing is known, and the rate the record brings is set when it comes.
         const HaiSiTcpThead *channel = GetHaiSiTcpThead();
-        statesRate = channel && channel->hasDeviceInfo() && channel->rawDataFrameRate() > 0;
+        statesRate = !channel || !channel->hasDeviceInfo() || channel->rawDataFrameRate() > 0;
     } else {
         std::lock_guard<std::mutex> lock(m_mutex);
         statesRate = m_imgInfo.OriTransRatex10 != 0;
