@@ -31,8 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     const QJsonObject saved = QJsonDocument::fromJson(out).object();
     const QStringList set = {"rtsp", "tcpserver", "onvif", "http", "mainstream", "substream"};
+    // Compared as written: Qt keeps a number beyond a double's integers as the nearest double
+    // but reads it back as an integer, which QJsonValue's comparison tells apart.
+    const auto written = [](const QJsonValue &v) {
+        return QJsonDocument(QJsonObject{{QStringLiteral("v"), v}}).toJson(QJsonDocument::Compact);
+    };
     for (auto it = view.object.begin(); it != view.object.end(); ++it)
-        if (!set.contains(it.key()) && saved.value(it.key()) != it.value())
+        if (!set.contains(it.key()) && written(saved.value(it.key())) != written(it.value()))
             std::abort();
     for (const QString &key : set)
         if (!saved.contains(key))
