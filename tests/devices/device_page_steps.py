@@ -9,7 +9,7 @@ import time
 import xvfb_harness as xh
 
 # Screen positions of the main window's parts.
-TAB_PREVIEW, TAB_DEVICES = (300, 51), (515, 51)
+TAB_PREVIEW, TAB_DEVICES = (510, 51), (710, 51)  # after the control panel and "Lib. File"
 METHOD_BOX, REFRESH = (221, 498), (350, 498)
 ADD_TO_CLIENT, ADD_DEVICE = (70, 531), (66, 115)
 ONLINE_ROW = [(100, 590), (100, 621)]
