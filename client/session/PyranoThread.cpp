@@ -19,6 +19,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 PyranoThread::PyranoThread(QObject *parent)
     : QThread(parent)
 {
@@ -225,7 +227,11 @@ void PyranoThread::run()
     // came before the thread got going.
     m_alarmCaptureHold.store(0);
     sleepWhileRunning(m_timing.startDelaySteps, m_timing.startDelayStepMs);
-    if (m_running.load() && deviceKind() == 1) {
+    int udpFd = -1;
+    bool firstPass = true;
+    if (m_running.load() && deviceKind() == 1)
+        udpFd = openUdpSocket();
+    if (m_running.load() && deviceKind() == 1 && udpFd >= 0) {
         QString ip;
         int port = 0;
         GetDeviceAddress(ip, port);
@@ -240,13 +246,20 @@ void PyranoThread::run()
         std::memset(m_realInfoHead, 0, sizeof m_realInfoHead);
     }
     while (m_running.load()) {
-        if (deviceKind() == 1)
-            runUdpSession();
-        else if (deviceKind() == 0)
+        if (deviceKind() == 1) {
+            if (udpFd < 0 && !firstPass)
+                udpFd = openUdpSocket(); // a later pass binds again
+            runUdpSession(udpFd);        // takes the socket; without one it ends the session
+            udpFd = -1;
+        } else if (deviceKind() == 0) {
             runTcpSession();
+        }
+        firstPass = false;
         if (sleepWhileRunning(m_timing.reconnectSteps, m_timing.reconnectStepMs))
             qDebug() << "Reruvere-VID: Mt Task Prepare to Reconnect....";
     }
+    if (udpFd >= 0)
+        ::close(udpFd);
     m_running.store(false);
     for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
         if (link->isRunning())

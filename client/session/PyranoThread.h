@@ -572,7 +572,8 @@ protected:
     void run() override;
 
 private:
-    void runUdpSession();
+    int openUdpSocket();
+    void runUdpSession(int fd);
     bool sleepWhileRunning(int steps, int stepMs);
     void dispatchRaw(const char *data, int length);
     void storeRawFrameLocked(const char *data, int length);

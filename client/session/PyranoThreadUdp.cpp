@@ -32,19 +32,12 @@ void writeMtcChunk(const QString &ip, const QString &folder, int index, const QB
 
 } // namespace
 
-void PyranoThread::runUdpSession()
+// Binds the session's measurement port. The session thread does this before the command
+// channel starts, so the port is open before the camera is told to send to it: the
+// calibration block comes once, at the start of the stream, and a datagram that reaches a
+// port not yet bound is gone.
+int PyranoThread::openUdpSocket()
 {
-    ReplyFrameAssembler assembler;
-    if (assembler.init() != 0) {
-        qWarning() << "Reruvere-VID: UDP session: no memory for the frame assembler";
-        return;
-    }
-    std::unique_ptr<char[]> receive(new char[kReceiveBytes]);
-    std::unique_ptr<char[]> packet(new char[kPacketBytes]);
-    qDebug() << "Reruvere-VID: Warning [OriImgSize < 2M ]";
-    resetSessionState();
-    m_passes.fetch_add(1); // after the reset: what callers set from here on stays
-
     const uint16_t port = m_localUdpPort.load();
     const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in local{};
@@ -55,11 +48,33 @@ void PyranoThread::runUdpSession()
         qWarning() << "Reruvere-VID: UDP session: cannot bind local port" << port << "; session stopped";
         if (fd >= 0)
             ::close(fd);
-        m_running.store(false);
-        return;
+        return -1;
     }
     int size = kReceiveBufferRequest;
     ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    return fd;
+}
+
+void PyranoThread::runUdpSession(int fd)
+{
+    ReplyFrameAssembler assembler;
+    if (assembler.init() != 0) {
+        qWarning() << "Reruvere-VID: UDP session: no memory for the frame assembler";
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    std::unique_ptr<char[]> receive(new char[kReceiveBytes]);
+    std::unique_ptr<char[]> packet(new char[kPacketBytes]);
+    qDebug() << "Reruvere-VID: Warning [OriImgSize < 2M ]";
+    resetSessionState();
+    m_passes.fetch_add(1); // after the reset: what callers set from here on stays
+    if (fd < 0) {
+        m_running.store(false);
+        return;
+    }
+
+    const uint16_t port = m_localUdpPort.load();
     int effective = 0;
     socklen_t len = sizeof effective;
     ::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &effective, &len);
