@@ -17,7 +17,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
 #include <QSignalSpy>
@@ -141,10 +140,13 @@ TEST_F(WindowRecord, RecordingModesGiveFilesOfWallClockLength)
         play(f);
         QSignalSpy history(&f.c, &WOP_Control_videoPlayerContainer::signalAdd2History);
         recordingMode = c.mode;
-        QElapsedTimer wall;
-        wall.start();
         f.c.StartRecording();
         ASSERT_TRUE(waitFor([&] { return f.c.IsRecording(); })) << c.mode;
+        // The file's time begins when its writer creates it: the MP4 writer does so once it has
+        // opened the camera's stream, which on a loaded machine can take a second or more.
+        ASSERT_TRUE(waitFor([&] { return !filesIn(defaultVideoPath, c.pattern).isEmpty(); })) << c.mode;
+        QElapsedTimer wall;
+        wall.start();
         spin(3000);
         f.c.StopRecording();
         const double seconds = wall.elapsed() / 1000.0;

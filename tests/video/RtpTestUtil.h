@@ -46,3 +46,7 @@ bool waitFor(const std::function<bool()> &condition, int ms = 3000);
 
 // A UDP port that was free a moment ago (bound to 0 and released).
 quint16 freeUdpPort();
+
+// Whether some socket of this machine has bound the UDP port, read from /proc/net/udp and
+// udp6, so that asking never takes the port from the receiver that is about to bind it.
+bool udpPortBound(quint16 port);

@@ -73,7 +73,7 @@ TEST(Mp4Recorder, GStreamerVideoAndAudioThroughTheReceivers)
     video.BeginRTP();
     audio.BeginAudio();
     ASSERT_TRUE(waitFor([&] { return videoReady.load(); }, 10000));
-    std::this_thread::sleep_for(100ms);  // the audio socket binds
+    ASSERT_TRUE(waitFor([&] { return udpPortBound(audioPort); }, 10000)); // the audio socket binds
 
     QProcess videoSender, audioSender;
     videoSender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
