@@ -58,7 +58,8 @@ WidgetThermalRadar::WidgetThermalRadar(QWidget *parent)
     m_splitter->setOpaqueResize(false);
     m_splitter->setHandleWidth(9);
     m_splitter->setStyleSheet(
-        QStringLiteral("QSplitter::handle { border-image:url(:/Image/res/隐藏条/分割区Handle_底图 中间.png) }"));
+        QStringLiteral("QSplitter::handle { background-color:rgb(49,49,49); "
+                       "border-image:url(:/Image/res/隐藏条/分割区Handle_底图 中间.png) }"));
     m_splitter->show();
     if (QSplitterHandle *handle = m_splitter->handle(1)) {
         auto *handleLayout = new QHBoxLayout(handle);
@@ -162,10 +163,15 @@ QPixmap WidgetThermalRadar::drawnIcon(int size)
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r(1.5, 1.5, size - 3.0, size - 3.0);
+    // A coloured rounded square like the other tiles' icons, with a radar scope on it:
+    // rings, a sweep sector and a warm target.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 140, 130));
+    p.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
+    const qreal m = size * 0.16;
+    const QRectF r(m, m, size - 2 * m, size - 2 * m);
     const QPointF c = r.center();
-    // Rings of the scope, a sweep sector and a warm target, in the panel's white.
-    p.setPen(QPen(QColor(255, 255, 255), qMax(1.0, size / 23.0)));
+    p.setPen(QPen(QColor(255, 255, 255), qMax(1.0, size / 20.0)));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(r);
     p.drawEllipse(QRectF(c.x() - r.width() / 4, c.y() - r.height() / 4, r.width() / 2, r.height() / 2));
@@ -174,9 +180,9 @@ QPixmap WidgetThermalRadar::drawnIcon(int size)
     sweep.arcTo(r, 45, 55);
     sweep.closeSubpath();
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 150));
+    p.setBrush(QColor(255, 255, 255, 170));
     p.drawPath(sweep);
-    p.setBrush(QColor(255, 120, 40));
-    p.drawEllipse(QPointF(c.x() + r.width() * 0.22, c.y() - r.height() * 0.28), size / 11.0, size / 11.0);
+    p.setBrush(QColor(255, 140, 40));
+    p.drawEllipse(QPointF(c.x() + r.width() * 0.24, c.y() - r.height() * 0.26), size / 12.0, size / 12.0);
     return pixmap;
 }

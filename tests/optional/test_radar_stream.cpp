@@ -17,6 +17,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 using namespace RadarTest;
 
 namespace {
@@ -55,7 +57,10 @@ TEST_P(RadarStream, SectorsFillTheirSlotsAndStopKeepsThePanorama)
     const Case c = GetParam();
     TempAppDir appDir;
     RadarServer server;
-    QStringList args{"--host", "127.0.0.1"};
+    // An address of its own on loopback (not 127.0.0.1): the player takes RTP only from the
+    // camera's address, so the server must send from it.
+    const QString host = QStringLiteral("127.75.%1.%2").arg((::getpid() / 250) % 250 + 2).arg(::getpid() % 250 + 2);
+    QStringList args{"--host", host};
     if (!c.user.isEmpty()) {
         args << "--user" << c.user << "--password" << c.password;
         setGuiSettingsGroup(QStringLiteral("ThermalRadar"), QJsonObject{{"User", c.user}, {"Password", c.password}});
@@ -73,7 +78,7 @@ TEST_P(RadarStream, SectorsFillTheirSlotsAndStopKeepsThePanorama)
     KRtspThread thread;
     thread.setVideoTile(&tile);
     thread.setPanorama(&panorama);
-    thread.setUrl(QStringLiteral("rtsp://127.0.0.1:%1/mainstream").arg(server.port()));
+    thread.setUrl(QStringLiteral("rtsp://%1:%2/mainstream").arg(host).arg(server.port()));
     thread.startThread();
     // The GUI paints the panorama all the while the player places pictures.
     ASSERT_TRUE(waitFor([&] {

@@ -93,6 +93,11 @@ def main():
     permissions.add_permission_for_role("user", "media.factory.access", True)
     permissions.add_permission_for_role("user", "media.factory.construct", True)
     factory.set_permissions(permissions)
+    # Unicast RTP leaves from the camera's own address (bound sockets), as a real camera's
+    # does: players accept datagrams only from the camera they asked.
+    pool = GstRtspServer.RTSPAddressPool()
+    pool.add_range(args.host, args.host, 20000, 60000, 0)
+    factory.set_address_pool(pool)
 
     duration = Gst.SECOND // args.fps
 
