@@ -19,6 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
 using namespace RadarTest;
 
 namespace {
@@ -172,6 +179,79 @@ TEST_F(WtrControl, StopDuringTheStreamDialogueReturnsAndThePageRepaints)
     f.page.playButton()->click(); // close while the dialogue waits
     EXPECT_TRUE(f.idle());
     EXPECT_TRUE(log.contains("Leave KRtspThread"));
+    PaintCounter counter;
+    f.page.panorama()->installEventFilter(&counter);
+    f.page.panorama()->update();
+    EXPECT_TRUE(waitFor([&] { return counter.paints > 0; }));
+}
+
+namespace {
+
+// A port whose accept queue is full: the kernel drops further connection attempts, so a
+// connect hangs as it does towards a camera whose network drops them.
+struct FullBacklog
+{
+    int listener = -1;
+    std::vector<int> fillers;
+    int port = 0;
+    ~FullBacklog()
+    {
+        for (int fd : fillers)
+            ::close(fd);
+        if (listener >= 0)
+            ::close(listener);
+    }
+    int connectTo() const
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(quint16(port));
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&a), sizeof a);
+        return fd;
+    }
+    bool make()
+    {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof a;
+        if (::bind(listener, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || ::listen(listener, 0) != 0
+            || ::getsockname(listener, reinterpret_cast<sockaddr *>(&a), &length) != 0)
+            return false;
+        port = ntohs(a.sin_port);
+        for (int i = 0; i < 4; ++i)
+            fillers.push_back(connectTo());
+        // The queue is full once a further attempt stays unanswered.
+        const int probe = connectTo();
+        pollfd p{probe, POLLOUT, 0};
+        const bool hangs = ::poll(&p, 1, 300) == 0;
+        fillers.push_back(probe);
+        return hangs;
+    }
+};
+
+} // namespace
+
+TEST_F(WtrControl, StopWhileTheCameraDropsConnectionAttemptsEndsBeforeThePlayerOpens)
+{
+    FullBacklog camera;
+    ASSERT_TRUE(camera.make()) << "the accept queue should drop further connection attempts";
+    Fixture f;
+    f.page.resize(1310, 524);
+    f.page.show();
+    f.setDevices({{"127.0.0.1", radarDevice("127.0.0.1", closedPort(), camera.port)}});
+    f.choose("127.0.0.1");
+    LogCapture log;
+    f.page.playButton()->click();
+    ASSERT_TRUE(waitFor([&] { return log.contains("Reruvere-VID: Url "); }));
+    f.page.playButton()->click(); // close while the camera's port does not answer
+    EXPECT_TRUE(f.idle());
+    EXPECT_TRUE(log.contains("Leave KRtspThread"));
+    // The player's own probe cannot be interrupted: it was never reached.
+    EXPECT_FALSE(log.contains("Init Success Ready Play")) << log.joined().toStdString();
     PaintCounter counter;
     f.page.panorama()->installEventFilter(&counter);
     f.page.panorama()->update();
