@@ -16,6 +16,8 @@
 #include "WidgetControlPanel.h"
 #include "WLM_Control.h"
 #include "WidgetLogManagement.h"
+#include "WTR_Control.h"
+#include "WidgetThermalRadar.h"
 #include "WidgetTitle.h"
 #include "ui_Dialog.h"
 
@@ -133,6 +135,15 @@ Dialog::Dialog(QWidget *parent)
     if (logSearch)
         m_hub->setLogSearchControl(logSearch->control());
     m_hub->setMtLogWriter(logWriter);
+    // The thermal radar: its page (and its controller, idle until "播放") only when switched on.
+    if (PageSwitches::enabled(QStringLiteral("ThermalRadar"))) {
+        auto *radar = new WidgetThermalRadar(m_tabWidget);
+        radar->hide();
+        m_thermalRadarPage = radar;
+        m_hub->setThermalRadarControl(radar->control());
+        if (BtnWidgetControlPanel *tile = m_controlPanel->tile(QStringLiteral("_btnThermalRadar")))
+            connect(tile, &QPushButton::clicked, this, &Dialog::showThermalRadarPage);
+    }
     m_hub->init();
 
     m_hub->loadManagedDevices(Total_Control::configFilePath());
@@ -292,6 +303,8 @@ void Dialog::showDataBasePage()
     }
     showPage(m_dataBasePage);
 }
+
+void Dialog::showThermalRadarPage() { showPage(m_thermalRadarPage); }
 
 void Dialog::EnterDeviceModel(bool on)
 {

@@ -12,6 +12,7 @@
 #include "MtLogWriter.h"
 #include "PyranoThread.h"
 #include "WLS_Control.h"
+#include "WTR_Control.h"
 #include "ProgramSettings.h"
 #include "ReportControl.h"
 #include "SecretProtector.h"
@@ -475,6 +476,7 @@ void Total_Control::WDM_To_Total_ManagedDevice()
             m_devices.insert(device->ip, device);
     Total_to_WOP_ManagedDevice();
     Total_To_WLS_ManagedDevice();
+    Total_to_WTR_ManagedDevice();
 }
 
 void Total_Control::Total_to_WOP_ManagedDevice()
@@ -485,7 +487,15 @@ void Total_Control::Total_to_WOP_ManagedDevice()
     m_wop->fillDeviceList();
 }
 
-void Total_Control::Total_to_WTR_ManagedDevice() {}
+void Total_Control::setThermalRadarControl(WTR_Control *control) { m_wtr = control; }
+
+void Total_Control::Total_to_WTR_ManagedDevice()
+{
+    if (!m_wtr)
+        return;
+    m_wtr->setManagedDevices(m_devices);
+    m_wtr->refreshDeviceList();
+}
 void Total_Control::Total_To_WLS_ManagedDevice()
 {
     if (m_wls)

@@ -16,6 +16,7 @@ class LibraryFilesControl;
 class LiveViewControl;
 class MtLogWriter;
 class WLS_Control;
+class WTR_Control;
 class QDialog;
 class ReportControl;
 class WCP_Control;
@@ -61,6 +62,8 @@ public:
     void setLogSearchControl(WLS_Control *control);
     // The measurement-log writer fed once a second with the playing cameras' new samples.
     void setMtLogWriter(MtLogWriter *writer);
+    // The thermal radar page's controller (none while the page is switched off).
+    void setThermalRadarControl(WTR_Control *control);
     void setSpareControl(QObject *control) { m_spare = control; }
     LiveViewControl *onlinePreviewControl() const { return m_wop; }
     // Makes the connections between title bar, pages and hub.
@@ -149,6 +152,7 @@ private:
     ReportControl *m_wr = nullptr;
     QPointer<WLS_Control> m_wls;
     QPointer<MtLogWriter> m_logWriter;
+    QPointer<WTR_Control> m_wtr;
     QObject *m_spare = nullptr;
     QMap<QString, PtrDeviceData> m_devices;
     int m_replayPosition = 0;

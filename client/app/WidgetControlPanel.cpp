@@ -7,6 +7,7 @@
 #include "PageSwitches.h"
 #include "UiTextTable.h"
 #include "WCP_Control.h"
+#include "WidgetThermalRadar.h"
 #include "ui_WidgetControlPanel.h"
 
 #include <QLabel>
@@ -84,6 +85,17 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
     if (PageSwitches::enabled(QStringLiteral("TemperatureLog"))) {
         m_operationFlow->addWidget(tile(QStringLiteral("_btnDataBase")));
         tile(QStringLiteral("_btnDataBase"))->show();
+    }
+
+    // The thermal radar's tile (its own drawn icon), only where the page is switched on.
+    if (PageSwitches::enabled(QStringLiteral("ThermalRadar"))) {
+        auto *radar = new BtnWidgetControlPanel(m_widgetOpertionAndControl);
+        radar->setObjectName(QStringLiteral("_btnThermalRadar"));
+        radar->setText(QString());
+        radar->iconLabel()->setPixmap(WidgetThermalRadar::drawnIcon(radar->iconLabel()->width()));
+        radar->titleLabel()->setText(QStringLiteral("Thermal Radar"));
+        radar->descriptionLabel()->setText(QStringLiteral("Panorama of a scanning camera's sectors, live picture"));
+        m_operationFlow->addWidget(radar);
     }
 
     m_labelOpertionAndControl->setText(UiTextTable::text(355)); // "Control and operation"
