@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString jq(const QString &filter, const QString &path)
@@ -60,8 +62,9 @@ TEST(MonitoringSettings, NoFileKeepsTheDefaultsAndExitWritesThemWithThePasswordO
               QStringLiteral("1\n\"127.0.0.1\"\n1433\n\"root\"\n\"QTDSN\""));
     EXPECT_EQ(jq(".database | has(\"Password\")", f.settingsPath()), QStringLiteral("false"));
     EXPECT_EQ(f.storedPassword(), QStringLiteral("vemb"));
-    EXPECT_EQ(QFileInfo(f.storePath()).permissions() & 0x0FFF,
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(f.storePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_TRUE(jq(".MsSqlServerConnect", f.storePath()).startsWith(QStringLiteral("\"enc1:")));
     EXPECT_FALSE(f.allBytes().contains("vemb")) << "clear text password found";
 }
