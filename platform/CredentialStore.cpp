@@ -1,13 +1,12 @@
 #include "CredentialStore.h"
 
-#include "AppPaths.h"
-
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,7 +19,10 @@ constexpr qint64 kMaxFileBytes = 1 << 20;
 
 QString CredentialStore::defaultPath()
 {
-    return AppPaths::configDir() + QStringLiteral("/credentials.json");
+    // Beside the user's secret key ($XDG_CONFIG_HOME/Moravel), never in the application folder
+    // (whose "config" is the device list).
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/Moravel/credentials.json");
 }
 
 CredentialStore::CredentialStore(const QString &path, Protect protect, Unprotect unprotect)

@@ -15,7 +15,7 @@ public:
     // The clear text of a protected form; false when it is not one or fails authentication.
     using Unprotect = std::function<bool(const QString &text, QString *plain)>;
 
-    // "credentials.json" in the user's application-configuration folder.
+    // "credentials.json" in the user's configuration folder ($XDG_CONFIG_HOME/Moravel).
     static QString defaultPath();
 
     CredentialStore(const QString &path, Protect protect, Unprotect unprotect);

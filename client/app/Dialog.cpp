@@ -16,6 +16,7 @@
 #include "WidgetControlPanel.h"
 #include "WLM_Control.h"
 #include "WidgetLogManagement.h"
+#include "WidgetIntelligentMonitoring.h"
 #include "WidgetTitle.h"
 #include "ui_Dialog.h"
 
@@ -111,6 +112,8 @@ Dialog::Dialog(QWidget *parent)
         if (page)
             m_tabWidget->addTab(page, page->windowIcon(), page->windowTitle());
     m_tabWidget->setCurrentIndex(0);
+    connect(m_controlPanel, &WidgetControlPanel::showWidget_IntelligentMonitoring, this,
+            &Dialog::showIntelligentMonitoringPage);
 
     // The log search: built at start, opened as a tab from its tile; off, nothing of it exists.
     WidgetLogsSearching *logSearch = nullptr;
@@ -291,6 +294,20 @@ void Dialog::showDataBasePage()
         m_dataBasePage = page;
     }
     showPage(m_dataBasePage);
+}
+
+// Made when its tile is first pressed; it connects only when monitoring is switched on.
+void Dialog::showIntelligentMonitoringPage()
+{
+    if (!PageSwitches::enabled(QStringLiteral("IntelligentMonitoring")))
+        return;
+    if (!m_intelligentMonitoringPage) {
+        auto *page = new WidgetIntelligentMonitoring(m_tabWidget);
+        page->setWindowTitle(page->title());
+        page->setWindowIcon(QIcon(WidgetIntelligentMonitoring::drawnIcon(32)));
+        m_intelligentMonitoringPage = page;
+    }
+    showPage(m_intelligentMonitoringPage);
 }
 
 void Dialog::EnterDeviceModel(bool on)

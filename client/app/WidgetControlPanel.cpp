@@ -7,6 +7,7 @@
 #include "PageSwitches.h"
 #include "UiTextTable.h"
 #include "WCP_Control.h"
+#include "WidgetIntelligentMonitoring.h"
 #include "ui_WidgetControlPanel.h"
 
 #include <QLabel>
@@ -84,6 +85,21 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
     if (PageSwitches::enabled(QStringLiteral("TemperatureLog"))) {
         m_operationFlow->addWidget(tile(QStringLiteral("_btnDataBase")));
         tile(QStringLiteral("_btnDataBase"))->show();
+    }
+    // The intelligent-monitoring tile, only where the page is switched on.
+    if (PageSwitches::enabled(QStringLiteral("IntelligentMonitoring"))) {
+        const BtnWidgetControlPanel *like = tile(QStringLiteral("_btnReport"));
+        auto *monitoring = new BtnWidgetControlPanel(m_widgetOpertionAndControl);
+        monitoring->setObjectName(QStringLiteral("_btnIntelligentMonitoring"));
+        monitoring->setMinimumSize(like->minimumSize());
+        monitoring->setMaximumSize(like->maximumSize());
+        monitoring->resize(like->size());
+        monitoring->iconLabel()->setPixmap(WidgetIntelligentMonitoring::drawnIcon(like->iconLabel()->height()));
+        monitoring->iconLabel()->setScaledContents(true);
+        monitoring->titleLabel()->setText(QStringLiteral("智能监控"));
+        monitoring->descriptionLabel()->setText(QStringLiteral("报警图片、摄像头布放与报警统计"));
+        connect(monitoring, &QPushButton::clicked, this, &WidgetControlPanel::showWidget_IntelligentMonitoring);
+        m_operationFlow->addWidget(monitoring);
     }
 
     m_labelOpertionAndControl->setText(UiTextTable::text(355)); // "Control and operation"

@@ -11,7 +11,10 @@
 #include <QButtonGroup>
 #include <QCursor>
 #include <QDebug>
+#include <QFile>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -106,6 +109,34 @@ WidgetIntelligentMonitoring::~WidgetIntelligentMonitoring()
     delete m_ui;
 }
 
+QPixmap WidgetIntelligentMonitoring::drawnIcon(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    p.setPen(QPen(Qt::white, 3));
+    p.setBrush(Qt::NoBrush);
+    // Camera body tilted down, on its bracket.
+    QPainterPath body;
+    body.addRoundedRect(QRectF(8, 14, 38, 20), 5, 5);
+    p.save();
+    p.translate(27, 24);
+    p.rotate(12);
+    p.translate(-27, -24);
+    p.drawPath(body);
+    p.drawEllipse(QPointF(40, 24), 4, 4);
+    p.restore();
+    p.drawLine(QPointF(24, 36), QPointF(24, 50));
+    p.drawLine(QPointF(14, 52), QPointF(34, 52));
+    // Alarm light.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(250, 110, 134));
+    p.drawEllipse(QPointF(52, 48), 7, 7);
+    return pixmap;
+}
+
 QColor WidgetIntelligentMonitoring::deployedColor() { return QColor(49, 49, 49); }
 QColor WidgetIntelligentMonitoring::notDeployedColor() { return QColor(240, 170, 53); }
 
@@ -191,7 +222,9 @@ void WidgetIntelligentMonitoring::on__treeWidget_customContextMenuRequested(cons
 QTreeWidgetItem *WidgetIntelligentMonitoring::makeCameraItem(const CameraInfoRecord &record)
 {
     auto *item = new QTreeWidgetItem(QStringList{record.level[4]});
-    item->setIcon(0, QIcon(QStringLiteral(":/Image/res/WIM/camera_1.png")));
+    // The drawn icon where the installation does not carry the camera picture.
+    const QString picture = QStringLiteral(":/Image/res/WIM/camera_1.png");
+    item->setIcon(0, QFile::exists(picture) ? QIcon(picture) : QIcon(drawnIcon(32)));
     item->setData(0, Qt::UserRole, record.cameraNo);
     SetItemDeployColor(item, record.deployed != 0);
     return item;

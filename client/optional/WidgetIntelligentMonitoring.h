@@ -38,6 +38,9 @@ public:
     void SetSelectedItemDeployColor(bool deployed);
     std::vector<int> GetSelectedCameraNos() const;
 
+    // The page's icon, drawn: a monitoring camera with an alarm light (tile and tab).
+    static QPixmap drawnIcon(int size);
+
     static QColor deployedColor();
     static QColor notDeployedColor();
 

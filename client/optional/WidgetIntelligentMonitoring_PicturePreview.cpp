@@ -32,7 +32,7 @@ void WidgetIntelligentMonitoring_PicturePreview::setCellCamera(int index, const 
         return;
     if (index == m_cells.size()) {
         m_cells.append(record);
-        m_alarms.append(0);
+        m_alarms.append(-1); // no count yet
         m_ui->_listWidgetCells->addItem(QString());
     } else {
         m_cells[index] = record;
@@ -53,6 +53,11 @@ void WidgetIntelligentMonitoring_PicturePreview::showCell(int index)
 {
     const CameraInfoRecord &r = m_cells.at(index);
     QListWidgetItem *item = m_ui->_listWidgetCells->item(index);
-    item->setText(QStringLiteral("%1  %2 (%3)  未处理报警: %4").arg(index + 1).arg(r.name).arg(r.cameraNo).arg(m_alarms.at(index)));
-    item->setForeground(m_alarms.at(index) > 0 ? QColor(250, 110, 134) : QColor(Qt::white));
+    const int alarms = m_alarms.at(index);
+    item->setText(QStringLiteral("%1  %2 (%3)  未处理报警: %4")
+                      .arg(index + 1)
+                      .arg(r.name)
+                      .arg(r.cameraNo)
+                      .arg(alarms < 0 ? QStringLiteral("—") : QString::number(alarms)));
+    item->setForeground(alarms > 0 ? QColor(250, 110, 134) : QColor(Qt::white));
 }
