@@ -25,6 +25,7 @@
 #include <QVariant>
 
 #include "AtomicFileWrite.h"
+#include "DamagedFileKeeper.h"
 
 namespace {
 // The settings file is small; a larger one is not ours and is not read.
@@ -401,6 +402,7 @@ void WIM_Control::loadMonitoringJson()
     QString legacyPassword;
     if (!MonitoringSettingsFile::parse(file.readAll(), &read, &legacyPassword)) {
         qWarning().noquote() << "Reruvere-VID: settings file not read whole, settings kept:" << m_settingsPath;
+        DamagedFileKeeper::MarkDamaged(m_settingsPath, QStringLiteral("not a settings object"));
         return;
     }
     // A password an older file still carries wins; the next save moves it to the store.
@@ -418,6 +420,9 @@ void WIM_Control::saveMonitoringJson()
 {
     if (m_store && !m_store->store(m_connectionName, m_settings.password))
         qWarning().noquote() << "Reruvere-VID: the database password was not kept";
+    // A file that did not read is kept aside as ".bad" rather than written over.
+    if (!DamagedFileKeeper::KeepAsideBeforeSave(m_settingsPath))
+        return;
     QSaveFile file(m_settingsPath);
     if (!file.open(QIODevice::WriteOnly))
         return;

@@ -107,8 +107,15 @@ TEST(MonitoringSettings, DamagedFilesKeepTheSettings)
         SCOPED_TRACE(bytes.toStdString());
         MonitoringFolder f;
         f.writeSettings(bytes);
-        auto c = f.control();
-        expectSettings(c->GetDataBaseSettings(), 1, "127.0.0.1", 1433, "root", "vemb", "QTDSN");
+        {
+            auto c = f.control();
+            expectSettings(c->GetDataBaseSettings(), 1, "127.0.0.1", 1433, "root", "vemb", "QTDSN");
+        }
+        // The save at exit keeps what the damaged file held aside.
+        QFile bad(f.settingsPath() + ".bad");
+        ASSERT_TRUE(bad.open(QIODevice::ReadOnly));
+        EXPECT_EQ(bad.readAll(), bytes);
+        EXPECT_EQ(jq(".database.HostName", f.settingsPath()), QStringLiteral("\"127.0.0.1\""));
     }
 }
 
