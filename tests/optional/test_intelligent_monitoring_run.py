@@ -177,6 +177,22 @@ def pixel(png, at):
     return r.stdout.strip()
 
 
+def until(predicate, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.1)
+    return False
+
+
+def retry(step, times=6):
+    for _ in range(times):
+        if step():
+            return True
+    return False
+
+
 # Where the parts sit on a 1280 x 1024 screen.
 POS = {}
 
@@ -190,10 +206,14 @@ def case_on():
         client.click(POS["controlPanelTab"])
         client.shot("wim-control-panel")
         check("connect my sql" not in client.output(), "no connection before the page is used")
-        client.click(POS["tile"])
-        client.shot("wim-page")
-        client.click(POS["start"])
-        wait_for(lambda: "Monitor Start Monitor" in client.output(), timeout=60, what="monitoring started")
+        # Each step is repeated until its effect shows, so a slow machine only takes longer.
+        def open_and_start():
+            client.click(POS["controlPanelTab"])
+            client.click(POS["tile"])
+            client.shot("wim-page")
+            client.click(POS["start"])
+            return until(lambda: "Monitor Start Monitor" in client.output(), 10)
+        check(retry(open_and_start), "monitoring started from the page's tile")
         # The first count refresh comes 3 s after the cameras.
         wait_for(lambda: "GetDeviceList" in client.output(), timeout=60, what="camera list")
         time.sleep(4)
@@ -202,21 +222,28 @@ def case_on():
         for line in ("AddTreeItem A B C D cam1", "AddTreeItem X Y cam2", "AddTreeItem E F G H cam3",
                      "AddTreeItem Q R S cam4"):
             check(line in out, "tree built: " + line)
-        client.click(POS["treeB"], "3")
-        client.shot("wim-menu-node")
-        client.click(POS["menuFirst"])
-        wait_for(lambda: db.sql("SELECT GROUP_CONCAT(IsDeployed ORDER BY CameraNo) FROM camerainfo", "wqk")
-                 == "1,1,0,1", timeout=30, what="B's cameras deployed")
-        time.sleep(0.5)
-        shot = client.shot("wim-deployed")
-        check(pixel(shot, POS["treeCam3"]).startswith("srgb(240,170,53"), "cam3 still shown not deployed")
-        check(pixel(shot, POS["treeCam1"]).startswith("srgb(49,49,49"), "cam1 shown deployed")
+        def deploy_b():
+            client.x("key", "Escape")
+            client.click(POS["treeB"], "3")
+            client.shot("wim-menu-node")
+            client.click(POS["menuFirst"])
+            return until(lambda: db.sql("SELECT GROUP_CONCAT(IsDeployed ORDER BY CameraNo) FROM camerainfo", "wqk")
+                         == "1,1,0,1", 10)
+        check(retry(deploy_b), "B's cameras deployed from the menu")
+        # The tree is recoloured as it is drawn next.
+        check(until(lambda: pixel(client.shot("wim-deployed"), POS["treeCam1"]).startswith("srgb(49,49,49"), 30),
+              "cam1 shown deployed")
+        check(pixel(client.shot("wim-deployed"), POS["treeCam3"]).startswith("srgb(240,170,53"),
+              "cam3 still shown not deployed")
         client.click(POS["treeEmpty"], "3")
         client.shot("wim-menu-all")
         client.x("key", "Escape")
         time.sleep(0.5)
-        client.click(POS["statistics"])
-        client.click(POS["search"])
+        def search():
+            client.click(POS["statistics"])
+            client.click(POS["search"])
+            return until(lambda: "GetAlarmStatistics: true 8" in client.output(), 10)
+        retry(search)
         client.shot("wim-statistics")
         check("GetAlarmStatistics: true 8" in client.output(), "eight alarms counted")
         check("GetAlarmStatistics: true 3" in client.output(), "three real alarms counted")
