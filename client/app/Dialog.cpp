@@ -2,6 +2,7 @@
 
 #include "AppResources.h"
 #include "MainDialogRef.h"
+#include "WidgetIntelligentMonitoring.h"
 #include "BtnWidgetControlPanel.h"
 #include "LogThread.h"
 #include "MaskWidget.h"
@@ -16,7 +17,6 @@
 #include "WidgetControlPanel.h"
 #include "WLM_Control.h"
 #include "WidgetLogManagement.h"
-#include "WidgetIntelligentMonitoring.h"
 #include "WidgetTitle.h"
 #include "ui_Dialog.h"
 
@@ -281,6 +281,20 @@ void Dialog::showDeviceManagementPage() { showPage(m_deviceManagementPage); }
 void Dialog::showReportPage() { showPage(m_reportPage); }
 void Dialog::showLogSearchPage() { showPage(m_logSearchPage); }
 
+// Made when its tile is first pressed; it connects only when monitoring is switched on.
+void Dialog::showIntelligentMonitoringPage()
+{
+    if (!PageSwitches::enabled(QStringLiteral("IntelligentMonitoring")))
+        return;
+    if (!m_intelligentMonitoringPage) {
+        auto *page = new WidgetIntelligentMonitoring(m_tabWidget);
+        page->setWindowTitle(page->title());
+        page->setWindowIcon(QIcon(WidgetIntelligentMonitoring::drawnIcon(32)));
+        m_intelligentMonitoringPage = page;
+    }
+    showPage(m_intelligentMonitoringPage);
+}
+
 void Dialog::showDataBasePage()
 {
     if (!PageSwitches::enabled(QStringLiteral("TemperatureLog")))
@@ -294,20 +308,6 @@ void Dialog::showDataBasePage()
         m_dataBasePage = page;
     }
     showPage(m_dataBasePage);
-}
-
-// Made when its tile is first pressed; it connects only when monitoring is switched on.
-void Dialog::showIntelligentMonitoringPage()
-{
-    if (!PageSwitches::enabled(QStringLiteral("IntelligentMonitoring")))
-        return;
-    if (!m_intelligentMonitoringPage) {
-        auto *page = new WidgetIntelligentMonitoring(m_tabWidget);
-        page->setWindowTitle(page->title());
-        page->setWindowIcon(QIcon(WidgetIntelligentMonitoring::drawnIcon(32)));
-        m_intelligentMonitoringPage = page;
-    }
-    showPage(m_intelligentMonitoringPage);
 }
 
 void Dialog::EnterDeviceModel(bool on)

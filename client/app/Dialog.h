@@ -44,11 +44,12 @@ public:
     void showOnlinePreviewPage();
     void showDeviceManagementPage();
     void showReportPage();
+    // The intelligent-monitoring page, made on first opening while "Pages"/"IntelligentMonitoring" is on.
+    void showIntelligentMonitoringPage();
     // The log search, when gui.json turns it on ("Pages" / "LogSearch").
     void showLogSearchPage();
     // The temperature-log page, made on first opening while "Pages"/"TemperatureLog" is on.
     void showDataBasePage();
-    void showIntelligentMonitoringPage();
 
     WidgetTitle *titleWidget() const { return m_title; }
     QTabWidget *tabWidget() const { return m_tabWidget; }
@@ -91,9 +92,9 @@ private:
     QWidget *m_livePage = nullptr;
     QWidget *m_deviceManagementPage = nullptr;
     QWidget *m_reportPage = nullptr;
+    QWidget *m_intelligentMonitoringPage = nullptr;
     QWidget *m_logSearchPage = nullptr;
     QWidget *m_dataBasePage = nullptr;
-    QWidget *m_intelligentMonitoringPage = nullptr;
     LibraryFilesControl *m_libraryControl = nullptr;
     LiveViewControl *m_liveControl = nullptr;
     DeviceManagementControl *m_deviceManagementControl = nullptr;

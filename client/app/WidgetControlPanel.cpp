@@ -3,11 +3,11 @@
 #include "AppResources.h"
 #include "BtnWidgetControlPanel.h"
 #include "FlowLayout.h"
+#include "WidgetIntelligentMonitoring.h"
 #include "GuiSettingsGroups.h"
 #include "PageSwitches.h"
 #include "UiTextTable.h"
 #include "WCP_Control.h"
-#include "WidgetIntelligentMonitoring.h"
 #include "ui_WidgetControlPanel.h"
 
 #include <QLabel>
@@ -81,11 +81,6 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
     for (const char *name : {"_btnUserManagement", "_btnDataBase", "_btnPanoranaStitching", "_btnElectronicMap",
                              "_btnEventsManagement", "_btnStoragePlan", "_btnLogsSearching"})
         tile(QLatin1String(name))->hide();
-    // The temperature log's tile, only where the page is switched on.
-    if (PageSwitches::enabled(QStringLiteral("TemperatureLog"))) {
-        m_operationFlow->addWidget(tile(QStringLiteral("_btnDataBase")));
-        tile(QStringLiteral("_btnDataBase"))->show();
-    }
     // The intelligent-monitoring tile, only where the page is switched on.
     if (PageSwitches::enabled(QStringLiteral("IntelligentMonitoring"))) {
         const BtnWidgetControlPanel *like = tile(QStringLiteral("_btnReport"));
@@ -100,6 +95,11 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
         monitoring->descriptionLabel()->setText(QStringLiteral("报警图片、摄像头布放与报警统计"));
         connect(monitoring, &QPushButton::clicked, this, &WidgetControlPanel::showWidget_IntelligentMonitoring);
         m_operationFlow->addWidget(monitoring);
+    }
+    // The temperature log's tile, only where the page is switched on.
+    if (PageSwitches::enabled(QStringLiteral("TemperatureLog"))) {
+        m_operationFlow->addWidget(tile(QStringLiteral("_btnDataBase")));
+        tile(QStringLiteral("_btnDataBase"))->show();
     }
 
     m_labelOpertionAndControl->setText(UiTextTable::text(355)); // "Control and operation"
