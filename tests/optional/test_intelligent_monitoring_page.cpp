@@ -425,3 +425,26 @@ TEST(MonitoringSettingsFileTest, SerializedSettingsReadBack)
 }
 
 } // namespace
+
+namespace {
+TEST(PollingStandIn, WindowTableKeepsItsBoundsAndRecordsCalls)
+{
+    PicturePreviewThread thread;
+    LogCapture log;
+    thread.SetWndNo(0, 7);
+    thread.SetWndNo(255, 9);
+    thread.SetWndNo(256, 5);
+    thread.SetWndNo(-1, 5);
+    EXPECT_EQ(thread.WndNo(0), 7);
+    EXPECT_EQ(thread.WndNo(255), 9);
+    EXPECT_EQ(thread.WndNo(256), 0);
+    EXPECT_EQ(log.count("Reruvere-VID: SetWndNo"), 2);
+    thread.StartPolling();
+    EXPECT_TRUE(thread.IsPolling());
+    thread.ClearWndNo();
+    thread.StopPolling();
+    EXPECT_FALSE(thread.IsPolling());
+    EXPECT_EQ(thread.WndNo(0), 0);
+    EXPECT_EQ(thread.calls(), (QStringList{"SetWndNo 0 7", "SetWndNo 255 9", "StartPolling", "ClearWndNo", "StopPolling"}));
+}
+} // namespace
