@@ -2,6 +2,7 @@
 
 #include "AppResources.h"
 #include "MainDialogRef.h"
+#include "WidgetIntelligentMonitoring.h"
 #include "BtnWidgetControlPanel.h"
 #include "LogThread.h"
 #include "MaskWidget.h"
@@ -113,6 +114,8 @@ Dialog::Dialog(QWidget *parent)
         if (page)
             m_tabWidget->addTab(page, page->windowIcon(), page->windowTitle());
     m_tabWidget->setCurrentIndex(0);
+    connect(m_controlPanel, &WidgetControlPanel::showWidget_IntelligentMonitoring, this,
+            &Dialog::showIntelligentMonitoringPage);
 
     // The log search: built at start, opened as a tab from its tile; off, nothing of it exists.
     WidgetLogsSearching *logSearch = nullptr;
@@ -288,6 +291,20 @@ void Dialog::showOnlinePreviewPage() { showPage(m_livePage); }
 void Dialog::showDeviceManagementPage() { showPage(m_deviceManagementPage); }
 void Dialog::showReportPage() { showPage(m_reportPage); }
 void Dialog::showLogSearchPage() { showPage(m_logSearchPage); }
+
+// Made when its tile is first pressed; it connects only when monitoring is switched on.
+void Dialog::showIntelligentMonitoringPage()
+{
+    if (!PageSwitches::enabled(QStringLiteral("IntelligentMonitoring")))
+        return;
+    if (!m_intelligentMonitoringPage) {
+        auto *page = new WidgetIntelligentMonitoring(m_tabWidget);
+        page->setWindowTitle(page->title());
+        page->setWindowIcon(QIcon(WidgetIntelligentMonitoring::drawnIcon(32)));
+        m_intelligentMonitoringPage = page;
+    }
+    showPage(m_intelligentMonitoringPage);
+}
 
 void Dialog::showDataBasePage()
 {

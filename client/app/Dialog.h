@@ -44,6 +44,8 @@ public:
     void showOnlinePreviewPage();
     void showDeviceManagementPage();
     void showReportPage();
+    // The intelligent-monitoring page, made on first opening while "Pages"/"IntelligentMonitoring" is on.
+    void showIntelligentMonitoringPage();
     // The log search, when gui.json turns it on ("Pages" / "LogSearch").
     void showLogSearchPage();
     // The temperature-log page, made on first opening while "Pages"/"TemperatureLog" is on.
@@ -92,6 +94,7 @@ private:
     QWidget *m_livePage = nullptr;
     QWidget *m_deviceManagementPage = nullptr;
     QWidget *m_reportPage = nullptr;
+    QWidget *m_intelligentMonitoringPage = nullptr;
     QWidget *m_logSearchPage = nullptr;
     QWidget *m_dataBasePage = nullptr;
     QWidget *m_thermalRadarPage = nullptr;

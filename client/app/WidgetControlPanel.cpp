@@ -3,6 +3,7 @@
 #include "AppResources.h"
 #include "BtnWidgetControlPanel.h"
 #include "FlowLayout.h"
+#include "WidgetIntelligentMonitoring.h"
 #include "GuiSettingsGroups.h"
 #include "PageSwitches.h"
 #include "UiTextTable.h"
@@ -81,6 +82,21 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
     for (const char *name : {"_btnUserManagement", "_btnDataBase", "_btnPanoranaStitching", "_btnElectronicMap",
                              "_btnEventsManagement", "_btnStoragePlan", "_btnLogsSearching"})
         tile(QLatin1String(name))->hide();
+    // The intelligent-monitoring tile, only where the page is switched on.
+    if (PageSwitches::enabled(QStringLiteral("IntelligentMonitoring"))) {
+        const BtnWidgetControlPanel *like = tile(QStringLiteral("_btnReport"));
+        auto *monitoring = new BtnWidgetControlPanel(m_widgetOpertionAndControl);
+        monitoring->setObjectName(QStringLiteral("_btnIntelligentMonitoring"));
+        monitoring->setMinimumSize(like->minimumSize());
+        monitoring->setMaximumSize(like->maximumSize());
+        monitoring->resize(like->size());
+        monitoring->iconLabel()->setPixmap(WidgetIntelligentMonitoring::drawnIcon(like->iconLabel()->height()));
+        monitoring->iconLabel()->setScaledContents(true);
+        monitoring->titleLabel()->setText(QStringLiteral("智能监控"));
+        monitoring->descriptionLabel()->setText(QStringLiteral("报警图片、摄像头布放与报警统计"));
+        connect(monitoring, &QPushButton::clicked, this, &WidgetControlPanel::showWidget_IntelligentMonitoring);
+        m_operationFlow->addWidget(monitoring);
+    }
     // The temperature log's tile, only where the page is switched on.
     if (PageSwitches::enabled(QStringLiteral("TemperatureLog"))) {
         m_operationFlow->addWidget(tile(QStringLiteral("_btnDataBase")));

@@ -5,6 +5,9 @@
 #include <QProcessEnvironment>
 #include <QFile>
 #include <QThread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 MariaDbServer::MariaDbServer() = default;
@@ -56,7 +59,7 @@ bool MariaDbServer::start(QString *error)
         }
     }
     QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + data,
-                     QStringLiteral("--socket=") + socket(), QStringLiteral("--skip-networking"),
+                     QStringLiteral("--socket=") + socket(),
                      QStringLiteral("--pid-file=") + m_dir.path() + QStringLiteral("/mysqld.pid"),
                      QStringLiteral("--log-error=") + m_dir.path() + QStringLiteral("/error.log"),
                      QStringLiteral("--innodb-buffer-pool-size=256M"), QStringLiteral("--innodb-log-file-size=256M"),
@@ -66,6 +69,30 @@ bool MariaDbServer::start(QString *error)
                      QStringLiteral("--skip-log-bin"), QStringLiteral("--tmpdir=") + tmp};
     if (geteuid() == 0)
         args << QStringLiteral("--user=root");
+    if (m_loopback) {
+        if (m_port == 0) {
+            // A port nobody holds right now; a server that cannot bind it ends at once and
+            // start() reports it.
+            const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t len = sizeof(addr);
+            if (probe < 0 || ::bind(probe, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) != 0
+                || ::getsockname(probe, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+                if (probe >= 0)
+                    ::close(probe);
+                *error = QStringLiteral("no free loopback port");
+                return false;
+            }
+            m_port = ntohs(addr.sin_port);
+            ::close(probe);
+        }
+        args << QStringLiteral("--bind-address=127.0.0.1") << QStringLiteral("--port=%1").arg(m_port)
+             << QStringLiteral("--skip-name-resolve");
+    } else {
+        args << QStringLiteral("--skip-networking");
+    }
     // The server's messages go to its error log; it dies with the test, so a test that ends
     // abruptly leaves no server (nor a pipe that keeps ctest waiting).
     m_server.setStandardOutputFile(QProcess::nullDevice());

@@ -14,6 +14,10 @@ public:
     ~MariaDbServer();
 
     bool start(QString *error);  // install (first time) and run; waits until it answers
+    // Listens on 127.0.0.1 at a port free when start() looked (kept across restarts) as well
+    // as on the socket; call before the first start.
+    void listenOnLoopback() { m_loopback = true; }
+    quint16 port() const { return m_port; }
     void kill();                 // SIGKILL, as a crash would
     bool running() const { return m_server.state() != QProcess::NotRunning; }
 
@@ -28,4 +32,6 @@ private:
     QTemporaryDir m_dir;
     QProcess m_server;
     bool m_installed = false;
+    bool m_loopback = false;
+    quint16 m_port = 0;
 };
