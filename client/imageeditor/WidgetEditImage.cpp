@@ -7,6 +7,7 @@
 #include "EditImageItemRect.h"
 #include "EditImageShapeText.h"
 #include "JpgPlusImg.h"
+#include "TableItemValueEdit.h"
 #include "PaletteTable.h"
 #include "TempUnits.h"
 #include "UiTextTable.h"
@@ -14,6 +15,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -23,6 +26,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 static void registerEditorArt()
@@ -78,17 +82,8 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     m_ui->_btnMax->setToolTip(tr("Maximize"));
     m_ui->_btnClose->setToolTip(tr("Close"));
 
-    QTableWidget *results = m_ui->_tableWidgetMeasuring;
-    results->setColumnCount(2);
-    results->horizontalHeader()->hide();
-    results->verticalHeader()->hide();
-    results->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    results->setSelectionMode(QAbstractItemView::NoSelection);
-    results->horizontalHeader()->setStretchLastSection(true);
-    results->verticalHeader()->setDefaultSectionSize(22);
-    results->setColumnWidth(0, 150);
-    results->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_ui->_textEditRemarks->setMaximumHeight(70);
+    InitTables();
+    InitNotesTable();
 
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &WidgetEditImage::slot_updateMt);
@@ -100,8 +95,12 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
         "QWidget#_widgetContainerTop,QWidget#_widgetContainerBottom{background-color:rgb(38,38,38);}"
         "QWidget#_widgetLeftToolbar,QWidget#_widgetRightProsBar{background-color:rgb(49,49,49);}"
         "QLabel#_labelTitle,QLabel#_labelTitleBottom,QLabel#_labelMeasuringUnit{color:white;}"
-        "QLabel#_labelMeasuring,QLabel#_labelRemarks{color:rgb(200,200,200);}"
-        "QTableWidget{color:white;background-color:rgb(49,49,49);gridline-color:rgb(111,111,111);}"
+        "QLabel#_labelMeasuring,QLabel#_labelRemarks,QLabel#_labelParameter,QLabel#_labelImageInfo,"
+        "QLabel#_labelNotes{color:rgb(200,200,200);}"
+        "QScrollArea#scrollArea,QWidget#scrollAreaWidgetContents{background-color:rgb(49,49,49);color:white;}"
+        "QTableWidget{color:white;background-color:rgb(49,49,49);gridline-color:rgb(111,111,111);"
+        "selection-background-color:rgb(128,128,128);}"
+        "QTableWidget#_tableWidgetParameter{selection-color:white;}"
         "QTextEdit#_textEditRemarks{color:white;background-color:black;}"
         "QPushButton#_btnSave,QPushButton#_btnSaveAndClose,QPushButton#_btnCancel{color:white;"
         "background:transparent;border:1px solid rgb(90,90,90);}"
@@ -160,6 +159,12 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     m_high = 0.7;
     LayoutCentreFromFractions(m_low, m_high);
 
+    m_ui->_labelMeasuring->setText(UiTextTable::text(369)); // "Measure:"
+    m_ui->_labelParameter->setText(UiTextTable::text(370)); // "Params:"
+    m_ui->_labelImageInfo->setText(UiTextTable::text(371)); // "Image info:"
+    m_ui->_labelNotes->setText(UiTextTable::text(372));     // "Text remark snapshot:"
+    m_ui->_labelRemarks->setText(UiTextTable::text(373));   // "Remark:"
+    m_ui->_labelMeasuringUnit->setText(GetTempUnitSymbol());
     m_ui->_btnSave->setText(tr("Save"));
     m_ui->_btnSaveAndClose->setText(tr("Save and close"));
     m_ui->_btnCancel->setText(tr("Cancel"));
@@ -216,8 +221,8 @@ void WidgetEditImage::SetFileList(const std::vector<QString> &paths, unsigned in
     m_ui->_labelTitleBottom->setText(QStringLiteral("%1/%2").arg(index + 1).arg(paths.size()));
     m_files = paths;
     m_index = index;
-    if (JpgPlusImg *image = m_scene.GetJpgPlusImg())
-        m_ui->_labelMeasuringUnit->setText(TempUnitSymbol(image->GetTempUnit()));
+    // Results are shown in the display unit, so the caption names it.
+    m_ui->_labelMeasuringUnit->setText(GetTempUnitSymbol());
 }
 
 void WidgetEditImage::SetJpgPlusImg(const JpgPlusImg *image)
@@ -237,34 +242,315 @@ JpgPlusImg *WidgetEditImage::GetJpgPlusImg() const
 
 QString WidgetEditImage::RemarkText() const
 {
-    return m_remark;
+    return m_ui->_textEditRemarks->toPlainText();
 }
 
-QString WidgetEditImage::InfoPairsText() const
+namespace {
+const QString kPairSeparator = QStringLiteral("(^_^)");
+
+void setupTable(QTableWidget *t, int rows)
 {
-    return m_infoPairs;
+    t->setColumnCount(2);
+    t->setRowCount(rows);
+    t->horizontalHeader()->hide();
+    t->verticalHeader()->hide();
+    t->verticalHeader()->setDefaultSectionSize(22);
+    t->verticalHeader()->setMinimumSectionSize(22);
+    t->setColumnWidth(0, 150);
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setFrameShape(QFrame::NoFrame);
+    t->setFixedHeight(rows * 22);
+}
+
+// Sets the text of the item at (row, column), making the item when there is none.
+QTableWidgetItem *setCellText(QTableWidget *t, int row, int column, const QString &text)
+{
+    QTableWidgetItem *item = t->item(row, column);
+    if (item) {
+        item->setText(text);
+        return item;
+    }
+    item = new QTableWidgetItem(text);
+    t->setItem(row, column, item);
+    return item;
+}
+
+QString tempText(float celsius)
+{
+    return QString::number(double(CelsiusToUnit(celsius, GetTempUnit())), 'f', 1);
+}
+} // namespace
+
+void WidgetEditImage::InitTables()
+{
+    QTableWidget *results = m_ui->_tableWidgetMeasuring;
+    setupTable(results, 3);
+    results->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    results->setSelectionBehavior(QAbstractItemView::SelectRows);
+    results->setSelectionMode(QAbstractItemView::NoSelection);
+    results->hide();
+    m_ui->_widgetTitleMeasuring->hide();
+
+    QTableWidget *params = m_ui->_tableWidgetParameter;
+    setupTable(params, 3);
+    params->setEditTriggers(QAbstractItemView::AllEditTriggers);
+
+    QTableWidget *info = m_ui->_tableWidgetImageInfo;
+    setupTable(info, 3);
+    info->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    info->setSelectionBehavior(QAbstractItemView::SelectRows);
+    info->setSelectionMode(QAbstractItemView::NoSelection);
+
+    m_ui->_textEditRemarks->setFixedHeight(70);
 }
 
 void WidgetEditImage::ShowImageData(const JpgPlusImg *image)
 {
-    m_remark = image ? image->GetNote() : QString();
-    m_infoPairs = image ? image->GetInfoPairs() : QString();
-    m_ui->_textEditRemarks->setPlainText(m_remark);
-    if (!image || !m_scene.GetImageItem() || !m_scene.GetImageItem()->isRadiometric())
+    // Filling the parameter table raises cellChanged: those are not the operator's edits.
+    m_fillingParams = true;
+    struct Guard
+    {
+        bool &flag;
+        ~Guard() { flag = false; }
+    } guard{m_fillingParams};
+    const bool valid = image && image->IsValid() && m_scene.GetImageItem() && m_scene.GetImageItem()->isRadiometric();
+    if (!valid) {
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 m_ui->_widgetTitleRemarks, m_ui->_textEditRemarks, m_ui->_widgetTitleParameter,
+                 m_ui->_tableWidgetParameter, m_ui->_widgetTitleImageInfo, m_ui->_tableWidgetImageInfo,
+                 m_ui->_tableNotes, m_ui->_lineNotes, m_ui->_widgetTitleNotes})
+            w->hide();
         return;
+    }
     SetRulerPalette(image->GetPalette());
-    const float max = image->GetMaxTemper();
-    const float min = image->GetMinTemper();
+    const bool still = m_mode == 0;
+    if (still) {
+        m_ui->_textEditRemarks->setPlainText(image->GetNote());
+        SetInfoPairsText(image->GetInfoPairs());
+    }
+    // A sequence keeps neither: its sections are hidden and keep what they held.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui->_widgetTitleRemarks, m_ui->_textEditRemarks,
+                                                       m_ui->_widgetTitleNotes, m_ui->_lineNotes, m_ui->_tableNotes})
+        w->setVisible(still);
+
+    const MT_IMG_INFO info = image->GetImageParams();
+    const float max = info.MaxTemper;
+    const float min = info.MinTemper;
     m_ui->_lineEditRulerUpTemp->setText(rulerText(max));
     m_ui->_lineEditRulerDownTemp->setText(rulerText(min));
     // The bar spans the picture's range widened by a tenth on each side, so the handles
     // start at 1/12 and 11/12.
     const float margin = (max - min) / 10.0f;
-    if (max - min > 0) {
+    if (max + margin > min - margin) {
         m_fullMax = max + margin;
         m_fullMin = min - margin;
     }
     SetHandlesToRange(max, min);
+
+    QTableWidget *params = m_ui->_tableWidgetParameter;
+    params->setRowCount(3);
+    params->setFixedHeight(66);
+    auto caption = [params](int row, const QString &text) {
+        const bool fresh = !params->item(row, 0);
+        QTableWidgetItem *item = setCellText(params, row, 0, text);
+        if (fresh)
+            item->setFlags(Qt::NoItemFlags);
+    };
+    auto value = [params](int row, const QString &text) {
+        const bool fresh = !params->item(row, 1);
+        QTableWidgetItem *item = setCellText(params, row, 1, text);
+        if (fresh) {
+            item->setBackground(QBrush(Qt::black));
+            item->setForeground(QColor(Qt::white));
+        }
+    };
+    // The captions name the display unit the values are shown (and typed) in.
+    caption(0, UiTextTable::text(205)); // "Emissivity"
+    value(0, QString::number(double(info.stMtPara.Emissivity), 'f', 2));
+    caption(1, UiTextTable::text(110) + QStringLiteral("(") + GetTempUnitSymbol() + QStringLiteral(")")); // "Refl. Temp."
+    value(1, tempText(info.stMtPara.BKTemper));
+    qDebug().noquote() << "mtImgInfo.stMtPara.u32ObjDistX10 " << info.stMtPara.ObjDistX10;
+    caption(2, UiTextTable::text(207) + QStringLiteral("(") + GetDistanceUnitSymbol() + QStringLiteral(")")); // "Distance"
+    value(2, QString::number(double(MetreToDistanceUnit(float(info.stMtPara.ObjDistX10 / 10.0), GetDistanceUnit())),
+                             'f', 1));
+
+    QTableWidget *table = m_ui->_tableWidgetImageInfo;
+    const JpgPlusImageInfo about = image->GetImageInfo();
+    table->setRowCount(5);
+    table->setFixedHeight(110);
+    const QString rows[5][2] = {
+        {UiTextTable::text(410), QString::number(info.InstrumentType)}, // "Camera model"
+        {UiTextTable::text(411), QString::number(info.InstrumentID)},   // "Camera serial"
+        {UiTextTable::text(412), about.lens},                           // "Lens"
+        {UiTextTable::text(413), QStringLiteral("%1 x %2").arg(about.width).arg(about.height)}, // "IR resolution"
+        {UiTextTable::text(414), about.created},                        // "Creation time"
+    };
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 2; ++c)
+            table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui->_widgetTitleParameter, params,
+                                                       m_ui->_widgetTitleImageInfo, table})
+        w->show();
+}
+
+void WidgetEditImage::on__tableWidgetParameter_cellChanged(int row, int column)
+{
+    if (m_fillingParams)
+        return;
+    const QTableWidgetItem *item = m_ui->_tableWidgetParameter->item(row, column);
+    if (!item || column != 1)
+        return;
+    bool ok = false;
+    const float number = item->text().toFloat(&ok);
+    if (!ok || !std::isfinite(number))
+        return;
+    if (row == 0) {
+        m_scene.SetEmissivity(number);
+    } else if (row == 1) {
+        // Typed in the display unit; the picture and the shapes keep Celsius.
+        m_scene.SetBackgroundTemper(UnitToCelsius(number, GetTempUnit()));
+    } else if (row == 2) {
+        qDebug().noquote() << "Distance Changed " << row << column;
+        // Typed in the display unit; the picture keeps tenths of a metre.
+        const double perMetre = double(MetreToDistanceUnit(1.0f, GetDistanceUnit()));
+        if (perMetre <= 0)
+            return;
+        const double tenths = std::trunc(double(number) / perMetre * 10.0 + 0.5);
+        if (tenths < 0 || tenths > 1e9)
+            return;
+        m_scene.SetDistant(int(tenths));
+    }
+}
+
+// Label/value notes.
+
+void WidgetEditImage::InitNotesTable()
+{
+    m_notesLabelHint = UiTextTable::text(270); // "Label"
+    m_notesValueHint = UiTextTable::text(271); // "Value"
+    QTableWidget *t = m_ui->_tableNotes;
+    m_notesRows = 1;
+    m_notesColumns = 2;
+    t->clear();
+    setupTable(t, m_notesRows);
+    t->setColumnCount(m_notesColumns);
+    addNotesRow(0, m_notesLabelHint, m_notesValueHint);
+}
+
+void WidgetEditImage::addNotesRow(int row, const QString &labelHint, const QString &valueHint)
+{
+    auto *label = new TableItemValueEdit;
+    auto *value = new TableItemValueEdit;
+    label->setButtonsLocked(true);
+    label->setPlaceholderText(labelHint);
+    value->setPlaceholderText(valueHint);
+    connect(value, &TableItemValueEdit::AddLine, this, &WidgetEditImage::AddLineNotes);
+    connect(value, &TableItemValueEdit::SubLine, this, &WidgetEditImage::SubLineNotes);
+    connect(label, &TableItemValueEdit::signal_TabNext, this, &WidgetEditImage::slot_changeNoteItem);
+    connect(value, &TableItemValueEdit::signal_TabNext, this, &WidgetEditImage::slot_changeNoteItem);
+    m_ui->_tableNotes->setCellWidget(row, 0, label);
+    m_ui->_tableNotes->setCellWidget(row, 1, value);
+}
+
+TableItemValueEdit *WidgetEditImage::notesCell(int row, int column) const
+{
+    return qobject_cast<TableItemValueEdit *>(m_ui->_tableNotes->cellWidget(row, column));
+}
+
+int WidgetEditImage::NotesRowOf(const QWidget *cell) const
+{
+    for (int r = 0; r < m_ui->_tableNotes->rowCount(); ++r)
+        if (cell && m_ui->_tableNotes->cellWidget(r, 1) == cell)
+            return r;
+    return -1;
+}
+
+void WidgetEditImage::AddLineNotes(QWidget *cell)
+{
+    const int r = NotesRowOf(cell);
+    if (r < 0)
+        return;
+    QTableWidget *t = m_ui->_tableNotes;
+    t->insertRow(r + 1);
+    addNotesRow(r + 1, m_notesLabelHint, m_notesValueHint);
+    t->setFixedHeight(t->rowCount() * 22);
+    if (TableItemValueEdit *fresh = notesCell(r + 1, 1))
+        fresh->setButtonsVisible(false);
+    if (auto *edit = qobject_cast<TableItemValueEdit *>(cell))
+        edit->setButtonsVisible(true); // the pointer is still over it
+}
+
+void WidgetEditImage::SubLineNotes(QWidget *cell)
+{
+    QTableWidget *t = m_ui->_tableNotes;
+    if (t->rowCount() <= 1)
+        return;
+    const int r = NotesRowOf(cell);
+    if (r < 0)
+        return;
+    // The cells go once control is back in the event loop: the sender is still on the stack.
+    for (int c = 0; c < t->columnCount(); ++c)
+        if (QWidget *w = t->cellWidget(r, c)) {
+            t->removeCellWidget(r, c);
+            w->deleteLater();
+        }
+    t->removeRow(r);
+    t->setFixedHeight(t->rowCount() * 22);
+    if (TableItemValueEdit *next = notesCell(r, 1))
+        next->setButtonsVisible(true);
+}
+
+void WidgetEditImage::slot_changeNoteItem()
+{
+    QList<TableItemValueEdit *> cells;
+    for (int r = 0; r < m_ui->_tableNotes->rowCount(); ++r)
+        for (int c = 0; c < 2; ++c)
+            if (TableItemValueEdit *cell = notesCell(r, c))
+                cells << cell;
+    QWidget *focus = focusWidget();
+    for (int i = 0; i < cells.size(); ++i)
+        if (focus && cells[i]->lineEdit() == focus) {
+            cells[(i + 1) % cells.size()]->lineEdit()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+QString WidgetEditImage::InfoPairsText() const
+{
+    QStringList parts;
+    for (int r = 0; r < m_ui->_tableNotes->rowCount(); ++r) {
+        const TableItemValueEdit *label = notesCell(r, 0), *value = notesCell(r, 1);
+        if (!label || !value || label->text().isEmpty() || value->text().isEmpty())
+            continue;
+        parts << label->text() << value->text();
+    }
+    return parts.join(kPairSeparator);
+}
+
+void WidgetEditImage::SetInfoPairsText(const QString &text)
+{
+    const QStringList parts = text.split(kPairSeparator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    const int rows = parts.size() / 2;
+    QTableWidget *t = m_ui->_tableNotes;
+    // The old cells go with their rows (setRowCount deletes cell widgets of removed rows;
+    // the kept rows get new cells below, replacing the old ones).
+    if (rows == 0) {
+        t->setRowCount(0);
+        t->setRowCount(1);
+        t->setFixedHeight(22);
+        addNotesRow(0, m_notesLabelHint, m_notesValueHint);
+        return;
+    }
+    t->setRowCount(0);
+    t->setRowCount(rows);
+    t->setFixedHeight(rows * 22);
+    for (int i = 0; i < rows; ++i) {
+        addNotesRow(i, QString(), QString());
+        notesCell(i, 0)->setText(parts[2 * i]);
+        notesCell(i, 1)->setText(parts[2 * i + 1]);
+    }
 }
 
 QString WidgetEditImage::rulerText(float celsius) const
@@ -489,32 +775,36 @@ void WidgetEditImage::slot_updateMt()
 void WidgetEditImage::UpdateResultTable()
 {
     QTableWidget *t = m_ui->_tableWidgetMeasuring;
-    const int rows = m_pointInfo.size() + m_lineInfo.size() + m_rectInfo.size();
+    const int rows = m_pointInfo.size() + 3 * (m_lineInfo.size() + m_rectInfo.size());
     if (rows < 1) {
         t->hide();
         m_ui->_widgetTitleMeasuring->hide();
         return;
     }
-    t->show();
-    m_ui->_widgetTitleMeasuring->show();
     t->setRowCount(rows);
-    for (int i = 0; i < m_pointInfo.size(); ++i) {
-        const PointInfo &p = m_pointInfo[i];
-        t->setItem(i, 0, new QTableWidgetItem(QStringLiteral("Sp%1").arg(p.index + 1)));
-        t->setItem(i, 1, new QTableWidgetItem(QString::number(double(CelsiusToUnit(p.spot.Temper, GetTempUnit())), 'f', 1)));
+    int row = 0;
+    // The shapes measure in Celsius; only the shown text is in the display unit.
+    for (const PointInfo &p : m_pointInfo) {
+        setCellText(t, row, 0, QStringLiteral("Sp%1").arg(p.index + 1));
+        setCellText(t, row++, 1, tempText(p.spot.Temper));
     }
-    int row = m_pointInfo.size();
-    for (const LineInfo &l : m_lineInfo) {
-        t->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Li%1").arg(l.index + 1)));
-        t->setItem(row++, 1, new QTableWidgetItem(ShapeValueText(l.level, l.line.MaxTemper, l.line.MinTemper,
-                                                                 l.line.AvgTemper, QString())));
+    auto three = [&](const QString &name, float max, float min, float avg) {
+        setCellText(t, row, 0, name + QStringLiteral("\tMax"));
+        setCellText(t, row++, 1, tempText(max));
+        setCellText(t, row, 0, QStringLiteral("\tMin"));
+        setCellText(t, row++, 1, tempText(min));
+        setCellText(t, row, 0, QStringLiteral("\tAvg"));
+        setCellText(t, row++, 1, tempText(avg));
+    };
+    for (const LineInfo &l : m_lineInfo)
+        three(QStringLiteral("Li%1").arg(l.index + 1), l.line.MaxTemper, l.line.MinTemper, l.line.AvgTemper);
+    for (const RectInfo &b : m_rectInfo)
+        three(QStringLiteral("Bx%1").arg(b.index + 1), b.box.MaxTemper, b.box.MinTemper, b.box.AvgTemper);
+    t->setFixedHeight(rows * 22);
+    if (t->isHidden() || m_ui->_widgetTitleMeasuring->isHidden()) {
+        t->show();
+        m_ui->_widgetTitleMeasuring->show();
     }
-    for (const RectInfo &b : m_rectInfo) {
-        t->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Bx%1").arg(b.index + 1)));
-        t->setItem(row++, 1, new QTableWidgetItem(ShapeValueText(b.level, b.box.MaxTemper, b.box.MinTemper,
-                                                                 b.box.AvgTemper, QString())));
-    }
-    t->setFixedHeight(22 * rows + 2);
 }
 
 void WidgetEditImage::ShowFileAt()
