@@ -5,6 +5,7 @@
 #include "EditImageItemLine.h"
 #include "EditImageItemPoint.h"
 #include "EditImageItemRect.h"
+#include "SeqVideoMap.h"
 #include "WidgetEditImage.h"
 
 #include <QAction>
@@ -339,6 +340,8 @@ void EditImageGraphicsScene::SetEmissivity(float emissivity)
     if (!m_picture)
         return;
     m_picture->image()->SetEmissivity(emissivity);
+    if (SeqVideoMap *map = m_picture->seqMap())
+        map->SetEmissivity(emissivity); // every frame read from now on
     const auto e = uint16_t(std::lround(double(emissivity) * 1000.0));
     for (EditImageItemPoint *spot : spots())
         spot->SetEmissivity(e);
@@ -353,6 +356,8 @@ void EditImageGraphicsScene::SetBackgroundTemper(float celsius)
     if (!m_picture)
         return;
     m_picture->image()->SetBackgroundTemper(celsius);
+    if (SeqVideoMap *map = m_picture->seqMap())
+        map->SetBackgroundTemper(celsius); // every frame read from now on
     for (EditImageItemPoint *spot : spots())
         spot->SetBackgroundTemper(celsius);
     for (EditImageItemLine *line : lines())
@@ -366,12 +371,75 @@ void EditImageGraphicsScene::SetDistant(int distX10)
     if (!m_picture)
         return;
     m_picture->image()->SetDistant(distX10);
+    if (SeqVideoMap *map = m_picture->seqMap())
+        map->SetDistant(distX10); // every frame read from now on
     for (EditImageItemPoint *spot : spots())
         spot->SetDistant(distX10);
     for (EditImageItemLine *line : lines())
         line->SetDistant(distX10);
     for (EditImageItemRect *box : boxes())
         box->SetDistant(distX10);
+}
+
+int EditImageGraphicsScene::GetSeqFrameCount() const
+{
+    return m_picture ? m_picture->seqFrameCount() : 0;
+}
+
+int EditImageGraphicsScene::GetSeqCurrentIndex() const
+{
+    return m_picture ? m_picture->seqCurrentIndex() : 0;
+}
+
+void EditImageGraphicsScene::SetSeqCurrentIndex(int index)
+{
+    if (m_picture)
+        m_picture->setSeqCurrentIndex(index);
+}
+
+bool EditImageGraphicsScene::NextFrame(bool reload)
+{
+    if (!m_picture || GetSeqCurrentIndex() + 1 >= GetSeqFrameCount())
+        return false;
+    return GoToFrame(GetSeqCurrentIndex() + 1, reload);
+}
+
+bool EditImageGraphicsScene::GoToFrame(int index, bool reload)
+{
+    if (!m_picture || !m_picture->ShowSeqFrame(index))
+        return false;
+    if (reload) {
+        m_rotateCount = 0;
+        recreateShapes();
+        if (m_dialog)
+            m_dialog->ShowImageData(GetJpgPlusImg());
+    }
+    return true;
+}
+
+void EditImageGraphicsScene::ReplayRotation()
+{
+    if (!m_picture)
+        return;
+    for (int i = 0; i < m_rotateCount; ++i)
+        m_picture->Rotate90(false);
+    if (m_rotateCount)
+        RelayoutItems();
+}
+
+std::unique_ptr<JpgPlusImg> EditImageGraphicsScene::CopyCurrentPicture()
+{
+    if (!m_picture || !m_picture->isRadiometric() || !m_picture->image()->IsValid())
+        return nullptr;
+    auto copy = std::make_unique<JpgPlusImg>();
+    if (!m_picture->image()->CopyTo(copy.get()))
+        return nullptr;
+    PointInfoList points;
+    LineInfoList lines;
+    RectInfoList rects;
+    GatherMtObjects(points, lines, rects);
+    copy->SetMtObjects(points, lines, rects);
+    return copy;
 }
 
 void EditImageGraphicsScene::FitToView(int width, int height)

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <limits>
+#include <memory>
 #include <set>
 
 class EditImageGraphicsItem;
@@ -49,6 +50,18 @@ public:
     void SetEmissivity(float emissivity);
     void SetBackgroundTemper(float celsius);
     void SetDistant(int distX10);
+    // Sequence playback. With reload off a frame read keeps the operator's shapes and does not
+    // refresh the dialog's parameter, information, notes and remark parts.
+    int GetSeqFrameCount() const;
+    int GetSeqCurrentIndex() const;
+    void SetSeqCurrentIndex(int index);
+    // Reads the frame after the current one; false at the end.
+    bool NextFrame(bool reload);
+    bool GoToFrame(int index, bool reload);
+    // Turns a freshly read frame to the picture's quarter turns (the shapes are already turned).
+    void ReplayRotation();
+    // A copy of the picture shown, with the shapes' results; null when it is not radiometric.
+    std::unique_ptr<JpgPlusImg> CopyCurrentPicture();
     void FitToView(int width, int height);
     void RelayoutItems();
     void GatherMtObjects(PointInfoList &points, LineInfoList &lines, RectInfoList &rects);

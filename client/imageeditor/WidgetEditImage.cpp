@@ -11,6 +11,7 @@
 #include "PaletteTable.h"
 #include "TempUnits.h"
 #include "UiTextTable.h"
+#include "DlgSaveAs2Report.h"
 #include "WidgetHistogram.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidgetAction>
@@ -90,6 +93,26 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     m_frameInterval = 100;
     m_saved = false;
 
+    // Playback bar.
+    m_ui->_btnLoopPlay->setToolTip(UiTextTable::text(406));    // "Repeat"
+    m_ui->_btnCaptureSeq->setToolTip(UiTextTable::text(401));  // "Screenshot"
+    m_ui->_btnPlayLastSeq->setToolTip(UiTextTable::text(404)); // "Previous Frame"
+    m_ui->_btnPlaySeq->setToolTip(UiTextTable::text(403));     // "Play"
+    m_ui->_btnPauseSeq->setToolTip(UiTextTable::text(402));    // "Pause"
+    m_ui->_btnPlayNextSeq->setToolTip(UiTextTable::text(405)); // "Next Frame"
+    m_ui->_btnLoopPlay->setText(QStringLiteral("↻"));
+    m_ui->_btnCaptureSeq->setText(QStringLiteral("◉"));
+    m_ui->_btnPlayLastSeq->setText(QStringLiteral("◀◀"));
+    m_ui->_btnPlaySeq->setText(QStringLiteral("▶"));
+    m_ui->_btnPauseSeq->setText(QStringLiteral("❚❚"));
+    m_ui->_btnPlayNextSeq->setText(QStringLiteral("▶▶"));
+    m_ui->_btnPlaySeq->hide();
+    m_ui->_comboBoxFps->addItems({QStringLiteral("50fps"), QStringLiteral("24fps"), QStringLiteral("20fps"),
+                                  QStringLiteral("15fps"), QStringLiteral("10fps"), QStringLiteral("5fps"),
+                                  QStringLiteral("1fps")});
+    m_ui->_comboBoxFps->setCurrentIndex(3);
+    m_ui->_widgetVideoToolBar->hide();
+
     setStyleSheet(QStringLiteral(
         "QDialog#WidgetEditImage{background-color:rgb(30,30,30);}"
         "QWidget#_widgetContainerTop,QWidget#_widgetContainerBottom{background-color:rgb(38,38,38);}"
@@ -108,6 +131,15 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
         "background-color:rgb(70,70,70);}"
         "QWidget#_widgetLeftToolbar QPushButton{color:white;background-color:rgb(60,60,60);border:none;}"
         "QWidget#_widgetLeftToolbar QPushButton:checked{background-color:rgb(0,120,215);}"
+        "QWidget#_widgetVideoToolBar{background-color:rgb(38,38,38);}"
+        "QWidget#_widgetVideoToolBar QPushButton{color:white;background-color:rgb(60,60,60);border:none;}"
+        "QWidget#_widgetVideoToolBar QPushButton:checked{background-color:rgb(0,120,215);}"
+        "QComboBox#_comboBoxFps{color:white;background-color:rgb(60,60,60);border:none;}"
+        "QLabel#_labelCurFrameIndex{color:white;}"
+        "QSlider#_horizontalSliderControlFrame::groove:horizontal{height:8px;border:1px solid #808080;"
+        "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #585858,stop:1 #808080);}"
+        "QSlider#_horizontalSliderControlFrame::handle:horizontal{background:white;width:18px;margin:-5px 0;"
+        "border:1px solid #5c5c5c;border-radius:3px;}"
         "QWidget#_widgetContainerTop QPushButton,QWidget#_widgetContainerBottom QPushButton#_btnPrevious,"
         "QWidget#_widgetContainerBottom QPushButton#_btnNext{color:white;background-color:rgb(60,60,60);border:none;}"));
 
@@ -193,7 +225,7 @@ void WidgetEditImage::SetFileModeBySuffix(const QString &path)
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("ir2"))
         SetFileMode(0);
     else if (suffix == QLatin1String("seq") || suffix == QLatin1String("ir3"))
-        m_mode = 1; // sequence playback comes with its own panel
+        SetFileMode(1);
 }
 
 void WidgetEditImage::SetFileMode(int mode)
@@ -202,6 +234,8 @@ void WidgetEditImage::SetFileMode(int mode)
     if (mode == 0) {
         m_ui->_widgetVideoToolBar->hide();
         m_timer->start(kStillInterval);
+    } else if (mode == 1) {
+        StartSeqPlay();
     } else if (mode == 2) {
         m_timer->start(kStillInterval);
     }
@@ -221,6 +255,8 @@ void WidgetEditImage::SetFileList(const std::vector<QString> &paths, unsigned in
     m_ui->_labelTitleBottom->setText(QStringLiteral("%1/%2").arg(index + 1).arg(paths.size()));
     m_files = paths;
     m_index = index;
+    if (m_mode == 1)
+        UpdateFrameSlider();
     // Results are shown in the display unit, so the caption names it.
     m_ui->_labelMeasuringUnit->setText(GetTempUnitSymbol());
 }
@@ -769,8 +805,139 @@ void WidgetEditImage::slot_updateMt()
     if (m_mode == 0 || m_mode == 2) {
         m_scene.GatherMtObjects(m_pointInfo, m_lineInfo, m_rectInfo);
         UpdateResultTable();
+        return;
     }
+    if (m_mode != 1)
+        return;
+    if (m_scene.NextFrame(false)) {
+        frameShown();
+        return;
+    }
+    // The end. With repeat the sequence starts again from frame 0, which is shown now (the
+    // next tick reads frame 1); a one-frame sequence already shows frame 0 and pauses.
+    if (m_ui->_btnLoopPlay->isChecked() && m_scene.GetSeqCurrentIndex() != 0 && m_scene.GoToFrame(0, false)) {
+        frameShown();
+        return;
+    }
+    pausePlayback();
 }
+
+void WidgetEditImage::frameShown()
+{
+    const int turns = m_scene.GetRotateCount();
+    if (turns >= 1 && turns <= 3)
+        m_scene.ReplayRotation();
+    m_scene.GatherMtObjects(m_pointInfo, m_lineInfo, m_rectInfo);
+    UpdateResultTable();
+    UpdateFrameSlider();
+}
+
+void WidgetEditImage::StartSeqPlay()
+{
+    m_ui->_widgetVideoToolBar->show();
+    m_timer->start(m_frameInterval);
+}
+
+void WidgetEditImage::UpdateFrameSlider()
+{
+    const int n = m_scene.GetSeqFrameCount();
+    const int c = m_scene.GetSeqCurrentIndex();
+    QSlider *slider = m_ui->_horizontalSliderControlFrame;
+    // Set from the frame shown: not a move by the operator.
+    const QSignalBlocker blocker(slider);
+    slider->setRange(0, std::max(0, n - 1));
+    slider->setValue(c);
+    slider->setToolTip(QStringLiteral("%1(%2~%3)").arg(c).arg(0).arg(n - 1));
+    m_ui->_labelCurFrameIndex->setText(QStringLiteral("%1/%2").arg(c).arg(n - 1));
+}
+
+void WidgetEditImage::pausePlayback()
+{
+    m_mode = 2;
+    m_timer->start(kStillInterval); // the results keep refreshing at this pace
+    m_ui->_btnPlaySeq->show();
+    m_ui->_btnPauseSeq->hide();
+}
+
+void WidgetEditImage::on__btnPlaySeq_clicked()
+{
+    const int n = m_scene.GetSeqFrameCount();
+    // From the end, playing starts again with frame 0 shown at once.
+    if (n > 0 && m_scene.GetSeqCurrentIndex() >= n - 1) {
+        m_scene.SetSeqCurrentIndex(0);
+        if (m_scene.GoToFrame(0, false))
+            frameShown();
+    }
+    m_mode = 1;
+    StartSeqPlay();
+    m_ui->_btnPlaySeq->hide();
+    m_ui->_btnPauseSeq->show();
+}
+
+void WidgetEditImage::on__btnPauseSeq_clicked()
+{
+    pausePlayback();
+}
+
+void WidgetEditImage::on__btnPlayLastSeq_clicked()
+{
+    pausePlayback();
+    QSlider *slider = m_ui->_horizontalSliderControlFrame;
+    if (slider->value() > slider->minimum())
+        slider->setValue(slider->value() - 1);
+}
+
+void WidgetEditImage::on__btnPlayNextSeq_clicked()
+{
+    pausePlayback();
+    QSlider *slider = m_ui->_horizontalSliderControlFrame;
+    if (slider->value() < slider->maximum())
+        slider->setValue(slider->value() + 1);
+}
+
+void WidgetEditImage::on__horizontalSliderControlFrame_valueChanged(int value)
+{
+    m_scene.SetSeqCurrentIndex(value);
+    if (m_mode == 2 && m_scene.GoToFrame(value, false))
+        frameShown();
+}
+
+void WidgetEditImage::on__comboBoxFps_currentIndexChanged(const QString &text)
+{
+    QString number = text;
+    number.remove(QStringLiteral("fps"), Qt::CaseSensitive);
+    bool ok = false;
+    const int fps = number.toInt(&ok, 10);
+    if (!ok || fps <= 0)
+        return;
+    m_frameInterval = 1000 / fps;
+    if (m_mode == 1 && m_timer->isActive())
+        m_timer->start(m_frameInterval);
+}
+
+void WidgetEditImage::ReapplyRotation(int quarterTurns)
+{
+    if (quarterTurns >= 1 && quarterTurns <= 3)
+        m_scene.ReplayRotation();
+}
+
+void WidgetEditImage::on__btnCaptureSeq_clicked()
+{
+    // The frame on screen now is the one kept: playback goes on while the operator names the
+    // file, and the frame current when the dialog is accepted would be a later one.
+    std::unique_ptr<JpgPlusImg> frame = m_scene.CopyCurrentPicture();
+    QPointer<WidgetEditImage> self(this);
+    DlgSaveAs2Report dialog(nullptr);
+    dialog.SetSaveType(6);
+    const int result = dialog.exec();
+    if (!self || result != QDialog::Accepted || !frame)
+        return;
+    const QString path = dialog.GetSaveFilePath() + QStringLiteral(".jpg");
+    // The bytes are built here; the durable write goes to the picture file writer.
+    if (!frame->Save(path, false))
+        qDebug().noquote() << "Reruvere-VID: editor capture not saved" << path;
+}
+
 
 void WidgetEditImage::UpdateResultTable()
 {
@@ -819,6 +986,8 @@ void WidgetEditImage::ShowFileAt()
     m_scene.LoadFile(path);
     m_ui->_labelTitleBottom->setText(QStringLiteral("%1/%2").arg(m_index + 1).arg(m_files.size()));
     m_scene.RelayoutItems();
+    if (m_mode == 1)
+        UpdateFrameSlider();
 }
 
 void WidgetEditImage::on__btnNext_clicked()

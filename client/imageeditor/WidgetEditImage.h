@@ -50,6 +50,12 @@ public:
     int NotesRowOf(const QWidget *cell) const;
     void SetInfoPairsText(const QString &text);
 
+    // Sequence playback.
+    void StartSeqPlay();
+    void UpdateFrameSlider();
+    void ReapplyRotation(int quarterTurns);
+    int frameInterval() const { return m_frameInterval; }
+
     int fileMode() const { return m_mode; }
     bool isSaved() const { return m_saved; }
     EditImageGraphicsScene *scene() { return &m_scene; }
@@ -121,6 +127,16 @@ public slots:
     void HistogramWidgetResize(QSize newSize, QSize oldSize);
     void SetStallRange(float max, float min);
     void on__tableWidgetParameter_cellChanged(int row, int column);
+    void on__btnPlaySeq_clicked();
+    void on__btnPauseSeq_clicked();
+    void on__btnPlayLastSeq_clicked();
+    void on__btnPlayNextSeq_clicked();
+    void on__horizontalSliderControlFrame_valueChanged(int value);
+    void on__horizontalSliderControlFrame_sliderMoved(int) {}
+    void on__comboBoxFps_currentIndexChanged(const QString &text);
+    void on__btnLoopPlay_clicked() {}
+    void on__btnCaptureSeq_clicked();
+    void slot_CaptureDir(QString) {}
     void AddLineNotes(QWidget *cell);
     void SubLineNotes(QWidget *cell);
     void slot_changeNoteItem();
@@ -140,6 +156,9 @@ private:
     void choosePalette(int index);
     void buildPaletteMenu();
     QString rulerText(float celsius) const;
+    void pausePlayback();
+    // After a frame was read: the picture turned as before, results and slider current.
+    void frameShown();
     void addNotesRow(int row, const QString &labelHint, const QString &valueHint);
     TableItemValueEdit *notesCell(int row, int column) const;
 
