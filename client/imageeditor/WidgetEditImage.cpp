@@ -111,7 +111,6 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
                                   QStringLiteral("15fps"), QStringLiteral("10fps"), QStringLiteral("5fps"),
                                   QStringLiteral("1fps")});
     m_ui->_comboBoxFps->setCurrentIndex(3);
-    m_ui->_widgetVideoToolBar->hide();
 
     setStyleSheet(QStringLiteral(
         "QDialog#WidgetEditImage{background-color:rgb(30,30,30);}"
