@@ -171,6 +171,22 @@ bool EditImageGraphicsItem::ShowSeqFrame(int index)
     return true;
 }
 
+bool EditImageGraphicsItem::SaveSequence(const JpgPlusImg &items, int showIndex)
+{
+    if (!m_seq || m_filePath.isEmpty())
+        return false;
+    const QString path = m_filePath;
+    // WriteSeqFile only reads the items of the picture it is given.
+    const bool written = m_seq->WriteSeqFile(path, const_cast<JpgPlusImg *>(&items));
+    // The map was released for the rename; map whichever file is there now.
+    if (!m_seq->OpenSeqFile(path) || m_seq->GetFrameCount() < 1) {
+        qDebug().noquote() << "Reruvere-VID: editor cannot read the sequence again" << path;
+        return false;
+    }
+    ShowSeqFrame(std::min(std::max(showIndex, 0), m_seq->GetFrameCount() - 1));
+    return written;
+}
+
 void EditImageGraphicsItem::SetJpgPlusImg(const JpgPlusImg &source)
 {
     resetMeasurement();

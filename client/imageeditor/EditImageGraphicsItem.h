@@ -72,6 +72,9 @@ public:
     int seqCurrentIndex() const;
     void setSeqCurrentIndex(int index);
     bool ShowSeqFrame(int index);
+    // Rewrites the sequence through a temporary file (header and every frame, the items of
+    // `items` into frame 0), then maps the new file and shows frame `showIndex` again.
+    bool SaveSequence(const JpgPlusImg &items, int showIndex);
 
     JpgPlusImg *image() { return &m_image; }
     const QString &filePath() const { return m_filePath; }

@@ -381,6 +381,37 @@ void EditImageGraphicsScene::SetDistant(int distX10)
         box->SetDistant(distX10);
 }
 
+void EditImageGraphicsScene::UnturnRecords(PointInfoList &points, LineInfoList &lines, RectInfoList &rects, int width,
+                                           int height, int clockwiseTurns)
+{
+    // One counter-clockwise quarter turn of a width x height frame: pixel (x, y) goes to
+    // (y, width - 1 - x), pixel edge (x, y) to (y, width - x); the frame becomes height x width.
+    for (int turn = 0; turn < ((clockwiseTurns % 4) + 4) % 4; ++turn) {
+        auto pixel = [width](MtXY &p) {
+            const int x = p.x, y = p.y;
+            p.x = uint16_t(y);
+            p.y = uint16_t(std::max(0, width - 1 - x));
+        };
+        for (PointInfo &p : points)
+            pixel(p.spot.stPt);
+        for (LineInfo &l : lines) {
+            pixel(l.line.StartPt);
+            pixel(l.line.EndPt);
+            pixel(l.line.MaxPt);
+            pixel(l.line.MinPt);
+        }
+        for (RectInfo &r : rects) {
+            const int x1 = r.box.TopLeft.x, y1 = r.box.TopLeft.y, x2 = r.box.DownRight.x, y2 = r.box.DownRight.y;
+            const int nx1 = y1, nx2 = y2, ny1 = width - x1, ny2 = width - x2;
+            r.box.TopLeft = {uint16_t(std::min(nx1, nx2)), uint16_t(std::max(0, std::min(ny1, ny2)))};
+            r.box.DownRight = {uint16_t(std::max(nx1, nx2)), uint16_t(std::max(0, std::max(ny1, ny2)))};
+            pixel(r.box.MaxPt);
+            pixel(r.box.MinPt);
+        }
+        std::swap(width, height);
+    }
+}
+
 int EditImageGraphicsScene::GetSeqFrameCount() const
 {
     return m_picture ? m_picture->seqFrameCount() : 0;
@@ -510,6 +541,18 @@ bool EditImageGraphicsScene::SaveToFile(int fileMode)
     LineInfoList lines;
     RectInfoList rects;
     GatherMtObjects(points, lines, rects);
+    if (m_picture->seqMap()) {
+        // A sequence keeps its frames as recorded: the items go back to the unturned frame.
+        int w = 0, h = 0;
+        m_picture->image()->GetSize(&w, &h);
+        UnturnRecords(points, lines, rects, w, h, m_rotateCount);
+        JpgPlusImg items;
+        items.SetMtObjects(points, lines, rects);
+        const int index = GetSeqCurrentIndex();
+        const bool written = m_picture->SaveSequence(items, index);
+        ReplayRotation();
+        return written;
+    }
     m_picture->SetMtObjects(points, lines, rects);
     m_picture->SetNote(m_dialog->RemarkText());
     m_picture->SetInfoPairs(m_dialog->InfoPairsText());

@@ -60,6 +60,10 @@ public:
     bool GoToFrame(int index, bool reload);
     // Turns a freshly read frame to the picture's quarter turns (the shapes are already turned).
     void ReplayRotation();
+    // Turns item records measured on a frame turned `clockwiseTurns` quarter turns (its size
+    // now width x height) back onto the unturned frame's pixels.
+    static void UnturnRecords(PointInfoList &points, LineInfoList &lines, RectInfoList &rects, int width, int height,
+                              int clockwiseTurns);
     // A copy of the picture shown, with the shapes' results; null when it is not radiometric.
     std::unique_ptr<JpgPlusImg> CopyCurrentPicture();
     void FitToView(int width, int height);

@@ -1098,7 +1098,12 @@ void WidgetEditImage::save()
     if (!inMemory && (m_index >= m_files.size() || !m_scene.GetImageItem()
                       || m_scene.GetImageItem()->filePath() != m_files[m_index]))
         return;
+    // No frame is read while a sequence is being rewritten.
+    const bool ticking = m_timer->isActive();
+    m_timer->stop();
     const bool written = m_scene.SaveToFile(m_mode);
+    if (ticking)
+        m_timer->start();
     if (written || (inMemory && m_scene.GetImageItem() && m_scene.GetImageItem()->isRadiometric()))
         m_saved = true;
 }

@@ -10,6 +10,7 @@
 #include "PictureFixture.h"
 #include "ProgramSettings.h"
 #include "SeqTestFiles.h"
+#include "SeqVideoMap.h"
 #include "TempAppDir.h"
 #include "WidgetEditImage.h"
 #include "ui_WidgetEditImage.h"
@@ -45,7 +46,7 @@ std::vector<int16_t> frameRaw(int i)
     return PictureFixture::rampFrame(W, H, 20.0f + 0.1f * float(i), 40.0f);
 }
 
-QByteArray frameBlock(int i)
+QByteArray frameBlock(int i, bool withItems = false)
 {
     JpgPlusImg picture;
     PictureFixture::fill(picture, W, H, frameRaw(i), PictureFixture::calibrationBlock());
@@ -55,16 +56,18 @@ QByteArray frameBlock(int i)
     picture.SetImageParams(info);
     picture.SetPalette(2);
     picture.SetNote(QStringLiteral("frame %1").arg(i));
+    if (withItems)
+        picture.SetMtObjects({PictureFixture::spot(0, 10, 20)}, {}, {PictureFixture::box(0, 5, 6, 30, 25)});
     int length = 0;
     const uint8_t *bytes = picture.BuildMeasureBlock(&length, nullptr);
     return QByteArray(reinterpret_cast<const char *>(bytes), length);
 }
 
-QString writeSequence(const QString &path, int frames)
+QString writeSequence(const QString &path, int frames, bool itemsInFrameZero = false)
 {
     std::vector<QByteArray> blocks;
     for (int i = 0; i < frames; ++i)
-        blocks.push_back(frameBlock(i));
+        blocks.push_back(frameBlock(i, itemsInFrameZero && i == 0));
     EXPECT_TRUE(SeqTestFiles::writeFile(path, SeqTestFiles::sequence(SeqTestFiles::header(frames), blocks)));
     return path;
 }
@@ -279,6 +282,102 @@ TEST(EditorPlayback, InvalidSequenceAfterAValidOneReceivesNothingOnSave)
     EXPECT_EQ(SeqTestFiles::readFile(b), bBefore);
     EXPECT_EQ(SeqTestFiles::readFile(a), aBefore);
     EXPECT_FALSE(dialog.isSaved());
+}
+
+TEST(EditorPlayback, SavingATurnedMappedSequenceRewritesOnlyHeaderAndFrameZero)
+{
+    QTemporaryDir dir;
+    const QString path = writeSequence(dir.filePath(QStringLiteral("t.seq")), 10, true);
+    const QByteArray before = SeqTestFiles::readFile(path);
+    const int block0 = frameBlock(0, true).size();
+    {
+        WidgetEditImage dialog;
+        dialog.SetFileModeBySuffix(path);
+        dialog.SetFileList({path}, 0);
+        EditImageGraphicsScene *scene = dialog.scene();
+        ASSERT_EQ(scene->spots().size(), 1);
+        ASSERT_EQ(scene->boxes().size(), 1);
+        scene->slot_rotateRight();
+        for (int i = 0; i < 3; ++i)
+            dialog.slot_updateMt();
+        ASSERT_EQ(shownNote(dialog), QStringLiteral("frame 3"));
+        // Saved while the file is mapped and playing.
+        dialog.form()->_btnSave->click();
+        EXPECT_TRUE(dialog.isSaved());
+        EXPECT_TRUE(dialog.updateTimer()->isActive());
+        // Playback goes on from the same frame, still turned.
+        EXPECT_EQ(shownNote(dialog), QStringLiteral("frame 3"));
+        int w = 0, h = 0;
+        scene->GetJpgPlusImg()->GetSize(&w, &h);
+        EXPECT_EQ(QSize(w, h), QSize(H, W));
+        dialog.slot_updateMt();
+        EXPECT_EQ(shownNote(dialog), QStringLiteral("frame 4"));
+    }
+    const QByteArray after = SeqTestFiles::readFile(path);
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (int i = 0; i < after.size(); ++i)
+        if (after[i] != before[i]) {
+            ++changed;
+            ASSERT_LT(i, 256 + block0) << "byte " << i << " lies past frame 0's block";
+        }
+    EXPECT_GT(changed, 0);
+    // The items sit on the unturned frame's pixels again.
+    SeqVideoMap map;
+    ASSERT_TRUE(map.OpenSeqFile(path));
+    ASSERT_EQ(map.GetFrameCount(), 10);
+    JpgPlusImg *first = map.FrameAt(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->Spots().size(), 1);
+    EXPECT_EQ(first->Spots().at(0).spot.stPt.x, 10);
+    EXPECT_EQ(first->Spots().at(0).spot.stPt.y, 20);
+    ASSERT_EQ(first->Boxes().size(), 1);
+    EXPECT_EQ(first->Boxes().at(0).box.TopLeft.x, 5);
+    EXPECT_EQ(first->Boxes().at(0).box.TopLeft.y, 6);
+    EXPECT_EQ(first->Boxes().at(0).box.DownRight.x, 30);
+    EXPECT_EQ(first->Boxes().at(0).box.DownRight.y, 25);
+    int w = 0, h = 0;
+    first->GetSize(&w, &h);
+    EXPECT_EQ(QSize(w, h), QSize(W, H));
+    map.Close();
+    // The independent reader walks every block to the end.
+    QProcess py;
+    py.start(QStringLiteral("python3"), {QStringLiteral(MORAVEL_SOURCE_DIR "/tests/radiometry/check_seq_files.py"), path});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), path + QStringLiteral(" 10 10 end"));
+}
+
+TEST(EditorPlayback, TurnedRecordsGoBackToTheUnturnedFrame)
+{
+    // A 6 x 4 frame: spot pixel (1, 2), box edges (1, 0)-(4, 3), after 0 to 4 clockwise turns.
+    struct Case
+    {
+        int turns;
+        int w, h;           // the turned frame
+        int sx, sy;         // the spot's pixel there
+        int x1, y1, x2, y2; // the box's edges there
+    };
+    const Case cases[] = {
+        {0, 6, 4, 1, 2, 1, 0, 4, 3},
+        {1, 4, 6, 1, 1, 1, 1, 4, 4},
+        {2, 6, 4, 4, 1, 2, 1, 5, 4},
+        {3, 4, 6, 2, 4, 0, 2, 3, 5},
+        {4, 6, 4, 1, 2, 1, 0, 4, 3},
+    };
+    for (const Case &c : cases) {
+        PointInfoList points{PictureFixture::spot(0, c.sx, c.sy)};
+        LineInfoList lines{PictureFixture::line(0, c.sx, c.sy, c.sx, c.sy)};
+        RectInfoList rects{PictureFixture::box(0, c.x1, c.y1, c.x2, c.y2)};
+        EditImageGraphicsScene::UnturnRecords(points, lines, rects, c.w, c.h, c.turns);
+        EXPECT_EQ(points[0].spot.stPt.x, 1) << c.turns;
+        EXPECT_EQ(points[0].spot.stPt.y, 2) << c.turns;
+        EXPECT_EQ(lines[0].line.StartPt.x, 1) << c.turns;
+        EXPECT_EQ(lines[0].line.EndPt.y, 2) << c.turns;
+        EXPECT_EQ(rects[0].box.TopLeft.x, 1) << c.turns;
+        EXPECT_EQ(rects[0].box.TopLeft.y, 0) << c.turns;
+        EXPECT_EQ(rects[0].box.DownRight.x, 4) << c.turns;
+        EXPECT_EQ(rects[0].box.DownRight.y, 3) << c.turns;
+    }
 }
 
 // Runs `action` on the save-as dialog once it is open.
