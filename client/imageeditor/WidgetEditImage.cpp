@@ -89,6 +89,8 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     InitNotesTable();
 
     m_timer = new QTimer(this);
+    // Frames come at the chosen rate: a coarse timer would drift 50 fps down by its 5 %.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &WidgetEditImage::slot_updateMt);
     m_frameInterval = 100;
     m_saved = false;
