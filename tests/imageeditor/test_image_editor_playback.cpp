@@ -315,13 +315,20 @@ TEST(EditorPlayback, SavingATurnedMappedSequenceRewritesOnlyHeaderAndFrameZero)
     }
     const QByteArray after = SeqTestFiles::readFile(path);
     ASSERT_EQ(after.size(), before.size());
-    int changed = 0;
-    for (int i = 0; i < after.size(); ++i)
-        if (after[i] != before[i]) {
-            ++changed;
-            ASSERT_LT(i, 256 + block0) << "byte " << i << " lies past frame 0's block";
-        }
-    EXPECT_GT(changed, 0);
+    // cmp -l lists every differing byte (1-based offset, two octal values).
+    const QString original = dir.filePath(QStringLiteral("original.seq"));
+    ASSERT_TRUE(SeqTestFiles::writeFile(original, before));
+    QProcess cmp;
+    cmp.start(QStringLiteral("cmp"), {QStringLiteral("-l"), original, path});
+    ASSERT_TRUE(cmp.waitForFinished(30000));
+    EXPECT_EQ(cmp.exitCode(), 1); // they differ
+    const QStringList differences = QString::fromUtf8(cmp.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_FALSE(differences.isEmpty());
+    for (const QString &line : differences) {
+        const qint64 offset = line.simplified().section(QLatin1Char(' '), 0, 0).toLongLong() - 1;
+        ASSERT_GE(offset, 0) << line.toStdString();
+        ASSERT_LT(offset, 256 + block0) << "byte " << offset << " lies past frame 0's block";
+    }
     // The items sit on the unturned frame's pixels again.
     SeqVideoMap map;
     ASSERT_TRUE(map.OpenSeqFile(path));
