@@ -4,6 +4,7 @@
 #include "PaletteTable.h"
 #include "MeasureBlock.h"
 #include "PictureColouring.h"
+#include "SeqVideoMap.h"
 #include "TempUnits.h"
 
 #include "DUZ_SDK_MT.h"
@@ -61,6 +62,7 @@ void EditImageGraphicsItem::resetMeasurement()
     m_handle = nullptr;
     m_radiometricFile = false;
     m_windowSet = false;
+    m_seq.reset();
     if (auto *s = dynamic_cast<EditImageGraphicsScene *>(scene()))
         s->RemoveMtItems();
     m_image.Reset();
@@ -84,6 +86,8 @@ bool EditImageGraphicsItem::ReadFile(const QString &path)
     file.close();
 
     const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("seq") || suffix == QLatin1String("ir3"))
+        return readSequence(path);
     int position = 0;
     if ((suffix == QLatin1String("jpg") || suffix == QLatin1String("ir2")) && FindMeasureBlock(head, &position)) {
         JpgPlusImg loaded;
@@ -109,6 +113,78 @@ bool EditImageGraphicsItem::ReadFile(const QString &path)
     m_colour = colour;
     UpdatePixmap();
     return true;
+}
+
+bool EditImageGraphicsItem::readSequence(const QString &path)
+{
+    auto map = std::make_unique<SeqVideoMap>();
+    if (!map->OpenSeqFile(path) || map->GetFrameCount() < 1) {
+        qDebug().noquote() << "Reruvere-VID: editor cannot read the sequence" << path;
+        return false;
+    }
+    JpgPlusImg *first = map->FrameAt(0);
+    if (!first || !first->IsValid()) {
+        qDebug().noquote() << "Reruvere-VID: editor cannot read the first frame of" << path;
+        return false;
+    }
+    resetMeasurement();
+    m_filePath = path;
+    first->CopyTo(&m_image);
+    m_seq = std::move(map);
+    JpgPlusImg2ShowImg();
+    UpdatePixmap();
+    return true;
+}
+
+int EditImageGraphicsItem::seqFrameCount() const
+{
+    return m_seq ? m_seq->GetFrameCount() : 0;
+}
+
+int EditImageGraphicsItem::seqCurrentIndex() const
+{
+    return m_seq ? m_seq->GetCurrentIndex() : 0;
+}
+
+void EditImageGraphicsItem::setSeqCurrentIndex(int index)
+{
+    if (m_seq)
+        m_seq->SetCurrentIndex(index);
+}
+
+bool EditImageGraphicsItem::ShowSeqFrame(int index)
+{
+    if (!m_seq || index < 0 || index >= m_seq->GetFrameCount())
+        return false;
+    JpgPlusImg *frame = m_seq->FrameAt(index);
+    if (!frame || !frame->IsValid()) {
+        qDebug().noquote() << "Reruvere-VID: editor cannot read frame" << index << "of" << m_filePath;
+        return false;
+    }
+    m_seq->SetCurrentIndex(index);
+    frame->CopyTo(&m_image);
+    JpgPlusImg2ShowImg();
+    // The ruler's window stays on every frame, as it does when the palette changes.
+    if (!(m_windowSet && PaletteRow(m_image.GetPalette())
+          && applyWindow(m_windowUpper, m_windowLower, m_image.GetPalette())))
+        UpdatePixmap();
+    return true;
+}
+
+bool EditImageGraphicsItem::SaveSequence(const JpgPlusImg &items, int showIndex)
+{
+    if (!m_seq || m_filePath.isEmpty())
+        return false;
+    const QString path = m_filePath;
+    // WriteSeqFile only reads the items of the picture it is given.
+    const bool written = m_seq->WriteSeqFile(path, const_cast<JpgPlusImg *>(&items));
+    // The map was released for the rename; map whichever file is there now.
+    if (!m_seq->OpenSeqFile(path) || m_seq->GetFrameCount() < 1) {
+        qDebug().noquote() << "Reruvere-VID: editor cannot read the sequence again" << path;
+        return false;
+    }
+    ShowSeqFrame(std::min(std::max(showIndex, 0), m_seq->GetFrameCount() - 1));
+    return written;
 }
 
 void EditImageGraphicsItem::SetJpgPlusImg(const JpgPlusImg &source)
@@ -182,6 +258,8 @@ void EditImageGraphicsItem::SetPalette(int index)
     if (m_gray.empty())
         return;
     m_image.SetPalette(index);
+    if (m_seq)
+        m_seq->SetPalette(index);
     // A temperature window set on the ruler stays when the palette changes, so the picture
     // keeps matching the ruler.
     if (m_windowSet && PaletteRow(index) && applyWindow(m_windowUpper, m_windowLower, index))

@@ -10,7 +10,10 @@
 #include <opencv2/core.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class SeqVideoMap;
 
 // The picture of the image analysis editor: renders a radiometric picture from its raw frame
 // (never from the JPEG stored in front of the block), measures single pixels for the spots,
@@ -61,6 +64,18 @@ public:
     // take palette entry 0, pixels at or above `upper` entry 255, the rest their own colour.
     void RulerToGray(float upper, float lower);
 
+    // Sequences (".seq", ".ir3"): opened by ReadFile, one frame shown at a time. Showing a
+    // frame keeps the scene's shapes and the ruler's window; the map's header carries the
+    // palette and measurement parameters to every frame read.
+    SeqVideoMap *seqMap() const { return m_seq.get(); }
+    int seqFrameCount() const;
+    int seqCurrentIndex() const;
+    void setSeqCurrentIndex(int index);
+    bool ShowSeqFrame(int index);
+    // Rewrites the sequence through a temporary file (header and every frame, the items of
+    // `items` into frame 0), then maps the new file and shows frame `showIndex` again.
+    bool SaveSequence(const JpgPlusImg &items, int showIndex);
+
     JpgPlusImg *image() { return &m_image; }
     const QString &filePath() const { return m_filePath; }
     bool isRadiometric() const { return m_handle != nullptr && !m_raw.empty(); }
@@ -71,6 +86,7 @@ public:
 
 private:
     void resetMeasurement();
+    bool readSequence(const QString &path);
     // Pixel of a relative coordinate; false outside the frame.
     bool pixelOf(double rx, double ry, int *x, int *y) const;
     void setParameters(uint16_t emissX1000, float bkTemper, uint32_t distX10);
@@ -96,6 +112,7 @@ private:
     cv::Mat m_colour;
     cv::Mat m_raw;
     bool m_radiometricFile = false;
+    std::unique_ptr<SeqVideoMap> m_seq;
     // The ruler's window (Celsius), once one was laid on this picture.
     bool m_windowSet = false;
     float m_windowUpper = 0;

@@ -5,6 +5,7 @@
 #include "EditImageItemLine.h"
 #include "EditImageItemPoint.h"
 #include "EditImageItemRect.h"
+#include "SeqVideoMap.h"
 #include "WidgetEditImage.h"
 
 #include <QAction>
@@ -339,6 +340,8 @@ void EditImageGraphicsScene::SetEmissivity(float emissivity)
     if (!m_picture)
         return;
     m_picture->image()->SetEmissivity(emissivity);
+    if (SeqVideoMap *map = m_picture->seqMap())
+        map->SetEmissivity(emissivity); // every frame read from now on
     const auto e = uint16_t(std::lround(double(emissivity) * 1000.0));
     for (EditImageItemPoint *spot : spots())
         spot->SetEmissivity(e);
@@ -353,6 +356,8 @@ void EditImageGraphicsScene::SetBackgroundTemper(float celsius)
     if (!m_picture)
         return;
     m_picture->image()->SetBackgroundTemper(celsius);
+    if (SeqVideoMap *map = m_picture->seqMap())
+        map->SetBackgroundTemper(celsius); // every frame read from now on
     for (EditImageItemPoint *spot : spots())
         spot->SetBackgroundTemper(celsius);
     for (EditImageItemLine *line : lines())
@@ -366,12 +371,106 @@ void EditImageGraphicsScene::SetDistant(int distX10)
     if (!m_picture)
         return;
     m_picture->image()->SetDistant(distX10);
+    if (SeqVideoMap *map = m_picture->seqMap())
+        map->SetDistant(distX10); // every frame read from now on
     for (EditImageItemPoint *spot : spots())
         spot->SetDistant(distX10);
     for (EditImageItemLine *line : lines())
         line->SetDistant(distX10);
     for (EditImageItemRect *box : boxes())
         box->SetDistant(distX10);
+}
+
+void EditImageGraphicsScene::UnturnRecords(PointInfoList &points, LineInfoList &lines, RectInfoList &rects, int width,
+                                           int height, int clockwiseTurns)
+{
+    // One counter-clockwise quarter turn of a width x height frame: pixel (x, y) goes to
+    // (y, width - 1 - x), pixel edge (x, y) to (y, width - x); the frame becomes height x width.
+    for (int turn = 0; turn < ((clockwiseTurns % 4) + 4) % 4; ++turn) {
+        auto pixel = [width](MtXY &p) {
+            const int x = p.x, y = p.y;
+            p.x = uint16_t(y);
+            p.y = uint16_t(std::max(0, width - 1 - x));
+        };
+        for (PointInfo &p : points)
+            pixel(p.spot.stPt);
+        for (LineInfo &l : lines) {
+            pixel(l.line.StartPt);
+            pixel(l.line.EndPt);
+            pixel(l.line.MaxPt);
+            pixel(l.line.MinPt);
+        }
+        for (RectInfo &r : rects) {
+            const int x1 = r.box.TopLeft.x, y1 = r.box.TopLeft.y, x2 = r.box.DownRight.x, y2 = r.box.DownRight.y;
+            const int nx1 = y1, nx2 = y2, ny1 = width - x1, ny2 = width - x2;
+            r.box.TopLeft = {uint16_t(std::min(nx1, nx2)), uint16_t(std::max(0, std::min(ny1, ny2)))};
+            r.box.DownRight = {uint16_t(std::max(nx1, nx2)), uint16_t(std::max(0, std::max(ny1, ny2)))};
+            pixel(r.box.MaxPt);
+            pixel(r.box.MinPt);
+        }
+        std::swap(width, height);
+    }
+}
+
+int EditImageGraphicsScene::GetSeqFrameCount() const
+{
+    return m_picture ? m_picture->seqFrameCount() : 0;
+}
+
+int EditImageGraphicsScene::GetSeqCurrentIndex() const
+{
+    return m_picture ? m_picture->seqCurrentIndex() : 0;
+}
+
+void EditImageGraphicsScene::SetSeqCurrentIndex(int index)
+{
+    if (m_picture)
+        m_picture->setSeqCurrentIndex(index);
+}
+
+bool EditImageGraphicsScene::NextFrame(bool reload)
+{
+    if (!m_picture || GetSeqCurrentIndex() + 1 >= GetSeqFrameCount())
+        return false;
+    return GoToFrame(GetSeqCurrentIndex() + 1, reload);
+}
+
+bool EditImageGraphicsScene::GoToFrame(int index, bool reload)
+{
+    if (!m_picture || !m_picture->ShowSeqFrame(index))
+        return false;
+    if (reload) {
+        m_rotateCount = 0;
+        recreateShapes();
+        if (m_dialog)
+            m_dialog->ShowImageData(GetJpgPlusImg());
+    }
+    return true;
+}
+
+void EditImageGraphicsScene::ReplayRotation()
+{
+    if (!m_picture)
+        return;
+    for (int i = 0; i < m_rotateCount; ++i)
+        m_picture->Rotate90(false);
+    if (m_rotateCount)
+        RelayoutItems();
+}
+
+std::unique_ptr<JpgPlusImg> EditImageGraphicsScene::CopyCurrentPicture()
+{
+    if (!m_picture || !m_picture->isRadiometric() || !m_picture->image()->IsValid())
+        return nullptr;
+    auto copy = std::make_unique<JpgPlusImg>();
+    if (!m_picture->image()->CopyTo(copy.get()))
+        return nullptr;
+    PointInfoList points;
+    LineInfoList lines;
+    RectInfoList rects;
+    GatherMtObjects(points, lines, rects);
+    copy->SetMtObjects(points, lines, rects);
+    return copy;
 }
 
 void EditImageGraphicsScene::FitToView(int width, int height)
@@ -442,6 +541,18 @@ bool EditImageGraphicsScene::SaveToFile(int fileMode)
     LineInfoList lines;
     RectInfoList rects;
     GatherMtObjects(points, lines, rects);
+    if (m_picture->seqMap()) {
+        // A sequence keeps its frames as recorded: the items go back to the unturned frame.
+        int w = 0, h = 0;
+        m_picture->image()->GetSize(&w, &h);
+        UnturnRecords(points, lines, rects, w, h, m_rotateCount);
+        JpgPlusImg items;
+        items.SetMtObjects(points, lines, rects);
+        const int index = GetSeqCurrentIndex();
+        const bool written = m_picture->SaveSequence(items, index);
+        ReplayRotation();
+        return written;
+    }
     m_picture->SetMtObjects(points, lines, rects);
     m_picture->SetNote(m_dialog->RemarkText());
     m_picture->SetInfoPairs(m_dialog->InfoPairsText());

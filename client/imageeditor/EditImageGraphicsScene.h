@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <limits>
+#include <memory>
 #include <set>
 
 class EditImageGraphicsItem;
@@ -49,6 +50,22 @@ public:
     void SetEmissivity(float emissivity);
     void SetBackgroundTemper(float celsius);
     void SetDistant(int distX10);
+    // Sequence playback. With reload off a frame read keeps the operator's shapes and does not
+    // refresh the dialog's parameter, information, notes and remark parts.
+    int GetSeqFrameCount() const;
+    int GetSeqCurrentIndex() const;
+    void SetSeqCurrentIndex(int index);
+    // Reads the frame after the current one; false at the end.
+    bool NextFrame(bool reload);
+    bool GoToFrame(int index, bool reload);
+    // Turns a freshly read frame to the picture's quarter turns (the shapes are already turned).
+    void ReplayRotation();
+    // Turns item records measured on a frame turned `clockwiseTurns` quarter turns (its size
+    // now width x height) back onto the unturned frame's pixels.
+    static void UnturnRecords(PointInfoList &points, LineInfoList &lines, RectInfoList &rects, int width, int height,
+                              int clockwiseTurns);
+    // A copy of the picture shown, with the shapes' results; null when it is not radiometric.
+    std::unique_ptr<JpgPlusImg> CopyCurrentPicture();
     void FitToView(int width, int height);
     void RelayoutItems();
     void GatherMtObjects(PointInfoList &points, LineInfoList &lines, RectInfoList &rects);

@@ -7,22 +7,29 @@
 #include "EditImageItemRect.h"
 #include "EditImageShapeText.h"
 #include "JpgPlusImg.h"
+#include "TableItemValueEdit.h"
 #include "PaletteTable.h"
 #include "TempUnits.h"
 #include "UiTextTable.h"
+#include "DlgSaveAs2Report.h"
 #include "WidgetHistogram.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
+#include <QHeaderView>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 static void registerEditorArt()
@@ -78,30 +85,46 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     m_ui->_btnMax->setToolTip(tr("Maximize"));
     m_ui->_btnClose->setToolTip(tr("Close"));
 
-    QTableWidget *results = m_ui->_tableWidgetMeasuring;
-    results->setColumnCount(2);
-    results->horizontalHeader()->hide();
-    results->verticalHeader()->hide();
-    results->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    results->setSelectionMode(QAbstractItemView::NoSelection);
-    results->horizontalHeader()->setStretchLastSection(true);
-    results->verticalHeader()->setDefaultSectionSize(22);
-    results->setColumnWidth(0, 150);
-    results->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_ui->_textEditRemarks->setMaximumHeight(70);
+    InitTables();
+    InitNotesTable();
 
     m_timer = new QTimer(this);
+    // Frames come at the chosen rate: a coarse timer would drift 50 fps down by its 5 %.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &WidgetEditImage::slot_updateMt);
     m_frameInterval = 100;
     m_saved = false;
+
+    // Playback bar.
+    m_ui->_btnLoopPlay->setToolTip(UiTextTable::text(406));    // "Repeat"
+    m_ui->_btnCaptureSeq->setToolTip(UiTextTable::text(401));  // "Screenshot"
+    m_ui->_btnPlayLastSeq->setToolTip(UiTextTable::text(404)); // "Previous Frame"
+    m_ui->_btnPlaySeq->setToolTip(UiTextTable::text(403));     // "Play"
+    m_ui->_btnPauseSeq->setToolTip(UiTextTable::text(402));    // "Pause"
+    m_ui->_btnPlayNextSeq->setToolTip(UiTextTable::text(405)); // "Next Frame"
+    m_ui->_btnLoopPlay->setText(QStringLiteral("↻"));
+    m_ui->_btnCaptureSeq->setText(QStringLiteral("◉"));
+    m_ui->_btnPlayLastSeq->setText(QStringLiteral("◀◀"));
+    m_ui->_btnPlaySeq->setText(QStringLiteral("▶"));
+    m_ui->_btnPauseSeq->setText(QStringLiteral("❚❚"));
+    m_ui->_btnPlayNextSeq->setText(QStringLiteral("▶▶"));
+    m_ui->_btnPlaySeq->hide();
+    m_ui->_comboBoxFps->addItems({QStringLiteral("50fps"), QStringLiteral("24fps"), QStringLiteral("20fps"),
+                                  QStringLiteral("15fps"), QStringLiteral("10fps"), QStringLiteral("5fps"),
+                                  QStringLiteral("1fps")});
+    m_ui->_comboBoxFps->setCurrentIndex(3);
 
     setStyleSheet(QStringLiteral(
         "QDialog#WidgetEditImage{background-color:rgb(30,30,30);}"
         "QWidget#_widgetContainerTop,QWidget#_widgetContainerBottom{background-color:rgb(38,38,38);}"
         "QWidget#_widgetLeftToolbar,QWidget#_widgetRightProsBar{background-color:rgb(49,49,49);}"
         "QLabel#_labelTitle,QLabel#_labelTitleBottom,QLabel#_labelMeasuringUnit{color:white;}"
-        "QLabel#_labelMeasuring,QLabel#_labelRemarks{color:rgb(200,200,200);}"
-        "QTableWidget{color:white;background-color:rgb(49,49,49);gridline-color:rgb(111,111,111);}"
+        "QLabel#_labelMeasuring,QLabel#_labelRemarks,QLabel#_labelParameter,QLabel#_labelImageInfo,"
+        "QLabel#_labelNotes{color:rgb(200,200,200);}"
+        "QScrollArea#scrollArea,QWidget#scrollAreaWidgetContents{background-color:rgb(49,49,49);color:white;}"
+        "QTableWidget{color:white;background-color:rgb(49,49,49);gridline-color:rgb(111,111,111);"
+        "selection-background-color:rgb(128,128,128);}"
+        "QTableWidget#_tableWidgetParameter{selection-color:white;}"
         "QTextEdit#_textEditRemarks{color:white;background-color:black;}"
         "QPushButton#_btnSave,QPushButton#_btnSaveAndClose,QPushButton#_btnCancel{color:white;"
         "background:transparent;border:1px solid rgb(90,90,90);}"
@@ -109,6 +132,15 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
         "background-color:rgb(70,70,70);}"
         "QWidget#_widgetLeftToolbar QPushButton{color:white;background-color:rgb(60,60,60);border:none;}"
         "QWidget#_widgetLeftToolbar QPushButton:checked{background-color:rgb(0,120,215);}"
+        "QWidget#_widgetVideoToolBar{background-color:rgb(38,38,38);}"
+        "QWidget#_widgetVideoToolBar QPushButton{color:white;background-color:rgb(60,60,60);border:none;}"
+        "QWidget#_widgetVideoToolBar QPushButton:checked{background-color:rgb(0,120,215);}"
+        "QComboBox#_comboBoxFps{color:white;background-color:rgb(60,60,60);border:none;}"
+        "QLabel#_labelCurFrameIndex{color:white;}"
+        "QSlider#_horizontalSliderControlFrame::groove:horizontal{height:8px;border:1px solid #808080;"
+        "background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #585858,stop:1 #808080);}"
+        "QSlider#_horizontalSliderControlFrame::handle:horizontal{background:white;width:18px;margin:-5px 0;"
+        "border:1px solid #5c5c5c;border-radius:3px;}"
         "QWidget#_widgetContainerTop QPushButton,QWidget#_widgetContainerBottom QPushButton#_btnPrevious,"
         "QWidget#_widgetContainerBottom QPushButton#_btnNext{color:white;background-color:rgb(60,60,60);border:none;}"));
 
@@ -160,6 +192,12 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     m_high = 0.7;
     LayoutCentreFromFractions(m_low, m_high);
 
+    m_ui->_labelMeasuring->setText(UiTextTable::text(369)); // "Measure:"
+    m_ui->_labelParameter->setText(UiTextTable::text(370)); // "Params:"
+    m_ui->_labelImageInfo->setText(UiTextTable::text(371)); // "Image info:"
+    m_ui->_labelNotes->setText(UiTextTable::text(372));     // "Text remark snapshot:"
+    m_ui->_labelRemarks->setText(UiTextTable::text(373));   // "Remark:"
+    m_ui->_labelMeasuringUnit->setText(GetTempUnitSymbol());
     m_ui->_btnSave->setText(tr("Save"));
     m_ui->_btnSaveAndClose->setText(tr("Save and close"));
     m_ui->_btnCancel->setText(tr("Cancel"));
@@ -188,7 +226,7 @@ void WidgetEditImage::SetFileModeBySuffix(const QString &path)
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("ir2"))
         SetFileMode(0);
     else if (suffix == QLatin1String("seq") || suffix == QLatin1String("ir3"))
-        m_mode = 1; // sequence playback comes with its own panel
+        SetFileMode(1);
 }
 
 void WidgetEditImage::SetFileMode(int mode)
@@ -197,6 +235,8 @@ void WidgetEditImage::SetFileMode(int mode)
     if (mode == 0) {
         m_ui->_widgetVideoToolBar->hide();
         m_timer->start(kStillInterval);
+    } else if (mode == 1) {
+        StartSeqPlay();
     } else if (mode == 2) {
         m_timer->start(kStillInterval);
     }
@@ -216,8 +256,10 @@ void WidgetEditImage::SetFileList(const std::vector<QString> &paths, unsigned in
     m_ui->_labelTitleBottom->setText(QStringLiteral("%1/%2").arg(index + 1).arg(paths.size()));
     m_files = paths;
     m_index = index;
-    if (JpgPlusImg *image = m_scene.GetJpgPlusImg())
-        m_ui->_labelMeasuringUnit->setText(TempUnitSymbol(image->GetTempUnit()));
+    if (m_mode == 1)
+        UpdateFrameSlider();
+    // Results are shown in the display unit, so the caption names it.
+    m_ui->_labelMeasuringUnit->setText(GetTempUnitSymbol());
 }
 
 void WidgetEditImage::SetJpgPlusImg(const JpgPlusImg *image)
@@ -237,34 +279,315 @@ JpgPlusImg *WidgetEditImage::GetJpgPlusImg() const
 
 QString WidgetEditImage::RemarkText() const
 {
-    return m_remark;
+    return m_ui->_textEditRemarks->toPlainText();
 }
 
-QString WidgetEditImage::InfoPairsText() const
+namespace {
+const QString kPairSeparator = QStringLiteral("(^_^)");
+
+void setupTable(QTableWidget *t, int rows)
 {
-    return m_infoPairs;
+    t->setColumnCount(2);
+    t->setRowCount(rows);
+    t->horizontalHeader()->hide();
+    t->verticalHeader()->hide();
+    t->verticalHeader()->setDefaultSectionSize(22);
+    t->verticalHeader()->setMinimumSectionSize(22);
+    t->setColumnWidth(0, 150);
+    t->horizontalHeader()->setStretchLastSection(true);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setFrameShape(QFrame::NoFrame);
+    t->setFixedHeight(rows * 22);
+}
+
+// Sets the text of the item at (row, column), making the item when there is none.
+QTableWidgetItem *setCellText(QTableWidget *t, int row, int column, const QString &text)
+{
+    QTableWidgetItem *item = t->item(row, column);
+    if (item) {
+        item->setText(text);
+        return item;
+    }
+    item = new QTableWidgetItem(text);
+    t->setItem(row, column, item);
+    return item;
+}
+
+QString tempText(float celsius)
+{
+    return QString::number(double(CelsiusToUnit(celsius, GetTempUnit())), 'f', 1);
+}
+} // namespace
+
+void WidgetEditImage::InitTables()
+{
+    QTableWidget *results = m_ui->_tableWidgetMeasuring;
+    setupTable(results, 3);
+    results->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    results->setSelectionBehavior(QAbstractItemView::SelectRows);
+    results->setSelectionMode(QAbstractItemView::NoSelection);
+    results->hide();
+    m_ui->_widgetTitleMeasuring->hide();
+
+    QTableWidget *params = m_ui->_tableWidgetParameter;
+    setupTable(params, 3);
+    params->setEditTriggers(QAbstractItemView::AllEditTriggers);
+
+    QTableWidget *info = m_ui->_tableWidgetImageInfo;
+    setupTable(info, 3);
+    info->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    info->setSelectionBehavior(QAbstractItemView::SelectRows);
+    info->setSelectionMode(QAbstractItemView::NoSelection);
+
+    m_ui->_textEditRemarks->setFixedHeight(70);
 }
 
 void WidgetEditImage::ShowImageData(const JpgPlusImg *image)
 {
-    m_remark = image ? image->GetNote() : QString();
-    m_infoPairs = image ? image->GetInfoPairs() : QString();
-    m_ui->_textEditRemarks->setPlainText(m_remark);
-    if (!image || !m_scene.GetImageItem() || !m_scene.GetImageItem()->isRadiometric())
+    // Filling the parameter table raises cellChanged: those are not the operator's edits.
+    m_fillingParams = true;
+    struct Guard
+    {
+        bool &flag;
+        ~Guard() { flag = false; }
+    } guard{m_fillingParams};
+    const bool valid = image && image->IsValid() && m_scene.GetImageItem() && m_scene.GetImageItem()->isRadiometric();
+    if (!valid) {
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 m_ui->_widgetTitleRemarks, m_ui->_textEditRemarks, m_ui->_widgetTitleParameter,
+                 m_ui->_tableWidgetParameter, m_ui->_widgetTitleImageInfo, m_ui->_tableWidgetImageInfo,
+                 m_ui->_tableNotes, m_ui->_lineNotes, m_ui->_widgetTitleNotes})
+            w->hide();
         return;
+    }
     SetRulerPalette(image->GetPalette());
-    const float max = image->GetMaxTemper();
-    const float min = image->GetMinTemper();
+    const bool still = m_mode == 0;
+    if (still) {
+        m_ui->_textEditRemarks->setPlainText(image->GetNote());
+        SetInfoPairsText(image->GetInfoPairs());
+    }
+    // A sequence keeps neither: its sections are hidden and keep what they held.
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui->_widgetTitleRemarks, m_ui->_textEditRemarks,
+                                                       m_ui->_widgetTitleNotes, m_ui->_lineNotes, m_ui->_tableNotes})
+        w->setVisible(still);
+
+    const MT_IMG_INFO info = image->GetImageParams();
+    const float max = info.MaxTemper;
+    const float min = info.MinTemper;
     m_ui->_lineEditRulerUpTemp->setText(rulerText(max));
     m_ui->_lineEditRulerDownTemp->setText(rulerText(min));
     // The bar spans the picture's range widened by a tenth on each side, so the handles
     // start at 1/12 and 11/12.
     const float margin = (max - min) / 10.0f;
-    if (max - min > 0) {
+    if (max + margin > min - margin) {
         m_fullMax = max + margin;
         m_fullMin = min - margin;
     }
     SetHandlesToRange(max, min);
+
+    QTableWidget *params = m_ui->_tableWidgetParameter;
+    params->setRowCount(3);
+    params->setFixedHeight(66);
+    auto caption = [params](int row, const QString &text) {
+        const bool fresh = !params->item(row, 0);
+        QTableWidgetItem *item = setCellText(params, row, 0, text);
+        if (fresh)
+            item->setFlags(Qt::NoItemFlags);
+    };
+    auto value = [params](int row, const QString &text) {
+        const bool fresh = !params->item(row, 1);
+        QTableWidgetItem *item = setCellText(params, row, 1, text);
+        if (fresh) {
+            item->setBackground(QBrush(Qt::black));
+            item->setForeground(QColor(Qt::white));
+        }
+    };
+    // The captions name the display unit the values are shown (and typed) in.
+    caption(0, UiTextTable::text(205)); // "Emissivity"
+    value(0, QString::number(double(info.stMtPara.Emissivity), 'f', 2));
+    caption(1, UiTextTable::text(110) + QStringLiteral("(") + GetTempUnitSymbol() + QStringLiteral(")")); // "Refl. Temp."
+    value(1, tempText(info.stMtPara.BKTemper));
+    qDebug().noquote() << "mtImgInfo.stMtPara.u32ObjDistX10 " << info.stMtPara.ObjDistX10;
+    caption(2, UiTextTable::text(207) + QStringLiteral("(") + GetDistanceUnitSymbol() + QStringLiteral(")")); // "Distance"
+    value(2, QString::number(double(MetreToDistanceUnit(float(info.stMtPara.ObjDistX10 / 10.0), GetDistanceUnit())),
+                             'f', 1));
+
+    QTableWidget *table = m_ui->_tableWidgetImageInfo;
+    const JpgPlusImageInfo about = image->GetImageInfo();
+    table->setRowCount(5);
+    table->setFixedHeight(110);
+    const QString rows[5][2] = {
+        {UiTextTable::text(410), QString::number(info.InstrumentType)}, // "Camera model"
+        {UiTextTable::text(411), QString::number(info.InstrumentID)},   // "Camera serial"
+        {UiTextTable::text(412), about.lens},                           // "Lens"
+        {UiTextTable::text(413), QStringLiteral("%1 x %2").arg(about.width).arg(about.height)}, // "IR resolution"
+        {UiTextTable::text(414), about.created},                        // "Creation time"
+    };
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 2; ++c)
+            table->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ui->_widgetTitleParameter, params,
+                                                       m_ui->_widgetTitleImageInfo, table})
+        w->show();
+}
+
+void WidgetEditImage::on__tableWidgetParameter_cellChanged(int row, int column)
+{
+    if (m_fillingParams)
+        return;
+    const QTableWidgetItem *item = m_ui->_tableWidgetParameter->item(row, column);
+    if (!item || column != 1)
+        return;
+    bool ok = false;
+    const float number = item->text().toFloat(&ok);
+    if (!ok || !std::isfinite(number))
+        return;
+    if (row == 0) {
+        m_scene.SetEmissivity(number);
+    } else if (row == 1) {
+        // Typed in the display unit; the picture and the shapes keep Celsius.
+        m_scene.SetBackgroundTemper(UnitToCelsius(number, GetTempUnit()));
+    } else if (row == 2) {
+        qDebug().noquote() << "Distance Changed " << row << column;
+        // Typed in the display unit; the picture keeps tenths of a metre.
+        const double perMetre = double(MetreToDistanceUnit(1.0f, GetDistanceUnit()));
+        if (perMetre <= 0)
+            return;
+        const double tenths = std::trunc(double(number) / perMetre * 10.0 + 0.5);
+        if (tenths < 0 || tenths > 1e9)
+            return;
+        m_scene.SetDistant(int(tenths));
+    }
+}
+
+// Label/value notes.
+
+void WidgetEditImage::InitNotesTable()
+{
+    m_notesLabelHint = UiTextTable::text(270); // "Label"
+    m_notesValueHint = UiTextTable::text(271); // "Value"
+    QTableWidget *t = m_ui->_tableNotes;
+    m_notesRows = 1;
+    m_notesColumns = 2;
+    t->clear();
+    setupTable(t, m_notesRows);
+    t->setColumnCount(m_notesColumns);
+    addNotesRow(0, m_notesLabelHint, m_notesValueHint);
+}
+
+void WidgetEditImage::addNotesRow(int row, const QString &labelHint, const QString &valueHint)
+{
+    auto *label = new TableItemValueEdit;
+    auto *value = new TableItemValueEdit;
+    label->setButtonsLocked(true);
+    label->setPlaceholderText(labelHint);
+    value->setPlaceholderText(valueHint);
+    connect(value, &TableItemValueEdit::AddLine, this, &WidgetEditImage::AddLineNotes);
+    connect(value, &TableItemValueEdit::SubLine, this, &WidgetEditImage::SubLineNotes);
+    connect(label, &TableItemValueEdit::signal_TabNext, this, &WidgetEditImage::slot_changeNoteItem);
+    connect(value, &TableItemValueEdit::signal_TabNext, this, &WidgetEditImage::slot_changeNoteItem);
+    m_ui->_tableNotes->setCellWidget(row, 0, label);
+    m_ui->_tableNotes->setCellWidget(row, 1, value);
+}
+
+TableItemValueEdit *WidgetEditImage::notesCell(int row, int column) const
+{
+    return qobject_cast<TableItemValueEdit *>(m_ui->_tableNotes->cellWidget(row, column));
+}
+
+int WidgetEditImage::NotesRowOf(const QWidget *cell) const
+{
+    for (int r = 0; r < m_ui->_tableNotes->rowCount(); ++r)
+        if (cell && m_ui->_tableNotes->cellWidget(r, 1) == cell)
+            return r;
+    return -1;
+}
+
+void WidgetEditImage::AddLineNotes(QWidget *cell)
+{
+    const int r = NotesRowOf(cell);
+    if (r < 0)
+        return;
+    QTableWidget *t = m_ui->_tableNotes;
+    t->insertRow(r + 1);
+    addNotesRow(r + 1, m_notesLabelHint, m_notesValueHint);
+    t->setFixedHeight(t->rowCount() * 22);
+    if (TableItemValueEdit *fresh = notesCell(r + 1, 1))
+        fresh->setButtonsVisible(false);
+    if (auto *edit = qobject_cast<TableItemValueEdit *>(cell))
+        edit->setButtonsVisible(true); // the pointer is still over it
+}
+
+void WidgetEditImage::SubLineNotes(QWidget *cell)
+{
+    QTableWidget *t = m_ui->_tableNotes;
+    if (t->rowCount() <= 1)
+        return;
+    const int r = NotesRowOf(cell);
+    if (r < 0)
+        return;
+    // The cells go once control is back in the event loop: the sender is still on the stack.
+    for (int c = 0; c < t->columnCount(); ++c)
+        if (QWidget *w = t->cellWidget(r, c)) {
+            t->removeCellWidget(r, c);
+            w->deleteLater();
+        }
+    t->removeRow(r);
+    t->setFixedHeight(t->rowCount() * 22);
+    if (TableItemValueEdit *next = notesCell(r, 1))
+        next->setButtonsVisible(true);
+}
+
+void WidgetEditImage::slot_changeNoteItem()
+{
+    QList<TableItemValueEdit *> cells;
+    for (int r = 0; r < m_ui->_tableNotes->rowCount(); ++r)
+        for (int c = 0; c < 2; ++c)
+            if (TableItemValueEdit *cell = notesCell(r, c))
+                cells << cell;
+    QWidget *focus = focusWidget();
+    for (int i = 0; i < cells.size(); ++i)
+        if (focus && cells[i]->lineEdit() == focus) {
+            cells[(i + 1) % cells.size()]->lineEdit()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+QString WidgetEditImage::InfoPairsText() const
+{
+    QStringList parts;
+    for (int r = 0; r < m_ui->_tableNotes->rowCount(); ++r) {
+        const TableItemValueEdit *label = notesCell(r, 0), *value = notesCell(r, 1);
+        if (!label || !value || label->text().isEmpty() || value->text().isEmpty())
+            continue;
+        parts << label->text() << value->text();
+    }
+    return parts.join(kPairSeparator);
+}
+
+void WidgetEditImage::SetInfoPairsText(const QString &text)
+{
+    const QStringList parts = text.split(kPairSeparator, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    const int rows = parts.size() / 2;
+    QTableWidget *t = m_ui->_tableNotes;
+    // The old cells go with their rows (setRowCount deletes cell widgets of removed rows;
+    // the kept rows get new cells below, replacing the old ones).
+    if (rows == 0) {
+        t->setRowCount(0);
+        t->setRowCount(1);
+        t->setFixedHeight(22);
+        addNotesRow(0, m_notesLabelHint, m_notesValueHint);
+        return;
+    }
+    t->setRowCount(0);
+    t->setRowCount(rows);
+    t->setFixedHeight(rows * 22);
+    for (int i = 0; i < rows; ++i) {
+        addNotesRow(i, QString(), QString());
+        notesCell(i, 0)->setText(parts[2 * i]);
+        notesCell(i, 1)->setText(parts[2 * i + 1]);
+    }
 }
 
 QString WidgetEditImage::rulerText(float celsius) const
@@ -483,38 +806,173 @@ void WidgetEditImage::slot_updateMt()
     if (m_mode == 0 || m_mode == 2) {
         m_scene.GatherMtObjects(m_pointInfo, m_lineInfo, m_rectInfo);
         UpdateResultTable();
+        return;
     }
+    if (m_mode != 1)
+        return;
+    if (m_scene.NextFrame(false)) {
+        frameShown();
+        return;
+    }
+    // The end. With repeat the sequence starts again from frame 0, which is shown now (the
+    // next tick reads frame 1); a one-frame sequence already shows frame 0 and pauses.
+    if (m_ui->_btnLoopPlay->isChecked() && m_scene.GetSeqCurrentIndex() != 0 && m_scene.GoToFrame(0, false)) {
+        frameShown();
+        return;
+    }
+    pausePlayback();
 }
+
+void WidgetEditImage::frameShown()
+{
+    const int turns = m_scene.GetRotateCount();
+    if (turns >= 1 && turns <= 3)
+        m_scene.ReplayRotation();
+    m_scene.GatherMtObjects(m_pointInfo, m_lineInfo, m_rectInfo);
+    UpdateResultTable();
+    UpdateFrameSlider();
+}
+
+void WidgetEditImage::StartSeqPlay()
+{
+    m_ui->_widgetVideoToolBar->show();
+    m_timer->start(m_frameInterval);
+}
+
+void WidgetEditImage::UpdateFrameSlider()
+{
+    const int n = m_scene.GetSeqFrameCount();
+    const int c = m_scene.GetSeqCurrentIndex();
+    QSlider *slider = m_ui->_horizontalSliderControlFrame;
+    // Set from the frame shown: not a move by the operator.
+    const QSignalBlocker blocker(slider);
+    slider->setRange(0, std::max(0, n - 1));
+    slider->setValue(c);
+    slider->setToolTip(QStringLiteral("%1(%2~%3)").arg(c).arg(0).arg(n - 1));
+    m_ui->_labelCurFrameIndex->setText(QStringLiteral("%1/%2").arg(c).arg(n - 1));
+}
+
+void WidgetEditImage::pausePlayback()
+{
+    m_mode = 2;
+    m_timer->start(kStillInterval); // the results keep refreshing at this pace
+    m_ui->_btnPlaySeq->show();
+    m_ui->_btnPauseSeq->hide();
+}
+
+void WidgetEditImage::on__btnPlaySeq_clicked()
+{
+    const int n = m_scene.GetSeqFrameCount();
+    // From the end, playing starts again with frame 0 shown at once.
+    if (n > 0 && m_scene.GetSeqCurrentIndex() >= n - 1) {
+        m_scene.SetSeqCurrentIndex(0);
+        if (m_scene.GoToFrame(0, false))
+            frameShown();
+    }
+    m_mode = 1;
+    StartSeqPlay();
+    m_ui->_btnPlaySeq->hide();
+    m_ui->_btnPauseSeq->show();
+}
+
+void WidgetEditImage::on__btnPauseSeq_clicked()
+{
+    pausePlayback();
+}
+
+void WidgetEditImage::on__btnPlayLastSeq_clicked()
+{
+    pausePlayback();
+    QSlider *slider = m_ui->_horizontalSliderControlFrame;
+    if (slider->value() > slider->minimum())
+        slider->setValue(slider->value() - 1);
+}
+
+void WidgetEditImage::on__btnPlayNextSeq_clicked()
+{
+    pausePlayback();
+    QSlider *slider = m_ui->_horizontalSliderControlFrame;
+    if (slider->value() < slider->maximum())
+        slider->setValue(slider->value() + 1);
+}
+
+void WidgetEditImage::on__horizontalSliderControlFrame_valueChanged(int value)
+{
+    m_scene.SetSeqCurrentIndex(value);
+    if (m_mode == 2 && m_scene.GoToFrame(value, false))
+        frameShown();
+}
+
+void WidgetEditImage::on__comboBoxFps_currentIndexChanged(const QString &text)
+{
+    QString number = text;
+    number.remove(QStringLiteral("fps"), Qt::CaseSensitive);
+    bool ok = false;
+    const int fps = number.toInt(&ok, 10);
+    if (!ok || fps <= 0)
+        return;
+    m_frameInterval = 1000 / fps;
+    if (m_mode == 1 && m_timer->isActive())
+        m_timer->start(m_frameInterval);
+}
+
+void WidgetEditImage::ReapplyRotation(int quarterTurns)
+{
+    if (quarterTurns >= 1 && quarterTurns <= 3)
+        m_scene.ReplayRotation();
+}
+
+void WidgetEditImage::on__btnCaptureSeq_clicked()
+{
+    // The frame on screen now is the one kept: playback goes on while the operator names the
+    // file, and the frame current when the dialog is accepted would be a later one.
+    std::unique_ptr<JpgPlusImg> frame = m_scene.CopyCurrentPicture();
+    QPointer<WidgetEditImage> self(this);
+    DlgSaveAs2Report dialog(nullptr);
+    dialog.SetSaveType(6);
+    const int result = dialog.exec();
+    if (!self || result != QDialog::Accepted || !frame)
+        return;
+    const QString path = dialog.GetSaveFilePath() + QStringLiteral(".jpg");
+    // The bytes are built here; the durable write goes to the picture file writer.
+    if (!frame->Save(path, false))
+        qDebug().noquote() << "Reruvere-VID: editor capture not saved" << path;
+}
+
 
 void WidgetEditImage::UpdateResultTable()
 {
     QTableWidget *t = m_ui->_tableWidgetMeasuring;
-    const int rows = m_pointInfo.size() + m_lineInfo.size() + m_rectInfo.size();
+    const int rows = m_pointInfo.size() + 3 * (m_lineInfo.size() + m_rectInfo.size());
     if (rows < 1) {
         t->hide();
         m_ui->_widgetTitleMeasuring->hide();
         return;
     }
-    t->show();
-    m_ui->_widgetTitleMeasuring->show();
     t->setRowCount(rows);
-    for (int i = 0; i < m_pointInfo.size(); ++i) {
-        const PointInfo &p = m_pointInfo[i];
-        t->setItem(i, 0, new QTableWidgetItem(QStringLiteral("Sp%1").arg(p.index + 1)));
-        t->setItem(i, 1, new QTableWidgetItem(QString::number(double(CelsiusToUnit(p.spot.Temper, GetTempUnit())), 'f', 1)));
+    int row = 0;
+    // The shapes measure in Celsius; only the shown text is in the display unit.
+    for (const PointInfo &p : m_pointInfo) {
+        setCellText(t, row, 0, QStringLiteral("Sp%1").arg(p.index + 1));
+        setCellText(t, row++, 1, tempText(p.spot.Temper));
     }
-    int row = m_pointInfo.size();
-    for (const LineInfo &l : m_lineInfo) {
-        t->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Li%1").arg(l.index + 1)));
-        t->setItem(row++, 1, new QTableWidgetItem(ShapeValueText(l.level, l.line.MaxTemper, l.line.MinTemper,
-                                                                 l.line.AvgTemper, QString())));
+    auto three = [&](const QString &name, float max, float min, float avg) {
+        setCellText(t, row, 0, name + QStringLiteral("\tMax"));
+        setCellText(t, row++, 1, tempText(max));
+        setCellText(t, row, 0, QStringLiteral("\tMin"));
+        setCellText(t, row++, 1, tempText(min));
+        setCellText(t, row, 0, QStringLiteral("\tAvg"));
+        setCellText(t, row++, 1, tempText(avg));
+    };
+    for (const LineInfo &l : m_lineInfo)
+        three(QStringLiteral("Li%1").arg(l.index + 1), l.line.MaxTemper, l.line.MinTemper, l.line.AvgTemper);
+    for (const RectInfo &b : m_rectInfo)
+        three(QStringLiteral("Bx%1").arg(b.index + 1), b.box.MaxTemper, b.box.MinTemper, b.box.AvgTemper);
+    t->setFixedHeight(rows * 22);
+    if (t->isHidden() || m_ui->_widgetTitleMeasuring->isHidden()) {
+        t->show();
+        m_ui->_widgetTitleMeasuring->show();
     }
-    for (const RectInfo &b : m_rectInfo) {
-        t->setItem(row, 0, new QTableWidgetItem(QStringLiteral("Bx%1").arg(b.index + 1)));
-        t->setItem(row++, 1, new QTableWidgetItem(ShapeValueText(b.level, b.box.MaxTemper, b.box.MinTemper,
-                                                                 b.box.AvgTemper, QString())));
-    }
-    t->setFixedHeight(22 * rows + 2);
 }
 
 void WidgetEditImage::ShowFileAt()
@@ -529,6 +987,8 @@ void WidgetEditImage::ShowFileAt()
     m_scene.LoadFile(path);
     m_ui->_labelTitleBottom->setText(QStringLiteral("%1/%2").arg(m_index + 1).arg(m_files.size()));
     m_scene.RelayoutItems();
+    if (m_mode == 1)
+        UpdateFrameSlider();
 }
 
 void WidgetEditImage::on__btnNext_clicked()
@@ -640,7 +1100,12 @@ void WidgetEditImage::save()
     if (!inMemory && (m_index >= m_files.size() || !m_scene.GetImageItem()
                       || m_scene.GetImageItem()->filePath() != m_files[m_index]))
         return;
+    // No frame is read while a sequence is being rewritten.
+    const bool ticking = m_timer->isActive();
+    m_timer->stop();
     const bool written = m_scene.SaveToFile(m_mode);
+    if (ticking)
+        m_timer->start();
     if (written || (inMemory && m_scene.GetImageItem() && m_scene.GetImageItem()->isRadiometric()))
         m_saved = true;
 }

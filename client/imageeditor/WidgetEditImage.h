@@ -17,6 +17,7 @@
 class JpgPlusImg;
 class QMenu;
 class QTimer;
+class TableItemValueEdit;
 
 namespace Ui {
 class WidgetEditImage;
@@ -41,6 +42,19 @@ public:
     QString RemarkText() const;
     QString InfoPairsText() const;
     void ShowImageData(const JpgPlusImg *image);
+
+    // The right-hand panel's tables.
+    void InitTables();
+    void UpdateResultTable();
+    void InitNotesTable();
+    int NotesRowOf(const QWidget *cell) const;
+    void SetInfoPairsText(const QString &text);
+
+    // Sequence playback.
+    void StartSeqPlay();
+    void UpdateFrameSlider();
+    void ReapplyRotation(int quarterTurns);
+    int frameInterval() const { return m_frameInterval; }
 
     int fileMode() const { return m_mode; }
     bool isSaved() const { return m_saved; }
@@ -112,6 +126,20 @@ public slots:
     void EndMove(HandleType type);
     void HistogramWidgetResize(QSize newSize, QSize oldSize);
     void SetStallRange(float max, float min);
+    void on__tableWidgetParameter_cellChanged(int row, int column);
+    void on__btnPlaySeq_clicked();
+    void on__btnPauseSeq_clicked();
+    void on__btnPlayLastSeq_clicked();
+    void on__btnPlayNextSeq_clicked();
+    void on__horizontalSliderControlFrame_valueChanged(int value);
+    void on__horizontalSliderControlFrame_sliderMoved(int) {}
+    void on__comboBoxFps_currentIndexChanged(const QString &text);
+    void on__btnLoopPlay_clicked() {}
+    void on__btnCaptureSeq_clicked();
+    void slot_CaptureDir(QString) {}
+    void AddLineNotes(QWidget *cell);
+    void SubLineNotes(QWidget *cell);
+    void slot_changeNoteItem();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -125,10 +153,14 @@ private:
     void checkTool(QWidget *button);
     void save();
     void closePath();
-    void UpdateResultTable();
     void choosePalette(int index);
     void buildPaletteMenu();
     QString rulerText(float celsius) const;
+    void pausePlayback();
+    // After a frame was read: the picture turned as before, results and slider current.
+    void frameShown();
+    void addNotesRow(int row, const QString &labelHint, const QString &valueHint);
+    TableItemValueEdit *notesCell(int row, int column) const;
 
     EditImageGraphicsScene m_scene;
     WidgetRotate m_rotate;
@@ -146,9 +178,12 @@ private:
     bool m_saved = false;
     int m_frameInterval = 100;
     QPoint m_dragOffset;
-    // The picture's own note and label/value text, handed back unchanged when saving.
-    QString m_remark;
-    QString m_infoPairs;
+    // Set while ShowImageData fills the parameter table: its cell changes are not edits.
+    bool m_fillingParams = false;
+    QString m_notesLabelHint;
+    QString m_notesValueHint;
+    int m_notesRows = 1;
+    int m_notesColumns = 2;
     QPointer<QMenu> m_paletteMenu;
     QList<QAction *> m_paletteActions;
     int m_rulerPalette = -1;

@@ -5,8 +5,9 @@ Temperature Measure File" (the path typed as a person would) shows it in the edi
 drawn on the hot object reads about 40 degrees (the scene's hot temperature) in the editor's
 table; a quarter turn, "Save and close"; opened again, the picture is turned and the spot is
 there with the same value. Then the side panel's "Start recording" with the demo's recording
-mode 1 records a radiometric sequence, not a video. Values are read off the editor's table by
-OCR (tesseract).
+mode 1 records a radiometric sequence, not a video. A second case plays such a sequence in the
+editor (pause, step, emissivity, Screenshot) and keeps notes typed on the captured frame.
+Values are read off the editor's table and frame counter by OCR (tesseract).
 Screenshots go to --shots."""
 import argparse
 import glob
@@ -180,6 +181,159 @@ def panel_recording(display, app):
     check(not videos, "the side panel wrote videos %s with recording mode 1" % videos)
 
 
+# The playback bar of the editor showing a sequence, its parameter table and the save-as
+# dialog's Save (same editor placement); the notes' first label cell and the remark of a
+# picture with the camera's three spots, line and box.
+FPS_BOX, PLAY_PAUSE, NEXT_FRAME, SCREENSHOT = (122, 926), (669, 926), (700, 926), (211, 926)
+COUNTER = (1090, 912, 1205, 940)
+EMISSIVITY = (1463, 326)
+SAVE_AS_SAVE = (738, 693)
+NOTES_LABEL, REMARK = (1283, 564), (1390, 640)
+COUNT = re.compile(r"(\d+)\s*/\s*(\d+)")
+
+
+def counter(image):
+    """The playback bar's frame counter as (current, last), or None."""
+    left, top, right, bottom = COUNTER
+    ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + \
+        numpy.ascontiguousarray(image[top:bottom, left:right]).tobytes()
+    for scale in (300, 400):
+        big = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-negate", "-scale", "%d%%" % scale,
+                              "-threshold", "50%", "png:-"], input=ppm, capture_output=True, check=True,
+                             timeout=60).stdout
+        try:
+            text = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "7"], input=big, capture_output=True,
+                                  timeout=60, env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.decode(errors="replace")
+        except subprocess.TimeoutExpired:
+            continue
+        m = COUNT.search(text)
+        if m:
+            return int(m.group(1)), int(m.group(2))
+    return None
+
+
+def live_playing(image):
+    """Camera 1's window shows the scene's hot object (red in the live palette)."""
+    c = image[150:560, 210:760].astype(numpy.int32)
+    return int(((c[..., 0] > 200) & (c[..., 1] < 80) & (c[..., 2] < 80)).sum()) > 500
+
+
+def record_sequence(display, app, seconds):
+    """The side panel's "Start recording" for about `seconds`, then stop; the new ".seq", or
+    None when no recording started."""
+    before = recordings(app, "*.seq")
+    click(display, *PANEL_RECORD)
+    try:
+        started = wait_for(lambda: [p for p in recordings(app, "*.seq") if p not in before and os.path.getsize(p) > 0],
+                           20, "a sequence recording from the side panel", step=0.5)
+    except TimeoutError:
+        return None  # the window did not play yet: nothing was started, try again
+    time.sleep(seconds)
+    click(display, *PANEL_RECORD)
+
+    def stopped():
+        sizes = [os.path.getsize(p) for p in started]
+        time.sleep(2.5)
+        return sizes == [os.path.getsize(p) for p in started]
+    wait_for(stopped, 60, "the sequence recording to stop", step=0.5)
+    # A header alone: the window had no frames to record yet.
+    return started[0] if os.path.getsize(started[0]) > 256 else None
+
+
+def playback_case():
+    """A sequence recorded from camera 1 opens with Open File and plays; at 1fps Pause holds
+    the frame and Next Frame steps one on; a new emissivity re-measures the spots; Screenshot
+    saves the frame as a radiometric picture; notes and remark typed on that picture are in the
+    file after "Save and close" and shown again when it is reopened."""
+    app = tempfile.mkdtemp(prefix="demo-playback-")
+    with Display(WIDTH, HEIGHT) as display:
+        wm = subprocess.Popen(["openbox"], env=env(display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        demo = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--cameras", "1", "--app-dir", app],
+                                env=dict(env(display), MORAVEL_BUILD_DIR=ARGS.build),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        try:
+            wait_for(lambda: windows(display, "--class", "client"), 120, "the client window")
+            wait_for(lambda: live_playing(grab(display)), 180, "camera 1's window to play", step=1)
+            seq = wait_for(lambda: record_sequence(display, app, 8), 180, "a recorded sequence", step=1)
+            print("recorded", seq, os.path.getsize(seq), flush=True)
+            open_in_editor(display, seq)
+            grab(display, "seq-opened")
+            # 15fps plays the few frames through at once: it ends paused on the last.
+            last = wait_for(lambda: (lambda c: c if c and c[0] == c[1] and c[1] >= 3 else None)(counter(grab(display))),
+                            60, "the sequence played to its last frame")
+            print("played to", last, flush=True)
+            click(display, *FPS_BOX)
+            time.sleep(0.5)
+            xdo(display, "key", "End")
+            xdo(display, "key", "Return")
+            time.sleep(0.5)
+            click(display, *PLAY_PAUSE)  # Play from the end: frame 0 again, one a second
+            time.sleep(1.5)
+            click(display, *PLAY_PAUSE)  # Pause
+            time.sleep(0.5)
+            held = wait_for(lambda: counter(grab(display)), 30, "the frame counter")
+            time.sleep(2.5)
+            again = wait_for(lambda: counter(grab(display, "seq-paused")), 30, "the frame counter")
+            print("paused at", held, "then", again, flush=True)
+            check(held == again and held[0] < last[1], "paused at %s, then %s" % (held, again))
+            click(display, *NEXT_FRAME)
+            stepped = wait_for(lambda: (lambda c: c if c and c != held else None)(counter(grab(display))), 30,
+                               "the next frame")
+            grab(display, "seq-stepped")
+            check(stepped == (held[0] + 1, held[1]), "Next Frame went from %s to %s" % (held, stepped))
+            before = table(grab(display))
+            xdo(display, "mousemove", *EMISSIVITY)
+            time.sleep(0.3)
+            xdo(display, "click", "--repeat", "2", 1)
+            time.sleep(0.5)
+            xdo(display, "key", "ctrl+a")
+            xdo(display, "type", "--delay", "30", "0.5")
+            xdo(display, "key", "Return")
+            after = wait_for(lambda: (lambda t: t if t.get("Sp1") and t.get("Sp1") != before.get("Sp1") else None)(
+                table(grab(display))), 30, "Sp1 re-measured with emissivity 0.5")
+            grab(display, "seq-emissivity")
+            print("Sp1 at emissivity 0.95 and 0.5:", before.get("Sp1"), after.get("Sp1"), flush=True)
+            pictures = set(glob.glob(os.path.join(app, "LibDir", "**", "*.jpg"), recursive=True))
+            click(display, *SCREENSHOT)
+            time.sleep(2)  # the save-as dialog opens over the editor
+            grab(display, "seq-save-as")
+            click(display, *SAVE_AS_SAVE)
+            new = wait_for(lambda: sorted(set(glob.glob(os.path.join(app, "LibDir", "**", "*.jpg"), recursive=True))
+                                          - pictures), 30, "the captured frame", step=0.5)
+            time.sleep(1)
+            capture = new[0]
+            size = subprocess.run(["identify", "-format", "%w %h", capture], capture_output=True, text=True,
+                                  timeout=30).stdout
+            check(size == "640 480", "captured frame is %r, expected 640 480" % size)
+            click(display, *CANCEL)
+            wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
+
+            open_in_editor(display, capture)
+            wait_for(lambda: table(grab(display)), 30, "the capture's spots in the editor's table", step=0.5)
+            click(display, *NOTES_LABEL)
+            xdo(display, "type", "--delay", "30", "Site")
+            xdo(display, "key", "Tab")
+            xdo(display, "type", "--delay", "30", "Hall_3")
+            click(display, *REMARK)
+            xdo(display, "type", "--delay", "30", "warm_bearing")
+            grab(display, "capture-notes-typed")
+            click(display, *SAVE_AND_CLOSE)
+            wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
+            data = open(capture, "rb").read()
+            check(b"Site(^_^)Hall_3" in data, "the notes are not in the saved picture")
+            check(b"warm_bearing" in data, "the remark is not in the saved picture")
+            open_in_editor(display, capture)
+            grab(display, "capture-reopened")
+            click(display, *CANCEL)
+            wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
+        finally:
+            os.killpg(demo.pid, signal.SIGTERM)
+            demo.wait(timeout=60)
+            wm.terminate()
+            wm.wait(timeout=30)
+            shutil.rmtree(app, ignore_errors=True)
+
+
 def editor_case():
     app = tempfile.mkdtemp(prefix="demo-editor-")
     with Display(WIDTH, HEIGHT) as display:
@@ -284,7 +438,7 @@ def main():
     ARGS = p.parse_args()
     if missing_tool(["Xvfb", "xdotool", "openbox", "import", "convert", "identify", "tesseract"]):
         return SKIP
-    return run_cases({"editor": editor_case}, ARGS.cases)
+    return run_cases({"editor": editor_case, "playback": playback_case}, ARGS.cases)
 
 
 if __name__ == "__main__":

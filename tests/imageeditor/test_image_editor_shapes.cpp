@@ -256,13 +256,13 @@ TEST(EditorShapes, LinesAndBoxesDrawnThroughTheViewport)
     EXPECT_EQ(scene->boxes().size(), 1);
     EXPECT_TRUE(scene->circles().isEmpty());
 
-    // The results come to the table: spots, then lines, then boxes.
+    // The results come to the table: spots, then lines and boxes with three rows each.
     dialog.slot_updateMt();
     EXPECT_EQ(dialog.lineResults().size(), 1);
     EXPECT_EQ(dialog.rectResults().size(), 1);
-    EXPECT_EQ(dialog.form()->_tableWidgetMeasuring->rowCount(), 4);
-    EXPECT_EQ(dialog.form()->_tableWidgetMeasuring->item(2, 0)->text(), QStringLiteral("Li1"));
-    EXPECT_EQ(dialog.form()->_tableWidgetMeasuring->item(3, 0)->text(), QStringLiteral("Bx1"));
+    EXPECT_EQ(dialog.form()->_tableWidgetMeasuring->rowCount(), 8);
+    EXPECT_EQ(dialog.form()->_tableWidgetMeasuring->item(2, 0)->text(), QStringLiteral("Li1\tMax"));
+    EXPECT_EQ(dialog.form()->_tableWidgetMeasuring->item(5, 0)->text(), QStringLiteral("Bx1\tMax"));
 
     // Delete the selected line only; Delete All leaves the picture.
     scene->clearSelection();

@@ -1,0 +1,464 @@
+// Sequence playback in the editor offscreen, over real sequence files: the frame counter and
+// slider, the end with and without repeat, the rate table, stepping and scrubbing, a turn kept
+// on every frame, parameters carried to later frames, and the capture of the frame shown
+// through the save-as dialog (checked with djpeg and the picture reader).
+#include "DlgSaveAs2Report.h"
+#include "EditImageGraphicsItem.h"
+#include "EditImageGraphicsScene.h"
+#include "EditImageItemPoint.h"
+#include "JpgPlusImg.h"
+#include "PictureFixture.h"
+#include "ProgramSettings.h"
+#include "SeqTestFiles.h"
+#include "SeqVideoMap.h"
+#include "TempAppDir.h"
+#include "WidgetEditImage.h"
+#include "ui_WidgetEditImage.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr int W = 64;
+constexpr int H = 48;
+
+// Frame i: a ramp whose cold end warms with i, so every frame's raw pixels differ; its note
+// names it.
+std::vector<int16_t> frameRaw(int i)
+{
+    return PictureFixture::rampFrame(W, H, 20.0f + 0.1f * float(i), 40.0f);
+}
+
+QByteArray frameBlock(int i, bool withItems = false)
+{
+    JpgPlusImg picture;
+    PictureFixture::fill(picture, W, H, frameRaw(i), PictureFixture::calibrationBlock());
+    MT_IMG_INFO info = picture.GetImageParams();
+    info.stResolution[RESOLUTION_TYPE_DIGITAL].x = decltype(info.stResolution[0].x)(W);
+    info.stResolution[RESOLUTION_TYPE_DIGITAL].y = decltype(info.stResolution[0].y)(H);
+    picture.SetImageParams(info);
+    picture.SetPalette(2);
+    picture.SetNote(QStringLiteral("frame %1").arg(i));
+    if (withItems)
+        picture.SetMtObjects({PictureFixture::spot(0, 10, 20)}, {}, {PictureFixture::box(0, 5, 6, 30, 25)});
+    int length = 0;
+    const uint8_t *bytes = picture.BuildMeasureBlock(&length, nullptr);
+    return QByteArray(reinterpret_cast<const char *>(bytes), length);
+}
+
+QString writeSequence(const QString &path, int frames, bool itemsInFrameZero = false)
+{
+    std::vector<QByteArray> blocks;
+    for (int i = 0; i < frames; ++i)
+        blocks.push_back(frameBlock(i, itemsInFrameZero && i == 0));
+    EXPECT_TRUE(SeqTestFiles::writeFile(path, SeqTestFiles::sequence(SeqTestFiles::header(frames), blocks)));
+    return path;
+}
+
+QString shownNote(WidgetEditImage &d)
+{
+    return d.scene()->GetJpgPlusImg()->GetNote();
+}
+
+QString counter(WidgetEditImage &d)
+{
+    return d.form()->_labelCurFrameIndex->text();
+}
+
+struct Player
+{
+    QTemporaryDir dir;
+    QString path;
+    WidgetEditImage dialog;
+    explicit Player(int frames = 100)
+    {
+        path = writeSequence(dir.filePath(QStringLiteral("s.seq")), frames);
+        dialog.SetFileModeBySuffix(path);
+        dialog.SetFileList({path}, 0);
+    }
+    void tick() { dialog.slot_updateMt(); } // the timer's tick, driven directly
+    Ui::WidgetEditImage *ui() { return dialog.form(); }
+};
+
+TEST(EditorPlayback, OpensPlayingAndCountsEveryFrameToTheEndThenPauses)
+{
+    Player p;
+    Ui::WidgetEditImage *ui = p.ui();
+    EXPECT_EQ(p.dialog.fileMode(), 1);
+    EXPECT_FALSE(ui->_widgetVideoToolBar->isHidden());
+    EXPECT_TRUE(p.dialog.updateTimer()->isActive());
+    EXPECT_EQ(p.dialog.updateTimer()->interval(), 66); // "15fps" chosen at construction
+    EXPECT_EQ(ui->_comboBoxFps->currentText(), QStringLiteral("15fps"));
+    EXPECT_EQ(counter(p.dialog), QStringLiteral("0/99"));
+    EXPECT_EQ(ui->_horizontalSliderControlFrame->minimum(), 0);
+    EXPECT_EQ(ui->_horizontalSliderControlFrame->maximum(), 99);
+    EXPECT_EQ(ui->_horizontalSliderControlFrame->toolTip(), QStringLiteral("0(0~99)"));
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 0"));
+    EXPECT_FALSE(ui->_btnPauseSeq->isHidden());
+    EXPECT_TRUE(ui->_btnPlaySeq->isHidden());
+    // A sequence keeps no remark or notes of its own: those sections are hidden.
+    EXPECT_TRUE(ui->_textEditRemarks->isHidden());
+    EXPECT_TRUE(ui->_tableNotes->isHidden());
+
+    for (int i = 1; i <= 99; ++i) {
+        p.tick();
+        ASSERT_EQ(shownNote(p.dialog), QStringLiteral("frame %1").arg(i));
+        ASSERT_EQ(counter(p.dialog), QStringLiteral("%1/99").arg(i));
+        ASSERT_EQ(ui->_horizontalSliderControlFrame->value(), i);
+    }
+    EXPECT_EQ(ui->_horizontalSliderControlFrame->toolTip(), QStringLiteral("99(0~99)"));
+    // The end without repeat pauses and shows Play.
+    p.tick();
+    EXPECT_EQ(p.dialog.fileMode(), 2);
+    EXPECT_EQ(p.dialog.updateTimer()->interval(), 700);
+    EXPECT_FALSE(ui->_btnPlaySeq->isHidden());
+    EXPECT_TRUE(ui->_btnPauseSeq->isHidden());
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 99"));
+    // Play from the end shows frame 0, then goes on with frame 1.
+    ui->_btnPlaySeq->click();
+    EXPECT_EQ(p.dialog.fileMode(), 1);
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 0"));
+    EXPECT_EQ(counter(p.dialog), QStringLiteral("0/99"));
+    EXPECT_TRUE(ui->_btnPlaySeq->isHidden());
+    EXPECT_FALSE(ui->_btnPauseSeq->isHidden());
+    p.tick();
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 1"));
+}
+
+TEST(EditorPlayback, RepeatShowsFrameZeroAfterTheLastAndOneFrameSequencePauses)
+{
+    Player p;
+    p.ui()->_btnLoopPlay->setChecked(true);
+    // A move while playing: playback goes on after the chosen frame.
+    p.ui()->_horizontalSliderControlFrame->setValue(97);
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 0")) << "playing: the slider only moves the index";
+    p.tick();
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 98"));
+    p.tick();
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 99"));
+    p.tick();
+    EXPECT_EQ(p.dialog.fileMode(), 1);
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 0"));
+    EXPECT_EQ(counter(p.dialog), QStringLiteral("0/99"));
+    p.tick();
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 1"));
+
+    Player one(1);
+    one.ui()->_btnLoopPlay->setChecked(true);
+    EXPECT_EQ(counter(one.dialog), QStringLiteral("0/0"));
+    one.tick();
+    EXPECT_EQ(one.dialog.fileMode(), 2);
+    EXPECT_EQ(shownNote(one.dialog), QStringLiteral("frame 0"));
+}
+
+TEST(EditorPlayback, RateTableRestartsTheTimerOnlyWhilePlaying)
+{
+    Player p;
+    struct Case
+    {
+        const char *text;
+        int interval;
+    };
+    const Case cases[] = {{"50fps", 20}, {"24fps", 41}, {"20fps", 50}, {"15fps", 66},
+                          {"10fps", 100}, {"5fps", 200}, {"1fps", 1000}};
+    for (const Case &c : cases) {
+        p.ui()->_comboBoxFps->setCurrentText(QString::fromLatin1(c.text));
+        EXPECT_EQ(p.dialog.frameInterval(), c.interval) << c.text;
+        EXPECT_EQ(p.dialog.updateTimer()->interval(), c.interval) << c.text;
+        EXPECT_TRUE(p.dialog.updateTimer()->isActive()) << c.text;
+    }
+    // Paused: the rate is kept for the next Play; the timer stays at the refresh pace.
+    p.ui()->_btnPauseSeq->click();
+    p.ui()->_comboBoxFps->setCurrentText(QStringLiteral("24fps"));
+    EXPECT_EQ(p.dialog.frameInterval(), 41);
+    EXPECT_EQ(p.dialog.updateTimer()->interval(), 700);
+    p.ui()->_btnPlaySeq->click();
+    EXPECT_EQ(p.dialog.updateTimer()->interval(), 41);
+    // A text that is no rate changes nothing.
+    p.dialog.on__comboBoxFps_currentIndexChanged(QStringLiteral("fastfps"));
+    p.dialog.on__comboBoxFps_currentIndexChanged(QStringLiteral("0fps"));
+    EXPECT_EQ(p.dialog.frameInterval(), 41);
+}
+
+TEST(EditorPlayback, PausedSliderAndStepButtonsShowTheFrameAtOnce)
+{
+    Player p;
+    Ui::WidgetEditImage *ui = p.ui();
+    ui->_btnPauseSeq->click();
+    EXPECT_EQ(p.dialog.fileMode(), 2);
+    const int values[] = {57, 3, 99, 0, 42};
+    for (int v : values) {
+        ui->_horizontalSliderControlFrame->setValue(v);
+        EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame %1").arg(v));
+        EXPECT_EQ(counter(p.dialog), QStringLiteral("%1/99").arg(v));
+    }
+    ui->_btnPlayNextSeq->click();
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 43"));
+    ui->_btnPlayLastSeq->click();
+    ui->_btnPlayLastSeq->click();
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 41"));
+    // Previous on frame 0 and Next on the last only pause.
+    ui->_horizontalSliderControlFrame->setValue(0);
+    ui->_btnPlaySeq->click();
+    ui->_btnPlayLastSeq->click();
+    EXPECT_EQ(p.dialog.fileMode(), 2);
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 0"));
+    ui->_horizontalSliderControlFrame->setValue(99);
+    ui->_btnPlayNextSeq->click();
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 99"));
+    EXPECT_FALSE(ui->_btnPlaySeq->isHidden());
+}
+
+TEST(EditorPlayback, TurnResultsAndParametersHoldOnEveryFrame)
+{
+    Player p;
+    EditImageGraphicsScene *scene = p.dialog.scene();
+    const QRectF r = scene->sceneRect();
+    EditImageItemPoint *spot = scene->AddSpotAt(QPointF(0.25 * r.width(), 0.5 * r.height()));
+    ASSERT_NE(spot, nullptr);
+    scene->slot_rotateRight();
+    ASSERT_EQ(scene->GetRotateCount(), 1);
+    p.dialog.form()->_tableWidgetParameter->item(0, 1)->setText(QStringLiteral("0.9"));
+    for (int i = 1; i <= 5; ++i) {
+        p.tick();
+        ASSERT_EQ(shownNote(p.dialog), QStringLiteral("frame %1").arg(i));
+        int w = 0, h = 0;
+        scene->GetJpgPlusImg()->GetSize(&w, &h);
+        EXPECT_EQ(QSize(w, h), QSize(H, W)) << "frame " << i << " is shown turned";
+        EXPECT_EQ(scene->GetImageItem()->pixmap().size(), QSize(H, W)) << i;
+        // Later frames carry the edited emissivity; the spot measures on every frame.
+        EXPECT_FLOAT_EQ(scene->GetJpgPlusImg()->GetImageParams().stMtPara.Emissivity, 0.9f) << i;
+        ASSERT_EQ(p.dialog.pointResults().size(), 1);
+        EXPECT_EQ(p.dialog.pointResults().at(0).spot.EmissX1000, 900);
+        EXPECT_EQ(p.dialog.form()->_tableWidgetMeasuring->item(0, 0)->text(), QStringLiteral("Sp1"));
+    }
+    // The same pixel of the turned frame: the raw value there is the unturned frame's.
+    const PointInfo rec = p.dialog.pointResults().at(0);
+    const std::vector<int16_t> raw = frameRaw(5);
+    const auto *shown = reinterpret_cast<const int16_t *>(scene->GetJpgPlusImg()->GetRawData());
+    const int tx = rec.spot.stPt.x, ty = rec.spot.stPt.y; // in the turned frame (H wide)
+    ASSERT_LT(tx, H);
+    ASSERT_LT(ty, W);
+    // A clockwise turn: turned (tx, ty) is unturned (ty, H - 1 - tx).
+    EXPECT_EQ(shown[ty * H + tx], raw[size_t((H - 1 - tx) * W + ty)]);
+    // Paused, the slider shows its frame turned too.
+    p.dialog.form()->_btnPauseSeq->click();
+    p.dialog.form()->_horizontalSliderControlFrame->setValue(70);
+    int w = 0, h = 0;
+    scene->GetJpgPlusImg()->GetSize(&w, &h);
+    EXPECT_EQ(QSize(w, h), QSize(H, W));
+    EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 70"));
+}
+
+TEST(EditorPlayback, InvalidSequenceAfterAValidOneReceivesNothingOnSave)
+{
+    QTemporaryDir dir;
+    const QString a = writeSequence(dir.filePath(QStringLiteral("a.seq")), 3);
+    const QString b = dir.filePath(QStringLiteral("b.seq"));
+    ASSERT_TRUE(SeqTestFiles::writeFile(b, QByteArray("not a sequence at all", 21)));
+    const QByteArray aBefore = SeqTestFiles::readFile(a), bBefore = SeqTestFiles::readFile(b);
+    WidgetEditImage dialog;
+    dialog.SetFileModeBySuffix(a);
+    dialog.SetFileList({a, b}, 0);
+    dialog.form()->_btnNext->click();
+    dialog.form()->_btnSave->click();
+    EXPECT_EQ(SeqTestFiles::readFile(b), bBefore);
+    EXPECT_EQ(SeqTestFiles::readFile(a), aBefore);
+    EXPECT_FALSE(dialog.isSaved());
+}
+
+TEST(EditorPlayback, SavingATurnedMappedSequenceRewritesOnlyHeaderAndFrameZero)
+{
+    QTemporaryDir dir;
+    const QString path = writeSequence(dir.filePath(QStringLiteral("t.seq")), 10, true);
+    const QByteArray before = SeqTestFiles::readFile(path);
+    const int block0 = frameBlock(0, true).size();
+    {
+        WidgetEditImage dialog;
+        dialog.SetFileModeBySuffix(path);
+        dialog.SetFileList({path}, 0);
+        EditImageGraphicsScene *scene = dialog.scene();
+        ASSERT_EQ(scene->spots().size(), 1);
+        ASSERT_EQ(scene->boxes().size(), 1);
+        scene->slot_rotateRight();
+        for (int i = 0; i < 3; ++i)
+            dialog.slot_updateMt();
+        ASSERT_EQ(shownNote(dialog), QStringLiteral("frame 3"));
+        // Saved while the file is mapped and playing.
+        dialog.form()->_btnSave->click();
+        EXPECT_TRUE(dialog.isSaved());
+        EXPECT_TRUE(dialog.updateTimer()->isActive());
+        // Playback goes on from the same frame, still turned.
+        EXPECT_EQ(shownNote(dialog), QStringLiteral("frame 3"));
+        int w = 0, h = 0;
+        scene->GetJpgPlusImg()->GetSize(&w, &h);
+        EXPECT_EQ(QSize(w, h), QSize(H, W));
+        dialog.slot_updateMt();
+        EXPECT_EQ(shownNote(dialog), QStringLiteral("frame 4"));
+    }
+    const QByteArray after = SeqTestFiles::readFile(path);
+    ASSERT_EQ(after.size(), before.size());
+    // cmp -l lists every differing byte (1-based offset, two octal values).
+    const QString original = dir.filePath(QStringLiteral("original.seq"));
+    ASSERT_TRUE(SeqTestFiles::writeFile(original, before));
+    QProcess cmp;
+    cmp.start(QStringLiteral("cmp"), {QStringLiteral("-l"), original, path});
+    ASSERT_TRUE(cmp.waitForFinished(30000));
+    EXPECT_EQ(cmp.exitCode(), 1); // they differ
+    const QStringList differences = QString::fromUtf8(cmp.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_FALSE(differences.isEmpty());
+    for (const QString &line : differences) {
+        const qint64 offset = line.simplified().section(QLatin1Char(' '), 0, 0).toLongLong() - 1;
+        ASSERT_GE(offset, 0) << line.toStdString();
+        ASSERT_LT(offset, 256 + block0) << "byte " << offset << " lies past frame 0's block";
+    }
+    // The items sit on the unturned frame's pixels again.
+    SeqVideoMap map;
+    ASSERT_TRUE(map.OpenSeqFile(path));
+    ASSERT_EQ(map.GetFrameCount(), 10);
+    JpgPlusImg *first = map.FrameAt(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->Spots().size(), 1);
+    EXPECT_EQ(first->Spots().at(0).spot.stPt.x, 10);
+    EXPECT_EQ(first->Spots().at(0).spot.stPt.y, 20);
+    ASSERT_EQ(first->Boxes().size(), 1);
+    EXPECT_EQ(first->Boxes().at(0).box.TopLeft.x, 5);
+    EXPECT_EQ(first->Boxes().at(0).box.TopLeft.y, 6);
+    EXPECT_EQ(first->Boxes().at(0).box.DownRight.x, 30);
+    EXPECT_EQ(first->Boxes().at(0).box.DownRight.y, 25);
+    int w = 0, h = 0;
+    first->GetSize(&w, &h);
+    EXPECT_EQ(QSize(w, h), QSize(W, H));
+    map.Close();
+    // The independent reader walks every block to the end.
+    QProcess py;
+    py.start(QStringLiteral("python3"), {QStringLiteral(MORAVEL_SOURCE_DIR "/tests/radiometry/check_seq_files.py"), path});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), path + QStringLiteral(" 10 10 end"));
+}
+
+TEST(EditorPlayback, TurnedRecordsGoBackToTheUnturnedFrame)
+{
+    // A 6 x 4 frame: spot pixel (1, 2), box edges (1, 0)-(4, 3), after 0 to 4 clockwise turns.
+    struct Case
+    {
+        int turns;
+        int w, h;           // the turned frame
+        int sx, sy;         // the spot's pixel there
+        int x1, y1, x2, y2; // the box's edges there
+    };
+    const Case cases[] = {
+        {0, 6, 4, 1, 2, 1, 0, 4, 3},
+        {1, 4, 6, 1, 1, 1, 1, 4, 4},
+        {2, 6, 4, 4, 1, 2, 1, 5, 4},
+        {3, 4, 6, 2, 4, 0, 2, 3, 5},
+        {4, 6, 4, 1, 2, 1, 0, 4, 3},
+    };
+    for (const Case &c : cases) {
+        PointInfoList points{PictureFixture::spot(0, c.sx, c.sy)};
+        LineInfoList lines{PictureFixture::line(0, c.sx, c.sy, c.sx, c.sy)};
+        RectInfoList rects{PictureFixture::box(0, c.x1, c.y1, c.x2, c.y2)};
+        EditImageGraphicsScene::UnturnRecords(points, lines, rects, c.w, c.h, c.turns);
+        EXPECT_EQ(points[0].spot.stPt.x, 1) << c.turns;
+        EXPECT_EQ(points[0].spot.stPt.y, 2) << c.turns;
+        EXPECT_EQ(lines[0].line.StartPt.x, 1) << c.turns;
+        EXPECT_EQ(lines[0].line.EndPt.y, 2) << c.turns;
+        EXPECT_EQ(rects[0].box.TopLeft.x, 1) << c.turns;
+        EXPECT_EQ(rects[0].box.TopLeft.y, 0) << c.turns;
+        EXPECT_EQ(rects[0].box.DownRight.x, 4) << c.turns;
+        EXPECT_EQ(rects[0].box.DownRight.y, 3) << c.turns;
+    }
+}
+
+// Runs `action` on the save-as dialog once it is open.
+void onSaveAsDialog(std::function<void(DlgSaveAs2Report *)> action)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, action] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<DlgSaveAs2Report *>(w); d && d->isVisible()) {
+                poll->stop();
+                poll->deleteLater();
+                action(d);
+                return;
+            }
+    });
+    poll->start();
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+TEST(EditorPlayback, ScreenshotSavesTheFrameShownWhenPressedAndCancelWritesNothing)
+{
+    TempAppDir app;
+    QDir(app.path()).mkpath(QStringLiteral("lib"));
+    const QString folder = app.file(QStringLiteral("lib"));
+    LibraryDirs = QStringList{folder};
+    LastSaveAsFolder.clear();
+    {
+        Player p;
+        for (int i = 0; i < 5; ++i)
+            p.tick();
+        ASSERT_EQ(shownNote(p.dialog), QStringLiteral("frame 5"));
+        QString typeEntry;
+        onSaveAsDialog([&](DlgSaveAs2Report *d) {
+            typeEntry = d->findChild<QComboBox *>(QStringLiteral("_cbSaveType"))->currentText();
+            // Playback goes on while the operator names the file.
+            p.tick();
+            p.tick();
+            d->findChild<QLineEdit *>(QStringLiteral("_lineEditName"))->setText(QStringLiteral("cap"));
+            d->findChild<QPushButton *>(QStringLiteral("_btnSave"))->click();
+        });
+        p.ui()->_btnCaptureSeq->click();
+        EXPECT_EQ(typeEntry, QStringLiteral("*.jpg - plus"));
+        EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 7"));
+
+        // Cancel writes nothing.
+        onSaveAsDialog([](DlgSaveAs2Report *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("_lineEditName"))->setText(QStringLiteral("never"));
+            d->findChild<QPushButton *>(QStringLiteral("_btnCancel"))->click();
+        });
+        p.ui()->_btnCaptureSeq->click();
+    }
+    const QString path = folder + QStringLiteral("/cap.jpg");
+    JpgPlusImg back;
+    ASSERT_TRUE(back.Load(path, false, nullptr)); // waits for the queued write
+    EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("cap.jpg")});
+    EXPECT_EQ(back.GetNote(), QStringLiteral("frame 5"));
+    int w = 0, h = 0;
+    back.GetSize(&w, &h);
+    ASSERT_EQ(QSize(w, h), QSize(W, H));
+    const std::vector<int16_t> raw = frameRaw(5);
+    ASSERT_EQ(back.GetRawLength(), int(raw.size() * 2));
+    EXPECT_EQ(std::memcmp(back.GetRawData(), raw.data(), raw.size() * 2), 0);
+    QProcess djpeg;
+    djpeg.start(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path});
+    ASSERT_TRUE(djpeg.waitForFinished(30000));
+    EXPECT_EQ(djpeg.exitCode(), 0);
+    EXPECT_TRUE(djpeg.readAllStandardOutput().startsWith("P6\n64 48\n"));
+    LibraryDirs.clear();
+    LastSaveAsFolder.clear();
+}
+
+} // namespace
