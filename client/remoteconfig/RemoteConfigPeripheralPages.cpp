@@ -76,7 +76,15 @@ void RemoteConfigPeripheralPages::init()
     table->setHorizontalHeaderLabels({QObject::tr("Level"), QObject::tr("Threshold"), QObject::tr("Threshold B"),
                                       QObject::tr("Pause Time(sec.)")});
     table->verticalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Every header keeps its whole text (they share the width only just); the last column
+    // takes what is left.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setStyleSheet(QStringLiteral(
+        "QTableWidget{color:white;background:rgb(49,49,49);gridline-color:rgb(111,111,111);}"));
+    table->horizontalHeader()->setStyleSheet(QStringLiteral(
+        "QHeaderView::section{color:white;background:rgb(60,60,60);border:none;"
+        "border-bottom:3px solid rgb(0,160,230);padding:2px 4px;}"));
     const char *first[kProtectColumns] = {"A", "200", "300", "1"};
     for (int c = 0; c < kProtectColumns; ++c) {
         auto *item = new QTableWidgetItem(QString::fromLatin1(first[c]));

@@ -29,7 +29,7 @@ ARGS = None
 # stack's origin.
 SETTINGS_BUTTON = (46, 715)
 TREE_X, TREE_FIRST_Y, TREE_ROW = 91, 37, 18
-ROWS = {"alarm": 20, "plan": 22}
+ROWS = {"serial-ports": 4, "heating": 5, "unit": 16, "protection": 17, "alarm": 20, "plan": 22, "dsp-general": 24}
 PAGE = (259, 28)
 # Alarm page, inside the page.
 VOICE_ALARM, AUTO_CAPTURE, INTERVAL_UP = (130, 208), (100, 518), (352, 515)
@@ -102,6 +102,11 @@ def plan_page_case():
 
             def at(origin, point):
                 return origin[0] + PAGE[0] + point[0], origin[1] + PAGE[1] + point[1]
+
+            # The periphery pages the tree reaches, as the camera reported them.
+            for name in ("serial-ports", "heating", "unit", "protection", "dsp-general"):
+                page(name)
+                shot(display, name)
 
             # ---- alarm page: the settings change at once ----
             o = page("alarm")
