@@ -358,13 +358,19 @@ TEST(RemoteConfigurationPeriphery, UnitIsReadBackFromTheCameraASecondLater)
     ASSERT_TRUE(waitFor([&] { return child<QRadioButton>(d, "_radioButtonkelvin")->isChecked(); }));
     // The read-back came after the write.
     QList<uint32_t> order;
+    QList<double> times;
     for (const QJsonObject &r : CamSim::commandRequests(k.rec)) {
         const uint32_t code = uint32_t(r.value("code").toDouble());
-        if (code == 0x2771u || code == 0x2769u)
+        if (code == 0x2771u || code == 0x2769u) {
             order << code;
+            times << r.value("t").toDouble();
+        }
     }
     ASSERT_GE(order.size(), 2);
     EXPECT_EQ(order.mid(order.size() - 2), (QList<uint32_t>{0x2771u, 0x2769u}));
+    // Not at once: the read waits for the camera to take the unit (a second; the lower bound
+    // leaves room for a write that reached the camera late).
+    EXPECT_GE(times.last() - times[times.size() - 2], 0.5);
 }
 
 // ---- PTZ save into the managed-device record ----
