@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 #include <limits>
 
 namespace {
@@ -29,6 +30,50 @@ void showBaud(QComboBox *box, uint32_t value)
 }
 
 QString oneDecimal(int32_t value) { return QString::number(double(value), 'f', 1); }
+
+// The switch back to Glintor: per baud index of the camera's second serial port, the baud
+// and the first frame, 5 ms later the second frame, 100 ms later the next index, so the
+// camera has its port at the new baud before the frames reach it. Timers instead of sleeps:
+// the dialog keeps painting; the steps stop when the channel goes, and the wait cursor goes
+// with the last step (or with the channel).
+struct SwitchBack
+{
+    static constexpr int kFramePauseMs = 5, kBaudPauseMs = 100;
+    static inline bool running = false;
+    QPointer<HaiSiTcpThead> channel;
+    int baud = 0;
+    SwitchBack()
+    {
+        running = true;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~SwitchBack()
+    {
+        QApplication::restoreOverrideCursor();
+        running = false;
+    }
+    SwitchBack(const SwitchBack &) = delete;
+    SwitchBack &operator=(const SwitchBack &) = delete;
+};
+
+void switchBackStep(const std::shared_ptr<SwitchBack> &state)
+{
+    HaiSiTcpThead *ch = state->channel;
+    if (!ch || state->baud >= RemoteConfigPeripheralPages::kSwitchBackBauds)
+        return;
+    ch->Send_SetUart2Baud(state->baud);
+    ch->Send_SetUart2Output(RemoteConfigPeripheralPages::kSwitchBackFrame1,
+                            int(sizeof RemoteConfigPeripheralPages::kSwitchBackFrame1));
+    QTimer::singleShot(SwitchBack::kFramePauseMs, ch, [state] {
+        HaiSiTcpThead *c = state->channel;
+        if (!c)
+            return;
+        c->Send_SetUart2Output(RemoteConfigPeripheralPages::kSwitchBackFrame2,
+                               int(sizeof RemoteConfigPeripheralPages::kSwitchBackFrame2));
+        ++state->baud;
+        QTimer::singleShot(SwitchBack::kBaudPauseMs, c, [state] { switchBackStep(state); });
+    });
+}
 
 } // namespace
 
@@ -203,17 +248,11 @@ void RemoteConfigPeripheralPages::glintorToZephar()
 void RemoteConfigPeripheralPages::zepharToGlintor()
 {
     HaiSiTcpThead *ch = channel();
-    if (!ch)
+    if (!ch || SwitchBack::running)
         return;
-    // The requests are only queued; the channel sends them in its own rhythm, so the GUI
-    // thread does not sleep between them.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    for (int baud = 0; baud < kSwitchBackBauds; ++baud) {
-        ch->Send_SetUart2Baud(baud);
-        ch->Send_SetUart2Output(kSwitchBackFrame1, int(sizeof kSwitchBackFrame1));
-        ch->Send_SetUart2Output(kSwitchBackFrame2, int(sizeof kSwitchBackFrame2));
-    }
-    QApplication::restoreOverrideCursor();
+    auto state = std::make_shared<SwitchBack>();
+    state->channel = ch;
+    switchBackStep(state);
 }
 
 void RemoteConfigPeripheralPages::saveRs232()

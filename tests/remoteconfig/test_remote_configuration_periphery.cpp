@@ -250,13 +250,20 @@ TEST(RemoteConfigurationPeriphery, RefusedValuesSendNothing)
 
 // ---- the protocol switch back ----
 
-TEST(RemoteConfigurationPeriphery, SwitchBackQueuesTwentyOneRequestsInOrder)
+TEST(RemoteConfigurationPeriphery, SwitchBackSendsTwentyOneRequestsInOrder)
 {
     Pages k;
     ASSERT_NO_FATAL_FAILURE(k.startPages());
     auto dialog = k.openDialog();
-    child<QPushButton>(dialog.get(), "_btnZephar2Glintor")->click();
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QPushButton *button = child<QPushButton>(dialog.get(), "_btnZephar2Glintor");
+    button->click();
+    // The wait cursor shows while the steps run; a second press meanwhile starts nothing.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    button->click();
+    // The series is the camera's: it goes on when the dialog closes.
+    dialog.reset();
+    ASSERT_TRUE(waitFor([] { return QApplication::overrideCursor() == nullptr; }));
     ASSERT_NO_FATAL_FAILURE(k.fence());
     QList<QJsonObject> got;
     for (const QJsonObject &r : CamSim::commandRequests(k.rec)) {
