@@ -51,6 +51,8 @@ public:
     void highTempFreset();
     void saveHighTempProtect();
     void glintorToZephar();
+    // The 21 requests of the switch back, paced by timers under a wait cursor; a press while
+    // a series runs starts none.
     void zepharToGlintor();
     void saveRs232();
     void saveRs485();
