@@ -67,7 +67,7 @@ public:
     void bind(PyranoThread *session);
 
     // The device-information, network and advanced-network controls from the channel's
-    // device record (the serial-port and heating pages are filled elsewhere).
+    // device record (the serial-port and heating pages are RemoteConfigPeripheralPages').
     void fillDeviceInfo(const HaiSiTcpThead &channel);
     void jsonNetConfigArrived();
     void runtimeInfoArrived();

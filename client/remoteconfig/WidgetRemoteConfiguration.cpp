@@ -16,6 +16,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTreeWidgetItem>
 
 #include <opencv2/core.hpp>
@@ -73,7 +74,7 @@ WidgetRemoteConfiguration::EventPageFactory &WidgetRemoteConfiguration::eventPag
 
 WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
     : QDialog(parent), ui(new Ui::WidgetRemoteConfiguration), m_dsp(ui.get()), m_maintenance(ui.get(), this),
-      m_net(ui.get(), this), m_osd(ui.get())
+      m_net(ui.get(), this), m_osd(ui.get()), m_periph(ui.get()), m_alarmPlan(ui.get(), this)
 {
     ui->setupUi(this);
     setWindowTitle(tr("Remote configuration"));
@@ -106,6 +107,12 @@ WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
     ui->_comboBoxHeatingDisplay->addItems({tr("Invisible"), tr("Visible")});
     ui->_cbCalibrationMode->addItems({tr("Manual"), tr("Auto")});
     ui->_lineEditCalibrationTime->clear();
+    m_periph.init();
+    {
+        // The page shows the settings; loading them is no change of them.
+        const QSignalBlocker blockInterval(ui->_spinBoxCaptureIntervals);
+        m_alarmPlan.init();
+    }
 
     auto *frameless = new FramelessHelper(this);
     frameless->activateOn(this);
@@ -242,6 +249,8 @@ void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
     m_maintenance.bind(session, m_playerContainer);
     m_net.bind(session);
     m_osd.bind(session, m_playerContainer);
+    m_periph.bind(session);
+    m_alarmPlan.bind(session);
     if (!session)
         return;
     HaiSiTcpThead *ch = session->GetHaiSiTcpThead();
@@ -306,6 +315,7 @@ void WidgetRemoteConfiguration::SetDeviceData(const PtrDeviceData &device)
     if (!device)
         return;
     m_deviceData = device;
+    m_alarmPlan.showPlan(*device);
     ui->_lineEditBaudRate->setText(QString::number(device->baudRate));
     ui->_lineEditAddrCode->setText(QString::number(device->ptzAddress));
     ui->_lineEditAddrCodeTrackMachine->setText(QString::number(device->railAddress));
@@ -313,7 +323,7 @@ void WidgetRemoteConfiguration::SetDeviceData(const PtrDeviceData &device)
         ui->_comboBoxAgreementType->setCurrentIndex(device->ptzProtocol);
 }
 
-void WidgetRemoteConfiguration::LoadAlarmOutParams(const QString &) {}
+void WidgetRemoteConfiguration::LoadAlarmOutParams(const QString &ip) { m_alarmPlan.loadAlarmOut(ip); }
 
 void WidgetRemoteConfiguration::PlayVideo(bool)
 {
@@ -594,11 +604,14 @@ void WidgetRemoteConfiguration::on__brnApplyCrossCursor_clicked()
 
 // ---- device information, network, account, time and debug ----
 
-// The device-information, network and advanced-network pages from the channel's record.
+// The serial-port, heating, device-information, network and advanced-network pages from the
+// channel's record.
 void WidgetRemoteConfiguration::fillDeviceInfoPages()
 {
-    if (HaiSiTcpThead *ch = channel())
+    if (HaiSiTcpThead *ch = channel()) {
+        m_periph.fillFromDeviceInfo(*ch);
         m_net.fillDeviceInfo(*ch);
+    }
 }
 
 void WidgetRemoteConfiguration::slot_JsonNetConfigIni() { m_net.jsonNetConfigArrived(); }

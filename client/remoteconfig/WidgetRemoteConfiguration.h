@@ -4,10 +4,12 @@
 // replies to the seven requests sent on binding, with the window's live picture behind
 // the OSD preview. The DSP pages are handled by RemoteConfigDspPages, the maintenance page
 // (reboot, resets, configuration files, firmware upgrade) by RemoteConfigMaintenance.
+#include "RemoteConfigAlarmPlanPages.h"
 #include "RemoteConfigDspPages.h"
 #include "RemoteConfigMaintenance.h"
 #include "RemoteConfigNetPages.h"
 #include "RemoteConfigOsdPage.h"
+#include "RemoteConfigPeripheralPages.h"
 #include "RemoteConfigurationView.h"
 
 #include <QDialog>
@@ -129,6 +131,44 @@ public slots:
     void on__brnApplyDspProtect_clicked();
     void on__brnApplyCrossCursor_clicked();
 
+    // PTZ, protection, protocol switch, serial ports, unit, heating, calibration, ONVIF alarm.
+    void on__btnSavePtzInfo_clicked() { m_periph.savePtz(m_deviceData); }
+    void on__comboBoxCurrentStall_currentIndexChanged(int index) { m_periph.currentStallChanged(index); }
+    void on__btnHighTempretureFreset_clicked() { m_periph.highTempFreset(); }
+    void on__btnSaveHighTempProtect_clicked() { m_periph.saveHighTempProtect(); }
+    void on__btnGlintora2Zephar_clicked() { m_periph.glintorToZephar(); }
+    void on__btnZephar2Glintor_clicked() { m_periph.zepharToGlintor(); }
+    void on__pushButtonSaveRS232_clicked() { m_periph.saveRs232(); }
+    void on__pushButtonSaveRS485_clicked() { m_periph.saveRs485(); }
+    void on__pushButtonSaveUnit_clicked() { m_periph.saveUnit(this); }
+    void on__btnApplyHeating_clicked() { m_periph.applyHeating(); }
+    void on__btnApplyCalibrationSettings_clicked() { m_periph.applyCalibration(); }
+    void on__checkBoxEnableOnvifAlarm_clicked(bool checked) { m_periph.enableOnvifAlarm(checked); }
+
+    // Alarm page.
+    void on__checkBoxManualAlarmOut_clicked() { m_alarmPlan.manualAlarmOut(); }
+    void on__checkBoxManualAlarmOutEvent_clicked(bool checked) { m_alarmPlan.eventManualAlarmOut(checked); }
+    void on__checkBoxSoundAlarm_clicked(bool checked) { m_alarmPlan.soundAlarm(checked); }
+    void on__checkBoxAutoCapture_clicked(bool checked) { m_alarmPlan.autoCapture(checked); }
+    void on__spinBoxCaptureIntervals_valueChanged(int value) { m_alarmPlan.captureInterval(value); }
+
+    // Recording-plan page.
+    void on__radioButtonDraw_clicked(bool checked) { m_alarmPlan.drawMode(checked); }
+    void on__radioButtonErase_clicked(bool checked) { m_alarmPlan.eraseMode(checked); }
+    void on__checkBoxNormal_clicked(bool checked) { m_alarmPlan.editNormal(checked); }
+    void on__checkBoxEvent_clicked(bool checked) { m_alarmPlan.editEvent(checked); }
+    void on__checkBoxAlarm_clicked(bool checked) { m_alarmPlan.editAlarm(checked); }
+    void on__btnOccupy_clicked() { m_alarmPlan.fill(); }
+    void on__btnClear_clicked() { m_alarmPlan.clear(); }
+    void on__checkBoxEnableRecordingPlan_clicked(bool checked) { m_alarmPlan.enablePlan(checked); }
+    void on__btnSelectScheduledRecordingDir_clicked() { m_alarmPlan.chooseFolder(); }
+    void on__btnSaveTimeTable_clicked() { m_alarmPlan.savePlan(m_deviceData); }
+
+    // Alarm-output page.
+    void on__btnSaveConfig_AlarmOut_clicked() { m_alarmPlan.saveAlarmOut(m_cameraIp); }
+    void on__btnSaveConfig_AlarmOutOpen_clicked() { m_alarmPlan.switchAlarmOut(true); }
+    void on__btnSaveConfig_AlarmOutClose_clicked() { m_alarmPlan.switchAlarmOut(false); }
+
     // Escape: refused while a transfer runs, like the close button.
     void reject() override;
 
@@ -148,6 +188,8 @@ private:
     RemoteConfigMaintenance m_maintenance;
     RemoteConfigNetPages m_net;
     RemoteConfigOsdPage m_osd;
+    RemoteConfigPeripheralPages m_periph;
+    RemoteConfigAlarmPlanPages m_alarmPlan;
     QString m_cameraIp;
     PyranoThread *m_session = nullptr;
     WOP_Control_videoPlayerContainer *m_playerContainer = nullptr;

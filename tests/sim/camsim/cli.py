@@ -30,6 +30,7 @@ from . import firmware_collect, mo_udp, mts_files, ptz_head
 from . import maintenance, remote_config_store
 from . import customer_housing
 from . import net_osd_store
+from . import periphery_store
 from .data_link import pattern
 from .recorder import Recorder
 
@@ -198,6 +199,7 @@ async def run(args):
                 remote_config_store.event_areas.parse(args.event_areas) if args.event_areas else None)
             store = net_osd_store.NetOsdStore(
                 store, net_osd_store.parse_net_config(args.net_config) if args.net_config is not None else None)
+            store = periphery_store.PeripheryStore(store)
         if args.maintenance:
             store = maintenance.MaintenanceStore(
                 store or config_store.ConfigStore(device_records.parse_option(args.device_info)[0]), recorder)

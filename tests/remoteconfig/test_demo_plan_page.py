@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""The remote configuration's alarm and recording-plan pages in the demo on an X server of
+our own (Xvfb, openbox), clicked as an operator would: the alarm page's "Voice alarm", "Auto
+capture" and interval change the program's settings at once, and the files keep them after
+the client is closed (debug.ini read with configparser, gui.json with jq); on the plan page
+"Event" alone and "Fill" set the 336 event cells, a drawn normal cell for the current
+half-hour with the plan on starts the window's scheduled MP4, which ffprobe reads; "Save"
+puts the flags, the cells and the folder into the device list ("config", read back by the
+program's own reader after exit) and gui.json. Each page is photographed (--shots)."""
+import argparse
+import configparser
+import datetime
+import glob
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
+from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+
+ARGS = None
+# On a 1600 x 1000 screen: the thermal control's settings button in the maximised client;
+# inside the dialog, the tree's rows (one every 18 pixels from "System" at 37) and the page
+# stack's origin.
+SETTINGS_BUTTON = (46, 715)
+TREE_X, TREE_FIRST_Y, TREE_ROW = 91, 37, 18
+ROWS = {"serial-ports": 4, "heating": 5, "unit": 16, "protection": 17, "alarm": 20, "plan": 22, "dsp-general": 24}
+PAGE = (259, 28)
+# Alarm page, inside the page.
+VOICE_ALARM, AUTO_CAPTURE, INTERVAL_UP = (130, 208), (100, 518), (352, 515)
+# Plan page, inside the page: the group box's controls (group at 20,30), the grid (at 30,55
+# in the group; cells 11 pixels from 50,30 inside it) and the page's own controls.
+NORMAL, EVENT, FILL, CLEAR = (20 + 80, 30 + 35), (20 + 210, 30 + 35), (20 + 505, 30 + 35), (20 + 585, 30 + 35)
+GRID = (20 + 30 + 50, 30 + 55 + 30)
+ENABLE, FOLDER, SAVE = (30, 445), (200, 480), (70, 525)
+CELL = 11
+
+
+def xdo(display, *args):
+    return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display.name),
+                          capture_output=True, text=True, timeout=30).stdout
+
+
+def windows(display, *query):
+    return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
+
+
+def geometry(display, window):
+    values = dict(line.split("=", 1) for line in xdo(display, "getwindowgeometry", "--shell", window).split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def shot(display, name):
+    os.makedirs(ARGS.shots, exist_ok=True)
+    subprocess.run(["import", "-display", display.name, "-window", "root", os.path.join(ARGS.shots, name + ".png")],
+                   check=True, timeout=60)
+
+
+def jq(path, expression):
+    r = subprocess.run(["jq", "-c", expression, path], capture_output=True, text=True, timeout=30)
+    return json.loads(r.stdout) if r.returncode == 0 and r.stdout.strip() else None
+
+
+def plan_page_case():
+    app = tempfile.mkdtemp(prefix="demo-plan-page-")
+    folder = os.path.join(app, "Plan recordings")
+    os.makedirs(folder)  # a folder the operator picked exists
+    with Display(1600, 1000) as display:
+        env = dict(os.environ, DISPLAY=display.name, MORAVEL_BUILD_DIR=ARGS.build)
+        env.pop("MORAVEL_APP_DIR", None)
+        wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        demo = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--cameras", "1", "--app-dir", app],
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        stopped = False
+        try:
+            wait_for(lambda: (windows(display, "--class", "client") or [None])[0], 120, "the client window")
+
+            def click(x, y):
+                xdo(display, "mousemove", x, y)
+                time.sleep(0.2)
+                xdo(display, "click", 1)
+                time.sleep(0.3)
+
+            def open_dialog():
+                click(*SETTINGS_BUTTON)
+                time.sleep(1)
+                found = windows(display, "--name", "^Remote configuration$")
+                return found[0] if found else None
+
+            dialog = wait_for(open_dialog, 120, "the remote configuration dialog", step=1)
+
+            def page(name):
+                x, y, _, _ = geometry(display, dialog)
+                click(x + TREE_X, y + TREE_FIRST_Y + TREE_ROW * ROWS[name])
+                time.sleep(2)
+                return geometry(display, dialog)[:2]
+
+            def at(origin, point):
+                return origin[0] + PAGE[0] + point[0], origin[1] + PAGE[1] + point[1]
+
+            # The periphery pages the tree reaches, as the camera reported them.
+            for name in ("serial-ports", "heating", "unit", "protection", "dsp-general"):
+                page(name)
+                shot(display, name)
+
+            # ---- alarm page: the settings change at once ----
+            o = page("alarm")
+            shot(display, "alarm-page")
+            click(*at(o, VOICE_ALARM))
+            click(*at(o, AUTO_CAPTURE))
+            click(*at(o, INTERVAL_UP))
+            shot(display, "alarm-page-changed")
+
+            # ---- plan page ----
+            o = page("plan")
+            shot(display, "plan-page")
+            click(*at(o, ENABLE))  # the demo's record has the plan off
+            click(*at(o, NORMAL))  # off: only "Event" is edited
+            click(*at(o, EVENT))
+            click(*at(o, FILL))
+            shot(display, "plan-page-event-filled")
+            # A normal cell for the current half-hour (not too close to its end).
+            now = datetime.datetime.now()
+            if now.minute % 30 >= 29:
+                time.sleep(70)
+                now = datetime.datetime.now()
+            row, column = now.weekday() * 3, now.hour * 2 + now.minute // 30
+            click(*at(o, NORMAL))
+            click(*at(o, EVENT))  # off: the drag sets only the normal cell
+            gx, gy = at(o, GRID)
+            cx, cy = gx + CELL * column + 3, gy + CELL * row + 4
+            xdo(display, "mousemove", cx, cy)
+            xdo(display, "mousedown", 1)
+            xdo(display, "mousemove", cx + 2, cy + 1)
+            xdo(display, "mousemove", cx + 3, cy + 2)
+            xdo(display, "mouseup", 1)
+            time.sleep(0.3)
+            fx, fy = at(o, FOLDER)
+            xdo(display, "mousemove", fx, fy)
+            xdo(display, "click", "--repeat", 3, 1)
+            xdo(display, "key", "ctrl+a")
+            xdo(display, "type", "--delay", 20, folder)
+            shot(display, "plan-page-drawn")
+            click(*at(o, SAVE))
+            want_cells = sorted({d * 144 + 48 + h for d in range(7) for h in range(48)} | {row * 48 + column})
+
+            # The window records by the plan: its scheduled MP4 appears in the chosen folder.
+            def recording():
+                files = sorted(glob.glob(os.path.join(folder, "127.0.0.1", "*.mp4")))
+                return files if files and os.path.getsize(files[0]) > 20000 else None
+            files = wait_for(recording, 90, "the scheduled MP4 in %s" % folder, step=1)
+            shot(display, "plan-recording")
+            time.sleep(3)
+        finally:
+            os.killpg(demo.pid, signal.SIGTERM)
+            demo.wait(timeout=60)
+            stopped = True
+            wm.terminate()
+            wm.wait(timeout=30)
+        try:
+            check(stopped, "the demo did not end")
+            probe = subprocess.run(["ffprobe", "-v", "error", "-of", "json", "-show_streams", files[0]],
+                                   capture_output=True, text=True, timeout=60)
+            streams = json.loads(probe.stdout or "{}").get("streams", []) if probe.returncode == 0 else []
+            check(any(s.get("codec_name") == "h264" for s in streams),
+                  "ffprobe cannot read %s: %s" % (files[0], probe.stderr[-500:]))
+
+            dumped = subprocess.run([ARGS.dump, os.path.join(app, "config")], capture_output=True, text=True,
+                                    timeout=60)
+            check(dumped.returncode == 0, "the device list does not read: %s" % dumped.stderr)
+            plan = json.loads(dumped.stdout or "{}").get("127.0.0.1", {})
+            check(plan.get("on") is True and plan.get("normal") is True and plan.get("event") is False
+                  and plan.get("alarm") is False, "plan flags in config: %s" % {k: v for k, v in plan.items()
+                                                                                  if k != "cells"})
+            cells = plan.get("cells", [])
+            check(len([c for c in cells if (c % 144) // 48 == 1]) == 336, "event cells in config: %d" %
+                  len([c for c in cells if (c % 144) // 48 == 1]))
+            check(cells == want_cells, "cells in config differ: %d cells, extra %s, missing %s" % (
+                len(cells), sorted(set(cells) - set(want_cells))[:5], sorted(set(want_cells) - set(cells))[:5]))
+
+            gui = os.path.join(app, "gui.json")
+            check(jq(gui, ".ScheduledRecordingDir") == folder, "gui.json folder: %s" % jq(gui, ".ScheduledRecordingDir"))
+            check(jq(gui, ".Alarm.AutoCapture") is False, "gui.json Alarm.AutoCapture: %s" % jq(gui, ".Alarm.AutoCapture"))
+            ini = configparser.ConfigParser(interpolation=None)
+            ini.read(os.path.join(app, "debug.ini"), encoding="utf-8")
+            check(ini.get("Alarm", "EnableAlarmSound", fallback=None) in ("false", "0"),
+                  "debug.ini EnableAlarmSound: %s" % ini.get("Alarm", "EnableAlarmSound", fallback=None))
+            check(ini.get("Alarm", "AlarmCaptureTime", fallback=None) == "35",
+                  "debug.ini AlarmCaptureTime: %s" % ini.get("Alarm", "AlarmCaptureTime", fallback=None))
+        finally:
+            shutil.rmtree(app, ignore_errors=True)
+
+
+def main():
+    global ARGS
+    p = argparse.ArgumentParser()
+    p.add_argument("--source", required=True)
+    p.add_argument("--build", required=True)
+    p.add_argument("--dump", required=True)
+    p.add_argument("--shots", required=True)
+    p.add_argument("cases", nargs="*")
+    ARGS = p.parse_args()
+    if missing_tool(["Xvfb", "xdotool", "openbox", "import", "ffprobe", "jq"]):
+        return SKIP
+    return run_cases({"plan_page": plan_page_case}, ARGS.cases)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
