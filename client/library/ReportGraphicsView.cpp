@@ -1,0 +1,6 @@
+#include "ReportGraphicsView.h"
+
+ReportGraphicsView::ReportGraphicsView(QWidget *parent) : QGraphicsView(parent)
+{
+    setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+}
