@@ -15,13 +15,13 @@ namespace {
 bool logoVisible = true;
 } // namespace
 
-QPointF &ReportPageResolution()
+QPointF &ReportGraphicsItemPage::ReportPageResolution()
 {
     static QPointF resolution(0, 0);
     return resolution;
 }
 
-QSizeF ReportPageSize(int index)
+QSizeF ReportGraphicsItemPage::ReportPageSize(int index)
 {
     QPointF dpi = ReportPageResolution();
     if (dpi.x() <= 0 || dpi.y() <= 0) {

@@ -12,13 +12,6 @@ class QGraphicsProxyWidget;
 class QGraphicsScene;
 class QSharedTextEdit;
 
-// The width and height of page size `index` (0 A4, 1 Letter, 2 Legal; any other 794 x 1123)
-// in scene units, from the resolution of ReportPageResolution.
-QSizeF ReportPageSize(int index);
-// The resolution (dots per inch, x and y) the page sizes are made with. (0, 0), the start
-// value, asks a printer in screen-resolution mode; tests put a fixed value here.
-QPointF &ReportPageResolution();
-
 // A white report page with its frame: logo, header text, line under it, line above the
 // foot, page number and footer text. The page owns its frame and, through the item tree,
 // every item placed on it.
@@ -37,6 +30,14 @@ public:
     void SetPageNumber(int n);
 
     // The choice every new page takes.
+    // The width and height of page size `index` (0 A4, 1 Letter, 2 Legal; any other
+    // 794 x 1123) in scene units, from the resolution of ReportPageResolution. (A member:
+    // the program settings hold a value of the same name, the report's stored page size.)
+    static QSizeF ReportPageSize(int index);
+    // The resolution (dots per inch, x and y) the page sizes are made with. (0, 0), the
+    // start value, asks a printer in screen-resolution mode; tests put a fixed value here.
+    static QPointF &ReportPageResolution();
+
     static bool LogoVisible();
     static void SetLogoChoice(bool show);
 

@@ -15,10 +15,12 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 ReportGraphicsScene::ReportGraphicsScene(QObject *parent) : QGraphicsScene(parent)
@@ -359,7 +361,7 @@ void ReportGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
     painter->fillRect(rect, QColor(49, 49, 49));
 }
 
-void ReportGraphicsScene::RenderPages(QPainter &painter, QPrinter &printer)
+void ReportGraphicsScene::RenderPages(QPainter &painter, QPagedPaintDevice &device)
 {
     for (int i = 0; i < m_pages.size(); ++i) {
         for (int j = 0; j < m_pages.size(); ++j)
@@ -368,7 +370,7 @@ void ReportGraphicsScene::RenderPages(QPainter &painter, QPrinter &printer)
         update();
         const QRectF target(painter.viewport());
         render(&painter, target, GetCurrentPageRect(), Qt::KeepAspectRatio);
-        if (i + 1 < m_pages.size() && !printer.newPage())
+        if (i + 1 < m_pages.size() && !device.newPage())
             break;
     }
 }
@@ -395,17 +397,20 @@ bool ReportGraphicsScene::ExportPdf(const QString &path)
     clearSelection();
     clearFocus();
     const int current = m_current;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(m_pageSize == 1 ? QPageSize(QPageSize::Letter)
-                                        : m_pageSize == 2 ? QPageSize(QPageSize::Legal) : QPageSize(QPageSize::A4));
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+    // A PDF writer rather than a printer in PDF mode: on a printer Qt paints embedded widgets
+    // (header, footer, text boxes) into screen-resolution pictures, so their words would be
+    // neither sharp nor searchable. Same pages, paper and resolution.
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(m_pageSize == 1 ? QPageSize(QPageSize::Letter)
+                                       : m_pageSize == 2 ? QPageSize(QPageSize::Legal) : QPageSize(QPageSize::A4));
     QPainter painter;
-    if (!painter.begin(&printer)) {
+    if (!painter.begin(&writer)) {
         qWarning().noquote() << QStringLiteral("Report PDF not written: %1 cannot be written").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    RenderPages(painter, printer);
+    RenderPages(painter, writer);
     painter.end();
     m_current = current;
     ShowCurrentPage();

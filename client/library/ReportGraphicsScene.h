@@ -9,6 +9,7 @@
 
 class QAction;
 class QMenu;
+class QPagedPaintDevice;
 class QPrinter;
 class ReportGraphicsItemPage;
 class ReportGraphicsProxyWidget;
@@ -85,7 +86,7 @@ protected:
 private:
     ReportGraphicsItemPage *NewPage();
     void Renumber();
-    void RenderPages(QPainter &painter, QPrinter &printer);
+    void RenderPages(QPainter &painter, QPagedPaintDevice &device);
     ReportGraphicsProxyWidget *NewTextFrame(const QString &text);
     static bool IsContentKind(int kind);
     static void DeleteItemLater(QGraphicsItem *item);

@@ -44,7 +44,7 @@ class ReportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ReportPageResolution() = QPointF(96, 96);
+        ReportGraphicsItemPage::ReportPageResolution() = QPointF(96, 96);
         QSharedTextEdit::ResetSharedTexts();
         ReportGraphicsItemLogo::LoadDefaultImage();
         ReportGraphicsItemPage::SetLogoChoice(true);
@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         flushDeletes();
-        ReportPageResolution() = QPointF(0, 0);
+        ReportGraphicsItemPage::ReportPageResolution() = QPointF(0, 0);
     }
     static QString pageNumberText(ReportGraphicsItemPage *page) { return page->PageNumberItem()->toPlainText(); }
     // Paints the scene once, as a view would.
