@@ -322,12 +322,19 @@ protected:
     QGraphicsView *view = nullptr;
 };
 
+TEST_F(ReportViewTest, ViewOpensAtThePageTop)
+{
+    // the logo's top-left corner is in sight
+    const QPoint logo = viewPoint(QPointF(70, 35));
+    EXPECT_TRUE(view->viewport()->rect().contains(logo)) << logo.x() << "," << logo.y();
+}
+
 TEST_F(ReportViewTest, InsertTextByDragClickAndRightPress)
 {
     ReportGraphicsScene *scene = page->Scene();
     struct Case {
         QPointF from, to;
-    } drags[] = {{{120, 200}, {420, 330}}, {{60, 600}, {300, 640}}};
+    } drags[] = {{{120, 200}, {420, 330}}, {{60, 450}, {300, 520}}};
     for (const Case &c : drags) {
         insertText();
         EXPECT_EQ(scene->insertionMode, 1);
@@ -350,7 +357,7 @@ TEST_F(ReportViewTest, InsertTextByDragClickAndRightPress)
 
     // a click adds nothing and ends the mode
     insertText();
-    const QPoint at = viewPoint(QPointF(500, 800));
+    const QPoint at = viewPoint(QPointF(500, 600));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     flushDeletes();
     EXPECT_EQ(textBoxes(current()).size(), made);
@@ -525,7 +532,7 @@ TEST_F(ReportViewTest, FontSizeFollowsTheClickedBoxAndADeletedBoxIsNotTouched)
     EXPECT_EQ(box->GetFontSize(), 14);
 
     // click the empty page: nothing selected
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, viewPoint(QPointF(600, 900)));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, viewPoint(QPointF(600, 650)));
     EXPECT_EQ(stack->currentWidget()->objectName(), QStringLiteral("_pageNull"));
     EXPECT_EQ(page->SelectedItem(), nullptr);
 
