@@ -417,6 +417,12 @@ bool ReportGraphicsScene::ExportPdf(const QString &path)
     return true;
 }
 
+std::function<int(QPrintPreviewDialog &)> &ReportGraphicsScene::previewRunner()
+{
+    static std::function<int(QPrintPreviewDialog &)> runner = [](QPrintPreviewDialog &d) { return d.exec(); };
+    return runner;
+}
+
 void ReportGraphicsScene::PrintPreview()
 {
     if (m_pages.isEmpty())
@@ -427,6 +433,6 @@ void ReportGraphicsScene::PrintPreview()
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintPreviewDialog dialog(&printer);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &ReportGraphicsScene::slot_print);
-    dialog.exec();
+    previewRunner()(dialog);
     ShowCurrentPage();
 }

@@ -7,9 +7,12 @@
 #include <QPointF>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class QPagedPaintDevice;
+class QPrintPreviewDialog;
 class QPrinter;
 class ReportGraphicsItemPage;
 class ReportGraphicsProxyWidget;
@@ -63,6 +66,8 @@ public:
     // line) when the file cannot be started.
     bool ExportPdf(const QString &path);
     void PrintPreview();
+    // How the print preview is run; exec() unless a test puts its own runner here.
+    static std::function<int(QPrintPreviewDialog &)> &previewRunner();
 
 signals:
     void signal_SceneClicked(QGraphicsItem *item);

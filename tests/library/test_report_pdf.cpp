@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -197,6 +199,40 @@ TEST_F(ReportPdfTest, PrintPathPaintsOnePagePerReportPage)
         const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         EXPECT_TRUE(text.contains(QStringLiteral("%1/%1").arg(pages)));
     }
+}
+
+TEST_F(ReportPdfTest, PrintPreviewShowsEveryPageOnA4AndPrintsThem)
+{
+    ReportGraphicsScene scene;
+    fill(scene, 3, 2); // Legal
+    scene.NextPage();
+    int previewPages = -1;
+    QPageSize::PageSizeId paper = QPageSize::Custom;
+    const QString pdf = app.file(QStringLiteral("preview.pdf"));
+    ReportGraphicsScene::previewRunner() = [&](QPrintPreviewDialog &d) {
+        d.show();
+        auto *preview = d.findChild<QPrintPreviewWidget *>();
+        if (preview) {
+            preview->updatePreview();
+            previewPages = preview->pageCount();
+        }
+        paper = d.printer()->pageLayout().pageSize().id();
+        // what the dialog's print command does with the printer the operator chose
+        d.printer()->setOutputFormat(QPrinter::PdfFormat);
+        d.printer()->setOutputFileName(pdf);
+        emit d.paintRequested(d.printer());
+        return 0;
+    };
+    scene.PrintPreview();
+    ReportGraphicsScene::previewRunner() = [](QPrintPreviewDialog &d) { return d.exec(); };
+    EXPECT_EQ(previewPages, 3);
+    EXPECT_EQ(paper, QPageSize::A4);
+    EXPECT_EQ(pdfPages(run(QStringLiteral("pdfinfo"), {pdf})), 3);
+    // the page shown before comes back
+    EXPECT_EQ(scene.GetCurrentPage(), 1);
+    EXPECT_TRUE(scene.Page(1)->isVisible());
+    EXPECT_FALSE(scene.Page(0)->isVisible());
+    EXPECT_FALSE(scene.Page(2)->isVisible());
 }
 
 TEST_F(ReportPdfTest, ExportThroughTheSaveAsDialogWritesIntoTheLibrary)
