@@ -8,6 +8,7 @@
 #include "WR_Control.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
@@ -28,6 +29,14 @@ std::function<QString(const QString &)> &WidgetReport::logoChooser()
         return QFileDialog::getOpenFileName(nullptr, UiTextTable::text(327), folder, // "Import file"
                                             QStringLiteral("Images (*.jpg *.bmp )"), nullptr,
                                             QFileDialog::DontUseNativeDialog);
+    };
+    return chooser;
+}
+
+std::function<QColor(QWidget *)> &WidgetReport::colorChooser()
+{
+    static std::function<QColor(QWidget *)> chooser = [](QWidget *parent) {
+        return QColorDialog::getColor(QColor(255, 255, 255, 255), parent, QString(), QColorDialog::DontUseNativeDialog);
     };
     return chooser;
 }
@@ -403,3 +412,13 @@ void WidgetReport::on__cbTextCommemtFontSize_currentIndexChanged(const QString &
 }
 
 void WidgetReport::on__btnPrint_clicked() { m_scene.PrintPreview(); }
+
+void WidgetReport::on__btnSelectArrowColor_clicked()
+{
+    const QColor color = colorChooser()(this);
+    if (!color.isValid())
+        return;
+    // The swatch shows the choice; arrows, which take it when one is selected, come with
+    // the report contents.
+    ui->_labelArrowColor->setColor(color);
+}

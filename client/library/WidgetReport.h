@@ -2,6 +2,7 @@
 
 #include "ReportGraphicsScene.h"
 
+#include <QColor>
 #include <QGraphicsObject>
 #include <QIcon>
 #include <QPointer>
@@ -51,6 +52,9 @@ public:
     static std::function<int(QDialog &)> &dialogRunner();
     // Chooses the logo file; the file dialog unless a test puts its own chooser here.
     static std::function<QString(const QString &folder)> &logoChooser();
+    // Chooses the arrow colour (an invalid colour when cancelled); the colour dialog unless
+    // a test puts its own chooser here.
+    static std::function<QColor(QWidget *parent)> &colorChooser();
 
 public slots:
     void slot_updateItemPros(QGraphicsItem *item);
@@ -78,6 +82,7 @@ public slots:
     void on__cbTextFontSize_currentIndexChanged(const QString &text);
     void on__cbTextCommemtFontSize_currentIndexChanged(const QString &text);
     void on__btnPrint_clicked();
+    void on__btnSelectArrowColor_clicked();
 
 private:
     void ApplyTexts();

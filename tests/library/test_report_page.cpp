@@ -14,6 +14,7 @@
 #include "WidgetReport.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
@@ -210,6 +211,31 @@ TEST_F(ReportTest, PageLabelsFollowZoomPagesAndClear)
     click("_btnClose");
     EXPECT_EQ(name->text(), QStringLiteral("New report"));
     EXPECT_EQ(number->text(), QStringLiteral("1/1"));
+}
+
+TEST_F(ReportTest, ArrowColourSwatchTakesAChosenColourOnly)
+{
+    WidgetReport page;
+    auto *swatch = page.findChild<QLabel *>(QStringLiteral("_labelArrowColor"));
+    ASSERT_NE(swatch, nullptr);
+    auto shown = [&] {
+        QImage image(swatch->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        swatch->render(&image);
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+    EXPECT_EQ(shown(), QColor(255, 0, 0));
+    struct Case {
+        QColor chosen, shown;
+    } cases[] = {{QColor(0, 128, 255), QColor(0, 128, 255)}, {QColor(), QColor(0, 128, 255)}, {QColor(10, 200, 30), QColor(10, 200, 30)}};
+    for (const Case &c : cases) {
+        WidgetReport::colorChooser() = [&](QWidget *) { return c.chosen; };
+        page.findChild<QPushButton *>(QStringLiteral("_btnSelectArrowColor"))->click();
+        EXPECT_EQ(shown(), c.shown) << c.chosen.name().toStdString();
+    }
+    WidgetReport::colorChooser() = [](QWidget *parent) {
+        return QColorDialog::getColor(Qt::white, parent, QString(), QColorDialog::DontUseNativeDialog);
+    };
 }
 
 TEST_F(ReportTest, PageSizesAndFrameAt96Dpi)
