@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
+#include <QTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTransform>
@@ -363,6 +366,17 @@ void ReportGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
 
 void ReportGraphicsScene::RenderPages(QPainter &painter, QPagedPaintDevice &device)
 {
+    // "Click to add text" and the like are hints for editing, not report text: an empty
+    // field prints empty.
+    QList<QPair<QPointer<QTextEdit>, QString>> hints;
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all)
+        if (auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(item))
+            if (auto *edit = qobject_cast<QTextEdit *>(proxy->widget()))
+                if (!edit->placeholderText().isEmpty()) {
+                    hints.append({edit, edit->placeholderText()});
+                    edit->setPlaceholderText(QString());
+                }
     for (int i = 0; i < m_pages.size(); ++i) {
         for (int j = 0; j < m_pages.size(); ++j)
             m_pages.at(j)->setVisible(j == i);
@@ -373,6 +387,9 @@ void ReportGraphicsScene::RenderPages(QPainter &painter, QPagedPaintDevice &devi
         if (i + 1 < m_pages.size() && !device.newPage())
             break;
     }
+    for (const auto &hint : qAsConst(hints))
+        if (hint.first)
+            hint.first->setPlaceholderText(hint.second);
 }
 
 void ReportGraphicsScene::slot_print(QPrinter *printer)

@@ -166,6 +166,20 @@ TEST_F(ReportPdfTest, ZoomDoesNotChangeThePagesAndTheCurrentPageComesBack)
     }
 }
 
+TEST_F(ReportPdfTest, EditingHintsAreNotPrinted)
+{
+    ReportGraphicsScene scene; // header, footer and a text box left empty
+    scene.AddTextItem(scene.Page(0), QRectF(80, 300, 500, 120), QString());
+    const QString pdf = app.file(QStringLiteral("hints.pdf"));
+    ASSERT_TRUE(scene.ExportPdf(pdf));
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("1/1"))) << text.toStdString();
+    for (const char *hint : {"Click to change page header", "Click to change page foot", "Click to add text"})
+        EXPECT_FALSE(text.contains(QLatin1String(hint))) << hint;
+    // the page still shows them for editing
+    EXPECT_EQ(scene.Page(0)->FooterEdit()->placeholderText(), QStringLiteral("Click to change page foot"));
+}
+
 TEST_F(ReportPdfTest, UnwritablePathLeavesNoFileAndALogLine)
 {
     QFile blocker(app.file(QStringLiteral("not-a-folder")));
