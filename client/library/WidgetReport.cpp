@@ -177,11 +177,10 @@ QGraphicsItem *WidgetReport::SelectedItem() const
 {
     if (!m_selectedItem)
         return nullptr;
-    if (m_selectedItem->toGraphicsObject() != nullptr || m_selectedObject) {
-        // An object item: only while the tracking pointer still names it.
-        if (!m_selectedObject || static_cast<QGraphicsItem *>(m_selectedObject.data()) != m_selectedItem)
-            return nullptr;
-    }
+    // The remembered pointer is not followed before it is confirmed: an object item only
+    // while its tracking pointer lives, any item only while the scene holds that address.
+    if (m_selectedIsObject && !m_selectedObject)
+        return nullptr;
     return m_scene.ContainsItem(m_selectedItem) ? m_selectedItem : nullptr;
 }
 
@@ -189,6 +188,7 @@ void WidgetReport::ForgetSelectedItem()
 {
     m_selectedItem = nullptr;
     m_selectedObject = nullptr;
+    m_selectedIsObject = false;
 }
 
 void WidgetReport::OpenReport(const QString &path)
@@ -237,6 +237,7 @@ void WidgetReport::slot_updateItemPros(QGraphicsItem *item)
     }
     m_selectedItem = item;
     m_selectedObject = item->toGraphicsObject();
+    m_selectedIsObject = m_selectedObject != nullptr;
     auto *frame = dynamic_cast<ReportGraphicsProxyWidget *>(item);
     switch (item->type()) {
     case 4:

@@ -100,4 +100,5 @@ private:
     // for it.
     QGraphicsItem *m_selectedItem = nullptr;
     QPointer<QGraphicsObject> m_selectedObject;
+    bool m_selectedIsObject = false;
 };
