@@ -69,7 +69,7 @@ public:
                   QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/spool/tmp\nCacheDir %1/cache\n"
                                  "StateDir %1/state\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
                                  "PageLog %1/log/page_log\nServerBin %1/bin\nUser lp\nGroup lp\nSystemGroup root\n"
-                                 "Printcap none\n")
+                                 "Printcap %1/printcap\n")
                       .arg(root));
         writeFile(root + QStringLiteral("/cupsd.conf"),
                   QStringLiteral("Listen %1/cups.sock\nLogLevel warn\nBrowsing Off\nWebInterface No\n"
