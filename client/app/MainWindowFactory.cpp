@@ -3,6 +3,7 @@
 #include "DeviceManagementPageControl.h"
 #include "Dialog.h"
 #include "LibraryFilesPageControl.h"
+#include "ReportPageControl.h"
 #include "LiveViewPageControl.h"
 #include "RestorePoint.h"
 #include "Total_Control.h"
@@ -61,6 +62,8 @@ QWidget *MainWindowFactory::createMainWindow()
         Dialog::pageFactories().libraryFiles = &LibraryFilesPageControl::makePage;
     if (!Dialog::pageFactories().deviceManagement)
         Dialog::pageFactories().deviceManagement = &DeviceManagementPageControl::makePage;
+    if (!Dialog::pageFactories().report)
+        Dialog::pageFactories().report = &ReportPageControl::makePage;
     return new Dialog();
 }
 

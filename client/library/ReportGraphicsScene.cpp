@@ -1,0 +1,455 @@
+#include "ReportGraphicsScene.h"
+
+#include "QNewLineEdit2.h"
+#include "ReportGraphicsItemLogo.h"
+#include "ReportGraphicsItemPage.h"
+#include "ReportGraphicsProxyWidget.h"
+#include "UiTextTable.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsSceneMouseEvent>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+ReportGraphicsScene::ReportGraphicsScene(QObject *parent) : QGraphicsScene(parent)
+{
+    setItemIndexMethod(QGraphicsScene::NoIndex);
+    ReportGraphicsItemPage *first = NewPage();
+    first->SetPageNumber(1);
+    first->setVisible(false);
+    m_pages.append(first);
+    m_current = 0;
+    m_pages.first()->setVisible(true);
+    SetZoom(1.0);
+}
+
+ReportGraphicsScene::~ReportGraphicsScene()
+{
+    m_pages.clear();
+    clear();
+}
+
+ReportGraphicsItemPage *ReportGraphicsScene::NewPage()
+{
+    auto *page = new ReportGraphicsItemPage(this);
+    addItem(page);
+    return page;
+}
+
+ReportGraphicsItemPage *ReportGraphicsScene::Page(int index) const
+{
+    return (index >= 0 && index < m_pages.size()) ? m_pages.at(index) : nullptr;
+}
+
+void ReportGraphicsScene::GetPageInfo(int &current, int &count) const
+{
+    current = m_current;
+    count = m_pages.size();
+}
+
+void ReportGraphicsScene::ShowCurrentPage()
+{
+    ReportGraphicsItemPage *current = Page(m_current);
+    if (!current)
+        return;
+    for (int i = 0; i < m_pages.size(); ++i)
+        m_pages.at(i)->setVisible(i == m_current);
+    QRectF r = current->mapRectToScene(current->boundingRect());
+    r.setHeight(r.height() + 10);
+    setSceneRect(r);
+}
+
+QRectF ReportGraphicsScene::GetCurrentPageRect() const
+{
+    ReportGraphicsItemPage *current = Page(m_current);
+    return current ? current->mapRectToScene(current->boundingRect()) : QRectF();
+}
+
+void ReportGraphicsScene::NextPage()
+{
+    if (m_current + 1 < m_pages.size()) {
+        ++m_current;
+        ShowCurrentPage();
+    }
+}
+
+void ReportGraphicsScene::PreviousPage()
+{
+    if (m_current > 0) {
+        --m_current;
+        ShowCurrentPage();
+    }
+}
+
+void ReportGraphicsScene::Renumber()
+{
+    for (int i = 0; i < m_pages.size(); ++i)
+        m_pages.at(i)->SetPageNumber(i + 1);
+}
+
+bool ReportGraphicsScene::AddPage()
+{
+    ReportGraphicsItemPage *page = NewPage();
+    m_pages.insert(m_current + 1, page);
+    ++m_current;
+    page->setVisible(true);
+    for (ReportGraphicsItemPage *p : qAsConst(m_pages))
+        p->setVisible(false);
+    Renumber();
+    ShowCurrentPage();
+    return SetZoom(m_zoom);
+}
+
+void ReportGraphicsScene::DeletePage()
+{
+    if (m_pages.size() < 2)
+        return;
+    ReportGraphicsItemPage *page = m_pages.takeAt(m_current);
+    removeItem(page);
+    delete page;
+    Renumber();
+    if (m_current >= m_pages.size())
+        m_current = m_pages.size() - 1;
+    ShowCurrentPage();
+}
+
+void ReportGraphicsScene::ClearReport()
+{
+    DeletePageItems(m_pages.first());
+    while (m_pages.size() > 1) {
+        ReportGraphicsItemPage *page = m_pages.takeLast();
+        DeletePageItems(page);
+        removeItem(page);
+        delete page;
+    }
+    m_current = 0;
+    ShowCurrentPage();
+}
+
+bool ReportGraphicsScene::IsContentKind(int kind) { return kind >= 4 && kind <= 7; }
+
+void ReportGraphicsScene::DeleteItemLater(QGraphicsItem *item)
+{
+    // A frame may be deleted from its own context menu: its widget goes once the menu is done.
+    if (item->scene())
+        item->scene()->removeItem(item);
+    if (QGraphicsObject *object = item->toGraphicsObject())
+        object->deleteLater();
+    else
+        delete item;
+}
+
+void ReportGraphicsScene::DeletePageItems(ReportGraphicsItemPage *page)
+{
+    if (!page)
+        return;
+    const QList<QGraphicsItem *> children = page->childItems();
+    for (QGraphicsItem *child : children)
+        if (IsContentKind(child->type()))
+            DeleteItemLater(child);
+}
+
+QGraphicsItem *ReportGraphicsScene::GetSelectedChild(ReportGraphicsItemPage *page) const
+{
+    if (!page)
+        return nullptr;
+    const QList<QGraphicsItem *> children = page->childItems();
+    for (QGraphicsItem *child : children)
+        if (child->isSelected())
+            return child;
+    return nullptr;
+}
+
+bool ReportGraphicsScene::SetZoom(double z)
+{
+    if (!(z > 0.11 && z < 3.09))
+        return false;
+    m_zoom = z;
+    // Only the pages: other items keep their own scale.
+    for (ReportGraphicsItemPage *p : qAsConst(m_pages))
+        p->setScale(z);
+    ShowCurrentPage();
+    return true;
+}
+
+void ReportGraphicsScene::SetPageSize(int index)
+{
+    m_pageSize = index;
+    SetZoom(1.0);
+    for (ReportGraphicsItemPage *p : qAsConst(m_pages))
+        p->ApplyPageSize(index);
+    ShowCurrentPage();
+    update();
+}
+
+ReportGraphicsProxyWidget *ReportGraphicsScene::NewTextFrame(const QString &text)
+{
+    auto *frame = new ReportGraphicsProxyWidget;
+    auto *box = new QNewLineEdit2;
+    if (text.isEmpty())
+        box->setPlaceholderText(UiTextTable::text(274)); // "Click to add text"
+    else
+        box->setText(text);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setStyleSheet(QStringLiteral("QTextEdit{background: transparent;border:0px;}"));
+    frame->setWidget(box);
+    frame->SetContentWidget(box);
+    return frame;
+}
+
+ReportGraphicsProxyWidget *ReportGraphicsScene::AddTextItem(ReportGraphicsItemPage *page, const QRectF &rect, const QString &text)
+{
+    if (!page)
+        return nullptr;
+    ReportGraphicsProxyWidget *frame = NewTextFrame(text);
+    frame->setParentItem(page);
+    frame->setPos(rect.topLeft());
+    frame->SetItemRect(rect);
+    return frame;
+}
+
+void ReportGraphicsScene::SetLogoVisible(bool show)
+{
+    for (ReportGraphicsItemPage *p : qAsConst(m_pages))
+        p->SetLogoVisible(show);
+}
+
+void ReportGraphicsScene::UseDefaultLogo() { ReportGraphicsItemLogo::LoadDefaultImage(); }
+
+void ReportGraphicsScene::SetLogoImage(const QString &path)
+{
+    const QImage picture(path);
+    if (!picture.isNull())
+        ReportGraphicsItemLogo::SetImage(picture);
+}
+
+void ReportGraphicsScene::CreateMenus(QWidget *view)
+{
+    if (m_pageMenu)
+        return;
+    auto action = [this](int text, void (ReportGraphicsScene::*slot)()) {
+        auto *a = new QAction(UiTextTable::text(text), this);
+        connect(a, &QAction::triggered, this, slot);
+        m_actions.append(a);
+        return a;
+    };
+    QAction *loadRemark = action(331, &ReportGraphicsScene::slot_ReadImage); // "Loading remark..."
+    QAction *back = action(332, &ReportGraphicsScene::slot_SendToBack);      // "Send to back"
+    QAction *front = action(333, &ReportGraphicsScene::slot_SendToFront);    // "Send to front"
+    QAction *del = action(192, &ReportGraphicsScene::slot_DeleteItem);       // "Delete"
+    QAction *delAll = action(72, &ReportGraphicsScene::slot_DeleteAllItem);  // "Delete All"
+    QAction *refresh = action(334, &ReportGraphicsScene::slot_RefreshScene); // "Refresh"
+    m_textBoxMenu = new QMenu(view);
+    m_textBoxMenu->addAction(back);
+    m_textBoxMenu->addAction(front);
+    m_textBoxMenu->addAction(del);
+    m_textBoxMenu->addSeparator();
+    m_textBoxMenu->addAction(loadRemark);
+    m_pageMenu = new QMenu(view);
+    m_pageMenu->addAction(refresh);
+    m_pageMenu->addSeparator();
+    m_pageMenu->addAction(delAll);
+}
+
+bool ReportGraphicsScene::ContainsItem(const QGraphicsItem *item) const
+{
+    if (!item)
+        return false;
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *i : all)
+        if (i == item)
+            return true;
+    return false;
+}
+
+void ReportGraphicsScene::slot_ReadImage()
+{
+    const QString path = QFileDialog::getOpenFileName(nullptr, UiTextTable::text(327), m_lastImportFolder, // "Import file"
+                                                      QStringLiteral("Image (*.jpg )"), nullptr,
+                                                      QFileDialog::DontUseNativeDialog);
+    if (path.isEmpty())
+        return;
+    m_lastImportFolder = QFileInfo(path).absolutePath();
+    if (auto *frame = dynamic_cast<ReportGraphicsProxyWidget *>(GetSelectedChild(Page(m_current))))
+        frame->LoadFromFile(path);
+}
+
+void ReportGraphicsScene::slot_SendToBack()
+{
+    if (QGraphicsItem *child = GetSelectedChild(Page(m_current)))
+        child->setZValue(child->zValue() - 1);
+    update();
+}
+
+void ReportGraphicsScene::slot_SendToFront()
+{
+    if (QGraphicsItem *child = GetSelectedChild(Page(m_current)))
+        child->setZValue(child->zValue() + 1);
+    update();
+}
+
+void ReportGraphicsScene::slot_DeleteItem()
+{
+    ReportGraphicsItemPage *page = Page(m_current);
+    if (!page)
+        return;
+    const QList<QGraphicsItem *> children = page->childItems();
+    for (QGraphicsItem *child : children)
+        if (child->isSelected() && IsContentKind(child->type())) {
+            DeleteItemLater(child);
+            return;
+        }
+}
+
+void ReportGraphicsScene::slot_DeleteAllItem() { DeletePageItems(Page(m_current)); }
+
+void ReportGraphicsScene::slot_RefreshScene() { update(); }
+
+void ReportGraphicsScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+{
+    QGraphicsScene::contextMenuEvent(event);
+}
+
+void ReportGraphicsScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressPoint = event->scenePos();
+    m_created = nullptr;
+    ReportGraphicsItemPage *page = Page(m_current);
+    if (insertionMode == 1 && page) {
+        ReportGraphicsProxyWidget *frame = NewTextFrame(QString());
+        frame->setParentItem(page);
+        frame->setPos(page->mapFromScene(m_pressPoint));
+        m_created = frame;
+    }
+    // Modes 2 to 4 (notes table, picture box, arrow) place nothing until those items exist.
+    QGraphicsScene::mousePressEvent(event);
+}
+
+void ReportGraphicsScene::mouseMoveEvent(QGraphicsSceneMouseEvent *event) { QGraphicsScene::mouseMoveEvent(event); }
+
+void ReportGraphicsScene::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsScene::mouseReleaseEvent(event);
+    m_releasePoint = event->scenePos();
+    if (std::abs(m_releasePoint.x() - m_pressPoint.x()) < 1e-12 && std::abs(m_releasePoint.y() - m_pressPoint.y()) < 1e-12
+        && insertionMode >= 1 && insertionMode <= 3 && m_created) {
+        DeleteItemLater(m_created);
+        m_created = nullptr;
+    }
+    insertionMode = 0;
+    m_created = nullptr;
+    emit signal_SceneClicked(itemAt(m_releasePoint, QTransform()));
+}
+
+void ReportGraphicsScene::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    painter->fillRect(rect, QColor(49, 49, 49));
+}
+
+void ReportGraphicsScene::RenderPages(QPainter &painter, QPagedPaintDevice &device)
+{
+    // "Click to add text" and the like are hints for editing, not report text: an empty
+    // field prints empty.
+    QList<QPair<QPointer<QTextEdit>, QString>> hints;
+    const QList<QGraphicsItem *> all = items();
+    for (QGraphicsItem *item : all)
+        if (auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(item))
+            if (auto *edit = qobject_cast<QTextEdit *>(proxy->widget()))
+                if (!edit->placeholderText().isEmpty()) {
+                    hints.append({edit, edit->placeholderText()});
+                    edit->setPlaceholderText(QString());
+                }
+    for (int i = 0; i < m_pages.size(); ++i) {
+        for (int j = 0; j < m_pages.size(); ++j)
+            m_pages.at(j)->setVisible(j == i);
+        m_current = i;
+        update();
+        const QRectF target(painter.viewport());
+        render(&painter, target, GetCurrentPageRect(), Qt::KeepAspectRatio);
+        if (i + 1 < m_pages.size() && !device.newPage())
+            break;
+    }
+    for (const auto &hint : qAsConst(hints))
+        if (hint.first)
+            hint.first->setPlaceholderText(hint.second);
+}
+
+void ReportGraphicsScene::slot_print(QPrinter *printer)
+{
+    if (!printer || m_pages.isEmpty())
+        return;
+    const int current = m_current;
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        qWarning().noquote() << "Report not printed: the printer could not be started";
+        return;
+    }
+    RenderPages(painter, *printer);
+    painter.end();
+    m_current = current;
+}
+
+bool ReportGraphicsScene::ExportPdf(const QString &path)
+{
+    if (m_pages.isEmpty())
+        return false;
+    clearSelection();
+    clearFocus();
+    const int current = m_current;
+    // A PDF writer rather than a printer in PDF mode: on a printer Qt paints embedded widgets
+    // (header, footer, text boxes) into screen-resolution pictures, so their words would be
+    // neither sharp nor searchable. Same pages, paper and resolution.
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(m_pageSize == 1 ? QPageSize(QPageSize::Letter)
+                                       : m_pageSize == 2 ? QPageSize(QPageSize::Legal) : QPageSize(QPageSize::A4));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        qWarning().noquote() << QStringLiteral("Report PDF not written: %1 cannot be written").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    RenderPages(painter, writer);
+    painter.end();
+    m_current = current;
+    ShowCurrentPage();
+    return true;
+}
+
+std::function<int(QPrintPreviewDialog &)> &ReportGraphicsScene::previewRunner()
+{
+    static std::function<int(QPrintPreviewDialog &)> runner = [](QPrintPreviewDialog &d) { return d.exec(); };
+    return runner;
+}
+
+void ReportGraphicsScene::PrintPreview()
+{
+    if (m_pages.isEmpty())
+        return;
+    clearSelection();
+    clearFocus();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewDialog dialog(&printer);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &ReportGraphicsScene::slot_print);
+    previewRunner()(dialog);
+    ShowCurrentPage();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QColor>
+#include <QGraphicsScene>
+#include <QLineF>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QPagedPaintDevice;
+class QPrintPreviewDialog;
+class QPrinter;
+class ReportGraphicsItemPage;
+class ReportGraphicsProxyWidget;
+
+// A report: a stack of pages at the scene origin of which only the current one is shown,
+// the zoom and page size applied to the pages, the items created from code or by a
+// press-and-drag in an insertion mode, the context menus, printing and PDF export.
+class ReportGraphicsScene : public QGraphicsScene
+{
+    Q_OBJECT
+public:
+    explicit ReportGraphicsScene(QObject *parent = nullptr);
+    ~ReportGraphicsScene() override;
+
+    // 0 none, 1 text box, 2 measurement notes table, 3 picture box, 4 arrow.
+    int insertionMode = 0;
+
+    int GetCurrentPage() const { return m_current; }
+    void GetPageInfo(int &current, int &count) const;
+    int PageCount() const { return m_pages.size(); }
+    ReportGraphicsItemPage *Page(int index) const;
+    ReportGraphicsItemPage *GetCurrentPageItem() const { return Page(m_current); }
+    void NextPage();
+    void PreviousPage();
+    bool AddPage();
+    void DeletePage();
+    void ClearReport();
+    void ShowCurrentPage();
+    QRectF GetCurrentPageRect() const;
+    void DeletePageItems(ReportGraphicsItemPage *page);
+    QGraphicsItem *GetSelectedChild(ReportGraphicsItemPage *page) const;
+
+    bool SetZoom(double z);
+    double GetZoom() const { return m_zoom; }
+    void SetPageSize(int index);
+    int GetPageSize() const { return m_pageSize; }
+
+    ReportGraphicsProxyWidget *AddTextItem(ReportGraphicsItemPage *page, const QRectF &rect, const QString &text);
+
+    void SetLogoVisible(bool show);
+    void UseDefaultLogo();
+    void SetLogoImage(const QString &path);
+
+    void CreateMenus(QWidget *view);
+    QMenu *PageMenu() const { return m_pageMenu; }
+    QMenu *TextBoxMenu() const { return m_textBoxMenu; }
+
+    bool ContainsItem(const QGraphicsItem *item) const;
+
+    // Writes every page, one PDF page each, in the report's page size; false (and a log
+    // line) when the file cannot be started.
+    bool ExportPdf(const QString &path);
+    void PrintPreview();
+    // How the print preview is run; exec() unless a test puts its own runner here.
+    static std::function<int(QPrintPreviewDialog &)> &previewRunner();
+
+signals:
+    void signal_SceneClicked(QGraphicsItem *item);
+
+public slots:
+    void slot_ReadImage();
+    void slot_SendToBack();
+    void slot_SendToFront();
+    void slot_DeleteItem();
+    void slot_DeleteAllItem();
+    void slot_RefreshScene();
+    void slot_print(QPrinter *printer);
+
+protected:
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    ReportGraphicsItemPage *NewPage();
+    void Renumber();
+    void RenderPages(QPainter &painter, QPagedPaintDevice &device);
+    ReportGraphicsProxyWidget *NewTextFrame(const QString &text);
+    static bool IsContentKind(int kind);
+    static void DeleteItemLater(QGraphicsItem *item);
+
+    QGraphicsItem *m_created = nullptr;
+    QPointF m_pressPoint;
+    QPointF m_releasePoint;
+    double m_zoom = 1.0;
+    QList<ReportGraphicsItemPage *> m_pages;
+    int m_current = 0;
+    int m_pageSize = 0;
+    QList<QAction *> m_actions;
+    QMenu *m_textBoxMenu = nullptr;
+    QMenu *m_pageMenu = nullptr;
+    QString m_lastImportFolder;
+};
