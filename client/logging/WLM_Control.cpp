@@ -207,7 +207,7 @@ bool WLM_Control::IniMySqlEnv()
         auto run = [&db](const QString &statement) {
             QSqlQuery q(db);
             const bool ok = q.exec(statement);
-            logLine(QStringLiteral("Reruvere-VID: ") + statement, ok);
+            logLine(QStringLiteral("Reruvere-VID: ") + statement, ok, ok ? QString() : q.lastError().text());
             return ok;
         };
         bool ok;
