@@ -52,7 +52,8 @@ QString tableStyle()
 
 QString headerStyle()
 {
-    return QStringLiteral("QHeaderView::section{color:white;background-color:rgb(60,60,60);padding-left:4px;"
+    return QStringLiteral("QHeaderView{background-color:rgb(49,49,49);}"
+                          "QHeaderView::section{color:white;background-color:rgb(60,60,60);padding-left:4px;"
                           "border:1px solid #6c6c6c;}"
                           "QHeaderView::section:checked{background-color:rgb(80,80,80);}");
 }
@@ -123,6 +124,9 @@ void WidgetLogManagement_AlarmList::applyStyles()
     ui->_widgetBottomContainer->setStyleSheet(darkContainerStyle());
     ui->_tableWidget->setStyleSheet(tableStyle());
     ui->_tableWidget->horizontalHeader()->setStyleSheet(headerStyle());
+    // The preview's empty area in the page's dark tone rather than a white field.
+    ui->_labelImage->setAttribute(Qt::WA_StyledBackground);
+    ui->_labelImage->setStyleSheet(QStringLiteral("background-color:rgb(49,49,49)"));
 }
 
 void WidgetLogManagement_AlarmList::setActionsEnabled(bool on)
