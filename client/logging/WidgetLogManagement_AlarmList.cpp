@@ -269,7 +269,8 @@ QList<int> WidgetLogManagement_AlarmList::selectedPictureRows() const
     const QTableWidget *t = ui->_tableWidget;
     for (int r = 0; r < t->rowCount(); ++r) {
         const QTableWidgetItem *item = t->item(r, 5);
-        if (item && item->isSelected() && qobject_cast<const QLabel *>(t->cellWidget(r, 6)))
+        // A row hidden by a delete is gone, though it may still be selected.
+        if (item && item->isSelected() && !t->isRowHidden(r) && qobject_cast<const QLabel *>(t->cellWidget(r, 6)))
             rows.append(r);
     }
     return rows;

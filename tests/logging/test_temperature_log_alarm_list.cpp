@@ -281,8 +281,15 @@ TEST_P(AlarmList, DeletesRowsAndOnlyTheProgramsPictures)
     EXPECT_FALSE(QFileInfo::exists(b));
     EXPECT_EQ(alarmRows(), 2);
     EXPECT_EQ(ui->_labelPageNo->text(), QStringLiteral("1/1"));
+    // The deleted rows are gone for every later action, selected or not.
+    const QString out = dir.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    WidgetLogManagement_AlarmList::hooks().folder = [&](QWidget *) { return out; };
+    ui->_tableWidget->selectAll();
+    ui->_btnExport->click();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{QStringLiteral("c.jpg"), QStringLiteral("link.jpg")}));
+    EXPECT_FALSE(log.contains(QStringLiteral("it is missing"))) << log.joined().toStdString();
     // Database rows naming files elsewhere lose their rows; the files stay.
-    selectRows({2, 3});
     ui->_btnClear->click();
     EXPECT_EQ(alarmRows(), 0);
     EXPECT_TRUE(QFileInfo::exists(outside));
