@@ -123,6 +123,13 @@ def case_alarms():
             paths = {r[3] for r in demo.alarms()}
             check(any(any(p in l for p in paths) for l in opened), "the link opens an alarm picture: %s" % opened)
             demo.shot("alarm-list-editor")
+        except Exception:
+            demo.out_file.flush()
+            with open(os.path.join(demo.dir, "demo.out"), encoding="utf-8", errors="replace") as f:
+                print("demo output, last lines:\n" + "".join(f.readlines()[-40:]))
+            print("pictures: %s" % sorted(os.listdir(os.path.join(demo.dir, "LibDir", "Image")))
+                  if os.path.isdir(os.path.join(demo.dir, "LibDir", "Image")) else "no picture folder")
+            raise
         finally:
             demo.stop()
 
