@@ -41,6 +41,8 @@
 #include "SingleInstanceGuard.h"
 #include "SystemConfig.h"
 #include "TemperatureLogService.h"
+#include "AlarmPictureSink.h"
+#include "Dummy.h"
 #include "TemperatureSamples.h"
 #include "GuiSettingsGroups.h"
 #include "PageSwitches.h"
@@ -272,6 +274,12 @@ int main(int argc, char *argv[])
                 for (const TemperatureSample &s : samples)
                     log->addSample(s.mac, s.ip, s.name, s.max, s.avg, s.min);
         });
+        // Every temperature-alarm picture a session writes goes to the alarm list.
+        // Announced on the sessions' writer threads: the relay's signal queues to the controller;
+        // the sink is cleared after the sessions have ended, before the relay goes.
+        setAlarmPictureSink([relay = temperatureLog->relay()](const AlarmPicture &p) {
+            relay->emitInsertAlarmItem(p.mac, p.type, p.max, p.path);
+        });
     }
 
     QWidget *window = MainWindowFactory::createMainWindow();
@@ -307,6 +315,7 @@ int main(int argc, char *argv[])
 
     MainWindowFactory::stopHubForExit(window);
     setTemperatureSampleSink({});
+    setAlarmPictureSink({});
     temperatureLog.reset();
     logApp(QStringLiteral("Exe End!-----------------"));
     SDL_Quit();

@@ -3,6 +3,7 @@
 #include "WidgetEditImage.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QTimer>
 
 namespace {
@@ -21,6 +22,7 @@ void ImageFileOpener::open(const QString &path)
         opener()(path);
         return;
     }
+    qDebug().noquote() << QStringLiteral("Reruvere-VID: image editor opens ") + path;
     // A modal editor without parent: construct, mode by suffix, the one file, run, destroy.
     QTimer::singleShot(0, qApp, [path] { WidgetEditImage::openFile(path); });
 }

@@ -207,7 +207,7 @@ bool WLM_Control::IniMySqlEnv()
         auto run = [&db](const QString &statement) {
             QSqlQuery q(db);
             const bool ok = q.exec(statement);
-            logLine(QStringLiteral("Reruvere-VID: ") + statement, ok);
+            logLine(QStringLiteral("Reruvere-VID: ") + statement, ok, ok ? QString() : q.lastError().text());
             return ok;
         };
         bool ok;
@@ -606,8 +606,17 @@ void WLM_Control::fillAlarmTable(const QString &mac, qlonglong from, qlonglong t
             table->setCellWidget(r, 6, label);
         }
         label->setText(link);
-        label->setToolTip(Qt::mightBeRichText(row.jpgpath) ? row.jpgpath.toHtmlEscaped() : row.jpgpath);
+        label->setProperty(kPicturePathProperty, row.jpgpath);
+        label->setToolTip(exactToolTip(row.jpgpath));
     }
+}
+
+QString WLM_Control::exactToolTip(const QString &text)
+{
+    // A tool tip that looks like markup is shown as rich text: escape it and keep its blanks.
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(text.toHtmlEscaped());
 }
 
 void WLM_Control::ClearAlarmItem(QVector<QString> &paths)

@@ -41,6 +41,8 @@ public:
     static QString tableNameOf(const QString &mac);
     static bool isMac(const QString &mac);
     static bool isTableName(const QString &table);
+    // A tool tip that shows the text exactly, also when it looks like markup.
+    static QString exactToolTip(const QString &text);
 
     // Sample and alarm times (ms since the epoch); tests move the clock.
     using Clock = std::function<qint64()>;
@@ -56,6 +58,9 @@ public:
 
     // Above this many rows a camera table loses what is older than 30 days.
     static constexpr qint64 kKeepRows = 2592000;
+
+    // The dynamic property of a picture cell's label that holds the picture path as stored.
+    static constexpr const char *kPicturePathProperty = "jpgpath";
 
     // The controller the log pages use (null when no log-management page exists).
     static WLM_Control *published();

@@ -412,6 +412,8 @@ private:
     void processTcpReply();
     void sendTcpAlarmRequest(qj_MOSession *s, int type);
     void scanTcpObjectAlarms();
+    // The temperature of measurement object `index` of a kind (0 points, 1 lines, 2 boxes).
+    float objectTemperature(int kind, uint32_t index) const;
     void clearTcpSessionFlags();
     void storeTcpObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
                          const std::vector<RectInfo> &rects);
@@ -508,6 +510,9 @@ public slots:
     void slot_humanIOAlarm(bool on);
     void slot_AlarmCapture();
     void GetRawFrame(const QString &path);
+    // A radiometric picture of a temperature alarm (type 0 the whole picture, 1 an object):
+    // announced for the temperature log once it is on disk.
+    void requestAlarmPicture(const QString &path, int type, float max);
     void slot_ShowDlg_MtAlarm();
     void slot_Do_AdditionalTasks();
     // Camera settings dialogs (factories in SessionDialogPeers) and the window decoder's
@@ -646,6 +651,8 @@ private:
     PlayerSettings m_playerSettings;
     bool m_rawSavePending = false;
     QString m_rawSavePath;
+    int m_rawSaveAlarmType = -1; // the requested picture's alarm kind; -1: no alarm picture
+    float m_rawSaveAlarmMax = 0.0f;
 
     std::atomic<bool> m_analysisBusy{false};
     std::atomic<bool> m_hasNewMtData{false};

@@ -231,6 +231,18 @@ void PyranoThread::checkCameraAlarms()
     AfterAlarm(imageAlarmRaised(info));
 }
 
+float PyranoThread::objectTemperature(int kind, uint32_t index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (kind == 0 && index < m_readPoints.size())
+        return m_readPoints[index].Temper;
+    if (kind == 1 && index < m_readLines.size())
+        return m_readLines[index].MaxTemper;
+    if (kind == 2 && index < m_readRects.size())
+        return m_readRects[index].MaxTemper;
+    return m_imgInfo.MaxTemper; // the object's reading has not come: the picture's maximum
+}
+
 void PyranoThread::AfterAlarm(bool raised)
 {
     if (!raised)
@@ -242,7 +254,12 @@ void PyranoThread::AfterAlarm(bool raised)
         QString ip;
         int port = 0;
         GetDeviceAddress(ip, port);
-        GetRawFrame(captureFileName(ip + QLatin1Char('-')));
+        float max;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            max = m_imgInfo.MaxTemper;
+        }
+        requestAlarmPicture(captureFileName(ip + QLatin1Char('-')), 0, max);
         m_alarmCaptureStartMs.store(m_clock->nowMs());
         m_alarmCaptureHold.store(20);
     }
@@ -272,7 +289,7 @@ void PyranoThread::runGlobalAlarm()
     int port = 0;
     GetDeviceAddress(ip, port);
     if (settings->AutoCapture)
-        GetRawFrame(captureFileName(ip + QLatin1Char('-')));
+        requestAlarmPicture(captureFileName(ip + QLatin1Char('-')), 0, info.MaxTemper);
     SessionDecoder *d = decoder();
     if (settings->AutoRecord && d && !d->IsAviRecording())
         emit signal_requestStartRecording(1, recordBaseName(ip + QLatin1Char('-')));

@@ -2,6 +2,8 @@
 // and the one-shot radiometric save of the next raw frame.
 #include "PyranoThread.h"
 
+#include "AlarmPictureSink.h"
+
 #include "CaptureFileNames.h"
 #include "DebugExeParams.h"
 #include "ProgramSettings.h"
@@ -202,8 +204,20 @@ void PyranoThread::GetRawFrame(const QString &path)
     qDebug() << ip << " Mt Thread: Request Save Raw Frame ";
     std::lock_guard<std::mutex> lock(m_mutex);
     m_rawSavePath = path;
+    m_rawSaveAlarmType = -1;
     m_rawSaveRequestMs.store(m_clock->nowMs());
     m_rawSavePending = true;
+}
+
+void PyranoThread::requestAlarmPicture(const QString &path, int type, float max)
+{
+    GetRawFrame(path);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // A request still pending keeps its own path and kind.
+    if (m_rawSavePending && m_rawSavePath == path) {
+        m_rawSaveAlarmType = type;
+        m_rawSaveAlarmMax = max;
+    }
 }
 
 void PyranoThread::saveRequestedRawFrameLocked()
@@ -224,6 +238,20 @@ void PyranoThread::saveRequestedRawFrameLocked()
         return;
     }
     const QString path = m_rawSavePath;
+    AlarmPicture alarm;
+    alarm.type = m_rawSaveAlarmType;
+    alarm.max = m_rawSaveAlarmMax;
+    alarm.path = path;
+    m_rawSaveAlarmType = -1;
+    if (alarm.type >= 0) {
+        // The camera's MAC as the temperature log names it; none known (all zeros): not logged.
+        const HaiSiTcpThead *channel = GetHaiSiTcpThead();
+        const QString mac = channel ? channel->macAddress().remove(QLatin1Char('-')) : QString();
+        if (mac.size() == 12 && mac != QLatin1String("000000000000"))
+            alarm.mac = mac;
+        else
+            alarm.type = -1;
+    }
     // The copy is encoded and written on the writer, which announces the file once it is on
     // disk; a copy the full queue refuses is freed at once.
     std::shared_ptr<JpgPlusImg> copy = std::make_shared<JpgPlusImg>();
@@ -235,15 +263,17 @@ void PyranoThread::saveRequestedRawFrameLocked()
         emit logMsg(radiometricCaptureRefused(path, "the picture could not be copied"));
         return;
     }
-    m_writer.post([this, path, copy]() mutable {
+    m_writer.post([this, path, copy, alarm]() mutable {
         std::shared_future<bool> written;
         bool ok = copy->Save(path, true, &written);
         copy.reset();
         if (ok)
             ok = written.get();
-        if (ok)
+        if (ok) {
             emit signalAdd2History(path);
-        else {
+            if (alarm.type >= 0)
+                announceAlarmPicture(alarm);
+        } else {
             qWarning() << "Reruvere-VID: radiometric capture" << path << "could not be written";
             emit logMsg(radiometricCaptureRefused(path, "the file could not be written"));
         }

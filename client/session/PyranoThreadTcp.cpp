@@ -122,6 +122,7 @@ void PyranoThread::SaveRawFrame(const QString &path)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_rawSavePath = path;
+    m_rawSaveAlarmType = -1;
     m_rawSavePending = true;
 }
 
@@ -372,7 +373,8 @@ void PyranoThread::scanTcpObjectAlarms()
                 QString ip;
                 int port = 0;
                 GetDeviceAddress(ip, port);
-                GetRawFrame(GetAlarmCaptureFilePath(ip + QLatin1Char('-') + UiTextTable::text(253 /* "Image" */)));
+                requestAlarmPicture(GetAlarmCaptureFilePath(ip + QLatin1Char('-') + UiTextTable::text(253 /* "Image" */)),
+                                    1, objectTemperature(int(&kind - kinds), i));
             }
             if (settings->EnablePopup)
                 emit signal_CruiseDialg(false);
