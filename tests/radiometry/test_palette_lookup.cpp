@@ -14,6 +14,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -114,7 +115,7 @@ TEST_F(PaletteLookupTest, EveryKernelGivesTheTableBytesForEveryLevel)
                     std::vector<uint8_t> out(n * 3 + 1, 0xee);
                     triples.toTriplesWith(kernel, gray.data(), n, out.data());
                     const std::vector<uint8_t> want = referenceRow(gray, PaletteRow(p), reversed);
-                    ASSERT_EQ(0, std::memcmp(out.data(), want.data(), want.size()))
+                    ASSERT_TRUE(std::equal(want.begin(), want.end(), out.begin()))
                         << "kernel " << int(kernel) << " palette " << p << " reversed " << reversed << " n " << n;
                     ASSERT_EQ(out[n * 3], 0xee) << n;
                     std::vector<uint32_t> wout(n + 1, 0xeeeeeeeeu);
