@@ -80,6 +80,9 @@ void BM_SeqRecording(benchmark::State &state)
     writeTextSetting(defaultSeqPath, dir.path());
     SeqPacketSize = 1024;
     EnableSeqStorageQuota = false;
+    // Argument: the recorder's write-behind step in MiB (0: none, the writer before it).
+    const int64_t defaultWriteBehind = SeqVideoThread::timing().writeBehindBytes;
+    SeqVideoThread::timing().writeBehindBytes = state.range(0) << 20;
     const int64_t mib = ddMebibytes();
     double ddRate = 0.0;  // bytes per second, summed over iterations
     double seqRate = 0.0;
@@ -132,8 +135,9 @@ void BM_SeqRecording(benchmark::State &state)
     state.counters["block_bytes"] = block.size();
     if (ddRate > 0)
         state.counters["vs_dd"] = seqRate / ddRate;
+    SeqVideoThread::timing().writeBehindBytes = defaultWriteBehind;
 }
-BENCHMARK(BM_SeqRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SeqRecording)->ArgName("write_behind_mib")->Arg(8)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_DdSameAmount(benchmark::State &state)
 {
