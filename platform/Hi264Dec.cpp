@@ -245,9 +245,15 @@ int32_t Hi264DecImageEnhance(Hi264DecHandle handle, Hi264DecPicture *picture, ui
         int out = 128 + ((v - 128) * gain) / 256;
         table[static_cast<size_t>(v)] = static_cast<uint8_t>(out < 0 ? 0 : (out > 255 ? 255 : out));
     }
-    for (int row = 0; row < frame->height; ++row) {
-        uint8_t *p = frame->data[0] + static_cast<ptrdiff_t>(row) * frame->linesize[0];
-        for (int x = 0; x < frame->width; ++x)
+    // Sizes in locals: a byte store may alias the frame's fields, which the loop would
+    // otherwise read again after every pixel.
+    const int width = frame->width;
+    const int height = frame->height;
+    const ptrdiff_t stride = frame->linesize[0];
+    uint8_t *const luma = frame->data[0];
+    for (int row = 0; row < height; ++row) {
+        uint8_t *p = luma + static_cast<ptrdiff_t>(row) * stride;
+        for (int x = 0; x < width; ++x)
             p[x] = table[p[x]];
     }
     return HI264DEC_OK;

@@ -3,13 +3,20 @@
 (640 x 480 at 25 fps, spot temperatures) play in the client's four windows on an Xvfb
 server of its own; once all four play, the client's processor time over --seconds is
 measured side by side with four `ffmpeg -threads 1` decoders of the same four streams over
-the same time. Prints both and the difference (in cores: processor seconds per second).
+the same time. The X server's processor time over the same interval is counted too: the
+client's pictures cost it their upload, which the decoders never pay. Prints all three and
+the difference (in cores: processor seconds per second).
 
-  bench/liveview/liveview_cpu.py [--seconds 60] [--build DIR]
+The cameras take four loopback addresses that no socket on this machine is using; the
+work folder is removed at the end (kept, and named, when the run fails or with --keep).
+--perf FILE records the client's profile over the measured interval (perf record -g).
+
+  bench/liveview/liveview_cpu.py [--seconds 60] [--build DIR] [--perf FILE] [--keep]
 """
 import argparse
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -44,12 +51,48 @@ def child_named(parent, name):
     return None
 
 
+def used_loopback_addresses():
+    """Last octets of 127.0.0.x addresses that have a socket bound (IPv4 tcp and udp)."""
+    used = set()
+    for table in ("/proc/net/tcp", "/proc/net/udp"):
+        try:
+            with open(table) as f:
+                next(f)
+                for line in f:
+                    local = line.split()[1].split(":")[0]
+                    octets = bytes.fromhex(local)[::-1]  # little-endian in the table
+                    if octets[0] == 127 and octets[1] == 0 and octets[2] == 0:
+                        used.add(octets[3])
+        except OSError:
+            pass
+    return used
+
+
+def free_first_address():
+    """A first address N such that 127.0.0.N to N+3 are free, starting from one derived from
+    this process's id so two runs side by side look in different places."""
+    used = used_loopback_addresses()
+    start = 20 + (os.getpid() % 50) * 4
+    for k in range(60):
+        n = 20 + (start - 20 + 4 * k) % 232
+        if not any(a in used for a in range(n, n + 4)):
+            return n
+    return None
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--seconds", type=float, default=10.0, help="measured time (default 10; 60 for the figure)")
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
-    ap.add_argument("--first-address", type=int, default=11)
+    ap.add_argument("--first-address", type=int, default=0, help="default: four free addresses")
+    ap.add_argument("--perf", help="record the client's profile over the measured time into this file")
+    ap.add_argument("--keep", action="store_true", help="keep the work folder")
     args = ap.parse_args()
+    if not args.first_address:
+        args.first_address = free_first_address()
+        if args.first_address is None:
+            print("no four free loopback addresses", file=sys.stderr)
+            return 1
 
     server = Display()
     display = server.name
@@ -63,6 +106,8 @@ def main():
                              str(args.first_address), "--fps", "25", "--app-dir", app], env=env,
                             stdout=out, stderr=subprocess.STDOUT)
     decoders = []
+    perf = None
+    failed = True
     try:
         # Until every window has its picture size (the client logs it once per window).
         deadline = time.monotonic() + 120
@@ -90,24 +135,42 @@ def main():
                                               "-rtsp_transport", "tcp", "-i", url, "-f", "null", "-"],
                                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         time.sleep(3.0)  # the decoders connect and settle
+        if args.perf:
+            perf = subprocess.Popen(["perf", "record", "-q", "-g", "-F", "999", "-o", args.perf, "-p", str(client)],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1.0)
+        xserver = server.proc.pid
         start_client = cpu_seconds(client)
+        start_x = cpu_seconds(xserver)
         start_peer = sum(cpu_seconds(p.pid) for p in decoders)
         start = time.monotonic()
         time.sleep(args.seconds)
         client_cpu = cpu_seconds(client) - start_client
+        x_cpu = cpu_seconds(xserver) - start_x
         peer_cpu = sum(cpu_seconds(p.pid) for p in decoders) - start_peer
         wall = time.monotonic() - start
+        if perf:
+            perf.send_signal(signal.SIGINT)
+            perf.wait(timeout=120)
         alive = [p.poll() is None for p in decoders]
         print("liveview: 4 windows, 640x480 at 25 fps with temperatures, %.1f s" % wall)
         print("client CPU:               %8.2f s  (%.3f cores)" % (client_cpu, client_cpu / wall))
         print("ffmpeg -threads 1 x 4:    %8.2f s  (%.3f cores)" % (peer_cpu, peer_cpu / wall))
-        print("client minus ffmpeg:      %8.2f s  (%.3f cores)" % (client_cpu - peer_cpu,
-                                                                   (client_cpu - peer_cpu) / wall))
+        print("X server:                 %8.2f s  (%.3f cores)" % (x_cpu, x_cpu / wall))
+        print("client minus ffmpeg:      %8.2f s  (%.3f cores, %.3f a window)" % (
+            client_cpu - peer_cpu, (client_cpu - peer_cpu) / wall, (client_cpu - peer_cpu) / wall / 4))
+        print("client + X minus ffmpeg:  %8.2f s  (%.3f cores, %.3f a window)" % (
+            client_cpu + x_cpu - peer_cpu, (client_cpu + x_cpu - peer_cpu) / wall,
+            (client_cpu + x_cpu - peer_cpu) / wall / 4))
         if not all(alive):
             print("warning: a decoder ended early: %s" % alive, file=sys.stderr)
             return 1
+        failed = False
         return 0
     finally:
+        if perf and perf.poll() is None:
+            perf.kill()
+            perf.wait()
         for p in decoders:
             if p.poll() is None:
                 p.terminate()
@@ -120,6 +183,10 @@ def main():
                 demo.kill()
         out.close()
         server.close()
+        if failed or args.keep:
+            print("work folder kept: " + work, file=sys.stderr)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,16 @@
-// Whole 640 x 480 frames of grays to temperatures through the gray table, next to memcpy
-// of the same frame; the table build; single-value conversions; the worst hot-area case.
+// Whole 640 x 480 frames of grays to temperatures through the gray table, next to a memcpy
+// of the 1,228,800-byte float frame the conversion writes (the larger of its two buffers);
+// the table build; single-value conversions; the worst hot-area case.
+// Conversions count the bytes they write and report "x_output_copy", their time per frame
+// over the output copy's (measured first in the same run), for each kernel the processor has
+// ("fastest" is the one convert takes).
 #include "DUZ_SDK_MT.h"
 #include "MtBlockPresets.h"
 #include "MtGrayTable.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <cstring>
 #include <random>
@@ -60,22 +66,41 @@ void BM_MemcpyFrame(benchmark::State &state)
 }
 BENCHMARK(BM_MemcpyFrame);
 
+double nowSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double outputCopySeconds = 0.0; // per frame, from BM_MemcpyFloatFrame
+
 // The same pixels as 32-bit values: the byte count a temperature frame writes.
 void BM_MemcpyFloatFrame(benchmark::State &state)
 {
     std::vector<float> in(kPixels, 1.0f), out(kPixels);
+    const double start = nowSeconds();
     for (auto _ : state) {
         std::memcpy(out.data(), in.data(), kPixels * sizeof(float));
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
+    outputCopySeconds = (nowSeconds() - start) / double(state.iterations());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * sizeof(float)));
 }
 BENCHMARK(BM_MemcpyFloatFrame);
 
-void BM_FrameToTemperature(benchmark::State &state, const char *preset)
+struct KernelCase {
+    const char *preset;
+    bool fastest;
+    MtGrayTable::Kernel kernel;
+};
+
+void BM_FrameToTemperature(benchmark::State &state, KernelCase c)
 {
-    Opened o(preset);
+    if (!c.fastest && !MtGrayTable::haveKernel(c.kernel)) {
+        state.SkipWithError("the processor has not this kernel");
+        return;
+    }
+    Opened o(c.preset);
     MtGrayTable table;
     if (table.build(o.h) != MT_RESULT_OK) {
         state.SkipWithError("table build failed");
@@ -84,15 +109,26 @@ void BM_FrameToTemperature(benchmark::State &state, const char *preset)
     const std::vector<int16_t> &in = scene();
     std::vector<float> buffer(kPixels);
     float *out = buffer.data();
+    const double start = nowSeconds();
     for (auto _ : state) {
-        table.convert(in.data(), out, kPixels);
+        if (c.fastest)
+            table.convert(in.data(), out, kPixels);
+        else
+            table.convertWith(c.kernel, in.data(), out, kPixels);
         benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * sizeof(int16_t)));
+    const double perFrame = (nowSeconds() - start) / double(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * sizeof(float)));
+    if (outputCopySeconds > 0)
+        state.counters["x_output_copy"] = perFrame / outputCopySeconds;
 }
-BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b, "b-two-lens");
-BENCHMARK_CAPTURE(BM_FrameToTemperature, model_a, "a-realistic");
+using K = MtGrayTable::Kernel;
+BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_fastest, KernelCase{"b-two-lens", true, K::Plain});
+BENCHMARK_CAPTURE(BM_FrameToTemperature, model_a_fastest, KernelCase{"a-realistic", true, K::Plain});
+BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_sse41, KernelCase{"b-two-lens", false, K::Sse41});
+BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_sse2, KernelCase{"b-two-lens", false, K::Sse2});
+BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_plain, KernelCase{"b-two-lens", false, K::Plain});
 
 void BM_GrayTableBuild(benchmark::State &state, const char *preset)
 {

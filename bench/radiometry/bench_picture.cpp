@@ -1,7 +1,15 @@
 // Picture colouring and radiometric JPEG save and load on a 640 x 480 raw frame, side by side
 // with OpenCV and libjpeg-turbo (TurboJPEG API) on the same frame. OpenCV runs single-threaded.
 //   BM_ColourRawFrame       stretch raw -> gray and colour with a palette (the live path)
-//   BM_ApplyPalette         colouring of a ready gray picture only
+//   BM_MemcpyBgr/Rgb32      a memcpy of the 921,600-byte BGR / 1,228,800-byte RGB32 picture
+//                           the colourings below write: the memory-speed yardstick
+//   BM_ApplyPalette         colouring of a ready gray picture only (BGR)
+//   BM_ApplyPaletteRgb32    the same into a Qt RGB32 picture
+//   BM_RawProcessorColour   the raw processor's own colouring (qj_IRRawImgProcess, BGR)
+//   BM_PaletteKernel/...    the colouring loop alone per kernel; "portable" is the loop
+//                           every colouring used before the permute kernel
+//                           (each colouring reports "x_output_copy": its time per picture
+//                           over the copy of the output it writes, measured first)
 //   BM_OpenCvLut            cv::LUT with the same palette on a 3-channel gray picture
 //   BM_OpenCvApplyColorMap  cv::applyColorMap with the same palette as a user colour map
 //   BM_SaveToBytes          the save up to the file's bytes: stretch, refresh, colouring,
@@ -18,11 +26,15 @@
 #include "JpgPlusImg.h"
 #include "MeasureBlock.h"
 #include "MtBlockPresets.h"
+#include "PaletteLookup.h"
 #include "PaletteTable.h"
 #include "Palettes.h"
 #include "PictureColouring.h"
 #include "PictureFileWriter.h"
 #include "PictureOverlays.h"
+#include "qj_IRRawImgProcess.h"
+
+#include <QImage>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -34,6 +46,7 @@
 #include <opencv2/imgproc.hpp>
 #include <turbojpeg.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -143,17 +156,118 @@ void BM_ColourRawFrame(benchmark::State &state)
 }
 BENCHMARK(BM_ColourRawFrame)->Unit(benchmark::kMicrosecond);
 
+double nowSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Seconds per copy of the BGR and the RGB32 picture, from the memcpy benchmarks.
+double bgrCopySeconds = 0.0;
+double rgb32CopySeconds = 0.0;
+
+void BM_MemcpyBgr(benchmark::State &state)
+{
+    std::vector<uint8_t> in(size_t(W) * H * 3, 7), out(in.size());
+    const double start = nowSeconds();
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), in.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    bgrCopySeconds = (nowSeconds() - start) / double(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
+}
+BENCHMARK(BM_MemcpyBgr)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyRgb32(benchmark::State &state)
+{
+    std::vector<uint8_t> in(size_t(W) * H * 4, 7), out(in.size());
+    const double start = nowSeconds();
+    for (auto _ : state) {
+        std::memcpy(out.data(), in.data(), in.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    rgb32CopySeconds = (nowSeconds() - start) / double(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
+}
+BENCHMARK(BM_MemcpyRgb32)->Unit(benchmark::kMicrosecond);
+
+void reportAgainstCopy(benchmark::State &state, double start, double copySeconds, size_t outputBytes)
+{
+    const double perPicture = (nowSeconds() - start) / double(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(outputBytes));
+    if (copySeconds > 0)
+        state.counters["x_output_copy"] = perPicture / copySeconds;
+}
+
 void BM_ApplyPalette(benchmark::State &state)
 {
     LoadPalettes();
     const cv::Mat gray = grayPicture();
+    const double start = nowSeconds();
     for (auto _ : state) {
         cv::Mat colour = ApplyPalette(gray, Palette);
         benchmark::DoNotOptimize(colour.data);
     }
-    state.SetItemsProcessed(state.iterations() * W * H);
+    reportAgainstCopy(state, start, bgrCopySeconds, size_t(W) * H * 3);
 }
 BENCHMARK(BM_ApplyPalette)->Unit(benchmark::kMicrosecond);
+
+void BM_ApplyPaletteRgb32(benchmark::State &state)
+{
+    LoadPalettes();
+    const cv::Mat gray = grayPicture();
+    QImage picture;
+    const double start = nowSeconds();
+    for (auto _ : state) {
+        ApplyPaletteRgb32(gray, Palette, &picture);
+        benchmark::DoNotOptimize(picture.constBits());
+        benchmark::ClobberMemory();
+    }
+    reportAgainstCopy(state, start, rgb32CopySeconds, size_t(W) * H * 4);
+}
+BENCHMARK(BM_ApplyPaletteRgb32)->Unit(benchmark::kMicrosecond);
+
+void BM_RawProcessorColour(benchmark::State &state)
+{
+    const cv::Mat gray = grayPicture();
+    qj_IRRawImgProcess processor;
+    processor.SetPalette(Palette);
+    const double start = nowSeconds();
+    for (auto _ : state) {
+        const uint8_t *colour = processor.ApplyPalette(gray.ptr<uint8_t>(0), W, H, false);
+        benchmark::DoNotOptimize(colour);
+        benchmark::ClobberMemory();
+    }
+    reportAgainstCopy(state, start, bgrCopySeconds, size_t(W) * H * 3);
+}
+BENCHMARK(BM_RawProcessorColour)->Unit(benchmark::kMicrosecond);
+
+void BM_PaletteKernel(benchmark::State &state, PaletteLookup::Kernel kernel, bool words)
+{
+    if (!PaletteLookup::haveKernel(kernel)) {
+        state.SkipWithError("the processor has not this kernel");
+        return;
+    }
+    const cv::Mat gray = grayPicture();
+    const PaletteLookup lookup = PaletteLookup::fromTriples(PaletteRow(Palette));
+    std::vector<uint8_t> out(size_t(W) * H * 4);
+    const double start = nowSeconds();
+    for (auto _ : state) {
+        if (words)
+            lookup.toWordsWith(kernel, gray.ptr<uint8_t>(0), size_t(W) * H, reinterpret_cast<uint32_t *>(out.data()));
+        else
+            lookup.toTriplesWith(kernel, gray.ptr<uint8_t>(0), size_t(W) * H, out.data());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    reportAgainstCopy(state, start, words ? rgb32CopySeconds : bgrCopySeconds, size_t(W) * H * (words ? 4 : 3));
+}
+BENCHMARK_CAPTURE(BM_PaletteKernel, bgr_vbmi, PaletteLookup::Kernel::Vbmi, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PaletteKernel, bgr_portable, PaletteLookup::Kernel::Portable, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PaletteKernel, rgb32_vbmi, PaletteLookup::Kernel::Vbmi, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PaletteKernel, rgb32_portable, PaletteLookup::Kernel::Portable, true)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenCvLut(benchmark::State &state)
 {

@@ -4,7 +4,9 @@
 //                         pixels, column stripes, smoothing, AGC table, detail, brightness)
 //   BM_OpenCvChain/W/H    cv::subtract/cv::multiply (NUC), cv::absdiff and a mask (temporal
 //                         filter), cv::blur + cv::reduce (column stripes), cv::filter2D
-//                         (smoothing, detail), cv::calcHist + cv::LUT (AGC), cv::mean (brightness)
+//                         (smoothing, detail), cv::calcHist of every second pixel over
+//                         32,768 bins with a plateau and an equalisation table looked up
+//                         per pixel (AGC, the processor's steps), cv::mean (brightness)
 // The figure to compare is the time per frame; the counter "ratio" of BM_ProcessFrame is
 // ours ÷ OpenCV's, measured in the same run.
 #include "qj_IRRawImgProcess.h"
@@ -14,6 +16,7 @@
 #include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -114,7 +117,8 @@ struct OpenCvChain
 {
     int w, h;
     cv::Mat gain, offset, previous, slot, diff, mask, average, residual, lowpass, colMeans, colRow, smooth,
-        detail, hist16, hist, lut8, grey8, detail8, grey16, frame32;
+        detail, hist16, hist, grey8, detail8, grey16, frame32;
+    std::vector<uint8_t> lut16; // the equalisation table, indexed by the centred 15-bit value
     cv::Mat smoothKernel, detailKernel;
 
     OpenCvChain(int width, int height, const Frames &f) : w(width), h(height)
@@ -124,7 +128,7 @@ struct OpenCvChain
         previous = cv::Mat::zeros(h, w, CV_16S);
         smoothKernel = (cv::Mat_<float>(3, 3) << 0, 0.2f, 0, 0.2f, 0.2f, 0.2f, 0, 0.2f, 0);
         detailKernel = (cv::Mat_<float>(3, 3) << -1, -1, -1, -1, 8, -1, -1, -1, -1) * (1.0f / 8);
-        lut8 = cv::Mat(1, 256, CV_8U);
+        lut16.resize(32768);
     }
 
     void run(const uint16_t *raw, uint8_t *out)
@@ -155,22 +159,33 @@ struct OpenCvChain
         cv::filter2D(smooth, detail, CV_16S, detailKernel);
         cv::min(detail, 40, detail);
         cv::max(detail, -40, detail);
-        // AGC: histogram of the 14-bit values, equalisation table, look-up to 8 bits
-        smooth.convertTo(hist16, CV_16U, 1.0, 8192);
+        // AGC as the processor does it: a histogram of every second pixel over 32,768 bins
+        // centred on the frame's mean, each bin limited to 16 (plateau), the cumulative
+        // share as the equalisation table, and the table looked up for every pixel.
+        const double centre = cv::mean(smooth)[0];
+        smooth.convertTo(hist16, CV_16U, 1.0, 16384.0 - centre);
+        const cv::Mat everyOther = hist16.reshape(2); // channel 0: pixels 0, 2, 4, ...
         const int channels[] = {0};
         const int bins[] = {32768};
         const float range[] = {0, 32768};
         const float *ranges[] = {range};
-        cv::calcHist(&hist16, 1, channels, cv::Mat(), hist, 1, bins, ranges);
-        double low = 0, high = 0;
-        cv::minMaxLoc(smooth, &low, &high);
-        const double scale = high > low ? 255.0 / (high - low) : 1.0;
-        smooth.convertTo(grey8, CV_8U, scale, -low * scale);
-        uint8_t *t = lut8.ptr<uint8_t>();
-        for (int i = 0; i < 256; ++i)
-            t[i] = uint8_t(i);
+        cv::calcHist(&everyOther, 1, channels, cv::Mat(), hist, 1, bins, ranges);
+        cv::min(hist, 16.0, hist);
+        const double limited = cv::sum(hist)[0];
+        const float *bin = hist.ptr<float>();
+        double running = 0;
+        for (int b = 0; b < 32768; ++b) {
+            running += bin[b];
+            lut16[size_t(b)] = uint8_t(limited > 0 ? std::min(255.0, 255.0 * running / limited) : 0.0);
+        }
+        // OpenCV's cv::LUT takes 8-bit input only: the 16-bit look-up is a plain loop.
         cv::Mat result(h, w, CV_8U, out);
-        cv::LUT(grey8, lut8, result);
+        for (int y = 0; y < h; ++y) {
+            const uint16_t *in = hist16.ptr<uint16_t>(y);
+            uint8_t *o = result.ptr<uint8_t>(y);
+            for (int x = 0; x < w; ++x)
+                o[x] = lut16[in[x] & 0x7fffu];
+        }
         cv::add(result, detail, grey16, cv::noArray(), CV_16S);
         grey16.convertTo(result, CV_8U);
         // brightness

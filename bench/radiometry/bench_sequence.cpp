@@ -1,7 +1,9 @@
 // Sustained sequence recording of 640 x 480 measurement blocks next to dd writing the same
 // amount to the same folder with "bs=1M conv=fsync". Both end with the data on disk: the
 // recorder's files are fsynced after the stop, as dd does with conv=fsync. Four cameras at
-// 50 frames per second need about 124 MB/s.
+// 50 frames per second need about 124 MB/s. Each iteration of BM_SeqRecording runs dd
+// right before the recorder in the same folder and reports "vs_dd", the recorder's rate over
+// dd's over all iterations, so both meet the same disk state.
 #include "CaptureFileNames.h"
 #include "JpgPlusImg.h"
 #include "PictureFixture.h"
@@ -27,9 +29,10 @@ constexpr int Blocks = 200; // about 124 MB per run
 
 QString benchFolder()
 {
-    // The build folder's disk by default; MORAVEL_BENCH_DIR picks another (e.g. the recording disk).
+    // The temporary folder by default (never the build tree); MORAVEL_BENCH_DIR picks another
+    // (e.g. the recording disk).
     const QByteArray env = qgetenv("MORAVEL_BENCH_DIR");
-    return env.isEmpty() ? QDir::currentPath() : QString::fromLocal8Bit(env);
+    return env.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(env);
 }
 
 QByteArray block640()
@@ -55,6 +58,21 @@ void fsyncFile(const QString &path)
     }
 }
 
+int64_t ddMebibytes() { return (int64_t(Blocks) * block640().size() + 1048575) / 1048576; }
+
+// Seconds dd takes to write mib MiB to out with conv=fsync, or -1 when it failed.
+double ddSeconds(const QString &out, int64_t mib)
+{
+    const auto start = std::chrono::steady_clock::now();
+    QProcess dd;
+    dd.start(QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + out, QStringLiteral("bs=1M"),
+                                    QStringLiteral("count=%1").arg(mib), QStringLiteral("conv=fsync")});
+    const bool ok = dd.waitForFinished(120000) && dd.exitStatus() == QProcess::NormalExit && dd.exitCode() == 0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    QFile::remove(out);
+    return ok ? seconds : -1.0;
+}
+
 void BM_SeqRecording(benchmark::State &state)
 {
     const QByteArray block = block640();
@@ -62,7 +80,28 @@ void BM_SeqRecording(benchmark::State &state)
     writeTextSetting(defaultSeqPath, dir.path());
     SeqPacketSize = 1024;
     EnableSeqStorageQuota = false;
+    // Argument: the recorder's write-behind step in MiB (0: none, the writer before it).
+    const int64_t defaultWriteBehind = SeqVideoThread::timing().writeBehindBytes;
+    SeqVideoThread::timing().writeBehindBytes = state.range(0) << 20;
+    const int64_t mib = ddMebibytes();
+    double ddRate = 0.0;  // bytes per second, summed over iterations
+    double seqRate = 0.0;
+    int64_t iteration = 0;
+    const auto runDd = [&] {
+        const double dd = ddSeconds(dir.filePath(QStringLiteral("dd.bin")), mib);
+        if (dd < 0)
+            state.SkipWithError("dd failed");
+        ddRate += double(mib) * 1048576.0 / dd;
+    };
     for (auto _ : state) {
+        // dd before the recorder in even iterations, after it in odd ones: neither side
+        // always meets the disk the other has just left.
+        const bool ddFirst = iteration++ % 2 == 0;
+        if (ddFirst) {
+            state.PauseTiming();
+            runDd();
+            state.ResumeTiming();
+        }
         const auto start = std::chrono::steady_clock::now();
         SeqVideoThread recorder;
         QStringList files;
@@ -81,32 +120,34 @@ void BM_SeqRecording(benchmark::State &state)
             fsyncFile(f);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
+        seqRate += double(Blocks) * double(block.size()) / seconds;
         for (const QString &f : files)
             QFile::remove(f);
+        if (!ddFirst) {
+            state.PauseTiming();
+            runDd();
+            state.ResumeTiming();
+        }
         if (recorder.DroppedFrames() != 0)
             state.SkipWithError("blocks dropped");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * Blocks * block.size());
     state.counters["block_bytes"] = block.size();
+    if (ddRate > 0)
+        state.counters["vs_dd"] = seqRate / ddRate;
+    SeqVideoThread::timing().writeBehindBytes = defaultWriteBehind;
 }
-BENCHMARK(BM_SeqRecording)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SeqRecording)->ArgName("write_behind_mib")->Arg(8)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_DdSameAmount(benchmark::State &state)
 {
-    const int64_t bytes = int64_t(Blocks) * block640().size();
-    const int64_t mib = (bytes + 1048575) / 1048576;
+    const int64_t mib = ddMebibytes();
     QTemporaryDir dir(benchFolder() + QStringLiteral("/seqbench-XXXXXX"));
-    const QString out = dir.filePath(QStringLiteral("dd.bin"));
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        QProcess dd;
-        dd.start(QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + out,
-                                        QStringLiteral("bs=1M"), QStringLiteral("count=%1").arg(mib),
-                                        QStringLiteral("conv=fsync")});
-        if (!dd.waitForFinished(120000) || dd.exitCode() != 0)
+        const double seconds = ddSeconds(dir.filePath(QStringLiteral("dd.bin")), mib);
+        if (seconds < 0)
             state.SkipWithError("dd failed");
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        QFile::remove(out);
+        state.SetIterationTime(seconds);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * mib * 1048576);
 }

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -28,7 +29,9 @@ extern char **environ;
 
 namespace {
 constexpr int kFrames = 250;
-const std::string kDir = std::string(MORAVEL_BINARY_DIR) + "/bench-data";
+// The benchmark's data lives in the temporary folder, never in the build tree.
+const std::string kDir = std::string(std::getenv("TMPDIR") && *std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                         "/moravel-bench-data";
 const std::string kStream = kDir + "/h264-1080p-10s.h264";
 const std::string kPicture = kDir + "/rtspview-1080p.ppm";
 

@@ -1,5 +1,6 @@
 // The AVI recorder at 1080p25 next to ffmpeg's own msmpeg4v2 encoder on the same raw
-// frames, in one run. "fps" is frames encoded per second of wall time; the ffmpeg run
+// frames, in one run, both taking the frames from memory (ffmpeg through a pipe). "fps" is
+// frames encoded per second of wall time; the ffmpeg run
 // gets the bit rate the recorder's writer uses (width x height x fps) so both do the
 // same work. The paced run pushes at 25 fps as a decoder would and counts the frames the
 // queue had to drop.
@@ -102,28 +103,33 @@ RecorderRun runRecorder(const QString &dir, bool overlay, bool paced)
     return out;
 }
 
+// ffmpeg takes the frames from this process's memory through its standard input, as the
+// recorder takes them from memory: neither reads them from a file.
 double runFfmpeg(const QString &dir)
 {
-    const QString raw = dir + "/frames.bgr";
-    {
-        QFile f(raw);
-        f.open(QIODevice::WriteOnly);
-        for (int i = 0; i < kFrames; ++i) {
-            const cv::Mat &m = pictures()[static_cast<size_t>(i % 25)];
-            f.write(reinterpret_cast<const char *>(m.data), static_cast<qint64>(m.total() * m.elemSize()));
-        }
-    }
     QProcess ff;
     QElapsedTimer t;
     t.start();
     ff.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgr24", "-s",
-                        QString("%1x%2").arg(kWidth).arg(kHeight), "-r", QString::number(kFps), "-i", raw, "-c:v",
+                        QString("%1x%2").arg(kWidth).arg(kHeight), "-r", QString::number(kFps), "-i", "pipe:0", "-c:v",
                         "msmpeg4v2", "-b:v", QString::number(static_cast<qint64>(kWidth) * kHeight * kFps), "-f",
                         "avi", dir + "/ffmpeg.avi"});
+    if (!ff.waitForStarted(30000))
+        return 0.0;
+    for (int i = 0; i < kFrames; ++i) {
+        const cv::Mat &m = pictures()[static_cast<size_t>(i % 25)];
+        ff.write(reinterpret_cast<const char *>(m.data), static_cast<qint64>(m.total() * m.elemSize()));
+        // At most about two frames queued: the pipe, not this process's memory, holds them.
+        while (ff.bytesToWrite() > qint64(2) * kWidth * kHeight * 3 && ff.state() == QProcess::Running)
+            ff.waitForBytesWritten(1000);
+    }
+    while (ff.bytesToWrite() > 0 && ff.state() == QProcess::Running)
+        ff.waitForBytesWritten(1000);
+    ff.closeWriteChannel();
     ff.waitForFinished(-1);
     const double seconds = static_cast<double>(t.nsecsElapsed()) / 1e9;
-    QFile::remove(raw);
-    return ff.exitCode() == 0 ? kFrames / seconds : 0.0;
+    QFile::remove(dir + "/ffmpeg.avi");
+    return ff.exitStatus() == QProcess::NormalExit && ff.exitCode() == 0 ? kFrames / seconds : 0.0;
 }
 
 void BM_AviRecorderVsFfmpeg1080p(benchmark::State &state)

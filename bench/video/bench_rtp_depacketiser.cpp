@@ -22,7 +22,9 @@ constexpr double kStreamSeconds = 10.0;
 const std::vector<std::vector<uint8_t>> &recording()
 {
     static std::vector<std::vector<uint8_t>> packets = [] {
-        const std::string dir = std::string(MORAVEL_BINARY_DIR) + "/bench-data";
+        // In the temporary folder, never in the build tree.
+        const char *tmp = std::getenv("TMPDIR");
+        const std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/moravel-bench-data";
         const std::string path = dir + "/rtp-1080p-10s.rtp";
         struct stat st{};
         if (stat(path.c_str(), &st) != 0 || st.st_size == 0) {

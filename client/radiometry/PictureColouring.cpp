@@ -1,5 +1,6 @@
 #include "PictureColouring.h"
 
+#include "PaletteLookup.h"
 #include "Palettes.h"
 #include "RawAutoGain.h"
 
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 GrayStretch GrayStretch::fromCuts(int high, int low)
 {
@@ -125,26 +127,23 @@ bool paletteLut(int index, std::array<uint8_t, 768> &lut)
     return true;
 }
 
-// Gray levels through the palette: one table look-up per pixel, written as one 4-byte
-// store (the fourth byte is overwritten by the next pixel; the last pixel is stored as 3).
+// Gray levels through the palette (after the optional level map), row by row.
 cv::Mat colourWith(const cv::Mat &gray, const std::array<uint8_t, 768> &lut, const uint8_t *levels)
 {
-    uint32_t wide[256];
+    std::array<uint8_t, 768> mapped;
     for (int v = 0; v < 256; ++v) {
         const int e = levels ? levels[v] : v;
-        wide[v] = uint32_t(lut[size_t(e) * 3]) | uint32_t(lut[size_t(e) * 3 + 1]) << 8
-                  | uint32_t(lut[size_t(e) * 3 + 2]) << 16;
+        for (int c = 0; c < 3; ++c)
+            mapped[size_t(v) * 3 + size_t(c)] = lut[size_t(e) * 3 + size_t(c)];
     }
+    const PaletteLookup lookup = PaletteLookup::fromTriples(mapped.data());
     cv::Mat out(gray.rows, gray.cols, CV_8UC3);
-    for (int y = 0; y < gray.rows; ++y) {
-        const uint8_t *in = gray.ptr<uint8_t>(y);
-        uint8_t *o = out.ptr<uint8_t>(y);
-        const int last = gray.cols - 1;
-        for (int x = 0; x < last; ++x)
-            std::memcpy(o + 3 * x, &wide[in[x]], 4);
-        if (last >= 0)
-            std::memcpy(o + 3 * last, &wide[in[last]], 3);
+    if (gray.isContinuous() && out.isContinuous()) {
+        lookup.toTriples(gray.ptr<uint8_t>(0), gray.total(), out.ptr<uint8_t>(0));
+        return out;
     }
+    for (int y = 0; y < gray.rows; ++y)
+        lookup.toTriples(gray.ptr<uint8_t>(y), size_t(gray.cols), out.ptr<uint8_t>(y));
     return out;
 }
 
@@ -196,14 +195,11 @@ void ApplyPaletteRgb32(const cv::Mat &gray, int index, QImage *target)
         return;
     uint32_t words[256];
     paletteWords(index, words);
+    const PaletteLookup lookup = PaletteLookup::fromWords(words);
     uchar *const bits = target->bits();
     const size_t bytesPerLine = size_t(target->bytesPerLine());
-    for (int y = 0; y < gray.rows; ++y) {
-        const uint8_t *in = gray.ptr<uint8_t>(y);
-        auto *out = reinterpret_cast<uint32_t *>(bits + size_t(y) * bytesPerLine);
-        for (size_t x = 0; x < size_t(gray.cols); ++x)
-            out[x] = words[in[x]];
-    }
+    for (int y = 0; y < gray.rows; ++y)
+        lookup.toWords(gray.ptr<uint8_t>(y), size_t(gray.cols), reinterpret_cast<uint32_t *>(bits + size_t(y) * bytesPerLine));
 }
 
 void RawToRgb32(const int16_t *raw, int width, int height, uint16_t *histogram, int index, QImage *target)
@@ -213,13 +209,17 @@ void RawToRgb32(const int16_t *raw, int width, int height, uint16_t *histogram, 
     const uint8_t *table = StretchTable(StretchForFrame(raw, width, height, histogram));
     uint32_t words[256];
     paletteWords(index, words);
+    const PaletteLookup lookup = PaletteLookup::fromWords(words);
     uchar *const bits = target->bits();
     const size_t bytesPerLine = size_t(target->bytesPerLine());
+    // Each row stretched into a small gray row, then coloured: the stretch loop vectorises
+    // apart from its look-ups, and the colouring takes its fast path.
+    std::vector<uint8_t> levels(static_cast<size_t>(width));
     for (int y = 0; y < height; ++y) {
         const int16_t *in = raw + size_t(y) * size_t(width);
-        auto *out = reinterpret_cast<uint32_t *>(bits + size_t(y) * bytesPerLine);
         for (size_t x = 0; x < size_t(width); ++x)
-            out[x] = words[table[uint16_t(in[x])]];
+            levels[x] = table[uint16_t(in[x])];
+        lookup.toWords(levels.data(), size_t(width), reinterpret_cast<uint32_t *>(bits + size_t(y) * bytesPerLine));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "RawAgcHelper.h"
 
+#include "PaletteLookup.h"
 #include "PaletteTable.h"
 #include "RawAutoGain.h"
 
@@ -46,16 +47,7 @@ int RawAgcHelper::ApplyPalette(const uint8_t *gray, int width, int height, int p
     if (!gray || width < 1 || height < 1 || palette < 0 || palette > 8 || m_colour.empty()
         || int64_t(width) * height > MaxColourPixels)
         return 0;
-    const uint8_t *row = PaletteRow(palette);
     const size_t n = size_t(width) * size_t(height);
-    uint8_t *out = m_colour.data();
-    const int first = rgbOrder ? 2 : 0;
-    const int last = rgbOrder ? 0 : 2;
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t *c = row + size_t(gray[i]) * 3;
-        out[i * 3 + 0] = c[first];
-        out[i * 3 + 1] = c[1];
-        out[i * 3 + 2] = c[last];
-    }
+    PaletteLookup::fromTriples(PaletteRow(palette), rgbOrder).toTriples(gray, n, m_colour.data());
     return 1;
 }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <fcntl.h>
 
 namespace {
 void logLine(const QString &text) { qWarning().noquote() << text; }
@@ -181,6 +182,11 @@ SeqVideoThread::FileEnd SeqVideoThread::recordOneFile(const QString &path)
     bool ok = file.write(reinterpret_cast<const char *>(header.bytes), SeqFileHeader::Size) == qint64(SeqFileHeader::Size);
     int32_t frames = 0;
     int64_t remaining = limit;
+    // Write-behind: the range written since the last request is handed to the kernel's
+    // writeback without waiting for it.
+    const int64_t writeBehind = timing().writeBehindBytes;
+    int64_t written = SeqFileHeader::Size;
+    int64_t flushedTo = 0;
     FileEnd end = FileEnd::Stopped;
     while (ok) {
         const bool stopping = !m_running.load();
@@ -197,6 +203,11 @@ SeqVideoThread::FileEnd SeqVideoThread::recordOneFile(const QString &path)
             }
             ++frames;
             remaining -= int64_t(slot.size());
+            written += int64_t(slot.size());
+            if (writeBehind > 0 && written - flushedTo >= writeBehind && file.flush()) {
+                ::sync_file_range(file.handle(), flushedTo, written - flushedTo, SYNC_FILE_RANGE_WRITE);
+                flushedTo = written;
+            }
             r = (r + 1) % RingSlots;
             m_read.store(r, std::memory_order_release);
         }

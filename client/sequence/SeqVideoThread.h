@@ -21,6 +21,10 @@ struct SeqVideoTiming
 {
     int pollMs = 1;           // between passes over the ring
     int createRetryMs = 1000; // before trying again when a sequence file cannot be created
+    // Bytes written between two requests to the kernel to start writing the file out (0:
+    // never): the disk then works while the recorder writes, instead of all at once when
+    // the page cache fills or the file is closed.
+    int64_t writeBehindBytes = 8 << 20;
 };
 
 // Records a camera's measurement blocks into ".seq" files: the session's thread pushes one

@@ -440,7 +440,15 @@ void OpenglWidgetEx::paintEvent(QPaintEvent *)
             ap.end();
             handed = m_recorder.PushImage(m_annotated);
             m_handedOver.store(handed);
-            painter.drawImage(QRectF(rect()), m_annotated, QRectF(m_annotated.rect()));
+            if (m_annotated.size() != size() && m_annotated.format() == QImage::Format_RGB888) {
+                // Stretched pictures are drawn from RGB32: Qt's smooth scaling has its fast
+                // path for that format only, and the exact conversion leaves every pixel on
+                // the screen as it was (two to three times less work a paint).
+                m_scaleSource = m_annotated.convertToFormat(QImage::Format_RGB32);
+                painter.drawImage(QRectF(rect()), m_scaleSource, QRectF(m_scaleSource.rect()));
+            } else {
+                painter.drawImage(QRectF(rect()), m_annotated, QRectF(m_annotated.rect()));
+            }
             if (handed)
                 painter.drawImage(QPoint(10, 10), m_stopMark);
         }

@@ -112,6 +112,7 @@ private:
     QImage m_current;
     ImageBuffs m_ring;
     QImage m_annotated;
+    QImage m_scaleSource; // the annotated picture as RGB32 when the tile stretches it
     QImage m_overlay;
     // Plain pthread mutexes throughout: ThreadSanitizer sees their every path.
     PosixMutex m_imageLock;

@@ -415,8 +415,7 @@ void RtpDecodeh264::OutputPicture(const uint8_t *y, const uint8_t *u, const uint
     HandleRecordAndSnapshot(packed, w, h);
     StoreSourceFrame(packed, w, h);
 
-    const cv::Mat yuv(h * 3 / 2, w, CV_8UC1, packed);
-    cv::cvtColor(yuv, rgbImage, cv::COLOR_YUV2RGB_I420);
+    rgbConverter.convert(packed, w, h, cv::COLOR_YUV2RGB_I420, rgbImage);
     if (videoTile && gpuWidth.load() > 9 && gpuHeight.load() > 9) {
         videoTile->SetRgbFrame(rgbImage.data, 1, w, h);
         CountFrame();

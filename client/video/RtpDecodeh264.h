@@ -10,6 +10,7 @@
 #include "DecoderEventSettings.h"
 #include "FrameRateMeter.h"
 #include "HiH264Decoder.h"
+#include "I420BandConverter.h"
 #include "RadiometricFrameHost.h"
 #include "RadiometricFrameRenderer.h"
 #include "SourceFrameHolder.h"
@@ -285,6 +286,7 @@ private:
     SourceFrameHolder sourceFrame;
     std::atomic<bool> rawStreamMode{false}, externalFrameMode{false}, rawAgcMode{false};
     cv::Mat rgbImage;
+    I420BandConverter rgbConverter; // the picture for the tile, converted on this thread
 
     // The session thread renders while the GUI thread changes the processor's settings.
     std::mutex rawLock;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 TEST(MtGrayTable, EqualsTheSingleValueConversion)
@@ -26,6 +27,47 @@ TEST(MtGrayTable, EqualsTheSingleValueConversion)
             ASSERT_EQ(qj_MTLibGrayToTemper(t.h(), &v, frame[i]), MT_RESULT_OK);
             ASSERT_EQ(out[i], v) << preset << " gray " << frame[i];
         }
+    }
+}
+
+// Every gray through every kernel this processor has, starting at each offset of a 16-gray
+// step so the vector loops and the plain tail both meet every value, bit for bit against
+// the library's single-value conversion.
+TEST(MtGrayTable, EveryKernelGivesTheSingleValueConversionForEveryGray)
+{
+    using K = MtGrayTable::Kernel;
+    for (const char *preset : {"b-two-lens", "a-realistic"}) {
+        MtTestHandle t;
+        ASSERT_EQ(t.open(MtBlockPresets::make(preset)), MT_RESULT_OK);
+        MtGrayTable table;
+        ASSERT_EQ(table.build(t.h()), MT_RESULT_OK) << preset;
+        std::vector<uint32_t> expected(65536);
+        for (uint32_t u = 0; u < 65536; ++u) {
+            float v;
+            ASSERT_EQ(qj_MTLibGrayToTemper(t.h(), &v, int16_t(uint16_t(u))), MT_RESULT_OK);
+            std::memcpy(&expected[u], &v, 4);
+        }
+        std::vector<int16_t> grays(65536 + 16);
+        std::vector<float> out(grays.size());
+        int kernels = 0;
+        for (K kernel : {K::Sse41, K::Sse2, K::Plain}) {
+            if (!MtGrayTable::haveKernel(kernel))
+                continue;
+            ++kernels;
+            for (size_t offset : {size_t(0), size_t(1), size_t(7), size_t(15)}) {
+                for (size_t i = 0; i < grays.size(); ++i)
+                    grays[i] = int16_t(uint16_t(i - offset));
+                const size_t count = 65536 + offset;
+                table.convertWith(kernel, grays.data(), out.data(), count);
+                for (size_t i = 0; i < count; ++i) {
+                    uint32_t bits;
+                    std::memcpy(&bits, &out[i], 4);
+                    ASSERT_EQ(bits, expected[uint16_t(grays[i])])
+                        << preset << " kernel " << int(kernel) << " offset " << offset << " gray " << grays[i];
+                }
+            }
+        }
+        EXPECT_GE(kernels, 1);
     }
 }
 

@@ -176,6 +176,42 @@ TEST_F(SeqRecording, RollsOverWithoutLosingBlocks)
         EXPECT_TRUE(line.endsWith(" 2 2 end")) << line.toStdString();
 }
 
+// The write-behind requests (after every block, every few blocks, never) leave the file's
+// bytes as they are: the same blocks give the same file.
+TEST_F(SeqRecording, WriteBehindKeepsTheFileBytes)
+{
+    const QByteArray sample = block(640, 480, 3, "x");
+    QByteArray expected;
+    for (const int64_t step : {int64_t(0), int64_t(1), int64_t(2) << 20, int64_t(64) << 20}) {
+        SeqVideoThread::timing().writeBehindBytes = step;
+        const QString path = file(QStringLiteral("wb-%1.seq").arg(step));
+        {
+            SeqVideoThread recorder;
+            recorder.SetDeviceName("192.0.2.7");
+            recorder.SetImageSize(640, 480);
+            recorder.SetMeasureParams(params(3));
+            recorder.StartRecord(path);
+            for (int i = 0; i < 12; ++i) {
+                QByteArray b = sample;
+                b[1024] = char(i);
+                ASSERT_TRUE(waitFor([&] { return recorder.WaitingBlocks() < SeqVideoThread::RingSlots - 1; }));
+                recorder.PushFrame(b.constData(), b.size());
+            }
+            recorder.StopRecord();
+            EXPECT_EQ(recorder.DroppedFrames(), 0u);
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << step;
+        const QByteArray bytes = f.readAll();
+        SeqVideoFile seq;
+        ASSERT_TRUE(seq.LoadFile(path)) << step;
+        EXPECT_EQ(seq.GetFrameCount(), 12) << step;
+        if (expected.isEmpty())
+            expected = bytes;
+        EXPECT_TRUE(bytes == expected) << "write-behind step " << step;
+    }
+}
+
 // With the writer held up the ring fills: later blocks are dropped, counted and logged once,
 // never written over a waiting block; recording resumes when the writer catches up.
 TEST_F(SeqRecording, FullRingDropsNewBlocks)

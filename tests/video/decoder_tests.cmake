@@ -35,3 +35,9 @@ moravel_add_test(NAME test_rtp_decoder_gstreamer
     QT_MAIN
     LABELS sanitize tsan
     TIMEOUT 240)
+
+# The tile picture's banded I420 conversion against one whole-picture conversion.
+moravel_add_test(NAME test_i420_band_converter
+    SOURCES test_i420_band_converter.cpp
+    LIBS client_video
+    LABELS sanitize)

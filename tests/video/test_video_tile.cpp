@@ -211,6 +211,38 @@ TEST_F(VideoTile, OddWidthsAreShownUnsheared)
     }
 }
 
+// A picture stretched over a tile of another size shows the pixels Qt's smooth scaling
+// gives for the 24-bit picture itself, whatever form the tile draws it from.
+TEST_F(VideoTile, StretchedPictureShowsTheSmoothScalingOfThePicture)
+{
+    struct Case
+    {
+        int w, h, tileW, tileH;
+    };
+    const Case cases[] = {{640, 480, 636, 476}, {640, 480, 320, 240}, {640, 480, 1000, 700}, {351, 29, 700, 61}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.tileW) + "x" + std::to_string(c.tileH));
+        std::vector<uint8_t> rgb(size_t(c.w) * c.h * 3);
+        for (size_t i = 0; i < rgb.size(); ++i)
+            rgb[i] = uint8_t(i * 7 + i / 3 + (i / size_t(3 * c.w)) * 5);
+        QImage source(c.w, c.h, QImage::Format_RGB888);
+        for (int y = 0; y < c.h; ++y)
+            memcpy(source.scanLine(y), rgb.data() + size_t(y) * c.w * 3, size_t(c.w) * 3);
+        OpenglWidgetEx tile;
+        tile.resize(c.tileW, c.tileH);
+        tile.SetRgbFrame(rgb.data(), 1, c.w, c.h);
+        const QImage shown = tile.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage expected(c.tileW, c.tileH, shown.format());
+        {
+            QPainter p(&expected);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(expected.rect()), source, QRectF(source.rect()));
+        }
+        ASSERT_EQ(shown.size(), expected.size());
+        EXPECT_TRUE(shown == expected);
+    }
+}
+
 TEST_F(VideoTile, DelayRingShowsThePictureOfThreeCallsEarlier)
 {
     OpenglWidgetEx tile;

@@ -1,6 +1,7 @@
 #include "qj_IRRawImgProcess.h"
 
 #include "LensShading.h"
+#include "PaletteLookup.h"
 #include "PaletteTable.h"
 
 #include <QtGlobal>
@@ -243,17 +244,8 @@ const uint8_t *qj_IRRawImgProcess::ApplyPalette(const uint8_t *picture, int widt
 {
     if (!picture || !validSize(width, height))
         return nullptr;
-    const int pixels = width * height;
-    uint8_t *c = m_colour.data();
-    const int first = rgbOrder ? 2 : 0;
-    const int last = rgbOrder ? 0 : 2;
-    for (int i = 0; i < pixels; ++i) {
-        const uint8_t *e = m_palette + picture[i] * 3;
-        c[0] = e[first];
-        c[1] = e[1];
-        c[2] = e[last];
-        c += 3;
-    }
+    const size_t pixels = size_t(width) * size_t(height);
+    PaletteLookup::fromTriples(m_palette, rgbOrder).toTriples(picture, pixels, m_colour.data());
     return m_colour.data();
 }
 

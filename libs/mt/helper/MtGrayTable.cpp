@@ -79,21 +79,62 @@ __attribute__((target("sse4.1"))) size_t convertSse41(const float *__restrict ta
     return i;
 }
 
-bool haveSse41()
+MtGrayTable::Kernel fastestKernel()
 {
-    static const bool have = __builtin_cpu_supports("sse4.1");
-    return have;
+    static const MtGrayTable::Kernel fastest = [] {
+        for (MtGrayTable::Kernel k : {MtGrayTable::Kernel::Sse41, MtGrayTable::Kernel::Sse2})
+            if (MtGrayTable::haveKernel(k))
+                return k;
+        return MtGrayTable::Kernel::Plain;
+    }();
+    return fastest;
 }
 #endif
 
 } // namespace
 
-void MtGrayTable::convert(const int16_t *grays, float *temperatures, size_t count) const
+bool MtGrayTable::haveKernel(Kernel kernel)
+{
+    switch (kernel) {
+#ifdef MT_GRAY_TABLE_X86
+    case Kernel::Sse41:
+        return __builtin_cpu_supports("sse4.1");
+    case Kernel::Sse2:
+        return true;
+#endif
+    case Kernel::Plain:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MtGrayTable::convertWith(Kernel kernel, const int16_t *grays, float *temperatures, size_t count) const
 {
     const float *table = m_table.data();
     size_t done = 0;
 #ifdef MT_GRAY_TABLE_X86
-    done = haveSse41() ? convertSse41(table, grays, temperatures, count) : convertSse2(table, grays, temperatures, count);
+    switch (kernel) {
+    case Kernel::Sse41:
+        done = convertSse41(table, grays, temperatures, count);
+        break;
+    case Kernel::Sse2:
+        done = convertSse2(table, grays, temperatures, count);
+        break;
+    case Kernel::Plain:
+        break;
+    }
+#else
+    (void)kernel;
 #endif
     convertPlain(table, grays + done, temperatures + done, count - done);
+}
+
+void MtGrayTable::convert(const int16_t *grays, float *temperatures, size_t count) const
+{
+#ifdef MT_GRAY_TABLE_X86
+    convertWith(fastestKernel(), grays, temperatures, count);
+#else
+    convertWith(Kernel::Plain, grays, temperatures, count);
+#endif
 }

@@ -18,6 +18,14 @@ public:
     // Temperatures of count grays; the table must be valid.
     void convert(const int16_t *grays, float *temperatures, size_t count) const;
 
+    // The ways convert can take, fastest first; convert uses the first this processor has.
+    // Every one gives the same temperatures (the table's values, copied). Hardware gathers
+    // are not among them: on the processors measured they were slower than Sse41.
+    enum class Kernel { Sse41, Sse2, Plain };
+    static bool haveKernel(Kernel kernel);
+    // convert through the given kernel, which this processor must have.
+    void convertWith(Kernel kernel, const int16_t *grays, float *temperatures, size_t count) const;
+
 private:
     std::vector<float> m_table; // indexed by the gray's 16 bits
 };
