@@ -41,6 +41,8 @@
 #include "SingleInstanceGuard.h"
 #include "SystemConfig.h"
 #include "TemperatureLogService.h"
+#include "AlarmPushSink.h"
+#include "SingaporeWebPush.h"
 #include "TemperatureSamples.h"
 #include "GuiSettingsGroups.h"
 #include "PageSwitches.h"
@@ -274,6 +276,15 @@ int main(int argc, char *argv[])
         });
     }
 
+    // The alarm web push: its worker runs only while switched on with a service address.
+    std::unique_ptr<SingaporeWebPush> webPush;
+    if (const WebPushSettings pushSettings = WebPushSettings::load(); pushSettings.active()) {
+        webPush = std::make_unique<SingaporeWebPush>(pushSettings);
+        webPush->startTask();
+        SingaporeWebPush *push = webPush.get();
+        setAlarmPushSink([push](const AlarmPush &a) { push->pushAlarm(a.ip, a.name, a.model, a.temperature, a.x, a.y); });
+    }
+
     QWidget *window = MainWindowFactory::createMainWindow();
     setMainDialog(window);
     logApp(QStringLiteral("Main GUI Success Construct!-----------------"));
@@ -308,6 +319,8 @@ int main(int argc, char *argv[])
     MainWindowFactory::stopHubForExit(window);
     setTemperatureSampleSink({});
     temperatureLog.reset();
+    setAlarmPushSink({});
+    webPush.reset();
     logApp(QStringLiteral("Exe End!-----------------"));
     SDL_Quit();
     HalvoCamera::Client_Cleanup();

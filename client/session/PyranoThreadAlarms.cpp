@@ -228,7 +228,9 @@ void PyranoThread::checkCameraAlarms()
     }
     if (objectAlarm)
         emit signal_CruiseDialg(false);
-    AfterAlarm(imageAlarmRaised(info));
+    const bool imageAlarm = imageAlarmRaised(info);
+    forwardAlarmPush(info, imageAlarm); // alarm web push
+    AfterAlarm(imageAlarm);
 }
 
 void PyranoThread::AfterAlarm(bool raised)
