@@ -17,6 +17,7 @@
 #include "WLM_Control.h"
 #include "WidgetLogManagement.h"
 #include "WidgetTitle.h"
+#include "WidgetWebPageIE.h"
 #include "ui_Dialog.h"
 
 #include <QDebug>
@@ -80,6 +81,7 @@ Dialog::Dialog(QWidget *parent)
 
     // Pages in tab order: control panel, file library, live view, device management, report.
     m_controlPanel = new WidgetControlPanel(m_tabWidget);
+    connect(m_controlPanel, &WidgetControlPanel::showWidget_WebPage, this, &Dialog::showWebPage);
     if (g_factories.libraryFiles) {
         const auto made = g_factories.libraryFiles(m_tabWidget);
         m_libraryPage = made.page;
@@ -291,6 +293,18 @@ void Dialog::showDataBasePage()
         m_dataBasePage = page;
     }
     showPage(m_dataBasePage);
+}
+
+void Dialog::showWebPage()
+{
+    if (!PageSwitches::enabled(QStringLiteral("WebPages")))
+        return;
+    if (!m_webPage) {
+        auto *page = new WidgetWebPageIE(m_tabWidget);
+        page->setObjectName(QStringLiteral("WidgetWebPageIE"));
+        m_webPage = page;
+    }
+    showPage(m_webPage);
 }
 
 void Dialog::EnterDeviceModel(bool on)

@@ -48,6 +48,8 @@ public:
     void showLogSearchPage();
     // The temperature-log page, made on first opening while "Pages"/"TemperatureLog" is on.
     void showDataBasePage();
+    // The web pages, made on first opening while "Pages"/"WebPages" is on.
+    void showWebPage();
 
     WidgetTitle *titleWidget() const { return m_title; }
     QTabWidget *tabWidget() const { return m_tabWidget; }
@@ -92,6 +94,7 @@ private:
     QWidget *m_reportPage = nullptr;
     QWidget *m_logSearchPage = nullptr;
     QWidget *m_dataBasePage = nullptr;
+    QWidget *m_webPage = nullptr;
     LibraryFilesControl *m_libraryControl = nullptr;
     LiveViewControl *m_liveControl = nullptr;
     DeviceManagementControl *m_deviceManagementControl = nullptr;

@@ -86,6 +86,17 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
         tile(QStringLiteral("_btnDataBase"))->show();
     }
 
+    // The web pages' tile, only where they are switched on ("Pages"/"WebPages").
+    if (PageSwitches::enabled(QStringLiteral("WebPages"))) {
+        auto *webPage = new BtnWidgetControlPanel(m_widgetOpertionAndControl);
+        webPage->setObjectName(QStringLiteral("_btnWebPage"));
+        webPage->setPageType(8); // the map's globe icon
+        webPage->titleLabel()->setText(UiTextTable::text(803)); // "Web Page"
+        webPage->descriptionLabel()->clear();
+        m_operationFlow->addWidget(webPage);
+        connect(webPage, &QPushButton::clicked, this, &WidgetControlPanel::showWidget_WebPage);
+    }
+
     m_labelOpertionAndControl->setText(UiTextTable::text(355)); // "Control and operation"
     m_labelMaintenanceAndManagement->setText(UiTextTable::text(356)); // "Maintenance and management"
 }

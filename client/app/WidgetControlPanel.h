@@ -43,6 +43,7 @@ signals:
     void showWidget_UserManagement();
     void showWidget_DataBase();
     void showWidget_LogsSearching();
+    void showWidget_WebPage(); // the web pages' tile, while "Pages"/"WebPages" is on
 
 public slots:
     void on__btnOnlinePreview_clicked();

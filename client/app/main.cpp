@@ -43,6 +43,7 @@
 #include "TemperatureLogService.h"
 #include "AlarmPushSink.h"
 #include "SingaporeWebPush.h"
+#include "WebEngineSetup.h"
 #include "TemperatureSamples.h"
 #include "GuiSettingsGroups.h"
 #include "PageSwitches.h"
@@ -153,6 +154,7 @@ int main(int argc, char *argv[])
     logApp(QStringLiteral("Start Run: ") + now());
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     logApp(QStringLiteral("Enable High Dpi Scaling"));
+    WebEngineSetup::prepareBeforeApplication(); // the web pages' browser, should it be opened
     QApplication app(argc, argv);
     initCommonResources();
     initAppResources();
