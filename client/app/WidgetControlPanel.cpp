@@ -90,6 +90,7 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
     if (PageSwitches::enabled(QStringLiteral("WebPages"))) {
         auto *webPage = new BtnWidgetControlPanel(m_widgetOpertionAndControl);
         webPage->setObjectName(QStringLiteral("_btnWebPage"));
+        webPage->setFixedSize(tile(QStringLiteral("_btnReport"))->minimumSize()); // as the form's tiles
         webPage->setPageType(8); // the map's globe icon
         webPage->titleLabel()->setText(UiTextTable::text(803)); // "Web Page"
         webPage->descriptionLabel()->clear();

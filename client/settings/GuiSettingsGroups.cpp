@@ -8,7 +8,7 @@
 namespace {
 
 // The page switches ("Pages") are PageSwitches' own.
-const char *const kGroups[] = {"TemperatureLog"};
+const char *const kGroups[] = {"TemperatureLog", "WebPush"};
 
 std::mutex &groupsLock()
 {
