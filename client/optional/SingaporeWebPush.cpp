@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -58,7 +57,7 @@ void SingaporeWebPush::stopTask()
 bool SingaporeWebPush::pushAlarm(const QString &id, const QString &name, const QString &type, float temperature,
                                  int x, int y)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_running.load() || m_request.pending)
         return false;
     m_request.id = id;
@@ -219,7 +218,7 @@ void SingaporeWebPush::run()
         QElapsedTimer stopwatch;
         stopwatch.start();
         {
-            QMutexLocker lock(&m_mutex); // what came while the token was asked for is discarded
+            std::lock_guard<std::mutex> lock(m_mutex); // what came while the token was asked for is discarded
             m_request.pending = false;
         }
         const int renewSeconds = (2 * expiresIn) / 3;
@@ -230,13 +229,13 @@ void SingaporeWebPush::run()
             }
             AlarmPushRequest copy;
             {
-                QMutexLocker lock(&m_mutex);
+                std::lock_guard<std::mutex> lock(m_mutex);
                 copy = m_request;
             }
             if (copy.pending) {
                 pushAlarmNotification(manager, accessToken, tokenType, copy);
                 pauseWhileRunning(m_timing.pauseSteps, m_timing.pauseStepMs);
-                QMutexLocker lock(&m_mutex);
+                std::lock_guard<std::mutex> lock(m_mutex);
                 m_request.pending = false;
             }
             QThread::msleep(unsigned(m_timing.pollMs));
@@ -246,7 +245,7 @@ void SingaporeWebPush::run()
     delete manager;
     m_running.store(false);
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_request.pending = false;
     }
     qDebug().noquote() << QStringLiteral("Reruvere-VID: leave SingaporeWebPush Task");

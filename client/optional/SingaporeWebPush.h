@@ -3,12 +3,12 @@
 #include "WebPushSettings.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QSslConfiguration>
 #include <QString>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 class QNetworkAccessManager;
 
@@ -83,7 +83,7 @@ private:
     bool pauseWhileRunning(int steps, int stepMs) const;
 
     std::atomic<bool> m_running{false};
-    QMutex m_mutex; // guards m_request
+    std::mutex m_mutex; // guards m_request
     AlarmPushRequest m_request;
     const WebPushSettings m_settings;
     const WebPushTiming m_timing;

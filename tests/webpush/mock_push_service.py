@@ -77,6 +77,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(404, '{"error":"not found"}')
 
 
+def watch_parent(parent):
+    # Ends with the test that started it, also when that one crashed.
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
+
+
+threading.Thread(target=watch_parent, args=(os.getppid(),), daemon=True).start()
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
