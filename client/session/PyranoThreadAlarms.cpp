@@ -266,6 +266,7 @@ void PyranoThread::runGlobalAlarm()
             emit signal_SoundAlarmOpen(false);
         return;
     }
+    forwardAlarmPush(info, true); // alarm web push
     const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
     if (settings->AutoPopUp || m_cruise.pathIndex.load() >= 0)
         emit signal_CruiseDialg(false);

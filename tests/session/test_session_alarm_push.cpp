@@ -84,4 +84,48 @@ TEST(SessionAlarmPush, RaisedAlarmsReachTheSinkWithTheirHottestPoint)
     }
 }
 
+// Device kind 0: the program's own global rule on the whole picture.
+TEST(SessionAlarmPush, GlobalRuleAlarmReachesTheSink)
+{
+    struct Case
+    {
+        float high;
+        bool pushed;
+    };
+    for (const Case c : {Case{50.0f, true}, Case{60.0f, false}}) {
+        SCOPED_TRACE(c.high);
+        resetProgramSettings();
+        DebugExeParams::reset();
+        TempAppDir app;
+        defaultImgPath = app.path();
+        defaultVideoPath = app.path();
+        AutoPopUp = false;
+        AutoCapture = false;
+        AutoRecord = false;
+        FakeAlarmPeers peers;
+        FakeSessionDecoder decoder;
+        decoder.kind = 0;
+        PyranoThread session;
+        session.SetDecoder(&decoder);
+        session.SetDeviceAddress("192.0.2.11", 4321);
+        std::vector<AlarmPush> pushed;
+        setAlarmPushSink([&pushed](const AlarmPush &a) { pushed.push_back(a); });
+        session.slot_glogalMtAlarm(1, c.high, 0.0f);
+        RealInfoPacket p;
+        p.info.MaxTemper = 55.5f;
+        p.info.stMaxPt = {7, 9};
+        const QByteArray bytes = p.build();
+        session.checkRealInfo(bytes.constData(), bytes.size());
+        session.runGlobalAlarm();
+        setAlarmPushSink({});
+        ASSERT_EQ(pushed.size(), c.pushed ? 1u : 0u);
+        if (c.pushed) {
+            EXPECT_EQ(pushed[0].ip, "192.0.2.11");
+            EXPECT_FLOAT_EQ(pushed[0].temperature, 55.5f);
+            EXPECT_EQ(pushed[0].x, 7);
+            EXPECT_EQ(pushed[0].y, 9);
+        }
+    }
+}
+
 } // namespace
