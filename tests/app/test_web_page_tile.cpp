@@ -3,6 +3,10 @@
 // tab itself starts no browser before an address is loaded.
 #include "BrowserView.h"
 #include "BtnWidgetControlPanel.h"
+#include "DebugExeParams.h"
+#include "Dialog.h"
+#include "ProgramSettings.h"
+#include "TempAppDir.h"
 #include "PageSwitches.h"
 #include "WidgetControlPanel.h"
 #include "WidgetWebPageIE.h"
@@ -10,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,4 +62,45 @@ TEST(WebPageTile, PageStartsNoBrowserUntilAnAddressIsLoaded)
         QTest::mouseClick(page.findChild<QWidget *>(QStringLiteral("_pushButtonRefresh%1").arg(n)), Qt::LeftButton);
         EXPECT_EQ(page.browser(n)->view(), nullptr) << n;
     }
+}
+
+// In the main window: the tile opens the page as a tab, once; off, nothing opens it.
+TEST(WebPageTile, OpensTheWebPageTabOnce)
+{
+    TempAppDir app;
+    QTemporaryDir keys;
+    qputenv("XDG_CONFIG_HOME", keys.path().toLocal8Bit());
+    resetProgramSettings();
+    DebugExeParams::reset();
+    Dialog::setPageFactories({});
+    auto webTabs = [](Dialog &d) {
+        int n = 0;
+        for (int i = 0; i < d.tabWidget()->count(); ++i)
+            n += d.tabWidget()->tabText(i) == QStringLiteral("Web Page");
+        return n;
+    };
+    {
+        PageSwitches::setEnabled(QStringLiteral("WebPages"), false);
+        Dialog d;
+        d.showWebPage();
+        EXPECT_EQ(webTabs(d), 0);
+        EXPECT_EQ(d.findChild<WidgetWebPageIE *>(), nullptr);
+    }
+    {
+        PageSwitches::setEnabled(QStringLiteral("WebPages"), true);
+        Dialog d;
+        BtnWidgetControlPanel *tile = d.controlPanelPage()->tile(QStringLiteral("_btnWebPage"));
+        ASSERT_NE(tile, nullptr);
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(tile, Qt::LeftButton);
+            EXPECT_EQ(webTabs(d), 1);
+            auto *page = qobject_cast<WidgetWebPageIE *>(d.tabWidget()->currentWidget());
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->browser(0)->view(), nullptr) << "no browser until an address is loaded";
+            d.showControlPanelPage();
+        }
+    }
+    PageSwitches::setEnabled(QStringLiteral("WebPages"), false);
+    resetProgramSettings();
+    DebugExeParams::reset();
 }
