@@ -174,7 +174,10 @@ bool SingaporeWebPush::pushAlarmNotification(QNetworkAccessManager *manager, con
     // Delivered only with a 2xx status; a body alone (an error page) is no delivery.
     const bool ok = reply.finished && reply.status >= 200 && reply.status < 300 && !reply.body.isEmpty();
     const int zero = reply.body.indexOf('\0');
-    const QString text = QString::fromUtf8(zero < 0 ? reply.body : reply.body.left(zero));
+    QString text = QString::fromUtf8(zero < 0 ? reply.body : reply.body.left(zero));
+    if (!accessToken.isEmpty())
+        text.replace(accessToken, QStringLiteral("***")); // a service that echoes the request
+
     qDebug().noquote() << QStringLiteral("Reruvere-VID: WebApiNotificationAlarm %1 %2 %3 (HTTP %4)")
                               .arg(QLatin1String(ok ? "true" : "false"), text)
                               .arg(double(request.temperature))

@@ -4,7 +4,8 @@ notify endpoint. Binds 127.0.0.1 port 0 and prints "PORT <n>". Every request is 
 the request log as one JSON line (time, path, headers, body). Its behaviour is read from the
 config file at each request, so a test can change it while the service runs:
   token_status, token_body ("normal", "no_token_type"), expires_in, token_fail_count,
-  token_delay, notify_status, notify_body, notify_delay (seconds)."""
+  token_delay, notify_status, notify_body, notify_echo (the body repeats the Authorization
+  header), notify_delay (seconds)."""
 import argparse
 import http.server
 import json
@@ -72,7 +73,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, json.dumps(token))
         elif self.path == cfg.get("notify_path", "/api/v1.0/notification/notify"):
             time.sleep(cfg.get("notify_delay", 0))
-            self.reply(cfg.get("notify_status", 200), cfg.get("notify_body", '{"result":"ok"}'))
+            body = cfg.get("notify_body", '{"result":"ok"}')
+            if cfg.get("notify_echo"):
+                body = json.dumps({"echo": self.headers.get("Authorization", "")})
+            self.reply(cfg.get("notify_status", 200), body)
         else:
             self.reply(404, '{"error":"not found"}')
 

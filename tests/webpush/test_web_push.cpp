@@ -193,6 +193,7 @@ TEST_F(WebPush, FailuresAreReportedAndTheTokenIsAskedAgain)
         {"notify HTTP 500 with a body", {{"notify_status", 500}, {"notify_body", "{\"error\":\"x\"}"}}, true,
          "WebApiNotificationAlarm false", 1, false},
         {"first token request fails", {{"token_fail_count", 1}}, true, "WebApiRequstToken false", 1, true},
+        {"a reply that echoes the token", {{"notify_echo", true}}, true, "WebApiNotificationAlarm true", 1, true},
         {"untrusted certificate", {}, false, "WebApiRequstToken false", 0, false},
     };
     for (const Case &c : cases) {
@@ -225,6 +226,7 @@ TEST_F(WebPush, FailuresAreReportedAndTheTokenIsAskedAgain)
         EXPECT_TRUE(log.contains(c.logged)) << log.joined().toStdString();
         EXPECT_EQ(peer.count(kNotify), c.notifications);
         EXPECT_EQ(log.contains("WebApiNotificationAlarm true"), c.delivered) << log.joined().toStdString();
+        EXPECT_FALSE(log.contains("Hq8Vr2Lw5Nc")) << "the token reached the log";
     }
 }
 
