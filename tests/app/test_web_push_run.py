@@ -83,7 +83,12 @@ class Run:
         self.proc = subprocess.Popen([ARGS.demo, "--no-client", "--cameras", "1", "--image-alarm", "0,30",
                                       "--app-dir", self.app], env=env, stdout=self.output,
                                      stderr=subprocess.STDOUT)
-        wait_for(self.ready, 120, "the demo's camera", step=0.2)
+        self.client = None
+        try:
+            wait_for(self.ready, 120, "the demo's camera", step=0.2)
+        except Exception:
+            self.close()
+            raise
         gui = os.path.join(self.app, "gui.json")
         with open(gui) as f:
             root = json.load(f)
@@ -111,7 +116,7 @@ class Run:
         return text
 
     def stop_client(self):
-        if self.client.poll() is None:
+        if self.client is not None and self.client.poll() is None:
             self.client.send_signal(signal.SIGTERM)
             try:
                 self.client.wait(timeout=120)
