@@ -7,6 +7,7 @@
 #include "MaskWidget.h"
 #include "MtLogWriter.h"
 #include "PageSwitches.h"
+#include "WidgetWebPageIE.h"
 #include "WLS_Control.h"
 #include "WidgetLogsSearching.h"
 #include "Total_Control.h"
@@ -17,7 +18,6 @@
 #include "WLM_Control.h"
 #include "WidgetLogManagement.h"
 #include "WidgetTitle.h"
-#include "WidgetWebPageIE.h"
 #include "ui_Dialog.h"
 
 #include <QDebug>
@@ -295,18 +295,6 @@ void Dialog::showDataBasePage()
     showPage(m_dataBasePage);
 }
 
-void Dialog::showWebPage()
-{
-    if (!PageSwitches::enabled(QStringLiteral("WebPages")))
-        return;
-    if (!m_webPage) {
-        auto *page = new WidgetWebPageIE(m_tabWidget);
-        page->setObjectName(QStringLiteral("WidgetWebPageIE"));
-        m_webPage = page;
-    }
-    showPage(m_webPage);
-}
-
 void Dialog::EnterDeviceModel(bool on)
 {
     m_controlPanel->setOnlinePreviewEnabled(on);
@@ -317,6 +305,18 @@ void Dialog::EnterDeviceModel(bool on)
     } else if (index < 0) {
         showPage(m_livePage, false);
     }
+}
+
+void Dialog::showWebPage()
+{
+    if (!PageSwitches::enabled(QStringLiteral("WebPages")))
+        return;
+    if (!m_webPage) {
+        auto *page = new WidgetWebPageIE(m_tabWidget);
+        page->setObjectName(QStringLiteral("WidgetWebPageIE"));
+        m_webPage = page;
+    }
+    showPage(m_webPage);
 }
 
 void Dialog::slot_playHistoryDevice()

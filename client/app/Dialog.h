@@ -38,6 +38,8 @@ public:
     void closeAllVideoKeepHistory();
     void closeOtherThreads();
     void enableAllMeasurementReception(bool on);
+    // The web pages, made on first opening while "Pages"/"WebPages" is on.
+    void showWebPage();
 
     void showControlPanelPage();
     void showLibraryFilesPage();
@@ -48,8 +50,6 @@ public:
     void showLogSearchPage();
     // The temperature-log page, made on first opening while "Pages"/"TemperatureLog" is on.
     void showDataBasePage();
-    // The web pages, made on first opening while "Pages"/"WebPages" is on.
-    void showWebPage();
 
     WidgetTitle *titleWidget() const { return m_title; }
     QTabWidget *tabWidget() const { return m_tabWidget; }
@@ -94,11 +94,11 @@ private:
     QWidget *m_reportPage = nullptr;
     QWidget *m_logSearchPage = nullptr;
     QWidget *m_dataBasePage = nullptr;
-    QWidget *m_webPage = nullptr;
     LibraryFilesControl *m_libraryControl = nullptr;
     LiveViewControl *m_liveControl = nullptr;
     DeviceManagementControl *m_deviceManagementControl = nullptr;
     ReportControl *m_reportControl = nullptr;
+    QWidget *m_webPage = nullptr;
 
     Total_Control *m_hub = nullptr;
     QTimer *m_timer = nullptr;

@@ -77,15 +77,6 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
     m_widgetMaintenanceAndManagement->setStyleSheet(
         QStringLiteral("QWidget#_widgetMaintenanceAndManagement{background-color:rgb(49,49,49)}"));
 
-    for (const char *name : {"_btnUserManagement", "_btnDataBase", "_btnPanoranaStitching", "_btnElectronicMap",
-                             "_btnEventsManagement", "_btnStoragePlan", "_btnLogsSearching"})
-        tile(QLatin1String(name))->hide();
-    // The temperature log's tile, only where the page is switched on.
-    if (PageSwitches::enabled(QStringLiteral("TemperatureLog"))) {
-        m_operationFlow->addWidget(tile(QStringLiteral("_btnDataBase")));
-        tile(QStringLiteral("_btnDataBase"))->show();
-    }
-
     // The web pages' tile, only where they are switched on ("Pages"/"WebPages").
     if (PageSwitches::enabled(QStringLiteral("WebPages"))) {
         auto *webPage = new BtnWidgetControlPanel(m_widgetOpertionAndControl);
@@ -96,6 +87,15 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
         webPage->descriptionLabel()->clear();
         m_operationFlow->addWidget(webPage);
         connect(webPage, &QPushButton::clicked, this, &WidgetControlPanel::showWidget_WebPage);
+    }
+
+    for (const char *name : {"_btnUserManagement", "_btnDataBase", "_btnPanoranaStitching", "_btnElectronicMap",
+                             "_btnEventsManagement", "_btnStoragePlan", "_btnLogsSearching"})
+        tile(QLatin1String(name))->hide();
+    // The temperature log's tile, only where the page is switched on.
+    if (PageSwitches::enabled(QStringLiteral("TemperatureLog"))) {
+        m_operationFlow->addWidget(tile(QStringLiteral("_btnDataBase")));
+        tile(QStringLiteral("_btnDataBase"))->show();
     }
 
     m_labelOpertionAndControl->setText(UiTextTable::text(355)); // "Control and operation"

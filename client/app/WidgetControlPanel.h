@@ -36,6 +36,7 @@ public:
 
 signals:
     void showWidget_OnlinePreview();
+    void showWidget_WebPage(); // the web pages' tile, while "Pages"/"WebPages" is on
     void showWidget_DeviceManagement();
     void showWidget_SystemConfiguration();
     void showWidget_LibraryFiles();
@@ -43,7 +44,6 @@ signals:
     void showWidget_UserManagement();
     void showWidget_DataBase();
     void showWidget_LogsSearching();
-    void showWidget_WebPage(); // the web pages' tile, while "Pages"/"WebPages" is on
 
 public slots:
     void on__btnOnlinePreview_clicked();
