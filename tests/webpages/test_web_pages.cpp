@@ -54,7 +54,8 @@ public:
                           .arg(m_dir.path())
                           .arg(port)
                           .toUtf8());
-            m_process.start("lighttpd", {"-D", "-f", m_dir.filePath("lighttpd.conf")});
+            // Ended with the test, also should the test crash.
+            m_process.start("setpriv", {"--pdeathsig", "TERM", "lighttpd", "-D", "-f", m_dir.filePath("lighttpd.conf")});
             if (!m_process.waitForStarted(30000))
                 continue;
             QElapsedTimer clock;
