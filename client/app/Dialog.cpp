@@ -8,6 +8,7 @@
 #include "MaskWidget.h"
 #include "MtLogWriter.h"
 #include "PageSwitches.h"
+#include "WidgetWebPageIE.h"
 #include "WLS_Control.h"
 #include "WidgetLogsSearching.h"
 #include "Total_Control.h"
@@ -83,6 +84,7 @@ Dialog::Dialog(QWidget *parent)
 
     // Pages in tab order: control panel, file library, live view, device management, report.
     m_controlPanel = new WidgetControlPanel(m_tabWidget);
+    connect(m_controlPanel, &WidgetControlPanel::showWidget_WebPage, this, &Dialog::showWebPage);
     if (g_factories.libraryFiles) {
         const auto made = g_factories.libraryFiles(m_tabWidget);
         m_libraryPage = made.page;
@@ -333,6 +335,18 @@ void Dialog::EnterDeviceModel(bool on)
     } else if (index < 0) {
         showPage(m_livePage, false);
     }
+}
+
+void Dialog::showWebPage()
+{
+    if (!PageSwitches::enabled(QStringLiteral("WebPages")))
+        return;
+    if (!m_webPage) {
+        auto *page = new WidgetWebPageIE(m_tabWidget);
+        page->setObjectName(QStringLiteral("WidgetWebPageIE"));
+        m_webPage = page;
+    }
+    showPage(m_webPage);
 }
 
 void Dialog::slot_playHistoryDevice()

@@ -38,6 +38,8 @@ public:
     void closeAllVideoKeepHistory();
     void closeOtherThreads();
     void enableAllMeasurementReception(bool on);
+    // The web pages, made on first opening while "Pages"/"WebPages" is on.
+    void showWebPage();
 
     void showControlPanelPage();
     void showLibraryFilesPage();
@@ -102,6 +104,7 @@ private:
     LiveViewControl *m_liveControl = nullptr;
     DeviceManagementControl *m_deviceManagementControl = nullptr;
     ReportControl *m_reportControl = nullptr;
+    QWidget *m_webPage = nullptr;
 
     Total_Control *m_hub = nullptr;
     QTimer *m_timer = nullptr;

@@ -79,6 +79,18 @@ WidgetControlPanel::WidgetControlPanel(QWidget *parent)
     m_widgetMaintenanceAndManagement->setStyleSheet(
         QStringLiteral("QWidget#_widgetMaintenanceAndManagement{background-color:rgb(49,49,49)}"));
 
+    // The web pages' tile, only where they are switched on ("Pages"/"WebPages").
+    if (PageSwitches::enabled(QStringLiteral("WebPages"))) {
+        auto *webPage = new BtnWidgetControlPanel(m_widgetOpertionAndControl);
+        webPage->setObjectName(QStringLiteral("_btnWebPage"));
+        webPage->setFixedSize(tile(QStringLiteral("_btnReport"))->minimumSize()); // as the form's tiles
+        webPage->setPageType(8); // the map's globe icon
+        webPage->titleLabel()->setText(UiTextTable::text(803)); // "Web Page"
+        webPage->descriptionLabel()->clear();
+        m_operationFlow->addWidget(webPage);
+        connect(webPage, &QPushButton::clicked, this, &WidgetControlPanel::showWidget_WebPage);
+    }
+
     for (const char *name : {"_btnUserManagement", "_btnDataBase", "_btnPanoranaStitching", "_btnElectronicMap",
                              "_btnEventsManagement", "_btnStoragePlan", "_btnLogsSearching"})
         tile(QLatin1String(name))->hide();

@@ -36,6 +36,7 @@ public:
 
 signals:
     void showWidget_OnlinePreview();
+    void showWidget_WebPage(); // the web pages' tile, while "Pages"/"WebPages" is on
     void showWidget_DeviceManagement();
     void showWidget_SystemConfiguration();
     void showWidget_LibraryFiles();

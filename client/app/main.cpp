@@ -43,6 +43,9 @@
 #include "TemperatureLogService.h"
 #include "AlarmPictureSink.h"
 #include "Dummy.h"
+#include "AlarmPushSink.h"
+#include "SingaporeWebPush.h"
+#include "WebEngineSetup.h"
 #include "TemperatureSamples.h"
 #include "GuiSettingsGroups.h"
 #include "PageSwitches.h"
@@ -153,6 +156,7 @@ int main(int argc, char *argv[])
     logApp(QStringLiteral("Start Run: ") + now());
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     logApp(QStringLiteral("Enable High Dpi Scaling"));
+    WebEngineSetup::prepareBeforeApplication(); // the web pages' browser, should it be opened
     QApplication app(argc, argv);
     initCommonResources();
     initAppResources();
@@ -282,6 +286,15 @@ int main(int argc, char *argv[])
         });
     }
 
+    // The alarm web push: its worker runs only while switched on with a service address.
+    std::unique_ptr<SingaporeWebPush> webPush;
+    if (const WebPushSettings pushSettings = WebPushSettings::load(); pushSettings.active()) {
+        webPush = std::make_unique<SingaporeWebPush>(pushSettings);
+        webPush->startTask();
+        SingaporeWebPush *push = webPush.get();
+        setAlarmPushSink([push](const AlarmPush &a) { push->pushAlarm(a.ip, a.name, a.model, a.temperature, a.x, a.y); });
+    }
+
     QWidget *window = MainWindowFactory::createMainWindow();
     setMainDialog(window);
     logApp(QStringLiteral("Main GUI Success Construct!-----------------"));
@@ -317,6 +330,8 @@ int main(int argc, char *argv[])
     setTemperatureSampleSink({});
     setAlarmPictureSink({});
     temperatureLog.reset();
+    setAlarmPushSink({});
+    webPush.reset();
     logApp(QStringLiteral("Exe End!-----------------"));
     SDL_Quit();
     HalvoCamera::Client_Cleanup();

@@ -463,6 +463,8 @@ public:
     void runGlobalAlarm();
     // The camera-reported alarms of device kind 1, run at the end of every real-time packet.
     void checkCameraAlarms();
+    // Hands a raised object or whole-picture alarm to the alarm push sink, when one is installed.
+    void forwardAlarmPush(const MT_IMG_INFO &info, bool imageAlarm);
     bool isPopUpMuted() const;
     bool isWarningDialogOpen() const { return m_warningDialogOpen; }
     bool alarmOutputOn() const;

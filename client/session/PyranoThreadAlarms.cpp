@@ -228,7 +228,9 @@ void PyranoThread::checkCameraAlarms()
     }
     if (objectAlarm)
         emit signal_CruiseDialg(false);
-    AfterAlarm(imageAlarmRaised(info));
+    const bool imageAlarm = imageAlarmRaised(info);
+    forwardAlarmPush(info, imageAlarm); // alarm web push
+    AfterAlarm(imageAlarm);
 }
 
 float PyranoThread::objectTemperature(int kind, uint32_t index) const
@@ -281,6 +283,7 @@ void PyranoThread::runGlobalAlarm()
             emit signal_SoundAlarmOpen(false);
         return;
     }
+    forwardAlarmPush(info, true); // alarm web push
     const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
     if (settings->AutoPopUp || m_cruise.pathIndex.load() >= 0)
         emit signal_CruiseDialg(false);

@@ -8,7 +8,7 @@
 namespace {
 
 // The page switches ("Pages") are PageSwitches' own.
-const char *const kGroups[] = {"TemperatureLog", "ThermalRadar"};
+const char *const kGroups[] = {"TemperatureLog", "ThermalRadar", "WebPush"};
 
 std::mutex &groupsLock()
 {

@@ -15,6 +15,7 @@ struct RealInfoPacket
     int temps = 0, markers = 0;
     uint32_t rectType = MT_OBJ_TYPE_RECT;
     float firstTemper = 20.5f;
+    int alarmingPoint = -1; // the point whose alarm flag is set, none when -1
     MT_IMG_INFO info = defaultInfo();
 
     static MT_IMG_INFO defaultInfo()
@@ -50,6 +51,7 @@ struct RealInfoPacket
             pt.CtrlFlag = 1;
             pt.stPt = {uint16_t(10 + 20 * i), uint16_t(10 + i)};
             pt.Temper = firstTemper + float(i);
+            pt.AlarmType.AlarmlFlag = i == alarmingPoint ? 1u : 0u;
             pt.toBytes(reinterpret_cast<uint8_t *>(p.data()) + i * MT_POINT::kSize);
         }
         part(head.pointObjType, MT_OBJ_TYPE_POINT, p);

@@ -1,0 +1,6 @@
+#include "WidgetWebPage.h"
+
+WidgetWebPage::WidgetWebPage(QWidget *parent)
+    : QWidget(parent)
+{
+}
