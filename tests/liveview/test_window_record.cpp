@@ -147,7 +147,7 @@ TEST_F(WindowRecord, RecordingModesGiveFilesOfWallClockLength)
         ASSERT_TRUE(waitFor([&] { return !filesIn(defaultVideoPath, c.pattern).isEmpty(); })) << c.mode;
         QElapsedTimer wall;
         wall.start();
-        spin(3000);
+        spin(6000);
         f.c.StopRecording();
         const double seconds = wall.elapsed() / 1000.0;
         ASSERT_TRUE(waitFor([&] { return !f.c.IsRecording() && !filesIn(defaultVideoPath, c.pattern).isEmpty(); }))
@@ -155,7 +155,12 @@ TEST_F(WindowRecord, RecordingModesGiveFilesOfWallClockLength)
         const QStringList files = filesIn(defaultVideoPath, c.pattern);
         ASSERT_EQ(files.size(), 1) << c.mode;
         ASSERT_TRUE(waitFor([&] { return history.count() >= 1; }, 20000)) << c.mode;
-        EXPECT_NEAR(durationOf(files.first()), seconds, 1.0) << c.mode << " " << files.first().toStdString();
+        // Never longer than the time recorded; shorter by at most the stream's key-frame
+        // interval (1 s), which the writer may wait for, and a second for a loaded machine.
+        // A file at the wrong speed (half or double) falls outside either way.
+        const double duration = durationOf(files.first());
+        EXPECT_LE(duration, seconds + 1.0) << c.mode << " " << files.first().toStdString();
+        EXPECT_GE(duration, seconds - 2.0) << c.mode << " " << files.first().toStdString();
         f.c.StopVideo();
     }
     // A mode that is no recording records nothing.

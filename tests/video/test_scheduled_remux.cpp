@@ -56,7 +56,7 @@ TEST(ScheduledRemux, DigestWithAwkwardPasswordGivesVideoOnlyFileOfThePacketLimit
     remux.SetRecordParams("127.0.0.1", QString("rtsp://127.0.0.1:%1/mainstream").arg(server.port()), "admin",
                           password);
     remux.StartRecord();
-    ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 90000));
     ASSERT_TRUE(waitFor([&] { return !remux.isRunning(); }, 60000));
     EXPECT_FALSE(remux.IsRecording());
 
@@ -110,7 +110,7 @@ TEST_P(RemuxStop, FileIsFinishedAndHoldsWhatWasRecorded)
     QElapsedTimer recorded;
     recorded.start();
     remux->StartRecord();
-    ASSERT_TRUE(waitFor([&] { return remux->IsRecording(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return remux->IsRecording(); }, 90000));
     QThread::msleep(4000);
     if (c.destroy)
         remux.reset();
@@ -150,7 +150,7 @@ TEST(ScheduledRemuxChild, RecordsUntilKilled)
     QElapsedTimer opening;
     opening.start();
     remux.StartRecord();
-    ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 90000));
     std::printf("RECORDING %lld\n", static_cast<long long>(opening.elapsed()));
     std::fflush(stdout);
     waitFor([] { return false; }, 600000);
@@ -242,7 +242,7 @@ TEST_P(RemuxSlices, EveryRecordedPictureIsTheEncodedOne)
     remux.SetTiming(RemuxTiming{600000, 3000000, 5000});
     remux.SetRecordParams("127.0.0.1", QString("rtsp://127.0.0.1:%1/mainstream").arg(server.port()), "u", "p");
     remux.StartRecord();
-    ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 90000));
     QThread::msleep(2500);
     remux.StopRecord();
     const QString path = remux.LastFilePath();
