@@ -337,12 +337,14 @@ void RecordThread::run()
             QFile::remove(tempName);
             break;
         }
+        // The time limit counts from here; the writer is reported open only after, so a caller
+        // that waits for it never moves the clock before the count has begun.
+        const bool timeLimited = recordSeconds.load() > 0;
+        int64_t timerStart = clockMs();
         writerOpen.store(true);
         qDebug().noquote() << "Video File Open Success fps:" << fps << " RunFlag:"
                            << (runFlag.load() ? "true" : "false") << " nMaxVideoFrame" << frameLimit << " width"
                            << width << " height" << height;
-        const bool timeLimited = recordSeconds.load() > 0;
-        int64_t timerStart = clockMs();
         int written = 0;
         while (frameLimit > 0 && runFlag.load()) {
             const int n = writeQueued(writer);
