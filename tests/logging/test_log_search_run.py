@@ -82,7 +82,12 @@ class Demo:
             try:
                 exe = os.readlink("/proc/%s/exe" % pid)
                 env = open("/proc/%s/environ" % pid, "rb").read().split(b"\0")
+                args = open("/proc/%s/cmdline" % pid, "rb").read().split(b"\0")
             except OSError:
+                continue
+            # The client's crash supervisor is the same program; once process numbers wrap
+            # it can come first in /proc.
+            if b"--crash-supervisor" in args:
                 continue
             if exe.endswith("/client") and ("MORAVEL_APP_DIR=" + self.dir).encode() in env:
                 return int(pid)
