@@ -20,20 +20,18 @@ void PyranoThread::forwardAlarmPush(const MT_IMG_INFO &info, bool imageAlarm)
                 alarm.y = p.stPt.y;
                 raised = true;
             }
-        for (const MT_LINE &l : m_readLines)
-            if (!raised && alarming(l.CtrlFlag, l.AlarmType)) {
-                alarm.temperature = l.MaxTemper;
-                alarm.x = l.MaxPt.x;
-                alarm.y = l.MaxPt.y;
-                raised = true;
-            }
-        for (const MT_RECT &r : m_readRects)
-            if (!raised && alarming(r.CtrlFlag, r.AlarmType)) {
-                alarm.temperature = r.MaxTemper;
-                alarm.x = r.MaxPt.x;
-                alarm.y = r.MaxPt.y;
-                raised = true;
-            }
+        // Lines and boxes report their hottest point alike.
+        const auto hottestOfFirstAlarming = [&](const auto &objects) {
+            for (const auto &o : objects)
+                if (!raised && alarming(o.CtrlFlag, o.AlarmType)) {
+                    alarm.temperature = o.MaxTemper;
+                    alarm.x = o.MaxPt.x;
+                    alarm.y = o.MaxPt.y;
+                    raised = true;
+                }
+        };
+        hottestOfFirstAlarming(m_readLines);
+        hottestOfFirstAlarming(m_readRects);
         if (m_device) {
             alarm.name = m_device->deviceName;
             alarm.model = m_device->modelName;
