@@ -25,4 +25,6 @@ struct DataBaseSettings
     QString user = QStringLiteral("root");
     QString password = QStringLiteral("vemb");
     QString databaseName = QStringLiteral("QTDSN");
+    // The port of the picture server on `host` that serves the tables' pictures.
+    int pictureServerPort = 9090;
 };

@@ -48,6 +48,8 @@ bool MonitoringSettingsFile::parse(const QByteArray &bytes, DataBaseSettings *se
     settings->port = intMember(o, "dataBasePort", 1433);
     settings->user = stringMember(o, "UserName");
     settings->databaseName = stringMember(o, "DatabaseName");
+    const int picturePort = intMember(o, "pictureServerPort", 9090);
+    settings->pictureServerPort = picturePort > 0 && picturePort <= 65535 ? picturePort : 9090;
     if (legacyPassword)
         *legacyPassword = stringMember(o, "Password");
     return true;
@@ -61,6 +63,7 @@ QByteArray MonitoringSettingsFile::serialize(const DataBaseSettings &settings)
     o.insert(QStringLiteral("dataBasePort"), settings.port);
     o.insert(QStringLiteral("UserName"), settings.user);
     o.insert(QStringLiteral("DatabaseName"), settings.databaseName);
+    o.insert(QStringLiteral("pictureServerPort"), settings.pictureServerPort);
     QJsonObject root;
     root.insert(QStringLiteral("database"), o);
     return QJsonDocument(root).toJson(QJsonDocument::Compact);

@@ -4,7 +4,8 @@
 
 #include <QByteArray>
 
-// The file "Intelligentmonitoring.json": {"database":{...}} with the settings' six members,
+// The file "Intelligentmonitoring.json": {"database":{...}} with the settings' members (the picture server's port
+// among them, 9090 when missing or out of range),
 // the password not among them (it lives in the credential store).
 class MonitoringSettingsFile
 {

@@ -223,10 +223,7 @@ void WIM_Control::SetAlarmStatusFilter(int comboIndex)
 
 QString WIM_Control::pictureAddress(const QString &path, const QString &prefix, const QString &host)
 {
-    QString address = path;
-    address.replace(prefix, QStringLiteral("http://") + host + QStringLiteral(":9090"), Qt::CaseSensitive);
-    address.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return address;
+    return PictureServerAddress(host, 9090).Map(path, prefix);
 }
 
 void WIM_Control::SearchAlarmRecord(const QString &begin, const QString &end, int pageSize, int pageIndex)
@@ -259,7 +256,7 @@ void WIM_Control::SearchAlarmRecord(const QString &begin, const QString &end, in
     logLine(QStringLiteral("Reruvere-VID:  Success SearchAlarmRecord"), true);
     while (query.next()) {
         const QString address =
-            pictureAddress(query.value(4).toString(), QStringLiteral("d:/wqk"), m_settings.host);
+            pictureServer().Map(query.value(4).toString(), QStringLiteral("d:/wqk"));
         if (m_recordView)
             m_recordView->addAlarmRecord(query.value(0).toInt(), query.value(1).toInt(), query.value(2).toString(),
                                          query.value(3).toString(), address, query.value(5).toString(),

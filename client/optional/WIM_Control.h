@@ -2,6 +2,7 @@
 
 #include "CameraInfoRecord.h"
 #include "DataBaseSettings.h"
+#include "PictureServerAddress.h"
 
 #include <QObject>
 #include <QPointer>
@@ -84,6 +85,8 @@ public:
     // The picture address of a path of the alarm table ("d:/wqk" prefix) or of the picture
     // table ("d:\wqk"), on the picture server of `host`.
     static QString pictureAddress(const QString &path, const QString &prefix, const QString &host);
+    // The picture server of the settings: the addresses the client maps and fetches.
+    PictureServerAddress pictureServer() const { return {m_settings.host, m_settings.pictureServerPort}; }
 
 public slots:
     void GetAlarmCount();

@@ -3,6 +3,7 @@
 // page's log list and buttons, and the alarm statistics page.
 #include "LogCapture.h"
 #include "MonitoringSettingsFile.h"
+#include "PictureServerAddress.h"
 #include "MonitoringTestSupport.h"
 #include "PicturePreviewThread.h"
 #include "WidgetIntelligentMonitoring.h"
@@ -56,7 +57,7 @@ TEST(MonitoringSettings, NoFileKeepsTheDefaultsAndExitWritesThemWithThePasswordO
         expectSettings(c->GetDataBaseSettings(), 1, "127.0.0.1", 1433, "root", "vemb", "QTDSN");
     }
     const QByteArray file = f.readSettings();
-    EXPECT_EQ(file, QByteArray(R"({"database":{"DatabaseName":"QTDSN","HostName":"127.0.0.1","UserName":"root","dataBasePort":1433,"dataBastType":1}})"));
+    EXPECT_EQ(file, QByteArray(R"({"database":{"DatabaseName":"QTDSN","HostName":"127.0.0.1","UserName":"root","dataBasePort":1433,"dataBastType":1,"pictureServerPort":9090}})"));
     EXPECT_EQ(jq(".database.dataBastType, .database.HostName, .database.dataBasePort, .database.UserName, .database.DatabaseName",
                  f.settingsPath()),
               QStringLiteral("1\n\"127.0.0.1\"\n1433\n\"root\"\n\"QTDSN\""));
@@ -416,10 +417,12 @@ TEST(MonitoringSettingsFileTest, SerializedSettingsReadBack)
     s.port = 65535;
     s.user = QStringLiteral("u\\v");
     s.databaseName = QString();
+    s.pictureServerPort = 18080;
     DataBaseSettings back;
     QString legacy = "x";
     ASSERT_TRUE(MonitoringSettingsFile::parse(MonitoringSettingsFile::serialize(s), &back, &legacy));
     expectSettings(back, 1, s.host, 65535, s.user, back.password, "");
+    EXPECT_EQ(back.pictureServerPort, 18080);
     EXPECT_TRUE(legacy.isEmpty());
     EXPECT_FALSE(MonitoringSettingsFile::serialize(s).contains('\n'));
 }
@@ -427,6 +430,45 @@ TEST(MonitoringSettingsFileTest, SerializedSettingsReadBack)
 } // namespace
 
 namespace {
+TEST(MonitoringSettingsFileTest, PictureServerPortIsTheDefaultWhenMissingOrOutOfRange)
+{
+    const struct { const char *json; int port; } cases[] = {
+        {R"({"database":{"HostName":"h"}})", 9090},
+        {R"({"database":{"HostName":"h","pictureServerPort":8081}})", 8081},
+        {R"({"database":{"HostName":"h","pictureServerPort":0}})", 9090},
+        {R"({"database":{"HostName":"h","pictureServerPort":65536}})", 9090},
+        {R"({"database":{"HostName":"h","pictureServerPort":"8081"}})", 9090},
+    };
+    for (const auto &c : cases) {
+        DataBaseSettings s;
+        ASSERT_TRUE(MonitoringSettingsFile::parse(c.json, &s, nullptr)) << c.json;
+        EXPECT_EQ(s.pictureServerPort, c.port) << c.json;
+    }
+}
+
+TEST(PictureServerAddressTest, MapsTheTablesPathsAndFetchesOnlyTheServersAddresses)
+{
+    const PictureServerAddress server(QStringLiteral("127.0.0.1"), 18080);
+    const struct { const char *path; const char *prefix; const char *address; bool fetchable; } cases[] = {
+        {"d:\\wqk\\cam3\\p.jpg", "d:\\wqk", "http://127.0.0.1:18080/cam3/p.jpg", true},
+        {"d:/wqk/2020/a.jpg", "d:/wqk", "http://127.0.0.1:18080/2020/a.jpg", true},
+        {"d:/wqk/p.jpg", "d:\\wqk", "d:/wqk/p.jpg", false},
+        {"D:\\WQK\\p.jpg", "d:\\wqk", "D:/WQK/p.jpg", false},
+        {"http://127.0.0.1:18080/x.jpg", "d:/wqk", "http://127.0.0.1:18080/x.jpg", true},
+        {"http://127.0.0.1:9090/x.jpg", "d:/wqk", "http://127.0.0.1:9090/x.jpg", false},
+        {"http://evil.example:18080/x.jpg", "d:/wqk", "http://evil.example:18080/x.jpg", false},
+        {"https://127.0.0.1:18080/x.jpg", "d:/wqk", "https://127.0.0.1:18080/x.jpg", false},
+        {"file:///etc/passwd", "d:/wqk", "file:///etc/passwd", false},
+        {"http://u:p@127.0.0.1:18080/x.jpg", "d:/wqk", "http://u:p@127.0.0.1:18080/x.jpg", false},
+        {"", "d:/wqk", "", false},
+    };
+    for (const auto &c : cases) {
+        const QString mapped = server.Map(QString::fromUtf8(c.path), QString::fromUtf8(c.prefix));
+        EXPECT_EQ(mapped, QString::fromUtf8(c.address)) << c.path;
+        EXPECT_EQ(server.IsFetchable(mapped), c.fetchable) << c.path;
+    }
+}
+
 TEST(PollingStandIn, WindowTableKeepsItsBoundsAndRecordsCalls)
 {
     PicturePreviewThread thread;

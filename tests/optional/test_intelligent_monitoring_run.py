@@ -121,7 +121,16 @@ class Client:
         self.proc = subprocess.Popen([os.path.join(ARGS.build, "client", "app", "client")], env=env, stdout=self.out,
                                      stderr=subprocess.STDOUT, start_new_session=True)
         self.display = display
-        wait_for(lambda: self.window() is not None, timeout=120, what="the client's window", step=0.2)
+        # A loaded machine can take minutes to start the client; one that ended says why.
+        try:
+            wait_for(lambda: self.window() is not None or self.proc.poll() is not None, timeout=300,
+                     what="the client's window", step=0.2)
+        except TimeoutError:
+            print(self.output()[-4000:])
+            raise
+        if self.proc.poll() is not None:
+            print(self.output()[-4000:])
+            raise RuntimeError("the client ended before showing its window: %d" % self.proc.returncode)
         time.sleep(0.5)  # let it draw
 
     def x(self, *args):
@@ -258,7 +267,7 @@ def case_on():
         got = json.loads(subprocess.run(["jq", "-c", ".database", settings], capture_output=True, text=True,
                                         check=True).stdout)
         check(got == {"dataBastType": 1, "HostName": "127.0.0.1", "dataBasePort": db.port, "UserName": "wim",
-                      "DatabaseName": "wqk"}, "settings file read with jq: %r" % got)
+                      "DatabaseName": "wqk", "pictureServerPort": 9090}, "settings file read with jq: %r" % got)
         store = os.path.join(client.dir, "xdg", "Moravel", "credentials.json")
         check(stat.S_IMODE(os.stat(store).st_mode) == 0o600, "credential store owner-only")
         for path in client.files():
