@@ -656,16 +656,50 @@ def case_display_gone():
             demo.close()
 
 
+def prepare(folder):
+    """The clean clone in `folder` (made anew) with the demo's set-up and build done by the
+    README's command, stopped before it starts anything: the build then runs beside the other
+    tests, and the cases' own `scripts/run --demo` finds nothing left to build."""
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    src = os.path.join(folder, "moravel")
+    git = ["git", "-c", "advice.detachedHead=false"]
+    subprocess.run(git + ["init", "-q", src], check=True, timeout=60)
+    subprocess.run(git + ["-C", src, "fetch", "-q", "--depth", "1", ARGS.source, "HEAD"], check=True, timeout=600)
+    subprocess.run(git + ["-C", src, "checkout", "-q", "--detach", "FETCH_HEAD"], check=True, timeout=600)
+    env = dict(os.environ, MORAVEL_RUN_BUILD_ONLY="1", CCACHE_BASEDIR=src)
+    env.pop("MORAVEL_BUILD_DIR", None)
+    r = subprocess.run([os.path.join(src, "scripts", "run"), "--demo"], env=env, stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT, timeout=Demo.BUILD_TIMEOUT, start_new_session=True)
+    if r.returncode != 0:
+        print(r.stdout.decode(errors="replace")[-6000:])
+        print("FAIL: scripts/run --demo did not build: exit code %d" % r.returncode)
+        return 1
+    print("prepared %s" % src)
+    return 0
+
+
 def main():
     global ARGS, CLONE, DISPLAY
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--source", required=True)
     ap.add_argument("--shots", required=True)
+    ap.add_argument("--prepare", metavar="FOLDER", help="make the clone and its build in FOLDER, run no case")
+    ap.add_argument("--clone", metavar="FOLDER", help="the cases run in the clone --prepare made in FOLDER")
     ap.add_argument("cases", nargs="*")
     ARGS = ap.parse_args()
     if missing_tool(["git", "Xvfb", "xdotool", "import", "convert", "tesseract"]):
         return SKIP
+    if ARGS.prepare:
+        return prepare(ARGS.prepare)
     cases = {"newcomer": case_newcomer, "four": case_four, "display-gone": case_display_gone}
+    if ARGS.clone:
+        CLONE = os.path.join(ARGS.clone, "moravel")
+        if not os.path.isfile(os.path.join(CLONE, "scripts", "run")):
+            print("FAIL: no prepared clone in %s" % ARGS.clone)
+            return 1
+        with Display(WIDTH, HEIGHT) as DISPLAY:
+            return run_cases(cases, ARGS.cases)
     CLONE = clone_head()
     try:
         with Display(WIDTH, HEIGHT) as DISPLAY:
