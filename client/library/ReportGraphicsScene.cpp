@@ -494,6 +494,7 @@ void ReportGraphicsScene::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
     }
     // Taken on entry so the view keeps sending moves; each move says whether a drop fits.
     event->acceptProposedAction();
+    event->accept();
 }
 
 void ReportGraphicsScene::dragMoveEvent(QGraphicsSceneDragDropEvent *event)
@@ -502,10 +503,12 @@ void ReportGraphicsScene::dragMoveEvent(QGraphicsSceneDragDropEvent *event)
         QGraphicsScene::dragMoveEvent(event);
         return;
     }
-    if (DropTargetAt(event->scenePos()))
+    if (DropTargetAt(event->scenePos())) {
         event->acceptProposedAction();
-    else
+        event->accept();
+    } else {
         event->ignore();
+    }
 }
 
 void ReportGraphicsScene::dropEvent(QGraphicsSceneDragDropEvent *event)
@@ -518,6 +521,7 @@ void ReportGraphicsScene::dropEvent(QGraphicsSceneDragDropEvent *event)
     ReportDropTarget *target = DropTargetAt(event->scenePos());
     if (target && target->DropPictureFile(path)) {
         event->acceptProposedAction();
+        event->accept();
         update();
         return;
     }

@@ -2,7 +2,6 @@
 #include "ui_WidgetReportSelectDir.h"
 
 #include "CommonResources.h"
-#include "LibraryResources.h"
 #include "ReportResources.h"
 #include "UiTextTable.h"
 
@@ -16,16 +15,16 @@ static void initStripQrc() { Q_INIT_RESOURCE(reportstrip); }
 WidgetReportSelectDir::WidgetReportSelectDir(QWidget *parent) : QWidget(parent), ui(new Ui::WidgetReportSelectDir)
 {
     initReportResources();
-    initLibraryResources();
     initCommonResources();
     static const bool stripImages = (initStripQrc(), true);
     (void)stripImages;
     ui->setupUi(this);
+    // The tree arrows come with the library page's pictures, which the program registers.
     // The designer containers only hold the layouts: the title strip and the tree fill the
     // whole window, the label and the button the strip.
     setLayout(ui->verticalLayout);
     ui->_widgetTitle->setLayout(ui->horizontalLayout);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     ui->_labelText->setText(UiTextTable::text(644)); // "Folder"
     ui->_treeWidget->setHeaderHidden(true);
     ui->_treeWidget->setColumnCount(1);
