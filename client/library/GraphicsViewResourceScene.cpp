@@ -94,7 +94,8 @@ void GraphicsViewResourceScene::AddOrUpdateFile(const QString &path)
         if (suffix == QLatin1String(".jpg") || suffix == QLatin1String(".bmp")) {
             picture = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_COLOR);
         } else if (suffix == QLatin1String(".avi")) {
-            cv::VideoCapture video(QFile::encodeName(path).toStdString());
+            // FFmpeg only: probing the other back-ends (cameras, GStreamer) is slow and noisy.
+            cv::VideoCapture video(QFile::encodeName(path).toStdString(), cv::CAP_FFMPEG);
             if (video.isOpened())
                 video.read(picture);
             else
