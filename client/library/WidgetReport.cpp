@@ -23,7 +23,10 @@
 #include <QCursor>
 #include <QMenu>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 std::function<int(QDialog &)> &WidgetReport::dialogRunner()
 {
@@ -523,7 +526,15 @@ void WidgetReport::on__btnSelectDir_clicked()
     if (m_selectDir.isVisible())
         return;
     const QPoint corner = ui->_btnSelectDir->mapToGlobal(QPoint(0, ui->_btnSelectDir->height() - 1));
-    m_selectDir.move(corner.x() - 100, corner.y() - m_selectDir.height());
+    QPoint place(corner.x() - 100, corner.y() - m_selectDir.height());
+    // Above the button and 100 pixels to its left, but never off the screen: the button sits
+    // at the page's left edge, where the window would lose its left part.
+    if (QScreen *screen = ui->_btnSelectDir->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setX(qBound(area.left(), place.x(), std::max(area.left(), area.right() + 1 - m_selectDir.width())));
+        place.setY(qBound(area.top(), place.y(), std::max(area.top(), area.bottom() + 1 - m_selectDir.height())));
+    }
+    m_selectDir.move(place);
     m_selectDir.show();
     m_selectDir.LoadDirs(std::vector<QString>(LibraryDirs.cbegin(), LibraryDirs.cend()));
 }

@@ -33,6 +33,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTreeWidget>
 
@@ -246,10 +247,35 @@ TEST_F(StripTest, FolderButtonOpensTheChooserAboveItOnce)
     WidgetReportSelectDir *chooser = page.SelectDirWidget();
     ASSERT_FALSE(chooser->isVisible());
 
+    const QRect area = button->screen()->availableGeometry();
+    // Above the button, 100 pixels to its left, kept on the screen.
+    const auto expected = [&]() {
+        const QPoint corner = button->mapToGlobal(QPoint(0, button->height() - 1));
+        const QPoint wanted(corner.x() - 100, corner.y() - chooser->height());
+        return QPoint(qBound(area.left(), wanted.x(), area.right() + 1 - chooser->width()),
+                      qBound(area.top(), wanted.y(), area.bottom() + 1 - chooser->height()));
+    };
+    const struct {
+        const char *name;
+        QPoint pagePos;
+        bool fits;
+    } places[] = {
+        {"room on the left", QPoint(area.left() + 150, area.top() - 40), true},
+        {"at the screen's left edge", QPoint(area.left(), area.top()), false},
+    };
+    for (const auto &p : places) {
+        SCOPED_TRACE(p.name);
+        page.move(p.pagePos);
+        QCoreApplication::processEvents();
+        button->click();
+        ASSERT_TRUE(chooser->isVisible());
+        EXPECT_EQ(chooser->pos(), expected());
+        const QPoint corner = button->mapToGlobal(QPoint(0, button->height() - 1));
+        EXPECT_EQ(chooser->x() == corner.x() - 100, p.fits);
+        EXPECT_TRUE(area.contains(chooser->frameGeometry().topLeft()));
+        chooser->hide();
+    }
     button->click();
-    ASSERT_TRUE(chooser->isVisible());
-    const QPoint corner = button->mapToGlobal(QPoint(0, button->height() - 1));
-    EXPECT_EQ(chooser->pos(), QPoint(corner.x() - 100, corner.y() - chooser->height()));
     ASSERT_EQ(chooser->GetTreeWidget()->topLevelItemCount(), 1);
 
     // Open already: a second press neither moves nor refills it.
