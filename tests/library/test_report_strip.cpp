@@ -199,6 +199,20 @@ TEST_F(StripTest, ChooserTreeOverTheLibraryFolders)
         EXPECT_EQ(announced.at(0).at(0).toString(), c.dirs.back());
         EXPECT_EQ(announced.at(1).at(0).toString(), bPath);
     }
+
+    // The page's single-folder filling walks the same way.
+    WidgetReport page;
+    QTreeWidget single;
+    page.LoadDirTree(&single, f + QStringLiteral("/"));
+    ASSERT_EQ(single.topLevelItemCount(), 1);
+    EXPECT_EQ(single.topLevelItem(0)->data(0, Qt::ToolTipRole).toString(), f + QStringLiteral("/"));
+    EXPECT_TRUE(single.topLevelItem(0)->isExpanded());
+    QTreeWidgetItem *a = childNamed(single.topLevelItem(0), QStringLiteral("A"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->child(0)->data(0, Qt::ToolTipRole).toString(), bPath);
+    EXPECT_EQ(single.topLevelItem(0)->childCount(), 2);
+    page.LoadDirTree(&single, app.file(QStringLiteral("lib/G")));
+    EXPECT_EQ(single.topLevelItemCount(), 0);
 }
 
 TEST_F(StripTest, ChooserHidesOnCloseAndOnDeactivation)
