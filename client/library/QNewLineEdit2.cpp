@@ -35,6 +35,15 @@ void QNewLineEdit2::LoadFileNote(const QString &path)
         setText(picture.GetNote());
 }
 
+bool QNewLineEdit2::DropPictureFile(const QString &path)
+{
+    JpgPlusImg picture;
+    if (path.isEmpty() || !picture.Load(path, false, nullptr))
+        return false;
+    setText(picture.GetNote());
+    return true;
+}
+
 int QNewLineEdit2::TextBottom() const
 {
     if (!document())

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ReportDropTarget.h"
+
 #include <QFont>
 #include <QTextEdit>
 
 // The text box the operator places on a report page. Pressing into the text edits it;
 // pressing below the last line (from TextBottom down) and dragging moves the whole box.
-class QNewLineEdit2 : public QTextEdit
+class QNewLineEdit2 : public QTextEdit, public ReportDropTarget
 {
     Q_OBJECT
 public:
@@ -15,6 +17,8 @@ public:
     void SetFontSize(int pixelSize);
     // The note of a radiometric picture file becomes the text; any other file changes nothing.
     void LoadFileNote(const QString &path);
+    // A picture dragged from the report's picture strip: its note becomes the text.
+    bool DropPictureFile(const QString &path) override;
     // The limit between the text (above) and the drag area (from here down).
     int TextBottom() const;
 

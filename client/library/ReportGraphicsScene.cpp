@@ -3,6 +3,7 @@
 #include "QNewLineEdit2.h"
 #include "ReportGraphicsItemLogo.h"
 #include "ReportGraphicsItemPage.h"
+#include "ReportDropTarget.h"
 #include "ReportGraphicsProxyWidget.h"
 #include "UiTextTable.h"
 
@@ -12,7 +13,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsProxyWidget>
+#include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QListWidget>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -452,4 +455,76 @@ void ReportGraphicsScene::PrintPreview()
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, &ReportGraphicsScene::slot_print);
     previewRunner()(dialog);
     ShowCurrentPage();
+}
+
+namespace {
+// The picture file dragged from the report's picture strip (the path kept under the user
+// role of the strip's current item), or empty for any other drag.
+QString stripPicturePath(const QGraphicsSceneDragDropEvent *event)
+{
+    auto *list = qobject_cast<QListWidget *>(event->source());
+    if (!list || !list->currentItem())
+        return QString();
+    return list->currentItem()->data(Qt::UserRole).toString();
+}
+} // namespace
+
+ReportDropTarget *ReportGraphicsScene::DropTargetAt(const QPointF &scenePos) const
+{
+    const QList<QGraphicsItem *> under = items(scenePos, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    for (QGraphicsItem *item : under) {
+        if (!item->isVisible())
+            continue;
+        if (auto *target = dynamic_cast<ReportDropTarget *>(item))
+            return target;
+        if (item->isWidget()) {
+            if (auto *proxy = qobject_cast<QGraphicsProxyWidget *>(static_cast<QGraphicsWidget *>(item)))
+                if (auto *target = dynamic_cast<ReportDropTarget *>(proxy->widget()))
+                    return target;
+        }
+    }
+    return nullptr;
+}
+
+void ReportGraphicsScene::dragEnterEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (stripPicturePath(event).isEmpty()) {
+        QGraphicsScene::dragEnterEvent(event);
+        return;
+    }
+    // Taken on entry so the view keeps sending moves; each move says whether a drop fits.
+    event->acceptProposedAction();
+    event->accept();
+}
+
+void ReportGraphicsScene::dragMoveEvent(QGraphicsSceneDragDropEvent *event)
+{
+    if (stripPicturePath(event).isEmpty()) {
+        QGraphicsScene::dragMoveEvent(event);
+        return;
+    }
+    if (DropTargetAt(event->scenePos())) {
+        event->acceptProposedAction();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void ReportGraphicsScene::dropEvent(QGraphicsSceneDragDropEvent *event)
+{
+    const QString path = stripPicturePath(event);
+    if (path.isEmpty()) {
+        QGraphicsScene::dropEvent(event);
+        return;
+    }
+    ReportDropTarget *target = DropTargetAt(event->scenePos());
+    if (target && target->DropPictureFile(path)) {
+        event->acceptProposedAction();
+        event->accept();
+        update();
+        return;
+    }
+    qDebug().noquote() << "Picture not taken by the report:" << QDir::toNativeSeparators(path);
+    event->ignore();
 }

@@ -15,7 +15,9 @@ class QPagedPaintDevice;
 class QPrintPreviewDialog;
 class QPrinter;
 class ReportGraphicsItemPage;
+class ReportDropTarget;
 class ReportGraphicsProxyWidget;
+class QGraphicsSceneDragDropEvent;
 
 // A report: a stack of pages at the scene origin of which only the current one is shown,
 // the zoom and page size applied to the pages, the items created from code or by a
@@ -61,6 +63,9 @@ public:
     QMenu *TextBoxMenu() const { return m_textBoxMenu; }
 
     bool ContainsItem(const QGraphicsItem *item) const;
+    // The topmost item at the scene position that takes pictures dragged from the picture
+    // strip (the item itself or the widget it embeds), or null.
+    ReportDropTarget *DropTargetAt(const QPointF &scenePos) const;
 
     // Writes every page, one PDF page each, in the report's page size; false (and a log
     // line) when the file cannot be started.
@@ -87,6 +92,9 @@ protected:
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void dragEnterEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dragMoveEvent(QGraphicsSceneDragDropEvent *event) override;
+    void dropEvent(QGraphicsSceneDragDropEvent *event) override;
 
 private:
     ReportGraphicsItemPage *NewPage();

@@ -5,7 +5,12 @@
 #include "ReportGraphicsProxyWidget.h"
 #include "ReportResources.h"
 #include "UiTextTable.h"
+#include "DesktopShell.h"
+#include "FileHelpers.h"
+#include "FileIcons.h"
+#include "ProgramSettings.h"
 #include "WR_Control.h"
+#include "WidgetEditImage.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -13,9 +18,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QCursor>
 #include <QMenu>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 std::function<int(QDialog &)> &WidgetReport::dialogRunner()
 {
@@ -39,6 +50,22 @@ std::function<QColor(QWidget *)> &WidgetReport::colorChooser()
         return QColorDialog::getColor(QColor(255, 255, 255, 255), parent, QString(), QColorDialog::DontUseNativeDialog);
     };
     return chooser;
+}
+
+std::function<int(WidgetEditImage &)> &WidgetReport::editorRunner()
+{
+    static std::function<int(WidgetEditImage &)> runner = [](WidgetEditImage &editor) { return editor.exec(); };
+    return runner;
+}
+
+std::function<bool(ReportGraphicsScene &, int, const QRectF &, const QString &)> &WidgetReport::pictureAdder()
+{
+    static std::function<bool(ReportGraphicsScene &, int, const QRectF &, const QString &)> adder =
+        [](ReportGraphicsScene &, int, const QRectF &, const QString &path) {
+            qDebug().noquote() << "Report picture not placed (no picture boxes yet):" << path;
+            return false;
+        };
+    return adder;
 }
 
 WidgetReport::WidgetReport(QWidget *parent) : QWidget(parent), ui(new Ui::WidgetReport)
@@ -115,6 +142,19 @@ WidgetReport::WidgetReport(QWidget *parent) : QWidget(parent), ui(new Ui::Widget
                                                        ui->_checkBoxResultTable})
         w->hide();
     ui->_stackedWidgetItemPros->setCurrentWidget(ui->_pageNull);
+
+    SetupFileList();
+    connect(&m_selectDir, &WidgetReportSelectDir::signal_loadDirImage, this, &WidgetReport::slot_loadDirImage);
+    connect(ui->_lineEditSearch, &QLineEdit::returnPressed, this, &WidgetReport::slot_SearchFile);
+    ui->_listWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_listMenu = new QMenu(this);
+    connect(m_listMenu->addAction(UiTextTable::text(642)), &QAction::triggered, this, // "Import report"
+            &WidgetReport::slot_CreateRreport);
+    connect(m_listMenu->addAction(UiTextTable::text(643)), &QAction::triggered, this, // "Edit image"
+            &WidgetReport::slot_EditImage);
+    m_listMenu->addSeparator();
+    connect(m_listMenu->addAction(UiTextTable::text(427)), &QAction::triggered, this, // "Open included folder"
+            &WidgetReport::slot_OpenDir);
 
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &WidgetReport::timerDone_updateWidget);
@@ -422,4 +462,179 @@ void WidgetReport::on__btnSelectArrowColor_clicked()
     // The swatch shows the choice; arrows, which take it when one is selected, come with
     // the report contents.
     ui->_labelArrowColor->setColor(color);
+}
+
+QListWidget *WidgetReport::FileList() const { return ui->_listWidget; }
+
+void WidgetReport::SetupFileList()
+{
+    QListWidget *list = ui->_listWidget;
+    list->setViewMode(QListView::IconMode);
+    list->setIconSize(QSize(132, 90));
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+    list->setSpacing(10);
+    // Top to bottom in a strip one item high: the pictures form one row.
+    list->setFlow(QListView::TopToBottom);
+    list->setDragEnabled(true);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void WidgetReport::AddFileItem(const QString &path)
+{
+    const QIcon icon = MakeFileIcon(path, 132, 90, 0);
+    if (icon.isNull())
+        return;
+    auto *item = new QListWidgetItem(icon, QFileInfo(path).fileName());
+    item->setSizeHint(QSize(180, 113));
+    item->setData(Qt::UserRole, path);
+    item->setData(Qt::ToolTipRole, path);
+    ui->_listWidget->addItem(item);
+}
+
+void WidgetReport::slot_loadDirImage(const QString &dir)
+{
+    ui->_labelDirPath->setText(dir);
+    ui->_listWidget->clear();
+    QDir folder(dir);
+    if (!dir.isEmpty() && folder.exists()) {
+        // Reversed name order: pictures named by their capture time come newest first.
+        const QFileInfoList entries =
+            folder.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::Reversed);
+        for (const QFileInfo &entry : entries)
+            if (entry.suffix() == QLatin1String("jpg"))
+                AddFileItem(entry.absoluteFilePath());
+    }
+    if (!ui->_lineEditSearch->text().isEmpty())
+        slot_SearchFile();
+}
+
+void WidgetReport::slot_SearchFile()
+{
+    const QString text = ui->_lineEditSearch->text();
+    for (int i = 0; i < ui->_listWidget->count(); ++i) {
+        QListWidgetItem *item = ui->_listWidget->item(i);
+        const QString name = QFileInfo(item->data(Qt::ToolTipRole).toString()).fileName();
+        item->setHidden(!text.isEmpty() && !name.contains(text, Qt::CaseInsensitive));
+    }
+}
+
+void WidgetReport::on__lineEditSearch_textChanged(const QString &) { slot_SearchFile(); }
+
+void WidgetReport::on__btnSelectDir_clicked()
+{
+    if (m_selectDir.isVisible())
+        return;
+    const QPoint corner = ui->_btnSelectDir->mapToGlobal(QPoint(0, ui->_btnSelectDir->height() - 1));
+    QPoint place(corner.x() - 100, corner.y() - m_selectDir.height());
+    // Above the button and 100 pixels to its left, but never off the screen: the button sits
+    // at the page's left edge, where the window would lose its left part.
+    if (QScreen *screen = ui->_btnSelectDir->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.setX(qBound(area.left(), place.x(), std::max(area.left(), area.right() + 1 - m_selectDir.width())));
+        place.setY(qBound(area.top(), place.y(), std::max(area.top(), area.bottom() + 1 - m_selectDir.height())));
+    }
+    m_selectDir.move(place);
+    m_selectDir.show();
+    m_selectDir.LoadDirs(std::vector<QString>(LibraryDirs.cbegin(), LibraryDirs.cend()));
+}
+
+void WidgetReport::slot_EditImage()
+{
+    QListWidgetItem *current = ui->_listWidget->currentItem();
+    if (!current)
+        return;
+    const QString path = current->data(Qt::ToolTipRole).toString();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    std::vector<QString> entries;
+    QString currentPath = path;
+    int index = 0;
+    const QFileInfo info(path);
+    listDirEntries(info.absolutePath(), entries, QStringList(QStringLiteral("*.") + info.suffix()), currentPath, &index);
+    if (index < 0)
+        index = 0;
+    int result = 0;
+    {
+        WidgetEditImage editor;
+        editor.SetFileModeBySuffix(path);
+        editor.SetFileList(entries, static_cast<unsigned>(index));
+        result = editorRunner()(editor);
+    }
+    if (result != QDialog::Accepted)
+        return;
+    // The strip may have been reloaded while the editor ran: the item is found again by its
+    // path rather than through the pointer taken before.
+    for (int i = 0; i < ui->_listWidget->count(); ++i) {
+        QListWidgetItem *item = ui->_listWidget->item(i);
+        if (item->data(Qt::ToolTipRole).toString() == path)
+            item->setData(Qt::DecorationRole, MakeFileIcon(path, 132, 90, 0));
+    }
+}
+
+void WidgetReport::on__listWidget_itemDoubleClicked(QListWidgetItem *) { slot_EditImage(); }
+
+void WidgetReport::slot_OpenDir()
+{
+    QListWidgetItem *current = ui->_listWidget->currentItem();
+    if (!current)
+        return;
+    const QString path = current->data(Qt::ToolTipRole).toString();
+    // The path goes to the desktop as one argument, never inside a command line.
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        DesktopShell::instance().showInFolder(path);
+}
+
+void WidgetReport::on__listWidget_customContextMenuRequested(const QPoint &)
+{
+    if (!ui->_listWidget->currentItem())
+        return;
+    m_listMenu->popup(QCursor::pos());
+}
+
+void WidgetReport::slot_CreateRreport()
+{
+    int counter = 140;
+    const QList<QListWidgetItem *> selected = ui->_listWidget->selectedItems();
+    for (QListWidgetItem *item : selected) {
+        const QString path = item->data(Qt::ToolTipRole).toString();
+        if (QFileInfo::exists(path))
+            pictureAdder()(m_scene, m_scene.GetCurrentPage(), QRectF(counter - 90, counter, 384, 288), path);
+        counter += 6;
+    }
+}
+
+void WidgetReport::LoadDirTree(QTreeWidget *tree, const QString &dir)
+{
+    if (!tree)
+        return;
+    tree->clear();
+    tree->setColumnCount(1);
+    const QDir folder(dir);
+    if (dir.isEmpty() || !folder.exists())
+        return;
+    auto *top = new QTreeWidgetItem;
+    top->setText(0, folder.dirName());
+    top->setData(0, Qt::ToolTipRole, dir);
+    tree->addTopLevelItem(top);
+    AddSubDirs(dir, top);
+    top->setExpanded(true);
+}
+
+void WidgetReport::AddSubDirs(const QString &dir, QTreeWidgetItem *parent)
+{
+    QDir folder(dir);
+    if (!parent || !folder.exists())
+        return;
+    folder.setFilter(QDir::Dirs | QDir::Files | QDir::NoSymLinks);
+    const QFileInfoList entries = folder.entryInfoList();
+    for (const QFileInfo &entry : entries) {
+        if (!entry.isDir() || entry.fileName() == QLatin1String(".") || entry.fileName() == QLatin1String(".."))
+            continue;
+        auto *child = new QTreeWidgetItem;
+        child->setText(0, entry.fileName());
+        child->setData(0, Qt::ToolTipRole, entry.absoluteFilePath());
+        parent->addChild(child);
+        AddSubDirs(entry.filePath(), child);
+    }
 }

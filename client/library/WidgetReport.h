@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ReportGraphicsScene.h"
+#include "WidgetReportSelectDir.h"
 
 #include <QColor>
 #include <QGraphicsObject>
 #include <QIcon>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -14,6 +16,12 @@
 
 class QDialog;
 class QGraphicsItem;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+class WidgetEditImage;
 class QTimer;
 class WR_Control;
 
@@ -56,6 +64,21 @@ public:
     // a test puts its own chooser here.
     static std::function<QColor(QWidget *parent)> &colorChooser();
 
+    // The picture strip below the report: one folder's pictures, newest name first.
+    void SetupFileList();
+    void AddFileItem(const QString &path);
+    // Single-folder tree filling, the same walk the folder chooser makes.
+    void LoadDirTree(QTreeWidget *tree, const QString &dir);
+    void AddSubDirs(const QString &dir, QTreeWidgetItem *parent);
+    QListWidget *FileList() const;
+    QMenu *FileListMenu() const { return m_listMenu; }
+    WidgetReportSelectDir *SelectDirWidget() { return &m_selectDir; }
+    // How the strip runs the image editor; exec() unless a test puts its own runner here.
+    static std::function<int(WidgetEditImage &)> &editorRunner();
+    // Places one imported picture on a page at `rect` (page coordinates); true when a
+    // picture box took it. Until the report has picture boxes it only logs the picture.
+    static std::function<bool(ReportGraphicsScene &, int page, const QRectF &rect, const QString &path)> &pictureAdder();
+
 public slots:
     void slot_updateItemPros(QGraphicsItem *item);
     void timerDone_updateWidget();
@@ -84,6 +107,16 @@ public slots:
     void on__btnPrint_clicked();
     void on__btnSelectArrowColor_clicked();
 
+    void slot_loadDirImage(const QString &dir);
+    void slot_SearchFile();
+    void slot_EditImage();
+    void slot_OpenDir();
+    void slot_CreateRreport();
+    void on__btnSelectDir_clicked();
+    void on__lineEditSearch_textChanged(const QString &text);
+    void on__listWidget_itemDoubleClicked(QListWidgetItem *item);
+    void on__listWidget_customContextMenuRequested(const QPoint &pos);
+
 private:
     void ApplyTexts();
     void ApplyStyleSheets();
@@ -101,4 +134,6 @@ private:
     QGraphicsItem *m_selectedItem = nullptr;
     QPointer<QGraphicsObject> m_selectedObject;
     bool m_selectedIsObject = false;
+    WidgetReportSelectDir m_selectDir;
+    QMenu *m_listMenu = nullptr;
 };

@@ -1,0 +1,3 @@
+#include "QDragListWidget.h"
+
+QDragListWidget::QDragListWidget(QWidget *parent) : QListWidget(parent) {}
