@@ -7,6 +7,11 @@ extern "C" {
 
 #include <QDebug>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <deque>
@@ -28,6 +33,8 @@ struct Instance
     AVFrame *current = nullptr;  // the picture last handed out
     std::deque<AVFrame *> held;  // decoded, not yet handed out
     std::vector<uint8_t> input;  // the caller's bytes with the padding the parser reads past
+    std::vector<uint8_t> enhanced; // the enhanced luma of `current` while enhancedValid
+    bool enhancedValid = false;
     bool warnedFormat = false;
     bool warnedDropped = false;
 
@@ -157,6 +164,7 @@ struct Instance
         if (held.empty())
             return false;
         av_frame_unref(current);
+        enhancedValid = false;
         av_frame_move_ref(current, held.front());
         av_frame_free(&held.front());
         held.pop_front();
@@ -175,6 +183,38 @@ struct Instance
         picture->chromaStride = static_cast<uint32_t>(current->linesize[1]);
     }
 };
+
+// Luma contrast about mid-grey with gain (256 + s) / 256, s at most 256, truncated toward
+// zero and held to 0..255: out = 128 + a + trunc(a * s / 256) with a = v - 128, which is
+// 128 + trunc(a * (256 + s) / 256) since a * 256 and a * s have one sign. Every product
+// fits 16 bits, so sixteen pixels go at once; the row's rest through the table.
+void enhanceRow(const uint8_t *src, uint8_t *dst, int width, int s, const std::array<uint8_t, 256> &table)
+{
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i gain = _mm_set1_epi16(static_cast<short>(s));
+    const __m128i low8 = _mm_set1_epi16(255);
+    auto half8 = [&](__m128i v) {
+        const __m128i a = _mm_sub_epi16(v, half);
+        const __m128i m = _mm_mullo_epi16(a, gain);
+        // Division by 256 toward zero: negative products get 255 added first.
+        const __m128i q = _mm_srai_epi16(_mm_add_epi16(m, _mm_and_si128(_mm_srai_epi16(m, 15), low8)), 8);
+        return _mm_add_epi16(_mm_add_epi16(a, q), half);
+    };
+    for (; x + 16 <= width; x += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(src + x));
+        const __m128i lo = half8(_mm_unpacklo_epi8(v, zero));
+        const __m128i hi = half8(_mm_unpackhi_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst + x), _mm_packus_epi16(lo, hi));
+    }
+#else
+    (void)s;
+#endif
+    for (; x < width; ++x)
+        dst[x] = table[src[x]];
+}
 
 } // namespace
 
@@ -229,33 +269,44 @@ int32_t Hi264DecImageEnhance(Hi264DecHandle handle, Hi264DecPicture *picture, ui
         return HI264DEC_BAD_ARGUMENT;
     Instance *instance = static_cast<Instance *>(handle);
     AVFrame *frame = instance->current;
-    if (!frame->data[0] || picture->y != frame->data[0])
+    const uint8_t *shown = instance->enhancedValid ? instance->enhanced.data() : frame->data[0];
+    if (!frame->data[0] || picture->y != shown)
         return HI264DEC_BAD_ARGUMENT;
     if (strength == 0)
         return HI264DEC_OK;
-    // The decoder may still read this picture as a reference: work on a private copy.
-    if (av_frame_make_writable(frame) < 0)
-        return HI264DEC_FAILURE;
-    instance->fill(picture);
+    // The decoder may still read this picture as a reference: the enhanced luma goes to a
+    // buffer of the instance, written in the same pass that reads the decoder's plane (a
+    // second call enhances that buffer again). Chroma stays the decoder's, unchanged.
+    const int width = frame->width;
+    const int height = frame->height;
+    const ptrdiff_t stride = (static_cast<ptrdiff_t>(width) + 63) & ~ptrdiff_t(63);
+    const bool again = instance->enhancedValid;
+    const uint8_t *source = again ? instance->enhanced.data() : frame->data[0];
+    const ptrdiff_t sourceStride = again ? stride : frame->linesize[0];
+    if (!again) {
+        try {
+            instance->enhanced.resize(static_cast<size_t>(stride) * static_cast<size_t>(height));
+        } catch (const std::bad_alloc &) {
+            return HI264DEC_FAILURE;
+        }
+    }
+    uint8_t *const luma = instance->enhanced.data();
 
     // Contrast about mid-grey, gain (256 + strength) / 256, capped at twice.
-    const int gain = 256 + static_cast<int>(strength > 256 ? 256 : strength);
+    const int s = static_cast<int>(std::min<uint32_t>(strength, 256));
+    const int gain = 256 + s;
     std::array<uint8_t, 256> table{};
     for (int v = 0; v < 256; ++v) {
         int out = 128 + ((v - 128) * gain) / 256;
         table[static_cast<size_t>(v)] = static_cast<uint8_t>(out < 0 ? 0 : (out > 255 ? 255 : out));
     }
-    // Sizes in locals: a byte store may alias the frame's fields, which the loop would
-    // otherwise read again after every pixel.
-    const int width = frame->width;
-    const int height = frame->height;
-    const ptrdiff_t stride = frame->linesize[0];
-    uint8_t *const luma = frame->data[0];
-    for (int row = 0; row < height; ++row) {
-        uint8_t *p = luma + static_cast<ptrdiff_t>(row) * stride;
-        for (int x = 0; x < width; ++x)
-            p[x] = table[p[x]];
-    }
+    for (int row = 0; row < height; ++row)
+        enhanceRow(source + static_cast<ptrdiff_t>(row) * sourceStride, luma + static_cast<ptrdiff_t>(row) * stride,
+                   width, s, table);
+    instance->enhancedValid = true;
+    instance->fill(picture);
+    picture->y = luma;
+    picture->lumaStride = static_cast<uint32_t>(stride);
     return HI264DEC_OK;
 }
 

@@ -63,8 +63,11 @@ Hi264DecHandle Hi264DecCreate(const Hi264DecAttributes *attributes);
 int32_t Hi264DecFrame(Hi264DecHandle handle, const uint8_t *bytes, uint32_t length, uint64_t timeStamp,
                       Hi264DecPicture *picture, uint32_t flags);
 
-// Strengthens the contrast of the luma plane of the picture last returned, in place and
-// the same way for the same input; chroma is left alone. Strength 0 changes nothing.
+// Strengthens the contrast of the luma plane of the picture last returned, the same way for
+// the same input; chroma is left alone. The record's luma pointer and stride then name the
+// enhanced plane, which belongs to the instance like the others (the decoded plane stays as
+// it was: later pictures may refer to it); a further call on the same record enhances that
+// plane again. Strength 0 changes nothing.
 int32_t Hi264DecImageEnhance(Hi264DecHandle handle, Hi264DecPicture *picture, uint32_t strength);
 
 void Hi264DecDestroy(Hi264DecHandle handle);

@@ -7,11 +7,15 @@ the same time. The X server's processor time over the same interval is counted t
 client's pictures cost it their upload, which the decoders never pay. Prints all three and
 the difference (in cores: processor seconds per second).
 
+Every window must really show the stream's 25 pictures a second over the measured time: the
+client writes when each tile paints a new picture (MORAVEL_PICTURE_LOG, counted once a second)
+and the run fails when fewer than four tiles showed at least --least-rate pictures a second.
+
 The cameras take four loopback addresses that no socket on this machine is using; the
 work folder is removed at the end (kept, and named, when the run fails or with --keep).
 --perf FILE records the client's profile over the measured interval (perf record -g).
 
-  bench/liveview/liveview_cpu.py [--seconds 60] [--build DIR] [--perf FILE] [--keep]
+  bench/liveview/liveview_cpu.py [--seconds 60] [--build DIR] [--perf FILE] [--keep] [--least-rate 24]
 """
 import argparse
 import os
@@ -80,6 +84,31 @@ def free_first_address():
     return None
 
 
+def read_counts(path):
+    """Each tile's (time in s, pictures shown) from the client's picture log."""
+    counts = {}
+    try:
+        with open(path) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 4 and parts[0] == "count":
+                    counts.setdefault(parts[2], []).append((int(parts[1]) / 1000.0, int(parts[3])))
+    except OSError:
+        pass
+    return counts
+
+
+def shown_rates(path, start, end):
+    """Pictures a second each tile showed between its first count at or after `start` and its
+    last at or before `end` (CLOCK_MONOTONIC seconds, as time.monotonic())."""
+    rates = {}
+    for tile, samples in read_counts(path).items():
+        inside = [s for s in samples if start <= s[0] <= end]
+        if len(inside) >= 2 and inside[-1][0] > inside[0][0]:
+            rates[tile] = (inside[-1][1] - inside[0][1]) / (inside[-1][0] - inside[0][0])
+    return rates
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--seconds", type=float, default=10.0, help="measured time (default 10; 60 for the figure)")
@@ -87,6 +116,8 @@ def main():
     ap.add_argument("--first-address", type=int, default=0, help="default: four free addresses")
     ap.add_argument("--perf", help="record the client's profile over the measured time into this file")
     ap.add_argument("--keep", action="store_true", help="keep the work folder")
+    ap.add_argument("--least-rate", type=float, default=24.0,
+                    help="pictures a second each window must show (default 24: 25 less 4 %%)")
     args = ap.parse_args()
     if not args.first_address:
         args.first_address = free_first_address()
@@ -98,7 +129,9 @@ def main():
     display = server.name
     work = tempfile.mkdtemp(prefix="moravel-bench-liveview-")
     app = os.path.join(work, "app")
-    env = dict(os.environ, DISPLAY=display, MORAVEL_BUILD_DIR=args.build, XDG_CONFIG_HOME=os.path.join(work, "xdg"))
+    picture_log = os.path.join(work, "pictures.log")
+    env = dict(os.environ, DISPLAY=display, MORAVEL_BUILD_DIR=args.build, XDG_CONFIG_HOME=os.path.join(work, "xdg"),
+               MORAVEL_PICTURE_LOG=picture_log)
     env.pop("MORAVEL_APP_DIR", None)
     env.pop("QT_QPA_PLATFORM", None)
     out = open(os.path.join(work, "demo.out"), "wb")
@@ -148,7 +181,8 @@ def main():
         client_cpu = cpu_seconds(client) - start_client
         x_cpu = cpu_seconds(xserver) - start_x
         peer_cpu = sum(cpu_seconds(p.pid) for p in decoders) - start_peer
-        wall = time.monotonic() - start
+        end = time.monotonic()
+        wall = end - start
         if perf:
             perf.send_signal(signal.SIGINT)
             perf.wait(timeout=120)
@@ -162,6 +196,14 @@ def main():
         print("client + X minus ffmpeg:  %8.2f s  (%.3f cores, %.3f a window)" % (
             client_cpu + x_cpu - peer_cpu, (client_cpu + x_cpu - peer_cpu) / wall,
             (client_cpu + x_cpu - peer_cpu) / wall / 4))
+        rates = shown_rates(picture_log, start, end)
+        for n, tile in enumerate(sorted(rates, key=lambda t: -rates[t])):
+            print("tile %d shows:             %8.2f pictures/s" % (n + 1, rates[tile]))
+        full = [r for r in rates.values() if r >= args.least_rate]
+        if len(full) < 4:
+            print("fail: %d of 4 windows showed %.1f pictures a second or more (see %s)" % (
+                len(full), args.least_rate, picture_log), file=sys.stderr)
+            return 1
         if not all(alive):
             print("warning: a decoder ended early: %s" % alive, file=sys.stderr)
             return 1

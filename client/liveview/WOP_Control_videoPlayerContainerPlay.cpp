@@ -4,6 +4,7 @@
 
 #include "OnvifClockSync.h"
 #include "OpenglWidgetEx.h"
+#include "PictureShownLog.h"
 #include "ProgramSettings.h"
 #include "QGraphicsSceneDraw.h"
 #include "VideoWindowView.h"
@@ -98,6 +99,8 @@ void WOP_Control_videoPlayerContainer::startPlay(const ConnectParams &params)
     }
     m_request.host = host;
     m_request.rtspPort = rtspPort;
+    if (PictureShownLog *log = PictureShownLog::Global())
+        log->NotePlay(host);
 
     m_stats.reset();
 

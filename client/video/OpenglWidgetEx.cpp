@@ -1,6 +1,7 @@
 #include "OpenglWidgetEx.h"
 
 #include "FaceBoxSettings.h"
+#include "PictureShownLog.h"
 #include "ProgramSettings.h"
 #include "ViewSwitches.h"
 
@@ -68,6 +69,7 @@ void OpenglWidgetEx::SetRgbFrame(const unsigned char *data, int length, int widt
     if (!data || length < 1 || width < 1 || height < 1) {
         std::lock_guard<PosixMutex> locker(m_imageLock);
         m_current = QImage();
+        m_showedNone = true;
     } else {
         // The producers hand over tightly packed rows; say so, or Qt would assume rows
         // padded to 4 bytes and shear (and over-read) pictures of odd widths.
@@ -79,6 +81,7 @@ void OpenglWidgetEx::SetRgbFrame(const unsigned char *data, int length, int widt
         } else {
             m_current = wrapped.copy();
         }
+        ++m_pictureSerial;
     }
     emit signalRequestUpdate();
 }
@@ -88,6 +91,8 @@ void OpenglWidgetEx::SetImage(const QImage &image)
     {
         std::lock_guard<PosixMutex> locker(m_imageLock);
         m_current = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB888);
+        ++m_pictureSerial;
+        m_showedNone = m_showedNone || m_current.isNull();
     }
     emit signalRequestUpdate();
 }
@@ -98,6 +103,7 @@ void OpenglWidgetEx::ResetImage()
         std::lock_guard<PosixMutex> locker(m_imageLock);
         if (!m_current.isNull())
             m_current = QImage();
+        m_showedNone = true;
     }
     std::lock_guard<PosixMutex> locker(m_overlayLock);
     if (!m_overlay.isNull())
@@ -108,6 +114,12 @@ void OpenglWidgetEx::SetFrameBuffering(bool on)
 {
     std::lock_guard<PosixMutex> locker(m_imageLock);
     m_ring.SetEnabled(on);
+}
+
+uint64_t OpenglWidgetEx::PicturesShown()
+{
+    std::lock_guard<PosixMutex> locker(m_imageLock);
+    return m_picturesShown;
 }
 
 bool OpenglWidgetEx::GetImage(QImage &out)
@@ -409,8 +421,16 @@ void OpenglWidgetEx::paintEvent(QPaintEvent *)
     {
         std::lock_guard<PosixMutex> imageLocker(m_imageLock);
         if (m_current.isNull()) {
+            m_showedNone = true;
             painter.fillRect(rect(), QColor(0, 0, 0));
             return;
+        }
+        if (m_paintedSerial != m_pictureSerial) {
+            m_paintedSerial = m_pictureSerial;
+            ++m_picturesShown;
+            if (PictureShownLog *log = PictureShownLog::Global())
+                log->NoteShown(this, m_picturesShown, m_showedNone);
+            m_showedNone = false;
         }
         m_paintedWidth = m_current.width();
         m_paintedHeight = m_current.height();

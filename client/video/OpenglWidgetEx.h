@@ -78,6 +78,9 @@ public:
 
     // Whether the tile is shown; safe to read from producer threads.
     bool IsShown() const { return m_shown.load(); }
+    // New pictures painted since the tile was made; a repaint of the same picture does not
+    // count.
+    uint64_t PicturesShown();
 
     void ShowPicture(bool shown) override { emit signalShow(shown); }
     bool IsPictureVisible() const override { return IsShown(); }
@@ -126,6 +129,13 @@ private:
     QString m_labelText;
     std::vector<MT_POLYGON> m_polygons;
     int m_polygonCount = 0;
+
+    // Under the image lock: the serial is raised with every new picture; m_showedNone holds
+    // while no picture was painted since the tile was made or its picture cleared.
+    uint64_t m_pictureSerial = 0;
+    uint64_t m_paintedSerial = 0;
+    uint64_t m_picturesShown = 0;
+    bool m_showedNone = true;
 
     int m_paintedWidth = 0;
     int m_paintedHeight = 0;

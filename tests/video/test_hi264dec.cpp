@@ -33,6 +33,7 @@ struct Decoded
     QStringList md5s;
     QList<QSize> sizes;
     std::vector<int> results;  // every result other than 0
+    std::vector<std::vector<uint8_t>> pictures; // packed I420
 };
 
 void take(const Hi264DecPicture &pic, Decoded &out)
@@ -41,6 +42,7 @@ void take(const Hi264DecPicture &pic, Decoded &out)
         packI420(pic.y, pic.u, pic.v, static_cast<int>(pic.width), static_cast<int>(pic.height),
                  static_cast<int>(pic.lumaStride), static_cast<int>(pic.chromaStride));
     out.md5s << md5Hex(packed.data(), packed.size());
+    out.pictures.push_back(packed);
     out.sizes << QSize(static_cast<int>(pic.width), static_cast<int>(pic.height));
 }
 
@@ -210,6 +212,75 @@ TEST(Hi264Dec, EnhancementChangesLumaOnlyAndTheSameWayEachTime)
     EXPECT_EQ(whole40, whole40b);
     // Enhancing copies the picture first: later pictures that refer to it decode as before.
     EXPECT_EQ(chroma40, chroma0);
+}
+
+// Every enhanced luma value is the contrast formula of the decoded one, for strengths up to
+// and past the cap, on widths with and without a rest after the last 16 pixels; a second
+// call applies it once more; the decoded planes are left as they were for later pictures.
+TEST(Hi264Dec, EnhancedLumaFollowsTheFormulaExactly)
+{
+    struct Case
+    {
+        int width, height;
+        uint32_t strength;
+        int calls;
+    };
+    const Case cases[] = {{720, 576, 1, 1}, {720, 576, 40, 1}, {350, 66, 255, 1}, {350, 66, 256, 1},
+                          {94, 32, 1000, 1}, {94, 32, 40, 2}, {350, 66, 50, 3}};
+    auto formula = [](int v, uint32_t strength) {
+        const int gain = 256 + static_cast<int>(std::min<uint32_t>(strength, 256));
+        const int out = 128 + ((v - 128) * gain) / 256;
+        return out < 0 ? 0 : (out > 255 ? 255 : out);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " strength " +
+                     std::to_string(c.strength) + " calls " + std::to_string(c.calls));
+        QString error;
+        // The test pattern's gradients and colours give a wide spread of luma values.
+        const QString path = make(streamDir(), c.width, c.height, 4, {}, &error);
+        ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+        const QByteArray stream = readAll(path);
+        const Hi264DecAttributes a = clientAttributes();
+        Hi264DecHandle plainDecoder = Hi264DecCreate(&a);
+        Hi264DecHandle enhancingDecoder = Hi264DecCreate(&a);
+        ASSERT_NE(plainDecoder, nullptr);
+        ASSERT_NE(enhancingDecoder, nullptr);
+        const Decoded plain = decodeAll(plainDecoder, stream, {static_cast<int>(stream.size())});
+        Hi264DecPicture pic{};
+        int r = Hi264DecFrame(enhancingDecoder, reinterpret_cast<const uint8_t *>(stream.constData()),
+                              static_cast<uint32_t>(stream.size()), 0, &pic, HI264DEC_END_OF_STREAM);
+        size_t index = 0;
+        int differing = 0;
+        for (; r == 0; r = Hi264DecFrame(enhancingDecoder, nullptr, 0, 0, &pic, HI264DEC_END_OF_STREAM), ++index) {
+            ASSERT_LT(index, plain.pictures.size());
+            const std::vector<uint8_t> &before = plain.pictures[index];
+            const uint8_t *const decodedU = pic.u;
+            for (int k = 0; k < c.calls; ++k)
+                ASSERT_EQ(Hi264DecImageEnhance(enhancingDecoder, &pic, c.strength), 0);
+            ASSERT_EQ(pic.u, decodedU);
+            const std::vector<uint8_t> after = packI420(pic.y, pic.u, pic.v, c.width, c.height,
+                                                        static_cast<int>(pic.lumaStride),
+                                                        static_cast<int>(pic.chromaStride));
+            ASSERT_EQ(after.size(), before.size());
+            const size_t lumaBytes = size_t(c.width) * size_t(c.height);
+            for (size_t i = 0; i < lumaBytes; ++i) {
+                int want = before[i];
+                for (int k = 0; k < c.calls; ++k)
+                    want = formula(want, c.strength);
+                ASSERT_EQ(after[i], want) << "picture " << index << " pixel " << i << " was " << int(before[i]);
+                differing += after[i] != before[i];
+            }
+            EXPECT_TRUE(std::equal(after.begin() + std::ptrdiff_t(lumaBytes), after.end(),
+                                   before.begin() + std::ptrdiff_t(lumaBytes)))
+                << "chroma of picture " << index;
+        }
+        EXPECT_EQ(index, plain.pictures.size());
+        if (c.strength >= 40) { // strength 1 moves no value: |v - 128| / 256 truncates to 0
+            EXPECT_GT(differing, 0);
+        }
+        Hi264DecDestroy(plainDecoder);
+        Hi264DecDestroy(enhancingDecoder);
+    }
 }
 
 TEST(Hi264Dec, EnhanceRefusesARecordOfAnotherInstance)

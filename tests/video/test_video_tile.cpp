@@ -596,4 +596,41 @@ TEST_F(VideoTile, ProducersAndPaintsRunSideBySide)
     data.join();
 }
 
+// What the frame-rate check counts: each new picture once, whatever the paints between.
+TEST_F(VideoTile, CountsEveryNewPictureOnceAndNoRepaint)
+{
+    enum Step { Frame, Image, Repaint, Clear, Reset };
+    struct Case
+    {
+        const char *name;
+        std::vector<Step> steps;
+        uint64_t shown;
+    };
+    const Case cases[] = {
+        {"nothing yet", {Repaint, Repaint}, 0},
+        {"one picture, three paints", {Frame, Repaint, Repaint, Repaint}, 1},
+        {"a paint for each", {Frame, Repaint, Frame, Repaint, Image, Repaint}, 3},
+        {"two pictures before a paint show one", {Frame, Frame, Repaint}, 1},
+        {"cleared pictures are none", {Frame, Repaint, Clear, Repaint, Reset, Repaint, Frame, Repaint}, 2},
+    };
+    const std::vector<uint8_t> rgb = solid(32, 24, kGrey);
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(kRed);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenglWidgetEx tile;
+        tile.resize(32, 24);
+        for (Step s : c.steps) {
+            switch (s) {
+            case Frame: tile.SetRgbFrame(rgb.data(), 1, 32, 24); break;
+            case Image: tile.SetImage(image); break;
+            case Clear: tile.SetRgbFrame(nullptr, 1, 32, 24); break;
+            case Reset: tile.ResetImage(); break;
+            case Repaint: tile.grab(); break;
+            }
+        }
+        EXPECT_EQ(tile.PicturesShown(), c.shown);
+    }
+}
+
 } // namespace

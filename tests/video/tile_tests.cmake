@@ -29,3 +29,5 @@ moravel_add_test(NAME test_decoder_wiring
     QT_MAIN
     LABELS sanitize tsan
     TIMEOUT 300)
+moravel_add_test(NAME test_picture_shown_log SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_picture_shown_log.cpp
+    LIBS client_video test_support LABELS sanitize)
