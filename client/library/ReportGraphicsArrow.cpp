@@ -44,8 +44,11 @@ QRectF ReportGraphicsArrow::boundingRect() const
 {
     const QPointF p1 = m_first.pos();
     const QPointF p2 = m_second.pos();
+    // Around the ends by the head's length: the rectangle holds the grab band and the head,
+    // so a level or upright arrow is drawn and can be grabbed beside its line.
     return QRectF(QPointF(std::min(p1.x(), p2.x()), std::min(p1.y(), p2.y())),
-                  QPointF(std::max(p1.x(), p2.x()), std::max(p1.y(), p2.y())));
+                  QPointF(std::max(p1.x(), p2.x()), std::max(p1.y(), p2.y())))
+        .adjusted(-HeadReach, -HeadReach, HeadReach, HeadReach);
 }
 
 QPainterPath ReportGraphicsArrow::shape() const

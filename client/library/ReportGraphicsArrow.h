@@ -13,6 +13,8 @@ class ReportGraphicsArrow : public QGraphicsItem
 {
 public:
     enum { Kind = 6 };
+    // How far the head strokes and the line's width reach beyond the two ends.
+    static constexpr double HeadReach = 17.0;
 
     ReportGraphicsArrow();
     ~ReportGraphicsArrow() override;
