@@ -243,6 +243,9 @@ bool ReportRepFile::Load(ReportGraphicsScene &scene, const QString &path, int *p
             if (whole && saneRect(rect))
                 scene.AddTextItem(page, rect, text);
         }
+        // Arrows are placed after the page's pictures: an arrow drawn onto a picture points
+        // at it again, rather than lying hidden below it.
+        QList<QPair<QLineF, QColor>> arrows;
         whole = whole && r.readCount(arrowRecord, &count);
         for (int k = 0; whole && k < count; ++k) {
             QLineF line;
@@ -252,8 +255,8 @@ bool ReportRepFile::Load(ReportGraphicsScene &scene, const QString &path, int *p
                 for (qint32 &v : c)
                     whole = whole && r.readInt(&v);
             if (whole && saneLine(line))
-                scene.AddArrowItem(page, line, QColor(qBound(0, c[0], 255), qBound(0, c[1], 255), qBound(0, c[2], 255),
-                                                      qBound(0, c[3], 255)));
+                arrows.append({line, QColor(qBound(0, c[0], 255), qBound(0, c[1], 255), qBound(0, c[2], 255),
+                                            qBound(0, c[3], 255))});
         }
         whole = whole && r.readCount(pictureRecord, &count);
         for (int k = 0; whole && k < count; ++k) {
@@ -279,6 +282,8 @@ bool ReportRepFile::Load(ReportGraphicsScene &scene, const QString &path, int *p
                                                 .arg(i + 1);
             }
         }
+        for (const auto &arrow : qAsConst(arrows))
+            scene.AddArrowItem(page, arrow.first, arrow.second);
     }
     if (!whole)
         qWarning().noquote() << QStringLiteral("Report file %1 ends early or is damaged: what read whole is shown")

@@ -304,13 +304,14 @@ TEST_F(RepFileTest, AThreePageLetterReportComesBackWhole)
     EXPECT_EQ(restored->GetNote(), original.GetNote());
     EXPECT_EQ(restored->GetInfoPairs(), original.GetInfoPairs());
 
-    // Section order is stacking order: tables lowest, then texts, arrows, pictures.
+    // Section order is stacking order (tables lowest, then texts, pictures), with the arrows
+    // on top, so one drawn onto a picture is seen again.
     const QList<QGraphicsItem *> order = b1->childItems();
     QList<int> kinds;
     for (QGraphicsItem *c : order)
         if (c->type() >= 4 && c->type() <= 7)
             kinds.append(c->type());
-    EXPECT_EQ(kinds, (QList<int>{4, 5, 6, 7}));
+    EXPECT_EQ(kinds, (QList<int>{4, 5, 7, 6}));
 
     EXPECT_EQ(contentCount(back), 6);
     EXPECT_TRUE(itemsOf(back.Page(1), 4).isEmpty());
