@@ -12,6 +12,19 @@
 #include <cstdint>
 #include <cstdlib>
 
+// The application lives as long as the fuzzer (Qt cannot be torn down from static
+// destructors): what Qt's offscreen platform and fontconfig set up once for it stays.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QPlatformScreen::QPlatformScreen\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
+           "leak:QObject::QObject\n"
+           "leak:libfontconfig.so\n";
+}
+
 namespace {
 void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
