@@ -538,7 +538,7 @@ TEST_F(ItemsTest, TheArrowHeadOpensTowardTheFirstEnd)
     EXPECT_EQ(differing(image, white), 0);
 }
 
-class ArrowViewTest : public ItemsTest
+class ReportViewTest : public ItemsTest
 {
 protected:
     void SetUp() override
@@ -563,7 +563,7 @@ protected:
     QGraphicsView *view = nullptr;
 };
 
-TEST_F(ArrowViewTest, APress7PixelsBesideTheLineGrabsIt8PixelsDoesNot)
+TEST_F(ReportViewTest, APress7PixelsBesideTheLineGrabsIt8PixelsDoesNot)
 {
     ReportGraphicsArrow *arrow = page->Scene()->AddArrowItem(current(), QLineF(100, 400, 600, 400), Qt::red);
     const struct
@@ -589,7 +589,7 @@ TEST_F(ArrowViewTest, APress7PixelsBesideTheLineGrabsIt8PixelsDoesNot)
     }
 }
 
-TEST_F(ArrowViewTest, AtZoomTwoTheEndGripsScaleWithTheirPageOnly)
+TEST_F(ReportViewTest, AtZoomTwoTheEndGripsScaleWithTheirPageOnly)
 {
     ReportGraphicsArrow *arrow = page->Scene()->AddArrowItem(current(), QLineF(100, 400, 300, 500), Qt::red);
     for (double zoom : {1.0, 2.0, 0.5}) {
@@ -603,7 +603,7 @@ TEST_F(ArrowViewTest, AtZoomTwoTheEndGripsScaleWithTheirPageOnly)
     }
 }
 
-TEST_F(ArrowViewTest, AnArrowIsDrawnByDraggingAndTheColourGoesOnlyToASelectedOne)
+TEST_F(ReportViewTest, AnArrowIsDrawnByDraggingAndTheColourGoesOnlyToASelectedOne)
 {
     page->findChild<QPushButton *>(QStringLiteral("_btnInsertArrow"))->click();
     reporttest::drag(view->viewport(), viewPoint(QPointF(200, 300)), viewPoint(QPointF(400, 450)), 6);
@@ -706,6 +706,32 @@ TEST_F(ItemsTest, APictureBoxInAPdfLooksAsTheBoxItself)
     const auto m2 = QRegularExpression(QStringLiteral("\\(([0-9.e-]+)\\)")).match(off);
     ASSERT_TRUE(m2.hasMatch()) << off.toStdString();
     EXPECT_GT(m2.captured(1).toDouble(), 0.2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportViewTest, APictureDraggedLargerByItsGripIsDrawnSharpForItsNewSize)
+{
+    ReportGraphicsProxyWidget *frame = page->Scene()->AddImageItem(0, radiometric, QRectF(50, 140, 384, 288));
+    ASSERT_NE(frame, nullptr);
+    auto *box = qobject_cast<QNewLabel *>(frame->widget());
+    // Resizes still queued for the new box come first.
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(waitUntil([&] { return !box->RedrawTimer()->isActive(); }));
+    const int drawsBefore = box->DrawCount();
+    const QSize before = box->ShownPixmap().size();
+    reporttest::drag(view->viewport(), viewPoint(QPointF(50 + 384, 140 + 288)), viewPoint(QPointF(50 + 720, 140 + 576)), 8);
+    const QRectF rect = frame->GetItemRect();
+    EXPECT_NEAR(rect.width(), 720, 1.5);
+    EXPECT_NEAR(rect.height(), 576, 1.5);
+    // Stretched at first, drawn once at the new size after the last step, then at rest.
+    EXPECT_EQ(box->ShownPixmap().size(), before);
+    ASSERT_TRUE(waitUntil([&] { return box->DrawCount() > drawsBefore && !box->RedrawTimer()->isActive(); }));
+    EXPECT_EQ(box->DrawCount(), drawsBefore + 1);
+    EXPECT_EQ(box->ShownPixmap().size(), QSize(box->width() / 4 * 4, box->height()));
+    EXPECT_NEAR(box->height(), 576, 1.5);
 }
 
 } // namespace
