@@ -1,6 +1,9 @@
 #include "ReportGraphicsProxyWidget.h"
 
+#include "JpgPlusImg.h"
+#include "QNewLabel.h"
 #include "QNewLineEdit2.h"
+#include "QNewTextComment2.h"
 #include "ReportGraphicsScene.h"
 
 #include <QCursor>
@@ -15,6 +18,14 @@ namespace {
 QNewLineEdit2 *asTextBox(QWidget *w)
 {
     return (w && w->metaObject() == &QNewLineEdit2::staticMetaObject) ? static_cast<QNewLineEdit2 *>(w) : nullptr;
+}
+QNewLabel *asPictureBox(QWidget *w)
+{
+    return (w && w->metaObject() == &QNewLabel::staticMetaObject) ? static_cast<QNewLabel *>(w) : nullptr;
+}
+QNewTextComment2 *asNotesTable(QWidget *w)
+{
+    return (w && w->metaObject() == &QNewTextComment2::staticMetaObject) ? static_cast<QNewTextComment2 *>(w) : nullptr;
 }
 } // namespace
 
@@ -61,6 +72,10 @@ int ReportGraphicsProxyWidget::type() const
 {
     if (asTextBox(widget()))
         return 5;
+    if (asNotesTable(widget()))
+        return 4;
+    if (asPictureBox(widget()))
+        return 7;
     return -1;
 }
 
@@ -196,6 +211,13 @@ void ReportGraphicsProxyWidget::contextMenuEvent(QGraphicsSceneContextMenuEvent 
     QMenu *menu = nullptr;
     if (asTextBox(widget()))
         menu = report->TextBoxMenu();
+    else if (asNotesTable(widget()))
+        menu = report->NotesTableMenu();
+    else if (QNewLabel *box = asPictureBox(widget())) {
+        menu = report->PictureMenu();
+        if (QMenu *info = report->AdditionalInfoMenu())
+            info->setEnabled(box->GetJpgPlusImg()->IsValid());
+    }
     if (menu)
         menu->exec(event->screenPos());
 }
@@ -233,14 +255,24 @@ void ReportGraphicsProxyWidget::LoadFromFile(const QString &path)
         return;
     if (QNewLineEdit2 *box = asTextBox(m_content))
         box->LoadFileNote(path);
+    else if (QNewLabel *picture = asPictureBox(m_content))
+        picture->LoadFile(path);
+    else if (QNewTextComment2 *table = asNotesTable(m_content))
+        table->LoadFileInfoPairs(path);
 }
 
-void ReportGraphicsProxyWidget::OpenInEditor() {}
+void ReportGraphicsProxyWidget::OpenInEditor()
+{
+    if (QNewLabel *picture = asPictureBox(m_content))
+        picture->EditImage();
+}
 
 int ReportGraphicsProxyWidget::GetFontSize() const
 {
     if (QNewLineEdit2 *box = asTextBox(m_content))
         return box->GetFontSize();
+    if (QNewTextComment2 *table = asNotesTable(m_content))
+        return table->GetFontSize();
     return 0;
 }
 
@@ -248,4 +280,6 @@ void ReportGraphicsProxyWidget::SetFontSize(int pixelSize)
 {
     if (QNewLineEdit2 *box = asTextBox(m_content))
         box->SetFontSize(pixelSize);
+    else if (QNewTextComment2 *table = asNotesTable(m_content))
+        table->SetFontSize(pixelSize);
 }

@@ -1,10 +1,17 @@
 #include "ReportGraphicsScene.h"
 
+#include "JpgPlusImg.h"
+#include "PictureOverlays.h"
+#include "QNewLabel.h"
 #include "QNewLineEdit2.h"
+#include "QNewTextComment2.h"
+#include "ReportGraphicsArrow.h"
 #include "ReportGraphicsItemLogo.h"
 #include "ReportGraphicsItemPage.h"
 #include "ReportDropTarget.h"
 #include "ReportGraphicsProxyWidget.h"
+#include "ReportRepFile.h"
+#include "WidgetReport.h"
 #include "UiTextTable.h"
 
 #include <QAction>
@@ -144,6 +151,39 @@ void ReportGraphicsScene::ClearReport()
     ShowCurrentPage();
 }
 
+ReportGraphicsItemPage *ReportGraphicsScene::AppendPage()
+{
+    ReportGraphicsItemPage *page = NewPage();
+    page->setVisible(false);
+    page->setScale(m_zoom);
+    m_pages.append(page);
+    return page;
+}
+
+void ReportGraphicsScene::FinishLoadedPages()
+{
+    m_current = 0;
+    for (ReportGraphicsItemPage *p : qAsConst(m_pages))
+        p->setVisible(false);
+    Renumber();
+    ShowCurrentPage();
+}
+
+bool ReportGraphicsScene::SaveRep(const QString &path, const WidgetReport *page)
+{
+    return ReportRepFile::Save(*this, path, page ? page->GetPageSizeIndex() : m_pageSize);
+}
+
+bool ReportGraphicsScene::LoadRep(const QString &path)
+{
+    int pageSize = -1;
+    const bool loaded = ReportRepFile::Load(*this, path, &pageSize);
+    // The report comes back in the page size it was saved in.
+    if (pageSize >= 0)
+        SetPageSize(pageSize);
+    return loaded;
+}
+
 bool ReportGraphicsScene::IsContentKind(int kind) { return kind >= 4 && kind <= 7; }
 
 void ReportGraphicsScene::DeleteItemLater(QGraphicsItem *item)
@@ -151,10 +191,15 @@ void ReportGraphicsScene::DeleteItemLater(QGraphicsItem *item)
     // A frame may be deleted from its own context menu: its widget goes once the menu is done.
     if (item->scene())
         item->scene()->removeItem(item);
-    if (QGraphicsObject *object = item->toGraphicsObject())
+    if (QGraphicsObject *object = item->toGraphicsObject()) {
         object->deleteLater();
-    else
-        delete item;
+    } else {
+        // An arrow may be deleted from its own context menu too: it goes with the next
+        // round of deferred deletions.
+        auto *holder = new QObject;
+        QObject::connect(holder, &QObject::destroyed, [item] { delete item; });
+        holder->deleteLater();
+    }
 }
 
 void ReportGraphicsScene::DeletePageItems(ReportGraphicsItemPage *page)
@@ -227,6 +272,124 @@ ReportGraphicsProxyWidget *ReportGraphicsScene::AddTextItem(ReportGraphicsItemPa
     return frame;
 }
 
+ReportGraphicsProxyWidget *ReportGraphicsScene::NewFrame(QWidget *content)
+{
+    auto *frame = new ReportGraphicsProxyWidget;
+    frame->setWidget(content);
+    frame->SetContentWidget(content);
+    return frame;
+}
+
+ReportGraphicsProxyWidget *ReportGraphicsScene::AddTextCommentItem(ReportGraphicsItemPage *page, const QRectF &rect,
+                                                                   const QString &text)
+{
+    if (!page)
+        return nullptr;
+    auto *table = new QNewTextComment2;
+    ReportGraphicsProxyWidget *frame = NewFrame(table);
+    frame->setParentItem(page);
+    frame->setPos(rect.topLeft());
+    frame->SetItemRect(rect);
+    if (!text.isEmpty())
+        table->SetText(text);
+    return frame;
+}
+
+ReportGraphicsArrow *ReportGraphicsScene::AddArrowItem(ReportGraphicsItemPage *page, const QLineF &line, const QColor &color)
+{
+    if (!page)
+        return nullptr;
+    auto *arrow = new ReportGraphicsArrow;
+    arrow->setParentItem(page);
+    arrow->ResetAt(line.p1());
+    arrow->SetLine(line);
+    arrow->SetColor(color);
+    return arrow;
+}
+
+ReportGraphicsProxyWidget *ReportGraphicsScene::AddBlankImageItem(ReportGraphicsItemPage *page, const QRectF &rect)
+{
+    if (!page)
+        return nullptr;
+    ReportGraphicsProxyWidget *frame = NewFrame(new QNewLabel);
+    frame->setParentItem(page);
+    frame->setPos(rect.topLeft());
+    frame->SetItemRect(rect);
+    return frame;
+}
+
+ReportGraphicsProxyWidget *ReportGraphicsScene::AddImageItem(int pageIndex, const QString &path, const QRectF &rect)
+{
+    ReportGraphicsItemPage *page = Page(pageIndex);
+    if (!page)
+        return nullptr;
+    ReportGraphicsProxyWidget *frame = NewFrame(new QNewLabel);
+    frame->setParentItem(page);
+    frame->setPos(rect.topLeft());
+    frame->SetItemRect(rect);
+    // Loaded at its final size, so the marks are drawn once, for that size.
+    frame->LoadFromFile(path);
+    return frame;
+}
+
+JpgPlusImg *ReportGraphicsScene::SelectedPicture() const
+{
+    auto *frame = dynamic_cast<ReportGraphicsProxyWidget *>(GetSelectedChild(Page(m_current)));
+    if (!frame || !frame->widget() || frame->widget()->metaObject() != &QNewLabel::staticMetaObject)
+        return nullptr;
+    return static_cast<QNewLabel *>(frame->widget())->GetJpgPlusImg();
+}
+
+void ReportGraphicsScene::slot_AddMtInfo()
+{
+    if (JpgPlusImg *picture = SelectedPicture())
+        AddTextCommentItem(Page(m_current), QRectF(10, 160, 245, 300), BuildMtResultText(*picture));
+}
+
+void ReportGraphicsScene::slot_AddMtParams()
+{
+    if (JpgPlusImg *picture = SelectedPicture())
+        AddTextCommentItem(Page(m_current), QRectF(10, 470, 245, 300), BuildMtParamPairs(*picture));
+}
+
+void ReportGraphicsScene::slot_AddMtTextNote()
+{
+    if (JpgPlusImg *picture = SelectedPicture())
+        AddTextCommentItem(Page(m_current), QRectF(10, 180, 245, 300), picture->GetInfoPairs());
+}
+
+void ReportGraphicsScene::slot_AddMtRemarks()
+{
+    if (JpgPlusImg *picture = SelectedPicture())
+        AddTextItem(Page(m_current), QRectF(10, 190, 245, 300), picture->GetNote());
+}
+
+void ReportGraphicsScene::slot_AddAllMt() { AddAllMtBlocks(SelectedPicture()); }
+
+void ReportGraphicsScene::AddAllMtBlocks(JpgPlusImg *picture)
+{
+    ReportGraphicsItemPage *page = Page(m_current);
+    if (!picture || !picture->IsValid() || !page)
+        return;
+    AddTextCommentItem(page, QRectF(10, 160, 245, 300), BuildMtResultText(*picture));
+    AddTextCommentItem(page, QRectF(10, 470, 245, 300), BuildMtParamPairs(*picture));
+    AddTextCommentItem(page, QRectF(10, 180, 245, 300), picture->GetInfoPairs());
+    AddTextItem(page, QRectF(10, 190, 245, 300), picture->GetNote());
+}
+
+void ReportGraphicsScene::AddAllMtBlocksFromFile(const QString &path)
+{
+    JpgPlusImg picture;
+    if (picture.Load(path, false, nullptr))
+        AddAllMtBlocks(&picture);
+}
+
+void ReportGraphicsScene::slot_OpenImage()
+{
+    if (auto *frame = dynamic_cast<ReportGraphicsProxyWidget *>(GetSelectedChild(Page(m_current))))
+        frame->OpenInEditor();
+}
+
 void ReportGraphicsScene::SetLogoVisible(bool show)
 {
     for (ReportGraphicsItemPage *p : qAsConst(m_pages))
@@ -252,12 +415,30 @@ void ReportGraphicsScene::CreateMenus(QWidget *view)
         m_actions.append(a);
         return a;
     };
+    QAction *edit = action(328, &ReportGraphicsScene::slot_OpenImage);           // "Edit tempearture measure image"
+    QAction *loadPicture = action(329, &ReportGraphicsScene::slot_ReadImage);    // "Loading tempearture measure image..."
+    QAction *loadPairs = action(330, &ReportGraphicsScene::slot_ReadImage);      // "Loading text remark..."
     QAction *loadRemark = action(331, &ReportGraphicsScene::slot_ReadImage); // "Loading remark..."
     QAction *back = action(332, &ReportGraphicsScene::slot_SendToBack);      // "Send to back"
     QAction *front = action(333, &ReportGraphicsScene::slot_SendToFront);    // "Send to front"
     QAction *del = action(192, &ReportGraphicsScene::slot_DeleteItem);       // "Delete"
     QAction *delAll = action(72, &ReportGraphicsScene::slot_DeleteAllItem);  // "Delete All"
     QAction *refresh = action(334, &ReportGraphicsScene::slot_RefreshScene); // "Refresh"
+    QAction *info = action(335, &ReportGraphicsScene::slot_AddMtInfo);       // "Temp. Measurement Info."
+    QAction *params = action(336, &ReportGraphicsScene::slot_AddMtParams);   // "Temp. Measurement Params."
+    QAction *pairs = action(417, &ReportGraphicsScene::slot_AddMtTextNote);  // "Text remark:"
+    QAction *remarks = action(232, &ReportGraphicsScene::slot_AddMtRemarks); // "Remark"
+    QAction *all = action(337, &ReportGraphicsScene::slot_AddAllMt);         // "All Above"
+    m_notesTableMenu = new QMenu(view);
+    m_notesTableMenu->addActions({back, front, del});
+    m_notesTableMenu->addSeparator();
+    m_notesTableMenu->addAction(loadPairs);
+    m_arrowMenu = new QMenu(view);
+    m_arrowMenu->addActions({back, front, del});
+    m_pictureMenu = new QMenu(view);
+    m_pictureMenu->addActions({loadPicture, edit, back, front, del});
+    m_additionalInfoMenu = m_pictureMenu->addMenu(UiTextTable::text(338)); // "Show Additional Info."
+    m_additionalInfoMenu->addActions({info, params, pairs, remarks, all});
     m_textBoxMenu = new QMenu(view);
     m_textBoxMenu->addAction(back);
     m_textBoxMenu->addAction(front);
@@ -336,13 +517,20 @@ void ReportGraphicsScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     m_pressPoint = event->scenePos();
     m_created = nullptr;
     ReportGraphicsItemPage *page = Page(m_current);
-    if (insertionMode == 1 && page) {
-        ReportGraphicsProxyWidget *frame = NewTextFrame(QString());
+    if (insertionMode >= 1 && insertionMode <= 3 && page) {
+        ReportGraphicsProxyWidget *frame = insertionMode == 1 ? NewTextFrame(QString())
+                                           : insertionMode == 2 ? NewFrame(new QNewTextComment2)
+                                                                : NewFrame(new QNewLabel);
         frame->setParentItem(page);
         frame->setPos(page->mapFromScene(m_pressPoint));
         m_created = frame;
+    } else if (insertionMode == 4 && page) {
+        // The second end's grip lies under the press, so the drag that follows gives the
+        // arrow its length.
+        auto *arrow = new ReportGraphicsArrow;
+        arrow->setParentItem(page);
+        arrow->ResetAt(page->mapFromScene(m_pressPoint));
     }
-    // Modes 2 to 4 (notes table, picture box, arrow) place nothing until those items exist.
     QGraphicsScene::mousePressEvent(event);
 }
 

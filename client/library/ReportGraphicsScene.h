@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class JpgPlusImg;
 class QAction;
 class QMenu;
 class QPagedPaintDevice;
@@ -18,6 +19,8 @@ class ReportGraphicsItemPage;
 class ReportDropTarget;
 class ReportGraphicsProxyWidget;
 class QGraphicsSceneDragDropEvent;
+class ReportGraphicsArrow;
+class WidgetReport;
 
 // A report: a stack of pages at the scene origin of which only the current one is shown,
 // the zoom and page size applied to the pages, the items created from code or by a
@@ -42,6 +45,10 @@ public:
     bool AddPage();
     void DeletePage();
     void ClearReport();
+    // A new hidden page at the end of the list, for a report being read.
+    ReportGraphicsItemPage *AppendPage();
+    // After a report was read: page 1 current, pages renumbered and at the present zoom.
+    void FinishLoadedPages();
     void ShowCurrentPage();
     QRectF GetCurrentPageRect() const;
     void DeletePageItems(ReportGraphicsItemPage *page);
@@ -53,6 +60,20 @@ public:
     int GetPageSize() const { return m_pageSize; }
 
     ReportGraphicsProxyWidget *AddTextItem(ReportGraphicsItemPage *page, const QRectF &rect, const QString &text);
+    ReportGraphicsProxyWidget *AddTextCommentItem(ReportGraphicsItemPage *page, const QRectF &rect, const QString &text);
+    ReportGraphicsArrow *AddArrowItem(ReportGraphicsItemPage *page, const QLineF &line, const QColor &color);
+    ReportGraphicsProxyWidget *AddBlankImageItem(ReportGraphicsItemPage *page, const QRectF &rect);
+    ReportGraphicsProxyWidget *AddImageItem(int pageIndex, const QString &path, const QRectF &rect);
+    void AddAllMtBlocks(JpgPlusImg *picture);
+    void AddAllMtBlocksFromFile(const QString &path);
+
+    // The ".rep" file. Saving writes a temporary file and replaces the target only when it
+    // is whole (false, old file untouched, when it cannot be); the page size comes from the
+    // report page, or is the scene's own without one. Loading replaces the report with what
+    // of the file reads whole and applies the file's page size; false when the file is not
+    // a report.
+    bool SaveRep(const QString &path, const WidgetReport *page = nullptr);
+    bool LoadRep(const QString &path);
 
     void SetLogoVisible(bool show);
     void UseDefaultLogo();
@@ -61,6 +82,10 @@ public:
     void CreateMenus(QWidget *view);
     QMenu *PageMenu() const { return m_pageMenu; }
     QMenu *TextBoxMenu() const { return m_textBoxMenu; }
+    QMenu *NotesTableMenu() const { return m_notesTableMenu; }
+    QMenu *ArrowMenu() const { return m_arrowMenu; }
+    QMenu *PictureMenu() const { return m_pictureMenu; }
+    QMenu *AdditionalInfoMenu() const { return m_additionalInfoMenu; }
 
     bool ContainsItem(const QGraphicsItem *item) const;
     // The topmost item at the scene position that takes pictures dragged from the picture
@@ -78,6 +103,7 @@ signals:
     void signal_SceneClicked(QGraphicsItem *item);
 
 public slots:
+    void slot_OpenImage();
     void slot_ReadImage();
     void slot_SendToBack();
     void slot_SendToFront();
@@ -85,6 +111,11 @@ public slots:
     void slot_DeleteAllItem();
     void slot_RefreshScene();
     void slot_print(QPrinter *printer);
+    void slot_AddMtInfo();
+    void slot_AddMtParams();
+    void slot_AddMtTextNote();
+    void slot_AddMtRemarks();
+    void slot_AddAllMt();
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
@@ -101,6 +132,9 @@ private:
     void Renumber();
     void RenderPages(QPainter &painter, QPagedPaintDevice &device);
     ReportGraphicsProxyWidget *NewTextFrame(const QString &text);
+    ReportGraphicsProxyWidget *NewFrame(QWidget *content);
+    // The picture of the selected picture box on the current page, or null.
+    JpgPlusImg *SelectedPicture() const;
     static bool IsContentKind(int kind);
     static void DeleteItemLater(QGraphicsItem *item);
 
@@ -114,5 +148,9 @@ private:
     QList<QAction *> m_actions;
     QMenu *m_textBoxMenu = nullptr;
     QMenu *m_pageMenu = nullptr;
+    QMenu *m_notesTableMenu = nullptr;
+    QMenu *m_arrowMenu = nullptr;
+    QMenu *m_pictureMenu = nullptr;
+    QMenu *m_additionalInfoMenu = nullptr;
     QString m_lastImportFolder;
 };

@@ -9,6 +9,7 @@
 #include "FileHelpers.h"
 #include "FileIcons.h"
 #include "ProgramSettings.h"
+#include "ReportGraphicsArrow.h"
 #include "WR_Control.h"
 #include "WidgetEditImage.h"
 
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
@@ -61,9 +63,8 @@ std::function<int(WidgetEditImage &)> &WidgetReport::editorRunner()
 std::function<bool(ReportGraphicsScene &, int, const QRectF &, const QString &)> &WidgetReport::pictureAdder()
 {
     static std::function<bool(ReportGraphicsScene &, int, const QRectF &, const QString &)> adder =
-        [](ReportGraphicsScene &, int, const QRectF &, const QString &path) {
-            qDebug().noquote() << "Report picture not placed (no picture boxes yet):" << path;
-            return false;
+        [](ReportGraphicsScene &scene, int page, const QRectF &rect, const QString &path) {
+            return scene.AddImageItem(page, path, rect) != nullptr;
         };
     return adder;
 }
@@ -236,20 +237,30 @@ void WidgetReport::OpenReport(const QString &path)
     const QFileInfo info(path);
     if (!info.exists())
         return;
+    ForgetSelectedItem();
     ui->_labelReportName->setText(info.fileName());
-    // Report files are read by the report file reader, which this build does not have yet:
-    // the report is emptied under the file's name, as for a file the reader refuses.
-    qWarning().noquote() << QStringLiteral("Report file not read: %1").arg(QDir::toNativeSeparators(path));
-    m_scene.ClearReport();
+    m_scene.LoadRep(path);
+    // The report came back in its own page size: the chooser shows it.
+    if (m_scene.GetPageSize() != ui->_cbPageSize->currentIndex()) {
+        const QSignalBlocker block(ui->_cbPageSize);
+        ui->_cbPageSize->setCurrentIndex(m_scene.GetPageSize());
+        ui->_labelZoomValue->setText(QStringLiteral("100%"));
+    }
     RefreshPageNumber();
 }
 
 void WidgetReport::CreateReport(const QStringList &paths)
 {
+    ForgetSelectedItem();
     m_scene.ClearReport();
-    // The pictures are placed as picture boxes, which come with the report contents.
-    for (const QString &path : paths)
-        qDebug().noquote() << "Report picture not placed (no picture boxes yet):" << path;
+    int counter = 140;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        const QString suffix = info.suffix().toLower();
+        if (info.exists() && (suffix == QLatin1String("jpg") || suffix == QLatin1String("ir2")))
+            m_scene.AddImageItem(0, path, QRectF(counter - 90, counter, 720, 576));
+        counter += 6;
+    }
     RefreshPageNumber();
 }
 
@@ -292,6 +303,10 @@ void WidgetReport::slot_updateItemPros(QGraphicsItem *item)
             if (index >= 0)
                 ui->_cbTextFontSize->setCurrentIndex(index);
         }
+        break;
+    case ReportGraphicsArrow::Kind:
+        ui->_stackedWidgetItemPros->setCurrentWidget(ui->_pageArrow);
+        ui->_labelArrowColor->setColor(static_cast<ReportGraphicsArrow *>(item)->GetColor());
         break;
     case 7:
         ui->_stackedWidgetItemPros->setCurrentWidget(ui->_pageImage);
@@ -364,8 +379,7 @@ void WidgetReport::on__btnSave_clicked()
         return;
     const QString path = dialog.GetSaveFilePath() + QStringLiteral(".rep");
     qDebug().noquote() << path;
-    // Writing ".rep" files comes with the report file writer.
-    qWarning().noquote() << QStringLiteral("Report file not written: %1").arg(QDir::toNativeSeparators(path));
+    m_scene.SaveRep(path, this);
 }
 
 void WidgetReport::on__btnInsertTextComment_clicked() { m_scene.insertionMode = 2; }
@@ -459,9 +473,12 @@ void WidgetReport::on__btnSelectArrowColor_clicked()
     const QColor color = colorChooser()(this);
     if (!color.isValid())
         return;
-    // The swatch shows the choice; arrows, which take it when one is selected, come with
-    // the report contents.
     ui->_labelArrowColor->setColor(color);
+    QGraphicsItem *item = SelectedItem();
+    if (item && item->type() == ReportGraphicsArrow::Kind && item->isSelected()) {
+        static_cast<ReportGraphicsArrow *>(item)->SetColor(color);
+        m_scene.update();
+    }
 }
 
 QListWidget *WidgetReport::FileList() const { return ui->_listWidget; }

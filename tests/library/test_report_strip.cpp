@@ -8,7 +8,9 @@
 #include "PictureFixture.h"
 #include "ProgramSettings.h"
 #include "QDragListWidget.h"
+#include "QNewLabel.h"
 #include "QNewLineEdit2.h"
+#include "QNewTextComment2.h"
 #include "ReportDropTarget.h"
 #include "ReportGraphicsItemLogo.h"
 #include "ReportGraphicsItemPage.h"
@@ -75,11 +77,13 @@ bool savePlain(const QString &path, QColor colour, const char *format = "JPG")
 }
 
 // A radiometric picture with a note.
-bool saveRadiometric(const QString &path, const QString &note)
+bool saveRadiometric(const QString &path, const QString &note, const QString &pairs = QString())
 {
     JpgPlusImg picture;
     fill(picture, 64, 48, rampFrame(64, 48, 10.0f, 40.0f), calibrationBlock());
     picture.SetNote(note);
+    if (!pairs.isEmpty())
+        picture.SetInfoPairs(pairs);
     std::shared_future<bool> written;
     return picture.Save(path, true, &written) && written.get();
 }
@@ -661,3 +665,73 @@ TEST(ReportForms, ItemPropertiesFormIsEmptyAndDragListIsAList)
 }
 
 } // namespace
+
+namespace {
+bool dropFromStrip(ReportGraphicsScene *scene, QListWidget *strip, int row, const QPointF &at)
+{
+    strip->setCurrentRow(row);
+    QMimeData mime;
+    bool accepted = false;
+    for (QEvent::Type type : {QEvent::GraphicsSceneDragEnter, QEvent::GraphicsSceneDragMove, QEvent::GraphicsSceneDrop}) {
+        QGraphicsSceneDragDropEvent event(type);
+        event.setScenePos(at);
+        event.setSource(strip);
+        event.setMimeData(&mime);
+        event.setPossibleActions(Qt::CopyAction | Qt::MoveAction);
+        event.setProposedAction(Qt::CopyAction);
+        event.setAccepted(false);
+        QCoreApplication::sendEvent(scene, &event);
+        accepted = event.isAccepted();
+    }
+    return accepted;
+}
+} // namespace
+
+// The strip with the real report items: imported pictures become picture boxes, a picture
+// dropped onto a box loads it, onto a notes table gives the table its pairs.
+TEST_F(StripTest, ImportAndDropsReachTheRealPictureBoxesAndNotesTables)
+{
+    const QString d = dir(QStringLiteral("real"));
+    const QString noted = QFileInfo(d + QStringLiteral("/z_noted.jpg")).absoluteFilePath();
+    const QString plain = QFileInfo(d + QStringLiteral("/a_plain.jpg")).absoluteFilePath();
+    const QString pairs = QStringLiteral("Site(^_^)East wall(^_^)Operator(^_^)K. M.");
+    ASSERT_TRUE(saveRadiometric(noted, QStringLiteral("east wall"), pairs));
+    ASSERT_TRUE(savePlain(plain, Qt::red));
+
+    WidgetReport page;
+    page.slot_loadDirImage(d);
+    QListWidget *strip = page.FileList();
+    ASSERT_EQ(strip->count(), 2); // z_noted, a_plain
+    ReportGraphicsScene *scene = page.Scene();
+    ReportGraphicsItemPage *sheet = scene->GetCurrentPageItem();
+
+    strip->selectAll();
+    page.slot_CreateRreport();
+    QList<QNewLabel *> boxes;
+    for (QGraphicsItem *item : sheet->childItems())
+        if (auto *proxy = dynamic_cast<ReportGraphicsProxyWidget *>(item))
+            if (auto *label = qobject_cast<QNewLabel *>(proxy->widget()))
+                boxes << label;
+    ASSERT_EQ(boxes.size(), 2);
+    QStringList imported{boxes[0]->FilePath(), boxes[1]->FilePath()};
+    imported.sort();
+    EXPECT_EQ(imported, (QStringList{plain, noted}));
+
+    ReportGraphicsProxyWidget *blank = scene->AddBlankImageItem(sheet, QRectF(60, 600, 200, 150));
+    ASSERT_NE(blank, nullptr);
+    auto *box = qobject_cast<QNewLabel *>(blank->widget());
+    ASSERT_NE(box, nullptr);
+    ReportGraphicsProxyWidget *table = scene->AddTextCommentItem(sheet, QRectF(400, 600, 300, 150), QString());
+    ASSERT_NE(table, nullptr);
+    auto *notes = qobject_cast<QNewTextComment2 *>(table->widget());
+    ASSERT_NE(notes, nullptr);
+    const QString tableBefore = notes->GetText();
+
+    EXPECT_TRUE(dropFromStrip(scene, strip, 0, blank->mapToScene(blank->boundingRect().center())));
+    EXPECT_EQ(box->FilePath(), noted);
+    EXPECT_FALSE(box->ShownPixmap().isNull());
+
+    EXPECT_TRUE(dropFromStrip(scene, strip, 0, table->mapToScene(table->boundingRect().center())));
+    EXPECT_NE(notes->GetText(), tableBefore);
+    EXPECT_EQ(notes->GetText(), pairs);
+}
