@@ -96,7 +96,6 @@ void PicturePreviewThread::SetPictureServerPort(int port)
         QMutexLocker locker(&m_lock);
         m_pictureServerPort = port;
     }
-    m_calls << QStringLiteral("SetPictureServerPort %1").arg(port);
 }
 
 void PicturePreviewThread::SetConnectionName(const QString &name)
