@@ -2,7 +2,8 @@
 // picture table of 1,000,000 rows with the index on (CameraNo, id), through the thread's
 // statement over QMYSQL, against the same statement in the mariadb CLI, in one run:
 //   build/bench/optional/bench_picture_polling
-// Target: at most 1.2 times the CLI. Without the index ("--no-index") each camera's MAX(id)
+// Target: at most 1.2 times the CLI (each CLI start runs it once; a second figure runs it 20
+// times per start and counts each statement, so the start-up is not in it). Without the index ("--no-index") each camera's MAX(id)
 // is a scan of the table.
 #include "MariaDbServer.h"
 #include "PicturePreviewThread.h"
@@ -48,17 +49,19 @@ void prepare(bool index)
     }
     std::fprintf(stderr, "loading %d rows into pictureinfo...\n", kRows);
     bool ok = false;
-    g_server->sql(QStringLiteral(
+    const QString out = g_server->sql(QStringLiteral(
                       "CREATE DATABASE wqk; USE wqk;"
                       "CREATE TABLE pictureinfo (id INT PRIMARY KEY, CameraNo INT, note VARCHAR(64), path VARCHAR(128)%1);"
-                      "INSERT INTO pictureinfo SELECT seq, seq %% %2 + 1, 'p',"
-                      " CONCAT('d:\\\\wqk\\\\cam', seq %% %2 + 1, '\\\\', seq, '.jpg') FROM seq_1_to_%3;"
+                      "INSERT INTO pictureinfo SELECT seq, MOD(seq, %2) + 1, 'p',"
+                      " CONCAT('d:\\\\wqk\\\\cam', MOD(seq, %2) + 1, '\\\\', seq, '.jpg') FROM seq_1_to_%3;"
                       "ANALYZE TABLE pictureinfo;")
                       .arg(index ? QStringLiteral(", INDEX camera_newest (CameraNo, id)") : QString())
                       .arg(kCameras)
                       .arg(kRows),
                   QString(), &ok);
     g_ready = ok;
+    if (!ok)
+        std::fprintf(stderr, "loading failed: %s\n", qPrintable(out));
 }
 
 void BM_Poll_Thread(benchmark::State &state)
@@ -123,6 +126,38 @@ void BM_Poll_Cli(benchmark::State &state)
     }
 }
 
+// The CLI running the statement 20 times in one start: the statement's own time in the CLI,
+// without the process start.
+void BM_Poll_CliRepeated(benchmark::State &state)
+{
+    if (!g_ready) {
+        state.SkipWithError("database not loaded");
+        return;
+    }
+    constexpr int kRepeats = 20;
+    QString script;
+    for (int i = 0; i < kRepeats; ++i)
+        script += literalStatement() + QStringLiteral(";\n");
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QProcess p;
+        p.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-uroot"),
+                                            QStringLiteral("--socket=") + g_server->socket(), QStringLiteral("--batch"),
+                                            QStringLiteral("wqk")});
+        p.waitForStarted(-1);
+        p.write(script.toUtf8());
+        p.closeWriteChannel();
+        p.waitForFinished(-1);
+        const qint64 all = t.nsecsElapsed();
+        if (p.exitCode() != 0 || p.readAllStandardOutput().count('\n') != kRepeats * (kCameras + 1)) {
+            state.SkipWithError("CLI failed");
+            break;
+        }
+        state.SetIterationTime(double(all) / kRepeats / 1e9);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -136,6 +171,9 @@ int main(int argc, char **argv)
     prepare(index);
     benchmark::RegisterBenchmark("Poll100/thread_statement", BM_Poll_Thread)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Poll100/mariadb_cli", BM_Poll_Cli)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Poll100/mariadb_cli_per_statement_of_20", BM_Poll_CliRepeated)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -14,14 +14,14 @@ bool JpgWidgetEx::setImageData(const uchar *data, int length)
         return false;
     QImage decoded;
     const bool ok = decoded.loadFromData(data, length, "JPG");
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_picture = ok ? decoded : QImage();
     return ok;
 }
 
 QImage JpgWidgetEx::picture() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_picture;
 }
 
@@ -33,7 +33,7 @@ void JpgWidgetEx::slotRequestUpdate()
 void JpgWidgetEx::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     if (m_picture.isNull()) {
         painter.fillRect(rect(), QColor(49, 49, 49));
         return;

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QImage>
-#include <QMutex>
 #include <QWidget>
+
+#include <mutex>
 
 // The picture area of a picture-wall cell: decodes JPEG bytes on the caller's (download)
 // thread and draws the picture squeezed into the whole widget on the GUI thread; dark grey
@@ -28,6 +29,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // std: visible to ThreadSanitizer
     QImage m_picture;
 };

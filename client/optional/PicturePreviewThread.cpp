@@ -40,9 +40,9 @@ void PicturePreviewThread::StopPolling()
 {
     m_calls << QStringLiteral("StopPolling");
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_running = false;
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
     wait();
 }
@@ -52,7 +52,7 @@ void PicturePreviewThread::SetWndNo(int index, int cameraNo)
     if (index < 0 || index >= kWindowCount)
         return;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_windows[index] = cameraNo;
     }
     m_calls << QStringLiteral("SetWndNo %1 %2").arg(index).arg(cameraNo);
@@ -62,7 +62,7 @@ void PicturePreviewThread::SetWndNo(int index, int cameraNo)
 void PicturePreviewThread::ClearWndNo()
 {
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         for (int &w : m_windows)
             w = 0;
     }
@@ -71,14 +71,14 @@ void PicturePreviewThread::ClearWndNo()
 
 int PicturePreviewThread::WndNo(int index) const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return index >= 0 && index < kWindowCount ? m_windows[index] : 0;
 }
 
 void PicturePreviewThread::SetHostName(const QString &host)
 {
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_host = host;
     }
     m_calls << QStringLiteral("SetHostName ") + host;
@@ -86,14 +86,14 @@ void PicturePreviewThread::SetHostName(const QString &host)
 
 QString PicturePreviewThread::GetHostName() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_host;
 }
 
 void PicturePreviewThread::SetPictureServerPort(int port)
 {
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_pictureServerPort = port;
     }
 }
@@ -101,7 +101,7 @@ void PicturePreviewThread::SetPictureServerPort(int port)
 void PicturePreviewThread::SetConnectionName(const QString &name)
 {
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_connectionName = name;
     }
     m_calls << QStringLiteral("SetConnectionName ") + name;
@@ -110,7 +110,7 @@ void PicturePreviewThread::SetConnectionName(const QString &name)
 void PicturePreviewThread::SetTableName(const QString &name)
 {
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_tableName = name;
     }
     m_calls << QStringLiteral("SetTableName ") + name;
@@ -119,7 +119,7 @@ void PicturePreviewThread::SetTableName(const QString &name)
 void PicturePreviewThread::SetPagePicturePreview(WidgetIntelligentMonitoring_PicturePreview *wall)
 {
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_wall = wall;
     }
     m_calls << QStringLiteral("SetPagePicturePreview");
@@ -127,19 +127,19 @@ void PicturePreviewThread::SetPagePicturePreview(WidgetIntelligentMonitoring_Pic
 
 WidgetIntelligentMonitoring_PicturePreview *PicturePreviewThread::GetPagePicturePreview() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_wall;
 }
 
 void PicturePreviewThread::setTiming(const PictureWallTiming &timing)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_timing = timing;
 }
 
 QString PicturePreviewThread::ownConnectionName() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_ownConnectionName;
 }
 
@@ -169,7 +169,7 @@ void PicturePreviewThread::run()
     QString connectionName;
     QString table;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         connectionName = m_connectionName;
         table = m_tableName;
     }
@@ -179,7 +179,7 @@ void PicturePreviewThread::run()
         } else {
             const QString own = QStringLiteral("PicturePreviewThread-%1").arg(++g_connectionSerial);
             {
-                QMutexLocker locker(&m_lock);
+                std::lock_guard<std::mutex> locker(m_lock);
                 m_ownConnectionName = own;
             }
             {
@@ -191,14 +191,14 @@ void PicturePreviewThread::run()
                 } else {
                     QList<int> cameras;
                     {
-                        QMutexLocker locker(&m_lock);
+                        std::lock_guard<std::mutex> locker(m_lock);
                         for (int i = 0; i < kWindowCount && m_windows[i] != 0; ++i)
                             cameras << m_windows[i];
                     }
                     const QString statement = pollStatement(table, cameras);
                     if (statement.isEmpty()) {
                         qDebug() << "Reruvere-VID: PicturePreviewThread bValidSql = false";
-                        QMutexLocker locker(&m_lock);
+                        std::lock_guard<std::mutex> locker(m_lock);
                         for (int i = 0; i < kWindowCount; ++i)
                             qDebug() << "Reruvere-VID: _szCameraNo" << i << m_windows[i];
                     } else {
@@ -212,10 +212,10 @@ void PicturePreviewThread::run()
                         while (m_running.load()) {
                             {
                                 // Sleeps until the next poll is due or a stop wakes it.
-                                QMutexLocker locker(&m_lock);
+                                std::unique_lock<std::mutex> locker(m_lock);
                                 const qint64 left = qint64(m_timing.pollIntervalMs) - since.elapsed();
                                 if (m_running.load() && left > 0)
-                                    m_wake.wait(&m_lock, QDeadlineTimer(left));
+                                    m_wake.wait_for(locker, std::chrono::milliseconds(left));
                             }
                             if (!m_running.load())
                                 break;
@@ -246,7 +246,7 @@ void PicturePreviewThread::poll(QSqlQuery &query, const QString &statement)
     }
     PictureServerAddress server;
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         server = PictureServerAddress(m_host, m_pictureServerPort);
     }
     while (query.next()) {
@@ -259,7 +259,7 @@ void PicturePreviewThread::poll(QSqlQuery &query, const QString &statement)
             qDebug().noquote() << "Reruvere-VID: PicturePreviewThread not on the picture server, skipped " + address;
             continue;
         }
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         const int j = windowOf(cameraNo);
         if (j < 0)
             continue;

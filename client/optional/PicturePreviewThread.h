@@ -2,14 +2,14 @@
 
 #include "PictureWallTiming.h"
 
-#include <QMutex>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class WidgetIntelligentMonitoring_PicturePreview;
 
@@ -62,8 +62,8 @@ private:
     int windowOf(int cameraNo) const;
 
     std::atomic<bool> m_running{false};
-    mutable QMutex m_lock;
-    QWaitCondition m_wake;
+    mutable std::mutex m_lock; // std: visible to ThreadSanitizer
+    std::condition_variable m_wake;
     int m_windows[kWindowCount] = {};
     QString m_connectionName;
     QString m_tableName;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraInfoRecord.h"
+#include "PictureWallTiming.h"
 
 #include <QByteArray>
 #include <QString>
@@ -59,6 +60,6 @@ private:
     int m_index = 0;
     WidgetIntelligentMonitoring_PictureItemThread *m_thread = nullptr;
     int m_cameraNo = 0;
-    int m_downloadLimitMs = 3000;
+    int m_downloadLimitMs = PictureWallTiming().downloadLimitMs;
     bool m_alarmShown = false;
 };

@@ -23,7 +23,7 @@ WidgetIntelligentMonitoring_PictureItemThread::~WidgetIntelligentMonitoring_Pict
 
 void WidgetIntelligentMonitoring_PictureItemThread::setItem(WidgetIntelligentMonitoring_PictureItem *item)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_item = item;
 }
 
@@ -41,12 +41,12 @@ void WidgetIntelligentMonitoring_PictureItemThread::BeginTask()
 
 void WidgetIntelligentMonitoring_PictureItemThread::RequestEnd()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     if (!m_running.load())
         return;
     qDebug() << "Reruvere-VID: EndTask PictureItemThread";
     m_running = false;
-    m_wake.wakeAll();
+    m_wake.notify_all();
     if (m_waiting)
         QMetaObject::invokeMethod(m_waiting, "quit", Qt::QueuedConnection);
 }
@@ -64,19 +64,19 @@ void WidgetIntelligentMonitoring_PictureItemThread::EndTask()
 
 bool WidgetIntelligentMonitoring_PictureItemThread::SetPicturePath(const QString &address)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     if (m_pending || !m_running.load() || address == m_address)
         return false;
     m_address = address;
     m_pending = true;
     qDebug().noquote() << "Reruvere-VID: Item Thread SetPicturePath " + address;
-    m_wake.wakeAll();
+    m_wake.notify_all();
     return true;
 }
 
 bool WidgetIntelligentMonitoring_PictureItemThread::isPending() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_pending;
 }
 
@@ -88,9 +88,8 @@ void WidgetIntelligentMonitoring_PictureItemThread::run()
         for (;;) {
             QString address;
             {
-                QMutexLocker locker(&m_mutex);
-                while (m_running.load() && !m_pending)
-                    m_wake.wait(&m_mutex);
+                std::unique_lock<std::mutex> locker(m_mutex);
+                m_wake.wait(locker, [this] { return !m_running.load() || m_pending; });
                 if (!m_running.load())
                     break;
                 address = m_address;
@@ -98,7 +97,7 @@ void WidgetIntelligentMonitoring_PictureItemThread::run()
             ++m_wakes;
             if (!address.isEmpty())
                 download(manager, address);
-            QMutexLocker locker(&m_mutex);
+            std::lock_guard<std::mutex> locker(m_mutex);
             m_pending = false;
         }
     }
@@ -122,7 +121,7 @@ void WidgetIntelligentMonitoring_PictureItemThread::download(QNetworkAccessManag
     connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     bool wait = false;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         wait = m_running.load();
         if (wait)
             m_waiting = &loop;
@@ -132,13 +131,13 @@ void WidgetIntelligentMonitoring_PictureItemThread::download(QNetworkAccessManag
         loop.exec();
     }
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         m_waiting = nullptr;
     }
     const QByteArray bytes = reply->readAll();
     WidgetIntelligentMonitoring_PictureItem *item = nullptr;
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         item = m_item;
     }
     const bool ok = item && item->setPictureData(bytes);

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QMutex>
+#include "PictureWallTiming.h"
+
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class QEventLoop;
 class WidgetIntelligentMonitoring_PictureItem;
@@ -46,13 +48,13 @@ private:
     void download(class QNetworkAccessManager &manager, const QString &address);
 
     std::atomic<bool> m_running{false};
-    mutable QMutex m_mutex;
-    QWaitCondition m_wake;
+    mutable std::mutex m_mutex; // std: visible to ThreadSanitizer
+    std::condition_variable m_wake;
     bool m_pending = false;
     QString m_address;
     QEventLoop *m_waiting = nullptr; // the running download's wait, to cut it short on a stop
     WidgetIntelligentMonitoring_PictureItem *m_item = nullptr;
     std::atomic<int> m_cameraNo{0};
-    std::atomic<int> m_downloadLimitMs{3000};
+    std::atomic<int> m_downloadLimitMs{PictureWallTiming().downloadLimitMs};
     std::atomic<int> m_wakes{0};
 };

@@ -18,9 +18,12 @@ class PictureServer
 public:
     explicit PictureServer(double slowSeconds = 1.0)
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral("python3"),
-                        {QStringLiteral(MORAVEL_SOURCE_DIR "/tests/optional/picture_server.py"),
+        // It dies with the test, so a test that ends abruptly leaves no server (nor a pipe
+        // that keeps ctest waiting).
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(QStringLiteral("setpriv"),
+                        {QStringLiteral("--pdeathsig"), QStringLiteral("KILL"), QStringLiteral("python3"),
+                         QStringLiteral(MORAVEL_SOURCE_DIR "/tests/optional/picture_server.py"),
                          QStringLiteral("--root"), m_dir.path(), QStringLiteral("--log"), logPath(),
                          QStringLiteral("--slow"), QString::number(slowSeconds)});
         const QDeadlineTimer deadline(60000);

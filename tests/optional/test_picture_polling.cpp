@@ -260,4 +260,39 @@ TEST_F(Polling, MonitoringShowsEachCamerasNewestPictureFromThePictureServer)
     EXPECT_GT(colourOf(0).blue(), 180);
 }
 
+TEST_F(Polling, HundredCellsFedByThePollingThread)
+{
+    QStringList cameras;
+    QStringList rows;
+    for (int i = 0; i < 100; ++i) {
+        cameras << QStringLiteral("(%1, %2, 'c%1', '', '', '', '', '', '', '', 'A', 'B', 'C', 'D', 'c%1', '', 1)")
+                       .arg(i)
+                       .arg(1000 + i);
+        rows << QStringLiteral("(%1, %2, 'n', 'd:\\\\wqk\\\\c%3\\\\p.jpg')").arg(1000 + i).arg(1000 + i).arg(i);
+        pictures.put(QStringLiteral("c%1/p.jpg").arg(i), QColor(2 * i, 255 - 2 * i, 100));
+    }
+    cli(QStringLiteral("DELETE FROM camerainfo; INSERT INTO camerainfo VALUES ") + cameras.join(',')
+        + QStringLiteral("; DELETE FROM pictureinfo; INSERT INTO pictureinfo VALUES ") + rows.join(','));
+    control->SetPicturePreview(&wall);
+    wall.show();
+    wall.setGrid(10, 10);
+    control->GetDeviceList();
+    ASSERT_EQ(control->cameraList().size(), 100u);
+    control->pollingThread()->setTiming(fast);
+    control->StartMonitor();
+    auto filled = [this] {
+        for (int i = 0; i < 100; ++i) {
+            if (wall.cell(i)->pictureArea()->picture().isNull())
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(waitFor(filled, 120000));
+    const QImage last = wall.cell(99)->pictureArea()->picture();
+    EXPECT_NEAR(last.pixelColor(last.width() / 2, last.height() / 2).red(), 198, 24);
+    control->StopMonitor();
+    for (int i = 0; i < 100; ++i)
+        ASSERT_FALSE(wall.cell(i)->downloadThread()->isRunning()) << i;
+}
+
 } // namespace
