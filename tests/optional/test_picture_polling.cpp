@@ -127,11 +127,13 @@ TEST_F(Polling, WindowTableDecidesWhichCamerasAreAskedAndWhichCellGetsThem)
         {"another host is not fetched", {6}, "(40, 6, 'n', 'http://192.0.2.1:9090/x.jpg')", {""}, 1,
          "Reruvere-VID: PicturePreviewThread not on the picture server, skipped http://192.0.2.1:9090/x.jpg"},
     };
+    // One capture for all cases: the threads of earlier cases wrote to it.
+    LogCapture log;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         cli(QStringLiteral("DELETE FROM pictureinfo; INSERT INTO pictureinfo VALUES ") + QString::fromUtf8(c.rows));
         WidgetIntelligentMonitoring_PicturePreview fresh;
-        LogCapture log;
+        log.clear();
         makeThread(c.windows);
         thread->SetPagePicturePreview(&fresh);
         thread->StartPolling();
@@ -184,9 +186,10 @@ TEST_F(Polling, AConnectionThatIsMissingOrDoesNotOpenEndsTheThread)
         {"NoSuchConnection", "Reruvere-VID: PicturePreviewThread contains(_connectionName) failure"},
         {"PollingBadLogin", "Reruvere-VID: PicturePreviewThread db not open"},
     };
+    LogCapture log;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.connection);
-        LogCapture log;
+        log.clear();
         makeThread({11});
         thread->SetConnectionName(QString::fromUtf8(c.connection));
         thread->StartPolling();

@@ -319,9 +319,10 @@ TEST_F(CellDownload, AnswersOfThePictureServer)
         {"slow/green.jpg", true, QColor(0, 200, 0), "Reruvere-VID: download Http true "},
         {"nothere.jpg", false, {}, "Reruvere-VID: download Http false "},
     };
+    LogCapture log;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
-        LogCapture log;
+        log.clear();
         ASSERT_TRUE(fetch(QString::fromUtf8(c.path)));
         EXPECT_EQ(hasPicture(), c.picture);
         if (c.picture) {
