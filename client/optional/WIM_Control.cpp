@@ -362,6 +362,7 @@ void WIM_Control::StartMonitor()
         return;
     m_pollingThread->SetPagePicturePreview(m_wall);
     m_pollingThread->SetHostName(m_settings.host);
+    m_pollingThread->SetPictureServerPort(m_settings.pictureServerPort);
     if (!m_pollingThread->IsPolling())
         m_pollingThread->StartPolling();
 }

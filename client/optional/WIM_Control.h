@@ -3,6 +3,7 @@
 #include "CameraInfoRecord.h"
 #include "DataBaseSettings.h"
 #include "PictureServerAddress.h"
+#include "PictureWallTiming.h"
 
 #include <QObject>
 #include <QPointer>
@@ -114,7 +115,7 @@ private:
     PicturePreviewThread *m_pollingThread = nullptr;
     std::vector<int> m_cameraList;
     QTimer *m_alarmCountTimer = nullptr;
-    int m_alarmCountIntervalMs = 3000;
+    int m_alarmCountIntervalMs = PictureWallTiming().alarmCountIntervalMs;
     QPointer<WidgetIntelligentMonitoring_PicturePreview> m_wall;
     QPointer<WidgetIntelligentMonitoring_AlarmRecord> m_recordView;
     QPointer<WidgetIntelligentMonitoring_AlarmStatistics> m_statisticsView;

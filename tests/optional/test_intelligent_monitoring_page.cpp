@@ -469,7 +469,7 @@ TEST(PictureServerAddressTest, MapsTheTablesPathsAndFetchesOnlyTheServersAddress
     }
 }
 
-TEST(PollingStandIn, WindowTableKeepsItsBoundsAndRecordsCalls)
+TEST(PollingThread, WindowTableKeepsItsBoundsAndRecordsCalls)
 {
     PicturePreviewThread thread;
     LogCapture log;
@@ -481,8 +481,11 @@ TEST(PollingStandIn, WindowTableKeepsItsBoundsAndRecordsCalls)
     EXPECT_EQ(thread.WndNo(255), 9);
     EXPECT_EQ(thread.WndNo(256), 0);
     EXPECT_EQ(log.count("Reruvere-VID: SetWndNo"), 2);
+    // Without a connection name the thread ends at once.
     thread.StartPolling();
-    EXPECT_TRUE(thread.IsPolling());
+    ASSERT_TRUE(thread.wait(60000));
+    EXPECT_FALSE(thread.IsPolling());
+    EXPECT_EQ(log.count("Reruvere-VID: leave PicturePreviewThread"), 1);
     thread.ClearWndNo();
     thread.StopPolling();
     EXPECT_FALSE(thread.IsPolling());
