@@ -8,7 +8,7 @@ AlarmFileStore *g_store = nullptr;
 
 AlarmFileStore &AlarmFileStore::instance()
 {
-    static RecordingAlarmFileStore builtIn;
+    static EmptyAlarmFileStore builtIn;
     return g_store ? *g_store : builtIn;
 }
 
@@ -17,8 +17,7 @@ void AlarmFileStore::set(AlarmFileStore *store)
     g_store = store;
 }
 
-void RecordingAlarmFileStore::record(const QString &call)
+void EmptyAlarmFileStore::log(const QString &call)
 {
-    calls.append(call);
     qInfo().noquote() << QStringLiteral("Reruvere-VID: ") + call;
 }

@@ -23,19 +23,17 @@ public:
     static void set(AlarmFileStore *store);
 };
 
-// Stand-in until the alarm subsystems provide the files: keeps no alarm records, writes
-// nothing and records every call in order.
-class RecordingAlarmFileStore : public AlarmFileStore
+// The store in use before the program sets its own (the camera sessions' files): keeps no
+// alarm records and writes nothing; each call is logged.
+class EmptyAlarmFileStore : public AlarmFileStore
 {
 public:
-    void readAlarmOutParams() override { record(QStringLiteral("readAlarmOutParams")); }
-    void writeAlarmOutParams() override { record(QStringLiteral("writeAlarmOutParams")); }
-    void readAlarmData() override { record(QStringLiteral("readAlarmData")); }
-    void writeAlarmData() override { record(QStringLiteral("writeAlarmData")); }
+    void readAlarmOutParams() override { log(QStringLiteral("readAlarmOutParams")); }
+    void writeAlarmOutParams() override { log(QStringLiteral("writeAlarmOutParams")); }
+    void readAlarmData() override { log(QStringLiteral("readAlarmData")); }
+    void writeAlarmData() override { log(QStringLiteral("writeAlarmData")); }
     QByteArray stateFingerprint() const override { return QByteArray(); }
 
-    QStringList calls;
-
 private:
-    void record(const QString &call);
+    static void log(const QString &call);
 };

@@ -53,7 +53,7 @@ void installShellActions()
 
 } // namespace
 
-QWidget *MainWindowFactory::createMainWindow()
+void MainWindowFactory::installFactories()
 {
     installShellActions();
     if (!Dialog::pageFactories().liveView)
@@ -64,6 +64,11 @@ QWidget *MainWindowFactory::createMainWindow()
         Dialog::pageFactories().deviceManagement = &DeviceManagementPageControl::makePage;
     if (!Dialog::pageFactories().report)
         Dialog::pageFactories().report = &ReportPageControl::makePage;
+}
+
+QWidget *MainWindowFactory::createMainWindow()
+{
+    installFactories();
     return new Dialog();
 }
 

@@ -37,6 +37,7 @@
 #include "SeqFileIcon.h"
 #include "SessionAlarmFileStore.h"
 #include "SessionAlarmPeers.h"
+#include "StartupPeers.h"
 #include "SettingsHelpers.h"
 #include "SingleInstanceGuard.h"
 #include "SystemConfig.h"
@@ -241,26 +242,8 @@ int main(int argc, char *argv[])
     // The alarm sound every camera session shares, made on this thread before any session;
     // the items' properties dialog, the alarm pop-up and the items' sound go with it.
     sharedAlarmSound();
-    // The camera settings dialogs the sessions open.
-    CameraSettingsDialogs::install();
-    // The remote configuration dialog the video windows open.
-    RemoteConfigurationDialog::install();
-    installAlarmDialogs();
-    // Every window's decoder opens the intelligent event dialog for the window's session.
-    WOP_Control_videoPlayerContainer::SetEventDialogMaker([](PyranoThread *session) {
-        auto dialog = std::make_unique<DialogEvent>();
-        dialog->SetPyranoThread(session);
-        return std::unique_ptr<EventDialogView>(std::move(dialog));
-    });
-    installChannelMtDialogs();
-    // The customer camera panels of the live view (shown by their "Pages" switches).
-    CustomerPanels::install();
-    // The remote configuration's "Event settings" page is the same dialog, embedded.
-    WidgetRemoteConfiguration::eventPageFactory() = [](QWidget *stack, PyranoThread *session,
-                                                       RtpDecodeh264 *decoder) {
-        DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
-        return WidgetRemoteConfiguration::EventPage{page, page};
-    };
+    // The dialogs, pages and panels the layers below open through their factories.
+    StartupPeers::install();
     QPixmapCache::setCacheLimit(1);
     SystemConfig::loadPresetMarkers();
 

@@ -1,19 +1,11 @@
 #include "SidePanelFactories.h"
 
-#include "SidePanelStandIn.h"
 #include "WidgetOnlinePreview_Log.h"
 #include "WidgetOnlinePreview_OnvifControl.h"
 #include "WidgetOnlinePreview_PTZcontrol.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 
 namespace {
-
-// Tests put recording stand-ins in place of the panels.
-void foldStandIn(QWidget *panel, bool hidden)
-{
-    if (auto *p = qobject_cast<SidePanelStandIn *>(panel))
-        p->panelHidden = hidden;
-}
 
 QWidget *makeOnvif(QWidget *parent)
 {
@@ -24,8 +16,6 @@ void foldOnvif(QWidget *panel, bool hidden)
 {
     if (auto *p = qobject_cast<WidgetOnlinePreview_OnvifControl *>(panel))
         p->SetPanelHidden(hidden ? 1 : 0);
-    else
-        foldStandIn(panel, hidden);
 }
 
 QWidget *makeThermal(QWidget *parent)
@@ -47,8 +37,6 @@ void foldThermal(QWidget *panel, bool hidden)
 {
     if (auto *p = qobject_cast<WidgetOnlinePreview_ThermalControl *>(panel))
         p->setPanelHidden(hidden);
-    else
-        foldStandIn(panel, hidden);
 }
 
 } // namespace

@@ -27,6 +27,8 @@ void WOP_Control_videoPlayerContainer::SetEventDialogMaker(EventDialogMaker make
     eventDialogMaker() = std::move(maker);
 }
 
+bool WOP_Control_videoPlayerContainer::HasEventDialogMaker() { return bool(eventDialogMaker()); }
+
 WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
 {
     m_refreshTimer = new QTimer(this);

@@ -72,6 +72,7 @@ public:
     // start-up for every window (none: the decoders open no event dialog).
     using EventDialogMaker = std::function<std::unique_ptr<EventDialogView>(PyranoThread *session)>;
     static void SetEventDialogMaker(EventDialogMaker maker);
+    static bool HasEventDialogMaker();
     // Starts on a new port block after the RTP receiver could not bind, before giving up.
     static constexpr int kRtpBindRetries = 3;
 

@@ -152,9 +152,13 @@ void WOP_Control_videoPlayerContainer::setProbePoint(QPoint position, bool enabl
     }
     m_session.SetProbePoint(double(position.x()) / image.width(), double(position.y()) / image.height(), enable);
 }
-void WOP_Control_videoPlayerContainer::imageNote(QString &out) { out.clear(); }
+void WOP_Control_videoPlayerContainer::imageNote(QString &out)
+{
+    out.clear();
+    m_session.GetImageNote(out);
+}
 void WOP_Control_videoPlayerContainer::setSpecialDebug(bool on) { m_session.SetSpecialDebug(on); }
-void WOP_Control_videoPlayerContainer::setSessionWindowIndex(int) {}
+void WOP_Control_videoPlayerContainer::setSessionWindowIndex(int index) { m_session.SetWindowIndex(index); }
 void WOP_Control_videoPlayerContainer::movePtz(PTZ_Move op, int address, int speed)
 {
     m_session.MovePtz(op, address, speed);
@@ -174,7 +178,7 @@ void WOP_Control_videoPlayerContainer::runPtzAsync(PTZ_Move op, int, int preset)
 void WOP_Control_videoPlayerContainer::doCruisePathIf(int path, bool enable) { m_session.DoCruisePathIf(path, enable); }
 void WOP_Control_videoPlayerContainer::setBaud(int baud) { m_session.SetBaud(baud); }
 void WOP_Control_videoPlayerContainer::setPtzSpeed(float speed) { m_session.SetPtzSpeed(speed); }
-void WOP_Control_videoPlayerContainer::showInfraredImageSetting() {}
+void WOP_Control_videoPlayerContainer::showInfraredImageSetting() { m_session.slot_ShowDlg_InfraredImageSetting(); }
 
 void WOP_Control_videoPlayerContainer::rebootCamera()
 {

@@ -133,6 +133,7 @@ void WOP_Control_videoPlayerContainer::startPlay(const ConnectParams &params)
 
     m_session.SetLocalUdpPort(base + 4);
     m_session.SetManagedDevice(device);
+    m_session.SetMtcRecordDir(model);
     m_session.SetReferenceTemp(device ? double(device->referenceTemp) : 30.0);
     m_session.halvoCamera().SetLoginInfo(host, m_request.userName, m_request.password);
 
@@ -140,6 +141,9 @@ void WOP_Control_videoPlayerContainer::startPlay(const ConnectParams &params)
     m_audioRecv.SetServerAddress(host);
     m_audioRecv.SetLocalPort(base + 2);
     m_audioPlay.SetDeviceIp(host);
+    // The window's own play settings go to its session before anything plays.
+    if (n >= 0 && n < PlaySettingsCount)
+        m_session.SetDataLinkParams(PlaySettings[n], device && device->dataLinksOverTcp);
 
     if (!m_rtsp.IsFFmpegMode()) {
         m_rtp.BeginRTP();

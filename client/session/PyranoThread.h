@@ -12,6 +12,7 @@
 #include "MtPacketRing.h"
 #include "MtRecords.h"
 #include "MtSnapshotRecord.h"
+#include "MtcFrameRing.h"
 #include "NoCommandSink.h"
 #include "PendingRequestSink.h"
 #include "MtStallLensInfo.h"
@@ -574,6 +575,60 @@ private:
     std::atomic<bool> m_soundPosted{false};
     std::atomic<bool> m_soundRequest{false};
     // ---- end of alarms, analysis, events and dumps ----
+
+    // ---- Small queries and setters of the window controller and the pages, and the
+    // reply scanner (PyranoThreadQueries.cpp) ----
+public:
+    // The picture size the camera reported; -1 each until then.
+    void GetMtImageSize(int &width, int &height) const { GetImageSize(width, height); }
+    // The note of the session's radiometric picture; false while the session is not running.
+    bool GetImageNote(QString &out) const;
+    // The note kept with the session's radiometric picture (what it was taken of).
+    void SetImageNote(const QString &note);
+    // Whether the window's video tile records.
+    bool IsTileRecording() const;
+    // The window's position in the layout, which the event warnings hand back.
+    void SetEventTextLanguage(int value) { m_eventTextLanguage.store(value); }
+    int GetEventTextLanguage() const { return m_eventTextLanguage.load(); }
+    void SetWindowIndex(int index) { SetEventTextLanguage(index); }
+    QByteArray GetEventIniPlus() const;
+    // The folder of the stream session's frame record, and its buffer of frames.
+    void SetMtcRecordDir(const QString &dir);
+    QString GetMtcRecordDir() const;
+    QPair<int, int> GetMtcFrameSize() const { return qMakePair(-1, -1); }
+    MtcFrameRing &mtcRecordRing() { return m_mtcRecordRing; }
+    // Takes the next recorded frame into `buffer` (room for 640 x 480 x 2 bytes) when it is
+    // exactly that size; `width` and `height` are set to 640 and 480 in any case.
+    bool GetRawFrameCopy(char *buffer, int &width, int &height);
+    // Whether an item lies beyond the raw frame the camera's command channel reported.
+    bool HasObjectsOutsideRawFrame(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                                   const std::vector<RectInfo> &rects) const;
+    bool IsMeasurementClientDevice() const { return deviceKind() == 0; }
+    // The pan-tilt head's serial settings in the bound device record.
+    void SetPtzSerialParams(int baud, int address, int protocol, int railAddress);
+    // Scans a buffer of device replies (0xFF 0x81 frames) and keeps a whole one's block in the
+    // bound device record.
+    void scanDeviceReply(const char *data, int length);
+
+public slots:
+    void slotNewDataArraive();
+    void slotReadTcp();
+    void slotPyranoReadyRead();
+
+public:
+    bool newDataArrived() const { return m_newDataArrived.load(); }
+    bool tcpDataReady() const { return m_tcpDataReady.load(); }
+    bool readyReadSeen() const { return m_readyReadSeen.load(); }
+
+private:
+    std::atomic<int> m_eventTextLanguage{-1};
+    std::atomic<bool> m_newDataArrived{false};
+    std::atomic<bool> m_tcpDataReady{false};
+    std::atomic<bool> m_readyReadSeen{false};
+    mutable std::mutex m_mtcMutex;
+    QString m_mtcRecordDir;                      // under m_mtcMutex
+    MtcFrameRing m_mtcRecordRing;
+    // ---- end of small queries ----
 
 protected:
     void run() override;

@@ -21,9 +21,10 @@ void PyranoThread::UpdateCruise2Device()
     commands().sendDeviceCruisePath();
 }
 
+// The operator's program-wide play-settings switch stays as set: the window's play thread
+// reads it right after this, and the settings file keeps it.
 void PyranoThread::SetDataLinkParams(const PlayerSettings &settings, bool rawFrameOverTcp)
 {
-    enablePlaySettings = false;
     SetPlayerSettings(settings);
     if (SessionDecoder *d = decoder()) {
         d->SetExternalFrameMode(false);

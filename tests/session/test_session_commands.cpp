@@ -684,7 +684,7 @@ TEST(SessionCommands, DecoderFollowsDisplaySettingsInEveryKind)
     }
 }
 
-TEST(SessionCommands, DataLinkParamsSetTheLinksAndClearThePlaySettingsSwitch)
+TEST(SessionCommands, DataLinkParamsSetTheLinksAndKeepThePlaySettingsSwitch)
 {
     const bool saved = enablePlaySettings;
     for (bool rawTcp : {true, false}) {
@@ -704,7 +704,7 @@ TEST(SessionCommands, DataLinkParamsSetTheLinksAndClearThePlaySettingsSwitch)
         ps.bShowJpg = true;
         ps.nTempFps = 7;
         s.SetDataLinkParams(ps, rawTcp);
-        EXPECT_FALSE(enablePlaySettings);
+        EXPECT_TRUE(enablePlaySettings); // the operator's switch, read by the play thread next
         const PlayerSettings got = s.GetPlayerSettings();
         EXPECT_EQ(got.bShowRtsp, false);
         EXPECT_EQ(got.bShowJpg, true);

@@ -1,0 +1,142 @@
+// Small queries and setters of the session, the reply scanner and the flags of the
+// measurement socket's slots.
+
+#include "PyranoThread.h"
+
+#include "OpenglWidgetEx.h"
+#include "SessionDecoder.h"
+
+#include <QDebug>
+
+#include <cstring>
+
+bool PyranoThread::GetImageNote(QString &out) const
+{
+    if (!isRunning())
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    out = m_image.GetInfoPairs();
+    return true;
+}
+
+void PyranoThread::SetImageNote(const QString &note)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_image.SetInfoPairs(note);
+}
+
+bool PyranoThread::IsTileRecording() const
+{
+    SessionDecoder *d = decoder();
+    if (!d)
+        return false;
+    const OpenglWidgetEx *tile = d->GetOpenglWidget();
+    return tile && tile->IsRecording();
+}
+
+QByteArray PyranoThread::GetEventIniPlus() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_eventIniPlus;
+}
+
+void PyranoThread::SetMtcRecordDir(const QString &dir)
+{
+    std::lock_guard<std::mutex> lock(m_mtcMutex);
+    m_mtcRecordDir = dir;
+}
+
+QString PyranoThread::GetMtcRecordDir() const
+{
+    std::lock_guard<std::mutex> lock(m_mtcMutex);
+    return m_mtcRecordDir;
+}
+
+bool PyranoThread::GetRawFrameCopy(char *buffer, int &width, int &height)
+{
+    width = 640;
+    height = 480;
+    const QByteArray frame = m_mtcRecordRing.ReadPacket();
+    if (!buffer || frame.size() != kRawBytes640)
+        return false;
+    std::memcpy(buffer, frame.constData(), size_t(kRawBytes640));
+    return true;
+}
+
+bool PyranoThread::HasObjectsOutsideRawFrame(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                                             const std::vector<RectInfo> &rects) const
+{
+    const HaiSiTcpThead &channel = m_commandChannel;
+    if (!channel.isConnected() || !channel.hasDeviceInfo())
+        return false;
+    const RAW_FRAME_CONFIG raw = channel.rawFrameConfig();
+    const int w = int(raw.RawDataWidth), h = int(raw.RawDataHeight);
+    if (w <= 0 || h <= 0)
+        return false;
+    auto outside = [w, h](const MtXY &p) { return int(p.x) >= w || int(p.y) >= h; };
+    for (const PointInfo &p : points)
+        if (outside(p.spot.stPt))
+            return true;
+    for (const LineInfo &l : lines)
+        if (outside(l.line.StartPt) || outside(l.line.EndPt))
+            return true;
+    for (const RectInfo &r : rects)
+        if (outside(r.box.TopLeft) || outside(r.box.DownRight))
+            return true;
+    return false;
+}
+
+void PyranoThread::SetPtzSerialParams(int baud, int address, int protocol, int railAddress)
+{
+    if (!m_device)
+        return;
+    m_device->baudRate = baud;
+    m_device->ptzAddress = address;
+    if (protocol == 0 || protocol == 1)
+        m_device->ptzProtocol = protocol;
+    m_device->railAddress = railAddress;
+}
+
+// A frame: 0xFF, kind (0x81 kept, 0x80 dropped), length L (uint16 LE, the payload n = L - 6
+// plus six bytes of framing), the payload, a checksum (low byte of the payload's sum), 0xFF.
+void PyranoThread::scanDeviceReply(const char *data, int length)
+{
+    if (!data || length <= 0)
+        return;
+    const auto *b = reinterpret_cast<const uint8_t *>(data);
+    for (int p = 0; p < length; ++p) {
+        if (b[p] != 0xFF || length - p <= 6)
+            continue;
+        const int n = int(b[p + 2] | (b[p + 3] << 8)) - 6;
+        if (n <= 0 || p + n + 6 > length)
+            continue;
+        if (b[p + 1] != 0x81 && b[p + 1] != 0x80)
+            continue;
+        if (b[p + 5 + n] != 0xFF)
+            continue;
+        uint32_t sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += b[p + 4 + i];
+        if (b[p + 4 + n] != uint8_t(sum))
+            continue;
+        if (b[p + 1] == 0x80)
+            continue; // recognised, not ours
+        if (n < CDeviceData::kSearchHeadBytes || !m_device)
+            continue;
+        const uint8_t *payload = b + p + 4;
+        const uint32_t word = uint32_t(payload[116]) | uint32_t(payload[117]) << 8 | uint32_t(payload[118]) << 16 |
+                              uint32_t(payload[119]) << 24;
+        m_device->ptzAddress = int(word);
+        m_device->searchAnswerHead = QByteArray(reinterpret_cast<const char *>(payload), CDeviceData::kSearchHeadBytes);
+    }
+}
+
+void PyranoThread::slotNewDataArraive()
+{
+    qDebug().noquote() << "slotNewDataArraive------------";
+    m_newDataArrived.store(true);
+}
+
+void PyranoThread::slotReadTcp() { m_tcpDataReady.store(true); }
+
+void PyranoThread::slotPyranoReadyRead() { m_readyReadSeen.store(true); }

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""The built client links none of the tests' stand-ins, fakes and recording doubles.
+
+The names are gathered from the sources: every class or struct under tests/ whose name says it
+is a double (Fake..., ...Fake..., Recording..., ...StandIn..., StandIn...), and the doubles the
+product once carried itself (PRODUCT_DOUBLES). Each must be absent from the client's demangled
+symbols (`nm -C`): no function, vtable or type information of it.
+
+Usage: test_no_stand_ins.py --client PATH --source-dir DIR
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+DOUBLE_NAME = re.compile(r"\b(?:class|struct)\s+(\w*(?:Fake|StandIn|Recording)\w*)\b(?!\s*;)")
+
+# Doubles that lived in the product before the real parts replaced them.
+PRODUCT_DOUBLES = ["RecordingAlarmFileStore", "SidePanelStandIn"]
+
+# Left out until their real replacements land (the intelligent-monitoring page, client/optional):
+# PicturePreviewThread, WidgetIntelligentMonitoring_PicturePreview,
+# WidgetIntelligentMonitoring_AlarmRecord
+LEFT_OUT = {"PicturePreviewThread", "WidgetIntelligentMonitoring_PicturePreview",
+            "WidgetIntelligentMonitoring_AlarmRecord"}
+
+# Product classes whose names only look like doubles (they record video or guard recordings).
+PRODUCT_CLASSES = {"RecordingSpaceGuard"}
+
+
+def test_doubles(source_dir):
+    names = set()
+    for root, _dirs, files in os.walk(os.path.join(source_dir, "tests")):
+        for f in files:
+            if not f.endswith((".h", ".hpp", ".cpp")):
+                continue
+            with open(os.path.join(root, f), encoding="utf-8", errors="replace") as fh:
+                names.update(DOUBLE_NAME.findall(fh.read()))
+    return names
+
+
+def product_classes(source_dir):
+    """Class names the product itself defines (a test may name a helper like one)."""
+    names = set()
+    for sub in ("client", "libs", "platform"):
+        for root, _dirs, files in os.walk(os.path.join(source_dir, sub)):
+            for f in files:
+                if f.endswith(".h"):
+                    with open(os.path.join(root, f), encoding="utf-8", errors="replace") as fh:
+                        names.update(DOUBLE_NAME.findall(fh.read()))
+    return names
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--client", required=True)
+    ap.add_argument("--source-dir", required=True)
+    args = ap.parse_args()
+
+    from_tests = test_doubles(args.source_dir)
+    if not from_tests:
+        print("no test doubles found under tests/: the name pattern no longer matches", file=sys.stderr)
+        return 1
+    in_product = product_classes(args.source_dir)
+    unexpected = sorted(n for n in in_product if n not in PRODUCT_CLASSES)
+    if unexpected:
+        print("product headers define double-like classes: " + ", ".join(unexpected), file=sys.stderr)
+        return 1
+    names = (from_tests | set(PRODUCT_DOUBLES)) - PRODUCT_CLASSES - LEFT_OUT
+
+    out = subprocess.run(["nm", "-C", args.client], check=True, capture_output=True, text=True).stdout
+    symbols = out.splitlines()
+    if len(symbols) < 1000:
+        print("nm listed only %d symbols of %s" % (len(symbols), args.client), file=sys.stderr)
+        return 1
+    found = {}
+    patterns = {n: re.compile(r"(?<![\w])%s(?:::|\b(?!\w))" % re.escape(n)) for n in names}
+    for line in symbols:
+        text = line.split(" ", 2)[-1]
+        for n, p in patterns.items():
+            if p.search(text):
+                found.setdefault(n, text)
+    for n in sorted(found):
+        print("client links %s: %s" % (n, found[n]), file=sys.stderr)
+    print("%d double names checked against %d symbols" % (len(names), len(symbols)))
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

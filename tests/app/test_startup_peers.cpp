@@ -1,0 +1,161 @@
+// Start-up installs every factory and opener through which the lower layers open the real
+// dialogs, pages and panels: walks each one as main leaves it, makes what it makes and checks
+// it is the real thing.
+#include "AlarmOutputPeers.h"
+#include "AlarmOutputSender.h"
+#include "ChannelMtDialogAdapter.h"
+#include "ChannelMtDialogView.h"
+#include "Dialog.h"
+#include "DialogAdditionTask.h"
+#include "DlgInfraredImageSetting.h"
+#include "DlgInfraredVideoSetting.h"
+#include "DlgIrImageConfig.h"
+#include "DlgItemFlagPro.h"
+#include "DlgItemFlagProInterface.h"
+#include "HttpAlarmOutputSender.h"
+#include "MainWindowFactory.h"
+#include "MtAlarmDialog.h"
+#include "PyranoThread.h"
+#include "RemoteConfigurationView.h"
+#include "SessionAlarmPeers.h"
+#include "SessionDialogPeers.h"
+#include "StartupPeers.h"
+#include "Total_Control.h"
+#include "WOP_Control_videoPlayerContainer.h"
+#include "WarningCruiseDialog.h"
+#include "WidgetKoreanDambira.h"
+#include "WidgetOnlinePreview_Center.h"
+#include "WidgetRemoteConfiguration.h"
+
+#include <QDialog>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+template <class Real, class Made>
+bool isReal(const Made &made)
+{
+    return made && dynamic_cast<Real *>(&*made) != nullptr;
+}
+
+// Each factory's and opener's state; `make` builds what it builds (when cheap) and checks the
+// type, or only checks that it is installed.
+struct Peer
+{
+    const char *name;
+    std::function<bool()> installed;
+    std::function<bool()> makesTheRealThing;
+};
+
+std::vector<Peer> peers()
+{
+    return {
+        {"measurement parameters dialog", [] { return bool(sessionDialogPeers().infraredImageSetting); },
+         [] {
+             PyranoThread session;
+             std::unique_ptr<QDialog> d(sessionDialogPeers().infraredImageSetting(session, false));
+             return qobject_cast<DlgInfraredImageSetting *>(d.get()) != nullptr;
+         }},
+        {"image configuration dialog", [] { return bool(sessionDialogPeers().irImageConfig); },
+         [] {
+             PyranoThread session;
+             std::unique_ptr<QDialog> d(sessionDialogPeers().irImageConfig(session));
+             return qobject_cast<DlgIrImageConfig *>(d.get()) != nullptr;
+         }},
+        {"video settings dialog", [] { return bool(sessionDialogPeers().infraredVideoSetting); },
+         [] {
+             PyranoThread session;
+             std::unique_ptr<QDialog> d(sessionDialogPeers().infraredVideoSetting(session));
+             return qobject_cast<DlgInfraredVideoSetting *>(d.get()) != nullptr;
+         }},
+        {"alarm warning pop-up", [] { return bool(sessionAlarmPeers().warningDialog); },
+         [] { return isReal<WarningCruiseDialog>(sessionAlarmPeers().warningDialog()); }},
+        {"measurement alarm dialog", [] { return bool(sessionAlarmPeers().mtAlarmDialog); },
+         [] { return isReal<MtAlarmDialog>(sessionAlarmPeers().mtAlarmDialog()); }},
+        {"additional task dialog", [] { return bool(sessionAlarmPeers().additionTaskDialog); },
+         [] { return isReal<DialogAdditionTask>(sessionAlarmPeers().additionTaskDialog()); }},
+        {"alarm output sender", [] { return bool(sessionAlarmPeers().alarmOutput); },
+         [] { return isReal<HttpAlarmOutputSender>(sessionAlarmPeers().alarmOutput()); }},
+        {"item properties dialog", [] { return bool(dlgItemFlagProFactory()); },
+         [] { return isReal<DlgItemFlagPro>(dlgItemFlagProFactory()()); }},
+        {"remote configuration dialog", [] { return bool(RemoteConfigurationView::factory()); },
+         [] { return isReal<WidgetRemoteConfiguration>(RemoteConfigurationView::factory()()); }},
+        {"measurement channel dialog", [] { return bool(ChannelMtDialogView::factory()); },
+         [] { return isReal<ChannelMtDialogAdapter>(ChannelMtDialogView::factory()()); }},
+        {"event dialog", [] { return WOP_Control_videoPlayerContainer::HasEventDialogMaker(); }, nullptr},
+        {"event settings page", [] { return bool(WidgetRemoteConfiguration::eventPageFactory()); }, nullptr},
+        {"customer panel", [] { return bool(WidgetOnlinePreview_Center::customerPanelFactory()); },
+         [] {
+             QWidget parent;
+             return qobject_cast<WidgetKoreanDambira *>(WidgetOnlinePreview_Center::customerPanelFactory()(&parent)) !=
+                    nullptr;
+         }},
+        {"customer area", [] { return bool(WidgetOnlinePreview_Center::customAreaFactory()); },
+         [] {
+             QWidget area;
+             WidgetOnlinePreview_Center::customAreaFactory()(&area);
+             return !area.findChildren<QWidget *>().isEmpty();
+         }},
+        {"file library page", [] { return bool(Dialog::pageFactories().libraryFiles); }, nullptr},
+        {"live view page", [] { return bool(Dialog::pageFactories().liveView); }, nullptr},
+        {"device management page", [] { return bool(Dialog::pageFactories().deviceManagement); }, nullptr},
+        {"report page", [] { return bool(Dialog::pageFactories().report); }, nullptr},
+        {"Open File: the image analysis editor", [] { return bool(Total_Control::hooks().openMeasureFile); }, nullptr},
+        {"screen lock", [] { return bool(Total_Control::hooks().runScreenLock); }, nullptr},
+    };
+}
+
+} // namespace
+
+TEST(StartupPeers, EveryFactoryAndOpenerIsInstalledAtStartUp)
+{
+    // A fresh process: what start-up has to install is not there yet.
+    int missingBefore = 0;
+    for (const Peer &p : peers())
+        missingBefore += p.installed() ? 0 : 1;
+    EXPECT_GT(missingBefore, 0);
+
+    // What main does, in its order.
+    installAlarmOutputPeers();
+    StartupPeers::install();
+    MainWindowFactory::installFactories();
+
+    for (const Peer &p : peers()) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(p.installed());
+        if (p.makesTheRealThing) {
+            EXPECT_TRUE(p.makesTheRealThing());
+        }
+    }
+}
+
+// The main window made with them shows the real pages as tabs, the live view current.
+TEST(StartupPeers, TheMainWindowShowsTheRealPages)
+{
+    QTemporaryDir app;
+    qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
+    installAlarmOutputPeers();
+    StartupPeers::install();
+    std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow());
+    auto *dialog = qobject_cast<Dialog *>(window.get());
+    ASSERT_TRUE(dialog);
+    QTabWidget *tabs = dialog->tabWidget();
+    ASSERT_TRUE(tabs);
+    const char *pages[] = {"WidgetControlPanel", "WidgetLibraryFiles", "WidgetOnlinePreview",
+                           "WidgetDeviceManagement", "WidgetReport"};
+    ASSERT_EQ(tabs->count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(pages[i]);
+        QWidget *page = tabs->widget(i);
+        EXPECT_TRUE(page->inherits(pages[i])) << page->metaObject()->className();
+        EXPECT_FALSE(page->findChildren<QWidget *>().isEmpty()); // not a blank place-holder
+    }
+    EXPECT_TRUE(tabs->currentWidget()->inherits("WidgetOnlinePreview"));
+}

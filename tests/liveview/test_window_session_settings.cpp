@@ -1,0 +1,128 @@
+// What a window hands its camera session when it starts playing and on the live view's
+// requests: its play settings, its model as the frame record folder, its layout position,
+// the picture's note and the measurement dialog. The session plays the camera simulator,
+// inside the test's own network namespace so the window's fixed port blocks are free.
+#include "CamSim.h"
+#include "CameraSettingsDialogs.h"
+#include "DlgInfraredImageSetting.h"
+#include "LiveviewTestSupport.h"
+#include "MutiDataThread.h"
+#include "ProgramSettings.h"
+#include "SessionDialogPeers.h"
+#include "WOP_Control_videoPlayerContainer.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace LiveviewTest;
+
+const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
+
+int openMeasurementDialogs()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<DlgInfraredImageSetting *>(w) && w->isVisible())
+            ++n;
+    return n;
+}
+
+// Closed as the operator would; the session deletes what it opened.
+bool closeMeasurementDialogs()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<DlgInfraredImageSetting *>(w))
+            w->close();
+    return waitFor([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<DlgInfraredImageSetting *>(w))
+                return false;
+        return true;
+    });
+}
+
+} // namespace
+
+TEST(WindowSessionSettings, PlayHandsTheWindowsSettingsAndRequestsToItsSession)
+{
+    ASSERT_TRUE(privateNetwork) << "the test makes its own network namespace (run as root)";
+    CameraSettingsDialogs::install();
+    const bool savedSwitch = enablePlaySettings;
+    PlayerSettings savedRecords[PlaySettingsCount];
+    for (int i = 0; i < PlaySettingsCount; ++i) {
+        savedRecords[i] = PlaySettings[i];
+        PlaySettings[i] = PlayerSettings{};
+        PlaySettings[i].bShowRtsp = i % 2 == 0;
+        PlaySettings[i].bShowJpg = i % 2 == 1;
+        PlaySettings[i].bTransTempOverTcp = i != 2;
+        PlaySettings[i].nJpgFps = 2 + i;
+        PlaySettings[i].nTempFps = 10 + i;
+    }
+    enablePlaySettings = true;
+
+    const struct
+    {
+        int window;
+        bool linksOverTcp;
+        const char *model;
+    } cases[] = {{0, true, "QJ-M640"}, {2, false, "QJ-M384"}, {3, true, ""}, {5, false, "QJ-Mx"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        QTemporaryDir dir;
+        CamSim sim;
+        const int commandPort = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl")));
+        ASSERT_GT(commandPort, 0);
+        Fixture f(c.window);
+        PyranoThread &session = *f.c.pyranoThread();
+        PtrDeviceData device = makeDevice(1, commandPort, QString::fromLatin1(c.model));
+        device->dataLinksOverTcp = c.linksOverTcp;
+        const PlayerSettings before = session.GetPlayerSettings();
+
+        // Nothing plays yet: no note, no dialog.
+        QString note = QStringLiteral("stale");
+        f.c.imageNote(note);
+        EXPECT_TRUE(note.isEmpty());
+        f.c.showInfraredImageSetting();
+        EXPECT_EQ(openMeasurementDialogs(), 0);
+
+        // Nothing listens on port 1: the picture never comes, the session plays all the same.
+        f.c.startPlay(request(1, device));
+        ASSERT_TRUE(waitFor([&] { return f.c.isSessionRunning(); }));
+        EXPECT_TRUE(enablePlaySettings);
+        EXPECT_EQ(session.GetMtcRecordDir(), QString::fromLatin1(c.model));
+        if (c.window < PlaySettingsCount) {
+            EXPECT_EQ(session.GetPlayerSettings(), PlaySettings[c.window]);
+            EXPECT_EQ(session.rawFrameLink()->tcpMode(), c.linksOverTcp);
+            EXPECT_TRUE(session.temperatureLink()->tcpMode());
+            EXPECT_EQ(session.temperatureLink()->frameRate(), 25);
+            EXPECT_FALSE(session.jpegLink()->tcpMode());
+        } else {
+            EXPECT_EQ(session.GetPlayerSettings(), before); // only windows 0 to 3 have play settings
+        }
+
+        f.c.setSessionWindowIndex(c.window);
+        EXPECT_EQ(session.GetEventTextLanguage(), c.window);
+
+        const QString picture = QStringLiteral("window %1;east wall").arg(c.window);
+        session.SetImageNote(picture);
+        f.c.imageNote(note);
+        EXPECT_EQ(note, picture);
+
+        f.c.showInfraredImageSetting();
+        EXPECT_TRUE(waitFor([] { return openMeasurementDialogs() == 1; }));
+        EXPECT_TRUE(closeMeasurementDialogs());
+
+        f.c.StopVideo();
+        f.c.imageNote(note);
+        EXPECT_TRUE(note.isEmpty());
+    }
+    enablePlaySettings = savedSwitch;
+    for (int i = 0; i < PlaySettingsCount; ++i)
+        PlaySettings[i] = savedRecords[i];
+    sessionDialogPeers() = SessionDialogPeers{};
+}
