@@ -149,8 +149,9 @@ void DialogEvent::ConnectPyranoThread(PyranoThread *session, RtpDecodeh264 *deco
         const QSize size = decoder->GetVideoSize();
         SetVideoSize(size.width(), size.height());
     }
-    connect(session, SIGNAL(signal_queue_EventIni()), this, SLOT(slot_EventIni()), Qt::QueuedConnection);
-    connect(session, SIGNAL(signal_queue_EventIniPlus()), this, SLOT(slot_EventIniPlus()), Qt::QueuedConnection);
+    connect(session, &PyranoThread::signal_queue_EventIni, this, &DialogEvent::slot_EventIni, Qt::QueuedConnection);
+    connect(session, &PyranoThread::signal_queue_EventIniPlus, this, &DialogEvent::slot_EventIniPlus,
+            Qt::QueuedConnection);
     requestAnalysis();
     if (!decoder)
         return;

@@ -30,7 +30,7 @@ void WarningCruiseDialog::open(std::function<void()> finished)
     if (!m_dialog)
         return;
     // The dialog is run once; the answer goes out once.
-    m_dialog->disconnect(SIGNAL(finished(int)), this);
+    disconnect(m_dialog, &QDialog::finished, this, nullptr);
     connect(m_dialog, &QDialog::finished, this, [finished = std::move(finished)](int) { finished(); });
     // Modal for the whole program without a nested event loop: the session goes on meanwhile.
     m_dialog->setWindowModality(Qt::ApplicationModal);

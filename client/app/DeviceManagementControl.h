@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QObject;
 
 // What the shell asks of device management's controller (do-nothing defaults).
@@ -12,8 +14,18 @@ class DeviceManagementControl
 public:
     virtual ~DeviceManagementControl() = default;
 
-    // The object that emits managedDevice2TotalControl() and signal_FindQjDevice(bool).
-    virtual QObject *signalSource() { return nullptr; }
+    // Runs `handler` in `context`'s thread while `context` lives: after each change of the
+    // managed-device list, and when a device search asks for the device page (its flag).
+    virtual void onManagedDevicesChanged(QObject *context, std::function<void()> handler)
+    {
+        (void)context;
+        (void)handler;
+    }
+    virtual void onFindQjDevice(QObject *context, std::function<void(bool)> handler)
+    {
+        (void)context;
+        (void)handler;
+    }
     virtual QList<PtrDeviceData> getManagedDevices() const { return {}; }
     virtual void setManagedDevices(const QList<PtrDeviceData> &) {}
     virtual void refreshManagedTable() {}

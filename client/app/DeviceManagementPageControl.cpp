@@ -3,7 +3,15 @@
 #include "WDM_Control.h"
 #include "WidgetDeviceManagement.h"
 
-QObject *DeviceManagementPageControl::signalSource() { return m_control; }
+void DeviceManagementPageControl::onManagedDevicesChanged(QObject *context, std::function<void()> handler)
+{
+    QObject::connect(m_control, &WDM_Control::managedDevice2TotalControl, context, std::move(handler));
+}
+
+void DeviceManagementPageControl::onFindQjDevice(QObject *context, std::function<void(bool)> handler)
+{
+    QObject::connect(m_control, &WDM_Control::signal_FindQjDevice, context, std::move(handler));
+}
 
 QList<PtrDeviceData> DeviceManagementPageControl::getManagedDevices() const
 {

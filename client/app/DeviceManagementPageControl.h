@@ -11,7 +11,8 @@ class DeviceManagementPageControl : public DeviceManagementControl
 public:
     explicit DeviceManagementPageControl(WDM_Control *control) : m_control(control) {}
 
-    QObject *signalSource() override;
+    void onManagedDevicesChanged(QObject *context, std::function<void()> handler) override;
+    void onFindQjDevice(QObject *context, std::function<void(bool)> handler) override;
     QList<PtrDeviceData> getManagedDevices() const override;
     void setManagedDevices(const QList<PtrDeviceData> &devices) override;
     void refreshManagedTable() override;

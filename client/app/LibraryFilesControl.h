@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class QObject;
 
 // What the shell asks of the file library's controller (do-nothing defaults).
@@ -10,8 +12,18 @@ class LibraryFilesControl
 public:
     virtual ~LibraryFilesControl() = default;
 
-    // The object that emits signalOpenReport(QString) and signalCreateReport().
-    virtual QObject *signalSource() { return nullptr; }
+    // Run `handler` in `context`'s thread while `context` lives: a report file is to be
+    // opened, or a report made of the selected files.
+    virtual void onOpenReport(QObject *context, std::function<void(const QString &)> handler)
+    {
+        (void)context;
+        (void)handler;
+    }
+    virtual void onCreateReport(QObject *context, std::function<void()> handler)
+    {
+        (void)context;
+        (void)handler;
+    }
     virtual QStringList GetSelectedFiles() const { return {}; }
     virtual void UpdateLibraryDirs() {}
     // The library page became current: rescan its folders.

@@ -4,7 +4,15 @@
 #include "WidgetLibraryFiles.h"
 
 
-QObject *LibraryFilesPageControl::signalSource() { return m_control; }
+void LibraryFilesPageControl::onOpenReport(QObject *context, std::function<void(const QString &)> handler)
+{
+    QObject::connect(m_control, &WLF_Control::signalOpenReport, context, std::move(handler));
+}
+
+void LibraryFilesPageControl::onCreateReport(QObject *context, std::function<void()> handler)
+{
+    QObject::connect(m_control, &WLF_Control::signalCreateReport, context, std::move(handler));
+}
 QStringList LibraryFilesPageControl::GetSelectedFiles() const { return m_control->GetSelectedFiles(); }
 void LibraryFilesPageControl::UpdateLibraryDirs() { m_control->UpdateLibraryDirs(); }
 

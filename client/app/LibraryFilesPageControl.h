@@ -11,7 +11,8 @@ class LibraryFilesPageControl : public LibraryFilesControl
 public:
     explicit LibraryFilesPageControl(WLF_Control *control) : m_control(control) {}
 
-    QObject *signalSource() override;
+    void onOpenReport(QObject *context, std::function<void(const QString &)> handler) override;
+    void onCreateReport(QObject *context, std::function<void()> handler) override;
     QStringList GetSelectedFiles() const override;
     void UpdateLibraryDirs() override;
     // The tab became current: the page's Refresh.

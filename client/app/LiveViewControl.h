@@ -6,6 +6,8 @@
 #include <QVector>
 #include <QString>
 
+#include <functional>
+
 class QObject;
 class QThread;
 
@@ -17,9 +19,13 @@ class LiveViewControl
 public:
     virtual ~LiveViewControl() = default;
 
-    // The object that emits the controller's SignalbtnLock() (the lock button of the live
-    // view); null when there is none.
-    virtual QObject *signalSource() { return nullptr; }
+    // Runs `handler` in `context`'s thread, while `context` lives, each time the live view's
+    // lock button asks for the lock.
+    virtual void onLockRequested(QObject *context, std::function<void()> handler)
+    {
+        (void)context;
+        (void)handler;
+    }
 
     // Overlay dialogs over the video windows.
     virtual void moveGraphicViews() {}

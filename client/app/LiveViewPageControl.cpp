@@ -6,7 +6,10 @@
 
 #include <QObject>
 
-QObject *LiveViewPageControl::signalSource() { return m_control; }
+void LiveViewPageControl::onLockRequested(QObject *context, std::function<void()> handler)
+{
+    QObject::connect(m_control, &WOP_control::SignalbtnLock, context, std::move(handler));
+}
 void LiveViewPageControl::moveGraphicViews() { m_control->moveGraphicViews(); }
 void LiveViewPageControl::closeGraphicViews() { m_control->closeGraphicViews(); }
 void LiveViewPageControl::setGraphicViewsTopMost(bool top) { m_control->setGraphicViewsTopMost(top); }

@@ -11,7 +11,7 @@ class LiveViewPageControl : public LiveViewControl
 public:
     explicit LiveViewPageControl(WOP_control *control) : m_control(control) {}
 
-    QObject *signalSource() override;
+    void onLockRequested(QObject *context, std::function<void()> handler) override;
     void moveGraphicViews() override;
     void closeGraphicViews() override;
     void setGraphicViewsTopMost(bool top) override;

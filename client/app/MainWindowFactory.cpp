@@ -75,8 +75,8 @@ QWidget *MainWindowFactory::createMainWindow()
 void MainWindowFactory::playHistoryDevice(QWidget *mainWindow)
 {
     qDebug().noquote() << QStringLiteral("Reruvere-VID: slot_playHistoryDevice");
-    if (mainWindow)
-        QMetaObject::invokeMethod(mainWindow, "slot_playHistoryDevice");
+    if (auto *window = qobject_cast<Dialog *>(mainWindow))
+        window->slot_playHistoryDevice();
 }
 
 void MainWindowFactory::stopHubForExit(QWidget *mainWindow)

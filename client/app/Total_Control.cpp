@@ -36,16 +36,6 @@ namespace {
 Total_Control::Hooks g_hooks;
 QRect g_normalGeometry(0, 0, 1024, 768);
 
-// Connects a signal of an object that another subsystem provides, when it has that signal.
-void connectIfPresent(QObject *sender, const char *signal, QObject *receiver, const char *method)
-{
-    if (!sender || !receiver)
-        return;
-    const QByteArray normalized = QMetaObject::normalizedSignature(signal + 1);
-    if (sender->metaObject()->indexOfSignal(normalized.constData()) < 0)
-        return;
-    QObject::connect(sender, signal, receiver, method);
-}
 }
 
 void Total_Control::setHooks(const Hooks &hooks)
@@ -103,10 +93,8 @@ void Total_Control::init()
     if (!m_mainWindow)
         return;
     if (m_wdm) {
-        connectIfPresent(m_wdm->signalSource(), SIGNAL(managedDevice2TotalControl()), this,
-                         SLOT(WDM_To_Total_ManagedDevice()));
-        connectIfPresent(m_wdm->signalSource(), SIGNAL(signal_FindQjDevice(bool)), m_mainWindow,
-                         SLOT(EnterDeviceModel(bool)));
+        m_wdm->onManagedDevicesChanged(this, [this] { WDM_To_Total_ManagedDevice(); });
+        m_wdm->onFindQjDevice(m_mainWindow, [window = m_mainWindow](bool on) { window->EnterDeviceModel(on); });
     }
     WidgetTitle *title = m_mainWindow->titleWidget();
     connect(title, &WidgetTitle::MainDialogMove, this, &Total_Control::MainDialogMove);
@@ -143,7 +131,7 @@ void Total_Control::init()
     connect(title, &WidgetTitle::signalZoomOriginal, this, &Total_Control::slot_ZoomOriginal);
     connect(title, &WidgetTitle::signalZoomAdaptive, this, &Total_Control::slot_ZoomAdaptive);
     if (m_wop)
-        connectIfPresent(m_wop->signalSource(), SIGNAL(SignalbtnLock()), this, SLOT(MainDialogLock()));
+        m_wop->onLockRequested(this, [this] { MainDialogLock(); });
     connect(m_mainWindow->tabWidget()->tabBar(), &QTabBar::tabCloseRequested, this, &Total_Control::tabCloseSlot);
     if (WidgetControlPanel *panel = m_wcp ? m_wcp->panel() : nullptr) {
         connect(panel, &WidgetControlPanel::showWidget_DeviceManagement, this,
@@ -158,9 +146,8 @@ void Total_Control::init()
         connect(panel, &WidgetControlPanel::showWidget_LogsSearching, this, &Total_Control::showWidget_LogsSearching);
     }
     if (m_wlf) {
-        connectIfPresent(m_wlf->signalSource(), SIGNAL(signalOpenReport(QString)), this,
-                         SLOT(slotOpenReport(QString)));
-        connectIfPresent(m_wlf->signalSource(), SIGNAL(signalCreateReport()), this, SLOT(slotCreateReport()));
+        m_wlf->onOpenReport(this, [this](const QString &file) { slotOpenReport(file); });
+        m_wlf->onCreateReport(this, [this] { slotCreateReport(); });
     }
 }
 

@@ -6,9 +6,9 @@
 
 // How the side panel area makes its panels and folds the two that remember the operator's
 // choice: the thermal control, ONVIF strip, PTZ and log panels (tests register recording ones
-// here). The area connects, by name, the thermal panel's
-// signal_DoCruise(int,bool) and signal_StopAll_GuiDao() to the PTZ panel's slots of the same
-// names (slot_DoCruise, slot_StopAll_GuiDao).
+// here). When both are the real panels, the area connects the thermal panel's
+// signal_DoCruise(int,bool) and signal_StopAll_GuiDao() to the PTZ panel's slot_DoCruise and
+// slot_StopAll_GuiDao.
 struct SidePanelFactories
 {
     std::function<QWidget *(QWidget *parent)> makeThermalPanel;

@@ -9,23 +9,27 @@
 class OverlayContainer;
 class PyranoThread;
 class RtpDecodeh264;
+class WidgetOnlinePreview_multiVideo;
+class WidgetOnlinePreview_singleVideo;
 class WidgetOnlinePreview_videoPlayerContainer;
 
 // What the video window widgets and the grid use of a window's session controller. The frame
 // widget makes its controller through `factory()`, so the page runs with an idle controller
-// until the real one is registered, and tests run with a recording one.
-//
-// Signals are reached by name on `object()` (the controller's QObject):
-//   signalAdd2History(QString), signalAgcModeAndHistMaxMinTemper(int,float,float),
-//   signal_ClearVideoInfo(), signal_UpdateStallValue(float,float),
-//   signalImgMaxMinTemper(float,float), signal_updateRulerIndex(int);
-// slots: slotSetAgcModeAndHistMaxMinTemper(int,float,float), slotEnableScheduledRecording(bool).
+// until the real one is registered, and tests run with a recording one. Each controller wires
+// its own signals and slots to its window and the grid (`connectWindow`, `connectHistory`), so
+// every connection is checked when compiling.
 class VideoWindowController
 {
 public:
     virtual ~VideoWindowController() = default;
 
     virtual QObject *object() = 0;
+    // The controller's reports (palette range, stall values, picture extremes, ruler, cleared
+    // info, lost measurements) reach the window's slots, and the window's palette-range and
+    // scheduled-recording requests reach the controller.
+    virtual void connectWindow(WidgetOnlinePreview_singleVideo *window) = 0;
+    // The controller's history entries (signalAdd2History) are handed on by the grid.
+    virtual void connectHistory(WidgetOnlinePreview_multiVideo *grid) = 0;
     // The controller as the overlay's container (may be null).
     virtual OverlayContainer *overlayContainer() = 0;
 

@@ -87,6 +87,8 @@ public:
     // The live view's window frame: it is the controller's view.
     void setVideoWindow(WidgetOnlinePreview_videoPlayerContainer *frame) override;
     QObject *object() override { return this; }
+    void connectWindow(WidgetOnlinePreview_singleVideo *window) override;
+    void connectHistory(WidgetOnlinePreview_multiVideo *grid) override;
     OverlayContainer *overlayContainer() override { return this; }
     QSize frameSize() const override;
     void setTileMapPos(float a1, float b1, float a2, float b2, bool enable) override

@@ -9,6 +9,7 @@
 #include "WidgetOnlinePreview_DeviceListItem.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
 #include "WidgetOnlinePreview_Log.h"
+#include "WidgetOnlinePreview_PTZcontrol.h"
 #include "WidgetOnlinePreview_ProArea.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 #include "WidgetOnlinePreview_multiVideo.h"
@@ -76,29 +77,21 @@ void WOP_control::initConnections()
             connect(list, &WidgetOnlinePreview_DeviceList::playDevice, this, &WOP_control::playDevice);
             connect(list, &WidgetOnlinePreview_DeviceList::playDeviceToWnd, this, &WOP_control::playDeviceToWnd);
         }
-        // The PTZ panel is reached by its signal names: its page plugs in a panel of its own.
-        if (QObject *ptz = m_controlArea->ptzPanel()) {
-            const struct
-            {
-                const char *signal;
-                const char *slot;
-            } routes[] = {
-                {SIGNAL(signalUpdateCruise2Device()), SLOT(slot_UpdateCruise2Device())},
-                {SIGNAL(signal_DoCrusiePath(int)), SLOT(slot_DoCrusiePath(int))},
-                {SIGNAL(signalPTZMove_Onvif(PTZ_Move)), SLOT(MovePTZ(PTZ_Move))},
-                {SIGNAL(signalPtzSpeedChanged(int)), SLOT(SetPTZSpeed(int))},
-                {SIGNAL(signalPTZMove_PD(PTZ_Move,int,int)), SLOT(MovePTZ(PTZ_Move,int,int))},
-                {SIGNAL(signalSetBaud(int)), SLOT(SetBaud(int))},
-                {SIGNAL(signal_Preset_PD(PTZ_Move,int,int)), SLOT(Do_Preset_PD(PTZ_Move,int,int))},
-                {SIGNAL(signal_Preset_Onvif(PTZ_Move,int,int)), SLOT(Do_Preset_Onvif(PTZ_Move,int,int))},
-                {SIGNAL(signal_PtzMove_Tarvik(PTZ_Move,int,int)), SLOT(slot_PtzMove_Tarvik(PTZ_Move,int,int))},
-                {SIGNAL(signal_Preset_Tarvik(PTZ_Move,int,int)), SLOT(slot_Preset_Tarvik(PTZ_Move,int,int))},
-                {SIGNAL(signal_EnableCruisePath(int,bool)), SLOT(slot_EnableCruisePath(int,bool))},
-                {SIGNAL(signal_FocusAuto()), SLOT(slot_FocusAuto())},
-            };
-            for (const auto &r : routes)
-                if (ptz->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(r.signal + 1)) >= 0)
-                    connect(ptz, r.signal, this, r.slot);
+        if (auto *ptz = qobject_cast<WidgetOnlinePreview_PTZcontrol *>(m_controlArea->ptzPanel())) {
+            using P = WidgetOnlinePreview_PTZcontrol;
+            using W = WOP_control;
+            connect(ptz, &P::signalUpdateCruise2Device, this, &W::slot_UpdateCruise2Device);
+            connect(ptz, &P::signal_DoCrusiePath, this, &W::slot_DoCrusiePath);
+            connect(ptz, &P::signalPTZMove_Onvif, this, qOverload<PTZ_Move>(&W::MovePTZ));
+            connect(ptz, &P::signalPtzSpeedChanged, this, &W::SetPTZSpeed);
+            connect(ptz, &P::signalPTZMove_PD, this, qOverload<PTZ_Move, int, int>(&W::MovePTZ));
+            connect(ptz, &P::signalSetBaud, this, &W::SetBaud);
+            connect(ptz, &P::signal_Preset_PD, this, &W::Do_Preset_PD);
+            connect(ptz, &P::signal_Preset_Onvif, this, &W::Do_Preset_Onvif);
+            connect(ptz, &P::signal_PtzMove_Tarvik, this, &W::slot_PtzMove_Tarvik);
+            connect(ptz, &P::signal_Preset_Tarvik, this, &W::slot_Preset_Tarvik);
+            connect(ptz, &P::signal_EnableCruisePath, this, &W::slot_EnableCruisePath);
+            connect(ptz, &P::signal_FocusAuto, this, &W::slot_FocusAuto);
         }
         auto *t = qobject_cast<WidgetOnlinePreview_ThermalControl *>(m_controlArea->thermalPanel());
         if (t) {

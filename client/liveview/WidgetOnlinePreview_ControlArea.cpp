@@ -4,6 +4,8 @@
 #include "SidePanelFactories.h"
 #include "UiTextTable.h"
 #include "WidgetOnlinePreview_DeviceList.h"
+#include "WidgetOnlinePreview_PTZcontrol.h"
+#include "WidgetOnlinePreview_ThermalControl.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -77,8 +79,14 @@ WidgetOnlinePreview_ControlArea::WidgetOnlinePreview_ControlArea(QWidget *parent
     m_btnRefresh->hide();
 
     // Cruise and rail requests of the thermal panel reach the PTZ panel even while it is folded.
-    connect(m_thermal, SIGNAL(signal_DoCruise(int, bool)), m_ptz, SLOT(slot_DoCruise(int, bool)));
-    connect(m_thermal, SIGNAL(signal_StopAll_GuiDao()), m_ptz, SLOT(slot_StopAll_GuiDao()));
+    auto *thermal = qobject_cast<WidgetOnlinePreview_ThermalControl *>(m_thermal);
+    auto *ptz = qobject_cast<WidgetOnlinePreview_PTZcontrol *>(m_ptz);
+    if (thermal && ptz) {
+        connect(thermal, &WidgetOnlinePreview_ThermalControl::signal_DoCruise, ptz,
+                &WidgetOnlinePreview_PTZcontrol::slot_DoCruise);
+        connect(thermal, &WidgetOnlinePreview_ThermalControl::signal_StopAll_GuiDao, ptz,
+                &WidgetOnlinePreview_PTZcontrol::slot_StopAll_GuiDao);
+    }
 
     m_labelDeviceList->setStyleSheet(QStringLiteral("color:white;font-size:14px;"));
     m_labelDeviceList->move(m_labelDeviceList->x(), 4);

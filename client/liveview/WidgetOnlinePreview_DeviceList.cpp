@@ -1,6 +1,7 @@
 #include "WidgetOnlinePreview_DeviceList.h"
 
 #include "WidgetOnlinePreview_DeviceListItem.h"
+#include "ui_WidgetOnlinePreview_DeviceList.h"
 
 #include <QPainter>
 #include <QResizeEvent>
@@ -11,25 +12,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-WidgetOnlinePreview_DeviceList::WidgetOnlinePreview_DeviceList(QWidget *parent) : QWidget(parent)
+WidgetOnlinePreview_DeviceList::WidgetOnlinePreview_DeviceList(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WidgetOnlinePreview_DeviceList)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("WidgetOnlinePreview_DeviceList"));
-    resize(400, 300);
-    setMouseTracking(true);
-    m_scrollArea = new QScrollArea(this);
-    m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
-    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setWidgetResizable(true);
-    m_contents = new QWidget;
-    m_contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    m_layout = new QVBoxLayout(m_contents);
-    m_layout->setObjectName(QStringLiteral("verticalLayout"));
-    m_layout->setContentsMargins(4, 4, 4, 4);
-    m_layout->setSpacing(2);
+    ui->setupUi(this);
+    m_scrollArea = ui->scrollArea;
+    m_contents = ui->scrollAreaWidgetContents;
+    m_layout = ui->verticalLayout;
+    // Entries are inserted above this spacer, so they stay at the top of the column.
     m_layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Expanding));
-    m_scrollArea->setWidget(m_contents);
 
     const QString folder = QStringLiteral(":/Image/res/设备列表/");
     m_contents->setStyleSheet(QStringLiteral("QWidget#scrollAreaWidgetContents{border-image:url(%1底图 中间.png);"
@@ -47,6 +38,11 @@ WidgetOnlinePreview_DeviceList::WidgetOnlinePreview_DeviceList(QWidget *parent) 
     m_checkTimer = new QTimer(this);
     connect(m_checkTimer, &QTimer::timeout, this, &WidgetOnlinePreview_DeviceList::timerDone_CheckDeivce);
     m_checkTimer->start(1000);
+}
+
+WidgetOnlinePreview_DeviceList::~WidgetOnlinePreview_DeviceList()
+{
+    delete ui;
 }
 
 void WidgetOnlinePreview_DeviceList::setItemCount(int n)

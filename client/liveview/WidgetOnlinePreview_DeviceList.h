@@ -6,6 +6,10 @@
 class QScrollArea;
 class QTimer;
 class QVBoxLayout;
+
+namespace Ui {
+class WidgetOnlinePreview_DeviceList;
+}
 class WidgetOnlinePreview_DeviceListItem;
 
 // The column of managed cameras in the live view's side panel area.
@@ -14,6 +18,7 @@ class WidgetOnlinePreview_DeviceList : public QWidget
     Q_OBJECT
 public:
     explicit WidgetOnlinePreview_DeviceList(QWidget *parent = nullptr);
+    ~WidgetOnlinePreview_DeviceList() override;
 
     void setItemCount(int n);
     WidgetOnlinePreview_DeviceListItem *itemAt(int index) const;
@@ -31,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    Ui::WidgetOnlinePreview_DeviceList *ui;
+    // Short names for the form's widgets.
     QScrollArea *m_scrollArea = nullptr;
     QWidget *m_contents = nullptr;
     QVBoxLayout *m_layout = nullptr;

@@ -2,12 +2,11 @@
 
 #include "PushButtonToolTip.h"
 #include "UiTextTable.h"
+#include "ui_WidgetOnlinePreview_DeviceListItem.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,38 +22,17 @@ std::function<qint64()> &WidgetOnlinePreview_DeviceListItem::clock()
     return c;
 }
 
-WidgetOnlinePreview_DeviceListItem::WidgetOnlinePreview_DeviceListItem(QWidget *parent) : QWidget(parent)
+WidgetOnlinePreview_DeviceListItem::WidgetOnlinePreview_DeviceListItem(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WidgetOnlinePreview_DeviceListItem)
 {
-    setObjectName(QStringLiteral("WidgetOnlinePreview_DeviceListItem"));
-    setFixedSize(174, 40);
-    auto *row = new QHBoxLayout(this);
-    row->setObjectName(QStringLiteral("horizontalLayout"));
-    row->setSpacing(0);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_widgetCamera = new QWidget(this);
-    m_widgetCamera->setObjectName(QStringLiteral("_widgetCamera"));
+    ui->setupUi(this);
+    m_widgetCamera = ui->_widgetCamera;
+    m_labelDeviceIcon = ui->_labelDeviceIcon;
+    m_labelDeviceName = ui->_labelDeviceName;
+    m_labelIpAddr = ui->_labelIpAddr;
+    m_btnPlay = ui->_btnPlay;
+    // The picture behind the icon and the texts is the camera panel's own style sheet.
     m_widgetCamera->setAttribute(Qt::WA_StyledBackground);
-    auto *grid = new QGridLayout(m_widgetCamera);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setSpacing(0);
-    grid->setContentsMargins(0, 0, 0, 0);
-    m_labelDeviceIcon = new QLabel(m_widgetCamera);
-    m_labelDeviceIcon->setObjectName(QStringLiteral("_labelDeviceIcon"));
-    m_labelDeviceName = new QLabel(m_widgetCamera);
-    m_labelDeviceName->setObjectName(QStringLiteral("_labelDeviceName"));
-    m_labelDeviceName->setFixedSize(90, 18);
-    m_labelIpAddr = new QLabel(m_widgetCamera);
-    m_labelIpAddr->setObjectName(QStringLiteral("_labelIpAddr"));
-    m_labelIpAddr->setFixedSize(87, 18);
-    grid->addWidget(m_labelDeviceIcon, 0, 0, 2, 1);
-    grid->addWidget(m_labelDeviceName, 0, 1);
-    grid->addWidget(m_labelIpAddr, 1, 1);
-    m_btnPlay = new PushButtonToolTip(this);
-    m_btnPlay->setObjectName(QStringLiteral("_btnPlay"));
-    m_btnPlay->setFixedSize(40, 39);
-    row->addWidget(m_widgetCamera);
-    row->addWidget(m_btnPlay);
-    QMetaObject::connectSlotsByName(this);
 
     const QString folder = QStringLiteral(":/Image/res/设备列表/");
     m_labelDeviceIcon->setStyleSheet(QStringLiteral("border-image:url(%1Icon_摄像头.png);").arg(folder));
@@ -92,6 +70,11 @@ WidgetOnlinePreview_DeviceListItem::WidgetOnlinePreview_DeviceListItem(QWidget *
     m_labelDeviceName->clear();
     m_labelIpAddr->clear();
     m_pressMark = clock()();
+}
+
+WidgetOnlinePreview_DeviceListItem::~WidgetOnlinePreview_DeviceListItem()
+{
+    delete ui;
 }
 
 void WidgetOnlinePreview_DeviceListItem::setIpAddress(const QString &ip)

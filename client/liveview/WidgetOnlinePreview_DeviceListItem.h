@@ -7,12 +7,17 @@
 class PushButtonToolTip;
 class QLabel;
 
+namespace Ui {
+class WidgetOnlinePreview_DeviceListItem;
+}
+
 // One camera in the live view's device list: icon, name, IP address and a play button.
 class WidgetOnlinePreview_DeviceListItem : public QWidget
 {
     Q_OBJECT
 public:
     explicit WidgetOnlinePreview_DeviceListItem(QWidget *parent = nullptr);
+    ~WidgetOnlinePreview_DeviceListItem() override;
 
     void setIndex(int index) { m_index = index; }
     int index() const { return m_index; }
@@ -44,6 +49,8 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    Ui::WidgetOnlinePreview_DeviceListItem *ui;
+    // Short names for the form's widgets.
     QWidget *m_widgetCamera = nullptr;
     QLabel *m_labelDeviceIcon = nullptr;
     QLabel *m_labelDeviceName = nullptr;

@@ -63,7 +63,7 @@ void WidgetOnlinePreview_multiVideo::CreateVideoWindows()
         connect(overlay, &WidgetOnlinePreview_GraphicsView::SpecialMouseDoubleClick, this,
                 &WidgetOnlinePreview_multiVideo::SpecialMouseDoubleClick);
         if (VideoWindowController *c = w->controller())
-            connect(c->object(), SIGNAL(signalAdd2History(QString)), this, SIGNAL(signalAdd2History(QString)));
+            c->connectHistory(this);
         m_windows.append(w);
     }
 

@@ -80,23 +80,8 @@ WidgetOnlinePreview_singleVideo::WidgetOnlinePreview_singleVideo(QWidget *parent
     connect(m_histogram, &WidgetHistogram::signal_SetStallRange, this,
             &WidgetOnlinePreview_singleVideo::SetStallRange);
 
-    // The session controller's reports, reached by name so any controller type serves.
-    QObject *c = controller() ? controller()->object() : nullptr;
-    if (c) {
-        connect(c, SIGNAL(signalAgcModeAndHistMaxMinTemper(int, float, float)), this,
-                SLOT(slotAgcModeAndHistMaxMinTemper(int, float, float)), Qt::QueuedConnection);
-        connect(c, SIGNAL(signal_ClearVideoInfo()), this, SLOT(slot_ClearVideoInfo()));
-        connect(c, SIGNAL(signal_UpdateStallValue(float, float)), this, SLOT(slot_UpdateStallValue(float, float)),
-                Qt::QueuedConnection);
-        connect(this, SIGNAL(signalSetAgcModeAndHistMaxMinTemper(int, float, float)), c,
-                SLOT(slotSetAgcModeAndHistMaxMinTemper(int, float, float)), Qt::QueuedConnection);
-        connect(this, SIGNAL(signalEnableScheduledRecording(bool)), c, SLOT(slotEnableScheduledRecording(bool)));
-        connect(c, SIGNAL(signalImgMaxMinTemper(float, float)), this, SLOT(slotImgMaxMinTemper(float, float)),
-                Qt::QueuedConnection);
-        connect(c, SIGNAL(signal_updateRulerIndex(int)), this, SLOT(slotUpdateRulerIndex(int)), Qt::QueuedConnection);
-        if (c->metaObject()->indexOfSignal("signal_MtDataLost()") >= 0)
-            connect(c, SIGNAL(signal_MtDataLost()), this, SLOT(slot_MtDataLost()));
-    }
+    if (VideoWindowController *c = controller())
+        c->connectWindow(this);
 
     m_rangeTimer = new QTimer(this);
     m_rangeTimer->setSingleShot(true);

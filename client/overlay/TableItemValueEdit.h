@@ -2,9 +2,11 @@
 
 #include <QWidget>
 
-class QHBoxLayout;
 class QLineEdit;
-class QPushButton;
+
+namespace Ui {
+class TableItemValueEdit;
+}
 
 // Editable cell of the label/value tables: a text field with an add-line and a remove-line
 // button at its right. The buttons show while the mouse is over the cell (unless locked);
@@ -14,13 +16,14 @@ class TableItemValueEdit : public QWidget
     Q_OBJECT
 public:
     explicit TableItemValueEdit(QWidget *parent = nullptr);
+    ~TableItemValueEdit() override;
 
     void setButtonsLocked(bool locked);
     bool buttonsLocked() const { return m_buttonsLocked; }
     // Shows or hides both buttons, locked or not.
     void setButtonsVisible(bool visible);
     void setReportStyle();
-    QLineEdit *lineEdit() const { return m_lineEdit; }
+    QLineEdit *lineEdit() const;
     void setPlaceholderText(const QString &text);
     QString text() const;
     void setText(const QString &text);
@@ -41,10 +44,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *m_layoutWidget = nullptr;
-    QHBoxLayout *m_layout = nullptr;
-    QLineEdit *m_lineEdit = nullptr;
-    QPushButton *m_btnAdd = nullptr;
-    QPushButton *m_btnSub = nullptr;
+    Ui::TableItemValueEdit *ui;
     bool m_buttonsLocked = false;
 };

@@ -1,15 +1,19 @@
 #include "WidgetHistogram.h"
 
+#include "ui_WidgetHistogram.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyleOption>
 
-WidgetHistogram::WidgetHistogram(QWidget *parent) : QWidget(parent)
+WidgetHistogram::WidgetHistogram(QWidget *parent) : QWidget(parent), ui(new Ui::WidgetHistogram)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("WidgetHistogram"));
-    resize(400, 41);
-    setWindowTitle(QStringLiteral("Form"));
+    ui->setupUi(this);
+}
+
+WidgetHistogram::~WidgetHistogram()
+{
+    delete ui;
 }
 
 void WidgetHistogram::paintEvent(QPaintEvent *)

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-class QTableWidget;
+namespace Ui {
+class WidgetOnlinePreview_Log;
+}
 
 // The live view's event list: connection events of the video windows, newest on top.
 // Rows stay until "Clear log"; beyond kMaxRows the oldest rows go, so a flapping camera
@@ -16,6 +16,7 @@ public:
     static constexpr int kMaxRows = 1000;
 
     explicit WidgetOnlinePreview_Log(QWidget *parent = nullptr);
+    ~WidgetOnlinePreview_Log() override;
 
     void widenClearButton();
     void applyLanguageLayout();
@@ -35,11 +36,5 @@ private:
     void initTexts();
     void insertRow(const QString &first, const QString &second);
 
-    QWidget *m_widgetSecondaryBar = nullptr;
-    QLabel *m_labelTime = nullptr;
-    QLabel *m_labelEvent = nullptr;
-    QTableWidget *m_tableWidget = nullptr;
-    QWidget *m_widgetContainerButtons = nullptr;
-    QPushButton *m_btnClearLog = nullptr;
-    QPushButton *m_btnSaveAs = nullptr;
+    Ui::WidgetOnlinePreview_Log *ui;
 };

@@ -1,20 +1,20 @@
 #include "widgetTwoHandles.h"
 
+#include "ui_widgetTwoHandles.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
 
-widgetTwoHandles::widgetTwoHandles(QWidget *parent) : QWidget(parent)
+widgetTwoHandles::widgetTwoHandles(QWidget *parent) : QWidget(parent), ui(new Ui::widgetTwoHandles)
 {
     qRegisterMetaType<HandleType>("HandleType");
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("widgetTwoHandles"));
-    resize(352, 36);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setStyleSheet(QString());
-    setWindowTitle(QStringLiteral("Form"));
+    ui->setupUi(this);
+}
+
+widgetTwoHandles::~widgetTwoHandles()
+{
+    delete ui;
 }
 
 void widgetTwoHandles::paintEvent(QPaintEvent *)

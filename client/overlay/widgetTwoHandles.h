@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+namespace Ui {
+class widgetTwoHandles;
+}
+
 // Which handle of a palette range bar moved: only tells the owner which one.
 enum HandleType : int { HandleLeft = 0, HandleCentre = 1, HandleRight = 2 };
 Q_DECLARE_METATYPE(HandleType)
@@ -14,6 +18,7 @@ class widgetTwoHandles : public QWidget
     Q_OBJECT
 public:
     explicit widgetTwoHandles(QWidget *parent = nullptr);
+    ~widgetTwoHandles() override;
 
     void setHandleType(HandleType type) { m_handleType = type; }
     HandleType handleType() const { return m_handleType; }
@@ -30,6 +35,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    Ui::widgetTwoHandles *ui;
     int m_pressOffsetX = 0;
     int m_pressOffsetY = 0;
     HandleType m_handleType = HandleLeft;

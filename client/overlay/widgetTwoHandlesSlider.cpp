@@ -1,27 +1,20 @@
 #include "widgetTwoHandlesSlider.h"
 
 #include "widgetTwoHandles.h"
+#include "ui_widgetTwoHandlesSlider.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
 
-widgetTwoHandlesSlider::widgetTwoHandlesSlider(QWidget *parent) : QWidget(parent)
+widgetTwoHandlesSlider::widgetTwoHandlesSlider(QWidget *parent) : QWidget(parent), ui(new Ui::widgetTwoHandlesSlider)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("widgetTwoHandlesSlider"));
-    resize(215, 30);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setMinimumSize(0, 30);
-    setMaximumSize(QWIDGETSIZE_MAX, 30);
-    setStyleSheet(QStringLiteral("background-color: rgb(253, 255, 89);"));
-    setWindowTitle(QStringLiteral("Form"));
-    m_widget = new widgetTwoHandles(this);
-    m_widget->setObjectName(QStringLiteral("widget"));
-    m_widget->setGeometry(0, -1, 21, 81);
-    m_widget2 = new widgetTwoHandles(this);
-    m_widget2->setObjectName(QStringLiteral("widget_2"));
-    m_widget2->setGeometry(190, 0, 21, 81);
+    ui->setupUi(this);
+}
+
+widgetTwoHandlesSlider::~widgetTwoHandlesSlider()
+{
+    delete ui;
 }
 
 void widgetTwoHandlesSlider::paintEvent(QPaintEvent *)

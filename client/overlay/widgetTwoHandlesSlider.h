@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
-class widgetTwoHandles;
+namespace Ui {
+class widgetTwoHandlesSlider;
+}
 
 // A bar with two handles that drags itself sideways with the left button. It emits nothing.
 class widgetTwoHandlesSlider : public QWidget
@@ -10,6 +12,7 @@ class widgetTwoHandlesSlider : public QWidget
     Q_OBJECT
 public:
     explicit widgetTwoHandlesSlider(QWidget *parent = nullptr);
+    ~widgetTwoHandlesSlider() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -19,6 +22,6 @@ protected:
 private:
     int m_pressOffsetX = 0;
     int m_pressOffsetY = 0;
-    widgetTwoHandles *m_widget = nullptr;
-    widgetTwoHandles *m_widget2 = nullptr;
+    // The form's two handles, "widget" and "widget_2".
+    Ui::widgetTwoHandlesSlider *ui;
 };

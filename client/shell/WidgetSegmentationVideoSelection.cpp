@@ -4,8 +4,9 @@
 
 #include "CommonResources.h"
 
+#include "ui_WidgetSegmentationVideoSelection.h"
+
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QStyleOption>
@@ -18,44 +19,29 @@ std::function<int()> &WidgetSegmentationVideoSelection::rememberedSegmentation()
     return read;
 }
 
-namespace {
-
-QFrame *makeLine(QWidget *parent, const char *name)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(QLatin1String(name));
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setFixedSize(2, 23);
-    line->setStyleSheet(QStringLiteral("border-image:url(:/Image/res/在线预览 画图工具栏/线.png)"));
-    return line;
-}
-
-} // namespace
-
-WidgetSegmentationVideoSelection::WidgetSegmentationVideoSelection(QWidget *parent) : QWidget(parent)
+WidgetSegmentationVideoSelection::WidgetSegmentationVideoSelection(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WidgetSegmentationVideoSelection)
 {
     // The pictograms and the strip background are drawn at build time into the common resources.
     initCommonResources();
-    setObjectName(QStringLiteral("WidgetSegmentationVideoSelection"));
-    setWindowTitle(QStringLiteral("Form"));
-    setFixedSize(141, 42);
+    ui->setupUi(this);
+    // The strip lays out its items itself: it takes the row off the form's holder.
+    setLayout(ui->horizontalLayout);
 
     struct Entry
     {
-        const char *name;
         int value;
         const char *icon;
         const char *text;
     };
-    const Entry entries[4] = {{"_widget1", 6, "WndCount1", "2"},
-                              {"_widget4", 2, "WndCount4", "4"},
-                              {"_widget9", 3, "WndCount9", "9"},
-                              {"_widget16", 4, "WndCount16", "16"}};
+    m_items[0] = ui->_widget1;
+    m_items[1] = ui->_widget4;
+    m_items[2] = ui->_widget9;
+    m_items[3] = ui->_widget16;
+    const Entry entries[4] = {{6, "WndCount1", "2"}, {2, "WndCount4", "4"}, {3, "WndCount9", "9"}, {4, "WndCount16", "16"}};
     const QString folder = QStringLiteral(":/Image/res/在线预览 画图工具栏/");
     for (int i = 0; i < 4; ++i) {
-        auto *item = new WidgetSegmentationVideoSelectionItem(this);
-        item->setObjectName(QLatin1String(entries[i].name));
+        WidgetSegmentationVideoSelectionItem *item = m_items[i];
         item->setValue(entries[i].value);
         item->textLabel()->setText(QLatin1String(entries[i].text));
         const QString normal = QStringLiteral("border-image:url(") + folder + QLatin1String(entries[i].icon) +
@@ -64,36 +50,27 @@ WidgetSegmentationVideoSelection::WidgetSegmentationVideoSelection(QWidget *pare
                              QStringLiteral("_Icon_down.png)");
         item->iconLabel()->setStyleSheet(normal);
         item->setIconStyles(down, normal);
-        m_items[i] = item;
     }
-    QFrame *line = makeLine(this, "line");
-    QFrame *line3 = makeLine(this, "line_3");
-    QFrame *line2 = makeLine(this, "line_2");
-    auto *row = new QHBoxLayout(this);
-    row->setObjectName(QStringLiteral("horizontalLayout"));
-    row->setSpacing(0);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_items[0]);
-    row->addWidget(line);
-    row->addWidget(m_items[1]);
-    row->addWidget(line3);
-    row->addWidget(m_items[2]);
-    row->addWidget(line2);
-    row->addWidget(m_items[3]);
-
+    for (QFrame *line : {ui->line, ui->line_3, ui->line_2})
+        line->setStyleSheet(QStringLiteral("border-image:url(:/Image/res/在线预览 画图工具栏/线.png)"));
     setStyleSheet(QStringLiteral(
         "WidgetSegmentationVideoSelection{border-image:url(:/Image/res/在线预览 画图工具栏/视频分割窗口_菜单项底图 .png)}"));
     for (WidgetSegmentationVideoSelectionItem *item : m_items)
         connect(item, &WidgetSegmentationVideoSelectionItem::ClickbtnBack, this,
                 &WidgetSegmentationVideoSelection::itemClicked);
     itemClicked();
-    line2->hide();
-    m_items[3]->hide();
-    line3->hide();
-    m_items[2]->hide();
+    ui->line_2->hide();
+    ui->_widget16->hide();
+    ui->line_3->hide();
+    ui->_widget9->hide();
     const int remembered = rememberedSegmentation()();
     pickedSegmentation = remembered;
     setCurrentSegmentation(remembered);
+}
+
+WidgetSegmentationVideoSelection::~WidgetSegmentationVideoSelection()
+{
+    delete ui;
 }
 
 WidgetSegmentationVideoSelectionItem *WidgetSegmentationVideoSelection::item(int i) const

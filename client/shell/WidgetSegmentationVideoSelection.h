@@ -6,6 +6,10 @@
 
 class WidgetSegmentationVideoSelectionItem;
 
+namespace Ui {
+class WidgetSegmentationVideoSelection;
+}
+
 // The layout value last picked in a video layout picker; 6 at program start.
 extern int pickedSegmentation;
 
@@ -16,6 +20,7 @@ class WidgetSegmentationVideoSelection : public QWidget
     Q_OBJECT
 public:
     explicit WidgetSegmentationVideoSelection(QWidget *parent = nullptr);
+    ~WidgetSegmentationVideoSelection() override;
 
     void setCurrentSegmentation(int value);
 
@@ -35,5 +40,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    Ui::WidgetSegmentationVideoSelection *ui;
     WidgetSegmentationVideoSelectionItem *m_items[4] = {};
 };

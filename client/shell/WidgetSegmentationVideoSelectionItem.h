@@ -5,12 +5,17 @@
 class QLabel;
 class QPushButton;
 
+namespace Ui {
+class WidgetSegmentationVideoSelectionItem;
+}
+
 // One pictogram of the video layout picker: a checkable button carrying an icon and a caption.
 class WidgetSegmentationVideoSelectionItem : public QWidget
 {
     Q_OBJECT
 public:
     explicit WidgetSegmentationVideoSelectionItem(QWidget *parent = nullptr);
+    ~WidgetSegmentationVideoSelectionItem() override;
 
     void setSelected(bool on);
     bool isSelected() const;
@@ -18,9 +23,9 @@ public:
     void setValue(int value) { m_value = value; }
     int value() const { return m_value; }
 
-    QLabel *iconLabel() const { return m_labelIcon; }
-    QLabel *textLabel() const { return m_labelText; }
-    QPushButton *button() const { return m_btnBackGround; }
+    QLabel *iconLabel() const;
+    QLabel *textLabel() const;
+    QPushButton *button() const;
 
 signals:
     void ClickbtnBack();
@@ -29,9 +34,7 @@ public slots:
     void on__btnBackGround_clicked();
 
 private:
-    QPushButton *m_btnBackGround = nullptr;
-    QLabel *m_labelIcon = nullptr;
-    QLabel *m_labelText = nullptr;
+    Ui::WidgetSegmentationVideoSelectionItem *ui;
     QString m_selectedStyle;
     QString m_normalStyle;
     int m_value = 0;

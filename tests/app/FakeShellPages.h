@@ -21,7 +21,10 @@ class FakeLiveView : public QObject, public LiveViewControl
     Q_OBJECT
 public:
     explicit FakeLiveView(CallLog &log, QObject *parent = nullptr) : QObject(parent), log(log) {}
-    QObject *signalSource() override { return this; }
+    void onLockRequested(QObject *context, std::function<void()> handler) override
+    {
+        connect(this, &FakeLiveView::SignalbtnLock, context, std::move(handler));
+    }
     void moveGraphicViews() override { log.add("moveGraphicViews"); }
     void closeGraphicViews() override { log.add("closeGraphicViews"); }
     void setGraphicViewsTopMost(bool on) override { log.add(QString("setGraphicViewsTopMost %1").arg(on)); }
@@ -66,7 +69,14 @@ class FakeDeviceManagement : public QObject, public DeviceManagementControl
     Q_OBJECT
 public:
     explicit FakeDeviceManagement(CallLog &log, QObject *parent = nullptr) : QObject(parent), log(log) {}
-    QObject *signalSource() override { return this; }
+    void onManagedDevicesChanged(QObject *context, std::function<void()> handler) override
+    {
+        connect(this, &FakeDeviceManagement::managedDevice2TotalControl, context, std::move(handler));
+    }
+    void onFindQjDevice(QObject *context, std::function<void(bool)> handler) override
+    {
+        connect(this, &FakeDeviceManagement::signal_FindQjDevice, context, std::move(handler));
+    }
     QList<PtrDeviceData> getManagedDevices() const override { return list; }
     void setManagedDevices(const QList<PtrDeviceData> &devices) override
     {
@@ -90,7 +100,14 @@ class FakeLibrary : public QObject, public LibraryFilesControl
     Q_OBJECT
 public:
     explicit FakeLibrary(CallLog &log, QObject *parent = nullptr) : QObject(parent), log(log) {}
-    QObject *signalSource() override { return this; }
+    void onOpenReport(QObject *context, std::function<void(const QString &)> handler) override
+    {
+        connect(this, &FakeLibrary::signalOpenReport, context, std::move(handler));
+    }
+    void onCreateReport(QObject *context, std::function<void()> handler) override
+    {
+        connect(this, &FakeLibrary::signalCreateReport, context, std::move(handler));
+    }
     QStringList GetSelectedFiles() const override { return selected; }
     void UpdateLibraryDirs() override { log.add("UpdateLibraryDirs"); }
     void rescanFolders() override { log.add("rescanFolders"); }

@@ -2,6 +2,8 @@
 
 #include "VideoWindowController.h"
 #include "OpenglWidgetEx.h"
+#include "WidgetOnlinePreview_multiVideo.h"
+#include "WidgetOnlinePreview_singleVideo.h"
 #include "WidgetOnlinePreview_videoPlayerContainer.h"
 
 #include <QObject>
@@ -16,6 +18,25 @@ public:
     explicit FakeVideoWindowController(QObject *parent = nullptr) : QObject(parent) {}
 
     QObject *object() override { return this; }
+    void connectWindow(WidgetOnlinePreview_singleVideo *window) override
+    {
+        using W = WidgetOnlinePreview_singleVideo;
+        using F = FakeVideoWindowController;
+        connect(this, &F::signalAgcModeAndHistMaxMinTemper, window, &W::slotAgcModeAndHistMaxMinTemper,
+                Qt::QueuedConnection);
+        connect(this, &F::signal_ClearVideoInfo, window, &W::slot_ClearVideoInfo);
+        connect(this, &F::signal_UpdateStallValue, window, &W::slot_UpdateStallValue, Qt::QueuedConnection);
+        connect(window, &W::signalSetAgcModeAndHistMaxMinTemper, this, &F::slotSetAgcModeAndHistMaxMinTemper,
+                Qt::QueuedConnection);
+        connect(window, &W::signalEnableScheduledRecording, this, &F::slotEnableScheduledRecording);
+        connect(this, &F::signalImgMaxMinTemper, window, &W::slotImgMaxMinTemper, Qt::QueuedConnection);
+        connect(this, &F::signal_updateRulerIndex, window, &W::slotUpdateRulerIndex, Qt::QueuedConnection);
+    }
+    void connectHistory(WidgetOnlinePreview_multiVideo *grid) override
+    {
+        connect(this, &FakeVideoWindowController::signalAdd2History, grid,
+                &WidgetOnlinePreview_multiVideo::signalAdd2History);
+    }
     OverlayContainer *overlayContainer() override { return nullptr; }
     void setVideoWindow(WidgetOnlinePreview_videoPlayerContainer *f) override { frame = f; calls << "setVideoWindow"; }
     void attachVideoTile() override { calls << "attachVideoTile"; }

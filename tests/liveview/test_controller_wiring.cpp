@@ -9,6 +9,7 @@
 #include "WidgetOnlinePreview_ControlArea.h"
 #include "WidgetOnlinePreview_DeviceList.h"
 #include "WidgetOnlinePreview_DeviceListItem.h"
+#include "WidgetOnlinePreview_PTZcontrol.h"
 #include "WidgetOnlinePreview_ProArea.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 
@@ -17,24 +18,14 @@
 
 using namespace ControllerTest;
 
-// The PTZ panel and ONVIF strip of their own subsystem, as the controller reaches them by name.
+// The PTZ panel and ONVIF strip of their own subsystem, as the controller reaches their slots
+// by name.
 class RecordingPtzPanel : public QWidget
 {
     Q_OBJECT
 public:
     explicit RecordingPtzPanel(QWidget *parent) : QWidget(parent) {}
     QStringList received;
-
-signals:
-    void signalUpdateCruise2Device();
-    void signal_DoCrusiePath(int path);
-    void signalPTZMove_Onvif(PTZ_Move move);
-    void signalPtzSpeedChanged(int speed);
-    void signalPTZMove_PD(PTZ_Move move, int address, int speed);
-    void signalSetBaud(int baud);
-    void signal_FocusAuto();
-    void signal_DoCruise(int path, bool start);
-    void signal_StopAll_GuiDao();
 
 public slots:
     // Spelled out, not as the controller's typedef: the controller finds it all the same.
@@ -114,16 +105,9 @@ TEST_F(WiringFixture, EveryPanelSignalReachesItsTarget)
         {"thermal auto focus reaches the started active window",
          [](WiringFixture &f) { f.control->playDevice(X); emit f.thermal()->signal_FocusAuto(); },
          [](WiringFixture &f) { return f.ctl(0)->calls.count("AutoFocus") == 1; }},
-        {"PTZ panel auto focus reaches the started active window",
-         [](WiringFixture &f) { f.control->playDevice(X); emit f.ptz()->signal_FocusAuto(); },
-         [](WiringFixture &f) { return f.ctl(0)->calls.count("AutoFocus") == 1; }},
         {"thermal auto focus with an idle active window does nothing",
          [](WiringFixture &f) { emit f.thermal()->signal_FocusAuto(); },
          [](WiringFixture &f) { return f.ctl(0)->calls.count("AutoFocus") == 0; }},
-        {"PTZ speed", [](WiringFixture &f) { emit f.ptz()->signalPtzSpeedChanged(63); },
-         [](WiringFixture &f) { return f.control->ptzSpeed() == 1.0f; }},
-        {"PTZ speed zero", [](WiringFixture &f) { emit f.ptz()->signalPtzSpeedChanged(0); },
-         [](WiringFixture &f) { return f.control->ptzSpeed() == 0.0f; }},
         {"tool bar spot tool", [](WiringFixture &f) { emit f.toolBar()->SelectPoint(); },
          [](WiringFixture &) { return QGraphicsSceneDraw::DrawTool == DrawSpot; }},
         {"tool bar circle tool", [](WiringFixture &f) { emit f.toolBar()->SelectCircle(); },
@@ -155,6 +139,63 @@ TEST_F(WiringFixture, EveryPanelSignalReachesItsTarget)
             ctl(i)->calls.clear();
         ptz()->received.clear();
         onvif()->received.clear();
+        row.emitSignal(*this);
+        EXPECT_TRUE(row.effect(*this));
+    }
+}
+
+// The page's own PTZ panel: its requests reach the controller.
+struct RealPtzFixture : PageFixture
+{
+    SidePanelFactories saved = SidePanelFactories::instance();
+    RealPtzFixture()
+    {
+        SidePanelFactories::instance().makeOnvifPanel = [](QWidget *p) { return new RecordingPtzPanel(p); };
+    }
+    ~RealPtzFixture() override { SidePanelFactories::instance() = saved; }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(privateNetwork) << "needs a network namespace of its own (root)";
+        PageFixture::SetUp();
+        WOP_control::DeviceMap map;
+        map.insert(X, device(X, port()));
+        control->setManagedDevices(map);
+    }
+
+    WidgetOnlinePreview_PTZcontrol *ptz()
+    {
+        return qobject_cast<WidgetOnlinePreview_PTZcontrol *>(page->mainLayout()->controlArea()->ptzPanel());
+    }
+};
+
+struct RealPtzCase
+{
+    const char *name;
+    std::function<void(RealPtzFixture &)> emitSignal;
+    std::function<bool(RealPtzFixture &)> effect;
+};
+
+TEST_F(RealPtzFixture, PtzPanelRequestsReachTheController)
+{
+    ASSERT_NE(ptz(), nullptr);
+    const std::vector<RealPtzCase> rows = {
+        {"PTZ panel auto focus reaches the started active window",
+         [](RealPtzFixture &f) { f.control->playDevice(X); emit f.ptz()->signal_FocusAuto(); },
+         [](RealPtzFixture &f) { return f.ctl(0)->calls.count("AutoFocus") == 1; }},
+        {"PTZ panel auto focus with an idle active window does nothing",
+         [](RealPtzFixture &f) { emit f.ptz()->signal_FocusAuto(); },
+         [](RealPtzFixture &f) { return f.ctl(0)->calls.count("AutoFocus") == 0; }},
+        {"PTZ speed", [](RealPtzFixture &f) { emit f.ptz()->signalPtzSpeedChanged(63); },
+         [](RealPtzFixture &f) { return f.control->ptzSpeed() == 1.0f; }},
+        {"PTZ speed zero", [](RealPtzFixture &f) { emit f.ptz()->signalPtzSpeedChanged(0); },
+         [](RealPtzFixture &f) { return f.control->ptzSpeed() == 0.0f; }},
+    };
+    for (const RealPtzCase &row : rows) {
+        SCOPED_TRACE(row.name);
+        control->CloseAllVideo();
+        for (int i = 0; i < 4; ++i)
+            ctl(i)->calls.clear();
         row.emitSignal(*this);
         EXPECT_TRUE(row.effect(*this));
     }

@@ -10,6 +10,7 @@
 #include "WidgetOnlinePreview_DeviceList.h"
 #include "WidgetOnlinePreview_DeviceListItem.h"
 #include "WidgetOnlinePreview_PTZcontrol.h"
+#include "WidgetOnlinePreview_ThermalControl.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -101,29 +102,26 @@ TEST(SidePanels, FoldingTheThermalAndOnvifPanelsSetsTheOperatorFlag)
     EXPECT_EQ(a.ptzButton()->text(), "PTZ");
 }
 
-TEST(SidePanels, CruiseHotKeyReachesThePtzPanelWhileFolded)
-{
-    UseLast = false;
-    Area a;
-    ASSERT_TRUE(a.ptzPanel()->isHidden());
-    auto *thermal = qobject_cast<SidePanelStandIn *>(a.thermalPanel());
-    emit thermal->signal_DoCruise(2, true);
-    emit thermal->signal_StopAll_GuiDao();
-    EXPECT_EQ(qobject_cast<SidePanelStandIn *>(a.ptzPanel())->received,
-              (QStringList{"DoCruise 2 start", "StopAll_GuiDao"}));
-}
-
-// The area's own PTZ panel relays the thermal panel's cruise hot keys as its cruise signal.
-TEST(SidePanels, CruiseHotKeysLeaveTheRealPtzPanel)
+// The thermal panel's cruise hot keys reach the real PTZ panel, folded or open, which relays
+// them as its cruise signal and stops the rail unit.
+TEST(SidePanels, CruiseHotKeysReachTheRealPtzPanelFoldedOrOpen)
 {
     UseLast = false;
     SidePanelFactories &f = SidePanelFactories::instance();
-    const auto standIn = f.makePtzPanel;
+    const SidePanelFactories standIns = f;
+    f.makeThermalPanel = [](QWidget *parent) -> QWidget * { return new WidgetOnlinePreview_ThermalControl(parent); };
     f.makePtzPanel = [](QWidget *parent) -> QWidget * { return new WidgetOnlinePreview_PTZcontrol(parent); };
-    {
+    for (const bool folded : {true, false}) {
+        SCOPED_TRACE(folded ? "folded" : "open");
         Area a;
+        auto *thermal = qobject_cast<WidgetOnlinePreview_ThermalControl *>(a.thermalPanel());
         auto *ptz = qobject_cast<WidgetOnlinePreview_PTZcontrol *>(a.ptzPanel());
+        ASSERT_NE(thermal, nullptr);
         ASSERT_NE(ptz, nullptr);
+        EXPECT_TRUE(ptz->isHidden()) << "the PTZ panel starts folded";
+        if (!folded)
+            a.ptzButton()->click();
+        EXPECT_EQ(ptz->isHidden(), folded);
         QSignalSpy cruise(ptz, &WidgetOnlinePreview_PTZcontrol::signal_EnableCruisePath);
         const PtrDeviceData camera(new CDeviceData);
         camera->ip = QStringLiteral("10.0.0.5");
@@ -131,7 +129,6 @@ TEST(SidePanels, CruiseHotKeysLeaveTheRealPtzPanel)
         ptz->UpdatePtzInfo(camera->ip, nullptr);
         int rail = 0;
         QObject::connect(ptz, &WidgetOnlinePreview_PTZcontrol::signal_PtzMove_Tarvik, [&rail] { ++rail; });
-        auto *thermal = qobject_cast<SidePanelStandIn *>(a.thermalPanel());
         emit thermal->signal_DoCruise(0, true);
         emit thermal->signal_DoCruise(1, false);
         emit thermal->signal_StopAll_GuiDao();
@@ -140,7 +137,7 @@ TEST(SidePanels, CruiseHotKeysLeaveTheRealPtzPanel)
         EXPECT_EQ(cruise.at(1), (QList<QVariant>{1, false}));
         EXPECT_EQ(rail, 4) << "the rail unit's stop-all: four movements off";
     }
-    f.makePtzPanel = standIn;
+    f = standIns;
 }
 
 struct ClockScope
