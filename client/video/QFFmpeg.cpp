@@ -25,6 +25,9 @@ QFFmpeg::QFFmpeg(QObject *parent) : QObject(parent)
     // The socket timeout, 5 s, under this libavformat's name for it.
     av_dict_set(&options, "timeout", "5000000", 0);
     av_dict_set(&options, "fflags", "nobuffer", 0);
+    // A key picture arrives as one burst of datagrams; the system's default receive buffer
+    // drops the end of a large one, and every picture up to the next key one is spoilt.
+    av_dict_set(&options, "buffer_size", "1024000", 0);
     qDebug().noquote() << "QFFmpeg Construct";
 }
 
@@ -101,6 +104,8 @@ bool QFFmpeg::Open()
     const AVCodec *codec = avcodec_find_decoder(par->codec_id);
     codecContext = codec ? avcodec_alloc_context3(codec) : nullptr;
     bool ok = codecContext && avcodec_parameters_to_context(codecContext, par) >= 0;
+    if (ok)
+        codecContext->thread_count = 1; // pictures in order as they come, none held back
     if (ok) {
         av_freep(&rgbBuffer);
         const int bytes = av_image_get_buffer_size(AV_PIX_FMT_RGB24, width, height, 1);
@@ -144,8 +149,17 @@ void QFFmpeg::loop(const std::atomic<bool> *running, QThread *caller, bool toTil
     runningFlag = running;
     while (running->load()) {
         if (av_read_frame(formatContext, packet) >= 0) {
-            if (packet->stream_index == videoStreamIndex && avcodec_send_packet(codecContext, packet) >= 0)
-                receivePictures(toTile, packet->pts);
+            if (packet->stream_index == videoStreamIndex) {
+                // A decoder with pictures still to give takes no packet: collect them first,
+                // or the packet is lost and every picture up to the next key one is spoilt.
+                int r = avcodec_send_packet(codecContext, packet);
+                if (r == AVERROR(EAGAIN)) {
+                    receivePictures(toTile, packet->pts);
+                    r = avcodec_send_packet(codecContext, packet);
+                }
+                if (r >= 0)
+                    receivePictures(toTile, packet->pts);
+            }
             av_packet_unref(packet);
         }
         if (caller)
