@@ -55,3 +55,11 @@ set_tests_properties(test_sdl_output PROPERTIES LABELS "sanitize" TIMEOUT 300
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;SDL_VIDEODRIVER=x11"
     ENVIRONMENT_MODIFICATION "${MORAVEL_TEST_ENV_MODIFICATION}")
 add_dependencies(sanitize_all test_sdl_output)
+
+# The decoder's picture copies, default parameter sets and the small display helpers.
+moravel_add_test(NAME test_video_helpers
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_helpers.cpp ${offscreen_leaks}
+    LIBS client_video h264_test_streams test_support Qt5::Test
+    QT_MAIN
+    LABELS sanitize
+    TIMEOUT 180)
