@@ -63,3 +63,10 @@ moravel_add_test(NAME test_video_helpers
     QT_MAIN
     LABELS sanitize
     TIMEOUT 180)
+
+# The SDL audio mixing callback on SDL's disk audio driver.
+moravel_add_test(NAME test_sdl_audio
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_sdl_audio.cpp
+    LIBS client_video test_support
+    LABELS sanitize
+    TIMEOUT 180)
