@@ -219,6 +219,74 @@ TEST_P(SdlOutput, WindowShowsFfmpegsPictureWithTheOverlayWhereTheBackEndBlends)
     decoder.CloseHiDecoder();
 }
 
+TEST_F(SdlOutput, NothingIsDecodedWithoutAWindowNorShownWhileHidden)
+{
+    const Reference &ref = reference();
+    ASSERT_EQ(int(ref.rgb.size()), kFrames);
+    RendererType = 1;
+
+    // No host window: no SDL window, and the stream is not decoded at all.
+    {
+        RtpDecodeh264 decoder;
+        decoder.SetTileRendering(false);
+        decoder.SetVideoSize(kW, kH);
+        decoder.SetDeviceKind(0);
+        QSignalSpy sizes(&decoder, &RtpDecodeh264::ResetWidthHeightScale);
+        decoder.PrepareSdlOutput();
+        decoder.OpenDecoder();
+        feed(decoder, ref.stream);
+        EXPECT_EQ(sizes.count(), 0);
+        EXPECT_EQ(decoder.FpsFrameCount(), 0);
+        EXPECT_EQ(decoder.PresentSdlFrame(), 0);
+        EXPECT_FALSE(decoder.IsVideoVisible());
+    }
+
+    SDLVideo host;
+    host.resize(kW, kH);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 30000));
+    RtpDecodeh264 decoder;
+    decoder.SetTileRendering(false);
+    decoder.SetRenderWindow(uintptr_t(host.winId()));
+    decoder.SetVideoSize(kW, kH);
+    decoder.SetDeviceKind(0);
+    QSignalSpy stops(&decoder, &RtpDecodeh264::StopFPSTimer);
+    decoder.PrepareSdlOutput();
+    decoder.OpenDecoder();
+
+    // Hidden: decoded (the size is known) but nothing presented.
+    decoder.HideVideo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !decoder.IsVideoVisible(); }, 30000));
+    feed(decoder, ref.stream);
+    EXPECT_EQ(decoder.FrameWidth(), kW);
+    EXPECT_EQ(decoder.FpsFrameCount(), 0);
+
+    decoder.ShowVideo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decoder.IsVideoVisible(); }, 30000));
+    feed(decoder, ref.stream);
+    const int shown = decoder.FpsFrameCount();
+    EXPECT_GE(shown, kFrames - 4);
+    EXPECT_EQ(decoder.PresentSdlFrame(), 1);
+
+    // A reset drops the renderer and starts over as at a new size; the next picture makes
+    // a new one.
+    const int stopsBefore = stops.count();
+    decoder.ResetSdlOutput();
+    EXPECT_FALSE(decoder.HasSdlRenderer());
+    EXPECT_EQ(decoder.FrameWidth(), 0);
+    EXPECT_EQ(decoder.FpsFrameCount(), 0);
+    EXPECT_EQ(stops.count(), stopsBefore + 1);
+    feed(decoder, ref.stream);
+    EXPECT_TRUE(decoder.HasSdlRenderer());
+    EXPECT_EQ(decoder.FrameWidth(), kW);
+    EXPECT_GE(decoder.FpsFrameCount(), kFrames - 4);
+
+    decoder.CloseDecoder();
+    decoder.CloseDecoder(); // twice is harmless
+    decoder.DestroySdlWindow();
+    EXPECT_EQ(decoder.PresentSdlFrame(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, SdlOutput,
                          ::testing::Values(BackEndCase{"ffmpeg", true, 0, false},
                                            BackEndCase{"ffmpegOverlay", false, 0, true},
