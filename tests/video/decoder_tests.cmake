@@ -44,7 +44,7 @@ moravel_add_test(NAME test_i420_band_converter
 
 # The decoder's SDL2 output drawing into a widget's window on a virtual X server.
 find_program(MORAVEL_XVFB_RUN NAMES xvfb-run REQUIRED)
-add_executable(test_sdl_output ${CMAKE_CURRENT_LIST_DIR}/test_sdl_output.cpp)
+add_executable(test_sdl_output ${CMAKE_CURRENT_LIST_DIR}/test_sdl_output.cpp ${CMAKE_CURRENT_LIST_DIR}/SdlX11Leaks.cpp)
 target_link_libraries(test_sdl_output PRIVATE client_video h264_test_streams Qt5::Test test_qt_main GTest::gtest)
 target_include_directories(test_sdl_output PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_compile_definitions(test_sdl_output PRIVATE MORAVEL_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -126,7 +126,9 @@ class SdlOutput : public ::testing::TestWithParam<BackEndCase>
 {
 protected:
     static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
-    static void TearDownTestSuite() { SDL_Quit(); }
+    // SDL stays up until the process ends: its X libraries stay loaded, so what they keep
+    // is named by library in a leak report.
+
 };
 
 TEST_P(SdlOutput, WindowShowsFfmpegsPictureWithTheOverlayWhereTheBackEndBlends)
