@@ -85,7 +85,7 @@ TEST_P(FFmpegReader, EmitsTheServersPicturesUntilStopped)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             QMutexLocker l(&lock);
-            return images.size() >= 30;
+            return images.size() >= 40;
         },
         60000))
         << log.joined().toStdString();
@@ -104,12 +104,14 @@ TEST_P(FFmpegReader, EmitsTheServersPicturesUntilStopped)
     ASSERT_GE(sent.size(), 10u);
     QCoreApplication::processEvents();
     QMutexLocker l(&lock);
-    // The first pictures may miss what was sent before the reader joined, and a datagram
-    // lost on a busy machine spoils a picture or two: most of the later ones are the sent
-    // pictures exactly as ffmpeg decodes them (the same decoder and scaler).
+    // The first pictures may be incomplete (the reader's short stream analysis cuts into the
+    // first key picture), a datagram lost on a busy machine spoils a picture or two, and the
+    // server's copy of its stream lags behind what it sent when it is killed: of pictures
+    // well inside the run, most are sent ones exactly as ffmpeg decodes them (the same
+    // decoder and scaler).
     int matching = 0;
     QStringList scores;
-    for (size_t i = images.size() - 10; i < images.size(); ++i) {
+    for (size_t i = 10; i < 20; ++i) {
         const QImage &image = images[i];
         ASSERT_EQ(image.format(), QImage::Format_RGB888);
         ASSERT_EQ(image.size(), QSize(c.width, c.height));
@@ -130,7 +132,8 @@ TEST_P(FFmpegReader, EmitsTheServersPicturesUntilStopped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FFmpegReader,
-                         ::testing::Values(SizeCase{"qvga", 320, 240}, SizeCase{"qcif", 176, 144}),
+                         ::testing::Values(SizeCase{"qvga", 320, 240}, SizeCase{"qcif", 176, 144},
+                                           SizeCase{"vga", 640, 480}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct FailureCase
