@@ -8,13 +8,19 @@
 #include "EventDialogView.h"
 #include "OpenglWidgetEx.h"
 #include "ReleaseWhenIdle.h"
+#include "ProgramSettings.h"
+#include "SettingsHelpers.h"
 #include "StreamStats.h"
+#include "TipDialogRef.h"
 #include "qj_IRRawImgProcess.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/mem.h>
 }
+
+#include <SDL2/SDL.h>
 
 #include <QDebug>
 #include <QFileInfo>
@@ -60,6 +66,7 @@ bool writeSnapshot(const QString &path, const cv::Mat &bgr)
 RtpDecodeh264::RtpDecodeh264() : QObject(nullptr), codecId(AV_CODEC_ID_H264)
 {
     snapshotPool.setMaxThreadCount(2);
+    tileRendering.store(useVideoTileRendering());
 }
 
 RtpDecodeh264::~RtpDecodeh264()
@@ -133,33 +140,83 @@ void RtpDecodeh264::ClassifyModelName(const QString &model)
 
 // ---- output set-up -------------------------------------------------------------------
 
+void RtpDecodeh264::PrepareSdlOutput()
+{
+    if (!tileRendering.load())
+        sdlOutput.Prepare(RendererType);
+}
+
+void RtpDecodeh264::DestroySdlWindow()
+{
+    if (!tileRendering.load())
+        sdlOutput.DestroyWindow();
+}
+
+void RtpDecodeh264::ResizeSdlWindow(int width, int height)
+{
+    if (!tileRendering.load())
+        sdlOutput.ResizeWindow(width, height);
+}
+
+int RtpDecodeh264::PresentSdlFrame()
+{
+    if (tileRendering.load())
+        return 1;
+    const int w = frameWidth.load(), h = frameHeight.load();
+    const uint8_t *packed = hiDecoder.Buffer();
+    return sdlOutput.PresentFrame(w > 0 && h > 0 ? packed : nullptr, w, h);
+}
+
 void RtpDecodeh264::ShowVideo()
 {
-    if (videoTile)
+    if (!tileRendering.load())
+        sdlOutput.Show();
+    else if (videoTile)
         videoTile->ShowPicture(true);
 }
 
 void RtpDecodeh264::HideVideo()
 {
-    if (videoTile)
+    if (!tileRendering.load())
+        sdlOutput.Hide();
+    else if (videoTile)
         videoTile->ShowPicture(false);
 }
 
 bool RtpDecodeh264::IsVideoVisible() const
 {
+    if (!tileRendering.load())
+        return const_cast<SdlVideoOutput &>(sdlOutput).IsVisible();
     return videoTile && videoTile->IsPictureVisible();
 }
 
 void RtpDecodeh264::SetOverlayImage(const QImage &image)
 {
-    if (videoTile && !image.isNull())
+    if (!tileRendering.load())
+        sdlOutput.SetOverlayImage(image);
+    else if (videoTile && !image.isNull())
         videoTile->SetOverlayImage(image);
 }
 
 void RtpDecodeh264::DestoryAttachImg()
 {
-    if (videoTile)
+    if (!tileRendering.load())
+        sdlOutput.ClearOverlayImage();
+    else if (videoTile)
         videoTile->ClearOverlayImage();
+}
+
+void RtpDecodeh264::ResetSdlOutput()
+{
+    sizeChanged.store(1);
+    frameWidth.store(0);
+    frameHeight.store(0);
+    sdlOutput.DestroyRenderer();
+    emit StopFPSTimer();
+    ResetFrameRate();
+    snapshotRequested.store(false);
+    if (recordThread)
+        recordThread->StopRecord();
 }
 
 void RtpDecodeh264::SetFrameSize(int width, int height)
@@ -264,6 +321,7 @@ void RtpDecodeh264::CloseDecoder()
     av_packet_free(&packet);
     avcodec_free_context(&codecContext);
     codec = nullptr;
+    sdlOutput.DestroyRenderer();
     emit StopFPSTimer();
     ResetFrameRate();
     snapshotRequested.store(false);
@@ -288,6 +346,9 @@ void RtpDecodeh264::CloseHiDecoder()
 
 int RtpDecodeh264::decodeFrame(const uint8_t *bytes, int length)
 {
+    const bool onSdl = !tileRendering.load();
+    if (onSdl)
+        sdlOutput.TakeError(); // only this pass's own failures count
     switch (deviceKind.load()) {
     case 1:
         decodeHiSilicon(bytes, length);
@@ -301,14 +362,26 @@ int RtpDecodeh264::decodeFrame(const uint8_t *bytes, int length)
     default:
         break;
     }
-    // Pictures always go to the tile: there is no SDL output whose error could be reported.
-    return 0;
+    // Only the SDL output can fail here: the tile takes every picture.
+    if (!onSdl)
+        return 0;
+    // A failed SDL call of this pass, not whatever text SDL left behind.
+    const QString text = sdlOutput.TakeError();
+    if (text.isEmpty())
+        return 0;
+    qDebug().noquote() << "Reruvere-VID: SDL Error: " << text;
+    showTip(QStringLiteral("Error Hardware Acceleration!!!! ") + text);
+    SDL_ClearError();
+    emit signal_CloseAndReplay();
+    return 1;
 }
 
 void RtpDecodeh264::decodeFFmpeg(const uint8_t *bytes, int length)
 {
     if (length < 1 || length > kMaxChunk || !bytes || !decoderOpen.load())
         return;
+    if (!tileRendering.load() && !sdlOutput.HasWindow())
+        return; // the SDL output decodes only into its window
     // The parser reads up to AV_INPUT_BUFFER_PADDING_SIZE bytes past the end of its input:
     // it gets a padded copy, never the caller's buffer.
     inputBuffer.resize(static_cast<size_t>(length) + AV_INPUT_BUFFER_PADDING_SIZE);
@@ -348,7 +421,9 @@ void RtpDecodeh264::decodeFFmpeg(const uint8_t *bytes, int length)
 void RtpDecodeh264::decodeFFmpegOverlay(const uint8_t *bytes, int length)
 {
     // The overlay is blended only on the SDL output; towards the tile both are the same.
+    overlayPass = true;
     decodeFFmpeg(bytes, length);
+    overlayPass = false;
 }
 
 void RtpDecodeh264::ReceiveFFmpegPictures()
@@ -369,6 +444,9 @@ void RtpDecodeh264::decodeHiSilicon(const uint8_t *bytes, int length)
 {
     if (!hiDecoder.handle || length < 1 || length > kMaxChunk || !bytes || !decoderOpen.load())
         return;
+    if (!tileRendering.load() && !sdlOutput.HasWindow())
+        return;
+    overlayPass = true;
     Hi264DecPicture &pic = hiDecoder.decodedPicture;
     int r = Hi264DecFrame(hiDecoder.handle, bytes, static_cast<uint32_t>(length), 0, &pic, 0);
     while (r == HI264DEC_OK) {
@@ -378,6 +456,7 @@ void RtpDecodeh264::decodeHiSilicon(const uint8_t *bytes, int length)
                       static_cast<int>(pic.width), static_cast<int>(pic.height), false);
         r = Hi264DecFrame(hiDecoder.handle, nullptr, 0, 0, &pic, 0);
     }
+    overlayPass = false;
 }
 
 void RtpDecodeh264::CopyPlanes(const uint8_t *y, const uint8_t *u, const uint8_t *v, int lumaStride, int chromaStride,
@@ -408,16 +487,30 @@ void RtpDecodeh264::OutputPicture(const uint8_t *y, const uint8_t *u, const uint
         if (resetFrameRate)
             ResetFrameRate();
         sizeChanged.store(0);
+        if (!tileRendering.load())
+            sdlOutput.ResetForSize(w, h, overlayPass);
     }
     uint8_t *packed = hiDecoder.EnsureBuffer(static_cast<size_t>(w) * h * 3 / 2);
     CopyPlanes(y, u, v, lumaStride, chromaStride, w, h, packed);
 
     HandleRecordAndSnapshot(packed, w, h);
     StoreSourceFrame(packed, w, h);
+    if (!tileRendering.load()) {
+        PresentOnSdl(packed, w, h);
+        return;
+    }
 
     rgbConverter.convert(packed, w, h, cv::COLOR_YUV2RGB_I420, rgbImage);
     if (videoTile && gpuWidth.load() > 9 && gpuHeight.load() > 9) {
         videoTile->SetRgbFrame(rgbImage.data, 1, w, h);
+        CountFrame();
+    }
+}
+
+void RtpDecodeh264::PresentOnSdl(const uint8_t *packed, int w, int h)
+{
+    if (sdlOutput.PresentI420(packed, w, h, gpuWidth.load(), gpuHeight.load(), overlayPass)) {
+        ++fpsFrameCount;
         CountFrame();
     }
 }
@@ -451,6 +544,18 @@ void RtpDecodeh264::SnapshotFromYuv(const uint8_t *i420, int w, int h)
     const cv::Mat yuv(h * 3 / 2, w, CV_8UC1, const_cast<uint8_t *>(i420));
     cv::Mat snapshotImage;  // the job's own picture: the next one may arrive meanwhile
     cv::cvtColor(yuv, snapshotImage, cv::COLOR_YUV2BGR_I420);
+    StartSnapshotJob(snapshotImage);
+}
+
+void RtpDecodeh264::SnapshotFromFrame(const AVFrame *frame)
+{
+    cv::Mat snapshotImage;
+    if (frame && FrameToBgr(frame, frame->width, frame->height, snapshotImage))
+        StartSnapshotJob(snapshotImage);
+}
+
+void RtpDecodeh264::StartSnapshotJob(const cv::Mat &snapshotImage)
+{
     if (snapshotImage.empty())
         return;
     QString path;
@@ -708,4 +813,62 @@ void RtpDecodeh264::Slot_ImageBuff2DialogEvent()
     sourceFrame.SetEnabled(false);
     if (eventDialogTimer)
         eventDialogTimer->stop();
+}
+
+// ---- picture copies and stream set-up --------------------------------------------------------
+
+bool RtpDecodeh264::FrameToBgr(const AVFrame *frame, int width, int height, cv::Mat &out)
+{
+    if (!frame || !isPlanar420(frame->format) || width < 2 || height < 2 || (width & 1) || (height & 1) ||
+        width > frame->width || height > frame->height || !frame->data[0] || !frame->data[1] || !frame->data[2])
+        return false;
+    std::vector<uint8_t> packed(static_cast<size_t>(width) * height * 3 / 2);
+    CopyPlanes(frame->data[0], frame->data[1], frame->data[2], frame->linesize[0], frame->linesize[1], width, height,
+               packed.data());
+    const cv::Mat yuv(height * 3 / 2, width, CV_8UC1, packed.data());
+    cv::cvtColor(yuv, out, cv::COLOR_YUV2BGR_I420);
+    return !out.empty();
+}
+
+bool RtpDecodeh264::BgrToFrame(const cv::Mat &bgr, AVFrame *frame)
+{
+    const int w = bgr.cols, h = bgr.rows;
+    if (!frame || bgr.type() != CV_8UC3 || w < 2 || h < 2 || (w & 1) || (h & 1) || !isPlanar420(frame->format) ||
+        w > frame->width || h > frame->height || !frame->data[0] || !frame->data[1] || !frame->data[2])
+        return false;
+    cv::Mat yuv;
+    cv::cvtColor(bgr, yuv, cv::COLOR_BGR2YUV_I420);
+    const uint8_t *src = yuv.data;
+    for (int r = 0; r < h; ++r, src += w)
+        std::memcpy(frame->data[0] + static_cast<ptrdiff_t>(r) * frame->linesize[0], src, static_cast<size_t>(w));
+    for (int plane = 1; plane <= 2; ++plane)
+        for (int r = 0; r < h / 2; ++r, src += w / 2)
+            std::memcpy(frame->data[plane] + static_cast<ptrdiff_t>(r) * frame->linesize[plane], src,
+                        static_cast<size_t>(w / 2));
+    return true;
+}
+
+int RtpDecodeh264::pushBackRawData(const uint8_t *, int, int, int, int)
+{
+    qDebug().noquote() << "Reruvere-VID Obsolete function --pushBackRawData ";
+    return 0;
+}
+
+const uint8_t RtpDecodeh264::kDefaultParameterSets[32] = {
+    0x00, 0x00, 0x00, 0x01, 0x67, 0x42, 0x80, 0x1E, 0x88, 0x8B, 0x40, 0x50, 0x1E, 0xD0, 0x80, 0x00,
+    0x03, 0x84, 0x00, 0x00, 0xAF, 0xC8, 0x02, 0x00, 0x00, 0x00, 0x00, 0x01, 0x68, 0xCE, 0x38, 0x80};
+
+bool RtpDecodeh264::setDefaultParameterSets(AVCodecContext *context)
+{
+    if (!context)
+        return false;
+    // libavcodec reads extra data with padding behind it, and frees it with the context.
+    auto *data = static_cast<uint8_t *>(av_mallocz(sizeof kDefaultParameterSets + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!data)
+        return false;
+    std::memcpy(data, kDefaultParameterSets, sizeof kDefaultParameterSets);
+    av_freep(&context->extradata);
+    context->extradata = data;
+    context->extradata_size = int(sizeof kDefaultParameterSets);
+    return true;
 }

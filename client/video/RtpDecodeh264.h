@@ -13,6 +13,7 @@
 #include "I420BandConverter.h"
 #include "RadiometricFrameHost.h"
 #include "RadiometricFrameRenderer.h"
+#include "SdlVideoOutput.h"
 #include "SourceFrameHolder.h"
 #include "TempPoint.h"
 #include "VideoTileSink.h"
@@ -82,13 +83,13 @@ public:
     void ClassifyModelName(const QString &model);
 
     // Output set-up and decoder life cycle (the play thread).
-    virtual void PrepareSdlOutput() {}
-    virtual void DestroySdlWindow() {}
+    virtual void PrepareSdlOutput();
+    virtual void DestroySdlWindow();
     virtual void ShowVideo();
     virtual void HideVideo();
     bool IsVideoVisible() const;
-    virtual void ResizeSdlWindow(int, int) {}
-    int PresentSdlFrame() { return 1; }
+    virtual void ResizeSdlWindow(int width, int height);
+    int PresentSdlFrame();
     void SetOverlayImage(const QImage &image);
     virtual void OpenDecoder();
     virtual void CloseDecoder();
@@ -97,6 +98,32 @@ public:
     bool IsDecoderOpen() const override { return decoderOpen.load() != 0; }
     // The FFmpeg decoder to open: H.264 unless told otherwise (tests ask for a missing one).
     void SetCodecId(int id) { codecId = id; }
+
+    // Where pictures go: the video tile (the program's choice, useVideoTileRendering), or an
+    // SDL2 window made from the native window given by SetRenderWindow.
+    void SetTileRendering(bool on) { tileRendering.store(on); }
+    bool IsTileRendering() const { return tileRendering.load(); }
+    void SetRenderWindow(uintptr_t handle) { sdlOutput.SetRenderWindow(handle); }
+    uintptr_t GetRenderWindow() const { return sdlOutput.GetRenderWindow(); }
+    int RendererFlags() const { return sdlOutput.RendererFlags(); }
+    bool HasSdlRenderer() const { return sdlOutput.HasRenderer(); }
+    bool HasSdlOverlay() { return sdlOutput.HasOverlayImage(); }
+    // Drops the SDL renderer and picture texture and starts over as at a size change.
+    void ResetSdlOutput();
+    int FpsFrameCount() const { return fpsFrameCount.load(); }
+
+    // Picture copies between an FFmpeg 4:2:0 picture and an 8-bit BGR matrix; false when
+    // the picture is not 8-bit 4:2:0 or smaller than the size asked.
+    static bool FrameToBgr(const AVFrame *frame, int width, int height, cv::Mat &out);
+    static bool BgrToFrame(const cv::Mat &bgr, AVFrame *frame);
+    // Saves an FFmpeg picture as the snapshot, as a decoded picture is saved.
+    void SnapshotFromFrame(const AVFrame *frame);
+    // Raw data no longer comes this way: logged and ignored.
+    int pushBackRawData(const uint8_t *data, int length, int width, int height, int kind);
+    // Gives a decoder context the parameter sets of a 640 x 480 Baseline stream, for
+    // streams whose own come late or never; false when no memory.
+    static bool setDefaultParameterSets(AVCodecContext *context);
+    static const uint8_t kDefaultParameterSets[32];
 
     // Decoding back-ends (the play thread).
     virtual int decodeFrame(const uint8_t *bytes, int length);
@@ -228,6 +255,8 @@ private:
                        int w, int h, bool resetFrameRate);
     void ReceiveFFmpegPictures();
     void SnapshotFromYuv(const uint8_t *i420, int w, int h);
+    void StartSnapshotJob(const cv::Mat &bgr);
+    void PresentOnSdl(const uint8_t *packed, int w, int h);
     void ResetFrameRate();
 
     // FFmpeg decoding state (the play thread).
@@ -281,6 +310,9 @@ private:
     QObject *graphicsScene = nullptr;
 
     HiH264Decoder hiDecoder;
+    std::atomic<bool> tileRendering{true};
+    SdlVideoOutput sdlOutput;
+    bool overlayPass = false; // the back-end being run blends the overlay (SDL output only)
     QMutex overlayMutex;
     cv::Mat overlayImage;
     SourceFrameHolder sourceFrame;

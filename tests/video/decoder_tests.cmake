@@ -41,3 +41,32 @@ moravel_add_test(NAME test_i420_band_converter
     SOURCES test_i420_band_converter.cpp
     LIBS client_video
     LABELS sanitize)
+
+# The decoder's SDL2 output drawing into a widget's window on a virtual X server.
+find_program(MORAVEL_XVFB_RUN NAMES xvfb-run REQUIRED)
+add_executable(test_sdl_output ${CMAKE_CURRENT_LIST_DIR}/test_sdl_output.cpp ${CMAKE_CURRENT_LIST_DIR}/SdlX11Leaks.cpp)
+target_link_libraries(test_sdl_output PRIVATE client_video h264_test_streams Qt5::Test test_qt_main GTest::gtest)
+target_include_directories(test_sdl_output PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+target_compile_definitions(test_sdl_output PRIVATE MORAVEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+add_test(NAME test_sdl_output
+    COMMAND ${MORAVEL_XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp" $<TARGET_FILE:test_sdl_output>)
+set_tests_properties(test_sdl_output PROPERTIES LABELS "sanitize" TIMEOUT 300
+    SKIP_RETURN_CODE ${MORAVEL_SKIP_RETURN_CODE}
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;SDL_VIDEODRIVER=x11"
+    ENVIRONMENT_MODIFICATION "${MORAVEL_TEST_ENV_MODIFICATION}")
+add_dependencies(sanitize_all test_sdl_output)
+
+# The decoder's picture copies, default parameter sets and the small display helpers.
+moravel_add_test(NAME test_video_helpers
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_helpers.cpp ${offscreen_leaks}
+    LIBS client_video h264_test_streams test_support Qt5::Test
+    QT_MAIN
+    LABELS sanitize
+    TIMEOUT 180)
+
+# The SDL audio mixing callback on SDL's disk audio driver.
+moravel_add_test(NAME test_sdl_audio
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_sdl_audio.cpp
+    LIBS client_video test_support
+    LABELS sanitize
+    TIMEOUT 180)

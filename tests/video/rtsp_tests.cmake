@@ -24,3 +24,8 @@ moravel_add_test(NAME test_rtsp_scripted
 moravel_add_test(NAME test_rtsp_gstreamer
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_rtsp_gstreamer.cpp ${CMAKE_CURRENT_LIST_DIR}/RtspThreadHarness.h
     LIBS rtsp_test_support QT_MAIN LABELS tsan TIMEOUT 240)
+
+# The stand-alone FFmpeg reader against GStreamer's RTSP server.
+moravel_add_test(NAME test_ffmpeg_reader
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ffmpeg_reader.cpp
+    LIBS rtsp_test_support h264_test_streams Qt5::Test QT_MAIN LABELS tsan TIMEOUT 240)
