@@ -221,12 +221,12 @@ void WidgetIntelligentMonitoring_AlarmRecord::slotSetAlarmState(int id, int came
     if (!m_control->IsDataBaseOpen())
         m_control->ConnectDataBase();
     if (!m_control->IsDataBaseOpen()) {
-        qDebug().noquote() << "Reruvere-VID: slotSetAlarmState not written, no database connection, id:" << id;
+        qDebug().noquote() << QStringLiteral("Reruvere-VID: slotSetAlarmState not written, no database connection, id:%1").arg(id);
         return;
     }
     // The label shows what the database holds: a write that fails leaves it as it was.
     if (!m_control->SetAlarmState(id, cameraNo, status)) {
-        qDebug().noquote() << "Reruvere-VID: slotSetAlarmState failed, status kept id:" << id;
+        qDebug().noquote() << QStringLiteral("Reruvere-VID: slotSetAlarmState failed, status kept id:%1").arg(id);
         return;
     }
     if (item)

@@ -40,8 +40,13 @@ public:
     // Hides every row and forgets the handed-over records.
     void clearRecords();
 
-    // The range the quick-date buttons set uses this day as today (tests name a day).
-    void setToday(const QDate &today) { m_today = today; }
+    // The quick-date buttons take this day as today (tests name a day); the checked one's
+    // range is applied again.
+    void setToday(const QDate &today)
+    {
+        m_today = today;
+        quickSetDate(0);
+    }
 
     int curPageIndex() const { return _curPageIndex; }
     int pageGroup() const { return _pageGroup; }
