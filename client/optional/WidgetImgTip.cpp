@@ -41,21 +41,23 @@ class WidgetImgTip::DownloadJob : public QRunnable
 public:
     DownloadJob(WidgetImgTip *tip, quint64 generation, const QString &address, const QString &boxes,
                 const ImgTipTiming &timing)
-        : m_tip(tip)
-        , m_generation(generation)
+        : m_generation(generation)
         , m_address(address)
         , m_boxes(boxes)
         , m_timing(timing)
     {
         setAutoDelete(true);
+        // Published last: the pool thread that reads it sees the fields above complete.
+        m_tip.store(tip, std::memory_order_release);
     }
     void run() override
     {
-        m_tip->runJob(this, m_generation, m_address, m_boxes, m_timing.downloadLimitMs, m_timing.cancelPollMs);
+        WidgetImgTip *tip = m_tip.load(std::memory_order_acquire);
+        tip->runJob(this, m_generation, m_address, m_boxes, m_timing.downloadLimitMs, m_timing.cancelPollMs);
     }
 
 private:
-    WidgetImgTip *m_tip;
+    std::atomic<WidgetImgTip *> m_tip{nullptr};
     quint64 m_generation;
     QString m_address;
     QString m_boxes;
