@@ -323,6 +323,7 @@ void WidgetImgTip::enterEvent(QEvent *event)
     if (!g_popup) {
         g_popup = new WidgetImgTip;
         g_popup->setFixedSize(kPopupWidth, kPopupHeight);
+        g_popup->setAttribute(Qt::WA_ShowWithoutActivating); // the window under the mouse keeps the focus
         qAddPostRoutine(deletePopup);
     }
     const QPoint p = mapToGlobal(QPoint(width() - 1, 0));

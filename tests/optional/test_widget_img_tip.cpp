@@ -148,17 +148,22 @@ TEST_F(Tips, ShowsOnlyPicturesAndIsBlackOtherwise)
         bool picture;
         QString logged;
         bool fetched;
+        quint16 serverPort; // the tip's picture server; 0: the test's
     };
-    const QString other = QStringLiteral("http://127.0.0.1:%1/a.png").arg(closedPort);
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/a.png").arg(closedPort);
+    const QString ftp = "ftp://127.0.0.1:" + QString::number(server.port()) + "/a.png";
     const Case cases[] = {
-        {server.url("/ok.png?w=64&h=48"), true, "Reruvere-VID: download ftp true " + server.url("/ok.png?w=64&h=48"), true},
-        {server.url("/silent/a.png"), false, "Reruvere-VID: download ftp false no answer within 500 ms", true},
-        {server.url("/html/a.png"), false, "Reruvere-VID: download ftp false not a picture " + server.url("/html/a.png"), true},
-        {server.url("/text/a.png"), false, "Reruvere-VID: download ftp false not a picture", true},
-        {server.url("/missing/a.png"), false, "Reruvere-VID: download ftp false", true},
-        {other, false, "Reruvere-VID: download ftp false not a picture server address " + other, false},
-        {"file:///etc/passwd", false, "Reruvere-VID: download ftp false not a picture server address file:///etc/passwd", false},
-        {"ftp://127.0.0.1:" + QString::number(server.port()) + "/a.png", false, "not a picture server address", false},
+        {server.url("/ok.png?w=64&h=48"), true, "Reruvere-VID: download ftp true " + server.url("/ok.png?w=64&h=48"), true, 0},
+        {server.url("/silent/a.png"), false, "Reruvere-VID: download ftp false no answer within 500 ms " + server.url("/silent/a.png"), true, 0},
+        {server.url("/html/a.png"), false, "Reruvere-VID: download ftp false not a picture " + server.url("/html/a.png"), true, 0},
+        {server.url("/text/a.png"), false, "Reruvere-VID: download ftp false not a picture " + server.url("/text/a.png"), true, 0},
+        {server.url("/missing/a.png"), false, "Reruvere-VID: download ftp false", true, 0},
+        // Nobody listens on the configured server's port.
+        {refused, false, "Reruvere-VID: download ftp false Connection refused " + refused, false, closedPort},
+        // Addresses the database should never have held: not fetched at all.
+        {refused, false, "Reruvere-VID: download ftp false not a picture server address " + refused, false, 0},
+        {"file:///etc/passwd", false, "Reruvere-VID: download ftp false not a picture server address file:///etc/passwd", false, 0},
+        {ftp, false, "Reruvere-VID: download ftp false not a picture server address " + ftp, false, 0},
     };
     ImgTipTiming timing;
     timing.downloadLimitMs = 500;
@@ -167,6 +172,8 @@ TEST_F(Tips, ShowsOnlyPicturesAndIsBlackOtherwise)
         SCOPED_TRACE(c.address.toStdString());
         const int asked = server.requests().size();
         auto tip = makeTip();
+        if (c.serverPort)
+            tip->setPictureServer(PictureServerAddress(QStringLiteral("127.0.0.1"), c.serverPort));
         LogCapture log;
         tip->loadPicture(c.address, "1 1 1 10 10");
         ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*tip); }, kWaitMs));
@@ -174,13 +181,19 @@ TEST_F(Tips, ShowsOnlyPicturesAndIsBlackOtherwise)
         EXPECT_TRUE(log.contains(c.logged)) << log.joined().toStdString();
         const QImage shown = painted(tip.get());
         if (c.picture) {
-            EXPECT_TRUE(isRed(shown.pixel(3, 3)) || qRed(shown.pixel(3, 3)) > qGreen(shown.pixel(3, 3)));
+            // The box's left edge, picture column 1 in a 64-wide picture shown 80 wide.
+            EXPECT_TRUE(isRed(shown.pixel(1, 5)));
             EXPECT_FALSE(isBlack(shown.pixel(40, 40)));
+            EXPECT_FALSE(isRed(shown.pixel(40, 40)));
         } else {
             EXPECT_TRUE(isBlack(shown.pixel(40, 40)));
+            EXPECT_TRUE(isBlack(shown.pixel(1, 5)));
         }
-        if (!c.fetched) {
-            EXPECT_EQ(server.requests().size(), asked); // never sent anywhere
+        if (c.fetched) {
+            // The server's own log of the request, so the next case counts from after it.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().size() > asked; }, kWaitMs));
+        } else {
+            EXPECT_EQ(server.requests().size(), asked); // never sent to the test's server
         }
     }
 }
