@@ -61,8 +61,18 @@ def red(rgb):
 
 
 def shown_ids(out, since):
-    """Alarm ids whose thumbnails were fetched after the marker."""
+    """Alarm ids whose thumbnails were fetched, in the output from `since` on."""
     return [int(i) for i in re.findall(r"download ftp true http://127\.0\.0\.1:\d+/(\d+)\.png", out[since:])]
+
+
+def after_search(out, n):
+    """The output after the n-th search's result (counted from 1); empty before it came."""
+    at = -1
+    for _ in range(n):
+        at = out.find("Success SearchAlarmRecord", at + 1)
+        if at < 0:
+            return ""
+    return out[at:]
 
 
 def point_at_pictures(client, port):
@@ -97,18 +107,18 @@ def case_records():
         shot = client.shot("records-50")
         if ARGS.explore:
             return 0
-        ids = shown_ids(client.output(), 0)
-        check(sorted(set(ids[:50]), reverse=True) == list(range(120, 70, -1)), "the newest fifty: %r" % ids[:50])
+        ids = sorted(set(shown_ids(client.output(), 0)), reverse=True)
+        check(ids == list(range(120, 70, -1)), "the newest fifty: %r" % ids)
         # Row 0 is alarm 120, boxes "2 20 20 100 100 180 120 300 220" on 320 x 240 in 80 x 80.
         check(any(red(wim.pixel(shot, (POS["tip0"][0] + dx, POS["tip0"][1] + dy)))
                   for dx in range(-2, 3) for dy in range(-2, 3)), "red box in the first thumbnail")
         # The enlarged copy beside the thumbnail.
-        client.x("mousemove", str(POS["tipCentre"][0]), str(POS["tipCentre"][1]))
-        time.sleep(1.0)
         before = shot
-        shot = client.shot("records-popup")
+        client.x("mousemove", str(POS["tipCentre"][0]), str(POS["tipCentre"][1]))
         # Its left edge lies 5 pixels right of the thumbnail's last column, its top at the thumbnail's.
-        check(wim.pixel(shot, POS["popupInside"]) != wim.pixel(before, POS["popupInside"]), "popup shown")
+        check(wait_until(lambda: wim.pixel(client.shot("records-popup"), POS["popupInside"])
+                         != wim.pixel(before, POS["popupInside"]), 30), "popup shown")
+        shot = client.shot("records-popup")
         check(wim.pixel(shot, POS["popupOutside"]) == wim.pixel(before, POS["popupOutside"]),
               "nothing left of the popup's edge")
         client.x("mousemove", "640", "20")
@@ -121,16 +131,17 @@ def case_records():
         check("slotSetAlarmState id:120" in client.output(), "status change logged")
         client.shot("records-real")
         # The filter "不处理" and "确定": only status 2.
-        mark = len(client.output())
+        searches = client.output().count("Success SearchAlarmRecord")
         client.click(POS["filter"])
         client.x("key", "Down", "Down", "Down", "Return")
-        time.sleep(0.5)
-        check("Alarm Status  2" in client.output()[mark:], "filter set to not handled")
+        check(wait_until(lambda: "Alarm Status  2" in client.output(), 30), "filter set to not handled")
         client.click(POS["search"])
-        check(wait_until(lambda: len(shown_ids(client.output(), mark)) >= 40, 120), "filtered thumbnails fetched")
+        def filtered():
+            return sorted(set(shown_ids(after_search(client.output(), searches + 1), 0)))
+        check(wait_until(lambda: len(filtered()) >= 40, 120), "filtered thumbnails fetched")
         time.sleep(1)
         client.shot("records-not-handled")
-        ids = shown_ids(client.output(), mark)
+        ids = filtered()
         statuses = db.sql("SELECT GROUP_CONCAT(DISTINCT status) FROM alarm WHERE id IN (%s)"
                           % ",".join(str(i) for i in ids), "wqk")
         check(statuses == "2", "only alarms not handled listed: %r" % statuses)
