@@ -133,8 +133,13 @@ WidgetImgTip *WidgetImgTip::popup() { return g_popup; }
 
 void WidgetImgTip::loadPicture(const QString &address, const QString &boxes)
 {
-    const quint64 generation = ++m_generation;
-    m_loading = true;
+    quint64 generation = 0;
+    {
+        // Together, so an older download that ends now either lands before or is dropped.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        generation = ++m_generation;
+        m_loading = true;
+    }
     update();
     if (!m_server.IsFetchable(address)) {
         // Only the picture server's own http addresses are fetched: a database row names no
@@ -171,7 +176,7 @@ void WidgetImgTip::downloadPicture(quint64 generation, const QString &address, c
 {
     if (m_closing || generation != m_generation)
         return; // a newer picture or the tip's end came first: nothing to fetch
-    m_loading = true;
+    // Loading was set by loadPicture; setting it here could outlast a newer download's end.
     QImage picture;
     {
         QNetworkAccessManager manager;
