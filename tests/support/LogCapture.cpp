@@ -5,23 +5,31 @@
 
 namespace {
 std::atomic<LogCapture *> g_active{nullptr};
+// Held while a line is taken and while a capture comes or goes: a line logged on another
+// thread never reaches a capture that has just ended.
+std::mutex g_swap;
 }
 
 LogCapture::LogCapture(const char *echoVariable)
     : m_echo(echoVariable && qEnvironmentVariableIsSet(echoVariable))
 {
-    m_outer = g_active.exchange(this);
+    {
+        std::lock_guard<std::mutex> lock(g_swap);
+        m_outer = g_active.exchange(this);
+    }
     m_previous = qInstallMessageHandler(&LogCapture::handler);
 }
 
 LogCapture::~LogCapture()
 {
     qInstallMessageHandler(m_previous);
+    std::lock_guard<std::mutex> lock(g_swap);
     g_active = m_outer;
 }
 
 void LogCapture::handler(QtMsgType, const QMessageLogContext &, const QString &text)
 {
+    std::lock_guard<std::mutex> swap(g_swap);
     LogCapture *self = g_active.load();
     if (!self)
         return;
