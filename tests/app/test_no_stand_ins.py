@@ -19,12 +19,6 @@ DOUBLE_NAME = re.compile(r"\b(?:class|struct)\s+(\w*(?:Fake|StandIn|Recording)\w
 # Doubles that lived in the product before the real parts replaced them.
 PRODUCT_DOUBLES = ["RecordingAlarmFileStore", "SidePanelStandIn"]
 
-# Left out until their real replacements land (the intelligent-monitoring page, client/optional):
-# PicturePreviewThread, WidgetIntelligentMonitoring_PicturePreview,
-# WidgetIntelligentMonitoring_AlarmRecord
-LEFT_OUT = {"PicturePreviewThread", "WidgetIntelligentMonitoring_PicturePreview",
-            "WidgetIntelligentMonitoring_AlarmRecord"}
-
 # Product classes whose names only look like doubles (they record video or guard recordings).
 PRODUCT_CLASSES = {"RecordingSpaceGuard"}
 
@@ -67,7 +61,7 @@ def main():
     if unexpected:
         print("product headers define double-like classes: " + ", ".join(unexpected), file=sys.stderr)
         return 1
-    names = (from_tests | set(PRODUCT_DOUBLES)) - PRODUCT_CLASSES - LEFT_OUT
+    names = (from_tests | set(PRODUCT_DOUBLES)) - PRODUCT_CLASSES
 
     out = subprocess.run(["nm", "-C", args.client], check=True, capture_output=True, text=True).stdout
     symbols = out.splitlines()
