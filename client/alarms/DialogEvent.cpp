@@ -156,6 +156,13 @@ void DialogEvent::ConnectPyranoThread(PyranoThread *session, RtpDecodeh264 *deco
     if (!decoder)
         return;
     decoder->SetEventDialog(this);
+    ConnectDecoder(decoder);
+}
+
+void DialogEvent::ConnectDecoder(RtpDecodeh264 *decoder)
+{
+    if (!decoder)
+        return;
     connect(this, &DialogEvent::signal_EnableEvent, decoder, &RtpDecodeh264::slot_EnableEvent);
     connect(this, &DialogEvent::signal_SaveMotionDetection, decoder, &RtpDecodeh264::slot_SaveMotionDetection);
     connect(this, &DialogEvent::signal_SaveMotionDetection_Poly, decoder,

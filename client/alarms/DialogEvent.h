@@ -59,6 +59,9 @@ public:
     using QDialog::open; // the plain modeless open stays reachable
     void open(std::function<void()> finished) override;
     QObject *SignalSource() override { return this; }
+    void ConnectDecoder(RtpDecodeh264 *decoder) override;
+    void EventIni() override { slot_EventIni(); }
+    void EventIniPlus() override { slot_EventIniPlus(); }
     EventAreaSource *AreaSource() override { return this; }
 
     // EventAreaSource

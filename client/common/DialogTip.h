@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TipTarget.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -18,7 +20,7 @@ struct DialogTipTiming
 // of the desktop. Any thread shows a notice by emitting signalShowTip (closes itself unless
 // the pointer rests on it) or permanentSignalShowTip (stays until OK); the slots run on the
 // GUI thread. A new notice replaces the text on screen.
-class DialogTip : public QDialog
+class DialogTip : public QDialog, public TipTarget
 {
     Q_OBJECT
 public:
@@ -26,6 +28,10 @@ public:
     ~DialogTip() override;
 
     static DialogTipTiming &timing();
+
+    // TipTarget
+    QObject *TipObject() override { return this; }
+    void EmitShowTip(const QString &text) override { emit signalShowTip(text); }
 
     bool isAutoClose() const { return autoClose; }
     bool isTimerRunning() const;

@@ -1,6 +1,8 @@
 #include "WOP_control.h"
 
+#include "OnvifStripView.h"
 #include "ProgramSettings.h"
+#include "PtzPanelView.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WidgetOnlinePreview.h"
 #include "WidgetOnlinePreview_Center.h"
@@ -16,7 +18,6 @@
 #include "WidgetOnlinePreview_singleVideo.h"
 
 #include <QPushButton>
-#include <QMetaMethod>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -193,28 +194,15 @@ void WOP_control::initConnections()
     }
 }
 
-bool WOP_control::invokePanel(QObject *panel, const char *name, QGenericArgument a0, QGenericArgument a1)
-{
-    if (!panel)
-        return false;
-    const int count = a1.name() ? 2 : a0.name() ? 1 : 0;
-    const QMetaObject *meta = panel->metaObject();
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        const QMetaMethod m = meta->method(i);
-        if (m.name() == name && m.parameterCount() == count)
-            return m.invoke(panel, Qt::DirectConnection, a0, a1);
-    }
-    return false;
-}
-
 // The records stay shared with the hub; only the map is this controller's copy.
 void WOP_control::setManagedDevices(const DeviceMap &devices)
 {
     m_devices = devices;
     if (m_controlArea) {
-        for (QObject *panel : {static_cast<QObject *>(m_controlArea->ptzPanel()),
-                               static_cast<QObject *>(m_controlArea->onvifPanel())})
-            invokePanel(panel, "SetDeviceDataMap", Q_ARG(DeviceMap, m_devices));
+        if (auto *ptz = dynamic_cast<PtzPanelView *>(m_controlArea->ptzPanel()))
+            ptz->SetDeviceDataMap(m_devices);
+        if (auto *onvif = dynamic_cast<OnvifStripView *>(m_controlArea->onvifPanel()))
+            onvif->SetDeviceDataMap(m_devices);
     }
 }
 

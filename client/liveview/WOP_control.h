@@ -202,10 +202,6 @@ public slots:
     void slot_SetStallRange(float max, float min);
 
 private:
-    // Panels of other subsystems are reached by slot name and argument count, whatever their
-    // spelling of the argument types; a stand-in without the slot is skipped quietly.
-    static bool invokePanel(QObject *panel, const char *name, QGenericArgument a0 = QGenericArgument(),
-                            QGenericArgument a1 = QGenericArgument());
     WidgetOnlinePreview_singleVideo *activeWindow() const;
     WidgetOnlinePreview_singleVideo *window(int index) const;
     WOP_Control_videoPlayerContainer *controllerOf(WidgetOnlinePreview_singleVideo *w) const;

@@ -4,7 +4,9 @@
 
 #include "LiveSessionPanel.h"
 #include "MtItems.h"
+#include "OnvifStripView.h"
 #include "ProgramSettings.h"
+#include "PtzPanelView.h"
 #include "TempGraphicView.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WidgetOnlinePreview_ControlArea.h"
@@ -130,12 +132,14 @@ void WOP_control::SlotUpdateMt2Gui()
     }
 
     QWidget *ptz = m_controlArea ? m_controlArea->ptzPanel() : nullptr;
+    auto *const ptzView = dynamic_cast<PtzPanelView *>(ptz);
     auto *thermal = m_controlArea ? qobject_cast<WidgetOnlinePreview_ThermalControl *>(m_controlArea->thermalPanel())
                                   : nullptr;
     if (started) {
         if (ptz) {
             ptz->setEnabled(true);
-            invokePanel(ptz, "UpdatePtzInfo", Q_ARG(QString, ip), Q_ARG(QObject *, k->pyranoThread()));
+            if (ptzView)
+                ptzView->UpdatePtzInfo(ip, k->pyranoThread());
         }
         if (thermal && connected) {
             refreshThermalPanel(k, info, stallLens, unit);
@@ -167,13 +171,16 @@ void WOP_control::SlotUpdateMt2Gui()
                 thermal->hide();
             m_controlArea->onvifButton()->setVisible(started);
             if (onvif && started) {
-                invokePanel(onvif, "ShowIfAllowed");
-                invokePanel(onvif, "SetDeviceIp", Q_ARG(QString, ip));
+                if (auto *strip = dynamic_cast<OnvifStripView *>(onvif)) {
+                    strip->ShowIfAllowed();
+                    strip->SetDeviceIp(ip);
+                }
             } else if (onvif) {
                 onvif->hide();
             }
         }
-        invokePanel(ptz, "SetDeviceConnected", Q_ARG(int, connected ? 1 : 0));
+        if (ptzView)
+            ptzView->SetDeviceConnected(connected ? 1 : 0);
     }
 
     if (m_proArea) {

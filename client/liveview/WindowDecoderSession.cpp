@@ -1,5 +1,7 @@
 #include "WindowDecoderSession.h"
 
+#include "EventDialogView.h"
+#include "OpenglWidgetEx.h"
 #include "PyranoThread.h"
 
 void WindowDecoderSession::GetImageSize(int *width, int *height) const
@@ -42,4 +44,25 @@ bool WindowDecoderSession::IsCommandChannelRunning() const
 
 HaiSiTcpThead *WindowDecoderSession::GetHaiSiTcpThead() { return m_session.GetHaiSiTcpThead(); }
 
-QObject *WindowDecoderSession::SessionObject() { return &m_session; }
+void WindowDecoderSession::ConnectTileAlarms(OpenglWidgetEx *tile)
+{
+    if (!tile)
+        return;
+    const auto queued = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
+    QObject::connect(tile, &OpenglWidgetEx::sigFindHumanAlarm, &m_session, &PyranoThread::CaptureHumanImage, queued);
+    QObject::connect(tile, &OpenglWidgetEx::signal_SoundAlarmOpen, &m_session, &PyranoThread::slot_SoundAlarmOpen,
+                     queued);
+    QObject::connect(tile, &OpenglWidgetEx::sigIOAlarm, &m_session, &PyranoThread::slot_humanIOAlarm, queued);
+}
+
+void WindowDecoderSession::ConnectEventDialog(EventDialogView *dialog)
+{
+    QObject *const context = dialog ? dialog->SignalSource() : nullptr;
+    if (!context)
+        return;
+    // The connections go when the dialog's object goes.
+    QObject::connect(&m_session, &PyranoThread::signal_queue_EventIni, context, [dialog] { dialog->EventIni(); },
+                     Qt::QueuedConnection);
+    QObject::connect(&m_session, &PyranoThread::signal_queue_EventIniPlus, context,
+                     [dialog] { dialog->EventIniPlus(); }, Qt::QueuedConnection);
+}

@@ -16,7 +16,8 @@ public:
     void RequestIntelligentAnalysis() override;
     bool IsCommandChannelRunning() const override;
     HaiSiTcpThead *GetHaiSiTcpThead() override;
-    QObject *SessionObject() override;
+    void ConnectTileAlarms(OpenglWidgetEx *tile) override;
+    void ConnectEventDialog(EventDialogView *dialog) override;
 
 private:
     PyranoThread &m_session;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CDeviceData.h"
+#include "OnvifStripView.h"
 
 #include <QMap>
 #include <QWidget>
@@ -15,17 +16,17 @@ class WidgetOnlinePreview_OnvifControl;
 // auto focus and the ONVIF configuration panel (wiper and "create presets" stay hidden).
 // Each operation is one job on the camera's ONVIF worker, in order with the live view's moves
 // and the panel's jobs; while one runs the strip takes no input and shows the wait cursor.
-class WidgetOnlinePreview_OnvifControl : public QWidget
+class WidgetOnlinePreview_OnvifControl : public QWidget, public OnvifStripView
 {
     Q_OBJECT
 public:
     explicit WidgetOnlinePreview_OnvifControl(QWidget *parent = nullptr);
     ~WidgetOnlinePreview_OnvifControl() override;
 
-    Q_INVOKABLE void SetDeviceIp(const QString &ip);
-    Q_INVOKABLE void ShowIfAllowed();
+    void SetDeviceIp(const QString &ip) override;
+    void ShowIfAllowed() override;
     Q_INVOKABLE void SetPanelHidden(int hidden);
-    Q_INVOKABLE void SetDeviceDataMap(const QMap<QString, PtrDeviceData> &map);
+    void SetDeviceDataMap(const QMap<QString, PtrDeviceData> &map) override;
 
     QString deviceIp;
     int panelHidden = 0;

@@ -2,6 +2,7 @@
 
 #include "CDeviceData.h"
 #include "PtzIrisClient.h"
+#include "PtzPanelView.h"
 #include "PtzMove.h"
 
 #include <QMap>
@@ -28,7 +29,7 @@ class WidgetOnlinePreview_PTZcontrol;
 // go straight to the camera's command channel, iris on the ONVIF route over HTTP.
 //
 // Route: ONVIF while the protocol is 0 or the camera's link is down, else serial.
-class WidgetOnlinePreview_PTZcontrol : public QWidget
+class WidgetOnlinePreview_PTZcontrol : public QWidget, public PtzPanelView
 {
     Q_OBJECT
 public:
@@ -64,11 +65,11 @@ signals:
     void signal_DoCrusiePath(int path);
 
 public slots:
-    // Called by name by the live-view controller.
-    void SetDeviceDataMap(const QMap<QString, PtrDeviceData> &map);
-    void UpdatePtzInfo(QString ip, QObject *thread);
+    // PtzPanelView: driven by the live-view controller.
+    void SetDeviceDataMap(const QMap<QString, PtrDeviceData> &map) override;
+    void UpdatePtzInfo(QString ip, QObject *thread) override;
     void UpdatePtzInfo(QString ip);
-    void SetDeviceConnected(int connected);
+    void SetDeviceConnected(int connected) override;
     void ClearPresetPoints();
 
     void slot_PlayPreset(int index);

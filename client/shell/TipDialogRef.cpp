@@ -1,6 +1,5 @@
 #include "TipDialogRef.h"
 
-#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 
@@ -8,13 +7,15 @@
 
 namespace {
 std::mutex g_mutex;
-QPointer<QObject> g_dialog;
+QPointer<QObject> g_dialog; // guards g_target: null once the target's object is gone
+TipTarget *g_target = nullptr;
 } // namespace
 
-void setTipDialog(QObject *dialog)
+void setTipDialog(TipTarget *dialog)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_dialog = dialog;
+    g_target = dialog;
+    g_dialog = dialog ? dialog->TipObject() : nullptr;
 }
 
 QObject *tipDialog()
@@ -26,9 +27,10 @@ QObject *tipDialog()
 bool showTip(const QString &text)
 {
     // The lock is held while the signal is emitted, so the dialog cannot be unregistered
-    // (and deleted by its owner) in between; its own connection delivers the text queued.
+    // (and deleted by its owner) in between; the dialog delivers the text queued.
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_dialog)
+    if (!g_dialog || !g_target)
         return false;
-    return QMetaObject::invokeMethod(g_dialog.data(), "signalShowTip", Qt::DirectConnection, Q_ARG(QString, text));
+    g_target->EmitShowTip(text);
+    return true;
 }

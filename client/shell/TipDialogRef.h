@@ -1,14 +1,16 @@
 #pragma once
 
+#include "TipTarget.h"
+
 #include <QString>
 
 class QObject;
 
 // The program's one tip dialog, while it exists: `main` registers it when it creates the
-// dialog and clears it before deleting it. Any thread shows a tip by emitting the dialog's
-// signal signalShowTip(QString), which the dialog delivers queued to the GUI thread; with no
-// dialog registered nothing is shown.
-void setTipDialog(QObject *dialog);
+// dialog and clears it before deleting it. Any thread shows a tip through the dialog's
+// EmitShowTip (its signalShowTip(QString)), which the dialog delivers queued to the GUI
+// thread; with no dialog registered nothing is shown.
+void setTipDialog(TipTarget *dialog);
 QObject *tipDialog();
-// Emits signalShowTip(text) of the registered dialog; false when none is registered.
+// Hands `text` to the registered dialog; false when none is registered.
 bool showTip(const QString &text);

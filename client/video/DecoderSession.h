@@ -5,7 +5,8 @@
 
 #include <QString>
 
-class QObject;
+class EventDialogView;
+class OpenglWidgetEx;
 
 class DecoderSession : public CommandChannelSource
 {
@@ -18,9 +19,11 @@ public:
     // dialog through the session).
     virtual void RequestIntelligentAnalysis() = 0;
     virtual bool IsCommandChannelRunning() const = 0;
-    // The session's object, which takes the tile's alarms in its slots CaptureHumanImage(),
-    // slot_SoundAlarmOpen(bool) and slot_humanIOAlarm(bool), and whose signals
-    // signal_queue_EventIni() and signal_queue_EventIniPlus() refresh an open event dialog.
-    // Null: the session takes no signals.
-    virtual QObject *SessionObject() { return nullptr; }
+    // Connects the tile's alarms (a person found, the sound alarm switched, the I/O alarm)
+    // to the session's handlers, queued to the session's thread; connecting the same tile
+    // again adds nothing. A session that takes no alarms leaves them unconnected.
+    virtual void ConnectTileAlarms(OpenglWidgetEx *tile) { (void)tile; }
+    // Connects the session's intelligent-analysis answers to the open dialog's EventIni()
+    // and EventIniPlus(), queued to the dialog's SignalSource().
+    virtual void ConnectEventDialog(EventDialogView *dialog) { (void)dialog; }
 };

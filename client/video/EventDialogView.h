@@ -7,6 +7,7 @@
 
 class EventAreaSource;
 class QObject;
+class RtpDecodeh264;
 
 class EventDialogView
 {
@@ -22,10 +23,16 @@ public:
     // it. Destroying the dialog closes it without calling `finished`.
     virtual void open(std::function<void()> finished) = 0;
 
-    // The dialog's object with the save and switch signals (signal_EnableEvent(bool),
-    // signal_SaveCrossBorder(), ...) and the slots slot_EventIni(), slot_EventIniPlus().
-    // Null: a dialog without signals.
+    // The dialog's object: the connections made for it go when it goes. Null: a dialog
+    // without signals.
     virtual QObject *SignalSource() { return nullptr; }
+    // Connects the dialog's save and switch signals to the decoder's slots of the same names;
+    // called each time the decoder opens it.
+    virtual void ConnectDecoder(RtpDecodeh264 *decoder) { (void)decoder; }
+    // The session read new intelligent-analysis records (plain and extended): the dialog
+    // shows them. Runs on the thread of SignalSource().
+    virtual void EventIni() {}
+    virtual void EventIniPlus() {}
     // The drawn areas the save slots read while the dialog runs; null: none.
     virtual EventAreaSource *AreaSource() { return nullptr; }
 };

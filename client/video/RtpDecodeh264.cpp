@@ -113,14 +113,7 @@ void RtpDecodeh264::SetOpenglWidget(VideoTileSink *tile)
     if (!widget || !pyranoThread)
         return;
     const auto queued = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
-    if (QObject *session = pyranoThread->SessionObject()) {
-        const bool ok = connect(widget, SIGNAL(sigFindHumanAlarm()), session, SLOT(CaptureHumanImage()), queued) &&
-                        connect(widget, SIGNAL(signal_SoundAlarmOpen(bool)), session,
-                                SLOT(slot_SoundAlarmOpen(bool)), queued) &&
-                        connect(widget, SIGNAL(sigIOAlarm(bool)), session, SLOT(slot_humanIOAlarm(bool)), queued);
-        if (!ok)
-            qWarning().noquote() << "Reruvere-VID: the session takes not all of the tile's alarms";
-    }
+    pyranoThread->ConnectTileAlarms(widget);
     connect(widget, &OpenglWidgetEx::signalAdd2History, this, &RtpDecodeh264::signalAdd2History, queued);
 }
 
@@ -745,7 +738,6 @@ void RtpDecodeh264::slot_ShowDlg_Event()
     EventAreaSource *const areas = dialog->AreaSource();
     if (areas)
         eventSettings.SetEventDialog(areas);
-    QObject *dialogObject = dialog->SignalSource();
     if (!eventDialogTimer) {
         eventDialogTimer = new QTimer(this);
         connect(eventDialogTimer, &QTimer::timeout, this, &RtpDecodeh264::Slot_ImageBuff2DialogEvent);
@@ -753,34 +745,12 @@ void RtpDecodeh264::slot_ShowDlg_Event()
     if (pyranoThread) {
         qDebug().noquote() << "Reruvere-VID: dialogEvent SetPyranoThread " << pyranoThread->GetCameraIp();
         dialog->SetVideoSize(frameWidth.load(), frameHeight.load());
-        QObject *session = pyranoThread->SessionObject();
-        if (session && dialogObject) {
-            connect(session, SIGNAL(signal_queue_EventIni()), dialogObject, SLOT(slot_EventIni()),
-                    Qt::QueuedConnection);
-            connect(session, SIGNAL(signal_queue_EventIniPlus()), dialogObject, SLOT(slot_EventIniPlus()),
-                    Qt::QueuedConnection);
-        }
+        pyranoThread->ConnectEventDialog(dialog.get());
         pyranoThread->RequestIntelligentAnalysis();
         qDebug().noquote() << "Reruvere-VID: HaiTcpThead isRunning: "
                            << (pyranoThread->IsCommandChannelRunning() ? "true" : "false");
     }
-    if (dialogObject) {
-        static const char *const kDialogSlots[][2] = {
-            {SIGNAL(signal_EnableEvent(bool)), SLOT(slot_EnableEvent(bool))},
-            {SIGNAL(signal_SaveMotionDetection()), SLOT(slot_SaveMotionDetection())},
-            {SIGNAL(signal_SaveMotionDetection_Poly()), SLOT(slot_SaveMotionDetection_Poly())},
-            {SIGNAL(signal_SaveCrossBorder()), SLOT(slot_SaveCrossBorder())},
-            {SIGNAL(signal_SaveRegionalInvasion()), SLOT(slot_SaveRegionalInvasion())},
-            {SIGNAL(signal_GetSrc()), SLOT(slot_GetSrc())},
-            {SIGNAL(signal_SaveToFlash()), SLOT(slot_SaveEventToFlash())},
-            {SIGNAL(signal_ShowAllMarkers(bool)), SLOT(slot_ShowAllMarkers(bool))},
-            {SIGNAL(signal_EnableGlobalPolyMotionDetection(bool)), SLOT(slot_EnableGlobalPolyMotionDetection(bool))},
-            {SIGNAL(signal_SetEventSensitivity(int)), SLOT(slot_SetEventSensitivity(int))},
-        };
-        for (const auto &c : kDialogSlots)
-            if (!connect(dialogObject, c[0], this, c[1]))
-                qWarning().noquote() << "Reruvere-VID: event dialog has no" << (c[0] + 1);
-    }
+    dialog->ConnectDecoder(this);
     sourceFrame.SetEnabled(true);
     eventDialogTimer->start(kEventDialogRefreshMs);
     openEventDialog = std::move(dialog);

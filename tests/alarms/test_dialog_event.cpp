@@ -308,7 +308,13 @@ struct WindowSession : DecoderSession
     void RequestIntelligentAnalysis() override { channel->Send_GetIntelligentAnalysis(); }
     bool IsCommandChannelRunning() const override { return true; }
     HaiSiTcpThead *GetHaiSiTcpThead() override { return channel; }
-    QObject *SessionObject() override { return &notifier; }
+    void ConnectEventDialog(EventDialogView *dialog) override
+    {
+        QObject::connect(&notifier, &SessionNotifier::signal_queue_EventIni, dialog->SignalSource(),
+                         [dialog] { dialog->EventIni(); }, Qt::QueuedConnection);
+        QObject::connect(&notifier, &SessionNotifier::signal_queue_EventIniPlus, dialog->SignalSource(),
+                         [dialog] { dialog->EventIniPlus(); }, Qt::QueuedConnection);
+    }
 };
 
 bool processUntil(const std::function<bool()> &done)

@@ -1,5 +1,7 @@
 // Live-view controller: the once-a-second tick driven directly. The deletion and time-sync
 // countdowns live for the whole program, so the tests run in this order in one process.
+#include "OnvifStripView.h"
+#include "PtzPanelView.h"
 #include "CaptureFileNames.h"
 #include "ControllerPageSupport.h"
 #include "LogCapture.h"
@@ -20,7 +22,7 @@
 using namespace ControllerTest;
 
 // The PTZ panel and ONVIF strip of their own subsystem, recording what the tick tells them.
-class TickPanel : public QWidget
+class TickPanel : public QWidget, public PtzPanelView, public OnvifStripView
 {
     Q_OBJECT
 public:
@@ -33,17 +35,17 @@ signals:
     void signal_StopAll_GuiDao();
 
 public slots:
-    void SetDeviceDataMap(DeviceMap) {}
-    void UpdatePtzInfo(QString ip, QObject *) { received << "info " + ip; }
-    void SetDeviceConnected(int on) { received << QStringLiteral("connected %1").arg(on); }
+    void SetDeviceDataMap(const DeviceMap &) override {}
+    void UpdatePtzInfo(QString ip, QObject *) override { received << "info " + ip; }
+    void SetDeviceConnected(int on) override { received << QStringLiteral("connected %1").arg(on); }
     void slot_DoCruise(int, bool) {}
     void slot_StopAll_GuiDao() {}
-    void ShowIfAllowed()
+    void ShowIfAllowed() override
     {
         received << "ShowIfAllowed";
         show();
     }
-    void SetDeviceIp(QString ip) { received << "ip " + ip; }
+    void SetDeviceIp(const QString &ip) override { received << "ip " + ip; }
 };
 
 namespace {

@@ -1,5 +1,7 @@
 // Live-view controller: every panel of the real page reaches the window or the controller,
 // and the device list is filled from the managed-device map.
+#include "OnvifStripView.h"
+#include "PtzPanelView.h"
 #include "ControllerPageSupport.h"
 #include "LogCapture.h"
 #include "PtzMove.h"
@@ -18,9 +20,9 @@
 
 using namespace ControllerTest;
 
-// The PTZ panel and ONVIF strip of their own subsystem, as the controller reaches their slots
-// by name.
-class RecordingPtzPanel : public QWidget
+// The PTZ panel and ONVIF strip of their own subsystem, recording what the controller tells
+// them through their views.
+class RecordingPtzPanel : public QWidget, public PtzPanelView, public OnvifStripView
 {
     Q_OBJECT
 public:
@@ -28,14 +30,16 @@ public:
     QStringList received;
 
 public slots:
-    // Spelled out, not as the controller's typedef: the controller finds it all the same.
-    void SetDeviceDataMap(QMap<QString, PtrDeviceData> map) { received << QStringLiteral("map %1").arg(map.keys().join(',')); }
-    void UpdatePtzInfo(QString ip, QObject *) { received << "info " + ip; }
-    void SetDeviceConnected(int on) { received << QStringLiteral("connected %1").arg(on); }
+    void SetDeviceDataMap(const QMap<QString, PtrDeviceData> &map) override
+    {
+        received << QStringLiteral("map %1").arg(map.keys().join(','));
+    }
+    void UpdatePtzInfo(QString ip, QObject *) override { received << "info " + ip; }
+    void SetDeviceConnected(int on) override { received << QStringLiteral("connected %1").arg(on); }
     void slot_DoCruise(int, bool) {}
     void slot_StopAll_GuiDao() {}
-    void ShowIfAllowed() { received << "ShowIfAllowed"; show(); }
-    void SetDeviceIp(QString ip) { received << "ip " + ip; }
+    void ShowIfAllowed() override { received << "ShowIfAllowed"; show(); }
+    void SetDeviceIp(const QString &ip) override { received << "ip " + ip; }
 };
 
 namespace {

@@ -42,11 +42,13 @@ void dispatch(HaiSiTcpThead &c, uint32_t code, const QByteArray &payload)
 }
 
 // Receives the tips the dispatch shows.
-class TipSink : public QObject
+class TipSink : public QObject, public TipTarget
 {
     Q_OBJECT
 public:
     QStringList tips;
+    QObject *TipObject() override { return this; }
+    void EmitShowTip(const QString &text) override { emit signalShowTip(text); }
 signals:
     void signalShowTip(QString text);
 };

@@ -26,11 +26,13 @@ const QString kIp = QStringLiteral("127.0.0.1");
 const bool irisRecorded = (PtzTest::useRecordingIris(), true);
 
 // Receives the tips the command channel shows.
-class TipSink : public QObject
+class TipSink : public QObject, public TipTarget
 {
     Q_OBJECT
 public:
     QStringList tips;
+    QObject *TipObject() override { return this; }
+    void EmitShowTip(const QString &text) override { emit signalShowTip(text); }
 signals:
     void signalShowTip(QString text);
 };

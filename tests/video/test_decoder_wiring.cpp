@@ -173,7 +173,13 @@ class AlarmSession : public QObject, public FakeSession
 {
     Q_OBJECT
 public:
-    QObject *SessionObject() override { return this; }
+    void ConnectTileAlarms(OpenglWidgetEx *tile) override
+    {
+        const auto queued = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
+        connect(tile, &OpenglWidgetEx::sigFindHumanAlarm, this, &AlarmSession::CaptureHumanImage, queued);
+        connect(tile, &OpenglWidgetEx::signal_SoundAlarmOpen, this, &AlarmSession::slot_SoundAlarmOpen, queued);
+        connect(tile, &OpenglWidgetEx::sigIOAlarm, this, &AlarmSession::slot_humanIOAlarm, queued);
+    }
     QStringList got;
 public slots:
     void CaptureHumanImage() { got << "capture"; }
@@ -230,6 +236,21 @@ public:
     }
     QObject *SignalSource() override { return this; }
     EventAreaSource *AreaSource() override { return this; }
+    void ConnectDecoder(RtpDecodeh264 *decoder) override
+    {
+        using D = RtpDecodeh264;
+        using S = ScriptedEventDialog;
+        connect(this, &S::signal_EnableEvent, decoder, &D::slot_EnableEvent);
+        connect(this, &S::signal_SaveMotionDetection, decoder, &D::slot_SaveMotionDetection);
+        connect(this, &S::signal_SaveMotionDetection_Poly, decoder, &D::slot_SaveMotionDetection_Poly);
+        connect(this, &S::signal_SaveCrossBorder, decoder, &D::slot_SaveCrossBorder);
+        connect(this, &S::signal_SaveRegionalInvasion, decoder, &D::slot_SaveRegionalInvasion);
+        connect(this, &S::signal_GetSrc, decoder, &D::slot_GetSrc);
+        connect(this, &S::signal_SaveToFlash, decoder, &D::slot_SaveEventToFlash);
+        connect(this, &S::signal_ShowAllMarkers, decoder, &D::slot_ShowAllMarkers);
+        connect(this, &S::signal_EnableGlobalPolyMotionDetection, decoder, &D::slot_EnableGlobalPolyMotionDetection);
+        connect(this, &S::signal_SetEventSensitivity, decoder, &D::slot_SetEventSensitivity);
+    }
 
     QVector<EventAreaDraw> GetCrossBorderLines() override { return crossBorder; }
     QVector<EventAreaDraw> GetMotionDetectionPolygons() override { return QVector<EventAreaDraw>(5); }
