@@ -1,6 +1,7 @@
 // The window's session reaches the real picture: display settings, face boxes, snapshots,
 // the AVI recorder's overlay; and the session's and overlay's signals reach their receivers.
 #include "DebugExeParams.h"
+#include "EventDialogView.h"
 #include "FaceCameraLoopback.h"
 #include "HalvoCamera.h"
 #include "LiveviewTestSupport.h"
@@ -222,6 +223,72 @@ TEST_F(WindowSessionWiring, OverlaySignalsReachTheSession)
     AlarmCaptureTime = 0;
     emit dialog.signal_CaptureImage();
     EXPECT_TRUE(controller.decoder()->IsSnapshotRequested());
+}
+
+// The event dialog as the decoder opens it: counts the session's record refreshes.
+class CountingEventDialog : public QObject, public EventDialogView
+{
+public:
+    int ini = 0;
+    int iniPlus = 0;
+    void SetVideoSize(int, int) override {}
+    void SetBackgroundImage(const cv::Mat &) override {}
+    bool IsDialogVisible() const override { return true; }
+    void open(std::function<void()>) override {}
+    QObject *SignalSource() override { return this; }
+    void EventIni() override { ++ini; }
+    void EventIniPlus() override { ++iniPlus; }
+};
+
+TEST_F(WindowSessionWiring, TileAlarmsAndEventRecordsReachTheirReceivers)
+{
+    PyranoThread &session = *controller.pyranoThread();
+    OpenglWidgetEx &tile = window.tile;
+    controller.attachVideoTile(); // attaching again adds no second connection
+
+    // Each of the tile's alarms is connected to its session slot exactly once: the first
+    // disconnect finds the connection, the second none.
+    struct
+    {
+        const char *name;
+        bool (*disconnectOne)(OpenglWidgetEx &, PyranoThread &);
+    } rows[] = {
+        {"person found",
+         [](OpenglWidgetEx &t, PyranoThread &s) {
+             return QObject::disconnect(&t, &OpenglWidgetEx::sigFindHumanAlarm, &s, &PyranoThread::CaptureHumanImage);
+         }},
+        {"sound alarm",
+         [](OpenglWidgetEx &t, PyranoThread &s) {
+             return QObject::disconnect(&t, &OpenglWidgetEx::signal_SoundAlarmOpen, &s,
+                                        &PyranoThread::slot_SoundAlarmOpen);
+         }},
+        {"I/O alarm",
+         [](OpenglWidgetEx &t, PyranoThread &s) {
+             return QObject::disconnect(&t, &OpenglWidgetEx::sigIOAlarm, &s, &PyranoThread::slot_humanIOAlarm);
+         }},
+    };
+    for (const auto &r : rows) {
+        EXPECT_TRUE(r.disconnectOne(tile, session)) << r.name;
+        EXPECT_FALSE(r.disconnectOne(tile, session)) << r.name;
+    }
+
+    // The open event dialog takes the session's record refreshes queued; once it is gone
+    // they go nowhere.
+    CountingEventDialog *opened = nullptr;
+    controller.decoder()->SetEventDialogFactory([&opened]() -> std::unique_ptr<EventDialogView> {
+        auto d = std::make_unique<CountingEventDialog>();
+        opened = d.get();
+        return d;
+    });
+    controller.decoder()->slot_ShowDlg_Event();
+    ASSERT_NE(opened, nullptr);
+    emit session.signal_queue_EventIni();
+    emit session.signal_queue_EventIniPlus();
+    emit session.signal_queue_EventIniPlus();
+    EXPECT_EQ(opened->ini + opened->iniPlus, 0); // queued
+    ASSERT_TRUE(waitFor([&] { return opened->ini == 1 && opened->iniPlus == 2; }, 30000))
+        << opened->ini << " " << opened->iniPlus;
+    controller.decoder()->SetEventDialogFactory(nullptr);
 }
 
 } // namespace
