@@ -48,7 +48,7 @@ void WidgetIntelligentMonitoring_PictureItemThread::RequestEnd()
     m_running = false;
     m_wake.notify_all();
     if (m_waiting)
-        QMetaObject::invokeMethod(m_waiting, "quit", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_waiting, &QEventLoop::quit, Qt::QueuedConnection);
 }
 
 void WidgetIntelligentMonitoring_PictureItemThread::AwaitEnd()
