@@ -12,17 +12,15 @@
 #include "UiTextTable.h"
 #include "WidgetOnlinePreview_multiVideo.h"
 #include "WidgetSegmentationVideoSelection.h"
+#include "ui_WidgetOnlinePreview_Center.h"
 
 #include <QCheckBox>
 #include <QDebug>
 #include <QDoubleSpinBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QSpacerItem>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -131,7 +129,8 @@ FullScreenType WidgetOnlinePreview_Center::fullScreenType()
     return g_fullScreenType;
 }
 
-WidgetOnlinePreview_Center::WidgetOnlinePreview_Center(QWidget *parent) : QWidget(parent)
+WidgetOnlinePreview_Center::WidgetOnlinePreview_Center(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WidgetOnlinePreview_Center)
 {
     buildForm();
     m_segmentType = 6;
@@ -166,22 +165,8 @@ WidgetOnlinePreview_Center::WidgetOnlinePreview_Center(QWidget *parent) : QWidge
             &WidgetOnlinePreview_Center::SegmentWnd);
     connect(m_btnLock, &QPushButton::clicked, this, &WidgetOnlinePreview_Center::SignalbtnLock);
 
-    m_splitter = new QSplitter(Qt::Vertical, this);
-    m_splitter->setObjectName(QStringLiteral("splitter"));
-    m_splitter->addWidget(m_videoInfo);
-    m_splitter->addWidget(m_widgetDrawInfo);
-    m_splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_splitter->setStretchFactor(0, 2);
     m_splitter->setStretchFactor(1, 1);
-    m_splitter->setOpaqueResize(false);
-    m_splitter->show();
-    auto *column = new QVBoxLayout(this);
-    column->setSpacing(0);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_drawToolBar);
-    column->addWidget(m_splitter, 1);
-
-    m_splitter->setHandleWidth(9);
     m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle{background:rgb(43,43,43);"
                                              "image:url(:/Image/res/隐藏条/splitter_grip.png);}"));
     m_splitter->handle(1)->setEnabled(false);
@@ -223,94 +208,60 @@ WidgetOnlinePreview_Center::~WidgetOnlinePreview_Center()
     delete m_paletteMenu;
     if (!m_layoutMenu)
         delete m_layoutPicker; // otherwise the menu's widget action owns it
-}
-
-PushButtonToolTip *WidgetOnlinePreview_Center::addButton(const char *name, const QString &tip, bool checkable)
-{
-    auto *b = new PushButtonToolTip(m_drawToolBar);
-    b->setObjectName(QLatin1String(name));
-    b->setFixedSize(23, 24);
-    b->setToolTip(tip);
-    b->setCheckable(checkable);
-    m_toolLayout->addWidget(b);
-    return b;
-}
-
-QFrame *WidgetOnlinePreview_Center::addLine(const char *name)
-{
-    auto *line = new QFrame(m_drawToolBar);
-    line->setObjectName(QLatin1String(name));
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setFixedSize(2, 23);
-    m_toolLayout->addWidget(line);
-    return line;
+    delete ui;
 }
 
 void WidgetOnlinePreview_Center::buildForm()
 {
-    setObjectName(QStringLiteral("WidgetOnlinePreview_Center"));
-    m_drawToolBar = new QWidget(this);
-    m_drawToolBar->setObjectName(QStringLiteral("_drawToolBar"));
-    m_drawToolBar->setFixedHeight(28);
+    ui->setupUi(this);
+    m_drawToolBar = ui->_drawToolBar;
     m_drawToolBar->setAttribute(Qt::WA_StyledBackground);
-    m_toolLayout = new QHBoxLayout(m_drawToolBar);
-    m_toolLayout->setObjectName(QStringLiteral("_horizontalLayout"));
-    m_toolLayout->setSpacing(10);
-    m_toolLayout->setContentsMargins(0, 0, 5, 0);
+    m_toolLayout = ui->_horizontalLayout;
+    m_labelCompanyLogo = ui->_labelCompanyLogo;
+    m_labelSoftName = ui->_labelSoftName;
+    m_labelAlarmTemp = ui->_labelAlarmTemp;
+    m_spinHighTemp = ui->_doubleSpinBoxHighTemp;
+    m_checkReferenceSource = ui->_checkBoxReferenceSource;
+    m_line4 = ui->_lineTemperature_4;
+    m_line6 = ui->_lineTemperature_6;
+    m_btnHand = ui->_btnHand;
+    m_btnPoint = ui->_btnPoint;
+    m_btnRect = ui->_btnRect;
+    m_btnCircle = ui->_btnCircle;
+    m_btnLine = ui->_btnLine;
+    m_btnRuler = ui->_btnRuler;
+    m_btnInfraredImagingSettings = ui->_btnInfraredImagingSettings;
+    m_btnRealTimeDaw = ui->_btnRealTimeDaw;
+    m_btnIntelligentAnalysis = ui->_btnIntelligentAnalysis;
+    m_btnSync = ui->_btnSync;
+    m_btnSegmentation = ui->_btnSegmentation;
+    m_btnFullScreen = ui->_btnFullScreen;
+    m_btnCloseAllVideo = ui->_btnCloseAllVideo;
+    m_btnLock = ui->_btnLock;
+    m_labelComName = ui->_labelComName;
+    m_splitter = ui->splitter;
+    m_videoInfo = ui->_widgetVideoInfo;
+    m_widgetDrawInfo = ui->_widgetDrawInfo;
+    m_labelDrawInfoTitleBar = ui->_labelDrawInfoTitleBar;
+    m_chartView = ui->_chartView;
+    m_widgetCustom = ui->_widgetCustom;
 
-    m_labelCompanyLogo = new QLabel(m_drawToolBar);
-    m_labelCompanyLogo->setObjectName(QStringLiteral("_labelCompanyLogo"));
-    m_labelCompanyLogo->setMinimumWidth(75);
-    m_toolLayout->addWidget(m_labelCompanyLogo);
-    m_labelSoftName = new QLabel(m_drawToolBar);
-    m_labelSoftName->setObjectName(QStringLiteral("_labelSoftName"));
-    m_toolLayout->addWidget(m_labelSoftName);
-    m_toolLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_labelAlarmTemp = new QLabel(QStringLiteral("体温报警"), m_drawToolBar);
-    m_labelAlarmTemp->setObjectName(QStringLiteral("_labelAlarmTemp"));
-    m_labelAlarmTemp->setFixedSize(70, 20);
-    m_labelAlarmTemp->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_toolLayout->addWidget(m_labelAlarmTemp);
-    m_spinHighTemp = new QDoubleSpinBox(m_drawToolBar);
-    m_spinHighTemp->setObjectName(QStringLiteral("_doubleSpinBoxHighTemp"));
-    m_spinHighTemp->setFixedSize(88, 22);
-    m_spinHighTemp->setDecimals(1);
-    m_spinHighTemp->setRange(20.0, 50.0);
-    m_spinHighTemp->setSingleStep(0.5);
-    m_spinHighTemp->setValue(37.5);
-    m_toolLayout->addWidget(m_spinHighTemp);
-    m_checkReferenceSource = new QCheckBox(QStringLiteral("参考源"), m_drawToolBar);
-    m_checkReferenceSource->setObjectName(QStringLiteral("_checkBoxReferenceSource"));
-    m_toolLayout->addWidget(m_checkReferenceSource);
-    m_line4 = addLine("_lineTemperature_4");
-
-    m_btnHand = addButton("_btnHand", UiTextTable::text(429 /* "Select Marker" */), true);
-    m_btnPoint = addButton("_btnPoint", UiTextTable::text(430 /* "Draw Point Marker" */), true);
-    m_btnRect = addButton("_btnRect", UiTextTable::text(432 /* "Draw Rectangle Marker" */), true);
-    m_btnCircle = addButton("_btnCircle", UiTextTable::text(431 /* "Draw Ellipse Marker" */), true);
-    m_btnLine = addButton("_btnLine", UiTextTable::text(433 /* "Draw Line Marke" */), true);
-    addLine("_lineTemperature");
-    m_btnRuler = addButton("_btnRuler", UiTextTable::text(395 /* "Choose palette" */), false);
-    m_btnInfraredImagingSettings =
-        addButton("_btnInfraredImagingSettings", UiTextTable::text(266 /* "Measurement parameters settings" */), false);
-    m_btnRealTimeDaw = addButton("_btnRealTimeDaw", UiTextTable::text(438 /* "Realtime drawing mode" */), true);
-    m_btnIntelligentAnalysis =
-        addButton("_btnIntelligentAnalysis", UiTextTable::text(434 /* "Smart analysis" */), false);
-    m_btnSync = addButton("_btnSync", QString(), false);
-    m_btnSync->setText(QStringLiteral("≡"));
-    addLine("_lineTemperature_2");
-    m_btnSegmentation = addButton("_btnSegmentation", UiTextTable::text(435 /* "Split" */), false);
-    m_btnFullScreen = addButton("_btnFullScreen", UiTextTable::text(436 /* "Switch to full screen" */), false);
-    addLine("_lineTemperature_3");
-    m_btnCloseAllVideo = addButton("_btnCloseAllVideo", UiTextTable::text(437 /* "Close all preview" */), false);
-    m_line6 = addLine("_lineTemperature_6");
-    m_btnLock = addButton("_btnLock", UiTextTable::text(651 /* "Lock" */), false);
-    m_toolLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_labelComName = new QLabel(m_drawToolBar);
-    m_labelComName->setObjectName(QStringLiteral("_labelComName"));
-    m_labelComName->setStyleSheet(QStringLiteral("font-weight:bold;color:rgb(255,140,0);background:rgb(60,60,60);"));
-    m_toolLayout->addWidget(m_labelComName);
+    const std::pair<PushButtonToolTip *, int> tips[] = {
+        {m_btnHand, 429 /* "Select Marker" */},
+        {m_btnPoint, 430 /* "Draw Point Marker" */},
+        {m_btnRect, 432 /* "Draw Rectangle Marker" */},
+        {m_btnCircle, 431 /* "Draw Ellipse Marker" */},
+        {m_btnLine, 433 /* "Draw Line Marke" */},
+        {m_btnRuler, 395 /* "Choose palette" */},
+        {m_btnInfraredImagingSettings, 266 /* "Measurement parameters settings" */},
+        {m_btnRealTimeDaw, 438 /* "Realtime drawing mode" */},
+        {m_btnIntelligentAnalysis, 434 /* "Smart analysis" */},
+        {m_btnSegmentation, 435 /* "Split" */},
+        {m_btnFullScreen, 436 /* "Switch to full screen" */},
+        {m_btnCloseAllVideo, 437 /* "Close all preview" */},
+        {m_btnLock, 651 /* "Lock" */}};
+    for (const auto &t : tips)
+        t.first->setToolTip(UiTextTable::text(t.second));
 
     // Pictograms, one per button; the checked state has its own background.
     const std::pair<PushButtonToolTip *, const char *> glyphs[] = {
@@ -321,39 +272,13 @@ void WidgetOnlinePreview_Center::buildForm()
     for (const auto &g : glyphs)
         g.first->setIcon(glyphIcon(QString::fromUtf8(g.second)));
 
-    m_videoInfo = new WidgetOnlinePreview_multiVideo(this);
-    m_videoInfo->setObjectName(QStringLiteral("_widgetVideoInfo"));
-    m_videoInfo->setMinimumHeight(100);
-    m_videoInfo->setStyleSheet(
-        QStringLiteral("WidgetOnlinePreview_multiVideo#_widgetVideoInfo{background-color:rgb(0,0,0)}"));
-
-    m_widgetDrawInfo = new QWidget(this);
-    m_widgetDrawInfo->setObjectName(QStringLiteral("_widgetDrawInfo"));
-    m_widgetDrawInfo->setMinimumHeight(88);
-    m_widgetDrawInfo->setMaximumHeight(315);
-    auto *drawLayout = new QVBoxLayout(m_widgetDrawInfo);
-    drawLayout->setSpacing(0);
-    drawLayout->setContentsMargins(0, 0, 0, 0);
-    m_labelDrawInfoTitleBar = new QLabel(m_widgetDrawInfo);
-    m_labelDrawInfoTitleBar->setObjectName(QStringLiteral("_labelDrawInfoTitleBar"));
-    m_labelDrawInfoTitleBar->setFixedHeight(28);
-    m_labelDrawInfoTitleBar->setAlignment(Qt::AlignCenter);
-    m_labelDrawInfoTitleBar->setStyleSheet(QStringLiteral("color:white;background:rgb(43,43,43);"));
-    m_chartView = new TempGraphicView(m_widgetDrawInfo);
-    m_chartView->setObjectName(QStringLiteral("_chartView"));
+    // The customer panel's class depends on the build's installed factory, so it is placed
+    // below the curve here rather than in the form.
     m_customerPanel = customerPanelFactory()(m_widgetDrawInfo);
     m_customerPanel->setObjectName(QStringLiteral("_widgetKoreanDambira"));
     m_customerPanel->setMinimumHeight(100);
-    m_widgetCustom = new QWidget(m_widgetDrawInfo);
-    m_widgetCustom->setObjectName(QStringLiteral("_widgetCustom"));
-    m_widgetCustom->setMinimumHeight(100);
+    ui->verticalLayoutDrawInfo->insertWidget(2, m_customerPanel);
     customAreaFactory()(m_widgetCustom);
-    drawLayout->addWidget(m_labelDrawInfoTitleBar);
-    drawLayout->addWidget(m_chartView);
-    drawLayout->addWidget(m_customerPanel);
-    drawLayout->addWidget(m_widgetCustom);
-
-    QMetaObject::connectSlotsByName(this);
 }
 
 void WidgetOnlinePreview_Center::setDrawAreaHidden(bool hidden)

@@ -19,6 +19,10 @@ class TempGraphicView;
 class WidgetOnlinePreview_multiVideo;
 class WidgetSegmentationVideoSelection;
 
+namespace Ui {
+class WidgetOnlinePreview_Center;
+}
+
 // The live view's full-screen state: 0 normal, 1 fake full screen, 2 TV wall.
 using FullScreenType = int;
 
@@ -115,11 +119,11 @@ protected:
 
 private:
     void buildForm();
-    PushButtonToolTip *addButton(const char *name, const QString &tip, bool checkable);
-    QFrame *addLine(const char *name);
     void checkOnly(PushButtonToolTip *button);
     void runBelow(QMenu *menu, QWidget *button);
 
+    Ui::WidgetOnlinePreview_Center *ui;
+    // Short names for the form's widgets.
     QWidget *m_drawToolBar = nullptr;
     QHBoxLayout *m_toolLayout = nullptr;
     WidgetOnlinePreview_multiVideo *m_videoInfo = nullptr;

@@ -3,97 +3,35 @@
 #include "ComboBoxStyle.h"
 #include "FramelessHelper.h"
 #include "UiTextTable.h"
+#include "ui_WidgetOnlinePreview_DeviceConfig.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-WidgetOnlinePreview_DeviceConfig::WidgetOnlinePreview_DeviceConfig(QWidget *parent) : QDialog(parent)
+WidgetOnlinePreview_DeviceConfig::WidgetOnlinePreview_DeviceConfig(QWidget *parent)
+    : QDialog(parent), ui(new Ui::WidgetOnlinePreview_DeviceConfig)
 {
-    setObjectName(QStringLiteral("WidgetOnlinePreview_DeviceConfig"));
-    resize(302, 233);
-    auto *column = new QVBoxLayout(this);
-    column->setSpacing(0);
-    column->setContentsMargins(0, 0, 0, 0);
-
-    m_widgetTitle = new QWidget(this);
-    m_widgetTitle->setObjectName(QStringLiteral("_widgetTitle"));
-    m_widgetTitle->setFixedHeight(28);
+    ui->setupUi(this);
+    m_widgetTitle = ui->_widgetTitle;
     m_widgetTitle->setAttribute(Qt::WA_StyledBackground);
-    auto *top = new QHBoxLayout(m_widgetTitle);
-    top->setObjectName(QStringLiteral("_horizontalLayoutTop"));
-    top->setContentsMargins(8, 0, 8, 0);
-    m_labelTitle = new QLabel(m_widgetTitle);
-    m_labelTitle->setObjectName(QStringLiteral("_labelTitle"));
-    m_btnClose2 = new QPushButton(QStringLiteral("✕"), m_widgetTitle);
-    m_btnClose2->setObjectName(QStringLiteral("_btnClose_2"));
-    m_btnClose2->setFixedSize(20, 20);
-    top->addWidget(m_labelTitle, 1);
-    top->addWidget(m_btnClose2);
-
-    m_widgetMain = new QWidget(this);
-    m_widgetMain->setObjectName(QStringLiteral("_widgetMain"));
+    m_labelTitle = ui->_labelTitle;
+    m_btnClose2 = ui->_btnClose_2;
+    m_widgetMain = ui->_widgetMain;
     m_widgetMain->setAttribute(Qt::WA_StyledBackground);
-    auto *grid = new QGridLayout(m_widgetMain);
-    grid->setObjectName(QStringLiteral("gridLayout"));
-    grid->setContentsMargins(0, 5, 6, 0);
-    auto label = [this](const char *name, const QString &text) {
-        auto *l = new QLabel(text, m_widgetMain);
-        l->setObjectName(QLatin1String(name));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
-    auto edit = [this](const char *name) {
-        auto *e = new QLineEdit(m_widgetMain);
-        e->setObjectName(QLatin1String(name));
-        e->setMinimumHeight(25);
-        return e;
-    };
-    m_labelDeviceIP = label("_labelDeviceIP", QStringLiteral("Device Ip"));
-    m_labelDeviceIP->setMinimumWidth(120);
-    m_editAddr = edit("_lineEditDeviceAddr");
-    m_editAddr->setReadOnly(true);
-    m_labelUserName = label("_labelUserName", QStringLiteral("User Name"));
-    m_editUser = edit("_lineEditUserName");
-    m_labelPassWord = label("_labelPassWord", QStringLiteral("Password"));
-    m_editPass = edit("_lineEditPassWord");
-    m_labelDeviceName = label("_labelDeviceName", QStringLiteral("Device Name"));
-    m_editName = edit("_lineEditDeviceName");
-    m_labelProtocol = label("_labelProtocol", QStringLiteral("Protocol"));
-    m_comboProtocol = new QComboBox(m_widgetMain);
-    m_comboProtocol->setObjectName(QStringLiteral("_comboBoxProtocol"));
-    grid->addWidget(m_labelDeviceIP, 0, 0);
-    grid->addWidget(m_editAddr, 0, 1);
-    grid->addWidget(m_labelUserName, 1, 0);
-    grid->addWidget(m_editUser, 1, 1);
-    grid->addWidget(m_labelPassWord, 2, 0);
-    grid->addWidget(m_editPass, 2, 1);
-    grid->addWidget(m_labelDeviceName, 3, 0);
-    grid->addWidget(m_editName, 3, 1);
-    grid->addWidget(m_labelProtocol, 4, 0);
-    grid->addWidget(m_comboProtocol, 4, 1);
-    auto *strip = new QWidget(m_widgetMain);
-    strip->setFixedSize(300, 40);
-    m_btnSave = new QPushButton(QStringLiteral("Save"), strip);
-    m_btnSave->setObjectName(QStringLiteral("_btnSave"));
-    m_btnSave->setGeometry(50, 6, 90, 30);
-    m_btnClose = new QPushButton(QStringLiteral("Cancel"), strip);
-    m_btnClose->setObjectName(QStringLiteral("_btnClose"));
-    m_btnClose->setGeometry(170, 6, 90, 30);
-    grid->addWidget(strip, 5, 0, 1, 2);
-    column->addWidget(m_widgetTitle);
-    column->addWidget(m_widgetMain, 1);
-    setTabOrder(m_editAddr, m_editUser);
-    setTabOrder(m_editUser, m_editPass);
-    setTabOrder(m_editPass, m_editName);
-    setTabOrder(m_editName, m_btnSave);
-    setTabOrder(m_btnSave, m_btnClose);
-    setTabOrder(m_btnClose, m_btnClose2);
-    QMetaObject::connectSlotsByName(this);
+    m_labelDeviceIP = ui->_labelDeviceIP;
+    m_editAddr = ui->_lineEditDeviceAddr;
+    m_labelUserName = ui->_labelUserName;
+    m_editUser = ui->_lineEditUserName;
+    m_labelPassWord = ui->_labelPassWord;
+    m_editPass = ui->_lineEditPassWord;
+    m_labelDeviceName = ui->_labelDeviceName;
+    m_editName = ui->_lineEditDeviceName;
+    m_labelProtocol = ui->_labelProtocol;
+    m_comboProtocol = ui->_comboBoxProtocol;
+    m_btnSave = ui->_btnSave;
+    m_btnClose = ui->_btnClose;
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_editPass->setEchoMode(QLineEdit::Password);
@@ -130,6 +68,11 @@ WidgetOnlinePreview_DeviceConfig::WidgetOnlinePreview_DeviceConfig(QWidget *pare
     m_labelProtocol->setText(UiTextTable::text(456 /* "Protocol" */));
     m_btnSave->setText(UiTextTable::text(65 /* "Save" */));
     m_btnClose->setText(UiTextTable::text(36 /* "Cancel" */));
+}
+
+WidgetOnlinePreview_DeviceConfig::~WidgetOnlinePreview_DeviceConfig()
+{
+    delete ui;
 }
 
 void WidgetOnlinePreview_DeviceConfig::setTitle(const QString &title) { m_labelTitle->setText(title); }

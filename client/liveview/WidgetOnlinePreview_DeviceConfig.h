@@ -8,6 +8,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace Ui {
+class WidgetOnlinePreview_DeviceConfig;
+}
+
 // The small frameless login dialog of device management: address, user name, password and,
 // when asked for, the display name and the way the device is added.
 class WidgetOnlinePreview_DeviceConfig : public QDialog
@@ -15,6 +19,7 @@ class WidgetOnlinePreview_DeviceConfig : public QDialog
     Q_OBJECT
 public:
     explicit WidgetOnlinePreview_DeviceConfig(QWidget *parent = nullptr);
+    ~WidgetOnlinePreview_DeviceConfig() override;
 
     void setTitle(const QString &title);
     QString title() const;
@@ -38,6 +43,8 @@ public slots:
     void on__btnClose_2_clicked();
 
 private:
+    Ui::WidgetOnlinePreview_DeviceConfig *ui;
+    // Short names for the form's widgets.
     QWidget *m_widgetTitle = nullptr;
     QLabel *m_labelTitle = nullptr;
     QPushButton *m_btnClose2 = nullptr;

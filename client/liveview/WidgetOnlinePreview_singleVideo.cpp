@@ -7,18 +7,16 @@
 #include "UiTextTable.h"
 #include "VideoWindowController.h"
 #include "WidgetOnlinePreview_videoPlayerContainer.h"
+#include "ui_WidgetOnlinePreview_singleVideo.h"
 
 #include <QDateTime>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QSpacerItem>
 #include <QStyleOption>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -47,7 +45,8 @@ std::function<qint64()> &WidgetOnlinePreview_singleVideo::clock()
     return c;
 }
 
-WidgetOnlinePreview_singleVideo::WidgetOnlinePreview_singleVideo(QWidget *parent) : QWidget(parent)
+WidgetOnlinePreview_singleVideo::WidgetOnlinePreview_singleVideo(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WidgetOnlinePreview_singleVideo)
 {
     buildForm();
     m_windowIndex = 0;
@@ -135,113 +134,32 @@ WidgetOnlinePreview_singleVideo::~WidgetOnlinePreview_singleVideo()
 {
     // The history written at exit names the device this window showed last.
     PlayedDeviceHistory[m_windowIndex] = m_historyIp;
+    delete ui;
 }
 
 void WidgetOnlinePreview_singleVideo::buildForm()
 {
-    setObjectName(QStringLiteral("WidgetOnlinePreview_singleVideo"));
-    resize(823, 471);
-    setMinimumSize(10, 10);
-    setStyleSheet(QStringLiteral("background-color:rgb(255, 249, 155,0);"));
-
-    m_layoutMain = new QVBoxLayout(this);
-    m_layoutMain->setObjectName(QStringLiteral("_verticalLayoutMain"));
-    m_layoutMain->setSpacing(0);
-    m_layoutMain->setContentsMargins(0, 0, 0, 0);
-
-    m_widgetTitleBar = new QWidget(this);
-    m_widgetTitleBar->setObjectName(QStringLiteral("_widgetTitleBar"));
-    m_widgetTitleBar->setFixedHeight(20);
+    ui->setupUi(this);
+    m_layoutMain = ui->_verticalLayoutMain;
+    m_widgetTitleBar = ui->_widgetTitleBar;
+    // The title bar's active and inactive pictures are style-sheet backgrounds.
     m_widgetTitleBar->setAttribute(Qt::WA_StyledBackground);
-    auto *titleLayout = new QHBoxLayout(m_widgetTitleBar);
-    titleLayout->setObjectName(QStringLiteral("_horizontalLayoutTitleBar"));
-    titleLayout->setContentsMargins(10, 0, 10, 0);
-    m_labelTip = new QLabel(m_widgetTitleBar);
-    m_labelTip->setObjectName(QStringLiteral("_labelTip"));
-    m_labelTip->setGeometry(10, 0, 271, 20);
-    m_labelTip->setMinimumWidth(271);
-    m_labelTitle = new QLabel(m_widgetTitleBar);
-    m_labelTitle->setObjectName(QStringLiteral("_labelTitle"));
-    m_labelTitle->setMinimumWidth(300);
-    m_btnRecording = new QPushButton(m_widgetTitleBar);
-    m_btnRecording->setObjectName(QStringLiteral("_btnRecording"));
-    m_btnRecording->setMaximumSize(15, 15);
-    titleLayout->addWidget(m_labelTip);
-    titleLayout->addWidget(m_labelTitle, 1);
-    titleLayout->addWidget(m_btnRecording);
-    m_layoutMain->addWidget(m_widgetTitleBar);
-
-    auto *row2 = new QHBoxLayout;
-    row2->setObjectName(QStringLiteral("horizontalLayout_4"));
-    row2->setSpacing(0);
-    m_videoPad = new WidgetOnlinePreview_videoPlayerContainer(this);
-    m_videoPad->setObjectName(QStringLiteral("_widgetVideoPad"));
-    m_videoPad->setMinimumSize(10, 10);
-    row2->addWidget(m_videoPad, 1);
-    m_widgetRuler = new QWidget(this);
-    m_widgetRuler->setObjectName(QStringLiteral("_widgetRuler"));
-    m_widgetRuler->setFixedWidth(60);
-    auto *rulerLayout = new QVBoxLayout(m_widgetRuler);
-    rulerLayout->setObjectName(QStringLiteral("verticalLayoutRuler"));
-    rulerLayout->setSpacing(0);
-    rulerLayout->setContentsMargins(0, 2, 0, 2);
-    m_upTemp = new QLineEdit(m_widgetRuler);
-    m_upTemp->setObjectName(QStringLiteral("_lineEditRulerUpTemp"));
-    m_upTemp->setFixedHeight(20);
-    m_upTemp->setAlignment(Qt::AlignCenter);
-    m_lineUp = new QFrame(m_widgetRuler);
-    m_lineUp->setObjectName(QStringLiteral("_lineUp"));
-    m_lineUp->setFrameShape(QFrame::HLine);
-    m_lineUp->setFixedSize(31, 2);
-    m_labelRulerImage = new QLabel(m_widgetRuler);
-    m_labelRulerImage->setObjectName(QStringLiteral("_labelRulerImage"));
-    m_labelRulerImage->setFixedWidth(17);
-    m_lineDown = new QFrame(m_widgetRuler);
-    m_lineDown->setObjectName(QStringLiteral("_lineDown"));
-    m_lineDown->setFrameShape(QFrame::HLine);
-    m_lineDown->setFixedSize(31, 2);
-    m_downTemp = new QLineEdit(m_widgetRuler);
-    m_downTemp->setObjectName(QStringLiteral("_lineEditRulerDownTemp"));
-    m_downTemp->setFixedHeight(20);
-    m_downTemp->setAlignment(Qt::AlignCenter);
-    rulerLayout->addWidget(m_upTemp);
-    rulerLayout->addWidget(m_lineUp, 0, Qt::AlignHCenter);
-    rulerLayout->addWidget(m_labelRulerImage, 1, Qt::AlignHCenter);
-    rulerLayout->addWidget(m_lineDown, 0, Qt::AlignHCenter);
-    rulerLayout->addWidget(m_downTemp);
-    row2->addWidget(m_widgetRuler);
-    m_layoutMain->addLayout(row2, 1);
-
-    m_widgetSlideHistogram = new QWidget(this);
-    m_widgetSlideHistogram->setObjectName(QStringLiteral("_widgetSlideHistogram"));
-    m_widgetSlideHistogram->setFixedHeight(28);
-    auto *histLayout = new QHBoxLayout(m_widgetSlideHistogram);
-    histLayout->setObjectName(QStringLiteral("_horizontalLayout"));
-    histLayout->setContentsMargins(6, 0, 6, 0);
-    m_histogram = new WidgetHistogram(m_widgetSlideHistogram);
-    m_histogram->setObjectName(QStringLiteral("_widgetHistogram"));
-    m_histogram->setFixedHeight(28);
-    m_handleLeft = new widgetTwoHandles(m_histogram);
-    m_handleLeft->setObjectName(QStringLiteral("_handleLeft"));
-    m_handleLeft->setGeometry(90, 5, 16, 18);
-    m_handleLeft->setFixedSize(16, 18);
-    m_handleCenter = new widgetTwoHandles(m_histogram);
-    m_handleCenter->setObjectName(QStringLiteral("_handleCenter"));
-    m_handleCenter->setGeometry(117, 5, 237, 18);
-    m_handleCenter->setFixedHeight(18);
-    m_handleRight = new widgetTwoHandles(m_histogram);
-    m_handleRight->setObjectName(QStringLiteral("_handleRight"));
-    m_handleRight->setGeometry(360, 5, 16, 18);
-    m_handleRight->setFixedSize(16, 18);
-    m_btnAuto = new QPushButton(m_widgetSlideHistogram);
-    m_btnAuto->setObjectName(QStringLiteral("_btnAutoAdjustRuler"));
-    m_btnAuto->setFixedSize(55, 24);
-    m_btnAuto->setText(QStringLiteral("Auto"));
-    histLayout->addWidget(m_histogram, 1);
-    histLayout->addWidget(m_btnAuto);
-    m_layoutMain->addWidget(m_widgetSlideHistogram);
-
-    QMetaObject::connectSlotsByName(this);
+    m_labelTip = ui->_labelTip;
+    m_labelTitle = ui->_labelTitle;
+    m_btnRecording = ui->_btnRecording;
+    m_videoPad = ui->_widgetVideoPad;
+    m_widgetRuler = ui->_widgetRuler;
+    m_upTemp = ui->_lineEditRulerUpTemp;
+    m_lineUp = ui->_lineUp;
+    m_labelRulerImage = ui->_labelRulerImage;
+    m_lineDown = ui->_lineDown;
+    m_downTemp = ui->_lineEditRulerDownTemp;
+    m_widgetSlideHistogram = ui->_widgetSlideHistogram;
+    m_histogram = ui->_widgetHistogram;
+    m_handleLeft = ui->_handleLeft;
+    m_handleCenter = ui->_handleCenter;
+    m_handleRight = ui->_handleRight;
+    m_btnAuto = ui->_btnAutoAdjustRuler;
 }
 
 VideoWindowController *WidgetOnlinePreview_singleVideo::controller() const

@@ -18,6 +18,10 @@ class RtpDecodeh264;
 class VideoWindowController;
 class WidgetOnlinePreview_videoPlayerContainer;
 
+namespace Ui {
+class WidgetOnlinePreview_singleVideo;
+}
+
 // One window of the video grid: the video frame with its title bar, its palette ruler and the
 // histogram strip whose handles choose the palette's temperature span.
 class WidgetOnlinePreview_singleVideo : public QWidget
@@ -98,6 +102,7 @@ private:
     float highTemperature() const;
     void setHandleTips(float low, float high);
 
+    Ui::WidgetOnlinePreview_singleVideo *ui;
     int m_windowIndex = 0;
     int m_palette = 1;
     QString m_historyIp;
@@ -114,6 +119,7 @@ private:
     float m_pendingLow = 0.0f;
     QTimer *m_rangeTimer = nullptr;
 
+    // Short names for the form's widgets.
     QVBoxLayout *m_layoutMain = nullptr;
     QWidget *m_widgetTitleBar = nullptr;
     QLabel *m_labelTip = nullptr;
