@@ -1,10 +1,13 @@
 #include "WidgetOnlinePreview_videoPlayer.h"
 
 #include "MainDialogRef.h"
+#include "QGraphicsViewDraw.h"
 #include "VideoWindowController.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -106,9 +109,18 @@ void WidgetOnlinePreview_videoPlayer::mousePressEvent(QMouseEvent *event)
     showOrHideOverlay();
 }
 
-void WidgetOnlinePreview_videoPlayer::contextMenuEvent(QContextMenuEvent *)
+// The overlay hides when the pointer leaves it, and a closing menu or dialog makes it leave
+// while the pointer stays on the picture; the right click then lands here. It opens the
+// overlay's menu at once instead of needing a second click.
+void WidgetOnlinePreview_videoPlayer::contextMenuEvent(QContextMenuEvent *event)
 {
     showOrHideOverlay();
+    if (!m_overlay->isVisible())
+        return;
+    QWidget *viewport = m_overlay->graphicsView()->viewport();
+    QContextMenuEvent forwarded(event->reason(), viewport->mapFromGlobal(event->globalPos()), event->globalPos(),
+                                event->modifiers());
+    QCoreApplication::sendEvent(viewport, &forwarded);
 }
 
 void WidgetOnlinePreview_videoPlayer::closeEvent(QCloseEvent *event)

@@ -124,12 +124,19 @@ void DlgIrImageConfig::ConnectPyranoThread(PyranoThread *session)
         connect(m_channel, &HaiSiTcpThead::signal_queue_UpdateImageInfo, this, &DlgIrImageConfig::slot_UpdateImageConfig,
                 Qt::QueuedConnection);
         m_channel->Send_GetImageConfig();
+        // The image mode is part of the camera's DSP configuration; the remote-configuration
+        // dialog that embeds this page reads that record itself.
+        connect(m_channel, &HaiSiTcpThead::signal_ResDspConfig, this, &DlgIrImageConfig::slot_UpdateImageMode,
+                Qt::QueuedConnection);
+        if (!m_embedded)
+            m_channel->Send_GetDspConfigPara();
     }
 }
 
 void DlgIrImageConfig::embedAsPage(QStackedWidget *stack)
 {
     setParent(stack);
+    m_embedded = true;
     ui->_widgetTopContainer->hide();
     ui->_widgetBottomContainer->hide();
     ui->_line->hide();
@@ -159,6 +166,20 @@ void DlgIrImageConfig::slot_UpdateImageConfig()
     ui->_labelBrightnessValue_Codec->setNum(brightness);
     ui->_horizontalSliderContrast_Codec->setValue(contrast);
     ui->_labelContrastValue_Codec->setNum(contrast);
+}
+
+// Shows the camera's image mode; a value outside the list leaves the choice as it is.
+void DlgIrImageConfig::slot_UpdateImageMode()
+{
+    if (!m_channel)
+        return;
+    const uint32_t mode = DSP_CONFIG_PARA_IMAGE::of(m_channel->dspConfig()).imageMode;
+    if (mode >= uint32_t(ui->_cbImageMode->count())) {
+        qDebug().noquote() << "Reruvere-VID: image mode out of range:" << mode;
+        return;
+    }
+    const QSignalBlocker block(ui->_cbImageMode);
+    ui->_cbImageMode->setCurrentIndex(int(mode));
 }
 
 // ---- changes ----

@@ -15,7 +15,8 @@ class DlgIrImageConfig;
 
 // How one camera forms its picture and its encoded video (image mode, IDE, CSC brightness
 // and contrast, ...) and the picture enhancement of the window's decoder. Every change goes
-// at once to the session's slots; only the CSC values are read back from the camera.
+// at once to the session's slots; the CSC values and the image mode are read back from the
+// camera.
 class DlgIrImageConfig : public QDialog
 {
     Q_OBJECT
@@ -34,6 +35,7 @@ public:
 
 public slots:
     void slot_UpdateImageConfig();
+    void slot_UpdateImageMode();
 
 private slots:
     void on__btnClose_clicked();
@@ -95,4 +97,5 @@ private:
     HaiSiTcpThead *m_channel = nullptr;
     QTimer *m_coalesce = nullptr;
     unsigned m_pending = 0;
+    bool m_embedded = false;
 };

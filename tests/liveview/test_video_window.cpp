@@ -1,4 +1,5 @@
 // Video window widgets: the aspect fit, the loading label, and the overlay on entering.
+#include "../overlay/OverlayFakes.h"
 #include "LiveviewFakes.h"
 #include "LogCapture.h"
 #include "OpenglWidgetEx.h"
@@ -7,7 +8,10 @@
 #include "WidgetOnlinePreview_videoPlayer.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +175,56 @@ TEST(VideoWindow, EnteringShowsTheOverlayOnlyWhilePlaying)
     player->ShowDrawWidget();
     EXPECT_FALSE(overlay->isVisible());
     WidgetOnlinePreview_videoPlayer::mainWindowAway() = previous;
+}
+
+// A right click that lands on the picture while its overlay is hidden (a menu or dialog
+// that just closed took the pointer off it) opens the background menu with that one click.
+TEST(VideoWindow, OneRightClickOnAHiddenOverlayOpensTheMenu)
+{
+    struct Case
+    {
+        const char *name;
+        bool playing;
+        bool connected;
+        bool overlayShown; // afterwards
+        bool menu;         // the background menu opened
+    };
+    const Case cases[] = {
+        {"playing", true, true, true, true},
+        {"playing, camera not connected", true, false, true, false},
+        {"stopped", false, true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeControllerScope scope;
+        WidgetOnlinePreview_videoPlayerContainer frame;
+        auto *fake = fakeOf(frame.controller());
+        fake->started = c.playing;
+        RecordingContainer container;
+        container.connected = c.connected;
+        WidgetOnlinePreview_GraphicsView *overlay = frame.overlayDialog();
+        overlay->setContainer(&container);
+        frame.resize(640, 480);
+        frame.show();
+        WidgetOnlinePreview_videoPlayer *player = frame.videoPlayer();
+        overlay->hide();
+
+        QWidget *opened = nullptr;
+        QTimer::singleShot(0, [&] {
+            opened = QApplication::activePopupWidget();
+            if (opened)
+                opened->close();
+        });
+        const QPoint at(player->width() / 2, player->height() - 5);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, player->mapToGlobal(at));
+        QApplication::sendEvent(player, &click);
+        QApplication::processEvents();
+        EXPECT_EQ(overlay->isVisible(), c.overlayShown);
+        auto *scene = static_cast<QGraphicsSceneDraw *>(overlay->graphicsView()->scene());
+        EXPECT_EQ(opened != nullptr && opened == scene->backgroundMenu(), c.menu);
+        if (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+    }
 }
 
 TEST(VideoWindow, WithoutControllerTheOverlayShowsOnEntering)

@@ -363,6 +363,71 @@ TEST(ImageConfig, CscFromTheCameraMovesSlidersAndSendsNothing)
     EXPECT_EQ(payload(CamSim::commandRequests(k.rec, kImgMode).at(0)), QByteArray::fromHex("02000000"));
 }
 
+// The image mode list shows the camera's own mode, taken from its DSP configuration; a
+// camera whose record holds no mode of the list leaves it without a choice. Showing the mode
+// sends nothing back.
+TEST(ImageConfig, ImageModeShowsTheCamerasMode)
+{
+    constexpr uint32_t kGetDsp = 0x2769;
+    struct Case
+    {
+        const char *name;
+        QStringList args;
+        uint32_t recordMode; // the image mode word the camera's record carries
+        int shown;           // the list's current index
+        QString text;
+    };
+    // Without --dsp-image-mode the record is the simulator's distinct byte pattern.
+    const uint32_t pattern = 27u | 34u << 8 | 41u << 16 | 48u << 24;
+    const QList<Case> cases{
+        {"default", {"--dsp-image-mode", "0"}, 0, 0, "Default"},
+        {"hdr", {"--dsp-image-mode", "1"}, 1, 1, "HDR"},
+        {"sky-land", {"--dsp-image-mode", "2"}, 2, 2, "Sky-land mode"},
+        {"normal", {"--dsp-image-mode", "3"}, 3, 3, "Normal mode"},
+        {"out of range", {"--dsp-image-mode", "4"}, 4, -1, ""},
+        {"no mode", {}, pattern, -1, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Kind1Session k;
+        ASSERT_NO_FATAL_FAILURE(k.start(QStringList{"--remote-config"} + c.args));
+        std::unique_ptr<DlgIrImageConfig> d(CameraSettingsDialogs::imageConfig(k.session));
+        QSignalSpy mode(d.get(), &DlgIrImageConfig::singal_imgMode);
+        auto *box = child<QComboBox>(d.get(), "_cbImageMode");
+        EXPECT_EQ(box->count(), 4);
+        HaiSiTcpThead *ch = k.session.GetHaiSiTcpThead();
+        ASSERT_TRUE(waitFor([&] { return DSP_CONFIG_PARA_IMAGE::of(ch->dspConfig()).imageMode == c.recordMode; }))
+            << "no DSP record";
+        ASSERT_TRUE(waitFor([&] { return box->currentIndex() == c.shown; }, 10000));
+        d->slot_UpdateImageMode(); // once more, whatever the queued one did
+        EXPECT_EQ(box->currentIndex(), c.shown);
+        EXPECT_EQ(box->currentText(), c.text);
+        EXPECT_EQ(mode.count(), 0);
+        EXPECT_EQ(CamSim::commandRequests(k.rec, kImgMode).size(), 0);
+        // The session reads the record when it connects too.
+        EXPECT_GE(CamSim::commandRequests(k.rec, kGetDsp).size(), 1);
+    }
+}
+
+// A mode the operator picks is the one the dialog shows when it opens again.
+TEST(ImageConfig, PickedImageModeIsShownNextTime)
+{
+    Kind1Session k;
+    ASSERT_NO_FATAL_FAILURE(k.start({"--remote-config", "--dsp-image-mode", "1"}));
+    {
+        std::unique_ptr<DlgIrImageConfig> d(CameraSettingsDialogs::imageConfig(k.session));
+        auto *box = child<QComboBox>(d.get(), "_cbImageMode");
+        ASSERT_TRUE(waitFor([&] { return box->currentIndex() == 1; }));
+        box->setCurrentIndex(3);
+        ASSERT_TRUE(waitFor([&] { return CamSim::commandRequests(k.rec, kImgMode).size() == 1; }));
+        EXPECT_EQ(payload(CamSim::commandRequests(k.rec, kImgMode).at(0)), QByteArray::fromHex("03000000"));
+    }
+    std::unique_ptr<DlgIrImageConfig> again(CameraSettingsDialogs::imageConfig(k.session));
+    auto *box = child<QComboBox>(again.get(), "_cbImageMode");
+    EXPECT_TRUE(waitFor([&] { return box->currentIndex() == 3; }));
+    EXPECT_EQ(box->currentText(), "Normal mode");
+}
+
 TEST(ImageConfig, RecordValueAboveTheSliderRangeKeepsItsLabel)
 {
     Kind1Session k;

@@ -96,6 +96,8 @@ def parse_args(argv):
                         "(see camsim/remote_config_store.py; implies the configuration store)")
     p.add_argument("--event-io", default="0", help="IO word of the event record of --remote-config")
     p.add_argument("--onvif-alarm", type=int, default=0, help="ONVIF alarm word of --remote-config")
+    p.add_argument("--dsp-image-mode", type=int, default=None,
+                   help="with --remote-config, the image mode (0-3) the DSP record starts with")
     p.add_argument("--event-areas", default=None,
                    help="with --remote-config, the event record's areas and flags: JSON or @FILE "
                         "(see camsim/event_areas.py)")
@@ -196,7 +198,8 @@ async def run(args):
             store = remote_config_store.RemoteConfigStore(
                 store or config_store.ConfigStore(device_records.parse_option(args.device_info)[0]),
                 int(args.event_io, 0), args.onvif_alarm, args.flood_config,
-                remote_config_store.event_areas.parse(args.event_areas) if args.event_areas else None)
+                remote_config_store.event_areas.parse(args.event_areas) if args.event_areas else None,
+                args.dsp_image_mode)
             store = net_osd_store.NetOsdStore(
                 store, net_osd_store.parse_net_config(args.net_config) if args.net_config is not None else None)
             store = periphery_store.PeripheryStore(store)

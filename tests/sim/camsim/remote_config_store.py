@@ -12,6 +12,9 @@ records it asks for when it opens, and the DSP configuration its pages change.
   byte), 0x2771 unit (u16 at 26, from one byte), and the parts 0x2760 image (40, 36 bytes),
   0x276A alarm (76, 12), 0x2761 focus (88, 16), 0x2762 zoom (104, 12), 0x2763 protection
   (116, 12), 0x2768 cross cursor (156, 8). A write of the wrong length is ignored.
+- COMMAND_SET_IMG_MODE (0x8, u32) also sets the image mode of the DSP record's image part
+  (u32 at 40); --dsp-image-mode N is the mode the camera starts with (otherwise the
+  distinct byte pattern, which is no mode).
 - --flood-config COUNT: each DSP read is followed by COUNT device and COUNT DSP records,
   interleaved (the DSP word at 4 counting), while the dialog is still filling.
 - --event-areas DESC: the event record's areas and flags from a description
@@ -34,6 +37,9 @@ DSP_PARTS = {0x2760: (40, 36), 0x276A: (76, 12), 0x2761: (88, 16), 0x2762: (104,
 # Writes of one field: code -> (offset, format of the stored field, size of the payload).
 DSP_FIELDS = {0x275E: (8, "<I", 1), 0x275F: (12, "<f", 4), 0x271F: (16, "<H", 1), 0x2771: (26, "<H", 1)}
 
+# The image mode of the DSP record's image part ("Default", "HDR", "Sky-land mode", "Normal mode").
+DSP_IMAGE_MODE_OFFSET = 40
+
 NET_CONFIG = {"MainStreamName": "main", "SubStreamName": "sub", "RtspPort": 554, "OnvifPort": 80, "HttpPort": 80}
 
 
@@ -51,7 +57,7 @@ def event_record(io):
 
 
 class RemoteConfigStore:
-    def __init__(self, inner, event_io=0, onvif_alarm=0, flood=0, areas=None):
+    def __init__(self, inner, event_io=0, onvif_alarm=0, flood=0, areas=None, image_mode=None):
         self.inner = inner
         self.flood = flood  # device and DSP records pushed after each DSP read (--flood-config)
         self._pending = []
@@ -59,6 +65,8 @@ class RemoteConfigStore:
         self.event_io = event_io
         self.onvif_alarm = onvif_alarm
         self.areas = areas  # the event record's description (--event-areas), or None
+        if image_mode is not None:
+            struct.pack_into("<I", self.dsp, DSP_IMAGE_MODE_OFFSET, image_mode)
 
     def pending(self):
         """Records to push after the answer just given, once."""
@@ -101,4 +109,6 @@ class RemoteConfigStore:
                 value = struct.unpack_from("<f", p)[0] if fmt == "<f" else p[0]
                 struct.pack_into(fmt, self.dsp, offset, value)
             return None
+        if code == config_store.SET_IMG_MODE and len(p) >= 4:
+            self.dsp[DSP_IMAGE_MODE_OFFSET:DSP_IMAGE_MODE_OFFSET + 4] = p[:4]
         return self.inner.request(code, payload)
