@@ -179,20 +179,30 @@ TEST(ScheduledRemux, KillDuringRecordingLosesAtMostTheLastFragment)
     const QByteArray out = child.peek(1 << 16);
     const int at = out.indexOf("RECORDING ");
     const double opened = out.mid(at + 10, out.indexOf('\n', at) - at - 10).toDouble() / 1000.0;
-    QThread::msleep(5000);
+    // The kill comes once the file holds at least 4 s of the stream, as ffprobe reads it while
+    // it grows: a loaded machine may open or deliver the stream late, never judged by the clock.
+    const QString folder = dir.path() + "/127.0.0.1";
+    double written = 0;
+    ASSERT_TRUE(waitFor([&] {
+        const QStringList now = QDir(folder).entryList({"*.mp4"}, QDir::Files);
+        written = now.isEmpty() ? 0 : formatDuration(folder + "/" + now.first());
+        if (written < 4.0)
+            QThread::msleep(200);
+        return written >= 4.0;
+    }, 120000)) << "the recording holds " << written << " s";
     child.kill();  // SIGKILL: no trailer, no flush
     const double seconds = opened + recorded.elapsed() / 1000.0;
     ASSERT_TRUE(child.waitForFinished(10000));
 
-    const QStringList files = QDir(dir.path() + "/127.0.0.1").entryList({"*.mp4"}, QDir::Files);
+    const QStringList files = QDir(folder).entryList({"*.mp4"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
-    const QString path = dir.path() + "/127.0.0.1/" + files.first();
-    // The stream has a key frame every second or more often; only the fragment being
-    // written when the process died may be missing.
+    const QString path = folder + "/" + files.first();
+    // The stream has a key frame every second or more often; what was on disk before the kill
+    // stays, and only the fragment being written when the process died may be missing.
     const double duration = formatDuration(path);
-    EXPECT_GT(duration, seconds - 2.5);
+    EXPECT_GE(duration, written);
     EXPECT_LT(duration, seconds + 1.0);
-    EXPECT_GT(videoPackets(path), (seconds - 2.5) * 15);
+    EXPECT_GT(videoPackets(path), (written - 1.0) * 15);
     const QStringList flags = MediaProbe::PacketFlags(path, "v:0");
     ASSERT_FALSE(flags.isEmpty());
     EXPECT_TRUE(flags.first().startsWith('K'));
