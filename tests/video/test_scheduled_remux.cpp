@@ -32,6 +32,9 @@
 namespace {
 
 constexpr int64_t kGiB = 1024LL * 1024 * 1024;
+// The cameras' 3 s is too short for a test server that builds its encoder on the first
+// DESCRIBE of a loaded machine: these tests are not about the time-out.
+constexpr int64_t kSocketTimeoutUs = 30000000;
 
 class PlentyOfSpace : public FreeSpaceProvider
 {
@@ -50,7 +53,7 @@ TEST(ScheduledRemux, DigestWithAwkwardPasswordGivesVideoOnlyFileOfThePacketLimit
     PlentyOfSpace space;
     FFmpeg2MP4 remux;
     remux.SetFreeSpaceProvider(&space);
-    remux.SetTiming(RemuxTiming{3000, 3000000});
+    remux.SetTiming(RemuxTiming{3000, kSocketTimeoutUs});
     const QDateTime when(QDate(2026, 5, 6), QTime(7, 8, 9));
     remux.SetLocalTime([when] { return when; });
     remux.SetRecordParams("127.0.0.1", QString("rtsp://127.0.0.1:%1/mainstream").arg(server.port()), "admin",
@@ -103,7 +106,7 @@ TEST_P(RemuxStop, FileIsFinishedAndHoldsWhatWasRecorded)
     PlentyOfSpace space;
     auto remux = std::make_unique<FFmpeg2MP4>();
     remux->SetFreeSpaceProvider(&space);
-    remux->SetTiming(RemuxTiming{600000, 3000000, 5000});  // only the stop ends this file
+    remux->SetTiming(RemuxTiming{600000, kSocketTimeoutUs, 5000});  // only the stop ends this file
     remux->SetRecordParams("127.0.0.1", QString("rtsp://127.0.0.1:%1/mainstream").arg(server.port()), "admin",
                            "secret");
     // The file also keeps what the stream sent while it was probed, before the header.
@@ -145,7 +148,7 @@ TEST(ScheduledRemuxChild, RecordsUntilKilled)
     PlentyOfSpace space;
     FFmpeg2MP4 remux;
     remux.SetFreeSpaceProvider(&space);
-    remux.SetTiming(RemuxTiming{600000, 3000000, 5000});
+    remux.SetTiming(RemuxTiming{600000, kSocketTimeoutUs, 5000});
     remux.SetRecordParams("127.0.0.1", QString::fromUtf8(url), "admin", "secret");
     QElapsedTimer opening;
     opening.start();
@@ -249,7 +252,7 @@ TEST_P(RemuxSlices, EveryRecordedPictureIsTheEncodedOne)
     PlentyOfSpace space;
     FFmpeg2MP4 remux;
     remux.SetFreeSpaceProvider(&space);
-    remux.SetTiming(RemuxTiming{600000, 3000000, 5000});
+    remux.SetTiming(RemuxTiming{600000, kSocketTimeoutUs, 5000});
     remux.SetRecordParams("127.0.0.1", QString("rtsp://127.0.0.1:%1/mainstream").arg(server.port()), "u", "p");
     remux.StartRecord();
     ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 90000));
