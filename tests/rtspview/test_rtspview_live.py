@@ -7,6 +7,7 @@ import hashlib
 import json
 import os
 import re
+import signal
 import socket
 import struct
 import subprocess
@@ -80,6 +81,13 @@ class GstServer:
 
     def url(self):
         return "rtsp://127.0.0.1:%d/mainstream" % self.port
+
+    def aborted(self):
+        """True when the server died by its own abort. GStreamer 1.22's RTSP server asserts
+        (gst_rtsp_media_get_rates) when a PLAY over TCP is answered before the new
+        interleaved branch has seen its first segment, which a loaded machine makes happen;
+        the server process ends mid-dialogue and the client sees the connection close."""
+        return self.proc.poll() == -signal.SIGABRT
 
     def stop(self):
         self.proc.kill()
@@ -235,14 +243,21 @@ class GStreamerSessions(unittest.TestCase):
             with self.subTest(name), tempfile.TemporaryDirectory() as tmp:
                 dump = os.path.join(tmp, "sent.h264")
                 chunks = os.path.join(tmp, "chunks.h264")
-                server = GstServer("--auth", "none", "--no-audio", "--fps", "25", "--dump", dump, *options)
-                try:
-                    # The host stops at 40 pictures; the time limit only bounds a busy machine.
-                    out, _ = run_host(server.url(), "--transport", transport, "--frames", 40, "--seconds", 45,
-                                      "--chunks", chunks)
-                finally:
-                    server.stop()
-                self.assertGreater(os.path.getsize(chunks), 0, out)
+                for attempt in range(3):
+                    server = GstServer("--auth", "none", "--no-audio", "--fps", "25", "--dump", dump, *options)
+                    try:
+                        # The host stops at 40 pictures; the time limit only bounds a busy machine.
+                        out, err = run_host(server.url(), "--transport", transport, "--frames", 40,
+                                            "--seconds", 45, "--chunks", chunks)
+                        peer_aborted = server.aborted()
+                    finally:
+                        server.stop()
+                    if not (peer_aborted and os.path.getsize(chunks) == 0):
+                        break
+                    # Only the peer's own abort is taken again; the client is judged as it is.
+                    print("%s: the GStreamer server aborted before PLAY was answered; again" % name,
+                          file=sys.stderr)
+                self.assertGreater(os.path.getsize(chunks), 0, out + err[-3000:])
                 received = framemd5(chunks)[:-1]  # the last picture may be cut off
                 sent = framemd5(dump)
                 self.assertGreater(len(received), 20, out)
