@@ -1,5 +1,7 @@
 #include "WidgetOnlinePreview_ThermalControl.h"
 
+#include "ui_WidgetOnlinePreview_ThermalControl.h"
+
 #include "MtStallLensInfo.h"
 #include "PushButtonToolTip.h"
 #include "QComboBoxNoWheel.h"
@@ -10,18 +12,12 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDoubleSpinBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QResizeEvent>
-#include <QScrollArea>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -33,305 +29,102 @@ const char *const kRawRates[] = {"0.0", "1.0", "2.0", "3.0", "4.0", "5.0", "6.0"
 // Image-mode items in combo order and the camera's code of each.
 constexpr int kImageModeOfItem[] = {0, 3, 1}; // Smart, Linear, HDR
 
-QWidget *row(QWidget *parent, const char *name, QHBoxLayout **layout)
-{
-    auto *w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    *layout = new QHBoxLayout(w);
-    (*layout)->setContentsMargins(0, 0, 0, 0);
-    (*layout)->setSpacing(3);
-    return w;
-}
-
 } // namespace
 
-WidgetOnlinePreview_ThermalControl::WidgetOnlinePreview_ThermalControl(QWidget *parent) : QWidget(parent)
+WidgetOnlinePreview_ThermalControl::WidgetOnlinePreview_ThermalControl(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WidgetOnlinePreview_ThermalControl)
 {
-    setObjectName(QStringLiteral("WidgetOnlinePreview_ThermalControl"));
     m_chooseColour = [](const QColor &initial) {
         return QColorDialog::getColor(initial, nullptr, QString(), QColorDialog::ColorDialogOptions());
     };
-    buildForm();
-    m_widgetCruise->hide();
+    // The form connects the on_<object>_<signal> slots by name.
+    ui->setupUi(this);
+    ui->_widgetCruise->hide();
 
-    m_comboBoxMeasurementRange->addItem(QStringLiteral("-20~150 ℃"));
-    m_comboBoxMeasurementRange->addItem(QStringLiteral("0~300 ℃"));
-    m_comboBoxMeasurementRange->setCurrentIndex(0);
-    m_comboBoxMeasurementRange->setItemText(0, rangeText(0, 150, -20, 0));
-    m_comboBoxMeasurementRange->setItemText(1, rangeText(1, 300, 0, 0));
+    ui->_comboBoxMeasurementRange->addItem(QStringLiteral("-20~150 ℃"));
+    ui->_comboBoxMeasurementRange->addItem(QStringLiteral("0~300 ℃"));
+    ui->_comboBoxMeasurementRange->setCurrentIndex(0);
+    ui->_comboBoxMeasurementRange->setItemText(0, rangeText(0, 150, -20, 0));
+    ui->_comboBoxMeasurementRange->setItemText(1, rangeText(1, 300, 0, 0));
     updateRangeTexts(0);
 
     fillEmissivityList();
 
     for (int fps = 5; fps <= 25; ++fps)
-        m_comboBoxFrameRate->addItem(QString::number(fps));
-    m_comboBoxFrameRate->setCurrentIndex(m_comboBoxFrameRate->count() - 1);
+        ui->_comboBoxFrameRate->addItem(QString::number(fps));
+    ui->_comboBoxFrameRate->setCurrentIndex(ui->_comboBoxFrameRate->count() - 1);
     for (int level = 1; level <= 5; ++level)
-        m_comboBoxBitRateStalls->addItem(QString::number(level));
-    m_comboBoxBitRateStalls->setCurrentIndex(1);
+        ui->_comboBoxBitRateStalls->addItem(QString::number(level));
+    ui->_comboBoxBitRateStalls->setCurrentIndex(1);
 
-    m_pushButtonAutoAdjustFocus->setToolTip(UiTextTable::text(88));  // "Auto-focus"
-    m_pushButtonFocusFar->setToolTip(UiTextTable::text(257));        // "Focus Far"
-    m_pushButtonFocusNear->setToolTip(UiTextTable::text(255));       // "Focus Near"
-    m_pushButtonCalibrateCamera->setToolTip(UiTextTable::text(258)); // "Calibrate Thermal Imager"
+    ui->_pushButtonAutoAdjustFocus->setToolTip(UiTextTable::text(88));  // "Auto-focus"
+    ui->_pushButtonFocusFar->setToolTip(UiTextTable::text(257));        // "Focus Far"
+    ui->_pushButtonFocusNear->setToolTip(UiTextTable::text(255));       // "Focus Near"
+    ui->_pushButtonCalibrateCamera->setToolTip(UiTextTable::text(258)); // "Calibrate Thermal Imager"
 
     for (const char *rate : kRawRates)
-        m_comboBoxRawRate->addItem(QLatin1String(rate));
-    m_comboBoxImageMode->addItem(UiTextTable::text(938)); // "Smart"
-    m_comboBoxImageMode->addItem(UiTextTable::text(756)); // "Linear"
-    m_comboBoxImageMode->addItem(QStringLiteral("HDR"));
-    m_comboBoxRawRate->setCurrentIndex(0);
+        ui->_comboBoxRawRate->addItem(QLatin1String(rate));
+    ui->_comboBoxImageMode->addItem(UiTextTable::text(938)); // "Smart"
+    ui->_comboBoxImageMode->addItem(UiTextTable::text(756)); // "Linear"
+    ui->_comboBoxImageMode->addItem(QStringLiteral("HDR"));
+    ui->_comboBoxRawRate->setCurrentIndex(0);
 
-    m_btnRemoteConfiguration->setToolTip(UiTextTable::text(259)); // "Remote Config."
-    m_btnSendRawFps->setToolTip(UiTextTable::text(486));          // "Set FPS of Temp. data flow"
-    m_btnSendVideoFps->setToolTip(UiTextTable::text(487));        // "Set FPS of Video data flow"
-    m_btnConfigRange->setToolTip(UiTextTable::text(488));         // "Set Measuring range"
-    m_btnSendBitRateStall->setToolTip(UiTextTable::text(489));    // "Set video coding rate level"
-    m_btnSaveConfig->setToolTip(UiTextTable::text(490));          // "Save To Flash"
-    m_btnSaveConfigFlash->setToolTip(UiTextTable::text(260));     // "Save Params After Power Off"
+    ui->_btnRemoteConfiguration->setToolTip(UiTextTable::text(259)); // "Remote Config."
+    ui->_btnSendRawFps->setToolTip(UiTextTable::text(486));          // "Set FPS of Temp. data flow"
+    ui->_btnSendVideoFps->setToolTip(UiTextTable::text(487));        // "Set FPS of Video data flow"
+    ui->_btnConfigRange->setToolTip(UiTextTable::text(488));         // "Set Measuring range"
+    ui->_btnSendBitRateStall->setToolTip(UiTextTable::text(489));    // "Set video coding rate level"
+    ui->_btnSaveConfig->setToolTip(UiTextTable::text(490));          // "Save To Flash"
+    ui->_btnSaveConfigFlash->setToolTip(UiTextTable::text(260));     // "Save Params After Power Off"
 
     m_isothermColor = QColor(0, 255, 0);
     showIsothermColour();
 
-    connect(m_spinBoxMinGrayStretch, &QSpinBox::editingFinished, this,
+    connect(ui->_spinBoxMinGrayStretch, &QSpinBox::editingFinished, this,
             &WidgetOnlinePreview_ThermalControl::slot_ReadySendGuoLuDingzhi);
-    connect(m_spinBoxMaxGrayStretch, &QSpinBox::editingFinished, this,
+    connect(ui->_spinBoxMaxGrayStretch, &QSpinBox::editingFinished, this,
             &WidgetOnlinePreview_ThermalControl::slot_ReadySendGuoLuDingzhi);
-    connect(m_doubleSpinBoxIsothermalDisplayMin, &QDoubleSpinBox::editingFinished, this,
+    connect(ui->_doubleSpinBoxIsothermalDisplayMin, &QDoubleSpinBox::editingFinished, this,
             &WidgetOnlinePreview_ThermalControl::slot_ReadySendGuoLuDingzhi);
-    connect(m_doubleSpinBoxIsothermalDisplayMax, &QDoubleSpinBox::editingFinished, this,
+    connect(ui->_doubleSpinBoxIsothermalDisplayMax, &QDoubleSpinBox::editingFinished, this,
             &WidgetOnlinePreview_ThermalControl::slot_ReadySendGuoLuDingzhi);
 
     InitStyle();
 
     // Only the range selector and the three icon buttons are offered.
-    for (QWidget *w : {static_cast<QWidget *>(m_pushButtonAutoAdjustFocus), static_cast<QWidget *>(m_pushButtonFocusFar),
-                       static_cast<QWidget *>(m_pushButtonFocusNear), m_line, m_widgetCruise, m_groupBoxCruise,
-                       m_widgetLogFunction,
-                       static_cast<QWidget *>(m_btnConfigRange), static_cast<QWidget *>(m_labelFrameRate), m_widget5,
-                       static_cast<QWidget *>(m_labelImageMode), m_widgetMeasurementRange2,
-                       static_cast<QWidget *>(m_labelLenType), static_cast<QWidget *>(m_comboBoxLenType),
-                       static_cast<QWidget *>(m_labelBitRateStalls), m_widget2, static_cast<QWidget *>(m_labelRawRate),
-                       m_widget4, m_widgetGuoluCustom, m_widget3, static_cast<QWidget *>(m_labelEmissivity), m_widget7,
-                       m_widget6})
+    QWidget *const hidden[] = {ui->_pushButtonAutoAdjustFocus,
+                               ui->_pushButtonFocusFar,
+                               ui->_pushButtonFocusNear,
+                               ui->line,
+                               ui->_widgetCruise,
+                               ui->groupBoxCruise,
+                               ui->_widgetLogFunction,
+                               ui->_btnConfigRange,
+                               ui->_labelFrameRate,
+                               ui->widget_5,
+                               ui->_labelImageMode,
+                               ui->_widgetMeasurementRange_2,
+                               ui->_labelLenType,
+                               ui->_comboBoxLenType,
+                               ui->_labelBitRateStalls,
+                               ui->widget_2,
+                               ui->_labelRawRate,
+                               ui->widget_4,
+                               ui->_widgetGuoluCustom,
+                               ui->widget_3,
+                               ui->_labelEmissivity,
+                               ui->widget_7,
+                               ui->widget_6};
+    for (QWidget *w : hidden)
         w->hide();
     m_rangeSkipCount = m_rawRateSkipCount = m_lensSkipCount = 0;
     m_updatingFromDevice = false;
     initTexts();
 }
 
-WidgetOnlinePreview_ThermalControl::~WidgetOnlinePreview_ThermalControl() = default;
-
-void WidgetOnlinePreview_ThermalControl::buildForm()
+WidgetOnlinePreview_ThermalControl::~WidgetOnlinePreview_ThermalControl()
 {
-    m_scrollArea = new QScrollArea(this);
-    m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
-    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setWidgetResizable(true);
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    auto *column = new QVBoxLayout(content);
-    column->setSpacing(3);
-    column->setContentsMargins(6, 6, 0, 6);
-
-    auto iconButton = [](const char *name, QWidget *parent) {
-        auto *b = new PushButtonToolTip(parent);
-        b->setObjectName(QLatin1String(name));
-        b->setFixedSize(23, 24);
-        return b;
-    };
-    auto *iconRow = new QWidget(content);
-    iconRow->setObjectName(QStringLiteral("widgetIcons"));
-    iconRow->setFixedSize(183, 30);
-    auto *iconLayout = new QHBoxLayout(iconRow);
-    iconLayout->setContentsMargins(0, 0, 0, 0);
-    m_pushButtonAutoAdjustFocus = iconButton("_pushButtonAutoAdjustFocus", iconRow);
-    m_pushButtonFocusFar = iconButton("_pushButtonFocusFar", iconRow);
-    m_pushButtonFocusNear = iconButton("_pushButtonFocusNear", iconRow);
-    m_pushButtonCalibrateCamera = iconButton("_pushButtonCalibrateCamera", iconRow);
-    m_btnRemoteConfiguration = iconButton("_btnRemoteConfiguration", iconRow);
-    m_btnSaveConfigFlash = iconButton("_btnSaveConfigFlash", iconRow);
-    auto *line = new QFrame(iconRow);
-    line->setObjectName(QStringLiteral("line"));
-    line->setFrameShape(QFrame::VLine);
-    m_line = line;
-    for (QWidget *w : {static_cast<QWidget *>(m_pushButtonAutoAdjustFocus), static_cast<QWidget *>(m_pushButtonFocusFar),
-                       static_cast<QWidget *>(m_pushButtonFocusNear), m_line,
-                       static_cast<QWidget *>(m_pushButtonCalibrateCamera),
-                       static_cast<QWidget *>(m_btnRemoteConfiguration), static_cast<QWidget *>(m_btnSaveConfigFlash)})
-        iconLayout->addWidget(w);
-    iconLayout->addStretch();
-    column->addWidget(iconRow);
-
-    auto *cruiseBox = new QGroupBox(content);
-    cruiseBox->setObjectName(QStringLiteral("groupBoxCruise"));
-    m_groupBoxCruise = cruiseBox;
-    auto *cruiseBoxLayout = new QVBoxLayout(cruiseBox);
-    cruiseBoxLayout->setContentsMargins(0, 0, 0, 0);
-    QHBoxLayout *l = nullptr;
-    m_widgetCruise = row(cruiseBox, "_widgetCruise", &l);
-    m_widgetCruise->setFixedSize(183, 70);
-    m_btnHotkey_Cruise1 = new QPushButton(QStringLiteral("巡航1"), m_widgetCruise);
-    m_btnHotkey_Cruise1->setObjectName(QStringLiteral("_btnHotkey_Cruise1"));
-    m_btnHotkey_Cruise2 = new QPushButton(QStringLiteral("巡航2"), m_widgetCruise);
-    m_btnHotkey_Cruise2->setObjectName(QStringLiteral("_btnHotkey_Cruise2"));
-    l->addWidget(m_btnHotkey_Cruise1);
-    l->addWidget(m_btnHotkey_Cruise2);
-    cruiseBoxLayout->addWidget(m_widgetCruise);
-    column->addWidget(cruiseBox);
-
-    m_widgetLogFunction = row(content, "_widgetLogFunction", &l);
-    m_btnOpenLogDir = new QPushButton(QStringLiteral("查看日志"), m_widgetLogFunction);
-    m_btnOpenLogDir->setObjectName(QStringLiteral("_btnOpenLogDir"));
-    l->addWidget(m_btnOpenLogDir);
-    column->addWidget(m_widgetLogFunction);
-
-    auto label = [content, column](const char *name, const QString &text) {
-        auto *lb = new QLabel(text, content);
-        lb->setObjectName(QLatin1String(name));
-        column->addWidget(lb);
-        return lb;
-    };
-    auto applyButton = [](const char *name, QWidget *parent) {
-        auto *b = new QPushButton(parent);
-        b->setObjectName(QLatin1String(name));
-        b->setFixedSize(26, 27);
-        return b;
-    };
-
-    m_labelMeasurementRange = label("_labelMeasurementRange", QString());
-    QWidget *rangeRow = row(content, "_widgetMeasurementRange", &l);
-    m_comboBoxMeasurementRange = new QComboBoxNoWheel(rangeRow);
-    m_comboBoxMeasurementRange->setObjectName(QStringLiteral("_comboBoxMeasurementRange"));
-    m_comboBoxMeasurementRange->setFixedSize(160, 26);
-    m_btnConfigRange = applyButton("_btnConfigRange", rangeRow);
-    l->addWidget(m_comboBoxMeasurementRange);
-    l->addWidget(m_btnConfigRange);
-    l->addStretch();
-    column->addWidget(rangeRow);
-
-    m_labelFrameRate = label("_labelFrameRate", QStringLiteral("视频流帧率(FPS)"));
-    m_widget5 = row(content, "widget_5", &l);
-    m_comboBoxFrameRate = new QComboBox(m_widget5);
-    m_comboBoxFrameRate->setObjectName(QStringLiteral("_comboBoxFrameRate"));
-    m_comboBoxFrameRate->setEditable(true);
-    m_comboBoxFrameRate->setFixedSize(132, 26);
-    m_btnSendVideoFps = applyButton("_btnSendVideoFps", m_widget5);
-    l->addWidget(m_comboBoxFrameRate);
-    l->addWidget(m_btnSendVideoFps);
-    l->addStretch();
-    column->addWidget(m_widget5);
-
-    m_labelImageMode = label("_labelImageMode", QString());
-    m_widgetMeasurementRange2 = row(content, "_widgetMeasurementRange_2", &l);
-    m_comboBoxImageMode = new QComboBoxNoWheel(m_widgetMeasurementRange2);
-    m_comboBoxImageMode->setObjectName(QStringLiteral("_comboBoxImageMode"));
-    l->addWidget(m_comboBoxImageMode);
-    column->addWidget(m_widgetMeasurementRange2);
-
-    m_labelLenType = label("_labelLenType", QString());
-    m_comboBoxLenType = new QComboBoxNoWheel(content);
-    m_comboBoxLenType->setObjectName(QStringLiteral("_comboBoxLenType"));
-    column->addWidget(m_comboBoxLenType);
-
-    m_labelBitRateStalls = label("_labelBitRateStalls", QString());
-    m_widget2 = row(content, "widget_2", &l);
-    m_comboBoxBitRateStalls = new QComboBox(m_widget2);
-    m_comboBoxBitRateStalls->setObjectName(QStringLiteral("_comboBoxBitRateStalls"));
-    m_btnSendBitRateStall = applyButton("_btnSendBitRateStall", m_widget2);
-    l->addWidget(m_comboBoxBitRateStalls);
-    l->addWidget(m_btnSendBitRateStall);
-    column->addWidget(m_widget2);
-
-    m_labelRawRate = label("_labelRawRate", QString());
-    m_widget4 = row(content, "widget_4", &l);
-    m_comboBoxRawRate = new QComboBoxNoWheel(m_widget4);
-    m_comboBoxRawRate->setObjectName(QStringLiteral("_comboBoxRawRate"));
-    m_btnSendRawFps = applyButton("_btnSendRawFps", m_widget4);
-    l->addWidget(m_comboBoxRawRate);
-    l->addWidget(m_btnSendRawFps);
-    column->addWidget(m_widget4);
-
-    m_widgetGuoluCustom = new QWidget(content);
-    m_widgetGuoluCustom->setObjectName(QStringLiteral("_widgetGuoluCustom"));
-    m_widgetGuoluCustom->setFixedSize(183, 200);
-    auto *grid = new QGridLayout(m_widgetGuoluCustom);
-    m_checkBoxGrayStrecth = new QCheckBox(QStringLiteral("分段灰度拉伸"), m_widgetGuoluCustom);
-    m_checkBoxGrayStrecth->setObjectName(QStringLiteral("_checkBoxGrayStrecth"));
-    auto spin = [this](const char *name, int value) {
-        auto *s = new QSpinBox(m_widgetGuoluCustom);
-        s->setObjectName(QLatin1String(name));
-        s->setRange(0, 255);
-        s->setValue(value);
-        return s;
-    };
-    auto dspin = [this](const char *name, double value) {
-        auto *s = new QDoubleSpinBox(m_widgetGuoluCustom);
-        s->setObjectName(QLatin1String(name));
-        s->setDecimals(1);
-        s->setRange(-273.0, 6000.0);
-        s->setValue(value);
-        return s;
-    };
-    auto glabel = [this](const char *name, const QString &text) {
-        auto *lb = new QLabel(text, m_widgetGuoluCustom);
-        lb->setObjectName(QLatin1String(name));
-        return lb;
-    };
-    m_spinBoxMinGrayStretch = spin("_spinBoxMinGrayStretch", 0);
-    m_spinBoxMaxGrayStretch = spin("_spinBoxMaxGrayStretch", 255);
-    m_checkBoxIsothermalDisplay = new QCheckBox(QStringLiteral("等温显示"), m_widgetGuoluCustom);
-    m_checkBoxIsothermalDisplay->setObjectName(QStringLiteral("_checkBoxIsothermalDisplay"));
-    m_labelIsothermal = glabel("_labelIsothermal", QString());
-    m_pushButtonSelectIsothermalColor = new QPushButton(QStringLiteral("."), m_widgetGuoluCustom);
-    m_pushButtonSelectIsothermalColor->setObjectName(QStringLiteral("_pushButtonSelectIsothermalColor"));
-    m_doubleSpinBoxIsothermalDisplayMin = dspin("_doubleSpinBoxIsothermalDisplayMin", 0.0);
-    m_doubleSpinBoxIsothermalDisplayMax = dspin("_doubleSpinBoxIsothermalDisplayMax", 100.0);
-    grid->addWidget(m_checkBoxGrayStrecth, 0, 0, 1, 2);
-    grid->addWidget(glabel("_labelGray1", QStringLiteral("灰度1:")), 1, 0);
-    grid->addWidget(m_spinBoxMinGrayStretch, 1, 1);
-    grid->addWidget(glabel("_labelGray2", QStringLiteral("灰度2:")), 2, 0);
-    grid->addWidget(m_spinBoxMaxGrayStretch, 2, 1);
-    grid->addWidget(m_checkBoxIsothermalDisplay, 3, 0, 1, 2);
-    grid->addWidget(m_labelIsothermal, 4, 0);
-    grid->addWidget(m_pushButtonSelectIsothermalColor, 4, 1);
-    grid->addWidget(glabel("_labelTemp1", QStringLiteral("温度1:")), 5, 0);
-    grid->addWidget(m_doubleSpinBoxIsothermalDisplayMin, 5, 1);
-    grid->addWidget(glabel("_labelTemp2", QStringLiteral("温度2:")), 6, 0);
-    grid->addWidget(m_doubleSpinBoxIsothermalDisplayMax, 6, 1);
-    column->addWidget(m_widgetGuoluCustom);
-
-    m_widget3 = row(content, "widget_3", &l);
-    m_btnSaveConfig = new QPushButton(QStringLiteral("断电保存"), m_widget3);
-    m_btnSaveConfig->setObjectName(QStringLiteral("_btnSaveConfig"));
-    l->addWidget(m_btnSaveConfig);
-    column->addWidget(m_widget3);
-
-    m_labelEmissivity = label("_labelEmissivity", QStringLiteral("常用辐射率"));
-    m_widget7 = row(content, "widget_7", &l);
-    m_comboBoxEmissivity = new QComboBox(m_widget7);
-    m_comboBoxEmissivity->setObjectName(QStringLiteral("_comboBoxEmissivity"));
-    m_btnSendEmissivity = applyButton("_btnSendEmissivity", m_widget7);
-    l->addWidget(m_comboBoxEmissivity);
-    l->addWidget(m_btnSendEmissivity);
-    column->addWidget(m_widget7);
-
-    m_widget6 = row(content, "widget_6", &l);
-    m_checkBoxSpecialDebug = new QCheckBox(QStringLiteral("开启特殊调试"), m_widget6);
-    m_checkBoxSpecialDebug->setObjectName(QStringLiteral("_checkBoxSpecialDebug"));
-    m_btnSynchronize = new QPushButton(QStringLiteral("同步"), m_widget6);
-    m_btnSynchronize->setObjectName(QStringLiteral("_btnSynchronize"));
-    m_btnSynchronize2 = new QPushButton(QStringLiteral("同步"), m_widget6);
-    m_btnSynchronize2->setObjectName(QStringLiteral("_btnSynchronize_2"));
-    l->addWidget(m_checkBoxSpecialDebug);
-    l->addWidget(m_btnSynchronize);
-    l->addWidget(m_btnSynchronize2);
-    column->addWidget(m_widget6);
-    column->addStretch();
-
-    m_scrollArea->setWidget(content);
-    QMetaObject::connectSlotsByName(this);
+    delete ui;
 }
 
 void WidgetOnlinePreview_ThermalControl::InitStyle()
@@ -352,23 +145,23 @@ void WidgetOnlinePreview_ThermalControl::InitStyle()
                                         "QPushButton:pressed{border-image:url(%1%2_down.png);}")
                              .arg(folder, name));
     };
-    icon(m_pushButtonAutoAdjustFocus, QStringLiteral("自动聚焦"));
-    icon(m_pushButtonFocusFar, QStringLiteral("聚焦远"));
-    icon(m_pushButtonFocusNear, QStringLiteral("聚焦近"));
-    icon(m_pushButtonCalibrateCamera, QStringLiteral("校准"));
-    icon(m_btnRemoteConfiguration, QStringLiteral("远程配置"));
-    icon(m_btnSaveConfigFlash, QStringLiteral("保存"));
+    icon(ui->_pushButtonAutoAdjustFocus, QStringLiteral("自动聚焦"));
+    icon(ui->_pushButtonFocusFar, QStringLiteral("聚焦远"));
+    icon(ui->_pushButtonFocusNear, QStringLiteral("聚焦近"));
+    icon(ui->_pushButtonCalibrateCamera, QStringLiteral("校准"));
+    icon(ui->_btnRemoteConfiguration, QStringLiteral("远程配置"));
+    icon(ui->_btnSaveConfigFlash, QStringLiteral("保存"));
     // Without the pictures the icon buttons still need to be seen and hit.
-    for (QPushButton *b : {static_cast<QPushButton *>(m_pushButtonCalibrateCamera),
-                           static_cast<QPushButton *>(m_btnRemoteConfiguration),
-                           static_cast<QPushButton *>(m_btnSaveConfigFlash)})
+    for (QPushButton *b : {static_cast<QPushButton *>(ui->_pushButtonCalibrateCamera),
+                           static_cast<QPushButton *>(ui->_btnRemoteConfiguration),
+                           static_cast<QPushButton *>(ui->_btnSaveConfigFlash)})
         b->setStyleSheet(b->styleSheet() + QStringLiteral("QPushButton{background-color:rgb(80,80,80);}"));
 
     const QString applyStyle = QStringLiteral(
         "QPushButton{border-image:url(:/Image/res/云台控制/预置点调用_normal.png);}"
         "QPushButton:hover{border-image:url(:/Image/res/云台控制/预置点调用_over.png);}"
         "QPushButton:pressed{border-image:url(:/Image/res/云台控制/预置点调用_down.png);}");
-    for (QPushButton *b : {m_btnConfigRange, m_btnSendVideoFps, m_btnSendBitRateStall, m_btnSendRawFps, m_btnSendEmissivity})
+    for (QPushButton *b : {ui->_btnConfigRange, ui->_btnSendVideoFps, ui->_btnSendBitRateStall, ui->_btnSendRawFps, ui->_btnSendEmissivity})
         b->setStyleSheet(applyStyle);
 
     const QString comboStyle = QStringLiteral(
@@ -380,23 +173,23 @@ void WidgetOnlinePreview_ThermalControl::InitStyle()
         c->setStyleSheet(comboStyle);
 
     const QString cruiseStyle = QStringLiteral("QPushButton{color:rgb(160,160,160);}QPushButton:checked{color:red;}");
-    m_btnHotkey_Cruise1->setStyleSheet(cruiseStyle);
-    m_btnHotkey_Cruise2->setStyleSheet(cruiseStyle);
+    ui->_btnHotkey_Cruise1->setStyleSheet(cruiseStyle);
+    ui->_btnHotkey_Cruise2->setStyleSheet(cruiseStyle);
 
     const QString spinStyle = QStringLiteral("color:white;background-color:rgb(49,49,49)");
-    m_spinBoxMinGrayStretch->setStyleSheet(spinStyle);
-    m_spinBoxMaxGrayStretch->setStyleSheet(spinStyle);
-    m_doubleSpinBoxIsothermalDisplayMin->setStyleSheet(spinStyle);
-    m_doubleSpinBoxIsothermalDisplayMax->setStyleSheet(spinStyle);
+    ui->_spinBoxMinGrayStretch->setStyleSheet(spinStyle);
+    ui->_spinBoxMaxGrayStretch->setStyleSheet(spinStyle);
+    ui->_doubleSpinBoxIsothermalDisplayMin->setStyleSheet(spinStyle);
+    ui->_doubleSpinBoxIsothermalDisplayMax->setStyleSheet(spinStyle);
 }
 
 void WidgetOnlinePreview_ThermalControl::initTexts()
 {
-    m_labelMeasurementRange->setText(UiTextTable::text(473)); // "Measuring range"
-    m_labelImageMode->setText(UiTextTable::text(123));        // "Image mode"
-    m_labelBitRateStalls->setText(UiTextTable::text(121));    // "Bitrate level"
-    m_labelRawRate->setText(UiTextTable::text(474));          // "Raw (FPS)"
-    m_labelLenType->setText(UiTextTable::text(412));          // "Lens"
+    ui->_labelMeasurementRange->setText(UiTextTable::text(473)); // "Measuring range"
+    ui->_labelImageMode->setText(UiTextTable::text(123));        // "Image mode"
+    ui->_labelBitRateStalls->setText(UiTextTable::text(121));    // "Bitrate level"
+    ui->_labelRawRate->setText(UiTextTable::text(474));          // "Raw (FPS)"
+    ui->_labelLenType->setText(UiTextTable::text(412));          // "Lens"
 }
 
 void WidgetOnlinePreview_ThermalControl::fillEmissivityList()
@@ -406,16 +199,16 @@ void WidgetOnlinePreview_ThermalControl::fillEmissivityList()
     for (int n = 491; n <= 565; ++n) {
         const QString text = UiTextTable::text(n);
         const QRegularExpressionMatch m = value.match(text);
-        m_comboBoxEmissivity->addItem(text, m.hasMatch() ? m.captured(1).toDouble() : 0.0);
+        ui->_comboBoxEmissivity->addItem(text, m.hasMatch() ? m.captured(1).toDouble() : 0.0);
     }
-    m_comboBoxEmissivity->setCurrentIndex(0);
+    ui->_comboBoxEmissivity->setCurrentIndex(0);
 }
 
 void WidgetOnlinePreview_ThermalControl::showIsothermColour()
 {
     QPixmap swatch(60, 21);
     swatch.fill(m_isothermColor);
-    m_labelIsothermal->setPixmap(swatch);
+    ui->_labelIsothermal->setPixmap(swatch);
 }
 
 QString WidgetOnlinePreview_ThermalControl::rangeText(int range, float upper, float lower, int unit)
@@ -439,20 +232,20 @@ void WidgetOnlinePreview_ThermalControl::resetState()
 
 void WidgetOnlinePreview_ThermalControl::updateRangeTexts(int unit)
 {
-    if (m_comboBoxMeasurementRange->count() > 0)
-        m_comboBoxMeasurementRange->setItemText(0, rangeText(0, 150, -20, unit));
-    if (m_comboBoxMeasurementRange->count() > 1)
-        m_comboBoxMeasurementRange->setItemText(1, rangeText(1, 300, 0, unit));
-    if (m_comboBoxLenType->count() > 0)
-        m_comboBoxLenType->clear();
+    if (ui->_comboBoxMeasurementRange->count() > 0)
+        ui->_comboBoxMeasurementRange->setItemText(0, rangeText(0, 150, -20, unit));
+    if (ui->_comboBoxMeasurementRange->count() > 1)
+        ui->_comboBoxMeasurementRange->setItemText(1, rangeText(1, 300, 0, unit));
+    if (ui->_comboBoxLenType->count() > 0)
+        ui->_comboBoxLenType->clear();
 }
 
 void WidgetOnlinePreview_ThermalControl::selectRangeIndex(int index)
 {
-    if (index >= m_comboBoxMeasurementRange->count() || index == m_comboBoxMeasurementRange->currentIndex())
+    if (index >= ui->_comboBoxMeasurementRange->count() || index == ui->_comboBoxMeasurementRange->currentIndex())
         return;
     if (m_rangeSkipCount < 1)
-        m_comboBoxMeasurementRange->setCurrentIndex(index);
+        ui->_comboBoxMeasurementRange->setCurrentIndex(index);
     else
         --m_rangeSkipCount;
 }
@@ -460,7 +253,7 @@ void WidgetOnlinePreview_ThermalControl::selectRangeIndex(int index)
 void WidgetOnlinePreview_ThermalControl::setDeviceRanges(int rangeCount, int rangeIndex, float aMin, float aMax,
                                                          float bMin, float bMax, int unit)
 {
-    QComboBox *combo = m_comboBoxMeasurementRange;
+    QComboBox *combo = ui->_comboBoxMeasurementRange;
     const QString a = rangeText(0, aMax, aMin, unit);
     const QString b = rangeText(1, bMax, bMin, unit);
     if (combo->count() > 0 && combo->itemText(0) != a)
@@ -477,7 +270,7 @@ void WidgetOnlinePreview_ThermalControl::setDeviceRanges(int rangeCount, int ran
 
 void WidgetOnlinePreview_ThermalControl::updateRangeList(const MT_STALL_LENS_INFO &info, int unit)
 {
-    QComboBox *ranges = m_comboBoxMeasurementRange;
+    QComboBox *ranges = ui->_comboBoxMeasurementRange;
     const int rangeCount = info.StallNum;
     if (rangeCount >= 1 && rangeCount <= 6) {
         if (ranges->count() != rangeCount) {
@@ -498,7 +291,7 @@ void WidgetOnlinePreview_ThermalControl::updateRangeList(const MT_STALL_LENS_INF
         }
     }
 
-    QComboBox *lenses = m_comboBoxLenType;
+    QComboBox *lenses = ui->_comboBoxLenType;
     const int lensCount = info.LensNum;
     if (lensCount >= 1 && lensCount <= 3) {
         if (lenses->count() != lensCount) {
@@ -525,10 +318,10 @@ void WidgetOnlinePreview_ThermalControl::updateRangeList(const MT_STALL_LENS_INF
 void WidgetOnlinePreview_ThermalControl::setRawFps(int tenths)
 {
     const QString text = QString::number(tenths / 10.0, 'f', 1);
-    if (m_comboBoxRawRate->currentText() == text)
+    if (ui->_comboBoxRawRate->currentText() == text)
         return;
     if (m_rawRateSkipCount < 1)
-        m_comboBoxRawRate->setCurrentText(text);
+        ui->_comboBoxRawRate->setCurrentText(text);
     else
         --m_rawRateSkipCount;
 }
@@ -539,8 +332,8 @@ void WidgetOnlinePreview_ThermalControl::setImageMode(int mode)
     for (int i = 0; i < 3; ++i)
         if (kImageModeOfItem[i] == mode)
             item = i;
-    if (m_comboBoxImageMode->currentIndex() != item)
-        m_comboBoxImageMode->setCurrentIndex(item);
+    if (ui->_comboBoxImageMode->currentIndex() != item)
+        ui->_comboBoxImageMode->setCurrentIndex(item);
 }
 
 void WidgetOnlinePreview_ThermalControl::showIfNotHidden()
@@ -551,8 +344,8 @@ void WidgetOnlinePreview_ThermalControl::showIfNotHidden()
 
 void WidgetOnlinePreview_ThermalControl::resizeEvent(QResizeEvent *event)
 {
-    m_scrollArea->move(0, 0);
-    m_scrollArea->setFixedSize(event->size());
+    ui->scrollArea->move(0, 0);
+    ui->scrollArea->setFixedSize(event->size());
     QWidget::resizeEvent(event);
 }
 
@@ -560,11 +353,11 @@ void WidgetOnlinePreview_ThermalControl::slot_ReadySendGuoLuDingzhi()
 {
     const uint colour = uint(m_isothermColor.red()) | uint(m_isothermColor.green()) << 8 |
                         uint(m_isothermColor.blue()) << 16;
-    emit signal_GuoLuDingzhi(m_checkBoxIsothermalDisplay->isChecked() ? 1 : 0,
-                             m_checkBoxGrayStrecth->isChecked() ? 1 : 0, uchar(m_spinBoxMinGrayStretch->value() & 0xFF),
-                             uchar(m_spinBoxMaxGrayStretch->value() & 0xFF), colour,
-                             float(m_doubleSpinBoxIsothermalDisplayMax->value()),
-                             float(m_doubleSpinBoxIsothermalDisplayMin->value()));
+    emit signal_GuoLuDingzhi(ui->_checkBoxIsothermalDisplay->isChecked() ? 1 : 0,
+                             ui->_checkBoxGrayStrecth->isChecked() ? 1 : 0, uchar(ui->_spinBoxMinGrayStretch->value() & 0xFF),
+                             uchar(ui->_spinBoxMaxGrayStretch->value() & 0xFF), colour,
+                             float(ui->_doubleSpinBoxIsothermalDisplayMax->value()),
+                             float(ui->_doubleSpinBoxIsothermalDisplayMin->value()));
 }
 
 // The pressed and released slots do the focus work.
@@ -584,28 +377,28 @@ void WidgetOnlinePreview_ThermalControl::on__btnSaveConfigFlash_clicked() { emit
 void WidgetOnlinePreview_ThermalControl::on__btnSendVideoFps_clicked()
 {
     bool ok = false;
-    const int fps = m_comboBoxFrameRate->currentText().toInt(&ok, 10);
+    const int fps = ui->_comboBoxFrameRate->currentText().toInt(&ok, 10);
     emit signal_sendVideoFps(ok ? fps : 0);
 }
 
 void WidgetOnlinePreview_ThermalControl::on__btnSendBitRateStall_clicked()
 {
-    emit signal_sendBitRateStall(m_comboBoxBitRateStalls->currentIndex() + 1);
+    emit signal_sendBitRateStall(ui->_comboBoxBitRateStalls->currentIndex() + 1);
 }
 
 void WidgetOnlinePreview_ThermalControl::on__btnSendRawFps_clicked()
 {
-    emit signal_sendRawFps(m_comboBoxRawRate->currentText().toFloat());
+    emit signal_sendRawFps(ui->_comboBoxRawRate->currentText().toFloat());
 }
 
 void WidgetOnlinePreview_ThermalControl::on__btnConfigRange_clicked()
 {
-    emit signal_SetStallIndex(m_comboBoxMeasurementRange->currentIndex());
+    emit signal_SetStallIndex(ui->_comboBoxMeasurementRange->currentIndex());
 }
 
 void WidgetOnlinePreview_ThermalControl::on__checkBoxSpecialDebug_clicked()
 {
-    emit signal_startSpecialDebug(m_checkBoxSpecialDebug->isChecked());
+    emit signal_startSpecialDebug(ui->_checkBoxSpecialDebug->isChecked());
 }
 
 void WidgetOnlinePreview_ThermalControl::cruiseClicked(int path, QPushButton *key, QPushButton *other)
@@ -620,12 +413,12 @@ void WidgetOnlinePreview_ThermalControl::cruiseClicked(int path, QPushButton *ke
 
 void WidgetOnlinePreview_ThermalControl::on__btnHotkey_Cruise1_clicked()
 {
-    cruiseClicked(0, m_btnHotkey_Cruise1, m_btnHotkey_Cruise2);
+    cruiseClicked(0, ui->_btnHotkey_Cruise1, ui->_btnHotkey_Cruise2);
 }
 
 void WidgetOnlinePreview_ThermalControl::on__btnHotkey_Cruise2_clicked()
 {
-    cruiseClicked(1, m_btnHotkey_Cruise2, m_btnHotkey_Cruise1);
+    cruiseClicked(1, ui->_btnHotkey_Cruise2, ui->_btnHotkey_Cruise1);
 }
 
 void WidgetOnlinePreview_ThermalControl::on__comboBoxMeasurementRange_currentIndexChanged(int index)
@@ -640,7 +433,7 @@ void WidgetOnlinePreview_ThermalControl::on__comboBoxRawRate_currentIndexChanged
     if (m_updatingFromDevice)
         return;
     m_rawRateSkipCount = 3;
-    emit signal_sendRawFps(m_comboBoxRawRate->currentText().toFloat());
+    emit signal_sendRawFps(ui->_comboBoxRawRate->currentText().toFloat());
 }
 
 void WidgetOnlinePreview_ThermalControl::on__comboBoxImageMode_currentIndexChanged(int index)
@@ -655,14 +448,14 @@ void WidgetOnlinePreview_ThermalControl::on__comboBoxLenType_currentIndexChanged
 void WidgetOnlinePreview_ThermalControl::on__checkBoxGrayStrecth_clicked(bool checked)
 {
     if (checked)
-        m_checkBoxIsothermalDisplay->setChecked(false);
+        ui->_checkBoxIsothermalDisplay->setChecked(false);
     slot_ReadySendGuoLuDingzhi();
 }
 
 void WidgetOnlinePreview_ThermalControl::on__checkBoxIsothermalDisplay_clicked(bool checked)
 {
     if (checked)
-        m_checkBoxGrayStrecth->setChecked(false);
+        ui->_checkBoxGrayStrecth->setChecked(false);
     slot_ReadySendGuoLuDingzhi();
 }
 

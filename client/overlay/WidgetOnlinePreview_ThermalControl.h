@@ -5,16 +5,12 @@
 
 #include <functional>
 
-class PushButtonToolTip;
-class QCheckBox;
-class QComboBox;
-class QComboBoxNoWheel;
-class QDoubleSpinBox;
-class QLabel;
 class QPushButton;
-class QScrollArea;
-class QSpinBox;
 struct MT_STALL_LENS_INFO;
+
+namespace Ui {
+class WidgetOnlinePreview_ThermalControl;
+}
 
 // Side panel for the thermal camera of the active video window. Operator actions leave as
 // signals; the live-view controller pushes the camera's state in at every refresh, between
@@ -111,7 +107,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildForm();
     void selectRangeIndex(int index);
     void fillEmissivityList();
     void InitStyle();
@@ -119,59 +114,7 @@ private:
     void cruiseClicked(int path, QPushButton *key, QPushButton *other);
     void showIsothermColour();
 
-    QScrollArea *m_scrollArea = nullptr;
-    PushButtonToolTip *m_pushButtonAutoAdjustFocus = nullptr;
-    PushButtonToolTip *m_pushButtonFocusFar = nullptr;
-    PushButtonToolTip *m_pushButtonFocusNear = nullptr;
-    PushButtonToolTip *m_pushButtonCalibrateCamera = nullptr;
-    PushButtonToolTip *m_btnRemoteConfiguration = nullptr;
-    PushButtonToolTip *m_btnSaveConfigFlash = nullptr;
-    QWidget *m_line = nullptr;
-    QWidget *m_groupBoxCruise = nullptr;
-    QWidget *m_widgetCruise = nullptr;
-    QPushButton *m_btnHotkey_Cruise1 = nullptr;
-    QPushButton *m_btnHotkey_Cruise2 = nullptr;
-    QWidget *m_widgetLogFunction = nullptr;
-    QPushButton *m_btnOpenLogDir = nullptr;
-    QLabel *m_labelMeasurementRange = nullptr;
-    QComboBoxNoWheel *m_comboBoxMeasurementRange = nullptr;
-    QPushButton *m_btnConfigRange = nullptr;
-    QLabel *m_labelFrameRate = nullptr;
-    QWidget *m_widget5 = nullptr;
-    QComboBox *m_comboBoxFrameRate = nullptr;
-    QPushButton *m_btnSendVideoFps = nullptr;
-    QLabel *m_labelImageMode = nullptr;
-    QWidget *m_widgetMeasurementRange2 = nullptr;
-    QComboBoxNoWheel *m_comboBoxImageMode = nullptr;
-    QLabel *m_labelLenType = nullptr;
-    QComboBoxNoWheel *m_comboBoxLenType = nullptr;
-    QLabel *m_labelBitRateStalls = nullptr;
-    QWidget *m_widget2 = nullptr;
-    QComboBox *m_comboBoxBitRateStalls = nullptr;
-    QPushButton *m_btnSendBitRateStall = nullptr;
-    QLabel *m_labelRawRate = nullptr;
-    QWidget *m_widget4 = nullptr;
-    QComboBoxNoWheel *m_comboBoxRawRate = nullptr;
-    QPushButton *m_btnSendRawFps = nullptr;
-    QWidget *m_widgetGuoluCustom = nullptr;
-    QCheckBox *m_checkBoxGrayStrecth = nullptr;
-    QSpinBox *m_spinBoxMinGrayStretch = nullptr;
-    QSpinBox *m_spinBoxMaxGrayStretch = nullptr;
-    QCheckBox *m_checkBoxIsothermalDisplay = nullptr;
-    QLabel *m_labelIsothermal = nullptr;
-    QPushButton *m_pushButtonSelectIsothermalColor = nullptr;
-    QDoubleSpinBox *m_doubleSpinBoxIsothermalDisplayMin = nullptr;
-    QDoubleSpinBox *m_doubleSpinBoxIsothermalDisplayMax = nullptr;
-    QWidget *m_widget3 = nullptr;
-    QPushButton *m_btnSaveConfig = nullptr;
-    QLabel *m_labelEmissivity = nullptr;
-    QWidget *m_widget7 = nullptr;
-    QComboBox *m_comboBoxEmissivity = nullptr;
-    QPushButton *m_btnSendEmissivity = nullptr;
-    QWidget *m_widget6 = nullptr;
-    QCheckBox *m_checkBoxSpecialDebug = nullptr;
-    QPushButton *m_btnSynchronize = nullptr;
-    QPushButton *m_btnSynchronize2 = nullptr;
+    Ui::WidgetOnlinePreview_ThermalControl *ui;
 
     int m_rangeSkipCount = 0;
     int m_rawRateSkipCount = 0;
