@@ -1,4 +1,5 @@
 #include "WidgetOnlinePreview_ProArea.h"
+#include "ui_WidgetOnlinePreview_ProArea.h"
 
 #include "ComboBoxStyle.h"
 #include "DialogSetup.h"
@@ -15,19 +16,14 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSpinBox>
 #include <QStyleOption>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <QVector>
 
 #include <algorithm>
@@ -58,32 +54,15 @@ QString colourStyle(const QColor &c)
     return QStringLiteral("background-color:rgb(%1,%2,%3);").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
-QDoubleSpinBox *temperatureSpin(QWidget *parent, const char *name, double value)
-{
-    auto *s = new QDoubleSpinBox(parent);
-    s->setObjectName(QLatin1String(name));
-    s->setDecimals(1);
-    s->setSingleStep(0.5);
-    s->setRange(0.0, 100.0);
-    s->setValue(value);
-    s->setSuffix(QStringLiteral(" ℃"));
-    return s;
-}
-
-template <typename W> W *named(QWidget *parent, const char *name)
-{
-    auto *w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 } // namespace
 
-WidgetOnlinePreview_ProArea::WidgetOnlinePreview_ProArea(QWidget *parent) : QWidget(parent)
+WidgetOnlinePreview_ProArea::WidgetOnlinePreview_ProArea(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WidgetOnlinePreview_ProArea)
 {
-    buildForm();
+    // The form connects its controls to the on_<object>_<signal> slots by name.
+    ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    m_scrollAreaWidgetContents->setWindowFlags(m_scrollAreaWidgetContents->windowFlags() | Qt::FramelessWindowHint);
+    ui->scrollAreaWidgetContents->setWindowFlags(ui->scrollAreaWidgetContents->windowFlags() | Qt::FramelessWindowHint);
 
     m_alarmTypeCaption = QLatin1Char('\t') + UiTextTable::text(462);  // "type"
     m_alarmRangeCaption = QLatin1Char('\t') + UiTextTable::text(463); // "Range"
@@ -97,259 +76,39 @@ WidgetOnlinePreview_ProArea::WidgetOnlinePreview_ProArea(QWidget *parent) : QWid
 
     iniTableTemperature();
     iniTablePalette();
-    m_tablePalette->hide();
-    m_labePalette->hide();
+    ui->_tablePalette->hide();
+    ui->_labePalette->hide();
     iniTableAlarm();
     iniTableParameter();
     iniTableNotes();
     iniTableTask();
     initStyleSheets();
 
-    m_labelNotes->hide();
-    m_tableNotes->hide();
-    m_checkBoxReferenceSource->hide();
-    m_widgetExport->hide();
-    m_widgetPseudoColor->hide();
+    ui->_labelNotes->hide();
+    ui->_tableNotes->hide();
+    ui->_checkBoxReferenceSource->hide();
+    ui->_widgetExport->hide();
+    ui->_widgetPseudoColor->hide();
     // Nothing records yet: only "Start recording" shows until the first refresh.
     setRecordingState(false);
     loadSettings();
     retranslateTexts();
-    m_referenceSent = m_doubleSpinBoxReferenceSource->value();
+    m_referenceSent = ui->_doubleSpinBoxReferenceSource->value();
 }
 
-WidgetOnlinePreview_ProArea::~WidgetOnlinePreview_ProArea() = default;
+WidgetOnlinePreview_ProArea::~WidgetOnlinePreview_ProArea() { delete ui; }
 
 QString WidgetOnlinePreview_ProArea::exportPath() { return program_export_path; }
 
 // ---------------------------------------------------------------------------------------------
-// Form
-
-void WidgetOnlinePreview_ProArea::buildForm()
-{
-    setObjectName(QStringLiteral("WidgetOnlinePreview_ProArea"));
-    setWindowTitle(QStringLiteral("Form"));
-    m_verticalLayout = new QVBoxLayout(this);
-    m_verticalLayout->setObjectName(QStringLiteral("_verticalLayout"));
-    m_verticalLayout->setSpacing(0);
-    m_verticalLayout->setContentsMargins(0, 0, 0, 0);
-
-    m_widgetToolBar = named<QWidget>(this, "_widgetToolBar");
-    m_widgetToolBar->setFixedHeight(28);
-    auto *toolBarLayout = new QHBoxLayout(m_widgetToolBar);
-    toolBarLayout->setContentsMargins(6, 0, 6, 0);
-    m_labelDeiveName = named<QLabel>(m_widgetToolBar, "_labelDeiveName");
-    toolBarLayout->addWidget(m_labelDeiveName);
-    m_verticalLayout->addWidget(m_widgetToolBar);
-
-    m_btnHideBodyTempConfig = named<QPushButton>(this, "_btnHideBodyTempConfig");
-    m_btnHideBodyTempConfig->setFixedHeight(20);
-    m_btnHideBodyTempConfig->setText(QStringLiteral("▲"));
-    m_verticalLayout->addWidget(m_btnHideBodyTempConfig);
-
-    m_widgetHumanBody = named<QWidget>(this, "_widgetHumanBody");
-    m_widgetHumanBody->setFixedHeight(470);
-    buildHumanBody();
-    m_verticalLayout->addWidget(m_widgetHumanBody);
-
-    m_widgetExport = named<QWidget>(this, "_widgetExport");
-    m_widgetExport->setFixedHeight(120);
-    buildExport();
-    m_verticalLayout->addWidget(m_widgetExport);
-
-    m_scrollArea = named<QScrollArea>(this, "scrollArea");
-    m_scrollArea->setWidgetResizable(true);
-    m_scrollAreaWidgetContents = new QWidget;
-    m_scrollAreaWidgetContents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    m_verticalLayoutScroll = new QVBoxLayout;
-    m_verticalLayoutScroll->setObjectName(QStringLiteral("_verticalLayoutScroll"));
-    m_verticalLayoutScroll->setSpacing(0);
-    m_verticalLayoutScroll->setContentsMargins(0, 0, 0, 0);
-    m_widgetPseudoColor = named<QWidget>(m_scrollAreaWidgetContents, "_widgetPseudoColor");
-    buildPseudoColor();
-    m_verticalLayoutScroll->addWidget(m_widgetPseudoColor);
-
-    auto pair = [this](QLabel *&label, const char *labelName, QTableWidget *&table, const char *tableName) {
-        label = named<QLabel>(m_scrollAreaWidgetContents, labelName);
-        label->setFixedHeight(38);
-        table = named<QTableWidget>(m_scrollAreaWidgetContents, tableName);
-        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_verticalLayoutScroll->addWidget(label);
-        m_verticalLayoutScroll->addWidget(table);
-    };
-    pair(m_labelTemperature, "_labelTemperature", m_tableTemperature, "_tableTemperature");
-    pair(m_labePalette, "_labePalette", m_tablePalette, "_tablePalette");
-    m_labePalette->setText(QStringLiteral("Palette"));
-    pair(m_labelAlarm, "_labelAlarm", m_tableAlarm, "_tableAlarm");
-    pair(m_labelTask, "_labelTask", m_tableTask, "_tableTask");
-    pair(m_labelParameter, "_labelParameter", m_tableParameter, "_tableParameter");
-    pair(m_labelNotes, "_labelNotes", m_tableNotes, "_tableNotes");
-    m_verticalLayoutScroll->addStretch();
-    m_scrollAreaWidgetContents->setLayout(m_verticalLayoutScroll);
-    m_scrollArea->setWidget(m_scrollAreaWidgetContents);
-    m_verticalLayout->addWidget(m_scrollArea);
-
-    QMetaObject::connectSlotsByName(this);
-}
-
-void WidgetOnlinePreview_ProArea::buildHumanBody()
-{
-    QWidget *g = m_widgetHumanBody;
-    auto *grid = new QGridLayout(g);
-    grid->setContentsMargins(6, 4, 6, 4);
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(4);
-
-    m_checkBoxReferenceSource = named<QCheckBox>(g, "_checkBoxReferenceSource");
-    m_checkBoxReferenceSource->setText(QStringLiteral("启用参考黑体"));
-    m_labelReferenceSource = named<QLabel>(g, "_labelReferenceSource");
-    m_doubleSpinBoxReferenceSource = temperatureSpin(g, "_doubleSpinBoxReferenceSource", 40.0);
-    m_btnEnableReferenceSource = named<QPushButton>(g, "_btnEnableReferenceSource");
-    m_btnDisableReferenceSource = named<QPushButton>(g, "_btnDisableReferenceSource");
-    m_btnCorrectPos = named<QPushButton>(g, "_btnCorrectPos");
-    m_labelAbnormallyHighTemperature = named<QLabel>(g, "_labelAbnormallyHighTemperature");
-    m_doubleAbnormallyHighTemperature = temperatureSpin(g, "_doubleAbnormallyHighTemperature", 42.0);
-    m_doubleAbnormallyHighTemperature->setPrefix(QStringLiteral("> "));
-    m_lineOne = named<QFrame>(g, "_lineOne");
-    m_lineOne->setFrameShape(QFrame::HLine);
-    m_lineOne->setFixedHeight(1);
-    m_lineTwo = named<QFrame>(g, "_lineTwo");
-    m_lineTwo->setFrameShape(QFrame::HLine);
-    m_lineTwo->setFixedHeight(1);
-
-    m_labelFirstAlarm = named<QLabel>(g, "_labelFirstAlarm");
-    m_labelSecondAlarm = named<QLabel>(g, "_labelSecondAlarm");
-    m_labelThreeAlarm = named<QLabel>(g, "_labelThreeAlarm");
-    m_doubleSpinBoxFirstAlarm = temperatureSpin(g, "_doubleSpinBoxFirstAlarm", 37.5);
-    m_doubleSpinBoxSecondAlarm = temperatureSpin(g, "_doubleSpinBoxSecondAlarm", 37.0);
-    m_doubleSpinBoxThreeAlarm = temperatureSpin(g, "_doubleSpinBoxThreeAlarm", 33.0);
-    m_btnColorFirstAlarm = named<QPushButton>(g, "_btnColorFirstAlarm");
-    m_btnColorSecondAlarm = named<QPushButton>(g, "_btnColorSecondAlarm");
-    m_btnColorThreeAlarm = named<QPushButton>(g, "_btnColorThreeAlarm");
-    for (QPushButton *b : {m_btnColorFirstAlarm, m_btnColorSecondAlarm, m_btnColorThreeAlarm})
-        b->setFixedSize(40, 22);
-
-    m_btnCaptureAllImage = named<QPushButton>(g, "_btnCaptureAllImage");
-    m_checkBoxCaptureAllImage = named<QCheckBox>(g, "_checkBoxCaptureAllImage");
-    m_spinBoxScreenshotInterval = named<QSpinBox>(g, "_spinBoxScreenshotInterval");
-    m_spinBoxScreenshotInterval->setRange(0, 99);
-    m_spinBoxScreenshotInterval->setValue(10);
-    m_cbCaptureAlarmType = named<QComboBox>(g, "_cbCaptureAlarmType");
-    m_checkBoxSoundAlarm = named<QCheckBox>(g, "_checkBoxSoundAlarm");
-    m_cbVoiceAlarmType = named<QComboBox>(g, "_cbVoiceAlarmType");
-    m_checkBoxIOAlarm = named<QCheckBox>(g, "_checkBoxIOAlarm");
-    m_cbIOAlarmType = named<QComboBox>(g, "_cbIOAlarmType");
-    m_cbIoDelay = named<QComboBox>(g, "_cbIoDelay");
-    for (const char *t : {"...", "5 s", "10 s", "30 s", "1 min", "2 min", "5 min", "10 min"})
-        m_cbIoDelay->addItem(QString::fromUtf8(t));
-
-    m_btnChannelTemperatureMeasurement = named<QPushButton>(g, "_btnChannelTemperatureMeasurement");
-    m_labelTemperatureSensor = named<QLabel>(g, "_labelTemperatureSensor");
-    m_checkBoxheating = named<QCheckBox>(g, "_checkBoxheating");
-    m_lineEditTemperatureSensingTemperature = named<QLineEdit>(g, "_lineEditTemperatureSensingTemperature");
-    m_lineEditTemperatureSensingTemperature->setReadOnly(true);
-    m_lineEditTemperatureSensingTemperature->setText(QStringLiteral("------"));
-    m_btnRecordVideo = named<QPushButton>(g, "_btnRecordVideo");
-    m_btnStopRecordVideo = named<QPushButton>(g, "_btnStopRecordVideo");
-    m_btnSetup = named<QPushButton>(g, "_btnSetup");
-    m_btnSetup->setText(QStringLiteral("Setup"));
-
-    int r = 0;
-    grid->addWidget(m_checkBoxReferenceSource, r++, 0, 1, 3);
-    grid->addWidget(m_labelReferenceSource, r, 0);
-    grid->addWidget(m_doubleSpinBoxReferenceSource, r++, 1, 1, 2);
-    // The two reference buttons share the row evenly: in the grid's columns the second one
-    // was narrower than its caption.
-    auto *referenceRow = new QHBoxLayout;
-    referenceRow->setSpacing(grid->horizontalSpacing());
-    referenceRow->addWidget(m_btnEnableReferenceSource, 1);
-    referenceRow->addWidget(m_btnDisableReferenceSource, 1);
-    grid->addLayout(referenceRow, r++, 0, 1, 3);
-    grid->addWidget(m_btnCorrectPos, r++, 0, 1, 3);
-    grid->addWidget(m_lineOne, r++, 0, 1, 3);
-    grid->addWidget(m_labelAbnormallyHighTemperature, r, 0);
-    grid->addWidget(m_doubleAbnormallyHighTemperature, r++, 1, 1, 2);
-    grid->addWidget(m_labelFirstAlarm, r, 0);
-    grid->addWidget(m_doubleSpinBoxFirstAlarm, r, 1);
-    grid->addWidget(m_btnColorFirstAlarm, r++, 2);
-    grid->addWidget(m_labelSecondAlarm, r, 0);
-    grid->addWidget(m_doubleSpinBoxSecondAlarm, r, 1);
-    grid->addWidget(m_btnColorSecondAlarm, r++, 2);
-    grid->addWidget(m_labelThreeAlarm, r, 0);
-    grid->addWidget(m_doubleSpinBoxThreeAlarm, r, 1);
-    grid->addWidget(m_btnColorThreeAlarm, r++, 2);
-    grid->addWidget(m_lineTwo, r++, 0, 1, 3);
-    grid->addWidget(m_checkBoxCaptureAllImage, r, 0);
-    grid->addWidget(m_spinBoxScreenshotInterval, r, 1);
-    grid->addWidget(m_cbCaptureAlarmType, r++, 2);
-    grid->addWidget(m_checkBoxSoundAlarm, r, 0);
-    grid->addWidget(m_cbVoiceAlarmType, r++, 2);
-    grid->addWidget(m_checkBoxIOAlarm, r, 0);
-    grid->addWidget(m_cbIoDelay, r, 1);
-    grid->addWidget(m_cbIOAlarmType, r++, 2);
-    grid->addWidget(m_labelTemperatureSensor, r, 0);
-    grid->addWidget(m_lineEditTemperatureSensingTemperature, r, 1);
-    grid->addWidget(m_checkBoxheating, r++, 2);
-    grid->addWidget(m_btnCaptureAllImage, r, 0);
-    grid->addWidget(m_btnChannelTemperatureMeasurement, r, 1);
-    grid->addWidget(m_btnSetup, r++, 2);
-    grid->addWidget(m_btnRecordVideo, r, 0, 1, 3);
-    grid->addWidget(m_btnStopRecordVideo, r++, 0, 1, 3);
-    grid->setRowStretch(r, 1);
-}
-
-void WidgetOnlinePreview_ProArea::buildExport()
-{
-    QWidget *g = m_widgetExport;
-    auto *grid = new QGridLayout(g);
-    m_btnExportCSV = named<QPushButton>(g, "_btnExportCSV");
-    m_btnExportCSV->setText(QStringLiteral("导出"));
-    m_cbLocation = named<QComboBox>(g, "_cbLocation");
-    m_lineEditCsvPath = named<QLineEdit>(g, "_lineEditCsvPath");
-    m_labelPath = named<QLabel>(g, "_labelPath");
-    m_labelPath->setText(QStringLiteral("路径"));
-    m_btnSelectExportPath = named<QPushButton>(g, "_btnSelectExportPath");
-    m_btnSelectExportPath->setText(QStringLiteral("选择"));
-    m_btnSaveExcel = named<QPushButton>(g, "_btnSaveExcel");
-    m_btnSaveExcel->setText(QStringLiteral("保存"));
-    grid->addWidget(m_btnExportCSV, 0, 0);
-    grid->addWidget(m_cbLocation, 0, 1, 1, 2);
-    grid->addWidget(m_labelPath, 1, 0);
-    grid->addWidget(m_lineEditCsvPath, 1, 1);
-    grid->addWidget(m_btnSelectExportPath, 1, 2);
-    grid->addWidget(m_btnSaveExcel, 2, 2);
-}
-
-void WidgetOnlinePreview_ProArea::buildPseudoColor()
-{
-    QWidget *g = m_widgetPseudoColor;
-    auto *grid = new QGridLayout(g);
-    auto *caption = new QLabel(QStringLiteral("伪彩显示设置"), g);
-    auto *automatic = named<QPushButton>(g, "_btnPseudocolorAuto");
-    automatic->setText(QStringLiteral("自动"));
-    auto *manual = named<QPushButton>(g, "_btnPseudocolorManaul");
-    manual->setText(QStringLiteral("手动"));
-    auto *range = new QLabel(QStringLiteral("着色范围设置 （25 ℃ ~ 45 ℃）"), g);
-    auto *lower = named<QDoubleSpinBox>(g, "_doubleSpinBoxlowerlimit");
-    lower->setRange(25, 40);
-    auto *upper = named<QDoubleSpinBox>(g, "_doubleSpinBoxUpperlimit");
-    upper->setRange(25, 45);
-    upper->setValue(45);
-    grid->addWidget(caption, 0, 0, 1, 3);
-    grid->addWidget(automatic, 1, 0);
-    grid->addWidget(manual, 1, 1);
-    grid->addWidget(range, 2, 0, 1, 3);
-    grid->addWidget(lower, 3, 0);
-    grid->addWidget(new QLabel(QStringLiteral("~"), g), 3, 1);
-    grid->addWidget(upper, 3, 2);
-}
+// Style sheets, settings and texts
 
 void WidgetOnlinePreview_ProArea::initStyleSheets()
 {
-    m_scrollAreaWidgetContents->setStyleSheet(
+    ui->scrollAreaWidgetContents->setStyleSheet(
         QStringLiteral("QWidget#scrollAreaWidgetContents{background-color:rgb(49,49,49)}"));
     const QString scrollFolder = QStringLiteral(":/Image/res/设备列表/");
-    m_scrollArea->setStyleSheet(
+    ui->scrollArea->setStyleSheet(
         QStringLiteral("QScrollArea{background:transparent;border:none;}"
                        "QScrollBar:vertical{width:20px;border:4px solid grey;"
                        "border-image:url(%1滑块轨道_底图.png);}"
@@ -365,22 +124,22 @@ void WidgetOnlinePreview_ProArea::initStyleSheets()
     const QString tableStyle =
         QStringLiteral("%1{color:rgb(255,255,255);gridline-color:rgb(111,111,111);"
                        "selection-background-color:rgb(128,128,128);background-color:rgb(43,43,43);%2}");
-    m_tableTemperature->setStyleSheet(tableStyle.arg(QStringLiteral("QTableView#_tableTemperature"), QString()));
-    m_tablePalette->setStyleSheet(
+    ui->_tableTemperature->setStyleSheet(tableStyle.arg(QStringLiteral("QTableView#_tableTemperature"), QString()));
+    ui->_tablePalette->setStyleSheet(
         tableStyle.arg(QStringLiteral("QTableView#_tablePalette"), QStringLiteral("selection-color:white;")));
-    m_tableAlarm->setStyleSheet(tableStyle.arg(QStringLiteral("QTableWidget#_tableAlarm"), QString()));
-    m_tableTask->setStyleSheet(tableStyle.arg(QStringLiteral("QTableWidget#_tableTask"), QString()));
-    m_tableParameter->setStyleSheet(tableStyle.arg(QStringLiteral("QTableWidget#_tableParameter"), QString()));
-    m_tableNotes->setStyleSheet(tableStyle.arg(QStringLiteral("QTableWidget#_tableNotes"), QString()));
+    ui->_tableAlarm->setStyleSheet(tableStyle.arg(QStringLiteral("QTableWidget#_tableAlarm"), QString()));
+    ui->_tableTask->setStyleSheet(tableStyle.arg(QStringLiteral("QTableWidget#_tableTask"), QString()));
+    ui->_tableParameter->setStyleSheet(tableStyle.arg(QStringLiteral("QTableWidget#_tableParameter"), QString()));
+    ui->_tableNotes->setStyleSheet(tableStyle.arg(QStringLiteral("QTableWidget#_tableNotes"), QString()));
 
-    m_widgetToolBar->setStyleSheet(
+    ui->_widgetToolBar->setStyleSheet(
         QStringLiteral("QWidget#_widgetToolBar{background-color:rgb(60,60,60);"
                        "border-image: url(:/Image/res/在线预览 属性区/标题栏249x28.png);}"));
     const QString captionStyle = QStringLiteral("QLabel{ font-size:17px;color:rgb(200,200,200);}");
-    for (QLabel *l : {m_labelTemperature, m_labePalette, m_labelAlarm, m_labelTask, m_labelParameter, m_labelNotes})
+    for (QLabel *l : {ui->_labelTemperature, ui->_labePalette, ui->_labelAlarm, ui->_labelTask, ui->_labelParameter, ui->_labelNotes})
         l->setStyleSheet(captionStyle);
-    m_labelDeiveName->setStyleSheet(QStringLiteral("QLabel{color:rgb(255,255,255);font-size: 16px;}"));
-    m_widgetHumanBody->setStyleSheet(
+    ui->_labelDeiveName->setStyleSheet(QStringLiteral("QLabel{color:rgb(255,255,255);font-size: 16px;}"));
+    ui->_widgetHumanBody->setStyleSheet(
         QStringLiteral("QWidget#_widgetHumanBody{color:rgb(255,255,255);background-color:rgb(43,43,43);}"));
 
     const QString buttonStyle = QStringLiteral(
@@ -388,54 +147,54 @@ void WidgetOnlinePreview_ProArea::initStyleSheets()
         "QPushButton:hover{border-image:url(:/Image/res/用户管理/Button_over中段.png);}"
         "QPushButton:pressed{border-image:url(:/Image/res/用户管理/Button_down中部.png);}"
         "QPushButton:disabled{color:rgb(128,128,128);}");
-    for (QPushButton *b : {m_btnEnableReferenceSource, m_btnDisableReferenceSource, m_btnCorrectPos,
-                           m_btnCaptureAllImage, m_btnRecordVideo, m_btnChannelTemperatureMeasurement, m_btnSetup})
+    for (QPushButton *b : {ui->_btnEnableReferenceSource, ui->_btnDisableReferenceSource, ui->_btnCorrectPos,
+                           ui->_btnCaptureAllImage, ui->_btnRecordVideo, ui->_btnChannelTemperatureMeasurement, ui->_btnSetup})
         b->setStyleSheet(buttonStyle.arg(QStringLiteral("255,255,255")));
-    m_btnStopRecordVideo->setStyleSheet(buttonStyle.arg(QStringLiteral("255,0,0")));
-    m_btnHideBodyTempConfig->setStyleSheet(
+    ui->_btnStopRecordVideo->setStyleSheet(buttonStyle.arg(QStringLiteral("255,0,0")));
+    ui->_btnHideBodyTempConfig->setStyleSheet(
         QStringLiteral("QPushButton{color:rgb(255,255,255);background-color:rgb(70,70,70);border:none;"
                        "border-image:url(:/Image/res/用户管理/Button_over中段.png);}"
                        "QPushButton:hover,QPushButton:pressed{"
                        "border-image:url(:/Image/res/用户管理/Button_down中部.png);}"));
 
     const QString white = QStringLiteral("color:rgb(255,255,255);");
-    for (QWidget *w : {static_cast<QWidget *>(m_checkBoxReferenceSource), static_cast<QWidget *>(m_labelReferenceSource),
-                       static_cast<QWidget *>(m_labelAbnormallyHighTemperature),
-                       static_cast<QWidget *>(m_checkBoxCaptureAllImage), static_cast<QWidget *>(m_checkBoxSoundAlarm),
-                       static_cast<QWidget *>(m_checkBoxIOAlarm), static_cast<QWidget *>(m_labelFirstAlarm),
-                       static_cast<QWidget *>(m_labelSecondAlarm), static_cast<QWidget *>(m_labelThreeAlarm),
-                       static_cast<QWidget *>(m_labelTemperatureSensor)})
+    for (QWidget *w : {static_cast<QWidget *>(ui->_checkBoxReferenceSource), static_cast<QWidget *>(ui->_labelReferenceSource),
+                       static_cast<QWidget *>(ui->_labelAbnormallyHighTemperature),
+                       static_cast<QWidget *>(ui->_checkBoxCaptureAllImage), static_cast<QWidget *>(ui->_checkBoxSoundAlarm),
+                       static_cast<QWidget *>(ui->_checkBoxIOAlarm), static_cast<QWidget *>(ui->_labelFirstAlarm),
+                       static_cast<QWidget *>(ui->_labelSecondAlarm), static_cast<QWidget *>(ui->_labelThreeAlarm),
+                       static_cast<QWidget *>(ui->_labelTemperatureSensor)})
         w->setStyleSheet(white);
-    m_lineOne->setStyleSheet(QStringLiteral("background-color:rgb(120,120,120);"));
-    m_lineTwo->setStyleSheet(QStringLiteral("background-color:rgb(120,120,120);"));
+    ui->_lineOne->setStyleSheet(QStringLiteral("background-color:rgb(120,120,120);"));
+    ui->_lineTwo->setStyleSheet(QStringLiteral("background-color:rgb(120,120,120);"));
 
-    m_lineEditTemperatureSensingTemperature->setStyleSheet(
+    ui->_lineEditTemperatureSensingTemperature->setStyleSheet(
         QStringLiteral("QLineEdit{color:rgb(0,0,0);}QLineEdit:disabled{color:rgb(128,128,128);}"));
-    m_checkBoxheating->setStyleSheet(
+    ui->_checkBoxheating->setStyleSheet(
         QStringLiteral("QCheckBox{color:rgb(255,255,255);}QCheckBox:disabled{color:rgb(128,128,128);}"));
-    m_doubleSpinBoxReferenceSource->setStyleSheet(
+    ui->_doubleSpinBoxReferenceSource->setStyleSheet(
         QStringLiteral("QDoubleSpinBox{color:rgb(0,0,0);}QDoubleSpinBox:disabled{color:rgb(128,128,128);}"));
-    m_cbIoDelay->setStyleSheet(comboBoxStyleSheet());
+    ui->_cbIoDelay->setStyleSheet(comboBoxStyleSheet());
 }
 
 void WidgetOnlinePreview_ProArea::loadSettings()
 {
     // The by-name connections already exist, so a clamped value is written back.
-    m_doubleAbnormallyHighTemperature->setValue(AbnormalTemp);
-    m_spinBoxScreenshotInterval->setValue(ScreenshotInterval);
-    m_checkBoxCaptureAllImage->setChecked(EnableCaptureAlarm);
-    m_checkBoxSoundAlarm->setChecked(SoundAlarm);
-    m_checkBoxIOAlarm->setChecked(EnableIOAlarm);
-    m_cbIoDelay->setCurrentIndex(nIoDelayIndex);
-    m_doubleSpinBoxFirstAlarm->setValue(FirstTemp);
-    m_doubleSpinBoxSecondAlarm->setValue(SecondTemp);
-    m_doubleSpinBoxThreeAlarm->setValue(HighTemp);
+    ui->_doubleAbnormallyHighTemperature->setValue(AbnormalTemp);
+    ui->_spinBoxScreenshotInterval->setValue(ScreenshotInterval);
+    ui->_checkBoxCaptureAllImage->setChecked(EnableCaptureAlarm);
+    ui->_checkBoxSoundAlarm->setChecked(SoundAlarm);
+    ui->_checkBoxIOAlarm->setChecked(EnableIOAlarm);
+    ui->_cbIoDelay->setCurrentIndex(nIoDelayIndex);
+    ui->_doubleSpinBoxFirstAlarm->setValue(FirstTemp);
+    ui->_doubleSpinBoxSecondAlarm->setValue(SecondTemp);
+    ui->_doubleSpinBoxThreeAlarm->setValue(HighTemp);
 
     const QString comboStyle = QStringLiteral(
         "QComboBox{color:rgb(255,255,255);background-color:rgb(60,60,60);"
         "border-image:url(:/Image/res/热像仪控制/combox_bg.png)}"
         "QComboBox::drop-down{border:24px;border-image:url(:/Image/res/热像仪控制/drop-down_normal.png)}");
-    for (QComboBox *c : {m_cbCaptureAlarmType, m_cbVoiceAlarmType, m_cbIOAlarmType}) {
+    for (QComboBox *c : {ui->_cbCaptureAlarmType, ui->_cbVoiceAlarmType, ui->_cbIOAlarmType}) {
         c->blockSignals(true);
         c->addItem(UiTextTable::text(956)); // "Level 1"
         c->addItem(UiTextTable::text(957)); // "Level 2"
@@ -443,53 +202,53 @@ void WidgetOnlinePreview_ProArea::loadSettings()
         c->blockSignals(false);
         c->setStyleSheet(comboStyle);
     }
-    m_cbCaptureAlarmType->setCurrentIndex(CbCaptureAlarmType);
-    m_cbVoiceAlarmType->setCurrentIndex(CbVoiceAlarmType);
-    m_cbIOAlarmType->setCurrentIndex(CbIOAlarmType);
+    ui->_cbCaptureAlarmType->setCurrentIndex(CbCaptureAlarmType);
+    ui->_cbVoiceAlarmType->setCurrentIndex(CbVoiceAlarmType);
+    ui->_cbIOAlarmType->setCurrentIndex(CbIOAlarmType);
 
-    m_btnColorFirstAlarm->setStyleSheet(colourStyle(settingColour(ColorFirstAlarm)));
-    m_btnColorSecondAlarm->setStyleSheet(colourStyle(settingColour(ColorSecondAlarm)));
-    m_btnColorThreeAlarm->setStyleSheet(colourStyle(settingColour(ColorThreeAlarm)));
+    ui->_btnColorFirstAlarm->setStyleSheet(colourStyle(settingColour(ColorFirstAlarm)));
+    ui->_btnColorSecondAlarm->setStyleSheet(colourStyle(settingColour(ColorSecondAlarm)));
+    ui->_btnColorThreeAlarm->setStyleSheet(colourStyle(settingColour(ColorThreeAlarm)));
 
-    m_labelTemperatureSensor->hide();
-    m_lineEditTemperatureSensingTemperature->hide();
-    m_checkBoxheating->hide();
+    ui->_labelTemperatureSensor->hide();
+    ui->_lineEditTemperatureSensingTemperature->hide();
+    ui->_checkBoxheating->hide();
 }
 
 void WidgetOnlinePreview_ProArea::retranslateTexts()
 {
-    m_labelTemperature->setText(UiTextTable::text(459)); // "Measurements ℃"
-    m_labelAlarm->setText(UiTextTable::text(148));       // "Alarm"
-    m_labelTask->setText(UiTextTable::text(87));         // "Task"
-    m_labelParameter->setText(UiTextTable::text(460));   // "Parametes"
-    m_labelNotes->setText(UiTextTable::text(461));       // "Snapshot text remark"
-    m_labelAbnormallyHighTemperature->setText(UiTextTable::text(963)); // "No Alarm"
-    m_labelReferenceSource->setText(UiTextTable::text(965));           // "Blackbody"
-    m_btnEnableReferenceSource->setText(UiTextTable::text(966));       // "Enable Blackbody"
-    m_btnDisableReferenceSource->setText(UiTextTable::text(967));      // "Disble Blackbody"
-    m_btnCorrectPos->setText(UiTextTable::text(968) + QStringLiteral("(Sp1,Sp2)")); // "Position Calib."
-    m_labelFirstAlarm->setText(UiTextTable::text(969));  // "Level 1 Alarm"
-    m_labelSecondAlarm->setText(UiTextTable::text(970)); // "Level 2 Alarm"
-    m_labelThreeAlarm->setText(UiTextTable::text(971));  // "Level 3 Alarm"
-    m_checkBoxCaptureAllImage->setText(UiTextTable::text(972)); // "Capture"
-    m_checkBoxSoundAlarm->setText(UiTextTable::text(973));      // "Sound"
-    m_btnCaptureAllImage->setText(UiTextTable::text(974));      // "Capture"
-    m_checkBoxIOAlarm->setText(UiTextTable::text(990));         // "Alarm IO"
-    m_btnRecordVideo->setText(UiTextTable::text(285));          // "Start recording"
-    m_btnStopRecordVideo->setText(UiTextTable::text(286));      // "Stop recording"
-    m_btnChannelTemperatureMeasurement->setText(UiTextTable::text(975)); // "ROI"
-    m_labelTemperatureSensor->setText(UiTextTable::text(978));           // "Temp. Sensor"
-    m_checkBoxheating->setText(UiTextTable::text(979));                  // "Heat"
+    ui->_labelTemperature->setText(UiTextTable::text(459)); // "Measurements ℃"
+    ui->_labelAlarm->setText(UiTextTable::text(148));       // "Alarm"
+    ui->_labelTask->setText(UiTextTable::text(87));         // "Task"
+    ui->_labelParameter->setText(UiTextTable::text(460));   // "Parametes"
+    ui->_labelNotes->setText(UiTextTable::text(461));       // "Snapshot text remark"
+    ui->_labelAbnormallyHighTemperature->setText(UiTextTable::text(963)); // "No Alarm"
+    ui->_labelReferenceSource->setText(UiTextTable::text(965));           // "Blackbody"
+    ui->_btnEnableReferenceSource->setText(UiTextTable::text(966));       // "Enable Blackbody"
+    ui->_btnDisableReferenceSource->setText(UiTextTable::text(967));      // "Disble Blackbody"
+    ui->_btnCorrectPos->setText(UiTextTable::text(968) + QStringLiteral("(Sp1,Sp2)")); // "Position Calib."
+    ui->_labelFirstAlarm->setText(UiTextTable::text(969));  // "Level 1 Alarm"
+    ui->_labelSecondAlarm->setText(UiTextTable::text(970)); // "Level 2 Alarm"
+    ui->_labelThreeAlarm->setText(UiTextTable::text(971));  // "Level 3 Alarm"
+    ui->_checkBoxCaptureAllImage->setText(UiTextTable::text(972)); // "Capture"
+    ui->_checkBoxSoundAlarm->setText(UiTextTable::text(973));      // "Sound"
+    ui->_btnCaptureAllImage->setText(UiTextTable::text(974));      // "Capture"
+    ui->_checkBoxIOAlarm->setText(UiTextTable::text(990));         // "Alarm IO"
+    ui->_btnRecordVideo->setText(UiTextTable::text(285));          // "Start recording"
+    ui->_btnStopRecordVideo->setText(UiTextTable::text(286));      // "Stop recording"
+    ui->_btnChannelTemperatureMeasurement->setText(UiTextTable::text(975)); // "ROI"
+    ui->_labelTemperatureSensor->setText(UiTextTable::text(978));           // "Temp. Sensor"
+    ui->_checkBoxheating->setText(UiTextTable::text(979));                  // "Heat"
 
     if (s_LanguageType == Lan_English || s_LanguageType == Lan_Russian) {
-        m_spinBoxScreenshotInterval->setPrefix(QStringLiteral("/"));
-        m_spinBoxScreenshotInterval->setSuffix(QStringLiteral(" S"));
+        ui->_spinBoxScreenshotInterval->setPrefix(QStringLiteral("/"));
+        ui->_spinBoxScreenshotInterval->setSuffix(QStringLiteral(" S"));
     } else if (s_LanguageType == Lan_Chinese) {
-        m_spinBoxScreenshotInterval->setPrefix(QStringLiteral("隔 "));
-        m_spinBoxScreenshotInterval->setSuffix(QStringLiteral(" 秒"));
+        ui->_spinBoxScreenshotInterval->setPrefix(QStringLiteral("隔 "));
+        ui->_spinBoxScreenshotInterval->setSuffix(QStringLiteral(" 秒"));
     } else {
-        m_spinBoxScreenshotInterval->setPrefix(QString());
-        m_spinBoxScreenshotInterval->setSuffix(QString());
+        ui->_spinBoxScreenshotInterval->setPrefix(QString());
+        ui->_spinBoxScreenshotInterval->setSuffix(QString());
     }
 }
 
@@ -513,28 +272,28 @@ void WidgetOnlinePreview_ProArea::commonTableSetup(QTableWidget *table)
 
 void WidgetOnlinePreview_ProArea::iniTableTemperature()
 {
-    commonTableSetup(m_tableTemperature);
-    m_labelTemperature->hide();
-    m_tableTemperature->hide();
+    commonTableSetup(ui->_tableTemperature);
+    ui->_labelTemperature->hide();
+    ui->_tableTemperature->hide();
 }
 
 void WidgetOnlinePreview_ProArea::iniTableAlarm()
 {
-    commonTableSetup(m_tableAlarm);
-    m_labelAlarm->hide();
-    m_tableAlarm->hide();
+    commonTableSetup(ui->_tableAlarm);
+    ui->_labelAlarm->hide();
+    ui->_tableAlarm->hide();
 }
 
 void WidgetOnlinePreview_ProArea::iniTableTask()
 {
-    commonTableSetup(m_tableTask);
-    m_labelTask->hide();
-    m_tableTask->hide();
+    commonTableSetup(ui->_tableTask);
+    ui->_labelTask->hide();
+    ui->_tableTask->hide();
 }
 
 void WidgetOnlinePreview_ProArea::iniTablePalette()
 {
-    QTableWidget *t = m_tablePalette;
+    QTableWidget *t = ui->_tablePalette;
     t->setRowCount(2);
     t->setColumnCount(2);
     t->horizontalHeader()->setVisible(false);
@@ -574,7 +333,7 @@ void WidgetOnlinePreview_ProArea::iniTableParameter()
                               QStringLiteral("0"),     QStringLiteral("0x0"), QStringLiteral("0,0,0"),
                               QStringLiteral("0.0"),   QStringLiteral("0.0"), QStringLiteral("0.0"),
                               QStringLiteral("0.0"),   QStringLiteral("0.0"), QStringLiteral("Off")};
-    QTableWidget *t = m_tableParameter;
+    QTableWidget *t = ui->_tableParameter;
     t->setRowCount(m_parameterNames.size());
     t->setColumnCount(2);
     t->horizontalHeader()->setVisible(false);
@@ -594,7 +353,7 @@ void WidgetOnlinePreview_ProArea::iniTableParameter()
 
 void WidgetOnlinePreview_ProArea::iniTableNotes()
 {
-    QTableWidget *t = m_tableNotes;
+    QTableWidget *t = ui->_tableNotes;
     t->setRowCount(0);
     t->setColumnCount(2);
     t->horizontalHeader()->setVisible(false);
@@ -607,7 +366,7 @@ void WidgetOnlinePreview_ProArea::iniTableNotes()
 
 void WidgetOnlinePreview_ProArea::insertNoteRow(int row)
 {
-    QTableWidget *t = m_tableNotes;
+    QTableWidget *t = ui->_tableNotes;
     t->insertRow(row);
     auto *label = new TableItemValueEdit;
     label->setButtonsLocked(true);
@@ -624,8 +383,8 @@ void WidgetOnlinePreview_ProArea::insertNoteRow(int row)
 
 int WidgetOnlinePreview_ProArea::noteRowOf(QWidget *cell) const
 {
-    for (int row = 0; row < m_tableNotes->rowCount(); ++row)
-        if (m_tableNotes->cellWidget(row, 1) == cell)
+    for (int row = 0; row < ui->_tableNotes->rowCount(); ++row)
+        if (ui->_tableNotes->cellWidget(row, 1) == cell)
             return row;
     return -1;
 }
@@ -636,7 +395,7 @@ void WidgetOnlinePreview_ProArea::AddLineNotes(QWidget *cell)
     if (row < 0)
         return;
     insertNoteRow(row + 1);
-    if (auto *added = qobject_cast<TableItemValueEdit *>(m_tableNotes->cellWidget(row + 1, 1)))
+    if (auto *added = qobject_cast<TableItemValueEdit *>(ui->_tableNotes->cellWidget(row + 1, 1)))
         added->setButtonsVisible(false);
     if (auto *sender = qobject_cast<TableItemValueEdit *>(cell))
         sender->setButtonsVisible(true);
@@ -644,15 +403,15 @@ void WidgetOnlinePreview_ProArea::AddLineNotes(QWidget *cell)
 
 void WidgetOnlinePreview_ProArea::SubLineNotes(QWidget *cell)
 {
-    if (m_tableNotes->rowCount() <= 1)
+    if (ui->_tableNotes->rowCount() <= 1)
         return;
     const int row = noteRowOf(cell);
     if (row < 0)
         return;
-    m_tableNotes->removeRow(row);
-    m_tableNotes->setFixedHeight(m_tableNotes->rowCount() * kRowHeight);
-    if (row < m_tableNotes->rowCount())
-        if (auto *next = qobject_cast<TableItemValueEdit *>(m_tableNotes->cellWidget(row, 1)))
+    ui->_tableNotes->removeRow(row);
+    ui->_tableNotes->setFixedHeight(ui->_tableNotes->rowCount() * kRowHeight);
+    if (row < ui->_tableNotes->rowCount())
+        if (auto *next = qobject_cast<TableItemValueEdit *>(ui->_tableNotes->cellWidget(row, 1)))
             next->setButtonsVisible(true);
 }
 
@@ -687,13 +446,13 @@ bool WidgetOnlinePreview_ProArea::writeRow(QTableWidget *table, int row, const Q
 
 void WidgetOnlinePreview_ProArea::setDeviceName(const QString &name)
 {
-    if (m_labelDeiveName->text() != name)
-        m_labelDeiveName->setText(name);
+    if (ui->_labelDeiveName->text() != name)
+        ui->_labelDeiveName->setText(name);
 }
 
 void WidgetOnlinePreview_ProArea::adjustReferenceSource(const MT_IMG_INFO &info)
 {
-    QDoubleSpinBox *spin = m_doubleSpinBoxReferenceSource;
+    QDoubleSpinBox *spin = ui->_doubleSpinBoxReferenceSource;
     if (info.reserved1[kReferenceSourceByte] == 0) {
         spin->setEnabled(true);
         return;
@@ -715,7 +474,7 @@ void WidgetOnlinePreview_ProArea::adjustReferenceSource(const MT_IMG_INFO &info)
 void WidgetOnlinePreview_ProArea::updateParameterTable(const MT_IMG_INFO &info, const MtObjectCount &counts, int)
 {
     adjustReferenceSource(info);
-    QTableWidget *t = m_tableParameter;
+    QTableWidget *t = ui->_tableParameter;
     if (t->rowCount() < m_parameterNames.size())
         return;
 
@@ -748,26 +507,26 @@ void WidgetOnlinePreview_ProArea::updateParameterTable(const MT_IMG_INFO &info, 
     for (int row = 0; row < 10; ++row)
         if (t->item(row, 1))
             setCell(t, row, 1, values[row]);
-    if (m_labelParameter->isHidden())
-        m_labelParameter->show();
+    if (ui->_labelParameter->isHidden())
+        ui->_labelParameter->show();
     if (t->isHidden())
         t->show();
 }
 
 void WidgetOnlinePreview_ProArea::hideParameterTable()
 {
-    if (!m_labelParameter->isHidden())
-        m_labelParameter->hide();
-    if (!m_tableParameter->isHidden())
-        m_tableParameter->hide();
+    if (!ui->_labelParameter->isHidden())
+        ui->_labelParameter->hide();
+    if (!ui->_tableParameter->isHidden())
+        ui->_tableParameter->hide();
 }
 
 void WidgetOnlinePreview_ProArea::updateTemperatureCaptions()
 {
     // The values are in the display unit, so the captions carry its symbol.
     const QString symbol = GetTempUnitSymbol();
-    m_labelTemperature->setText(UiTextTable::text(467) + QLatin1Char(' ') + symbol); // "Measurements"
-    m_labelAlarm->setText(UiTextTable::text(148) + QStringLiteral("  ") + symbol);   // "Alarm"
+    ui->_labelTemperature->setText(UiTextTable::text(467) + QLatin1Char(' ') + symbol); // "Measurements"
+    ui->_labelAlarm->setText(UiTextTable::text(148) + QStringLiteral("  ") + symbol);   // "Alarm"
 }
 
 void WidgetOnlinePreview_ProArea::updateTemperatureTable(const PointInfoList &spots, const LineInfoList &lines,
@@ -775,12 +534,12 @@ void WidgetOnlinePreview_ProArea::updateTemperatureTable(const PointInfoList &sp
 {
     updateTemperatureCaptions();
     if (spots.isEmpty() && lines.isEmpty() && boxes.isEmpty()) {
-        m_labelTemperature->hide();
-        m_tableTemperature->hide();
+        ui->_labelTemperature->hide();
+        ui->_tableTemperature->hide();
     } else {
-        QTableWidget *t = m_tableTemperature;
+        QTableWidget *t = ui->_tableTemperature;
         setRows(t, spots.size() + 3 * lines.size() + 3 * boxes.size());
-        m_labelTemperature->show();
+        ui->_labelTemperature->show();
         t->show();
         int row = 0;
         const QString minCaption = QStringLiteral("\tMin");
@@ -806,9 +565,9 @@ void WidgetOnlinePreview_ProArea::updateTemperatureTableGlobal(const MT_IMG_INFO
                                                                int)
 {
     updateTemperatureCaptions();
-    QTableWidget *t = m_tableTemperature;
+    QTableWidget *t = ui->_tableTemperature;
     setRows(t, 1 + spots.size() + lines.size() + boxes.size());
-    m_labelTemperature->show();
+    ui->_labelTemperature->show();
     t->show();
     const bool russian = s_LanguageType == Lan_Russian;
     int row = 0;
@@ -867,9 +626,9 @@ void WidgetOnlinePreview_ProArea::updateAlarmTable(const MT_IMG_INFO *info, cons
     const bool imageRows = info && info->AlarmType.enAlarmType == 0;
 
     const int rows = (imageRows ? 2 : 0) + 3 * entries.size();
-    QTableWidget *t = m_tableAlarm;
+    QTableWidget *t = ui->_tableAlarm;
     if (rows == 0) {
-        m_labelAlarm->hide();
+        ui->_labelAlarm->hide();
         t->hide();
         return;
     }
@@ -889,7 +648,7 @@ void WidgetOnlinePreview_ProArea::updateAlarmTable(const MT_IMG_INFO *info, cons
                  (e.alarm.AlarmlFlag & 1u) ? UiTextTable::text(190)   // "Yes"
                                            : UiTextTable::text(191)); // "No"
     }
-    m_labelAlarm->show();
+    ui->_labelAlarm->show();
     t->show();
 }
 
@@ -898,9 +657,9 @@ void WidgetOnlinePreview_ProArea::updateTaskTable(const WindowStatus &status)
     const bool anyEvent = status.motionDetection || status.regionalInvasion || status.crossBorder;
     const bool cruise = status.cruisePath >= 0;
     const int rows = int(status.recording) + int(status.seqRecording) + int(anyEvent) + int(cruise);
-    QTableWidget *t = m_tableTask;
+    QTableWidget *t = ui->_tableTask;
     if (rows == 0) {
-        m_labelTask->hide();
+        ui->_labelTask->hide();
         t->hide();
         return;
     }
@@ -919,24 +678,24 @@ void WidgetOnlinePreview_ProArea::updateTaskTable(const WindowStatus &status)
     }
     if (cruise)
         writeRow(t, row++, UiTextTable::text(457) + QStringLiteral(" %1").arg(status.cruisePath + 1), turnOn); // "Tour"
-    m_labelTask->show();
+    ui->_labelTask->show();
     t->show();
 }
 
 void WidgetOnlinePreview_ProArea::hideTaskTable()
 {
-    m_labelTask->hide();
-    m_tableTask->hide();
+    ui->_labelTask->hide();
+    ui->_tableTask->hide();
 }
 
 void WidgetOnlinePreview_ProArea::setActiveDevice(const QString &) {}
 
 void WidgetOnlinePreview_ProArea::hideNotesTable()
 {
-    if (!m_labelNotes->isHidden())
-        m_labelNotes->hide();
-    if (!m_tableNotes->isHidden())
-        m_tableNotes->hide();
+    if (!ui->_labelNotes->isHidden())
+        ui->_labelNotes->hide();
+    if (!ui->_tableNotes->isHidden())
+        ui->_tableNotes->hide();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -944,7 +703,7 @@ void WidgetOnlinePreview_ProArea::hideNotesTable()
 
 void WidgetOnlinePreview_ProArea::setReferenceSourceTemp(float celsius)
 {
-    QDoubleSpinBox *spin = m_doubleSpinBoxReferenceSource;
+    QDoubleSpinBox *spin = ui->_doubleSpinBoxReferenceSource;
     if (spin->value() == double(celsius))
         return;
     const QSignalBlocker block(spin);
@@ -954,15 +713,15 @@ void WidgetOnlinePreview_ProArea::setReferenceSourceTemp(float celsius)
 
 void WidgetOnlinePreview_ProArea::setRecordingState(bool recording)
 {
-    m_btnStopRecordVideo->setVisible(recording);
-    m_btnRecordVideo->setVisible(!recording);
+    ui->_btnStopRecordVideo->setVisible(recording);
+    ui->_btnRecordVideo->setVisible(!recording);
 }
 
-void WidgetOnlinePreview_ProArea::setHumanBodyEnabled(bool enabled) { m_widgetHumanBody->setEnabled(enabled); }
+void WidgetOnlinePreview_ProArea::setHumanBodyEnabled(bool enabled) { ui->_widgetHumanBody->setEnabled(enabled); }
 
 void WidgetOnlinePreview_ProArea::on__checkBoxReferenceSource_clicked(bool checked)
 {
-    emit sig_EnableReferenceSource(checked, m_doubleSpinBoxReferenceSource->value());
+    emit sig_EnableReferenceSource(checked, ui->_doubleSpinBoxReferenceSource->value());
 }
 
 // Stepping the field sends nothing: each send switches the reference source on and saves
@@ -971,7 +730,7 @@ void WidgetOnlinePreview_ProArea::on__doubleSpinBoxReferenceSource_valueChanged(
 
 void WidgetOnlinePreview_ProArea::on__doubleSpinBoxReferenceSource_editingFinished()
 {
-    const double value = m_doubleSpinBoxReferenceSource->value();
+    const double value = ui->_doubleSpinBoxReferenceSource->value();
     if (value == m_referenceSent)
         return;
     m_referenceSent = value;
@@ -980,13 +739,13 @@ void WidgetOnlinePreview_ProArea::on__doubleSpinBoxReferenceSource_editingFinish
 
 void WidgetOnlinePreview_ProArea::on__btnEnableReferenceSource_clicked()
 {
-    m_referenceSent = m_doubleSpinBoxReferenceSource->value();
+    m_referenceSent = ui->_doubleSpinBoxReferenceSource->value();
     emit sig_EnableReferenceSource(true, m_referenceSent);
 }
 
 void WidgetOnlinePreview_ProArea::on__btnDisableReferenceSource_clicked()
 {
-    emit sig_EnableReferenceSource(false, m_doubleSpinBoxReferenceSource->value());
+    emit sig_EnableReferenceSource(false, ui->_doubleSpinBoxReferenceSource->value());
 }
 
 void WidgetOnlinePreview_ProArea::on__doubleAbnormallyHighTemperature_valueChanged(double value)
@@ -1021,33 +780,33 @@ void WidgetOnlinePreview_ProArea::chooseLevelColour(QPushButton *button, int32_t
 
 void WidgetOnlinePreview_ProArea::on__btnColorFirstAlarm_clicked()
 {
-    chooseLevelColour(m_btnColorFirstAlarm, ColorFirstAlarm);
+    chooseLevelColour(ui->_btnColorFirstAlarm, ColorFirstAlarm);
 }
 
 void WidgetOnlinePreview_ProArea::on__btnColorSecondAlarm_clicked()
 {
-    chooseLevelColour(m_btnColorSecondAlarm, ColorSecondAlarm);
+    chooseLevelColour(ui->_btnColorSecondAlarm, ColorSecondAlarm);
 }
 
 void WidgetOnlinePreview_ProArea::on__btnColorThreeAlarm_clicked()
 {
-    chooseLevelColour(m_btnColorThreeAlarm, ColorThreeAlarm);
+    chooseLevelColour(ui->_btnColorThreeAlarm, ColorThreeAlarm);
 }
 
 void WidgetOnlinePreview_ProArea::on__doubleSpinBoxFirstAlarm_valueChanged(double)
 {
-    FirstTemp = m_doubleSpinBoxFirstAlarm->value();
+    FirstTemp = ui->_doubleSpinBoxFirstAlarm->value();
 }
 
 void WidgetOnlinePreview_ProArea::on__doubleSpinBoxSecondAlarm_valueChanged(double)
 {
-    SecondTemp = m_doubleSpinBoxSecondAlarm->value();
+    SecondTemp = ui->_doubleSpinBoxSecondAlarm->value();
 }
 
 void WidgetOnlinePreview_ProArea::on__doubleSpinBoxThreeAlarm_valueChanged(double value)
 {
     emit sigSetBodyHighTemp(value);
-    HighTemp = m_doubleSpinBoxThreeAlarm->value();
+    HighTemp = ui->_doubleSpinBoxThreeAlarm->value();
 }
 
 void WidgetOnlinePreview_ProArea::on__cbCaptureAlarmType_currentIndexChanged(int index) { CbCaptureAlarmType = index; }
@@ -1067,12 +826,12 @@ void WidgetOnlinePreview_ProArea::on__cbIoDelay_currentIndexChanged(int index) {
 
 void WidgetOnlinePreview_ProArea::on__btnHideBodyTempConfig_clicked()
 {
-    if (!m_widgetHumanBody->isHidden()) {
-        m_widgetHumanBody->hide();
-        m_btnHideBodyTempConfig->setText(QStringLiteral("▼"));
+    if (!ui->_widgetHumanBody->isHidden()) {
+        ui->_widgetHumanBody->hide();
+        ui->_btnHideBodyTempConfig->setText(QStringLiteral("▼"));
     } else {
-        m_widgetHumanBody->show();
-        m_btnHideBodyTempConfig->setText(QStringLiteral("▲"));
+        ui->_widgetHumanBody->show();
+        ui->_btnHideBodyTempConfig->setText(QStringLiteral("▲"));
     }
 }
 
@@ -1085,7 +844,7 @@ void WidgetOnlinePreview_ProArea::on__btnSetup_clicked()
     openOwnedDialog(new DialogSetup, this);
 }
 
-void WidgetOnlinePreview_ProArea::on__btnExportCSV_clicked() { emit signal_ExportCSV(m_cbLocation->currentIndex()); }
+void WidgetOnlinePreview_ProArea::on__btnExportCSV_clicked() { emit signal_ExportCSV(ui->_cbLocation->currentIndex()); }
 
 void WidgetOnlinePreview_ProArea::on__lineEditCsvPath_textChanged(const QString &text) { program_export_path = text; }
 
@@ -1093,7 +852,7 @@ void WidgetOnlinePreview_ProArea::on__btnSelectExportPath_clicked()
 {
     auto apply = [this](const QString &path) {
         if (!path.isEmpty())
-            m_lineEditCsvPath->setText(path);
+            ui->_lineEditCsvPath->setText(path);
     };
     if (m_chooseFile) {
         apply(m_chooseFile(this));
@@ -1124,11 +883,11 @@ void WidgetOnlinePreview_ProArea::resizeEvent(QResizeEvent *event)
 {
     // The settings group ends with its contents (at most its 470 pixels): on a 1024 x 768
     // screen the rest of its fixed height was taken from the tables below it.
-    const int group = std::min(470, m_widgetHumanBody->layout()->sizeHint().height());
-    if (m_widgetHumanBody->height() != group)
-        m_widgetHumanBody->setFixedHeight(group);
+    const int group = std::min(470, ui->_widgetHumanBody->layout()->sizeHint().height());
+    if (ui->_widgetHumanBody->height() != group)
+        ui->_widgetHumanBody->setFixedHeight(group);
     const int half = int(width() * 0.5);
-    m_tableParameter->setColumnWidth(0, half);
-    m_tableParameter->setColumnWidth(1, half);
+    ui->_tableParameter->setColumnWidth(0, half);
+    ui->_tableParameter->setColumnWidth(1, half);
     QWidget::resizeEvent(event);
 }

@@ -10,19 +10,14 @@
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QDoubleSpinBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QScrollArea;
-class QSpinBox;
 class QTableWidget;
-class QVBoxLayout;
 struct MT_IMG_INFO;
 struct MtObjectCount;
+
+namespace Ui {
+class WidgetOnlinePreview_ProArea;
+}
 
 // The analysis panel beside the video grid: what the active window's camera measures
 // (temperature, alarm, task and parameter tables) and the body-temperature screening
@@ -141,10 +136,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildForm();
-    void buildHumanBody();
-    void buildExport();
-    void buildPseudoColor();
     void iniTableParameter();
     void iniTableNotes();
     void initStyleSheets();
@@ -163,74 +154,7 @@ private:
     int noteRowOf(QWidget *cell) const;
     QString alarmCondition(const MtAlarmInfo &alarm) const;
 
-    // Form.
-    QVBoxLayout *m_verticalLayout = nullptr;
-    QWidget *m_widgetToolBar = nullptr;
-    QLabel *m_labelDeiveName = nullptr;
-    QPushButton *m_btnHideBodyTempConfig = nullptr;
-    QWidget *m_widgetHumanBody = nullptr;
-    QWidget *m_widgetExport = nullptr;
-    QScrollArea *m_scrollArea = nullptr;
-    QWidget *m_scrollAreaWidgetContents = nullptr;
-    QWidget *m_widgetPseudoColor = nullptr;
-    QVBoxLayout *m_verticalLayoutScroll = nullptr;
-    QLabel *m_labelTemperature = nullptr;
-    QTableWidget *m_tableTemperature = nullptr;
-    QLabel *m_labePalette = nullptr;
-    QTableWidget *m_tablePalette = nullptr;
-    QLabel *m_labelAlarm = nullptr;
-    QTableWidget *m_tableAlarm = nullptr;
-    QLabel *m_labelTask = nullptr;
-    QTableWidget *m_tableTask = nullptr;
-    QLabel *m_labelParameter = nullptr;
-    QTableWidget *m_tableParameter = nullptr;
-    QLabel *m_labelNotes = nullptr;
-    QTableWidget *m_tableNotes = nullptr;
-
-    // Settings group.
-    QCheckBox *m_checkBoxReferenceSource = nullptr;
-    QDoubleSpinBox *m_doubleSpinBoxReferenceSource = nullptr;
-    QPushButton *m_btnEnableReferenceSource = nullptr;
-    QPushButton *m_btnDisableReferenceSource = nullptr;
-    QPushButton *m_btnCorrectPos = nullptr;
-    QLabel *m_labelReferenceSource = nullptr;
-    QDoubleSpinBox *m_doubleAbnormallyHighTemperature = nullptr;
-    QLabel *m_labelAbnormallyHighTemperature = nullptr;
-    QFrame *m_lineOne = nullptr;
-    QFrame *m_lineTwo = nullptr;
-    QPushButton *m_btnCaptureAllImage = nullptr;
-    QCheckBox *m_checkBoxCaptureAllImage = nullptr;
-    QSpinBox *m_spinBoxScreenshotInterval = nullptr;
-    QCheckBox *m_checkBoxSoundAlarm = nullptr;
-    QLabel *m_labelFirstAlarm = nullptr;
-    QLabel *m_labelSecondAlarm = nullptr;
-    QLabel *m_labelThreeAlarm = nullptr;
-    QDoubleSpinBox *m_doubleSpinBoxFirstAlarm = nullptr;
-    QDoubleSpinBox *m_doubleSpinBoxSecondAlarm = nullptr;
-    QDoubleSpinBox *m_doubleSpinBoxThreeAlarm = nullptr;
-    QPushButton *m_btnColorFirstAlarm = nullptr;
-    QPushButton *m_btnColorSecondAlarm = nullptr;
-    QPushButton *m_btnColorThreeAlarm = nullptr;
-    QComboBox *m_cbCaptureAlarmType = nullptr;
-    QComboBox *m_cbVoiceAlarmType = nullptr;
-    QComboBox *m_cbIOAlarmType = nullptr;
-    QPushButton *m_btnChannelTemperatureMeasurement = nullptr;
-    QLabel *m_labelTemperatureSensor = nullptr;
-    QCheckBox *m_checkBoxheating = nullptr;
-    QLineEdit *m_lineEditTemperatureSensingTemperature = nullptr;
-    QPushButton *m_btnRecordVideo = nullptr;
-    QPushButton *m_btnStopRecordVideo = nullptr;
-    QCheckBox *m_checkBoxIOAlarm = nullptr;
-    QComboBox *m_cbIoDelay = nullptr;
-    QPushButton *m_btnSetup = nullptr;
-
-    // Export and pseudo-colour groups (hidden).
-    QPushButton *m_btnExportCSV = nullptr;
-    QComboBox *m_cbLocation = nullptr;
-    QLineEdit *m_lineEditCsvPath = nullptr;
-    QLabel *m_labelPath = nullptr;
-    QPushButton *m_btnSelectExportPath = nullptr;
-    QPushButton *m_btnSaveExcel = nullptr;
+    Ui::WidgetOnlinePreview_ProArea *ui = nullptr;
 
     // Values.
     QStringList m_parameterNames;

@@ -19,9 +19,11 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -660,6 +663,110 @@ TEST_F(AnalysisPanel, EveryButtonShowsItsWholeCaptionInTheLiveViewColumn)
     layout->removeWidget(panel.get());
     panel->setParent(nullptr);
     QApplication::setFont(before);
+}
+
+// A control renamed or given another kind in the form loses its on_<object>_<signal> slot
+// without an error (Qt only warns): every such slot must find exactly one object of that
+// name with a signal it can take, and building the panel must draw no by-name warning.
+QStringList *collectedWarnings = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void collectWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (collectedWarnings && type == QtWarningMsg)
+        collectedWarnings->append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+TEST_F(AnalysisPanel, EveryByNameSlotFindsItsControlInTheForm)
+{
+    QStringList warnings;
+    collectedWarnings = &warnings;
+    previousHandler = qInstallMessageHandler(collectWarning);
+    auto fresh = std::make_unique<Panel>();
+    qInstallMessageHandler(previousHandler);
+    collectedWarnings = nullptr;
+    for (const QString &w : warnings)
+        EXPECT_FALSE(w.contains(QLatin1String("connectSlotsByName"))) << w.toStdString();
+
+    const QMetaObject *meta = fresh->metaObject();
+    int bySlots = 0;
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod slot = meta->method(i);
+        const QByteArray name = slot.name();
+        if (slot.methodType() != QMetaMethod::Slot || !name.startsWith("on_"))
+            continue;
+        ++bySlots;
+        const int split = name.lastIndexOf('_');
+        const QString object = QString::fromLatin1(name.mid(3, split - 3));
+        const QByteArray signal = name.mid(split + 1);
+        const QList<QObject *> found = fresh->findChildren<QObject *>(object);
+        ASSERT_EQ(found.size(), 1) << name.constData();
+        const QMetaObject *target = found.front()->metaObject();
+        bool takes = false;
+        for (int j = 0; j < target->methodCount() && !takes; ++j) {
+            const QMetaMethod s = target->method(j);
+            takes = s.methodType() == QMetaMethod::Signal && s.name() == signal && QMetaObject::checkConnectArgs(s, slot);
+        }
+        EXPECT_TRUE(takes) << name.constData() << " on a " << target->className();
+    }
+    EXPECT_EQ(bySlots, 36);
+}
+
+// The column other code and the style sheets rely on: header strip, fold button, the two
+// groups and the scroll area, whose content stacks the pseudo-colour group and the six
+// caption and table pairs in their fixed order and sizes.
+TEST_F(AnalysisPanel, FormStacksItsGroupsAndCaptionedTablesInOrder)
+{
+    struct Row {
+        const char *name;
+        const char *kind;
+        int fixedHeight; // 0: not fixed
+    };
+    auto check = [](QLayout *layout, const char *layoutName, const std::vector<Row> &rows) {
+        ASSERT_NE(layout, nullptr) << layoutName;
+        EXPECT_EQ(layout->objectName().toStdString(), layoutName);
+        EXPECT_EQ(layout->spacing(), 0) << layoutName;
+        EXPECT_EQ(layout->contentsMargins(), QMargins()) << layoutName;
+        std::vector<QWidget *> widgets;
+        for (int i = 0; i < layout->count(); ++i)
+            if (QWidget *w = layout->itemAt(i)->widget())
+                widgets.push_back(w);
+        ASSERT_EQ(widgets.size(), rows.size()) << layoutName;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(widgets[i]->objectName().toStdString(), rows[i].name) << layoutName << " row " << i;
+            EXPECT_STREQ(widgets[i]->metaObject()->className(), rows[i].kind) << rows[i].name;
+            if (rows[i].fixedHeight > 0) {
+                EXPECT_EQ(widgets[i]->minimumHeight(), rows[i].fixedHeight) << rows[i].name;
+                EXPECT_EQ(widgets[i]->maximumHeight(), rows[i].fixedHeight) << rows[i].name;
+            }
+            if (auto *table = qobject_cast<QTableWidget *>(widgets[i])) {
+                EXPECT_EQ(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << rows[i].name;
+                EXPECT_EQ(table->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << rows[i].name;
+            }
+        }
+    };
+    // The settings group's fixed 470 pixels shrink to its contents once laid out.
+    check(panel->layout(), "_verticalLayout",
+          {{"_widgetToolBar", "QWidget", 28}, {"_btnHideBodyTempConfig", "QPushButton", 20},
+           {"_widgetHumanBody", "QWidget", 0}, {"_widgetExport", "QWidget", 120}, {"scrollArea", "QScrollArea", 0}});
+    auto *area = child<QScrollArea>("scrollArea");
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->widgetResizable());
+    ASSERT_NE(area->widget(), nullptr);
+    EXPECT_EQ(area->widget()->objectName().toStdString(), "scrollAreaWidgetContents");
+    check(area->widget()->layout(), "_verticalLayoutScroll",
+          {{"_widgetPseudoColor", "QWidget", 0},
+           {"_labelTemperature", "QLabel", 38}, {"_tableTemperature", "QTableWidget", 0},
+           {"_labePalette", "QLabel", 38}, {"_tablePalette", "QTableWidget", 44},
+           {"_labelAlarm", "QLabel", 38}, {"_tableAlarm", "QTableWidget", 0},
+           {"_labelTask", "QLabel", 38}, {"_tableTask", "QTableWidget", 0},
+           {"_labelParameter", "QLabel", 38}, {"_tableParameter", "QTableWidget", 220},
+           {"_labelNotes", "QLabel", 38}, {"_tableNotes", "QTableWidget", 22}});
+    EXPECT_EQ(child<QLabel>("_labelDeiveName")->parentWidget(), child<QWidget>("_widgetToolBar"));
+    EXPECT_EQ(child<QPushButton>("_btnHideBodyTempConfig")->text(), QStringLiteral("▲"));
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Form"));
 }
 
 } // namespace
