@@ -6,6 +6,7 @@
 #include "WidgetOnlinePreview_singleVideo.h"
 #include "WidgetOnlinePreview_videoPlayer.h"
 #include "WidgetOnlinePreview_videoPlayerContainer.h"
+#include "ui_WidgetOnlinePreview_multiVideo.h"
 
 #include <QCursor>
 #include <QDebug>
@@ -21,13 +22,11 @@ std::function<QPoint()> &WidgetOnlinePreview_multiVideo::cursorPosition()
     return hook;
 }
 
-WidgetOnlinePreview_multiVideo::WidgetOnlinePreview_multiVideo(QWidget *parent) : QWidget(parent)
+WidgetOnlinePreview_multiVideo::WidgetOnlinePreview_multiVideo(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WidgetOnlinePreview_multiVideo)
 {
-    if (objectName().isEmpty())
-        setObjectName(QStringLiteral("WidgetOnlinePreview_multiVideo"));
-    resize(702, 555);
-    setWindowTitle(QStringLiteral("Form"));
-    QMetaObject::connectSlotsByName(this);
+    // The form also connects slots by name; the four windows are made in code below.
+    ui->setupUi(this);
 
     CreateVideoWindows();
     setAutoFillBackground(true);
@@ -43,6 +42,7 @@ WidgetOnlinePreview_multiVideo::WidgetOnlinePreview_multiVideo(QWidget *parent) 
 WidgetOnlinePreview_multiVideo::~WidgetOnlinePreview_multiVideo()
 {
     StopCollectTemper();
+    delete ui;
 }
 
 void WidgetOnlinePreview_multiVideo::CreateVideoWindows()

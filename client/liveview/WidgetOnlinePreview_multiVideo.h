@@ -11,6 +11,10 @@ class QGridLayout;
 class QTimer;
 class WidgetOnlinePreview_singleVideo;
 
+namespace Ui {
+class WidgetOnlinePreview_multiVideo;
+}
+
 // The grid of the four video windows (two infrared / visible-light pairs): layouts, the active
 // window, maximising on a double click, and operations fanned out to every window.
 class WidgetOnlinePreview_multiVideo : public QWidget
@@ -80,6 +84,7 @@ private:
     void selectCellAt(const QPoint &pos);
     void toggleMaximised();
 
+    Ui::WidgetOnlinePreview_multiVideo *ui;
     QVector<WidgetOnlinePreview_singleVideo *> m_windows;
     QVector<QWidget *> m_emptyCells; // cells beyond the four windows
     GridLayoutType m_layout = -1;

@@ -4,6 +4,7 @@
 #include "QGraphicsViewDraw.h"
 #include "VideoWindowController.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
+#include "ui_WidgetOnlinePreview_videoPlayer.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -20,19 +21,20 @@ std::function<bool()> &WidgetOnlinePreview_videoPlayer::mainWindowAway()
     return hook;
 }
 
-WidgetOnlinePreview_videoPlayer::WidgetOnlinePreview_videoPlayer(QWidget *parent) : QWidget(parent)
+WidgetOnlinePreview_videoPlayer::WidgetOnlinePreview_videoPlayer(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WidgetOnlinePreview_videoPlayer)
 {
-    setObjectName(QStringLiteral("WidgetOnlinePreview_videoPlayer"));
-    resize(400, 300);
-    setWindowTitle(QStringLiteral("Form"));
-    setStyleSheet(QStringLiteral("WidgetOnlinePreview_videoPlayer{background-color: rgb(49, 49, 49)}"));
+    ui->setupUi(this);
     // A child stacked over the tile rather than a floating top-level dialog: it follows the
     // player without window-manager help and needs no compositor for its transparency.
     m_overlay = new WidgetOnlinePreview_GraphicsView(this);
     m_overlay->hide();
 }
 
-WidgetOnlinePreview_videoPlayer::~WidgetOnlinePreview_videoPlayer() = default;
+WidgetOnlinePreview_videoPlayer::~WidgetOnlinePreview_videoPlayer()
+{
+    delete ui;
+}
 
 void WidgetOnlinePreview_videoPlayer::setContainer(VideoWindowController *controller)
 {

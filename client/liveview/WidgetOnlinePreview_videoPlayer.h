@@ -7,6 +7,10 @@
 class VideoWindowController;
 class WidgetOnlinePreview_GraphicsView;
 
+namespace Ui {
+class WidgetOnlinePreview_videoPlayer;
+}
+
 // The player of one video window: holds the video tile and the window's overlay, a transparent
 // child stacked above the tile that shows while the pointer is over a playing video.
 class WidgetOnlinePreview_videoPlayer : public QWidget
@@ -46,6 +50,7 @@ private:
     bool mayShowOverlay() const;
     void showOrHideOverlay();
 
+    Ui::WidgetOnlinePreview_videoPlayer *ui;
     WidgetOnlinePreview_GraphicsView *m_overlay = nullptr;
     VideoWindowController *m_controller = nullptr;
     bool m_drawingEnabled = true;

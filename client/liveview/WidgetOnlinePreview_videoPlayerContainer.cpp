@@ -4,6 +4,7 @@
 #include "ProgramSettings.h"
 #include "VideoWindowController.h"
 #include "WidgetOnlinePreview_videoPlayer.h"
+#include "ui_WidgetOnlinePreview_videoPlayerContainer.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -15,23 +16,16 @@
 static void initLiveviewResources() { Q_INIT_RESOURCE(liveview); }
 
 WidgetOnlinePreview_videoPlayerContainer::WidgetOnlinePreview_videoPlayerContainer(QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), ui(new Ui::WidgetOnlinePreview_videoPlayerContainer)
 {
     static const bool resourcesReady = (initLiveviewResources(), true);
     Q_UNUSED(resourcesReady);
-    setObjectName(QStringLiteral("WidgetOnlinePreview_videoPlayerContainer"));
-    resize(760, 550);
-    setMinimumSize(10, 10);
-    setWindowTitle(QStringLiteral("Form"));
-
-    m_player = new WidgetOnlinePreview_videoPlayer(this);
-    m_player->setObjectName(QStringLiteral("_videoPlayer"));
-    m_realVideo = new QWidget(m_player);
-    m_realVideo->setObjectName(QStringLiteral("_realVideoPlayer"));
-    m_labelTipMovie = new QLabel(m_player);
-    m_labelTipMovie->setObjectName(QStringLiteral("_labelTipMovie"));
-    m_tile = new OpenglWidgetEx(m_player);
-    m_tile->setObjectName(QStringLiteral("_openGLWidget"));
+    // The form places the real-video widget, the loading label and the tile inside the player.
+    ui->setupUi(this);
+    m_player = ui->_videoPlayer;
+    m_realVideo = ui->_realVideoPlayer;
+    m_labelTipMovie = ui->_labelTipMovie;
+    m_tile = ui->_openGLWidget;
 
     m_windowIndex = 0;
     m_controller = VideoWindowController::factory()(this);
@@ -52,8 +46,6 @@ WidgetOnlinePreview_videoPlayerContainer::WidgetOnlinePreview_videoPlayerContain
 
     m_movie = new QMovie(QStringLiteral(":/Image/flowingGradifnt.gif"), QByteArray(), this);
     m_labelTipMovie->setMovie(m_movie);
-    m_labelTipMovie->setFixedSize(64, 64);
-    m_labelTipMovie->setScaledContents(true);
     m_movie->start();
     centerLoadingLabel();
 }
@@ -68,6 +60,7 @@ WidgetOnlinePreview_videoPlayerContainer::~WidgetOnlinePreview_videoPlayerContai
         m_player->setContainer(nullptr);
         delete controller;
     }
+    delete ui;
 }
 
 WidgetOnlinePreview_GraphicsView *WidgetOnlinePreview_videoPlayerContainer::overlayDialog() const

@@ -12,6 +12,10 @@ class VideoWindowController;
 class WidgetOnlinePreview_GraphicsView;
 class WidgetOnlinePreview_videoPlayer;
 
+namespace Ui {
+class WidgetOnlinePreview_videoPlayerContainer;
+}
+
 // The frame of one video window: makes the window's session controller and player, keeps the
 // player fitted to the video's aspect ratio and shows the loading animation.
 class WidgetOnlinePreview_videoPlayerContainer : public QWidget, public VideoWindowView
@@ -54,6 +58,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    Ui::WidgetOnlinePreview_videoPlayerContainer *ui;
     WidgetOnlinePreview_videoPlayer *m_player = nullptr;
     QWidget *m_realVideo = nullptr;
     QLabel *m_labelTipMovie = nullptr;

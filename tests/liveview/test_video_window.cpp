@@ -255,3 +255,65 @@ TEST(VideoWindow, IdleControllerUntilTheSessionControllerIsRegistered)
 }
 
 } // namespace
+
+namespace {
+
+// The names, kinds and parents the video window's forms give: the enclosing forms' style
+// sheets select by them, and the tile must sit inside the player to paint over it.
+TEST(VideoWindow, FormsGiveTheirNamesKindsAndParents)
+{
+    FakeControllerScope scope;
+    WidgetOnlinePreview_videoPlayerContainer frame;
+    QWidget *player = frame.videoPlayer();
+    struct Child
+    {
+        const char *name;
+        const char *kind;
+        QObject *parent;
+        QWidget *accessor;
+    };
+    const std::vector<Child> children = {
+        {"_videoPlayer", "WidgetOnlinePreview_videoPlayer", &frame, frame.videoPlayer()},
+        {"_realVideoPlayer", "QWidget", player, frame.realVideoPlayer()},
+        {"_labelTipMovie", "QLabel", player, frame.loadingLabel()},
+        {"_openGLWidget", "OpenglWidgetEx", player, frame.openGLWidget()},
+    };
+    for (const Child &c : children) {
+        auto *w = frame.findChild<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_STREQ(w->metaObject()->className(), c.kind) << c.name;
+        EXPECT_EQ(w->parent(), c.parent) << c.name;
+        EXPECT_EQ(w, c.accessor) << c.name;
+    }
+    EXPECT_TRUE(frame.loadingLabel()->hasScaledContents());
+    EXPECT_NE(frame.loadingLabel()->movie(), nullptr);
+
+    WidgetOnlinePreview_videoPlayer alone;
+    WidgetOnlinePreview_multiVideo grid;
+    struct Top
+    {
+        QWidget *widget;
+        const char *name;
+        QSize size, minimum;
+    };
+    const std::vector<Top> tops = {
+        {&alone, "WidgetOnlinePreview_videoPlayer", QSize(400, 300), QSize(0, 0)},
+        {&frame, "WidgetOnlinePreview_videoPlayerContainer", QSize(760, 550), QSize(10, 10)},
+        {&grid, "WidgetOnlinePreview_multiVideo", QSize(702, 555), QSize(0, 0)},
+    };
+    for (const Top &t : tops) {
+        EXPECT_EQ(t.widget->objectName(), QLatin1String(t.name));
+        EXPECT_EQ(t.widget->windowTitle(), QStringLiteral("Form")) << t.name;
+        EXPECT_EQ(t.widget->size(), t.size) << t.name;
+        EXPECT_EQ(t.widget->minimumSize(), t.minimum) << t.name;
+    }
+
+    // The player's style sheet selects it by its class and paints its background.
+    alone.show();
+    QApplication::processEvents();
+    const QImage shot = alone.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(200, 150)), QColor(49, 49, 49));
+    EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(49, 49, 49));
+}
+
+} // namespace
