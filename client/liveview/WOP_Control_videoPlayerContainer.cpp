@@ -116,6 +116,7 @@ WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
             qOverload<int, const QString &>(&WOP_Control_videoPlayerContainer::StartRecording), Qt::QueuedConnection);
     connect(&m_session, &PyranoThread::signal_StartRecordAlarmVideo, this,
             &WOP_Control_videoPlayerContainer::StartRecording_Alarm, Qt::QueuedConnection);
+    connect(&m_session, &PyranoThread::signalAlarmVideoMax, this, &WOP_Control_videoPlayerContainer::signalAlarmVideoMax);
     connect(m_refreshTimer, &QTimer::timeout, this, &WOP_Control_videoPlayerContainer::UpdateTempData);
     connect(m_reconnectTimer, &QTimer::timeout, this, &WOP_Control_videoPlayerContainer::AutoReconnect);
 

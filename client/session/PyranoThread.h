@@ -539,6 +539,8 @@ signals:
     void signal_queue_EventIni();
     void signal_queue_EventIniPlus();
     void signalUpdatePtTemp(QPointF ratio, float celsius);
+    // An event warning of this window: the argument is its position in the layout.
+    void signalAlarmVideoMax(int window);
 
 private:
     void initAlarms();
@@ -592,6 +594,9 @@ public:
     int GetEventTextLanguage() const { return m_eventTextLanguage.load(); }
     void SetWindowIndex(int index) { SetEventTextLanguage(index); }
     QByteArray GetEventIniPlus() const;
+    // Logs a warning line per set bit of the camera's two event flag bytes, named from the
+    // area names of the stored extended event record, and reports the window when one was set.
+    void logEventWarnings(const uint8_t *flags);
     // The folder of the stream session's frame record, and its buffer of frames.
     void SetMtcRecordDir(const QString &dir);
     QString GetMtcRecordDir() const;

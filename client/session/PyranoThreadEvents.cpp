@@ -3,6 +3,9 @@
 #include "PyranoThread.h"
 
 #include "AlarmPictureSink.h"
+#include "EventAreaConfig.h"
+#include "EventWarningLines.h"
+#include "IntelligentNamesTable.h"
 
 #include "CaptureFileNames.h"
 #include "DebugExeParams.h"
@@ -101,6 +104,23 @@ void PyranoThread::processEventPacket(const char *data, int length)
     } else {
         qDebug() << "Reruvere-VID: RES_EVENT ProcessEventPacket " << "Check failure\n";
     }
+}
+
+void PyranoThread::logEventWarnings(const uint8_t *flags)
+{
+    if (!flags)
+        return;
+    QByteArray names;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        names = m_eventIniPlus.mid(EventAreaConfig::kNamesAt, IntelligentNamesTable::kTableBytes);
+    }
+    const QStringList lines = EventWarningLines(flags, names);
+    for (const QString &line : lines)
+        qWarning().noquote() << line;
+    const int window = m_eventTextLanguage.load();
+    if (!lines.isEmpty() && window >= 0)
+        emit signalAlarmVideoMax(window);
 }
 
 QByteArray PyranoThread::GetEventIni() const

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <thread>
+
 using namespace ControllerTest;
 
 // The PTZ panel and ONVIF strip of their own subsystem, recording what the controller tells
@@ -243,6 +245,32 @@ TEST_F(WiringFixture, DeviceListFillsInIpTextOrderWithAliasOverModel)
     control->fillDeviceList();
     for (int n = 0; n < 3; ++n)
         EXPECT_TRUE(list->itemAt(n)->isHidden()) << n;
+}
+
+// A window's event warning, from whichever thread its session logs it on, comes out of its
+// session controller with the window's position, and the controller's signal is linked to
+// the grid's alarm slot.
+TEST_F(WiringFixture, EventWarningOfASessionReportsItsWindowToTheGrid)
+{
+    const uint8_t invade2[2] = {0x00, 0x10};
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (int i = 0; i < 4; ++i)
+        spies.push_back(std::make_unique<QSignalSpy>(ctl(i), &WOP_Control_videoPlayerContainer::signalAlarmVideoMax));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        std::thread sessionSide([this, i, &invade2] { ctl(i)->pyranoThread()->logEventWarnings(invade2); });
+        sessionSide.join();
+        QSignalSpy &spy = *spies[size_t(i)];
+        ASSERT_TRUE(spy.count() > 0 || spy.wait(30000));
+        EXPECT_EQ(spy.count(), 1);
+        EXPECT_EQ(spy.at(0).at(0).toInt(), i);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(spies[size_t(j)]->count(), j <= i ? 1 : 0) << "window " << j;
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(QObject::disconnect(ctl(i), &WOP_Control_videoPlayerContainer::signalAlarmVideoMax, grid,
+                                        &WidgetOnlinePreview_multiVideo::slotAlarmVideoMax))
+            << "window " << i;
 }
 
 } // namespace
