@@ -449,7 +449,12 @@ TEST_F(AlarmDb, WrongPasswordPromptsOnceAndDisconnectSilencesQueries)
     CameraInfoRecord shown;
     shown.cameraNo = 11;
     shown.name = QStringLiteral("cam1");
-    wall->setCellCamera(0, shown);
+    {
+        // Its download thread has started and logged before the silenced queries are watched.
+        LogCapture started;
+        wall->setCellCamera(0, shown);
+        ASSERT_TRUE(waitFor([&] { return started.count("Reruvere-VID: enter PictureItemThread cameraNo:11") == 1; }));
+    }
     DataBaseSettings s = control->GetDataBaseSettings();
     s.password = QStringLiteral("wrong");
     control->SetDataBaseSettings(s);
