@@ -28,7 +28,6 @@ PicturePreviewThread::~PicturePreviewThread()
 
 void PicturePreviewThread::StartPolling()
 {
-    m_calls << QStringLiteral("StartPolling");
     if (isRunning())
         return;
     // Set before the thread starts, so a stop that comes before `run` begins is honoured.
@@ -38,7 +37,6 @@ void PicturePreviewThread::StartPolling()
 
 void PicturePreviewThread::StopPolling()
 {
-    m_calls << QStringLiteral("StopPolling");
     {
         std::lock_guard<std::mutex> locker(m_lock);
         m_running = false;
@@ -55,7 +53,6 @@ void PicturePreviewThread::SetWndNo(int index, int cameraNo)
         std::lock_guard<std::mutex> locker(m_lock);
         m_windows[index] = cameraNo;
     }
-    m_calls << QStringLiteral("SetWndNo %1 %2").arg(index).arg(cameraNo);
     qDebug() << "Reruvere-VID: SetWndNo" << index << cameraNo;
 }
 
@@ -66,7 +63,6 @@ void PicturePreviewThread::ClearWndNo()
         for (int &w : m_windows)
             w = 0;
     }
-    m_calls << QStringLiteral("ClearWndNo");
 }
 
 int PicturePreviewThread::WndNo(int index) const
@@ -81,7 +77,6 @@ void PicturePreviewThread::SetHostName(const QString &host)
         std::lock_guard<std::mutex> locker(m_lock);
         m_host = host;
     }
-    m_calls << QStringLiteral("SetHostName ") + host;
 }
 
 QString PicturePreviewThread::GetHostName() const
@@ -104,7 +99,6 @@ void PicturePreviewThread::SetConnectionName(const QString &name)
         std::lock_guard<std::mutex> locker(m_lock);
         m_connectionName = name;
     }
-    m_calls << QStringLiteral("SetConnectionName ") + name;
 }
 
 void PicturePreviewThread::SetTableName(const QString &name)
@@ -113,7 +107,6 @@ void PicturePreviewThread::SetTableName(const QString &name)
         std::lock_guard<std::mutex> locker(m_lock);
         m_tableName = name;
     }
-    m_calls << QStringLiteral("SetTableName ") + name;
 }
 
 void PicturePreviewThread::SetPagePicturePreview(WidgetIntelligentMonitoring_PicturePreview *wall)
@@ -122,7 +115,6 @@ void PicturePreviewThread::SetPagePicturePreview(WidgetIntelligentMonitoring_Pic
         std::lock_guard<std::mutex> locker(m_lock);
         m_wall = wall;
     }
-    m_calls << QStringLiteral("SetPagePicturePreview");
 }
 
 WidgetIntelligentMonitoring_PicturePreview *PicturePreviewThread::GetPagePicturePreview() const

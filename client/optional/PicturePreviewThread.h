@@ -50,10 +50,6 @@ public:
     // The name of the connection the running thread opened for itself.
     QString ownConnectionName() const;
 
-    // The controller's calls so far, one line each ("SetWndNo 0 11", "StartPolling", ...);
-    // GUI thread only.
-    const QStringList &calls() const { return m_calls; }
-
 protected:
     void run() override;
 
@@ -72,5 +68,4 @@ private:
     QPointer<WidgetIntelligentMonitoring_PicturePreview> m_wall;
     PictureWallTiming m_timing;
     QString m_ownConnectionName;
-    QStringList m_calls;
 };

@@ -118,9 +118,6 @@ void WidgetIntelligentMonitoring_AlarmRecord::addAlarmRecord(int id, int cameraN
                                                             const QString &description, const QString &pictureUrl,
                                                             const QString &boxes, int status)
 {
-    m_records << QStringList{QString::number(id), QString::number(cameraNo), time, description, pictureUrl, boxes,
-                             QString::number(status)}
-                     .join(QLatin1Char('\t'));
     for (int i = 0; i < m_rows.size(); ++i) {
         if (!m_rows[i]->isHidden())
             continue;
@@ -136,7 +133,6 @@ void WidgetIntelligentMonitoring_AlarmRecord::addAlarmRecord(int id, int cameraN
 
 void WidgetIntelligentMonitoring_AlarmRecord::clearRecords()
 {
-    m_records.clear();
     for (QListWidgetItem *row : qAsConst(m_rows))
         row->setHidden(true);
 }

@@ -34,10 +34,7 @@ public:
     void addAlarmRecord(int id, int cameraNo, const QString &time, const QString &description,
                         const QString &pictureUrl, const QString &boxes, int status);
 
-    // The rows the controller handed over since the last search or clearRecords: id, camera,
-    // time, description, address, boxes and status, tab-separated.
-    const QStringList &records() const { return m_records; }
-    // Hides every row and forgets the handed-over records.
+    // Hides every row.
     void clearRecords();
 
     // The quick-date buttons take this day as today (tests name a day); the checked one's
@@ -77,6 +74,5 @@ private:
     QList<QListWidgetItem *> m_rows;
     QList<WidgetIntelligentMonitoring_AlarmRecordItem *> m_items;
     QPointer<WIM_Control> m_control;
-    QStringList m_records;
     QDate m_today;
 };

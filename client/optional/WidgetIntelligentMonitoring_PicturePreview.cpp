@@ -161,7 +161,6 @@ void WidgetIntelligentMonitoring_PicturePreview::setGrid(int rows, int cols)
 
 void WidgetIntelligentMonitoring_PicturePreview::stopAllCells()
 {
-    m_calls << QStringLiteral("stopAllCells");
     for (WidgetIntelligentMonitoring_PictureItem *cell : qAsConst(m_cells)) {
         if (cell->downloadThread())
             cell->downloadThread()->RequestEnd();
@@ -174,7 +173,6 @@ void WidgetIntelligentMonitoring_PicturePreview::stopAllCells()
 
 void WidgetIntelligentMonitoring_PicturePreview::setCellCamera(int index, const CameraInfoRecord &record)
 {
-    m_calls << QStringLiteral("setCellCamera %1 %2").arg(index).arg(record.cameraNo);
     if (WidgetIntelligentMonitoring_PictureItem *c = cell(index))
         c->setCamera(record);
 }
@@ -192,7 +190,6 @@ void WidgetIntelligentMonitoring_PicturePreview::setCellPictureUrl(int index, co
 
 void WidgetIntelligentMonitoring_PicturePreview::setCellAlarm(int index, int count)
 {
-    m_calls << QStringLiteral("setCellAlarm %1 %2").arg(index).arg(count);
     WidgetIntelligentMonitoring_PictureItem *c = cell(index);
     if (!c)
         return;

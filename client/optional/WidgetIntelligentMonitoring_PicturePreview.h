@@ -48,9 +48,7 @@ public:
     int cols() const { return m_cols; }
     QMenu *layoutMenu() const { return m_menu; }
 
-    // The controller's calls so far, one line each ("setCellCamera 0 11", "setCellAlarm 0 3",
-    // ...), and the last alarm count a cell was given (-1 before any).
-    const QStringList &calls() const { return m_calls; }
+    // The last alarm count a cell was given (-1 before any).
     int cellAlarm(int index) const { return m_alarms.value(index, -1); }
     // The last picture address handed to a cell (empty before any).
     QString cellPictureUrl(int index) const { return m_urls.value(index); }
@@ -85,7 +83,6 @@ private:
     QMenu *m_menu = nullptr;
     int m_rows = 1;
     int m_cols = 1;
-    QStringList m_calls;
     QList<int> m_alarms;
     QStringList m_urls;
 };

@@ -6,6 +6,10 @@ is a double (Fake..., ...Fake..., Recording..., ...StandIn..., StandIn...), and 
 product once carried itself (PRODUCT_DOUBLES). Each must be absent from the client's demangled
 symbols (`nm -C`): no function, vtable or type information of it.
 
+Product classes once kept lists of their own calls that only tests read
+(PRODUCT_RECORDING_MEMBERS): those members must be neither among the client's symbols nor
+declared in the class's header.
+
 Usage: test_no_stand_ins.py --client PATH --source-dir DIR
 """
 import argparse
@@ -18,6 +22,13 @@ DOUBLE_NAME = re.compile(r"\b(?:class|struct)\s+(\w*(?:Fake|StandIn|Recording)\w
 
 # Doubles that lived in the product before the real parts replaced them.
 PRODUCT_DOUBLES = ["RecordingAlarmFileStore", "SidePanelStandIn"]
+
+# Members of product classes that recorded the calls made to them for tests.
+PRODUCT_RECORDING_MEMBERS = [
+    ("client/optional", "WidgetIntelligentMonitoring_PicturePreview", "calls"),
+    ("client/optional", "PicturePreviewThread", "calls"),
+    ("client/optional", "WidgetIntelligentMonitoring_AlarmRecord", "records"),
+]
 
 # Product classes whose names only look like doubles (they record video or guard recordings).
 PRODUCT_CLASSES = {"RecordingSpaceGuard"}
@@ -46,6 +57,20 @@ def product_classes(source_dir):
     return names
 
 
+def recording_members_declared(source_dir):
+    """The recording members still declared in their class's header ("Class::member")."""
+    declared = []
+    for folder, cls, member in PRODUCT_RECORDING_MEMBERS:
+        header = os.path.join(source_dir, folder, cls + ".h")
+        if not os.path.isfile(header):
+            declared.append("%s::%s (header %s is gone: update the list)" % (cls, member, header))
+            continue
+        with open(header, encoding="utf-8", errors="replace") as fh:
+            if re.search(r"\b%s\s*\(\s*\)\s*const\b" % re.escape(member), fh.read()):
+                declared.append("%s::%s" % (cls, member))
+    return declared
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--client", required=True)
@@ -68,6 +93,10 @@ def main():
     if len(symbols) < 1000:
         print("nm listed only %d symbols of %s" % (len(symbols), args.client), file=sys.stderr)
         return 1
+    declared = recording_members_declared(args.source_dir)
+    for d in declared:
+        print("product header declares the recording member %s" % d, file=sys.stderr)
+
     found = {}
     patterns = {n: re.compile(r"(?<![\w])%s(?:::|\b(?!\w))" % re.escape(n)) for n in names}
     for line in symbols:
@@ -77,8 +106,13 @@ def main():
                 found.setdefault(n, text)
     for n in sorted(found):
         print("client links %s: %s" % (n, found[n]), file=sys.stderr)
-    print("%d double names checked against %d symbols" % (len(names), len(symbols)))
-    return 1 if found else 0
+    members = {"%s::%s()" % (cls, member) for _folder, cls, member in PRODUCT_RECORDING_MEMBERS}
+    linked = sorted({m for line in symbols for m in members if m in line.split(" ", 2)[-1]})
+    for m in linked:
+        print("client links the recording member %s" % m, file=sys.stderr)
+    print("%d double names and %d recording members checked against %d symbols"
+          % (len(names), len(members), len(symbols)))
+    return 1 if found or declared or linked else 0
 
 
 if __name__ == "__main__":

@@ -1,6 +1,6 @@
 #pragma once
-// The alarm record tests' picture server (record_picture_server.py) on a loopback port it
-// picks itself; it ends when this object closes its standard input.
+// The alarm record tests' picture server (picture_server.py, its made-up PNGs) on a loopback
+// port it picks itself; it ends when this object closes its standard input.
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
@@ -12,7 +12,8 @@ public:
     RecordPictureServer()
     {
         m_process.setProgram(QStringLiteral(MORAVEL_PYTHON));
-        m_process.setArguments({QStringLiteral(MORAVEL_SOURCE_DIR "/tests/optional/record_picture_server.py")});
+        m_process.setArguments({QStringLiteral(MORAVEL_SOURCE_DIR "/tests/optional/picture_server.py"),
+                                QStringLiteral("--until-stdin-closes")});
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
         QDeadlineTimer deadline(60000);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The alarm record page of the built client on an X server of our own (Xvfb, 1280 x 1024),
 against Debian's MariaDB started here in a temporary folder on a loopback port with 120 alarms
-of the last days, and the Python picture server (record_picture_server.py) with the pictures
+of the last days, and the Python picture server (picture_server.py) with the pictures
 whose boxes the rows list.
 
 records: "报警记录" and "确定" show 50 rows with thumbnails whose boxes are red; the mouse on a
@@ -40,7 +40,7 @@ def alarms_sql(now):
 
 class Pictures:
     def __init__(self):
-        self.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "record_picture_server.py")],
+        self.proc = subprocess.Popen([sys.executable, os.path.join(HERE, "picture_server.py"), "--until-stdin-closes"],
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         line = self.proc.stdout.readline()
         check(line.startswith("PORT "), "picture server listening: %r" % line)

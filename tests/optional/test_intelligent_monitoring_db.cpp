@@ -1,13 +1,20 @@
 // The intelligent-monitoring controller and page against Debian's MariaDB server, started by
 // the test in a temporary folder on a loopback port and filled with a fixture of the other
-// system's tables; every change is read back with the `mariadb` CLI.
+// system's tables, and the Python picture server for the wall's and the rows' pictures; every
+// change is read back with the `mariadb` CLI.
 #include "AlarmDbFixture.h"
 #include "LogCapture.h"
 #include "MonitoringTestSupport.h"
+#include "JpgWidgetEx.h"
 #include "PicturePreviewThread.h"
+#include "PictureServer.h"
+#include "WidgetImgTip.h"
 #include "WidgetIntelligentMonitoring.h"
 #include "WidgetIntelligentMonitoring_AlarmRecord.h"
+#include "WidgetIntelligentMonitoring_AlarmRecordItem.h"
 #include "WidgetIntelligentMonitoring_AlarmStatistics.h"
+#include "WidgetIntelligentMonitoring_PictureItem.h"
+#include "WidgetIntelligentMonitoring_PictureItemThread.h"
 #include "WidgetIntelligentMonitoring_PicturePreview.h"
 
 #include <QAction>
@@ -24,9 +31,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 std::unique_ptr<MariaDbServer> g_server;
+std::unique_ptr<PictureServer> g_pictures;
 QString g_serverError;
 
 class ServerEnvironment : public ::testing::Environment
@@ -38,8 +48,13 @@ public:
         g_server->listenOnLoopback();
         if (!g_server->start(&g_serverError))
             g_server.reset();
+        g_pictures = std::make_unique<PictureServer>();
     }
-    void TearDown() override { g_server.reset(); }
+    void TearDown() override
+    {
+        g_server.reset();
+        g_pictures.reset();
+    }
 };
 const auto *g_env = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
 
@@ -59,6 +74,8 @@ DataBaseSettings settingsFor(const MariaDbServer &server)
     s.user = AlarmDbFixture::user();
     s.password = AlarmDbFixture::password();
     s.databaseName = AlarmDbFixture::database();
+    // The pictures the rows and cells fetch come from the test's own server.
+    s.pictureServerPort = g_pictures->port();
     return s;
 }
 
@@ -75,6 +92,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(g_server, nullptr) << g_serverError.toStdString();
+        ASSERT_GT(g_pictures->port(), 0);
         ASSERT_TRUE(loadFixture(g_server.get()));
         page = std::make_unique<WidgetIntelligentMonitoring>(nullptr, f.control().release());
         control = page->GetControl();
@@ -98,12 +116,34 @@ protected:
         control->ConnectDataBase();
         ASSERT_TRUE(control->IsDataBaseOpen());
     }
+    // The alarm ids of the rows shown, top to bottom.
     QStringList recordIds() const
     {
         QStringList ids;
-        for (const QString &r : records->records())
-            ids << r.section('\t', 0, 0);
+        for (int i = 0; i < records->rows().size(); ++i)
+            if (!records->rows()[i]->isHidden())
+                ids << QString::number(records->recordItems()[i]->id());
         return ids;
+    }
+    // What row `row` shows: its two texts and its status label.
+    QString rowText(int row, const char *label) const
+    {
+        return records->recordItems()[row]->findChild<QLabel *>(QString::fromLatin1(label))->text();
+    }
+    // Waits until no row's thumbnail is loading; false when one still is after a minute.
+    bool thumbnailsSettled() const
+    {
+        return QTest::qWaitFor([this] {
+            for (WidgetIntelligentMonitoring_AlarmRecordItem *item : records->recordItems())
+                if (item->tip()->isLoading() || item->tip()->isDownloading())
+                    return false;
+            return true;
+        }, 60000);
+    }
+    // Waits (with the GUI thread's events) until `done` or a minute has passed.
+    static bool waitFor(const std::function<bool()> &done)
+    {
+        return QTest::qWaitFor(done, 60000);
     }
     QTreeWidgetItem *find(const QString &text) const
     {
@@ -169,14 +209,37 @@ TEST_F(AlarmDb, SearchFiltersOrderAndAddresses)
     control->SetAlarmStatusFilter(0);
     control->SearchAlarmRecord(day + " 09:00:00", day + " 23:59:59", 50, 0);
     EXPECT_EQ(recordIds().join(','), "8,7,6,5,4,3,2");
-    // Addresses: only the lower-case forward-slash prefix maps; backslashes always turn.
+    // Addresses: only the lower-case forward-slash prefix maps onto the picture server
+    // ("d:/wqk/2020/a.jpg"); "d:\\wqk\\a.jpg" and "D:/wqk/b.jpg" are not fetched, though the
+    // server holds a.jpg and b.jpg. Alarm 1's boxes are written in the form that draws.
+    g_pictures->put("2020/a.jpg", QColor(0, 0, 220));
+    g_pictures->put("a.jpg", QColor(0, 220, 0));
+    g_pictures->put("b.jpg", QColor(0, 220, 0));
+    g_pictures->put("wqk/a.jpg", QColor(0, 220, 0));
+    sql("UPDATE alarm SET boxes = '1 10 10 20 20' WHERE id = 1");
+    ASSERT_TRUE(thumbnailsSettled());
+    const int asked = g_pictures->requests().size();
     records->clearRecords();
     control->SearchAlarmRecord(day + " 00:00:00", day + " 10:00:00", 50, 0);
-    ASSERT_EQ(records->records().size(), 3);
-    EXPECT_EQ(records->records()[2], "1\t11\t" + day + " 08:00:00\tsmoke\thttp://127.0.0.1:9090/2020/a.jpg\t1,10,10,20,20\t0");
-    EXPECT_EQ(records->records()[1].section('\t', 4, 4), "d:/wqk/a.jpg");
-    EXPECT_EQ(records->records()[0].section('\t', 4, 4), "D:/wqk/b.jpg");
-    EXPECT_EQ(records->records()[0].section('\t', 6, 6), "0");
+    ASSERT_EQ(recordIds().join(','), "3,2,1");
+    EXPECT_EQ(rowText(2, "_labelUpTip"), QStringLiteral("id:1 相机编号11 疑似报警: smoke"));
+    EXPECT_EQ(rowText(2, "_labelDownTip"), QStringLiteral("报警时间: ") + day + " 08:00:00");
+    EXPECT_EQ(rowText(2, "_labelAlarmStatus"), QStringLiteral("[待处理]")); // NULL
+    EXPECT_EQ(rowText(1, "_labelUpTip"), QStringLiteral("id:2 相机编号11 疑似报警: fire"));
+    EXPECT_EQ(rowText(0, "_labelUpTip"), QStringLiteral("id:3 相机编号12 疑似报警: person"));
+    EXPECT_EQ(rowText(0, "_labelDownTip"), QStringLiteral("报警时间: ") + day + " 10:00:00");
+    EXPECT_EQ(rowText(0, "_labelAlarmStatus"), QStringLiteral("[待处理]")); // 0
+    ASSERT_TRUE(thumbnailsSettled());
+    EXPECT_EQ(g_pictures->requests().mid(asked), QStringList{"/2020/a.jpg"});
+    const QImage shown = records->recordItems()[2]->tip()->picture();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), QSize(64, 48));
+    EXPECT_GT(shown.pixelColor(40, 30).blue(), 180);
+    EXPECT_EQ(shown.pixelColor(10, 10).name(), "#ff0000");
+    EXPECT_EQ(shown.pixelColor(20, 15).name(), "#ff0000");
+    EXPECT_NE(shown.pixelColor(15, 15).name(), "#ff0000"); // unfilled
+    EXPECT_TRUE(records->recordItems()[1]->tip()->picture().isNull());
+    EXPECT_TRUE(records->recordItems()[0]->tip()->picture().isNull());
 }
 
 TEST_F(AlarmDb, PagesSkipWholePagesNewestFirst)
@@ -219,7 +282,7 @@ TEST_F(AlarmDb, AlarmStateAndOutsideTextsAreBound)
         records->clearRecords();
         control->SetAlarmStatusFilter(0);
         control->SearchAlarmRecord(h, h, 50, 0);
-        EXPECT_TRUE(records->records().isEmpty());
+        EXPECT_TRUE(recordIds().isEmpty());
         statistics->showStatistics(1, 1, 1);
         control->GetAlarmStatistics(h, h);
         EXPECT_EQ(statistics->findChild<QLabel *>("_labelAlarmCount")->text(), "0");
@@ -248,6 +311,17 @@ TEST_F(AlarmDb, StatisticsPageShowsTheRangesCounts)
 
 TEST_F(AlarmDb, MonitoringFillsTreeWallAndPollingAndCountsUnhandledAlarms)
 {
+    // What an earlier camera list left: cell 5 downloading for a camera no longer listed and
+    // a window table entry beyond the new list. The start clears both before it fills them.
+    CameraInfoRecord old;
+    old.cameraNo = 99;
+    old.name = QStringLiteral("gone");
+    wall->setCellCamera(5, old);
+    ASSERT_TRUE(wall->cell(5)->downloadThread()->isTaskRunning());
+    PicturePreviewThread *polling = control->pollingThread();
+    polling->SetWndNo(5, 99);
+    // Camera 11's newest picture row points at cam1/p.jpg.
+    g_pictures->put("cam1/p.jpg", QColor(220, 0, 0));
     QTest::mouseClick(wall->findChild<QPushButton *>("_btnStartMonitor"), Qt::LeftButton);
     ASSERT_TRUE(control->IsDataBaseOpen());
     ASSERT_EQ(tree->topLevelItemCount(), 2);
@@ -262,22 +336,51 @@ TEST_F(AlarmDb, MonitoringFillsTreeWallAndPollingAndCountsUnhandledAlarms)
     EXPECT_TRUE(notDeployedLook("cam1"));
     EXPECT_FALSE(notDeployedLook("cam2"));
     EXPECT_EQ(control->cameraList(), (std::vector<int>{11, 12, 13, 14}));
-    EXPECT_EQ(wall->calls().mid(0, 5), (QStringList{"stopAllCells", "setCellCamera 0 11", "setCellCamera 1 12",
-                                                    "setCellCamera 2 13", "setCellCamera 3 14"}));
-    const QStringList polling = control->pollingThread()->calls();
-    EXPECT_TRUE(polling.join('|').contains("ClearWndNo|SetWndNo 0 11|SetWndNo 1 12|SetWndNo 2 13|SetWndNo 3 14|"
-                                           "SetPagePicturePreview|SetHostName 127.0.0.1|StartPolling"))
-        << polling.join('|').toStdString();
+    // Cell i shows the i-th camera and downloads for it; the old cell was stopped first.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        WidgetIntelligentMonitoring_PictureItem *cell = wall->cell(i);
+        EXPECT_EQ(cell->cameraNo(), 11 + i);
+        EXPECT_EQ(cell->titleText(), QStringLiteral("cam%1").arg(i + 1));
+        ASSERT_NE(cell->downloadThread(), nullptr);
+        EXPECT_TRUE(cell->downloadThread()->isTaskRunning());
+        EXPECT_EQ(polling->WndNo(i), 11 + i);
+    }
+    EXPECT_EQ(wall->cell(4)->downloadThread(), nullptr);
+    EXPECT_FALSE(wall->cell(5)->downloadThread()->isTaskRunning());
+    EXPECT_EQ(polling->WndNo(4), 0);
+    EXPECT_EQ(polling->WndNo(5), 0);
+    // The polling thread runs for this wall and this host, and its first polls bring camera
+    // 11's picture from the picture server into cell 0.
+    EXPECT_EQ(polling->GetPagePicturePreview(), wall);
+    EXPECT_EQ(polling->GetHostName(), "127.0.0.1");
+    EXPECT_TRUE(polling->IsPolling());
+    ASSERT_TRUE(waitFor([&] {
+        const QImage p = wall->cell(0)->pictureArea()->picture();
+        return !p.isNull() && p.pixelColor(p.width() / 2, p.height() / 2).red() > 180;
+    }));
+    EXPECT_EQ(wall->cellPictureUrl(0), g_pictures->url("cam1/p.jpg"));
+    EXPECT_GE(g_pictures->requestCount("cam1/p.jpg"), 1);
+    EXPECT_TRUE(wall->cell(1)->pictureArea()->picture().isNull()); // camera 12 has no picture row
     EXPECT_TRUE(control->isAlarmCountRunning());
     // One refresh: unhandled (NULL or 0) per cell in cell order.
     control->GetAlarmCount();
     EXPECT_EQ((QList<int>{wall->cellAlarm(0), wall->cellAlarm(1), wall->cellAlarm(2), wall->cellAlarm(3)}),
               (QList<int>{2, 1, 1, 0}));
-    // Stop: cells stopped, polling stopped, refresh stopped.
+    EXPECT_EQ((QList<bool>{wall->cell(0)->isAlarmShown(), wall->cell(1)->isAlarmShown(), wall->cell(2)->isAlarmShown(),
+                           wall->cell(3)->isAlarmShown()}),
+              (QList<bool>{true, true, true, false}));
+    // Stop: cells stopped, polling stopped, refresh stopped; the pictures stay.
     QTest::mouseClick(wall->findChild<QPushButton *>("_btnStopMonitor"), Qt::LeftButton);
     EXPECT_FALSE(control->isAlarmCountRunning());
-    EXPECT_EQ(control->pollingThread()->calls().last(), "StopPolling");
-    EXPECT_EQ(wall->calls().last(), "stopAllCells");
+    EXPECT_FALSE(polling->IsPolling());
+    EXPECT_TRUE(polling->isFinished());
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(wall->cell(i)->downloadThread()->isTaskRunning());
+        EXPECT_FALSE(wall->cell(i)->downloadThread()->isRunning());
+    }
+    EXPECT_FALSE(wall->cell(0)->pictureArea()->picture().isNull());
 }
 
 TEST_F(AlarmDb, ContextMenuDeploysNodesOrAllAndRecoloursOnlyWhenTheUpdateRan)
@@ -342,6 +445,16 @@ TEST_F(AlarmDb, DeploymentListsAllAndEmpty)
 
 TEST_F(AlarmDb, WrongPasswordPromptsOnceAndDisconnectSilencesQueries)
 {
+    // A cell showing a camera: the silenced queries neither stop nor replace it.
+    CameraInfoRecord shown;
+    shown.cameraNo = 11;
+    shown.name = QStringLiteral("cam1");
+    {
+        // Its download thread has started and logged before the silenced queries are watched.
+        LogCapture started;
+        wall->setCellCamera(0, shown);
+        ASSERT_TRUE(waitFor([&] { return started.count("Reruvere-VID: enter PictureItemThread cameraNo:11") == 1; }));
+    }
     DataBaseSettings s = control->GetDataBaseSettings();
     s.password = QStringLiteral("wrong");
     control->SetDataBaseSettings(s);
@@ -366,9 +479,20 @@ TEST_F(AlarmDb, WrongPasswordPromptsOnceAndDisconnectSilencesQueries)
     EXPECT_FALSE(control->SetAlarmState(1, 11, 1));
     control->GetDeviceList();
     control->GetAlarmCount();
-    EXPECT_TRUE(records->records().isEmpty());
+    EXPECT_TRUE(recordIds().isEmpty());
     EXPECT_EQ(statistics->findChild<QLabel *>("_labelAlarmCount")->text(), "0");
-    EXPECT_TRUE(wall->calls().isEmpty());
+    EXPECT_TRUE(wall->cell(0)->downloadThread()->isTaskRunning());
+    EXPECT_EQ(wall->cell(0)->titleText(), "cam1");
+    for (int i = 0; i < WidgetIntelligentMonitoring_PicturePreview::kCellCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(wall->cellAlarm(i), -1);
+        EXPECT_FALSE(wall->cell(i)->isAlarmShown());
+        if (i > 0) {
+            EXPECT_EQ(wall->cell(i)->downloadThread(), nullptr);
+            EXPECT_EQ(wall->cell(i)->titleText(), "");
+        }
+    }
+    EXPECT_EQ(control->pollingThread()->WndNo(0), 0);
     EXPECT_EQ(log.count("Reruvere-VID"), 0) << log.joined().toStdString();
     EXPECT_EQ(deployedColumn(), "11=0,12=1,13=0,14=1");
 }
@@ -406,8 +530,9 @@ TEST(AlarmDbServerLoss, CountsSkipWhileTheServerIsDownAndReturnAfterARestart)
         control->GetAlarmCount();
         ASSERT_EQ(wall->cellAlarm(0), 2);
 
+        const QList<int> alarmsBefore{wall->cellAlarm(0), wall->cellAlarm(1), wall->cellAlarm(2), wall->cellAlarm(3)};
+        ASSERT_EQ(alarmsBefore, (QList<int>{2, 1, 1, 0}));
         server.kill();
-        const int before = wall->calls().size();
         QElapsedTimer tick;
         tick.start();
         control->GetAlarmCount();
@@ -416,7 +541,15 @@ TEST(AlarmDbServerLoss, CountsSkipWhileTheServerIsDownAndReturnAfterARestart)
         // One grouped query bounded by the 1 s time-outs, not one per camera; the cap is
         // generous for a loaded machine.
         EXPECT_LT(stalledMs, 15000);
-        EXPECT_EQ(wall->calls().size(), before); // the cells keep what they show
+        // The cells keep what they show.
+        EXPECT_EQ((QList<int>{wall->cellAlarm(0), wall->cellAlarm(1), wall->cellAlarm(2), wall->cellAlarm(3)}),
+                  alarmsBefore);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(wall->cell(i)->isAlarmShown(), i < 3);
+            EXPECT_EQ(wall->cell(i)->titleText(), QStringLiteral("cam%1").arg(i + 1));
+            EXPECT_TRUE(wall->cell(i)->downloadThread()->isTaskRunning());
+        }
 
         ASSERT_TRUE(server.start(&error)) << error.toStdString();
         server.sql("UPDATE wqk.alarm SET status = 1 WHERE id = 1");

@@ -8,6 +8,8 @@
 #include "PicturePreviewThread.h"
 #include "WidgetIntelligentMonitoring.h"
 #include "WidgetIntelligentMonitoring_AlarmStatistics.h"
+#include "WidgetIntelligentMonitoring_PictureItem.h"
+#include "WidgetIntelligentMonitoring_PictureItemThread.h"
 #include "WidgetIntelligentMonitoring_PicturePreview.h"
 
 #include <QCheckBox>
@@ -346,13 +348,33 @@ TEST_F(Page, MonitoringWithoutADatabaseLeavesTreeAndWallAlone)
     page->GetControl()->setConnectFailurePrompt([&](const QString &) { ++prompts; });
     page->AddTreeItem(camera(11, {"A", "B", "C", "D", "cam1"}, 1));
     auto *wall = page->findChild<WidgetIntelligentMonitoring_PicturePreview *>("_pagePicturePreview");
+    // A cell that already shows a camera: neither stopped nor replaced by the failed start.
+    wall->setCellCamera(0, camera(11, {"A", "B", "C", "D", "cam1"}, 1));
+    ASSERT_NE(wall->cell(0)->downloadThread(), nullptr);
+    PicturePreviewThread *polling = page->GetControl()->pollingThread();
+    LogCapture log;
     QTest::mouseClick(wall->findChild<QPushButton *>("_btnStartMonitor"), Qt::LeftButton);
     QTest::mouseClick(wall->findChild<QPushButton *>("_btnStartMonitor"), Qt::LeftButton);
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(page->GetControl()->IsDataBaseOpen());
-    EXPECT_TRUE(wall->calls().isEmpty());
     EXPECT_EQ(tree->topLevelItemCount(), 1);
-    EXPECT_FALSE(page->GetControl()->pollingThread()->calls().contains("StartPolling"));
+    EXPECT_TRUE(wall->cell(0)->downloadThread()->isTaskRunning());
+    EXPECT_EQ(wall->cell(0)->titleText(), "cam1");
+    for (int i = 1; i < WidgetIntelligentMonitoring_PicturePreview::kCellCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(wall->cell(i)->downloadThread(), nullptr);
+        EXPECT_EQ(wall->cell(i)->cameraNo(), 0);
+        EXPECT_EQ(wall->cell(i)->titleText(), "");
+        EXPECT_FALSE(wall->cell(i)->isAlarmShown());
+        EXPECT_EQ(wall->cellAlarm(i), -1);
+    }
+    // The polling thread was never started and has no window table.
+    EXPECT_FALSE(polling->IsPolling());
+    EXPECT_FALSE(polling->isRunning());
+    EXPECT_FALSE(polling->isFinished());
+    EXPECT_EQ(polling->WndNo(0), 0);
+    EXPECT_EQ(polling->GetPagePicturePreview(), nullptr);
+    EXPECT_EQ(log.count("Reruvere-VID: enter PicturePreviewThread"), 0);
 }
 
 TEST(AlarmStatistics, CountsAndShares)
@@ -469,7 +491,7 @@ TEST(PictureServerAddressTest, MapsTheTablesPathsAndFetchesOnlyTheServersAddress
     }
 }
 
-TEST(PollingThread, WindowTableKeepsItsBoundsAndRecordsCalls)
+TEST(PollingThread, WindowTableKeepsItsBoundsAndAThreadWithoutConnectionEndsAtOnce)
 {
     PicturePreviewThread thread;
     LogCapture log;
@@ -480,16 +502,26 @@ TEST(PollingThread, WindowTableKeepsItsBoundsAndRecordsCalls)
     EXPECT_EQ(thread.WndNo(0), 7);
     EXPECT_EQ(thread.WndNo(255), 9);
     EXPECT_EQ(thread.WndNo(256), 0);
-    EXPECT_EQ(log.count("Reruvere-VID: SetWndNo"), 2);
-    // Without a connection name the thread ends at once.
+    EXPECT_EQ(thread.WndNo(-1), 0);
+    for (int i = 1; i < 255; ++i)
+        ASSERT_EQ(thread.WndNo(i), 0) << i;
+    // Only the two entries inside the table were taken.
+    EXPECT_EQ(log.lines().filter("Reruvere-VID: SetWndNo"), (QStringList{"Reruvere-VID: SetWndNo 0 7", "Reruvere-VID: SetWndNo 255 9"}));
+    // Without a connection name the thread runs once and ends at once.
+    EXPECT_FALSE(thread.isFinished());
     thread.StartPolling();
     ASSERT_TRUE(thread.wait(60000));
+    EXPECT_TRUE(thread.isFinished());
     EXPECT_FALSE(thread.IsPolling());
+    EXPECT_EQ(log.count("Reruvere-VID: enter PicturePreviewThread"), 1);
     EXPECT_EQ(log.count("Reruvere-VID: leave PicturePreviewThread"), 1);
+    EXPECT_EQ(thread.ownConnectionName(), "");
     thread.ClearWndNo();
+    EXPECT_EQ(thread.WndNo(0), 0);
+    EXPECT_EQ(thread.WndNo(255), 0);
     thread.StopPolling();
     EXPECT_FALSE(thread.IsPolling());
-    EXPECT_EQ(thread.WndNo(0), 0);
-    EXPECT_EQ(thread.calls(), (QStringList{"SetWndNo 0 7", "SetWndNo 255 9", "StartPolling", "ClearWndNo", "StopPolling"}));
+    // A stop does not run the thread again.
+    EXPECT_EQ(log.count("Reruvere-VID: enter PicturePreviewThread"), 1);
 }
 } // namespace

@@ -443,9 +443,19 @@ TEST(PictureWallCells, StoppingHundredCellsStuckInDownloadsTakesLessThanOneLimit
     wall.stopAllCells();
     // One after another each would wait out its limit.
     EXPECT_LT(stop.elapsed(), limitMs);
-    for (int i = 0; i < 100; ++i)
-        ASSERT_FALSE(wall.cell(i)->downloadThread()->isRunning()) << i;
-    EXPECT_EQ(wall.calls().last(), QStringLiteral("stopAllCells"));
+    for (int i = 0; i < 100; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(wall.cell(i)->downloadThread()->isRunning());
+        // Stopped, not just idle: the cell takes no new address and keeps its camera.
+        EXPECT_FALSE(wall.cell(i)->downloadThread()->isTaskRunning());
+        EXPECT_FALSE(wall.cell(i)->downloadThread()->SetPicturePath(server.url(QStringLiteral("after/%1.jpg").arg(i))));
+        EXPECT_EQ(wall.cell(i)->titleText(), QStringLiteral("cam%1").arg(i));
+    }
+    // A picture handed over after the stop is not asked of the server.
+    server.put(QStringLiteral("after/0.jpg"), QColor(220, 0, 0));
+    wall.setCellPictureUrl(0, server.url(QStringLiteral("after/0.jpg")));
+    EXPECT_EQ(server.requestCount(QStringLiteral("after/0.jpg")), 0);
+    EXPECT_TRUE(wall.cell(0)->pictureArea()->picture().isNull());
 }
 
 TEST(PictureWallCells, HiddenCellsKeepDownloadingAndShowAtOnceInALargerGrid)
