@@ -56,9 +56,9 @@ WidgetOnlinePreview_ControlArea::WidgetOnlinePreview_ControlArea(QWidget *parent
     placePanel(m_ptz, m_btnPtz, "_widgetShowPTZ");
     m_log = f.makeLogPanel(this);
     placePanel(m_log, m_btnLog, "_widgetShowLog");
-    tabAfterPanel(m_thermal, m_btnOnvif);
-    tabAfterPanel(m_onvif, m_btnPtz);
-    tabAfterPanel(m_ptz, m_btnLog);
+    tabAfterPanel(m_thermal, m_btnThermal, m_btnOnvif);
+    tabAfterPanel(m_onvif, m_btnOnvif, m_btnPtz);
+    tabAfterPanel(m_ptz, m_btnPtz, m_btnLog);
     m_thermal->setFixedHeight(100);
 
     m_thermal->hide();
@@ -114,16 +114,16 @@ void WidgetOnlinePreview_ControlArea::placePanel(QWidget *panel, QPushButton *bu
     ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(button) + 1, panel);
 }
 
-void WidgetOnlinePreview_ControlArea::tabAfterPanel(QWidget *panel, QPushButton *next)
+void WidgetOnlinePreview_ControlArea::tabAfterPanel(QWidget *panel, QPushButton *button, QPushButton *next)
 {
     // The panels join the focus chain after every title button; Tab goes from a panel's last
-    // control to the next section's title button, as down the column.
-    QWidget *last = nullptr;
+    // control (its own title button when it has none) to the next section's title button, as
+    // down the column.
+    QWidget *last = button;
     for (QWidget *w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w); w = w->nextInFocusChain())
         if (w->focusPolicy() & Qt::TabFocus)
             last = w;
-    if (last)
-        QWidget::setTabOrder(last, next);
+    QWidget::setTabOrder(last, next);
 }
 
 void WidgetOnlinePreview_ControlArea::toggle(QWidget *panel, QPushButton *button, const QString &imageSet)

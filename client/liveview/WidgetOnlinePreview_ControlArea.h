@@ -44,7 +44,7 @@ protected:
 private:
     void toggle(QWidget *panel, QPushButton *button, const QString &imageSet);
     void placePanel(QWidget *panel, QPushButton *button, const char *name);
-    void tabAfterPanel(QWidget *panel, QPushButton *next);
+    void tabAfterPanel(QWidget *panel, QPushButton *button, QPushButton *next);
 
     Ui::WidgetOnlinePreview_ControlArea *ui;
     QWidget *m_titleBar = nullptr;

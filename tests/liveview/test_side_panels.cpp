@@ -149,23 +149,27 @@ TEST(SidePanels, EachPanelSitsBelowItsTitleButtonAndTabGoesDownTheColumn)
     UseLast = false;
     SidePanelFactories &f = SidePanelFactories::instance();
     const SidePanelFactories standIns = f;
+    // Which of the thermal, ONVIF, PTZ and log panels have two controls ("a", "b") of their own.
     struct Case
     {
-        bool controls;
-        QStringList tabOrder;
+        bool thermal, onvif, ptz, log;
+        const char *tabOrder;
     };
     const Case cases[] = {
-        {true,
-         {"_btnShowThermalmager", "_widgetShowThermalmager.a", "_widgetShowThermalmager.b", "_btnShowOnvif",
-          "_widgetShowOnvif.a", "_widgetShowOnvif.b", "_btnShowPTZ", "_widgetShowPTZ.a", "_widgetShowPTZ.b",
-          "_btnShowLog", "_widgetShowLog.a", "_widgetShowLog.b"}},
-        {false, {"_btnShowThermalmager", "_btnShowOnvif", "_btnShowPTZ", "_btnShowLog"}},
+        {true, true, true, true,
+         "_btnShowThermalmager _widgetShowThermalmager.a _widgetShowThermalmager.b _btnShowOnvif _widgetShowOnvif.a "
+         "_widgetShowOnvif.b _btnShowPTZ _widgetShowPTZ.a _widgetShowPTZ.b _btnShowLog _widgetShowLog.a "
+         "_widgetShowLog.b"},
+        {false, false, false, false, "_btnShowThermalmager _btnShowOnvif _btnShowPTZ _btnShowLog"},
+        {true, false, true, false,
+         "_btnShowThermalmager _widgetShowThermalmager.a _widgetShowThermalmager.b _btnShowOnvif _btnShowPTZ "
+         "_widgetShowPTZ.a _widgetShowPTZ.b _btnShowLog"},
+        {false, true, false, true,
+         "_btnShowThermalmager _btnShowOnvif _widgetShowOnvif.a _widgetShowOnvif.b _btnShowPTZ _btnShowLog "
+         "_widgetShowLog.a _widgetShowLog.b"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.controls ? "panels with controls" : "panels without controls");
-        const bool controls = c.controls;
-        f.makeThermalPanel = f.makeOnvifPanel = f.makePtzPanel = f.makeLogPanel =
-            [controls](QWidget *parent) -> QWidget * {
+    const auto maker = [](bool controls) {
+        return [controls](QWidget *parent) -> QWidget * {
             auto *panel = new SidePanelStandIn(parent);
             if (controls) {
                 new QPushButton(QStringLiteral("a"), panel);
@@ -173,6 +177,13 @@ TEST(SidePanels, EachPanelSitsBelowItsTitleButtonAndTabGoesDownTheColumn)
             }
             return panel;
         };
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tabOrder);
+        f.makeThermalPanel = maker(c.thermal);
+        f.makeOnvifPanel = maker(c.onvif);
+        f.makePtzPanel = maker(c.ptz);
+        f.makeLogPanel = maker(c.log);
         Area a;
         QStringList column;
         for (int i = 0; i < a.layout()->count(); ++i)
@@ -180,7 +191,7 @@ TEST(SidePanels, EachPanelSitsBelowItsTitleButtonAndTabGoesDownTheColumn)
         EXPECT_EQ(column.join(' ').toStdString(),
                   "_titleBar _viewDeviceList _btnShowThermalmager _widgetShowThermalmager _btnShowOnvif "
                   "_widgetShowOnvif _btnShowPTZ _widgetShowPTZ _btnShowLog _widgetShowLog");
-        // The panels' buttons are named after their panel; the device list's own controls are left out.
+        // The panels' controls are named after their panel; the device list's own are left out.
         QStringList tab;
         for (QWidget *w = a.nextInFocusChain(); w != &a && a.isAncestorOf(w); w = w->nextInFocusChain()) {
             if (!(w->focusPolicy() & Qt::TabFocus))
@@ -190,7 +201,7 @@ TEST(SidePanels, EachPanelSitsBelowItsTitleButtonAndTabGoesDownTheColumn)
             else if (qobject_cast<SidePanelStandIn *>(w->parentWidget()))
                 tab << w->parentWidget()->objectName() + '.' + qobject_cast<QPushButton *>(w)->text();
         }
-        EXPECT_EQ(tab.join(' ').toStdString(), c.tabOrder.join(' ').toStdString());
+        EXPECT_EQ(tab.join(' ').toStdString(), c.tabOrder);
     }
     f = standIns;
 }
