@@ -8,6 +8,7 @@
 #include "FileHelpers.h"
 #include "UiTextTable.h"
 #include "WidgetOnlinePreview_Main.h"
+#include "ui_WidgetOnlinePreview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,10 +20,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyleOption>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 const QString ArrowDown = QStringLiteral(":/Image/res/SnapVideos/箭头 向下.png");
@@ -35,26 +34,12 @@ std::function<void(QMenu *)> &WidgetOnlinePreview::contextMenuRunner()
     return run;
 }
 
-WidgetOnlinePreview::WidgetOnlinePreview(QWidget *parent) : QWidget(parent)
+WidgetOnlinePreview::WidgetOnlinePreview(QWidget *parent) : QWidget(parent), ui(new Ui::WidgetOnlinePreview)
 {
-    setObjectName(QStringLiteral("WidgetOnlinePreview"));
-    setWindowTitle(QStringLiteral("Form"));
-    auto *column = new QVBoxLayout(this);
-    column->setSpacing(0);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_widgetMain = new WidgetOnlinePreview_Main(this);
-    m_widgetMain->setObjectName(QStringLiteral("_widgetMain"));
-    m_btnShowListIcon = new QPushButton(this);
-    m_btnShowListIcon->setObjectName(QStringLiteral("_btnShowListIcon"));
-    m_btnShowListIcon->setFixedHeight(29);
-    m_listWidget = new QListWidget(this);
-    m_listWidget->setObjectName(QStringLiteral("_listWidget"));
-    m_listWidget->setFixedHeight(120);
-    m_listWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    column->addWidget(m_widgetMain, 1);
-    column->addWidget(m_btnShowListIcon);
-    column->addWidget(m_listWidget);
-    QMetaObject::connectSlotsByName(this);
+    ui->setupUi(this);
+    m_widgetMain = ui->_widgetMain;
+    m_btnShowListIcon = ui->_btnShowListIcon;
+    m_listWidget = ui->_listWidget;
 
     // The page's controller, a child of the page, gets every piece of the page, then wires them.
     m_pageController = new WOP_control();
@@ -86,30 +71,6 @@ WidgetOnlinePreview::WidgetOnlinePreview(QWidget *parent) : QWidget(parent)
     connect(folder, &QAction::triggered, this, &WidgetOnlinePreview::openCurItemDir);
     connect(del, &QAction::triggered, this, &WidgetOnlinePreview::deleteCurItem);
 
-    m_listWidget->setViewMode(QListView::IconMode);
-    m_listWidget->setIconSize(QSize(100, 60));
-    m_listWidget->setResizeMode(QListView::Adjust);
-    m_listWidget->setMovement(QListView::Static);
-    m_listWidget->setSpacing(10);
-    m_listWidget->setFlow(QListView::TopToBottom);
-    QFont f = m_listWidget->font();
-    f.setPointSize(7);
-    m_listWidget->setFont(f);
-    m_listWidget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_listWidget->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_listWidget->setStyleSheet(QStringLiteral(
-        "QListWidget{font-size:11px;color:rgb(128,128,128);background:rgb(35,35,35);"
-        "border-image:url(:/Image/res/SnapVideos/list_底图.png);}"
-        "QListWidget::item:selected{color:white;background:rgb(90,90,90);}"
-        "QListWidget::item:hover{color:white;background:rgb(128,128,128);}"
-        "QScrollBar:horizontal{height:20px;background:rgb(43,43,43);"
-        "border-image:url(:/Image/res/SnapVideos/滚动条_底图.png);}"
-        "QScrollBar::handle:horizontal{background:rgb(90,90,90);"
-        "border-image:url(:/Image/res/SnapVideos/滚动条_滑块.png);}"
-        "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:12px;background:rgb(43,43,43);}"));
-    m_btnShowListIcon->setStyleSheet(QStringLiteral(
-        "QPushButton{color:white;border-image:url(:/Image/res/SnapVideos/标题栏.png);background:rgb(43,43,43);}"));
     setHistoryArrow(true);
 
     m_historyTimer = new QTimer(this);
@@ -126,6 +87,7 @@ WidgetOnlinePreview::~WidgetOnlinePreview()
 {
     m_historyTimer->stop();
     wop_history = !m_listWidget->isHidden();
+    delete ui;
 }
 
 void WidgetOnlinePreview::setHistoryArrow(bool down)

@@ -13,6 +13,9 @@ class QPushButton;
 class QTimer;
 class WidgetOnlinePreview_Main;
 class WOP_control;
+namespace Ui {
+class WidgetOnlinePreview;
+}
 
 // The live-view tab: the page layout above the strip of files captured since start-up.
 class WidgetOnlinePreview : public QWidget
@@ -59,6 +62,7 @@ protected:
 private:
     void setHistoryArrow(bool down);
 
+    Ui::WidgetOnlinePreview *ui;
     WidgetOnlinePreview_Main *m_widgetMain = nullptr;
     WOP_control *m_pageController = nullptr;
     QPushButton *m_btnShowListIcon = nullptr;

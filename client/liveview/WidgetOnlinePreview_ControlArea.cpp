@@ -6,6 +6,7 @@
 #include "WidgetOnlinePreview_DeviceList.h"
 #include "WidgetOnlinePreview_PTZcontrol.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
+#include "ui_WidgetOnlinePreview_ControlArea.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -28,51 +29,38 @@ QString WidgetOnlinePreview_ControlArea::titleStyle(const QString &imageSet, boo
              shown ? QStringLiteral("rgb(0,110,170)") : QStringLiteral("rgb(70,70,70)"));
 }
 
-WidgetOnlinePreview_ControlArea::WidgetOnlinePreview_ControlArea(QWidget *parent) : QWidget(parent)
+WidgetOnlinePreview_ControlArea::WidgetOnlinePreview_ControlArea(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WidgetOnlinePreview_ControlArea)
 {
-    setObjectName(QStringLiteral("WidgetOnlinePreview_ControlArea"));
-    SidePanelFactories &f = SidePanelFactories::instance();
+    ui->setupUi(this);
+    m_titleBar = ui->_titleBar;
+    m_labelDeviceList = ui->_labelDeiveList;
+    m_btnRefresh = ui->_btnRefreshDeviceList;
+    m_deviceList = ui->_viewDeviceList;
+    m_btnThermal = ui->_btnShowThermalmager;
+    m_btnOnvif = ui->_btnShowOnvif;
+    m_btnPtz = ui->_btnShowPTZ;
+    m_btnLog = ui->_btnShowLog;
+    // The title strip has no layout: the label takes its text's size when first shown, as
+    // a label without a set size does, rather than the form's placeholder size.
+    m_labelDeviceList->setAttribute(Qt::WA_Resized, false);
 
-    m_titleBar = new QWidget(this);
-    m_titleBar->setObjectName(QStringLiteral("_titleBar"));
-    m_titleBar->setFixedHeight(28);
-    m_titleBar->setAutoFillBackground(true);
-    m_labelDeviceList = new QLabel(QStringLiteral("Device list"), m_titleBar);
-    m_labelDeviceList->setObjectName(QStringLiteral("_labelDeiveList"));
-    m_labelDeviceList->setMinimumWidth(120);
-    m_labelDeviceList->setAlignment(Qt::AlignCenter);
-    m_btnRefresh = new QPushButton(QStringLiteral("Refresh"), m_titleBar);
-    m_btnRefresh->setObjectName(QStringLiteral("_btnRefreshDeviceList"));
-    m_deviceList = new WidgetOnlinePreview_DeviceList(this);
-    m_deviceList->setObjectName(QStringLiteral("_viewDeviceList"));
-    m_btnThermal = new QPushButton(QStringLiteral("Thermal imager control"), this);
-    m_btnThermal->setObjectName(QStringLiteral("_btnShowThermalmager"));
+    // The panels' classes depend on the installed factories, so each is placed under its
+    // title button here rather than in the form.
+    SidePanelFactories &f = SidePanelFactories::instance();
     m_thermal = f.makeThermalPanel(this);
-    m_thermal->setObjectName(QStringLiteral("_widgetShowThermalmager"));
-    m_btnOnvif = new QPushButton(QStringLiteral("Onvif"), this);
-    m_btnOnvif->setObjectName(QStringLiteral("_btnShowOnvif"));
+    placePanel(m_thermal, m_btnThermal, "_widgetShowThermalmager");
     m_onvif = f.makeOnvifPanel(this);
-    m_onvif->setObjectName(QStringLiteral("_widgetShowOnvif"));
-    m_btnPtz = new QPushButton(QStringLiteral("Ptz"), this);
-    m_btnPtz->setObjectName(QStringLiteral("_btnShowPTZ"));
+    placePanel(m_onvif, m_btnOnvif, "_widgetShowOnvif");
     m_ptz = f.makePtzPanel(this);
-    m_ptz->setObjectName(QStringLiteral("_widgetShowPTZ"));
-    m_btnLog = new QPushButton(QStringLiteral("Log"), this);
-    m_btnLog->setObjectName(QStringLiteral("_btnShowLog"));
+    placePanel(m_ptz, m_btnPtz, "_widgetShowPTZ");
     m_log = f.makeLogPanel(this);
-    m_log->setObjectName(QStringLiteral("_widgetShowLog"));
-    for (QPushButton *b : {m_btnThermal, m_btnOnvif, m_btnPtz, m_btnLog})
-        b->setFixedHeight(28);
-    QMetaObject::connectSlotsByName(this);
+    placePanel(m_log, m_btnLog, "_widgetShowLog");
+    tabAfterPanel(m_thermal, m_btnThermal, m_btnOnvif);
+    tabAfterPanel(m_onvif, m_btnOnvif, m_btnPtz);
+    tabAfterPanel(m_ptz, m_btnPtz, m_btnLog);
     m_thermal->setFixedHeight(100);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (QWidget *w : {m_titleBar, static_cast<QWidget *>(m_deviceList), static_cast<QWidget *>(m_btnThermal),
-                       m_thermal, static_cast<QWidget *>(m_btnOnvif), m_onvif, static_cast<QWidget *>(m_btnPtz),
-                       m_ptz, static_cast<QWidget *>(m_btnLog), m_log})
-        column->addWidget(w);
     m_thermal->hide();
     m_ptz->hide();
     m_log->hide();
@@ -88,10 +76,6 @@ WidgetOnlinePreview_ControlArea::WidgetOnlinePreview_ControlArea(QWidget *parent
                 &WidgetOnlinePreview_PTZcontrol::slot_StopAll_GuiDao);
     }
 
-    m_labelDeviceList->setStyleSheet(QStringLiteral("color:white;font-size:14px;"));
-    m_labelDeviceList->move(m_labelDeviceList->x(), 4);
-    m_titleBar->setStyleSheet(QStringLiteral(
-        "QWidget#_titleBar{border-image:url(:/Image/res/设备列表/标题栏203x28.png);background:rgb(43,43,43);}"));
     m_btnThermal->setStyleSheet(titleStyle(ThermalImages, false));
     m_btnOnvif->setStyleSheet(titleStyle(ThermalImages, false));
     m_btnPtz->setStyleSheet(titleStyle(PtzImages, false));
@@ -121,6 +105,25 @@ WidgetOnlinePreview_ControlArea::~WidgetOnlinePreview_ControlArea()
     wop_pyranoControl = !m_thermal->isHidden();
     wop_ptz = !m_ptz->isHidden();
     wop_log = !m_log->isHidden();
+    delete ui;
+}
+
+void WidgetOnlinePreview_ControlArea::placePanel(QWidget *panel, QPushButton *button, const char *name)
+{
+    panel->setObjectName(QLatin1String(name));
+    ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(button) + 1, panel);
+}
+
+void WidgetOnlinePreview_ControlArea::tabAfterPanel(QWidget *panel, QPushButton *button, QPushButton *next)
+{
+    // The panels join the focus chain after every title button; Tab goes from a panel's last
+    // control (its own title button when it has none) to the next section's title button, as
+    // down the column.
+    QWidget *last = button;
+    for (QWidget *w = panel->nextInFocusChain(); w != panel && panel->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            last = w;
+    QWidget::setTabOrder(last, next);
 }
 
 void WidgetOnlinePreview_ControlArea::toggle(QWidget *panel, QPushButton *button, const QString &imageSet)

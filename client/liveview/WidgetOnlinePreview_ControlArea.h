@@ -5,6 +5,9 @@
 class QLabel;
 class QPushButton;
 class WidgetOnlinePreview_DeviceList;
+namespace Ui {
+class WidgetOnlinePreview_ControlArea;
+}
 
 // The left column of the live-view page: the device list and four foldable sections (thermal
 // control, ONVIF strip, PTZ, log), each a title button over its panel.
@@ -40,7 +43,10 @@ protected:
 
 private:
     void toggle(QWidget *panel, QPushButton *button, const QString &imageSet);
+    void placePanel(QWidget *panel, QPushButton *button, const char *name);
+    void tabAfterPanel(QWidget *panel, QPushButton *button, QPushButton *next);
 
+    Ui::WidgetOnlinePreview_ControlArea *ui;
     QWidget *m_titleBar = nullptr;
     QLabel *m_labelDeviceList = nullptr;
     QPushButton *m_btnRefresh = nullptr;

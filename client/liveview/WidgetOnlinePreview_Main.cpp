@@ -4,6 +4,7 @@
 
 #include "WidgetOnlinePreview_Center.h"
 #include "WidgetOnlinePreview_ControlArea.h"
+#include "ui_WidgetOnlinePreview_Main.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -29,46 +30,33 @@ std::function<QWidget *(QWidget *parent)> &WidgetOnlinePreview_Main::infoAreaFac
     return make;
 }
 
-WidgetOnlinePreview_Main::WidgetOnlinePreview_Main(QWidget *parent) : QWidget(parent)
+WidgetOnlinePreview_Main::WidgetOnlinePreview_Main(QWidget *parent)
+    : QWidget(parent), ui(new Ui::WidgetOnlinePreview_Main)
 {
-    setObjectName(QStringLiteral("WidgetOnlinePreview_Main"));
-    auto *row = new QHBoxLayout(this);
-    row->setSpacing(0);
-    row->setContentsMargins(0, 0, 0, 0);
+    ui->setupUi(this);
+    m_controlArea = ui->_widgetControlArea;
+    m_btnShowControlArea = ui->_btnShowControlArea;
+    m_center = ui->_viewCenter;
+    m_btnShowInfoArea = ui->_btnShowInfoArea;
 
-    m_controlArea = new WidgetOnlinePreview_ControlArea(this);
-    m_controlArea->setObjectName(QStringLiteral("_widgetControlArea"));
-    m_controlArea->setMinimumWidth(203);
-    m_controlArea->setMaximumWidth(270);
-    m_controlArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_btnShowControlArea = new QPushButton(this);
-    m_btnShowControlArea->setObjectName(QStringLiteral("_btnShowControlArea"));
-    m_btnShowControlArea->setFixedWidth(9);
-    m_btnShowControlArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_btnShowControlArea->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Image/res/隐藏条/left_底图-中间.png);background:rgb(43,43,43);color:white;}"));
-    m_center = new WidgetOnlinePreview_Center(this);
-    m_center->setObjectName(QStringLiteral("_viewCenter"));
-    m_btnShowInfoArea = new QPushButton(this);
-    m_btnShowInfoArea->setObjectName(QStringLiteral("_btnShowInfoArea"));
-    m_btnShowInfoArea->setFixedWidth(9);
-    m_btnShowInfoArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_btnShowInfoArea->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image:url(:/Image/res/隐藏条/right_底图-中间.png);background:rgb(43,43,43);color:white;}"));
+    // The analysis panel's class depends on the installed factory, so it is placed at the
+    // right end here rather than in the form.
     m_infoArea = infoAreaFactory()(this);
     m_infoArea->setObjectName(QStringLiteral("_widgetInfoArea"));
     m_infoArea->setFixedWidth(300);
     m_infoArea->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    ui->horizontalLayout->addWidget(m_infoArea);
+    // The page background comes last, once every panel has set up its own styles: set before
+    // them, the side panels lose their dark backgrounds and sizes.
     setStyleSheet(QStringLiteral("WidgetOnlinePreview_Main{background:rgb(35,35,35);}"));
 
-    row->addWidget(m_controlArea);
-    row->addWidget(m_btnShowControlArea);
-    row->addWidget(m_center, 1);
-    row->addWidget(m_btnShowInfoArea);
-    row->addWidget(m_infoArea);
     setArrow(m_btnShowControlArea, IconLeft, true);
     setArrow(m_btnShowInfoArea, IconRight, false);
-    QMetaObject::connectSlotsByName(this);
+}
+
+WidgetOnlinePreview_Main::~WidgetOnlinePreview_Main()
+{
+    delete ui;
 }
 
 WidgetOnlinePreview_multiVideo *WidgetOnlinePreview_Main::videoGrid() const

@@ -8,6 +8,9 @@ class QPushButton;
 class WidgetOnlinePreview_Center;
 class WidgetOnlinePreview_ControlArea;
 class WidgetOnlinePreview_multiVideo;
+namespace Ui {
+class WidgetOnlinePreview_Main;
+}
 
 // The live-view page layout: side panel area | tool bar with the video grid | analysis area,
 // with a thin fold button between each side area and the centre.
@@ -16,6 +19,7 @@ class WidgetOnlinePreview_Main : public QWidget
     Q_OBJECT
 public:
     explicit WidgetOnlinePreview_Main(QWidget *parent = nullptr);
+    ~WidgetOnlinePreview_Main() override;
 
     WidgetOnlinePreview_ControlArea *controlArea() const { return m_controlArea; }
     WidgetOnlinePreview_Center *center() const { return m_center; }
@@ -36,6 +40,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    Ui::WidgetOnlinePreview_Main *ui;
     WidgetOnlinePreview_ControlArea *m_controlArea = nullptr;
     QPushButton *m_btnShowControlArea = nullptr;
     WidgetOnlinePreview_Center *m_center = nullptr;

@@ -203,6 +203,39 @@ TEST_F(PageFixture, HistoryToggleAndFakeFullScreen)
     EXPECT_FALSE(wop_history);
 }
 
+// The fold buttons work through their slots connected by the form's object names: each click
+// folds or opens its area exactly once, and the arrow follows.
+TEST_F(PageFixture, FoldButtonsByTheirFormNames)
+{
+    struct Row
+    {
+        const char *button, *area, *areaClass;
+        const char *arrowShown, *arrowHidden; // "arrow" property of the fold buttons, "" for the history icon
+    };
+    const Row rows[] = {
+        {"_btnShowListIcon", "_listWidget", "QListWidget", "", ""},
+        {"_btnShowControlArea", "_widgetControlArea", "WidgetOnlinePreview_ControlArea", "left", "right"},
+        {"_btnShowInfoArea", "_widgetInfoArea", "WidgetOnlinePreview_ProArea", "right", "left"},
+    };
+    page->show();
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.button);
+        auto *button = page->findChild<QPushButton *>(QLatin1String(r.button));
+        auto *area = page->findChild<QWidget *>(QLatin1String(r.area));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(area, nullptr);
+        EXPECT_STREQ(area->metaObject()->className(), r.areaClass);
+        for (const bool hidden : {true, false}) {
+            button->click();
+            EXPECT_EQ(area->isHidden(), hidden);
+            if (*r.arrowShown)
+                EXPECT_EQ(button->property("arrow").toString(), QLatin1String(hidden ? r.arrowHidden : r.arrowShown));
+            else
+                EXPECT_EQ(page->isHistoryArrowDown(), !hidden);
+        }
+    }
+}
+
 TEST(PageUseLast, HistoryStartsHiddenWithTheArrowUp)
 {
     FakeControllerScope scope;

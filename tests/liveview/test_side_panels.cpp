@@ -12,6 +12,7 @@
 #include "WidgetOnlinePreview_PTZcontrol.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -136,6 +137,71 @@ TEST(SidePanels, CruiseHotKeysReachTheRealPtzPanelFoldedOrOpen)
         EXPECT_EQ(cruise.at(0), (QList<QVariant>{0, true}));
         EXPECT_EQ(cruise.at(1), (QList<QVariant>{1, false}));
         EXPECT_EQ(rail, 4) << "the rail unit's stop-all: four movements off";
+    }
+    f = standIns;
+}
+
+// The panels come from their factories after the area's form: each must still sit right below
+// its title button, and Tab must go down the column (title button, its panel's controls, next
+// title button), with panels that have controls and with panels that have none.
+TEST(SidePanels, EachPanelSitsBelowItsTitleButtonAndTabGoesDownTheColumn)
+{
+    UseLast = false;
+    SidePanelFactories &f = SidePanelFactories::instance();
+    const SidePanelFactories standIns = f;
+    // Which of the thermal, ONVIF, PTZ and log panels have two controls ("a", "b") of their own.
+    struct Case
+    {
+        bool thermal, onvif, ptz, log;
+        const char *tabOrder;
+    };
+    const Case cases[] = {
+        {true, true, true, true,
+         "_btnShowThermalmager _widgetShowThermalmager.a _widgetShowThermalmager.b _btnShowOnvif _widgetShowOnvif.a "
+         "_widgetShowOnvif.b _btnShowPTZ _widgetShowPTZ.a _widgetShowPTZ.b _btnShowLog _widgetShowLog.a "
+         "_widgetShowLog.b"},
+        {false, false, false, false, "_btnShowThermalmager _btnShowOnvif _btnShowPTZ _btnShowLog"},
+        {true, false, true, false,
+         "_btnShowThermalmager _widgetShowThermalmager.a _widgetShowThermalmager.b _btnShowOnvif _btnShowPTZ "
+         "_widgetShowPTZ.a _widgetShowPTZ.b _btnShowLog"},
+        {false, true, false, true,
+         "_btnShowThermalmager _btnShowOnvif _widgetShowOnvif.a _widgetShowOnvif.b _btnShowPTZ _btnShowLog "
+         "_widgetShowLog.a _widgetShowLog.b"},
+    };
+    const auto maker = [](bool controls) {
+        return [controls](QWidget *parent) -> QWidget * {
+            auto *panel = new SidePanelStandIn(parent);
+            if (controls) {
+                new QPushButton(QStringLiteral("a"), panel);
+                new QPushButton(QStringLiteral("b"), panel);
+            }
+            return panel;
+        };
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tabOrder);
+        f.makeThermalPanel = maker(c.thermal);
+        f.makeOnvifPanel = maker(c.onvif);
+        f.makePtzPanel = maker(c.ptz);
+        f.makeLogPanel = maker(c.log);
+        Area a;
+        QStringList column;
+        for (int i = 0; i < a.layout()->count(); ++i)
+            column << a.layout()->itemAt(i)->widget()->objectName();
+        EXPECT_EQ(column.join(' ').toStdString(),
+                  "_titleBar _viewDeviceList _btnShowThermalmager _widgetShowThermalmager _btnShowOnvif "
+                  "_widgetShowOnvif _btnShowPTZ _widgetShowPTZ _btnShowLog _widgetShowLog");
+        // The panels' controls are named after their panel; the device list's own are left out.
+        QStringList tab;
+        for (QWidget *w = a.nextInFocusChain(); w != &a && a.isAncestorOf(w); w = w->nextInFocusChain()) {
+            if (!(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (w->objectName().startsWith(QLatin1String("_btnShow")))
+                tab << w->objectName();
+            else if (qobject_cast<SidePanelStandIn *>(w->parentWidget()))
+                tab << w->parentWidget()->objectName() + '.' + qobject_cast<QPushButton *>(w)->text();
+        }
+        EXPECT_EQ(tab.join(' ').toStdString(), c.tabOrder);
     }
     f = standIns;
 }
