@@ -193,12 +193,7 @@ void QNewLabel::slot_drawItem()
 
 void QNewLabel::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint grab = event->globalPos() - frameGeometry().topLeft();
-    m_grabX = grab.x();
-    m_grabY = grab.y();
-    event->accept();
+    m_grab.press(*this, event);
 }
 
 void QNewLabel::mouseDoubleClickEvent(QMouseEvent *event)
@@ -209,11 +204,8 @@ void QNewLabel::mouseDoubleClickEvent(QMouseEvent *event)
 
 void QNewLabel::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    move(event->globalPos() - QPoint(m_grabX, m_grabY));
-    event->accept();
-    emit widgetMove();
+    if (m_grab.drag(*this, event))
+        emit widgetMove();
 }
 
 void QNewLabel::paintEvent(QPaintEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JpgPlusImg.h"
+#include "ReportBoxGrab.h"
 #include "ReportDropTarget.h"
 
 #include <QLabel>
@@ -73,7 +74,6 @@ private:
     QPixmap m_pixmap;
     QTimer *m_timer = nullptr;
     QString m_filePath;
-    int m_grabX = 0;
-    int m_grabY = 0;
+    ReportBoxGrab m_grab;
     int m_drawCount = 0;
 };

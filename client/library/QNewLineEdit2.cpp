@@ -57,12 +57,7 @@ void QNewLineEdit2::mousePressEvent(QMouseEvent *event)
         QTextEdit::mousePressEvent(event);
         return;
     }
-    if (event->button() == Qt::LeftButton) {
-        const QPoint grab = event->globalPos() - frameGeometry().topLeft();
-        m_grabX = grab.x();
-        m_grabY = grab.y();
-        event->accept();
-    }
+    m_grab.press(*this, event);
 }
 
 void QNewLineEdit2::mouseMoveEvent(QMouseEvent *event)
@@ -71,9 +66,6 @@ void QNewLineEdit2::mouseMoveEvent(QMouseEvent *event)
         QTextEdit::mouseMoveEvent(event);
         return;
     }
-    if (event->buttons() & Qt::LeftButton) {
-        move(event->globalPos() - QPoint(m_grabX, m_grabY));
-        event->accept();
+    if (m_grab.drag(*this, event))
         emit widgetMove();
-    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportBoxGrab.h"
 #include "ReportDropTarget.h"
 
 #include <QFont>
@@ -30,7 +31,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    int m_grabX = 0;
-    int m_grabY = 0;
+    ReportBoxGrab m_grab;
     QFont m_font;
 };

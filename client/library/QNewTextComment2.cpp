@@ -155,19 +155,11 @@ void QNewTextComment2::SubLineNotes(QWidget *cell)
 
 void QNewTextComment2::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint grab = event->globalPos() - frameGeometry().topLeft();
-    m_grabX = grab.x();
-    m_grabY = grab.y();
-    event->accept();
+    m_grab.press(*this, event);
 }
 
 void QNewTextComment2::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    move(event->globalPos() - QPoint(m_grabX, m_grabY));
-    event->accept();
-    emit widgetMove();
+    if (m_grab.drag(*this, event))
+        emit widgetMove();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportBoxGrab.h"
 #include "ReportDropTarget.h"
 
 #include <QFont>
@@ -46,8 +47,7 @@ protected:
 private:
     void BuildRow(int row);
 
-    int m_grabX = 0;
-    int m_grabY = 0;
+    ReportBoxGrab m_grab;
     int m_initialRows = 1;
     int m_columns = 2;
     QString m_labelHint;
