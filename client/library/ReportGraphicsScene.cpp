@@ -320,15 +320,10 @@ ReportGraphicsProxyWidget *ReportGraphicsScene::AddBlankImageItem(ReportGraphics
 
 ReportGraphicsProxyWidget *ReportGraphicsScene::AddImageItem(int pageIndex, const QString &path, const QRectF &rect)
 {
-    ReportGraphicsItemPage *page = Page(pageIndex);
-    if (!page)
-        return nullptr;
-    ReportGraphicsProxyWidget *frame = NewFrame(new QNewLabel);
-    frame->setParentItem(page);
-    frame->setPos(rect.topLeft());
-    frame->SetItemRect(rect);
+    ReportGraphicsProxyWidget *frame = AddBlankImageItem(Page(pageIndex), rect);
     // Loaded at its final size, so the marks are drawn once, for that size.
-    frame->LoadFromFile(path);
+    if (frame)
+        frame->LoadFromFile(path);
     return frame;
 }
 

@@ -8,6 +8,7 @@
 #include "DesktopShell.h"
 #include "FileHelpers.h"
 #include "FileIcons.h"
+#include "FolderTreeItems.h"
 #include "ProgramSettings.h"
 #include "ReportGraphicsArrow.h"
 #include "WR_Control.h"
@@ -627,31 +628,14 @@ void WidgetReport::LoadDirTree(QTreeWidget *tree, const QString &dir)
         return;
     tree->clear();
     tree->setColumnCount(1);
-    const QDir folder(dir);
-    if (dir.isEmpty() || !folder.exists())
+    QTreeWidgetItem *top = FolderTreeItems::TopItem(dir);
+    if (!top)
         return;
-    auto *top = new QTreeWidgetItem;
-    top->setText(0, folder.dirName());
-    top->setData(0, Qt::ToolTipRole, dir);
     tree->addTopLevelItem(top);
-    AddSubDirs(dir, top);
     top->setExpanded(true);
 }
 
 void WidgetReport::AddSubDirs(const QString &dir, QTreeWidgetItem *parent)
 {
-    QDir folder(dir);
-    if (!parent || !folder.exists())
-        return;
-    folder.setFilter(QDir::Dirs | QDir::Files | QDir::NoSymLinks);
-    const QFileInfoList entries = folder.entryInfoList();
-    for (const QFileInfo &entry : entries) {
-        if (!entry.isDir() || entry.fileName() == QLatin1String(".") || entry.fileName() == QLatin1String(".."))
-            continue;
-        auto *child = new QTreeWidgetItem;
-        child->setText(0, entry.fileName());
-        child->setData(0, Qt::ToolTipRole, entry.absoluteFilePath());
-        parent->addChild(child);
-        AddSubDirs(entry.filePath(), child);
-    }
+    FolderTreeItems::AddSubFolders(dir, parent);
 }

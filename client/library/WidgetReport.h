@@ -67,7 +67,7 @@ public:
     // The picture strip below the report: one folder's pictures, newest name first.
     void SetupFileList();
     void AddFileItem(const QString &path);
-    // Single-folder tree filling, the same walk the folder chooser makes.
+    // Single-folder tree filling, the folder chooser's walk (FolderTreeItems).
     void LoadDirTree(QTreeWidget *tree, const QString &dir);
     void AddSubDirs(const QString &dir, QTreeWidgetItem *parent);
     QListWidget *FileList() const;

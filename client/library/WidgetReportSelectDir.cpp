@@ -2,12 +2,11 @@
 #include "ui_WidgetReportSelectDir.h"
 
 #include "CommonResources.h"
+#include "FolderTreeItems.h"
 #include "ReportResources.h"
 #include "UiTextTable.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QTreeWidget>
 
 static void initStripQrc() { Q_INIT_RESOURCE(reportstrip); }
@@ -41,38 +40,17 @@ void WidgetReportSelectDir::LoadDirs(const std::vector<QString> &dirs)
     ui->_treeWidget->clear();
     ui->_treeWidget->setColumnCount(1);
     for (const QString &path : dirs) {
-        const QDir dir(path);
-        if (path.isEmpty() || !dir.exists())
+        QTreeWidgetItem *top = FolderTreeItems::TopItem(path);
+        if (!top)
             continue;
-        auto *top = new QTreeWidgetItem;
-        top->setText(0, dir.dirName());
-        // The configured path as written: a click announces it unchanged.
-        top->setData(0, Qt::ToolTipRole, path);
         ui->_treeWidget->addTopLevelItem(top);
-        AddSubDirs(path, top);
         top->setExpanded(true);
     }
 }
 
 void WidgetReportSelectDir::AddSubDirs(const QString &path, QTreeWidgetItem *parent)
 {
-    QDir dir(path);
-    if (!dir.exists() || !parent)
-        return;
-    // No symbolic links: a link back up the tree would never end the walk.
-    dir.setFilter(QDir::Dirs | QDir::Files | QDir::NoSymLinks);
-    const QFileInfoList entries = dir.entryInfoList();
-    for (const QFileInfo &entry : entries) {
-        if (entry.fileName() == QLatin1String(".") || entry.fileName() == QLatin1String(".."))
-            continue;
-        if (!entry.isDir())
-            continue;
-        auto *child = new QTreeWidgetItem;
-        child->setText(0, entry.fileName());
-        child->setData(0, Qt::ToolTipRole, entry.absoluteFilePath());
-        parent->addChild(child);
-        AddSubDirs(entry.filePath(), child);
-    }
+    FolderTreeItems::AddSubFolders(path, parent);
 }
 
 void WidgetReportSelectDir::ApplyStyleSheets()
