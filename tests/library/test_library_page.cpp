@@ -2,6 +2,7 @@
 // and the count line, opening each kind of file, search and report requests, deleting and
 // creating folders, and the picture properties panel.
 #include "DesktopShell.h"
+#include "LibraryTestFiles.h"
 #include "DialogCreateChildDir.h"
 #include "FileHelpers.h"
 #include "LogCapture.h"
@@ -49,24 +50,7 @@ inline void PrintTo(const QString &s, std::ostream *os)
 namespace {
 
 using namespace PictureFixture;
-
-class RecordingDesktop : public DesktopShell
-{
-public:
-    RecordingDesktop() { DesktopShell::setInstance(this); }
-    ~RecordingDesktop() override { DesktopShell::setInstance(nullptr); }
-    bool openFile(const QString &path) override
-    {
-        calls << QStringLiteral("open ") + path;
-        return true;
-    }
-    bool showInFolder(const QString &path) override
-    {
-        calls << QStringLiteral("reveal ") + path;
-        return true;
-    }
-    QStringList calls;
-};
+using namespace librarytest;
 
 // A radiometric picture of width x height with 2 spots, 1 line and 1 box; `from`..`to` is
 // its temperature ramp, so pictures made with other ranges give other thumbnails.
@@ -84,29 +68,6 @@ bool savePicture(const QString &path, float from = 10.0f, float to = 40.0f, int 
     return picture.Save(path, true, &written) && written.get();
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-bool makeVideo(const QString &path)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                            QStringLiteral("testsrc=size=160x120:rate=10"), QStringLiteral("-t"),
-                                            QStringLiteral("1"), path});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
-}
-
-bool makePdf(const QString &path)
-{
-    QPdfWriter pdf(path);
-    QPainter painter(&pdf);
-    painter.drawText(100, 100, QStringLiteral("library"));
-    return painter.end();
-}
 
 QImage iconImage(const QIcon &icon)
 {

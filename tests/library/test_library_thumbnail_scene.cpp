@@ -2,6 +2,7 @@
 // sweep, equal names, what a cell paints for pictures, videos (ffmpeg's AVI) and documents,
 // the menu with and without a page (a recording desktop), deleting, and the group strip.
 #include "DesktopShell.h"
+#include "LibraryTestFiles.h"
 #include "GraphicsItemFileInfo.h"
 #include "GraphicsItemGroupInfo.h"
 #include "GraphicsViewResourceScene.h"
@@ -31,55 +32,7 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace {
 
-class RecordingDesktop : public DesktopShell
-{
-public:
-    RecordingDesktop() { DesktopShell::setInstance(this); }
-    ~RecordingDesktop() override { DesktopShell::setInstance(nullptr); }
-    bool openFile(const QString &path) override
-    {
-        calls << QStringLiteral("open ") + path;
-        return true;
-    }
-    bool showInFolder(const QString &path) override
-    {
-        calls << QStringLiteral("reveal ") + path;
-        return true;
-    }
-    QStringList calls;
-};
-
-bool savePlain(const QString &path, QColor colour)
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    return image.save(path, "JPG");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// One second of ffmpeg's test pattern (colour bars, never black at the top left).
-bool makeVideo(const QString &path)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                            QStringLiteral("testsrc=size=160x120:rate=10"), QStringLiteral("-t"),
-                                            QStringLiteral("1"), path});
-    return ffmpeg.waitForFinished(60000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
-}
-
-bool makePdf(const QString &path)
-{
-    QPdfWriter pdf(path);
-    QPainter painter(&pdf);
-    painter.drawText(100, 100, QStringLiteral("library"));
-    return painter.end();
-}
+using namespace librarytest;
 
 // A background no thumbnail or logo uses.
 const QColor kBackground(128, 0, 128);

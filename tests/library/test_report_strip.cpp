@@ -4,6 +4,7 @@
 // dragged from the strip onto report items. Also the chooser's dialog form, the plain drag
 // list and the empty item-properties form.
 #include "DesktopShell.h"
+#include "LibraryTestFiles.h"
 #include "DlgReportSelectDir.h"
 #include "PictureFixture.h"
 #include "ProgramSettings.h"
@@ -49,32 +50,7 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 namespace {
 
 using namespace PictureFixture;
-
-class RecordingDesktop : public DesktopShell
-{
-public:
-    RecordingDesktop() { DesktopShell::setInstance(this); }
-    ~RecordingDesktop() override { DesktopShell::setInstance(nullptr); }
-    bool openFile(const QString &path) override
-    {
-        calls << QStringLiteral("open ") + path;
-        return true;
-    }
-    bool showInFolder(const QString &path) override
-    {
-        calls << QStringLiteral("reveal ") + path;
-        return true;
-    }
-    QStringList calls;
-};
-
-// A plain JPEG of one colour.
-bool savePlain(const QString &path, QColor colour, const char *format = "JPG")
-{
-    QImage image(64, 48, QImage::Format_RGB32);
-    image.fill(colour);
-    return image.save(path, format);
-}
+using namespace librarytest;
 
 // A radiometric picture with a note.
 bool saveRadiometric(const QString &path, const QString &note, const QString &pairs = QString())
@@ -86,12 +62,6 @@ bool saveRadiometric(const QString &path, const QString &note, const QString &pa
         picture.SetInfoPairs(pairs);
     std::shared_future<bool> written;
     return picture.Save(path, true, &written) && written.get();
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QImage iconImage(const QListWidgetItem *item)
