@@ -104,16 +104,21 @@ class MariaDb:
 
 
 class Client:
-    def __init__(self, display, pages, db_port):
-        self.dir = tempfile.mkdtemp(prefix="wim-run-")
+    """The client on a folder of its own whose page switch is `pages`; its monitoring settings
+    point at the database on db_port, with `database` laid over them (other tests' servers)."""
+
+    def __init__(self, display, pages, db_port, database=None, prefix="wim-run-"):
+        self.dir = tempfile.mkdtemp(prefix=prefix)
         self.app = os.path.join(self.dir, "app")
         os.makedirs(self.app)
         with open(os.path.join(self.app, "gui.json"), "w") as f:
             json.dump({"Pages": {"IntelligentMonitoring": pages}}, f)
         # A settings file of an older installation, its password still in it.
+        settings = {"dataBastType": 0, "HostName": "127.0.0.1", "dataBasePort": db_port,
+                    "UserName": "wim", "Password": PASSWORD, "DatabaseName": "wqk"}
+        settings.update(database or {})
         with open(os.path.join(self.app, "Intelligentmonitoring.json"), "w") as f:
-            json.dump({"database": {"dataBastType": 0, "HostName": "127.0.0.1", "dataBasePort": db_port,
-                                    "UserName": "wim", "Password": PASSWORD, "DatabaseName": "wqk"}}, f)
+            json.dump({"database": settings}, f)
         env = dict(os.environ, DISPLAY=display.name, MORAVEL_APP_DIR=self.app,
                    XDG_CONFIG_HOME=os.path.join(self.dir, "xdg"), LANG="C.UTF-8")
         env.pop("QT_QPA_PLATFORM", None)

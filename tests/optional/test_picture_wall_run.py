@@ -14,7 +14,6 @@ import argparse
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -23,7 +22,7 @@ import time
 HERE = os.path.dirname(os.path.realpath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "app"))
 sys.path.insert(0, HERE)
-from xvfb_harness import Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from xvfb_harness import Display, check, missing_tool, run_cases  # noqa: E402
 import test_intelligent_monitoring_run as wim  # noqa: E402
 
 ARGS = None
@@ -98,32 +97,8 @@ class WallClient(wim.Client):
     """The client with the page on and its settings pointing at the database and the pictures."""
 
     def __init__(self, display, db_port, picture_port):
-        self.dir = tempfile.mkdtemp(prefix="wall-run-")
-        self.app = os.path.join(self.dir, "app")
-        os.makedirs(self.app)
-        with open(os.path.join(self.app, "gui.json"), "w") as f:
-            json.dump({"Pages": {"IntelligentMonitoring": True}}, f)
-        with open(os.path.join(self.app, "Intelligentmonitoring.json"), "w") as f:
-            json.dump({"database": {"dataBastType": 1, "HostName": "127.0.0.1", "dataBasePort": db_port,
-                                    "UserName": "wim", "Password": PASSWORD, "DatabaseName": "wqk",
-                                    "pictureServerPort": picture_port}}, f)
-        env = dict(os.environ, DISPLAY=display.name, MORAVEL_APP_DIR=self.app,
-                   XDG_CONFIG_HOME=os.path.join(self.dir, "xdg"), LANG="C.UTF-8")
-        env.pop("QT_QPA_PLATFORM", None)
-        self.out = open(os.path.join(self.dir, "client.out"), "w")
-        self.proc = subprocess.Popen([os.path.join(ARGS.build, "client", "app", "client")], env=env, stdout=self.out,
-                                     stderr=subprocess.STDOUT, start_new_session=True)
-        self.display = display
-        try:
-            wait_for(lambda: self.window() is not None or self.proc.poll() is not None, timeout=300,
-                     what="the client's window", step=0.2)
-        except TimeoutError:
-            print(self.output()[-4000:])
-            raise
-        if self.proc.poll() is not None:
-            print(self.output()[-4000:])
-            raise RuntimeError("the client ended before showing its window: %d" % self.proc.returncode)
-        time.sleep(0.5)
+        super().__init__(display, True, db_port, database={"dataBastType": 1, "pictureServerPort": picture_port},
+                         prefix="wall-run-")
 
     def double_click(self, at):
         self.x("mousemove", str(at[0]), str(at[1]))
