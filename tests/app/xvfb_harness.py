@@ -27,6 +27,37 @@ def wait_for(predicate, timeout=60.0, what="condition", step=0.05):
     raise TimeoutError("timed out waiting for " + what)
 
 
+def wait_main_window(env, client, output_path, timeout=90.0):
+    """Waits for the client's first named window on the display of env. A client that ends
+    first, or one still without a window at the time-out, fails the wait with the end of its
+    output (and, when gdb is at hand, its threads' stacks), so a rare start-up fault can be read
+    from the test's log alone."""
+    def shown():
+        if client.poll() is not None:
+            return "ended"
+        return subprocess.run(["xdotool", "search", "--name", "."], env=env,
+                              capture_output=True).returncode == 0
+    try:
+        state = wait_for(shown, timeout, "the main window", 0.1)
+    except TimeoutError:
+        state = "no window after %.0f s" % timeout
+    if state is True:
+        return
+    if state == "ended":
+        state = "the client ended (exit code %s) before it showed a window" % client.returncode
+    elif shutil.which("gdb"):
+        stacks = subprocess.run(["gdb", "-p", str(client.pid), "-batch", "-ex", "thread apply all bt 12"],
+                                capture_output=True, text=True, timeout=120).stdout
+        print("-- client's threads:\n" + stacks[-6000:], flush=True)
+    try:
+        with open(output_path, errors="replace") as f:
+            tail = f.read()[-4000:]
+    except OSError as e:
+        tail = str(e)
+    print("-- end of the client's output:\n" + tail, flush=True)
+    raise TimeoutError(state)
+
+
 def missing_tool(tools):
     """The first of the programs not installed (printed as the reason to skip), or None."""
     for tool in tools:
@@ -53,6 +84,10 @@ class Display:
                 break
             number += chunk
         os.close(r)
+        if not number.strip().isdigit():
+            self.proc.kill()
+            self.proc.wait()
+            raise RuntimeError("Xvfb did not start (exit code %s)" % self.proc.returncode)
         self.name = ":" + number.decode().strip()
 
     def close(self):

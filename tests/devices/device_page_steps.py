@@ -96,8 +96,7 @@ def stop(client):
 
 def run_steps(build, app, work, display, cams, client, shots, restart):
     s = Steps(app, display, shots)
-    xh.wait_for(lambda: subprocess.run(["xdotool", "search", "--name", "."], env=s.env,
-                                       capture_output=True).returncode == 0, 60, "the main window")
+    xh.wait_main_window(s.env, client, os.path.join(work, "client.out"))
     s.wait_log("Reruvere-VID", 1)
     time.sleep(3)
     s.click(TAB_DEVICES)

@@ -103,8 +103,7 @@ def main():
             client = subprocess.Popen(["ip", "netns", "exec", NS_CLI, os.path.join(build, "client/app/client")],
                                       env=env, stdout=log, stderr=subprocess.STDOUT)
             s = Steps(app, display, shots)
-            xh.wait_for(lambda: subprocess.run(["xdotool", "search", "--name", "."], env=s.env,
-                                               capture_output=True).returncode == 0, 60, "the main window")
+            xh.wait_main_window(s.env, client, os.path.join(work, "client.out"))
             s.wait_log("Reruvere-VID", 1)
             time.sleep(3)
             s.click(TAB_DEVICES)

@@ -112,9 +112,8 @@ def start_client(build, app, display, log):
                             env=env, stdout=log, stderr=subprocess.STDOUT)
 
 
-def run_steps(s, client, raw, rtsp_port):
-    xh.wait_for(lambda: subprocess.run(["xdotool", "search", "--name", "."], env=s.env,
-                                       capture_output=True).returncode == 0, 60, "the main window")
+def run_steps(s, client, log, raw, rtsp_port):
+    xh.wait_main_window(s.env, client, log.name)
     s.wait_log("Reruvere-VID", 1)
     time.sleep(3)
     s.click(TAB_DEVICES)
@@ -195,7 +194,7 @@ def main():
             client = start_client(build, app, display.name, log)
             s = Steps(app, display, shots)
             try:
-                run_steps(s, client, peers[2], rtsp_port)
+                run_steps(s, client, log, peers[2], rtsp_port)
             finally:
                 if client.poll() is None:
                     stop(client)
