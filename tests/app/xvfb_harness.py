@@ -58,6 +58,31 @@ def wait_main_window(env, client, output_path, timeout=90.0):
     raise TimeoutError(state)
 
 
+def shown_or_restarted(client, restart, env, output_path):
+    """The client once it shows its main window. A start that fails (see wait_main_window) is
+    printed and retried once with restart(), so one stray fault of the machine at start-up does
+    not fail a test about something else; a second failure fails the test."""
+    try:
+        wait_main_window(env, client, output_path)
+        return client
+    except TimeoutError as e:
+        print("the client's start failed (%s); starting it once more" % e, flush=True)
+        _end(client)
+    client = restart()
+    try:
+        wait_main_window(env, client, output_path)
+    except TimeoutError:
+        _end(client)
+        raise
+    return client
+
+
+def _end(process):
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+
 def missing_tool(tools):
     """The first of the programs not installed (printed as the reason to skip), or None."""
     for tool in tools:

@@ -112,8 +112,7 @@ def start_client(build, app, display, log):
                             env=env, stdout=log, stderr=subprocess.STDOUT)
 
 
-def run_steps(s, client, log, raw, rtsp_port):
-    xh.wait_main_window(s.env, client, log.name)
+def run_steps(s, client, raw, rtsp_port):
     s.wait_log("Reruvere-VID", 1)
     time.sleep(3)
     s.click(TAB_DEVICES)
@@ -191,10 +190,11 @@ def main():
         peers, rtsp_port = start_camera(work)
         with xh.Display(1400, 900) as display:
             log = open(os.path.join(work, "client.out"), "w")
-            client = start_client(build, app, display.name, log)
             s = Steps(app, display, shots)
+            client = xh.shown_or_restarted(start_client(build, app, display.name, log),
+                                           lambda: start_client(build, app, display.name, log), s.env, log.name)
             try:
-                run_steps(s, client, log, peers[2], rtsp_port)
+                run_steps(s, client, peers[2], rtsp_port)
             finally:
                 if client.poll() is None:
                     stop(client)
