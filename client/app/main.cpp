@@ -244,7 +244,6 @@ int main(int argc, char *argv[])
     sharedAlarmSound();
     // The dialogs, pages and panels the layers below open through their factories.
     StartupPeers::install();
-    QPixmapCache::setCacheLimit(1);
     SystemConfig::loadPresetMarkers();
 
     logApp(QStringLiteral("Main GUI Ready Construct!-----------------"));
@@ -279,6 +278,11 @@ int main(int argc, char *argv[])
     }
 
     QWidget *window = MainWindowFactory::createMainWindow();
+    // The pixmap cache is held to 1 KB for the run, but only once the window is built: its
+    // pages polish their style sheets again and again as they are put together, and without
+    // a cache each polish decodes the same button pictures anew (some 4,000 decodes, most of
+    // a second of the start).
+    QPixmapCache::setCacheLimit(1);
     setMainDialog(window);
     logApp(QStringLiteral("Main GUI Success Construct!-----------------"));
     // Without a window manager the maximised state is only a hint; the window covers the
