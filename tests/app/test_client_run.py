@@ -18,7 +18,7 @@ import time
 
 # The shared harness lies next to this script (also when run with python3 -P).
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from xvfb_harness import SKIP, Display, check, missing_tool, print_stacks, run_cases, wait_for  # noqa: E402
 
 ARGS = None
 DISPLAY = None
@@ -100,7 +100,14 @@ class AppDir:
         return sum(1 for e in self.log_entries() if fragment in e)
 
     def wait_log(self, fragment, count=1, timeout=60.0):
-        wait_for(lambda: self.count(fragment) >= count, timeout, "log line %r x%d" % (fragment, count))
+        try:
+            wait_for(lambda: self.count(fragment) >= count, timeout, "log line %r x%d" % (fragment, count))
+        except TimeoutError:
+            # What the program was doing: the end of its log and its threads.
+            print("-- last log entries:\n" + "\n".join(self.log_entries()[-12:]), flush=True)
+            for pid in self.processes():
+                print_stacks(pid)
+            raise
 
     def processes(self):
         """Processes of the program (client or supervisor) that run with this folder."""

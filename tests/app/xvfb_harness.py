@@ -27,6 +27,18 @@ def wait_for(predicate, timeout=60.0, what="condition", step=0.05):
     raise TimeoutError("timed out waiting for " + what)
 
 
+def print_stacks(pid, what="client"):
+    """Prints the threads' stacks of a process that seems stuck (when gdb is at hand)."""
+    if not shutil.which("gdb"):
+        return
+    try:
+        stacks = subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt 16"],
+                                capture_output=True, text=True, timeout=120).stdout
+    except subprocess.TimeoutExpired:
+        stacks = "(gdb did not answer)"
+    print("-- threads of the %s (pid %d):\n%s" % (what, pid, stacks[-8000:]), flush=True)
+
+
 def wait_main_window(env, client, output_path, timeout=90.0):
     """Waits for the client's first named window on the display of env. A client that ends
     first, or one still without a window at the time-out, fails the wait with the end of its
@@ -45,10 +57,8 @@ def wait_main_window(env, client, output_path, timeout=90.0):
         return
     if state == "ended":
         state = "the client ended (exit code %s) before it showed a window" % client.returncode
-    elif shutil.which("gdb"):
-        stacks = subprocess.run(["gdb", "-p", str(client.pid), "-batch", "-ex", "thread apply all bt 12"],
-                                capture_output=True, text=True, timeout=120).stdout
-        print("-- client's threads:\n" + stacks[-6000:], flush=True)
+    else:
+        print_stacks(client.pid)
     try:
         with open(output_path, errors="replace") as f:
             tail = f.read()[-4000:]

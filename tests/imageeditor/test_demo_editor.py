@@ -218,6 +218,14 @@ def live_playing(image):
     return int(((c[..., 0] > 200) & (c[..., 1] < 80) & (c[..., 2] < 80)).sum()) > 500
 
 
+def live_measuring(image):
+    """Camera 1's window draws the camera's measurement objects: their white marks and labels
+    (the scene itself has no white). A picture taken before the camera's objects have come
+    carries none."""
+    c = image[150:560, 210:760]
+    return int((c > 230).all(axis=-1).sum()) > 150
+
+
 def record_sequence(display, app, seconds):
     """The side panel's "Start recording" for about `seconds`, then stop; the new ".seq", or
     None when no recording started."""
@@ -253,7 +261,8 @@ def playback_case():
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
         try:
             wait_for(lambda: windows(display, "--class", "client"), 120, "the client window")
-            wait_for(lambda: live_playing(grab(display)), 180, "camera 1's window to play", step=1)
+            wait_for(lambda: (lambda g: live_playing(g) and live_measuring(g))(grab(display)), 180,
+                     "camera 1's window to play with its measurement objects", step=1)
             seq = wait_for(lambda: record_sequence(display, app, 8), 180, "a recorded sequence", step=1)
             print("recorded", seq, os.path.getsize(seq), flush=True)
             open_in_editor(display, seq)
@@ -357,6 +366,7 @@ def editor_case():
                     time.sleep(0.2)
                 return None
 
+            wait_for(lambda: live_measuring(grab(display)), 180, "camera 1's measurement objects", step=1)
             # The button shows once the window plays; the picture comes with the camera's next raw frame.
             path = wait_for(captured, 180, "a captured picture", step=1)
             time.sleep(1)  # the writer renames the finished file into place; its announcement follows
