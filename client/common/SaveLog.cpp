@@ -285,13 +285,16 @@ bool SaveLog::GetDiskByteAvailable(const QString &folder)
 
 void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    Q_UNUSED(type)
     Q_UNUSED(context)
     if (t_insideWriter || g_writerGone) {
         // A message raised by the writer itself, or one after it is gone at exit.
         DebugOutput::write(message.toLocal8Bit() + '\n');
         return;
     }
+    // Qt ends the process right after a fatal message: it also goes to the debugger output,
+    // so it is seen even when no log file could be opened.
+    if (type == QtFatalMsg)
+        DebugOutput::write(message.toLocal8Bit() + '\n');
     SaveLog *writer = nullptr;
     {
         InsideWriter inside; // a message raised while the writer is being built

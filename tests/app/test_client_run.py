@@ -22,6 +22,7 @@ from xvfb_harness import SKIP, Display, check, missing_tool, print_stacks, run_c
 
 ARGS = None
 DISPLAY = None
+STARTED = []  # every client process a case started, for the stacks when a wait times out
 
 
 def xdo(*args, check_rc=True):
@@ -38,7 +39,14 @@ def find_window(name, timeout=60.0):
                            env=dict(os.environ, DISPLAY=DISPLAY.name), capture_output=True, text=True)
         ids = r.stdout.split()
         return ids[-1] if ids else None
-    return wait_for(look, timeout, "window " + name)
+    try:
+        return wait_for(look, timeout, "window " + name)
+    except TimeoutError:
+        # What the clients still running were doing instead.
+        for client in STARTED:
+            if client.poll() is None:
+                print_stacks(client.pid)
+        raise
 
 
 def window_gone(window):
@@ -140,8 +148,10 @@ def start(app, args=(), env=None, stderr=None):
     e = dict(os.environ, DISPLAY=DISPLAY.name, MORAVEL_APP_DIR=app.path)
     e.pop("QT_QPA_PLATFORM", None)
     e.update(env or {})
-    return subprocess.Popen([ARGS.client] + list(args), env=e, stdout=subprocess.DEVNULL,
-                            stderr=stderr if stderr is not None else subprocess.DEVNULL)
+    client = subprocess.Popen([ARGS.client] + list(args), env=e, stdout=subprocess.DEVNULL,
+                              stderr=stderr if stderr is not None else subprocess.DEVNULL)
+    STARTED.append(client)
+    return client
 
 
 def lock_owner(app):

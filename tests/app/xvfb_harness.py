@@ -104,12 +104,14 @@ def missing_tool(tools):
 
 class Display:
     """An Xvfb server of our own (a crashed client's supervisor keeps its display), as a
-    context manager; its name is the DISPLAY value."""
+    context manager; its name is the DISPLAY value. It never resets: by default an X server
+    resets when its last client leaves and drops the connections that arrive meanwhile, so a
+    client started just as a polling xdotool left could not connect (Qt then aborts)."""
 
     def __init__(self, width=1280, height=1024):
         r, w = os.pipe()
         self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (width, height),
-                                      "-nolisten", "tcp"], pass_fds=(w,),
+                                      "-nolisten", "tcp", "-noreset"], pass_fds=(w,),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""

@@ -242,6 +242,20 @@ TEST_F(LogWriter, UnopenableFolderDropsMessagesWithoutCleanUp)
     EXPECT_EQ(recorder.jobs().size(), 1u);
 }
 
+TEST_F(LogWriter, FatalMessageAlsoGoesToDebugOutput)
+{
+    // Qt aborts right after a fatal message; without a log file it would leave no trace.
+    const QMessageLogContext context;
+    logMessageHandler(QtFatalMsg, context, QStringLiteral("Reruvere-VID: fatal"));
+    logMessageHandler(QtCriticalMsg, context, QStringLiteral("Reruvere-VID: critical"));
+
+    EXPECT_EQ(debug.texts().count("Reruvere-VID: fatal\n"), 1);
+    EXPECT_FALSE(debug.texts().contains("Reruvere-VID: critical\n"));
+    EXPECT_EQ(readAll(logFile("2024-03-05")),
+              QByteArray("[2024-03-05 10:00:00],Reruvere-VID: fatal\r\n"
+                         "[2024-03-05 10:00:01],Reruvere-VID: critical\r\n"));
+}
+
 TEST_F(LogWriter, MessageRaisedInsideTheWriterGoesToDebugOutput)
 {
     // A Qt message raised while the writer holds its lock would otherwise wait for that lock

@@ -49,7 +49,7 @@ target_link_libraries(test_sdl_output PRIVATE client_video h264_test_streams Qt5
 target_include_directories(test_sdl_output PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_compile_definitions(test_sdl_output PRIVATE MORAVEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_test(NAME test_sdl_output
-    COMMAND ${MORAVEL_XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp" $<TARGET_FILE:test_sdl_output>)
+    COMMAND ${MORAVEL_XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" $<TARGET_FILE:test_sdl_output>)
 set_tests_properties(test_sdl_output PROPERTIES LABELS "sanitize" TIMEOUT 300
     SKIP_RETURN_CODE ${MORAVEL_SKIP_RETURN_CODE}
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;SDL_VIDEODRIVER=x11"
