@@ -27,7 +27,7 @@ def wait_for(predicate, timeout=60.0, what="condition", step=0.05):
     raise TimeoutError("timed out waiting for " + what)
 
 
-def print_stacks(pid, what="client"):
+def print_stacks(pid):
     """Prints the threads' stacks of a process that seems stuck (when gdb is at hand)."""
     if not shutil.which("gdb"):
         return
@@ -36,7 +36,7 @@ def print_stacks(pid, what="client"):
                                 capture_output=True, text=True, timeout=120).stdout
     except subprocess.TimeoutExpired:
         stacks = "(gdb did not answer)"
-    print("-- threads of the %s (pid %d):\n%s" % (what, pid, stacks[-8000:]), flush=True)
+    print("-- threads of pid %d:\n%s" % (pid, stacks[-8000:]), flush=True)
 
 
 def wait_main_window(env, client, output_path, timeout=90.0):
@@ -66,31 +66,6 @@ def wait_main_window(env, client, output_path, timeout=90.0):
         tail = str(e)
     print("-- end of the client's output:\n" + tail, flush=True)
     raise TimeoutError(state)
-
-
-def shown_or_restarted(client, restart, env, output_path):
-    """The client once it shows its main window. A start that fails (see wait_main_window) is
-    printed and retried once with restart(), so one stray fault of the machine at start-up does
-    not fail a test about something else; a second failure fails the test."""
-    try:
-        wait_main_window(env, client, output_path)
-        return client
-    except TimeoutError as e:
-        print("the client's start failed (%s); starting it once more" % e, flush=True)
-        _end(client)
-    client = restart()
-    try:
-        wait_main_window(env, client, output_path)
-    except TimeoutError:
-        _end(client)
-        raise
-    return client
-
-
-def _end(process):
-    if process.poll() is None:
-        process.kill()
-        process.wait()
 
 
 def missing_tool(tools):

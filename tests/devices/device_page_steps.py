@@ -96,7 +96,7 @@ def stop(client):
 
 def run_steps(build, app, work, display, cams, client, shots, restart):
     s = Steps(app, display, shots)
-    client = xh.shown_or_restarted(client, restart, s.env, os.path.join(work, "client.out"))
+    xh.wait_main_window(s.env, client, os.path.join(work, "client.out"))
     s.wait_log("Reruvere-VID", 1)
     time.sleep(3)
     s.click(TAB_DEVICES)

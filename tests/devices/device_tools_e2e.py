@@ -100,11 +100,10 @@ def main():
             log = open(os.path.join(work, "client.out"), "w")
             env = dict(os.environ, DISPLAY=display.name, MORAVEL_APP_DIR=app, DUZ_DHCP_DIR=work)
             env.pop("QT_QPA_PLATFORM", None)
-            def start():
-                return subprocess.Popen(["ip", "netns", "exec", NS_CLI, os.path.join(build, "client/app/client")],
-                                        env=env, stdout=log, stderr=subprocess.STDOUT)
+            client = subprocess.Popen(["ip", "netns", "exec", NS_CLI, os.path.join(build, "client/app/client")],
+                                      env=env, stdout=log, stderr=subprocess.STDOUT)
             s = Steps(app, display, shots)
-            client = xh.shown_or_restarted(start(), start, s.env, log.name)
+            xh.wait_main_window(s.env, client, log.name)
             s.wait_log("Reruvere-VID", 1)
             time.sleep(3)
             s.click(TAB_DEVICES)

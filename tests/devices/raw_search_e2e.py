@@ -190,10 +190,10 @@ def main():
         peers, rtsp_port = start_camera(work)
         with xh.Display(1400, 900) as display:
             log = open(os.path.join(work, "client.out"), "w")
+            client = start_client(build, app, display.name, log)
             s = Steps(app, display, shots)
-            client = xh.shown_or_restarted(start_client(build, app, display.name, log),
-                                           lambda: start_client(build, app, display.name, log), s.env, log.name)
             try:
+                xh.wait_main_window(s.env, client, log.name)
                 run_steps(s, client, peers[2], rtsp_port)
             finally:
                 if client.poll() is None:
