@@ -5,12 +5,15 @@ round, one after the other:
 
   client start  the client started on the demo's folder, whose layout history plays the
                 camera: from the start to the first picture its tile paints; split into the
-                start to the play (the history's replay delay) and the play to the picture
+                start to the play (the history's replay delay) and the play to the picture,
+                and the start to its event loop (the part of the start to the play that is
+                not the replay delay)
   ffplay        ffplay started on the stream: from the start to its first picture
   ffmpeg        ffmpeg -frames:v 1 on the stream: from the start to its first picture and
                 to its end (the peer of a play on a running client)
 
-The client tells its tile's first picture and the play through MORAVEL_PICTURE_LOG (times
+The client tells its event loop's start, its tile's first picture and the play through
+MORAVEL_PICTURE_LOG (times
 of CLOCK_MONOTONIC, the clock time.monotonic() reads). The peers' first picture is their
 first frame through the `showinfo` filter, read from their log. Prints every round and the
 medians; the work folder is removed at the end (kept, and named, when the run fails or with
@@ -96,9 +99,10 @@ def client_round(args, env, app, work, n):
     try:
         first, _ = wait_line(log, "first ", proc=proc)
         play, _ = wait_line(log, "play ", proc=proc)
+        loop, _ = wait_line(log, "loop ", proc=proc)
         shown = int(first[1]) / 1000.0
         played = int(play[1]) / 1000.0
-        return shown - started, played - started, shown - played
+        return shown - started, played - started, shown - played, int(loop[1]) / 1000.0 - started
     finally:
         stop(proc)  # the client saves its settings, the layout history among them
         out.close()
@@ -165,15 +169,17 @@ def main():
         url = "rtsp://admin:demo@127.0.0.%d:%s/mainstream" % (first_address, port)
         rows = []
         print("first picture, one 640x480 stream at 25 fps (%s), seconds" % url)
-        print("round  client start (to play + play to picture)   ffplay   ffmpeg -frames:v 1 (first / end)")
+        print("round  client start (to play + play to picture; to event loop)   ffplay   ffmpeg -frames:v 1 (first / end)")
         for n in range(1, args.rounds + 1):
-            client, to_play, play = client_round(args, env, app, work, n)
+            client, to_play, play, to_loop = client_round(args, env, app, work, n)
             ffplay = ffplay_round(env, url, work, n)
             ffmpeg_first, ffmpeg_end = ffmpeg_round(url, work, n)
-            rows.append((client, to_play, play, ffplay, ffmpeg_first, ffmpeg_end))
-            print("%5d  %12.3f (%6.3f + %6.3f)                 %8.3f   %8.3f / %6.3f" % ((n,) + rows[-1]), flush=True)
+            rows.append((client, to_play, play, ffplay, ffmpeg_first, ffmpeg_end, to_loop))
+            print("%5d  %12.3f (%6.3f + %6.3f; %6.3f)                 %8.3f   %8.3f / %6.3f" %
+                  ((n,) + rows[-1][:3] + rows[-1][6:] + rows[-1][3:6]), flush=True)
         med = [statistics.median(col) for col in zip(*rows)]
-        print("median %12.3f (%6.3f + %6.3f)                 %8.3f   %8.3f / %6.3f" % tuple(med))
+        print("median %12.3f (%6.3f + %6.3f; %6.3f)                 %8.3f   %8.3f / %6.3f" %
+              tuple(med[:3] + med[6:] + med[3:6]))
         print("client start minus ffplay:            %6.3f s (of which the replay delay is in the start to play)" %
               (med[0] - med[3]))
         print("client play to picture minus ffmpeg:  %6.3f s (ffmpeg from its start to its first picture)" %

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
@@ -83,31 +84,32 @@ Dialog::Dialog(QWidget *parent)
     setMinimumSize(1024, 768);
 
     // Pages in tab order: control panel, file library, live view, device management, report.
-    m_controlPanel = new WidgetControlPanel(m_tabWidget);
+    QWidget *pageParent = pageStack();
+    m_controlPanel = new WidgetControlPanel(pageParent);
     connect(m_controlPanel, &WidgetControlPanel::showWidget_WebPage, this, &Dialog::showWebPage);
     if (g_factories.libraryFiles) {
-        const auto made = g_factories.libraryFiles(m_tabWidget);
+        const auto made = g_factories.libraryFiles(pageParent);
         m_libraryPage = made.page;
         m_libraryControl = made.control;
     }
     if (g_factories.liveView) {
-        const auto made = g_factories.liveView(m_tabWidget);
+        const auto made = g_factories.liveView(pageParent);
         m_livePage = made.page;
         m_liveControl = made.control;
     }
     if (!m_livePage) {
         // Until the live view plugs in, a blank page holds its place.
-        m_livePage = new QWidget(m_tabWidget);
+        m_livePage = new QWidget(pageParent);
         m_livePage->setObjectName(QStringLiteral("WidgetOnlinePreview"));
         m_livePage->setWindowTitle(UiTextTable::text(5)); // "Preview"
     }
     if (g_factories.deviceManagement) {
-        const auto made = g_factories.deviceManagement(m_tabWidget);
+        const auto made = g_factories.deviceManagement(pageParent);
         m_deviceManagementPage = made.page;
         m_deviceManagementControl = made.control;
     }
     if (g_factories.report) {
-        const auto made = g_factories.report(m_tabWidget);
+        const auto made = g_factories.report(pageParent);
         m_reportPage = made.page;
         m_reportControl = made.control;
     }
@@ -123,7 +125,7 @@ Dialog::Dialog(QWidget *parent)
     WidgetLogsSearching *logSearch = nullptr;
     MtLogWriter *logWriter = nullptr;
     if (PageSwitches::enabled(QStringLiteral("LogSearch"))) {
-        logSearch = new WidgetLogsSearching(m_tabWidget, new LogThread(this));
+        logSearch = new WidgetLogsSearching(pageParent, new LogThread(this));
         logSearch->hide();
         m_logSearchPage = logSearch;
         logWriter = new MtLogWriter(this);
@@ -142,7 +144,7 @@ Dialog::Dialog(QWidget *parent)
     m_hub->setMtLogWriter(logWriter);
     // The thermal radar: its page (and its controller, idle until "播放") only when switched on.
     if (PageSwitches::enabled(QStringLiteral("ThermalRadar"))) {
-        auto *radar = new WidgetThermalRadar(m_tabWidget);
+        auto *radar = new WidgetThermalRadar(pageParent);
         radar->hide();
         m_thermalRadarPage = radar;
         m_hub->setThermalRadarControl(radar->control());
@@ -203,6 +205,17 @@ void Dialog::setupForm()
     m_labelTabBtnTop = m_ui->_labelTabBtnTop;
 }
 
+// Pages are made inside the tab widget's page stack, where adding them as tabs puts them
+// anyway: a page moved there afterwards would have its style sheets applied over again, to
+// every one of its widgets.
+QWidget *Dialog::pageStack() const
+{
+    if (auto *stack = m_tabWidget->findChild<QStackedWidget *>(QStringLiteral("qt_tabwidget_stackedwidget"),
+                                                                Qt::FindDirectChildrenOnly))
+        return stack;
+    return m_tabWidget;
+}
+
 void Dialog::applyFonts()
 {
     // The UI font is a CJK font; where it is missing, DejaVu Sans Condensed (as wide as the
@@ -212,8 +225,9 @@ void Dialog::applyFonts()
     QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"),
                                {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans"),
                                 QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    setStyleSheet(QStringLiteral("font: 11pt \"Microsoft YaHei\";"));
-    m_tabWidget->setStyleSheet(QString::fromUtf8(kTabStyle));
+    // The window's font and the tab widget's style in one sheet, on the window: its tab rules
+    // all name the tab widget, and every widget is styled once here instead of twice.
+    setStyleSheet(QStringLiteral("*{font: 11pt \"Microsoft YaHei\";}") + QString::fromUtf8(kTabStyle));
     QToolTip::setFont(QFont(QStringLiteral("Microsoft YaHei"), 11));
 }
 
@@ -300,7 +314,7 @@ void Dialog::showIntelligentMonitoringPage()
     if (!PageSwitches::enabled(QStringLiteral("IntelligentMonitoring")))
         return;
     if (!m_intelligentMonitoringPage) {
-        auto *page = new WidgetIntelligentMonitoring(m_tabWidget);
+        auto *page = new WidgetIntelligentMonitoring(pageStack());
         page->setWindowTitle(page->title());
         page->setWindowIcon(QIcon(WidgetIntelligentMonitoring::drawnIcon(32)));
         m_intelligentMonitoringPage = page;
@@ -313,7 +327,7 @@ void Dialog::showDataBasePage()
     if (!PageSwitches::enabled(QStringLiteral("TemperatureLog")))
         return;
     if (!m_dataBasePage) {
-        auto *page = new WidgetLogManagement(m_tabWidget);
+        auto *page = new WidgetLogManagement(pageStack());
         // The page's own connection for its searches; the writer made the schema already,
         // making it again is harmless and covers a writer that has not run yet.
         page->control()->IniMySqlEnv();
@@ -342,7 +356,7 @@ void Dialog::showWebPage()
     if (!PageSwitches::enabled(QStringLiteral("WebPages")))
         return;
     if (!m_webPage) {
-        auto *page = new WidgetWebPageIE(m_tabWidget);
+        auto *page = new WidgetWebPageIE(pageStack());
         page->setObjectName(QStringLiteral("WidgetWebPageIE"));
         m_webPage = page;
     }

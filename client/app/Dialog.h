@@ -82,6 +82,7 @@ private:
     void setupForm();
     void showPage(QWidget *page, bool makeCurrent = true);
     void applyFonts();
+    QWidget *pageStack() const;
 
     Ui::Dialog *m_ui = nullptr;
     QWidget *m_layoutWidget = nullptr;

@@ -30,7 +30,9 @@
 #include "ImageStyleHelpers.h"
 #include "MainDialogRef.h"
 #include "MainWindowFactory.h"
+#include "OpenCvCodecs.h"
 #include "PeriodicSaver.h"
+#include "PictureShownLog.h"
 #include "ProgramSettings.h"
 #include "RestorePoint.h"
 #include "SaveLog.h"
@@ -140,6 +142,12 @@ int appDirUnusable(SingleInstanceGuard &guard, const QString &programPath, QStri
 
 int main(int argc, char *argv[])
 {
+    // The system's time zone, named once: with TZ unset the C library looks at
+    // "/etc/localtime" again at every local-time conversion, thousands of them while the
+    // window is built. A change of the system's zone is then seen at the next start.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+
     // The watchdog role: the same program, started by a client to stand by for its crash.
     if (argc >= 3 && qstrcmp(argv[1], CrashHandler::kSupervisorSwitch) == 0) {
         QApplication app(argc, argv);
@@ -306,8 +314,16 @@ int main(int argc, char *argv[])
     PeriodicSaver autosave(AppTiming::get().autosaveMs);
     CrashHandler::armTestCrash();
 
-    QTimer::singleShot(AppTiming::get().replayDelayMs, window, [window] {
+    // A precise timer: Qt lets a coarse one of two seconds fire up to 100 ms late.
+    QTimer::singleShot(AppTiming::get().replayDelayMs, Qt::PreciseTimer, window, [window] {
         MainWindowFactory::playHistoryDevice(window);
+    });
+    // OpenCV's codecs load on a thread of their own as the event loop starts, well before a
+    // picture file or a camera's JPEG frame needs them.
+    QTimer::singleShot(0, [] {
+        if (PictureShownLog *log = PictureShownLog::Global())
+            log->NoteEventLoop();
+        OpenCvCodecs::preload();
     });
 
     logApp(QStringLiteral("Get Message: ") + now());

@@ -4,6 +4,7 @@
 #include "CommonResources.h"
 #include "FileIcons.h"
 #include "ImageStyleHelpers.h"
+#include "OpenCvCodecs.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -16,7 +17,6 @@
 #include <QScreen>
 
 #include <opencv2/imgproc.hpp>
-#include <opencv2/videoio.hpp>
 
 #include <cstdio>
 #include <cstring>
@@ -61,10 +61,7 @@ QIcon aviThumbnail(const QString &path, int width, int height)
         return QIcon();
     cv::Mat frame;
     try {
-        // FFmpeg reads AVI files directly; other back-ends would try pipelines or image lists first.
-        cv::VideoCapture capture(QFile::encodeName(path).toStdString(), cv::CAP_FFMPEG);
-        if (capture.isOpened())
-            capture.read(frame);
+        OpenCvCodecs::firstVideoFrame(QFile::encodeName(path).toStdString(), frame);
     } catch (const cv::Exception &) {
         frame.release();
     }

@@ -1,12 +1,12 @@
 #include "FileIcons.h"
 
 #include "FileHelpers.h"
+#include "OpenCvCodecs.h"
 
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <atomic>
@@ -27,7 +27,7 @@ QIcon MakeFileIcon(const QString &path, int width, int height, int videoFlag)
     }
     cv::Mat picture;
     try {
-        picture = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_COLOR);
+        picture = OpenCvCodecs::imread(QFile::encodeName(path).toStdString(), OpenCvCodecs::kReadColor);
     } catch (const cv::Exception &) {
         return QIcon();
     }

@@ -1,6 +1,7 @@
 #include "EditImageGraphicsItem.h"
 
 #include "EditImageGraphicsScene.h"
+#include "OpenCvCodecs.h"
 #include "PaletteTable.h"
 #include "MeasureBlock.h"
 #include "PictureColouring.h"
@@ -15,7 +16,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -103,7 +103,7 @@ bool EditImageGraphicsItem::ReadFile(const QString &path)
         qDebug().noquote() << "Reruvere-VID: editor reads" << path << "as a plain picture (its block is damaged)";
     }
     // Plain picture: shown, measures nothing.
-    cv::Mat colour = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_COLOR);
+    cv::Mat colour = OpenCvCodecs::imread(QFile::encodeName(path).toStdString(), OpenCvCodecs::kReadColor);
     if (colour.empty()) {
         qDebug().noquote() << "Reruvere-VID: editor cannot decode" << path;
         return false;

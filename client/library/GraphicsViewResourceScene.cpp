@@ -2,6 +2,7 @@
 
 #include "DesktopShell.h"
 #include "GraphicsItemFileInfo.h"
+#include "OpenCvCodecs.h"
 #include "UiTextTable.h"
 #include "WLF_Control.h"
 #include "WidgetLibraryFiles.h"
@@ -18,9 +19,7 @@
 #include <QPixmap>
 #include <QTransform>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/videoio.hpp>
 
 GraphicsViewResourceScene::GraphicsViewResourceScene(QObject *parent) : QGraphicsScene(parent) {}
 
@@ -92,13 +91,10 @@ void GraphicsViewResourceScene::AddOrUpdateFile(const QString &path)
     cv::Mat picture;
     try {
         if (suffix == QLatin1String(".jpg") || suffix == QLatin1String(".bmp")) {
-            picture = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_COLOR);
+            picture = OpenCvCodecs::imread(QFile::encodeName(path).toStdString(), OpenCvCodecs::kReadColor);
         } else if (suffix == QLatin1String(".avi")) {
             // FFmpeg only: probing the other back-ends (cameras, GStreamer) is slow and noisy.
-            cv::VideoCapture video(QFile::encodeName(path).toStdString(), cv::CAP_FFMPEG);
-            if (video.isOpened())
-                video.read(picture);
-            else
+            if (!OpenCvCodecs::firstVideoFrame(QFile::encodeName(path).toStdString(), picture))
                 picture = cv::Mat(120, 160, CV_8UC3, cv::Scalar(0, 0, 0));
         } else if (suffix == QLatin1String(".pdf") || suffix == QLatin1String(".rep")) {
             picture = cv::Mat(120, 160, CV_8UC3, cv::Scalar(0, 0, 0));

@@ -1,5 +1,6 @@
 #include "QNewLabel.h"
 
+#include "OpenCvCodecs.h"
 #include "PictureColouring.h"
 #include "PictureOverlays.h"
 #include "UiTextTable.h"
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QTimer>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 namespace {
@@ -105,7 +105,7 @@ bool QNewLabel::LoadFile(const QString &path)
         ShowDrawn();
         return true;
     }
-    cv::Mat plain = cv::imread(QFile::encodeName(path).toStdString(), cv::IMREAD_COLOR);
+    cv::Mat plain = OpenCvCodecs::imread(QFile::encodeName(path).toStdString(), OpenCvCodecs::kReadColor);
     if (plain.empty()) {
         qWarning().noquote() << QStringLiteral("Report picture not loaded: %1 is not a picture")
                                     .arg(QDir::toNativeSeparators(path));

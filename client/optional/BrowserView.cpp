@@ -1,8 +1,26 @@
 #include "BrowserView.h"
 
+#include "BrowserEngineModule.h"
+#include "LoadableModule.h"
+
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
+
+namespace {
+
+BrowserEngineModule *engine()
+{
+    static BrowserEngineModule *const loaded = [] {
+        using Entry = BrowserEngineModule *(*)();
+        const auto entry = reinterpret_cast<Entry>(LoadableModule::open(
+            "MORAVEL_BROWSER_ENGINE_MODULE", MORAVEL_BROWSER_ENGINE_MODULE, MORAVEL_BROWSER_ENGINE_ENTRY,
+            "Browser engine (web pages cannot be shown)"));
+        return entry ? entry() : nullptr;
+    }();
+    return loaded;
+}
+
+} // namespace
 
 BrowserView::BrowserView(QWidget *parent)
     : QWidget(parent)
@@ -25,13 +43,14 @@ void BrowserView::navigate(const QString &address)
     if (!url.isValid())
         return;
     m_lastAddress = text;
+    BrowserEngineModule *browser = engine();
+    if (!browser)
+        return;
     if (!m_view) {
-        m_view = new QWebEngineView(this);
-        m_view->setFocusPolicy(Qt::StrongFocus);
+        m_view = browser->newView(this, this, [this](bool ok) { emit loadFinished(ok); });
         layout()->addWidget(m_view);
-        connect(m_view, &QWebEngineView::loadFinished, this, &BrowserView::loadFinished);
     }
-    m_view->load(url);
+    browser->load(m_view, url);
 }
 
 void BrowserView::setControlProperty(const char *, const QVariant &) {}

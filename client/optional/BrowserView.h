@@ -4,10 +4,9 @@
 #include <QVariant>
 #include <QWidget>
 
-class QWebEngineView;
-
-// One embedded web browser (QtWebEngine). The engine's view is made on the first navigation,
-// so a page that never loads an address never starts a browser process.
+// One embedded web browser (QtWebEngine, from the browser engine module). The engine's view
+// is made on the first navigation, so a page that never loads an address never loads the
+// engine or starts a browser process. Without the module (logged once) nothing is shown.
 class BrowserView : public QWidget
 {
     Q_OBJECT
@@ -24,14 +23,15 @@ public:
     // Drops the engine's view and its page.
     void clear();
 
-    // The address asked for last, and the view (null until the first navigation).
+    // The address asked for last, and the engine's view (a QWebEngineView; null until the
+    // first navigation).
     QString lastAddress() const { return m_lastAddress; }
-    QWebEngineView *view() const { return m_view; }
+    QWidget *view() const { return m_view; }
 
 signals:
     void loadFinished(bool ok);
 
 private:
-    QWebEngineView *m_view = nullptr; // a child, until clear()
+    QWidget *m_view = nullptr; // a child, until clear()
     QString m_lastAddress;
 };

@@ -5,6 +5,7 @@
 #include "LittleEndian.h"
 #include "LocalCodePage.h"
 #include "MeasureBlock.h"
+#include "OpenCvCodecs.h"
 #include "PaletteTable.h"
 #include "PictureColouring.h"
 #include "PictureFileWriter.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <opencv2/imgcodecs.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -458,7 +458,7 @@ bool JpgPlusImg::LoadFromBytes(const QByteArray &data, bool decode, cv::Mat *pic
             // What libjpeg cannot hand out as blue-green-red (CMYK pictures) OpenCV converts.
             const std::vector<uint8_t> jpeg(m_jpeg.begin(), m_jpeg.end());
             try {
-                *picture = cv::imdecode(jpeg, cv::IMREAD_COLOR);
+                *picture = OpenCvCodecs::imdecode(jpeg, OpenCvCodecs::kReadColor);
             } catch (const cv::Exception &) {
                 *picture = cv::Mat();
             }

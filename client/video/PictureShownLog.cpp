@@ -41,6 +41,13 @@ int64_t PictureShownLog::MonotonicMs()
     return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+void PictureShownLog::NoteEventLoop()
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "loop %lld\n", static_cast<long long>(m_clock()));
+    write(line);
+}
+
 void PictureShownLog::NotePlay(const QString &host)
 {
     // Only letters, digits and address punctuation: one word on one line whatever the text.

@@ -5,7 +5,9 @@
 // newly shown pictures at most once a second. Times are milliseconds of CLOCK_MONOTONIC,
 // the clock every process on the machine shares, so a benchmark compares them with its own.
 // Without the variable Global() is null and the tile's cost is one pointer test a picture.
+// The client also notes when its event loop starts.
 //
+//   loop <ms>
 //   play <ms> <host>
 //   first <ms> <tile>
 //   count <ms> <tile> <pictures shown since the tile was made>
@@ -33,6 +35,7 @@ public:
     static PictureShownLog *Global();
 
     bool IsOpen() const { return m_file != nullptr; }
+    void NoteEventLoop();
     void NotePlay(const QString &host);
     // A tile has shown a new picture, its `shown`th; `first` when it showed none before.
     void NoteShown(const void *tile, uint64_t shown, bool first);

@@ -1,5 +1,6 @@
 #include "RadiometricFrameRenderer.h"
 
+#include "OpenCvCodecs.h"
 #include "RadiometricFrameHost.h"
 #include "RawAgcHelper.h"
 #include "VideoTileSink.h"
@@ -7,7 +8,6 @@
 
 #include <QDebug>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cstring>
@@ -141,7 +141,7 @@ void RadiometricFrameRenderer::renderJpegFrame(const uint8_t *bytes, int n)
     }
     const std::vector<uint8_t> copy(bytes, bytes + n);
     try {
-        m_jpegImage = cv::imdecode(copy, cv::IMREAD_COLOR);
+        m_jpegImage = OpenCvCodecs::imdecode(copy, OpenCvCodecs::kReadColor);
     } catch (const cv::Exception &e) {
         LOG << "Reruvere-VID: JPEG frame not decoded:" << e.what();
         m_jpegImage.release();

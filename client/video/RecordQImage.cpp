@@ -1,10 +1,10 @@
 #include "RecordQImage.h"
 
+#include "OpenCvVideoWriter.h"
 #include "ProgramSettings.h"
 
 #include <QDebug>
 
-#include <opencv2/videoio.hpp>
 
 #include <cstring>
 
@@ -83,10 +83,10 @@ void RecordQImage::run()
     m_writerReady.store(false, std::memory_order_release);
     qDebug().noquote() << "Reruvere-VID: Enter Record qImage";
 
-    cv::VideoWriter writer;
+    OpenCvVideoWriter writer;
     if (m_width > 0 && m_height > 0) {
         try {
-            writer.open(m_path.toUtf8().toStdString(), cv::CAP_FFMPEG, cv::VideoWriter::fourcc('M', 'P', '4', '2'),
+            writer.open(m_path.toUtf8().toStdString(), OpenCvVideoWriter::fourcc('M', 'P', '4', '2'),
                         double(m_frameRate), cv::Size(m_width, m_height), true);
         } catch (const cv::Exception &e) {
             qDebug().noquote() << "Reruvere-VID: Record qImage cannot open" << m_path << e.what();

@@ -6,6 +6,7 @@
 #include "DecoderSession.h"
 #include "EventAreaSource.h"
 #include "EventDialogView.h"
+#include "OpenCvCodecs.h"
 #include "OpenglWidgetEx.h"
 #include "ReleaseWhenIdle.h"
 #include "ProgramSettings.h"
@@ -29,7 +30,6 @@ extern "C" {
 #include <QThreadPool>
 #include <QTimer>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <cstring>
@@ -51,7 +51,7 @@ bool writeSnapshot(const QString &path, const cv::Mat &bgr)
         return false;
     std::vector<uchar> encoded;
     try {
-        if (!cv::imencode(("." + suffix).toStdString(), bgr, encoded))
+        if (!OpenCvCodecs::imencode(("." + suffix).toStdString(), bgr, encoded))
             return false;
     } catch (const cv::Exception &) {
         return false;  // no encoder for this extension

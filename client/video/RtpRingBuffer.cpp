@@ -27,7 +27,9 @@ bool startsPicture(uint8_t firstSliceHeaderByte)
 }
 
 RtpRingBuffer::RtpRingBuffer()
-    : ringData(new uint8_t[kRingSize]()),
+    // The ring is left unzeroed: only bytes written are ever read, and pages not yet written
+    // cost neither time nor memory (zeroed, every window's ring was touched at start).
+    : ringData(new uint8_t[kRingSize]),
       spsBuffer(new uint8_t[kParamSetSize]()),
       ppsBuffer(new uint8_t[kParamSetSize]())
 {

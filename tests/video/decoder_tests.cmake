@@ -45,7 +45,9 @@ moravel_add_test(NAME test_i420_band_converter
 # The decoder's SDL2 output drawing into a widget's window on a virtual X server.
 find_program(MORAVEL_XVFB_RUN NAMES xvfb-run REQUIRED)
 add_executable(test_sdl_output ${CMAKE_CURRENT_LIST_DIR}/test_sdl_output.cpp ${CMAKE_CURRENT_LIST_DIR}/SdlX11Leaks.cpp)
-target_link_libraries(test_sdl_output PRIVATE client_video h264_test_streams Qt5::Test test_qt_main GTest::gtest)
+# OpenCV's own codecs write and read the pictures the tests compare.
+find_package(OpenCV 4 REQUIRED COMPONENTS imgcodecs)
+target_link_libraries(test_sdl_output PRIVATE client_video h264_test_streams Qt5::Test test_qt_main GTest::gtest opencv_imgcodecs)
 target_include_directories(test_sdl_output PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_compile_definitions(test_sdl_output PRIVATE MORAVEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_test(NAME test_sdl_output
@@ -59,7 +61,7 @@ add_dependencies(sanitize_all test_sdl_output)
 # The decoder's picture copies, default parameter sets and the small display helpers.
 moravel_add_test(NAME test_video_helpers
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_helpers.cpp ${offscreen_leaks}
-    LIBS client_video h264_test_streams test_support Qt5::Test
+    LIBS client_video h264_test_streams test_support Qt5::Test opencv_imgcodecs
     QT_MAIN
     LABELS sanitize
     TIMEOUT 180)

@@ -20,7 +20,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWebEngineView>
 
 namespace {
 
@@ -165,7 +164,7 @@ TEST(WebPages, TypedAddressLoadsAndSwitchingViewsKeepsThePages)
     QTest::keyClick(page.addressField(0), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return loaded0.count() >= 1; }));
     EXPECT_TRUE(loaded0.first().first().toBool());
-    EXPECT_EQ(page.browser(0)->view()->url().toString(), server.url("index.html"));
+    EXPECT_EQ(page.browser(0)->view()->property("url").toUrl().toString(), server.url("index.html"));
     // lighttpd writes its access log in batches: wait for the line.
     EXPECT_TRUE(waitUntil([&] { return server.requests("index.html") == 1; }));
 
@@ -184,8 +183,8 @@ TEST(WebPages, TypedAddressLoadsAndSwitchingViewsKeepsThePages)
     QTest::mouseClick(page.findChild<QPushButton *>("_pushButtonTwo"), Qt::LeftButton);
     QTest::mouseClick(page.findChild<QPushButton *>("_pushButtonFour"), Qt::LeftButton);
     QTest::qWait(300);
-    EXPECT_EQ(page.browser(0)->view()->url().toString(), server.url("index.html"));
-    EXPECT_EQ(page.browser(1)->view()->url().toString(), server.url("two.html"));
+    EXPECT_EQ(page.browser(0)->view()->property("url").toUrl().toString(), server.url("index.html"));
+    EXPECT_EQ(page.browser(1)->view()->property("url").toUrl().toString(), server.url("two.html"));
     EXPECT_EQ(loaded0.count(), 1);
     EXPECT_EQ(loaded1.count(), 1);
 

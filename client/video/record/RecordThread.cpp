@@ -236,7 +236,7 @@ void RecordThread::DrawOverlay(cv::Mat &frame)
     painter.end();
 }
 
-int RecordThread::writeQueued(cv::VideoWriter &writer)
+int RecordThread::writeQueued(OpenCvVideoWriter &writer)
 {
     const int r0 = readIndex.load(std::memory_order_relaxed);
     const int k = (writeIndex.load(std::memory_order_acquire) - r0 + kQueueEntries) % kQueueEntries;
@@ -326,8 +326,8 @@ void RecordThread::run()
         int frameLimit = std::max(1, VideoPacketMinute) * 60 * fps;
 
         writerOpen.store(false);
-        cv::VideoWriter writer;
-        writer.open(tempName.toUtf8().toStdString(), cv::CAP_FFMPEG, cv::VideoWriter::fourcc('M', 'P', '4', '2'),
+        OpenCvVideoWriter writer;
+        writer.open(tempName.toUtf8().toStdString(), OpenCvVideoWriter::fourcc('M', 'P', '4', '2'),
                     fps, cv::Size(width, height), true);
         if (!writer.isOpened()) {
             qDebug().noquote() << "Video File Open Failure fps:" << fps << " RunFlag:"

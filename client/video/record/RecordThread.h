@@ -7,13 +7,13 @@
 // The decoder configures it, calls BeginRecord, pushes every decoded BGR frame with
 // PushFrame while IsWriterOpen, and calls StopRecord.
 #include "MtItems.h"
+#include "OpenCvVideoWriter.h"
 
 #include <mutex>
 #include <QString>
 #include <QThread>
 
 #include <opencv2/core.hpp>
-#include <opencv2/videoio.hpp>
 
 #include <array>
 #include <atomic>
@@ -89,7 +89,7 @@ private:
     };
 
     QString uniqueName(const QString &wanted) const;
-    int writeQueued(cv::VideoWriter &writer);
+    int writeQueued(OpenCvVideoWriter &writer);
 
     mutable std::mutex overlayLock;  // the GUI and session threads write, the recorder paints
     Overlay overlay;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 #include <vector>
 
 namespace onvif {
@@ -58,23 +59,28 @@ bool isInitialised() { return g_table.initialised; }
 OnvifDeviceRecord *table() { return g_table.records; }
 int32_t &tableCount() { return g_table.count; }
 
+constexpr size_t kTextsPerRecord = 21 + 2 + 2 * DUZ_ONVIF_PRESET_COUNT;
+constexpr size_t kTextBlockBytes = kTextsPerRecord * DUZ_ONVIF_TEXT_SIZE;
+
+// A record's texts share one block of fresh zero pages from the system, the first text at
+// its start: the pages cost nothing until a text is written, where a buffer each (68,480
+// for the table) or a zeroing allocator made the library's start take tens of milliseconds.
 bool allocateTexts(OnvifDeviceRecord *rec)
 {
-    bool ok = true;
-    forAllTexts(rec, [&ok](char **field) {
-        *field = static_cast<char *>(calloc(1, DUZ_ONVIF_TEXT_SIZE));
-        if (!*field)
-            ok = false;
-    });
-    return ok;
+    void *block = mmap(nullptr, kTextBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return false;
+    char *texts = static_cast<char *>(block);
+    size_t i = 0;
+    forAllTexts(rec, [texts, &i](char **field) { *field = texts + DUZ_ONVIF_TEXT_SIZE * i++; });
+    return true;
 }
 
 void freeTexts(OnvifDeviceRecord *rec)
 {
-    forAllTexts(rec, [](char **field) {
-        free(*field);
-        *field = nullptr;
-    });
+    if (rec->endpointReference)
+        munmap(rec->endpointReference, kTextBlockBytes);
+    forAllTexts(rec, [](char **field) { *field = nullptr; });
 }
 
 void clearAddressing(OnvifDeviceRecord *rec)
@@ -143,7 +149,7 @@ DUZ_ONVIF_API int DUZ_Onvif_CopyTo(OnvifDeviceRecord *dst, const OnvifDeviceReco
     OnvifDeviceRecord *s = const_cast<OnvifDeviceRecord *>(src);
     // Walk both records' buffers in the same order and copy each text that fits.
     std::vector<char *> from;
-    from.reserve(535);
+    from.reserve(kTextsPerRecord);
     forAllTexts(s, [&from](char **field) { from.push_back(*field); });
     size_t i = 0;
     forAllTexts(dst, [&from, &i](char **field) {
