@@ -13,4 +13,12 @@ public:
     // address of its entry symbol. Null, with one log line naming what goes without, when it
     // cannot be opened or has no such symbol. An opened module stays for the whole run.
     static void *open(const char *envName, const QByteArray &defaultPath, const char *entry, const char *what);
+    // The object the module's entry function (`T *entry()`) hands out; null as above.
+    template <typename T>
+    static T *object(const char *envName, const QByteArray &defaultPath, const char *entry, const char *what)
+    {
+        using Entry = T *(*)();
+        const auto function = reinterpret_cast<Entry>(open(envName, defaultPath, entry, what));
+        return function ? function() : nullptr;
+    }
 };

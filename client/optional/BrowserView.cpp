@@ -10,13 +10,9 @@ namespace {
 
 BrowserEngineModule *engine()
 {
-    static BrowserEngineModule *const loaded = [] {
-        using Entry = BrowserEngineModule *(*)();
-        const auto entry = reinterpret_cast<Entry>(LoadableModule::open(
-            "MORAVEL_BROWSER_ENGINE_MODULE", MORAVEL_BROWSER_ENGINE_MODULE, MORAVEL_BROWSER_ENGINE_ENTRY,
-            "Browser engine (web pages cannot be shown)"));
-        return entry ? entry() : nullptr;
-    }();
+    static BrowserEngineModule *const loaded = LoadableModule::object<BrowserEngineModule>(
+        "MORAVEL_BROWSER_ENGINE_MODULE", MORAVEL_BROWSER_ENGINE_MODULE, MORAVEL_BROWSER_ENGINE_ENTRY,
+        "Browser engine (web pages cannot be shown)");
     return loaded;
 }
 

@@ -5,22 +5,11 @@
 
 #include <thread>
 
-namespace {
-
-OpenCvCodecsModule *load()
-{
-    using Entry = OpenCvCodecsModule *(*)();
-    const auto entry = reinterpret_cast<Entry>(LoadableModule::open(
-        "MORAVEL_OPENCV_CODECS_MODULE", MORAVEL_OPENCV_CODECS_MODULE, MORAVEL_OPENCV_CODECS_ENTRY,
-        "OpenCV codecs (pictures and video files cannot be read or written)"));
-    return entry ? entry() : nullptr;
-}
-
-} // namespace
-
 OpenCvCodecsModule *OpenCvCodecs::module()
 {
-    static OpenCvCodecsModule *const loaded = load();
+    static OpenCvCodecsModule *const loaded = LoadableModule::object<OpenCvCodecsModule>(
+        "MORAVEL_OPENCV_CODECS_MODULE", MORAVEL_OPENCV_CODECS_MODULE, MORAVEL_OPENCV_CODECS_ENTRY,
+        "OpenCV codecs (pictures and video files cannot be read or written)");
     return loaded;
 }
 
