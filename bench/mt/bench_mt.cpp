@@ -126,6 +126,7 @@ void BM_FrameToTemperature(benchmark::State &state, KernelCase c)
 using K = MtGrayTable::Kernel;
 BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_fastest, KernelCase{"b-two-lens", true, K::Plain});
 BENCHMARK_CAPTURE(BM_FrameToTemperature, model_a_fastest, KernelCase{"a-realistic", true, K::Plain});
+BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_avx512vbmi, KernelCase{"b-two-lens", false, K::Avx512Vbmi});
 BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_sse41, KernelCase{"b-two-lens", false, K::Sse41});
 BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_sse2, KernelCase{"b-two-lens", false, K::Sse2});
 BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_plain, KernelCase{"b-two-lens", false, K::Plain});

@@ -21,11 +21,12 @@ public:
     // The ways convert can take, fastest first; convert uses the first this processor has.
     // Every one gives the same temperatures (the table's values, copied). Hardware gathers
     // are not among them: on the processors measured they were slower than Sse41.
-    enum class Kernel { Sse41, Sse2, Plain };
+    enum class Kernel { Avx512Vbmi, Sse41, Sse2, Plain };
     static bool haveKernel(Kernel kernel);
     // convert through the given kernel, which this processor must have.
     void convertWith(Kernel kernel, const int16_t *grays, float *temperatures, size_t count) const;
 
 private:
     std::vector<float> m_table; // indexed by the gray's 16 bits
+    std::vector<uint8_t> m_planes; // byte p of every table value at p * 65536 + gray
 };
