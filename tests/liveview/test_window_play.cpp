@@ -393,7 +393,7 @@ TEST_F(WindowPlay, ChannelTextShowsTheLiveStreamsRatesAndSize)
 {
     RtspPeerProcess peer;
     ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--width", "640", "--height", "480",
-                            "--fps", "25", "--no-audio"}))
+                            "--fps", "25", "--no-audio", "--count-frames"}))
         << peer.error().toStdString();
     Fixture f(0);
     // No camera session answers: the measurement stream stays idle.
@@ -402,9 +402,11 @@ TEST_F(WindowPlay, ChannelTextShowsTheLiveStreamsRatesAndSize)
     f.c.updateChannelOsd();
     static const QRegularExpression line(
         "^Video\\[(\\d+) FPS\\]\\[(\\d+) K/S\\]\\[640\\*480\\]\nTemp\\.\\[0 FPS\\]\\[0 K/S\\]\\[0\\*0\\]$");
-    // Three one-second readings, as the live view's tick makes them.
+    // Three one-second readings, as the live view's tick makes them, against the pictures the
+    // camera really sent meanwhile (a loaded machine slows its live encoder).
     QElapsedTimer clock;
     clock.start();
+    const int sentBefore = peer.framesSent();
     long frames = 0, kilobytes = 0;
     for (int i = 0; i < 3; ++i) {
         spin(1000);
@@ -415,7 +417,10 @@ TEST_F(WindowPlay, ChannelTextShowsTheLiveStreamsRatesAndSize)
         kilobytes += m.captured(2).toLong();
     }
     const double seconds = clock.elapsed() / 1000.0;
-    EXPECT_NEAR(frames / seconds, 25.0, 2.0) << frames << " frames in " << seconds << " s";
+    const int sent = peer.framesSent() - sentBefore;
+    EXPECT_NEAR(double(frames), double(sent), 3.0) << frames << " frames shown, " << sent << " sent in " << seconds << " s";
+    EXPECT_GE(sent / seconds, 10.0) << sent << " frames sent in " << seconds << " s";
+    EXPECT_LE(sent / seconds, 27.0) << sent << " frames sent in " << seconds << " s";
     EXPECT_GT(kilobytes, 0);
     EXPECT_EQ(f.window.dialog.form()->_textEditChannelOsd->toPlainText(), f.c.channelText());
     f.c.StopVideo();

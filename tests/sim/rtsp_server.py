@@ -29,7 +29,7 @@ from gi.repository import GLib, Gst, GstRtsp, GstRtspServer  # noqa: E402
 PIPELINE = (
     "( videotestsrc is-live=true pattern={pattern} "
     "! video/x-raw,width={width},height={height},framerate={fps}/1 "
-    "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max={keyint} threads={threads} {x264opts}"
+    "! x264enc name=enc tune=zerolatency speed-preset=ultrafast key-int-max={keyint} threads={threads} {x264opts}"
     "! video/x-h264,profile=baseline{dump}"
     "! rtph264pay name=pay0 pt=96 config-interval=-1 mtu={mtu} {aggregate}"
     "{audio} )"
@@ -212,6 +212,8 @@ def main():
     ap.add_argument("--stap-a", action="store_true", help="parameter sets in STAP-A packets")
     ap.add_argument("--no-audio", action="store_true")
     ap.add_argument("--dump", help="also write the encoded H.264 (Annex B) to this file")
+    ap.add_argument("--count-frames", action="store_true",
+                    help='print {"dir": "frame"} for every picture the encoder hands on')
     ap.add_argument("--port", type=int, default=0, help="listening port (0: any free one)")
     ap.add_argument("--host", default="127.0.0.1", help="listening address (a loopback one)")
     args = ap.parse_args()
@@ -232,6 +234,16 @@ def main():
     factory = GstRtspServer.RTSPMediaFactory()
     factory.set_launch(launch)
     factory.set_shared(True)
+    if args.count_frames:
+        def count(_pad, _info):
+            emit({"dir": "frame"})
+            return Gst.PadProbeReturn.OK
+
+        def configure(_factory, media):
+            enc = media.get_element().get_by_name("enc")
+            enc.get_static_pad("src").add_probe(Gst.PadProbeType.BUFFER, count)
+
+        factory.connect("media-configure", configure)
 
     if args.auth != "none":
         auth = EveryRequestAuth() if args.auth_every_request else GstRtspServer.RTSPAuth()

@@ -64,6 +64,14 @@ QList<QJsonObject> RtspPeerProcess::requests(const QString &method)
     return out;
 }
 
+int RtspPeerProcess::framesSent()
+{
+    int n = 0;
+    for (const QJsonObject &r : records())
+        n += r.value(QStringLiteral("dir")).toString() == QLatin1String("frame");
+    return n;
+}
+
 void RtspPeerProcess::kill()
 {
     if (m_process.state() != QProcess::NotRunning) {

@@ -22,6 +22,8 @@ public:
     // Every record printed so far (requests: dir "req"; answers: dir "resp").
     QList<QJsonObject> records();
     QList<QJsonObject> requests(const QString &method = QString());
+    // Pictures the encoder has handed on so far (with --count-frames).
+    int framesSent();
 
     void kill(); // ends the server at once, as a crashed camera would
 
