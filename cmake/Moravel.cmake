@@ -78,6 +78,14 @@ function(moravel_add_test)
     endif()
 endfunction()
 
+# moravel_xvfb_run(var WIDTHxHEIGHT): the command that runs what follows it under an Xvfb
+# of its own on a free display. The server never resets: a client connecting just as the
+# last one left would be dropped.
+function(moravel_xvfb_run out screen)
+    find_program(MORAVEL_XVFB_RUN xvfb-run REQUIRED)
+    set(${out} ${MORAVEL_XVFB_RUN} -a -s "-screen 0 ${screen}x24 -noreset" PARENT_SCOPE)
+endfunction()
+
 # moravel_add_fuzzer(NAME name SOURCES ... [LIBS ...] [CORPUS dir])
 # A libFuzzer entry point (LLVMFuzzerTestOneInput). Every build links it with a small
 # main that replays the seed corpus, run as a test; with MORAVEL_FUZZ a real libFuzzer

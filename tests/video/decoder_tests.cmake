@@ -43,7 +43,7 @@ moravel_add_test(NAME test_i420_band_converter
     LABELS sanitize)
 
 # The decoder's SDL2 output drawing into a widget's window on a virtual X server.
-find_program(MORAVEL_XVFB_RUN NAMES xvfb-run REQUIRED)
+moravel_xvfb_run(xvfb_1024x768 1024x768)
 add_executable(test_sdl_output ${CMAKE_CURRENT_LIST_DIR}/test_sdl_output.cpp ${CMAKE_CURRENT_LIST_DIR}/SdlX11Leaks.cpp)
 # OpenCV's own codecs write and read the pictures the tests compare.
 find_package(OpenCV 4 REQUIRED COMPONENTS imgcodecs)
@@ -51,7 +51,7 @@ target_link_libraries(test_sdl_output PRIVATE client_video h264_test_streams Qt5
 target_include_directories(test_sdl_output PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_compile_definitions(test_sdl_output PRIVATE MORAVEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_test(NAME test_sdl_output
-    COMMAND ${MORAVEL_XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" $<TARGET_FILE:test_sdl_output>)
+    COMMAND ${xvfb_1024x768} $<TARGET_FILE:test_sdl_output>)
 set_tests_properties(test_sdl_output PROPERTIES LABELS "sanitize" TIMEOUT 300
     SKIP_RETURN_CODE ${MORAVEL_SKIP_RETURN_CODE}
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;SDL_VIDEODRIVER=x11"
