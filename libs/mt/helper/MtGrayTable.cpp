@@ -97,10 +97,13 @@ __attribute__((target("sse4.1"))) size_t convertSse41(const float *__restrict ta
 // once: no table read per pixel. The index permute takes the pixels in the order in which
 // the unpacking that joins the planes puts them back, so the floats come out in order.
 //
-// The window follows the picture: a step that leaves it moves it by 64, 128 or 192 grays
-// (loading only the registers that come in), else it is loaded anew, a quarter below the
-// step's first gray or at its lowest. A step across an edge, whose grays spread over 256 or
-// more, goes through the lane loads.
+// The window follows the picture: a step that leaves it moves it by half its width (loading
+// only the registers that come in), else it is loaded anew, a quarter below the step's first
+// gray or at its lowest. A step across an edge, whose grays spread over 256 or more, goes
+// through the lane loads. (Trying moves by a quarter or three quarters as well, choosing
+// moves from the step's lowest and highest gray, or taking both sides of an edge from two
+// windows were all slower on a noisy picture: the reductions and branches cost more than the
+// loads they save.)
 #define MT_VBMI_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 #define MT_VBMI_INLINE MT_VBMI_TARGET __attribute__((always_inline)) inline
 
@@ -148,7 +151,8 @@ MT_VBMI_INLINE void load(Window &w, const uint8_t *planes, uint32_t base)
         w.r[q] = _mm512_loadu_si512(planes + (q >> 2) * kPlane + base + 64 * (q & 3));
 }
 
-// Moves the window by K registers of 64 grays when the step then lies inside it.
+// Moves the window by K registers of 64 grays when the step then lies inside it (K = 2 or -2
+// in use; the others stay for trying).
 template <int K> MT_VBMI_INLINE bool slide(Window &w, const uint8_t *planes, __m512i g0, __m512i g1)
 {
     const int64_t base = int64_t(w.base) + 64 * K;
@@ -246,8 +250,7 @@ MT_VBMI_TARGET size_t convertVbmi(const float *__restrict table, const uint8_t *
             store(out + i, v);
             continue;
         }
-        const bool moved = o.below() ? slide<-2>(w, planes, g0, g1) || slide<-1>(w, planes, g0, g1) || slide<-3>(w, planes, g0, g1)
-                                     : slide<2>(w, planes, g0, g1) || slide<1>(w, planes, g0, g1) || slide<3>(w, planes, g0, g1);
+        const bool moved = o.below() ? slide<-2>(w, planes, g0, g1) : slide<2>(w, planes, g0, g1);
         if (moved || guess(w, planes, grays[i], g0, g1) || loadAtLowest(w, planes, g0, g1)) {
             lookUp(w, Offsets(g0, g1, w.base), order, v);
             store(out + i, v);
