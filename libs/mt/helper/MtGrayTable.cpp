@@ -151,8 +151,7 @@ MT_VBMI_INLINE void load(Window &w, const uint8_t *planes, uint32_t base)
         w.r[q] = _mm512_loadu_si512(planes + (q >> 2) * kPlane + base + 64 * (q & 3));
 }
 
-// Moves the window by K registers of 64 grays when the step then lies inside it (K = 2 or -2
-// in use; the others stay for trying).
+// Moves the window by K registers of 64 grays when the step then lies inside it.
 template <int K> MT_VBMI_INLINE bool slide(Window &w, const uint8_t *planes, __m512i g0, __m512i g1)
 {
     const int64_t base = int64_t(w.base) + 64 * K;
