@@ -1,6 +1,7 @@
 // Whole 640 x 480 frames of grays to temperatures through the gray table, next to a memcpy
 // of the 1,228,800-byte float frame the conversion writes (the larger of its two buffers);
-// the table build; single-value conversions; the worst hot-area case.
+// the table build; single-value conversions; the worst hot-area case. The frame is a scene
+// with hot objects and noise; "plain_wall" is a featureless one for comparison.
 // Conversions count the bytes they write and report "x_output_copy", their time per frame
 // over the output copy's (measured first in the same run), for each kernel the processor has
 // ("fastest" is the one convert takes).
@@ -38,6 +39,22 @@ const std::vector<int16_t> &scene()
                     g += 2500.0f;
                 f[y * 640 + x] = int16_t(g + noise(rng));
             }
+        return f;
+    }();
+    return frame;
+}
+
+// A plain wall: a gentle gradient and a detector's noise of a few grays, nothing hot; the
+// gray-table kernels that follow the picture meet their easiest case here.
+const std::vector<int16_t> &wall()
+{
+    static const std::vector<int16_t> frame = [] {
+        std::vector<int16_t> f(kPixels);
+        std::mt19937 rng(9);
+        std::normal_distribution<float> noise(0.0f, 3.0f);
+        for (size_t y = 0; y < 480; ++y)
+            for (size_t x = 0; x < 640; ++x)
+                f[y * 640 + x] = int16_t(3000.0f + 0.25f * float(x) + 0.5f * float(y) + noise(rng));
         return f;
     }();
     return frame;
@@ -92,6 +109,7 @@ struct KernelCase {
     const char *preset;
     bool fastest;
     MtGrayTable::Kernel kernel;
+    bool plainWall = false; // the wall instead of the scene
 };
 
 void BM_FrameToTemperature(benchmark::State &state, KernelCase c)
@@ -106,7 +124,7 @@ void BM_FrameToTemperature(benchmark::State &state, KernelCase c)
         state.SkipWithError("table build failed");
         return;
     }
-    const std::vector<int16_t> &in = scene();
+    const std::vector<int16_t> &in = c.plainWall ? wall() : scene();
     std::vector<float> buffer(kPixels);
     float *out = buffer.data();
     const double start = nowSeconds();
@@ -126,6 +144,7 @@ void BM_FrameToTemperature(benchmark::State &state, KernelCase c)
 using K = MtGrayTable::Kernel;
 BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_fastest, KernelCase{"b-two-lens", true, K::Plain});
 BENCHMARK_CAPTURE(BM_FrameToTemperature, model_a_fastest, KernelCase{"a-realistic", true, K::Plain});
+BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_fastest_plain_wall, KernelCase{"b-two-lens", true, K::Plain, true});
 BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_avx512vbmi, KernelCase{"b-two-lens", false, K::Avx512Vbmi});
 BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_sse41, KernelCase{"b-two-lens", false, K::Sse41});
 BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_sse2, KernelCase{"b-two-lens", false, K::Sse2});
