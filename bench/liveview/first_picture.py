@@ -13,11 +13,10 @@ round, one after the other:
                 to its end (the peer of a play on a running client)
 
 The client tells its event loop's start, its tile's first picture and the play through
-MORAVEL_PICTURE_LOG (times
-of CLOCK_MONOTONIC, the clock time.monotonic() reads). The peers' first picture is their
-first frame through the `showinfo` filter, read from their log. Prints every round and the
-medians; the work folder is removed at the end (kept, and named, when the run fails or with
---keep).
+MORAVEL_PICTURE_LOG (times of CLOCK_MONOTONIC, the clock time.monotonic() reads). The
+peers' first picture is their first frame through the `showinfo` filter, read from their
+log. Prints every round and the medians; the work folder is removed at the end (kept, and
+named, when the run fails or with --keep).
 
   bench/liveview/first_picture.py [--rounds 5] [--build DIR] [--keep]
 """
@@ -171,19 +170,18 @@ def main():
         print("first picture, one 640x480 stream at 25 fps (%s), seconds" % url)
         print("round  client start (to play + play to picture; to event loop)   ffplay   ffmpeg -frames:v 1 (first / end)")
         for n in range(1, args.rounds + 1):
-            client, to_play, play, to_loop = client_round(args, env, app, work, n)
-            ffplay = ffplay_round(env, url, work, n)
-            ffmpeg_first, ffmpeg_end = ffmpeg_round(url, work, n)
-            rows.append((client, to_play, play, ffplay, ffmpeg_first, ffmpeg_end, to_loop))
+            # In the order printed: client, to play, play to picture, to event loop, ffplay,
+            # ffmpeg's first picture and end.
+            rows.append(client_round(args, env, app, work, n) + (ffplay_round(env, url, work, n),)
+                        + ffmpeg_round(url, work, n))
             print("%5d  %12.3f (%6.3f + %6.3f; %6.3f)                 %8.3f   %8.3f / %6.3f" %
-                  ((n,) + rows[-1][:3] + rows[-1][6:] + rows[-1][3:6]), flush=True)
+                  ((n,) + rows[-1]), flush=True)
         med = [statistics.median(col) for col in zip(*rows)]
-        print("median %12.3f (%6.3f + %6.3f; %6.3f)                 %8.3f   %8.3f / %6.3f" %
-              tuple(med[:3] + med[6:] + med[3:6]))
+        print("median %12.3f (%6.3f + %6.3f; %6.3f)                 %8.3f   %8.3f / %6.3f" % tuple(med))
         print("client start minus ffplay:            %6.3f s (of which the replay delay is in the start to play)" %
-              (med[0] - med[3]))
+              (med[0] - med[4]))
         print("client play to picture minus ffmpeg:  %6.3f s (ffmpeg from its start to its first picture)" %
-              (med[2] - med[4]))
+              (med[2] - med[5]))
         failed = False
         return 0
     except (RuntimeError, TimeoutError, StopIteration, OSError) as e:

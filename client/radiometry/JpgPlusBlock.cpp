@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QtConcurrent/QtConcurrentRun>
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>

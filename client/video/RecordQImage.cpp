@@ -5,7 +5,6 @@
 
 #include <QDebug>
 
-
 #include <cstring>
 
 RecordQImage::RecordQImage(QObject *parent) : QThread(parent) {}

@@ -36,9 +36,9 @@ TEST(MtGrayTable, EqualsTheSingleValueConversion)
 
 // Gray sequences for the kernels: every gray in order from each offset of a vector step (so
 // the vector loops and the plain tail both meet every value), and the spreads that decide
-// between a kernel's fast and general paths: noisy ramps up and down as a camera gives, steps of 64
-// grays spread exactly 255 and 256 apart, the top grays where a window cannot start at the
-// lowest one, the wrap from -1 to 0, and scattered grays.
+// between a kernel's fast and general paths: noisy ramps up and down as a camera gives,
+// steps of 64 grays spread exactly 255 and 256 apart, the top grays where a window cannot
+// start at the lowest one, the wrap from -1 to 0, and scattered grays.
 std::vector<std::pair<std::string, std::vector<int16_t>>> graySequences()
 {
     std::vector<std::pair<std::string, std::vector<int16_t>>> cases;

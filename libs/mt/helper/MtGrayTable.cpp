@@ -20,12 +20,16 @@ int MtGrayTable::build(void *handle)
             return rc;
         }
     }
-    std::vector<uint8_t> planes(4 * 65536);
-    for (uint32_t u = 0; u < 65536; ++u) {
-        uint32_t bits;
-        std::memcpy(&bits, &table[u], 4);
-        for (uint32_t p = 0; p < 4; ++p)
-            planes[p * 65536 + u] = uint8_t(bits >> (8 * p));
+    // The byte planes only where the kernel that reads them can run.
+    std::vector<uint8_t> planes;
+    if (haveKernel(Kernel::Avx512Vbmi)) {
+        planes.resize(4 * 65536);
+        for (uint32_t u = 0; u < 65536; ++u) {
+            uint32_t bits;
+            std::memcpy(&bits, &table[u], 4);
+            for (uint32_t p = 0; p < 4; ++p)
+                planes[p * 65536 + u] = uint8_t(bits >> (8 * p));
+        }
     }
     m_table.swap(table);
     m_planes.swap(planes);

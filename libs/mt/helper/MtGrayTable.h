@@ -28,5 +28,5 @@ public:
 
 private:
     std::vector<float> m_table; // indexed by the gray's 16 bits
-    std::vector<uint8_t> m_planes; // byte p of every table value at p * 65536 + gray
+    std::vector<uint8_t> m_planes; // byte p of every table value at p * 65536 + gray (Avx512Vbmi only)
 };
