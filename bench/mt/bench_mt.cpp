@@ -2,15 +2,17 @@
 // of the 1,228,800-byte float frame the conversion writes (the larger of its two buffers);
 // the table build; single-value conversions; the worst hot-area case. The frame is a scene
 // with hot objects and noise; "plain_wall" is a featureless one for comparison.
-// Conversions count the bytes they write and report "x_output_copy", their time per frame
-// over the output copy's (measured first in the same run), for each kernel the processor has
-// ("fastest" is the one convert takes).
+// Conversions count the bytes they write and report "x_output_copy", their time per frame over
+// that of an output copy timed in batches alternating with theirs ("copy_ns"), for each kernel
+// the processor has ("fastest" is the one convert takes). Their time column is per frame; the
+// CPU column covers a batch of both.
 #include "DUZ_SDK_MT.h"
 #include "MtBlockPresets.h"
 #include "MtGrayTable.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <cstring>
@@ -88,19 +90,21 @@ double nowSeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double outputCopySeconds = 0.0; // per frame, from BM_MemcpyFloatFrame
+double median(std::vector<double> v)
+{
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
 
 // The same pixels as 32-bit values: the byte count a temperature frame writes.
 void BM_MemcpyFloatFrame(benchmark::State &state)
 {
     std::vector<float> in(kPixels, 1.0f), out(kPixels);
-    const double start = nowSeconds();
     for (auto _ : state) {
         std::memcpy(out.data(), in.data(), kPixels * sizeof(float));
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    outputCopySeconds = (nowSeconds() - start) / double(state.iterations());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * sizeof(float)));
 }
 BENCHMARK(BM_MemcpyFloatFrame);
@@ -127,28 +131,50 @@ void BM_FrameToTemperature(benchmark::State &state, KernelCase c)
     const std::vector<int16_t> &in = c.plainWall ? wall() : scene();
     std::vector<float> buffer(kPixels);
     float *out = buffer.data();
-    const double start = nowSeconds();
+    // Each iteration times a batch of output copies, then a batch of conversions: both see
+    // the same state of the machine (its memory speed drifts over seconds) and each its own
+    // warm caches. The ratio is of the medians of the batches' times per frame.
+    constexpr int kBatch = 16;
+    std::vector<float> copyFrom(kPixels, 1.0f), copyTo(kPixels);
+    std::vector<double> copies, conversions;
     for (auto _ : state) {
-        if (c.fastest)
-            table.convert(in.data(), out, kPixels);
-        else
-            table.convertWith(c.kernel, in.data(), out, kPixels);
-        benchmark::DoNotOptimize(out);
-        benchmark::ClobberMemory();
+        const double t0 = nowSeconds();
+        for (int k = 0; k < kBatch; ++k) {
+            std::memcpy(copyTo.data(), copyFrom.data(), kPixels * sizeof(float));
+            benchmark::DoNotOptimize(copyTo.data());
+            benchmark::ClobberMemory();
+        }
+        const double t1 = nowSeconds();
+        for (int k = 0; k < kBatch; ++k) {
+            if (c.fastest)
+                table.convert(in.data(), out, kPixels);
+            else
+                table.convertWith(c.kernel, in.data(), out, kPixels);
+            benchmark::DoNotOptimize(out);
+            benchmark::ClobberMemory();
+        }
+        const double t2 = nowSeconds();
+        state.SetIterationTime((t2 - t1) / kBatch);
+        copies.push_back(t1 - t0);
+        conversions.push_back(t2 - t1);
     }
-    const double perFrame = (nowSeconds() - start) / double(state.iterations());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * sizeof(float)));
-    if (outputCopySeconds > 0)
-        state.counters["x_output_copy"] = perFrame / outputCopySeconds;
+    if (!copies.empty()) {
+        state.counters["x_output_copy"] = median(conversions) / median(copies);
+        state.counters["copy_ns"] = median(copies) / kBatch * 1e9;
+    }
 }
 using K = MtGrayTable::Kernel;
-BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_fastest, KernelCase{"b-two-lens", true, K::Plain});
-BENCHMARK_CAPTURE(BM_FrameToTemperature, model_a_fastest, KernelCase{"a-realistic", true, K::Plain});
-BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_fastest_plain_wall, KernelCase{"b-two-lens", true, K::Plain, true});
-BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_avx512vbmi, KernelCase{"b-two-lens", false, K::Avx512Vbmi});
-BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_sse41, KernelCase{"b-two-lens", false, K::Sse41});
-BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_sse2, KernelCase{"b-two-lens", false, K::Sse2});
-BENCHMARK_CAPTURE(BM_FrameToTemperature, model_b_plain, KernelCase{"b-two-lens", false, K::Plain});
+// Timed by the conversions alone per frame: 5 ms of them, about a hundred batches, per repetition.
+#define FRAME_BENCHMARK(name, ...) \
+    BENCHMARK_CAPTURE(BM_FrameToTemperature, name, KernelCase{__VA_ARGS__})->UseManualTime()->MinTime(0.005)
+FRAME_BENCHMARK(model_b_fastest, "b-two-lens", true, K::Plain);
+FRAME_BENCHMARK(model_a_fastest, "a-realistic", true, K::Plain);
+FRAME_BENCHMARK(model_b_fastest_plain_wall, "b-two-lens", true, K::Plain, true);
+FRAME_BENCHMARK(model_b_avx512vbmi, "b-two-lens", false, K::Avx512Vbmi);
+FRAME_BENCHMARK(model_b_sse41, "b-two-lens", false, K::Sse41);
+FRAME_BENCHMARK(model_b_sse2, "b-two-lens", false, K::Sse2);
+FRAME_BENCHMARK(model_b_plain, "b-two-lens", false, K::Plain);
 
 void BM_GrayTableBuild(benchmark::State &state, const char *preset)
 {
