@@ -67,21 +67,36 @@ TEST_P(FillAudio, DiskDeviceGetsTheClipThenSilence)
     const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     ASSERT_NE(dev, 0u) << SDL_GetError();
     ASSERT_EQ(have.format, AUDIO_S16LSB);
+    // Until it is unpaused the device plays silence, which on a busy machine can reach the file
+    // before the clip does (the pause here makes sure it does); the clip starts at its first
+    // sample, which is not silent.
+    QThread::msleep(20);
     SDL_PauseAudioDevice(dev, 0);
+    const auto clipStart = [](const QByteArray &b) {
+        int i = 0;
+        while (i + 1 < b.size() && b[i] == 0 && b[i + 1] == 0)
+            i += 2;
+        return i;
+    };
     // Played through, plus at least one buffer of silence after it.
     const qint64 wanted = qint64(samples.size() * 2) + have.size;
-    for (int i = 0; i < 6000 && QFile(out).size() < wanted; ++i)
+    QByteArray played;
+    for (int i = 0; i < 6000; ++i) {
+        QFile f(out);
+        if (f.open(QIODevice::ReadOnly))
+            played = f.readAll();
+        if (played.size() >= clipStart(played) + wanted)
+            break;
         QThread::msleep(10);
+    }
     SDL_CloseAudioDevice(dev);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray played = f.readAll();
-    ASSERT_GE(played.size(), wanted);
-    EXPECT_EQ(played.left(int(samples.size() * 2)),
+    const int start = clipStart(played);
+    ASSERT_GE(played.size(), start + wanted);
+    EXPECT_EQ(played.mid(start, int(samples.size() * 2)),
               QByteArray(reinterpret_cast<const char *>(samples.data()), int(samples.size() * 2)));
-    const QByteArray after = played.mid(int(samples.size() * 2));
+    const QByteArray after = played.mid(start + int(samples.size() * 2));
     EXPECT_EQ(after.count('\0'), after.size()); // silence once the clip is played
     EXPECT_EQ(clip.remaining, 0u);
     EXPECT_GE(log.count("Reruvere-VID: SDL_MixAudio"), 1);
