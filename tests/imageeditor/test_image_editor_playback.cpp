@@ -418,6 +418,9 @@ TEST(EditorPlayback, ScreenshotSavesTheFrameShownWhenPressedAndCancelWritesNothi
     LastSaveAsFolder.clear();
     {
         Player p;
+        // The test's ticks are the playback's only ones: the save-as dialog's event loop would
+        // also run the player's own timer, which on a slow machine fires while it is open.
+        p.dialog.updateTimer()->stop();
         for (int i = 0; i < 5; ++i)
             p.tick();
         ASSERT_EQ(shownNote(p.dialog), QStringLiteral("frame 5"));
