@@ -24,25 +24,30 @@ namespace {
 
 constexpr size_t kPixels = 640 * 480;
 
+// A frame of 640 x 480 grays: gray(x, y) plus the sensor's noise of the given spread.
+template <typename Gray> std::vector<int16_t> noisyFrame(unsigned seed, float sigma, Gray gray)
+{
+    std::vector<int16_t> f(kPixels);
+    std::mt19937 rng(seed);
+    std::normal_distribution<float> noise(0.0f, sigma);
+    for (size_t y = 0; y < 480; ++y)
+        for (size_t x = 0; x < 640; ++x)
+            f[y * 640 + x] = int16_t(gray(x, y) + noise(rng));
+    return f;
+}
+
 // A scene: a smooth background with a few hot objects and sensor noise, spread over
 // roughly 6,000 grays like a 14-bit detector's output.
 const std::vector<int16_t> &scene()
 {
-    static const std::vector<int16_t> frame = [] {
-        std::vector<int16_t> f(kPixels);
-        std::mt19937 rng(7);
-        std::normal_distribution<float> noise(0.0f, 12.0f);
-        for (size_t y = 0; y < 480; ++y)
-            for (size_t x = 0; x < 640; ++x) {
-                float g = 1500.0f + 2.0f * float(x) + 1.5f * float(y);
-                if ((x - 200) * (x - 200) + (y - 150) * (y - 150) < 40 * 40)
-                    g += 4000.0f;
-                if (x > 450 && x < 520 && y > 300 && y < 420)
-                    g += 2500.0f;
-                f[y * 640 + x] = int16_t(g + noise(rng));
-            }
-        return f;
-    }();
+    static const std::vector<int16_t> frame = noisyFrame(7, 12.0f, [](size_t x, size_t y) {
+        float g = 1500.0f + 2.0f * float(x) + 1.5f * float(y);
+        if ((x - 200) * (x - 200) + (y - 150) * (y - 150) < 40 * 40)
+            g += 4000.0f;
+        if (x > 450 && x < 520 && y > 300 && y < 420)
+            g += 2500.0f;
+        return g;
+    });
     return frame;
 }
 
@@ -50,15 +55,8 @@ const std::vector<int16_t> &scene()
 // gray-table kernels that follow the picture meet their easiest case here.
 const std::vector<int16_t> &wall()
 {
-    static const std::vector<int16_t> frame = [] {
-        std::vector<int16_t> f(kPixels);
-        std::mt19937 rng(9);
-        std::normal_distribution<float> noise(0.0f, 3.0f);
-        for (size_t y = 0; y < 480; ++y)
-            for (size_t x = 0; x < 640; ++x)
-                f[y * 640 + x] = int16_t(3000.0f + 0.25f * float(x) + 0.5f * float(y) + noise(rng));
-        return f;
-    }();
+    static const std::vector<int16_t> frame =
+        noisyFrame(9, 3.0f, [](size_t x, size_t y) { return 3000.0f + 0.25f * float(x) + 0.5f * float(y); });
     return frame;
 }
 
@@ -96,15 +94,20 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// One copy of a frame of floats, the output a conversion writes.
+void copyOutput(const std::vector<float> &from, std::vector<float> &to)
+{
+    std::memcpy(to.data(), from.data(), kPixels * sizeof(float));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+}
+
 // The same pixels as 32-bit values: the byte count a temperature frame writes.
 void BM_MemcpyFloatFrame(benchmark::State &state)
 {
     std::vector<float> in(kPixels, 1.0f), out(kPixels);
-    for (auto _ : state) {
-        std::memcpy(out.data(), in.data(), kPixels * sizeof(float));
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        copyOutput(in, out);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels * sizeof(float)));
 }
 BENCHMARK(BM_MemcpyFloatFrame);
@@ -139,11 +142,8 @@ void BM_FrameToTemperature(benchmark::State &state, KernelCase c)
     std::vector<double> copies, conversions;
     for (auto _ : state) {
         const double t0 = nowSeconds();
-        for (int k = 0; k < kBatch; ++k) {
-            std::memcpy(copyTo.data(), copyFrom.data(), kPixels * sizeof(float));
-            benchmark::DoNotOptimize(copyTo.data());
-            benchmark::ClobberMemory();
-        }
+        for (int k = 0; k < kBatch; ++k)
+            copyOutput(copyFrom, copyTo);
         const double t1 = nowSeconds();
         for (int k = 0; k < kBatch; ++k) {
             if (c.fastest)
