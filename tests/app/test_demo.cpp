@@ -54,6 +54,8 @@ struct Demo
         env.insert("XDG_CONFIG_HOME", dir.path() + "/xdg");
         env.insert("MORAVEL_BUILD_DIR", kBuild);
         env.remove("MORAVEL_APP_DIR");
+        // The demo's own fresh folder then lies in ours and goes with it.
+        env.insert("TMPDIR", dir.path());
         for (const QString &kv : extraEnv)
             env.insert(kv.section('=', 0, 0), kv.section('=', 1));
         process.setProcessEnvironment(env);
