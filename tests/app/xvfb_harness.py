@@ -129,3 +129,14 @@ def run_cases(cases, names):
         return 1
     print("all passed")
     return 0
+
+
+def verdict(work):
+    """The exit code of a script whose checks are done: 0 when every check held, and its work
+    folder is removed; 1 otherwise, the folder kept for a look and named."""
+    if FAILURES:
+        print("%d failure(s); the client's folder and the peers' output stay in %s" % (len(FAILURES), work))
+        return 1
+    shutil.rmtree(work, ignore_errors=True)
+    print("all passed")
+    return 0

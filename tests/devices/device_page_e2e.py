@@ -10,7 +10,6 @@ play from the live view's device list and come back from "config" after a restar
 """
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -158,12 +157,7 @@ def main():
         for p in peers:
             p.stop()
         remove_namespaces()
-    if xh.FAILURES:
-        print("%d failure(s); the client's folder and the peers' output stay in %s" % (len(xh.FAILURES), work))
-        return 1
-    shutil.rmtree(work, ignore_errors=True)
-    print("all passed")
-    return 0
+    return xh.verdict(work)
 
 
 if __name__ == "__main__":

@@ -8,7 +8,6 @@ steps of device_dhcp_steps.py. Driven by xdotool.
   device_tools_e2e.py BUILD_DIR SHOT_DIR     (root; exit 77 when it cannot run here)
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -156,12 +155,7 @@ def main():
     acks = sorted(set(sh("tshark", "-r", pcap, "-Y", "tcp.flags.syn==1 && tcp.flags.ack==1 && tcp.srcport==4321",
                          "-T", "fields", "-e", "ip.src").stdout.split()))
     xh.check(acks == CAMERAS, "exactly the three cameras accepted: %s" % acks)
-    if xh.FAILURES:
-        print("%d failure(s); the client's folder and the peers' output stay in %s" % (len(xh.FAILURES), work))
-        return 1
-    shutil.rmtree(work, ignore_errors=True)
-    print("all passed")
-    return 0
+    return xh.verdict(work)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,6 @@ Name" renames it and the next search shows the name; then it is added and plays.
   raw_search_e2e.py BUILD_DIR SHOT_DIR     (root)
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -203,12 +202,7 @@ def main():
         for p in peers:
             p.stop()
         remove_namespaces()
-    if xh.FAILURES:
-        print("%d failure(s); the client's folder and the peers' output stay in %s" % (len(xh.FAILURES), work))
-        return 1
-    shutil.rmtree(work, ignore_errors=True)
-    print("all passed")
-    return 0
+    return xh.verdict(work)
 
 
 if __name__ == "__main__":
