@@ -254,6 +254,27 @@ void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
     if (!session)
         return;
     HaiSiTcpThead *ch = session->GetHaiSiTcpThead();
+    // Every answer is connected before the first read goes out, the pages' own reads
+    // included (the event page's read answers this dialog too): the channel thread may
+    // answer a read before this function's next line runs.
+    using W = WidgetRemoteConfiguration;
+    connect(ch, &HaiSiTcpThead::signal_queue_UpdateOsdConfig, this, &W::Data2Gui_Osd);
+    connect(ch, &HaiSiTcpThead::signal_queue_UpdateDeviceInfo, this, &W::Data2Gui_DeviceInfo);
+    connect(ch, &HaiSiTcpThead::signal_queue_UpdateFIRMWARE_INFO, this, &W::Data2Gui_FirmwareInfo);
+    connect(ch, &HaiSiTcpThead::signal_ResDspConfig, this, &W::Data2Gui_ResDspConfig);
+    if (UpgradeTcpThread *upgrade = session->GetUpgradeTcpThread()) {
+        connect(upgrade, &UpgradeTcpThread::signal_CurrentProgress, this, &W::Slot_CurrentProgress,
+                Qt::QueuedConnection);
+        connect(upgrade, &UpgradeTcpThread::signal_LockSoftware, this, &W::slot_LockSoftware, Qt::QueuedConnection);
+    }
+    connect(ch, &HaiSiTcpThead::signal_LockSoftware, this, &W::slot_LockSoftware, Qt::QueuedConnection);
+    connect(ch, &HaiSiTcpThead::signal_upgradeTip, this, &W::slot_upgradeTip, Qt::QueuedConnection);
+    connect(session, &PyranoThread::signal_queue_EventIni, this, &W::slot_EventIni, Qt::QueuedConnection);
+    connect(session, &PyranoThread::signal_queue_EventIniPlus, this, &W::slot_EventIniPlus, Qt::QueuedConnection);
+    connect(ch, &HaiSiTcpThead::signal_jsonNetConfig_arrive, this, &W::slot_JsonNetConfigIni, Qt::QueuedConnection);
+    connect(ch, &HaiSiTcpThead::signal_runtimeInfoArrive, this, &W::slot_runtimeInfoArrive, Qt::QueuedConnection);
+    connect(ch, &HaiSiTcpThead::signal_onvifAlarmArrive, this, &W::slot_onvifAlarmArrive, Qt::QueuedConnection);
+
     MT_IMG_INFO info{};
     session->GetImgInfo(&info);
     ui->_checkBoxManualAlarmOut->setChecked(info.AlarmType.AlarmIoOutSwitch != 0);
@@ -282,25 +303,6 @@ void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
             label->SetOriImgSize(QSize(width, height));
         ui->_checkBoxChannelInfo->setChecked(m_playerContainer->isChannelOsdShown());
     }
-    // Every answer is connected before the first read goes out: the channel thread may
-    // answer a read before this function's next line runs.
-    using W = WidgetRemoteConfiguration;
-    connect(ch, &HaiSiTcpThead::signal_queue_UpdateOsdConfig, this, &W::Data2Gui_Osd);
-    connect(ch, &HaiSiTcpThead::signal_queue_UpdateDeviceInfo, this, &W::Data2Gui_DeviceInfo);
-    connect(ch, &HaiSiTcpThead::signal_queue_UpdateFIRMWARE_INFO, this, &W::Data2Gui_FirmwareInfo);
-    connect(ch, &HaiSiTcpThead::signal_ResDspConfig, this, &W::Data2Gui_ResDspConfig);
-    if (UpgradeTcpThread *upgrade = session->GetUpgradeTcpThread()) {
-        connect(upgrade, &UpgradeTcpThread::signal_CurrentProgress, this, &W::Slot_CurrentProgress,
-                Qt::QueuedConnection);
-        connect(upgrade, &UpgradeTcpThread::signal_LockSoftware, this, &W::slot_LockSoftware, Qt::QueuedConnection);
-    }
-    connect(ch, &HaiSiTcpThead::signal_LockSoftware, this, &W::slot_LockSoftware, Qt::QueuedConnection);
-    connect(ch, &HaiSiTcpThead::signal_upgradeTip, this, &W::slot_upgradeTip, Qt::QueuedConnection);
-    connect(session, &PyranoThread::signal_queue_EventIni, this, &W::slot_EventIni, Qt::QueuedConnection);
-    connect(session, &PyranoThread::signal_queue_EventIniPlus, this, &W::slot_EventIniPlus, Qt::QueuedConnection);
-    connect(ch, &HaiSiTcpThead::signal_jsonNetConfig_arrive, this, &W::slot_JsonNetConfigIni, Qt::QueuedConnection);
-    connect(ch, &HaiSiTcpThead::signal_runtimeInfoArrive, this, &W::slot_runtimeInfoArrive, Qt::QueuedConnection);
-    connect(ch, &HaiSiTcpThead::signal_onvifAlarmArrive, this, &W::slot_onvifAlarmArrive, Qt::QueuedConnection);
 
     ch->Send_GetOsdConfig();
     ch->Send_GetDeviceInfo();
