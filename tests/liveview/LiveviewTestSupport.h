@@ -10,6 +10,7 @@
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QSize>
 
@@ -179,6 +180,23 @@ struct Fixture
             [&] {
                 QImage img;
                 return window.tile.GetImage(img) && img.size() == size && c.isVideoShown();
+            },
+            timeoutMs);
+    }
+    // The live view checks the recording schedule once a second, and so does this wait until
+    // the scheduled recording runs. A check at every poll would open a new session as soon as
+    // a refused one ended, back to back, which the RTSP server under test may not come back
+    // from within the deadline.
+    bool waitForScheduledRecording(int timeoutMs = 60000)
+    {
+        QElapsedTimer sinceCheck;
+        return waitFor(
+            [&] {
+                if (!sinceCheck.isValid() || sinceCheck.hasExpired(1000)) {
+                    sinceCheck.start();
+                    c.checkScheduledRecording();
+                }
+                return c.isScheduledRecording();
             },
             timeoutMs);
     }

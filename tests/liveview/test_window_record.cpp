@@ -83,8 +83,9 @@ protected:
         ScheduledRecordingDir = dir.filePath("scheduled");
         for (const char *sub : {"pics", "video", "seq", "alarm", "scheduled"})
             QDir().mkpath(dir.filePath(sub));
+        // The MP4 recordings are second sessions on the playing camera.
         ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--width", "640", "--height", "480",
-                                "--fps", "25", "--no-audio"}))
+                                "--fps", "25", "--no-audio", "--media-per-client"}))
             << peer.error().toStdString();
         commandPort = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl")));
         ASSERT_GT(commandPort, 0);
@@ -231,22 +232,18 @@ TEST_F(WindowRecord, TheWeeklyScheduleStartsAndStopsTheScheduledRecording)
     device->scheduleRow1On = true;
     // The live view's tick checks the schedule every second; the RTSP server may refuse a
     // second session for a moment (503), which a later tick retries.
-    const auto startedByTheTick = [&] {
-        f.c.checkScheduledRecording();
-        return f.c.isScheduledRecording();
-    };
     f.c.checkScheduledRecording();
     EXPECT_FALSE(f.c.isScheduledRecording()); // not in the schedule
     device->weeklySchedule[slot] = 1;
     if (slot + 1 < device->weeklySchedule.size())
         device->weeklySchedule[slot + 1] = 1; // a half-hour turning over during the test
-    ASSERT_TRUE(waitFor(startedByTheTick));
+    ASSERT_TRUE(f.waitForScheduledRecording());
     device->weeklySchedule.fill('\0');
     f.c.checkScheduledRecording();
     EXPECT_FALSE(f.c.isScheduledRecording());
     // The switch off stops it at once.
     device->weeklySchedule[slot] = 1;
-    ASSERT_TRUE(waitFor(startedByTheTick));
+    ASSERT_TRUE(f.waitForScheduledRecording());
     f.c.slotEnableScheduledRecording(false);
     EXPECT_FALSE(f.c.isScheduledRecording());
     EXPECT_FALSE(device->scheduleOn);

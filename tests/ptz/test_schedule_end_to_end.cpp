@@ -65,8 +65,9 @@ TEST(ScheduleEndToEnd, ThePaintedHalfHourRecordsThePlayingCamera)
     const QString previousDir = ScheduledRecordingDir;
     ScheduledRecordingDir.clear();
 
+    // The scheduled MP4 is a second session on the playing camera.
     RtspPeerProcess peer;
-    ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--no-audio"}))
+    ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--no-audio", "--media-per-client"}))
         << peer.error().toStdString();
     Fixture f(0);
     PtrDeviceData device = makeDevice(0, 1); // nothing listens on port 1: no measurement connection
@@ -113,12 +114,8 @@ TEST(ScheduleEndToEnd, ThePaintedHalfHourRecordsThePlayingCamera)
     saveGuiSettings();
     EXPECT_EQ(jq(QStringLiteral(".ScheduledRecordingDir"), guiSettingsFilePath()), scheduledDir);
 
-    // The live view's once-a-second check starts the scheduled MP4; the RTSP server may refuse
-    // a second session for a moment, which a later tick retries.
-    ASSERT_TRUE(waitFor([&] {
-        f.c.checkScheduledRecording();
-        return f.c.isScheduledRecording();
-    }));
+    // The live view's once-a-second check starts the scheduled MP4.
+    ASSERT_TRUE(f.waitForScheduledRecording()) << "RTSP peer " << peer.state().toStdString();
     spin(3000);
     f.c.slotEnableScheduledRecording(false);
     EXPECT_FALSE(f.c.isScheduledRecording());

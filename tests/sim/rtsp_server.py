@@ -211,6 +211,10 @@ def main():
     ap.add_argument("--mtu", type=int, default=1400)
     ap.add_argument("--stap-a", action="store_true", help="parameter sets in STAP-A packets")
     ap.add_argument("--no-audio", action="store_true")
+    ap.add_argument("--media-per-client", action="store_true",
+                    help="a pipeline of its own for every client instead of one shared one: GStreamer "
+                         "1.22 can abort (gst_rtsp_media_get_rates) when a client joins a shared "
+                         "media that is playing")
     ap.add_argument("--dump", help="also write the encoded H.264 (Annex B) to this file")
     ap.add_argument("--count-frames", action="store_true",
                     help='print {"dir": "frame"} for every picture the encoder hands on')
@@ -233,7 +237,7 @@ def main():
 
     factory = GstRtspServer.RTSPMediaFactory()
     factory.set_launch(launch)
-    factory.set_shared(True)
+    factory.set_shared(not args.media_per_client)
     if args.count_frames:
         def count(_pad, _info):
             emit({"dir": "frame"})

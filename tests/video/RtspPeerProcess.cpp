@@ -79,3 +79,13 @@ void RtspPeerProcess::kill()
         m_process.waitForFinished(5000);
     }
 }
+
+QString RtspPeerProcess::state()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        return QStringLiteral("running");
+    const QString how = m_process.exitStatus() == QProcess::CrashExit
+                            ? QStringLiteral("crashed")
+                            : QStringLiteral("exited with code %1").arg(m_process.exitCode());
+    return how + QStringLiteral(": ") + QString::fromUtf8(m_process.readAllStandardError().right(2000));
+}

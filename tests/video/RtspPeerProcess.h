@@ -27,6 +27,10 @@ public:
 
     void kill(); // ends the server at once, as a crashed camera would
 
+    // "running", or how the server ended and the end of what it wrote to stderr: for the
+    // message of a test that lost its peer.
+    QString state();
+
 private:
     void drain();
 

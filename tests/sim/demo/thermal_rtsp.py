@@ -60,7 +60,9 @@ def main():
     factory = GstRtspServer.RTSPMediaFactory()
     factory.set_launch(PIPELINE.format(width=args.width, height=args.height, fps=args.fps, motion=args.motion,
                                          small_w=args.width // 3, small_h=args.height // 3))
-    factory.set_shared(True)
+    # A pipeline for every client (a recording is a second one): GStreamer 1.22 can abort in
+    # gst_rtsp_media_get_rates when a client joins a shared media that is playing.
+    factory.set_shared(False)
     permissions = GstRtspServer.RTSPPermissions()
     permissions.add_permission_for_role("user", "media.factory.access", True)
     permissions.add_permission_for_role("user", "media.factory.construct", True)
