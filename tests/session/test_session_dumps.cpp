@@ -64,7 +64,8 @@ struct Running
         session.SetDeviceAddress("127.0.0.1", port);
         session.SetLocalUdpPort(freeUdpPort());
         session.startSession();
-        EXPECT_TRUE(waitFor([&] { return session.isRunning(); }));
+        // A pass starts from an empty table: the table is fed only after the first began.
+        EXPECT_TRUE(waitFor([&] { return session.runningPasses() > 0; }));
     }
     ~Running() { session.stopSession(); }
     void feedTable()
