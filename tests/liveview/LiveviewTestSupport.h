@@ -184,9 +184,8 @@ struct Fixture
             timeoutMs);
     }
     // The live view checks the recording schedule once a second, and so does this wait until
-    // the scheduled recording runs. A check at every poll would open a new session as soon as
-    // a refused one ended, back to back, which the RTSP server under test may not come back
-    // from within the deadline.
+    // the scheduled recording runs: a check at every poll would open a new session the moment
+    // a refused one ended, thousands a minute, which is not what the client does.
     bool waitForScheduledRecording(int timeoutMs = 60000)
     {
         QElapsedTimer sinceCheck;
