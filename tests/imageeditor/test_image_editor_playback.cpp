@@ -327,7 +327,8 @@ TEST(EditorPlayback, SavingATurnedMappedSequenceRewritesOnlyHeaderAndFrameZero)
     for (const QString &line : differences) {
         const qint64 offset = line.simplified().section(QLatin1Char(' '), 0, 0).toLongLong() - 1;
         ASSERT_GE(offset, 0) << line.toStdString();
-        ASSERT_LT(offset, 256 + block0) << "byte " << offset << " lies past frame 0's block: " << line.toStdString() << " of " << differences.size();
+        ASSERT_LT(offset, 256 + block0) << "byte " << offset << " lies past frame 0's block: " << line.toStdString()
+                                        << " of " << differences.size();
     }
     // The items sit on the unturned frame's pixels again.
     SeqVideoMap map;
