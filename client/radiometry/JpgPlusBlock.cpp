@@ -187,9 +187,15 @@ const uint8_t *JpgPlusImg::writeBlockBehind(size_t L, int *length)
     LittleEndian::putU32(hd + OffInstrumentType, m_image.InstrumentType);
     LittleEndian::putU32(hd + OffInstrumentId, m_image.InstrumentID);
     LittleEndian::putU32(hd + OffLensType, mp.LensType);
+    // Rewriting a picture (every frame of a saved sequence, too) keeps the time it was taken.
     char created[CreatedFieldSize] = {};
-    FormatNowTime(created);
-    std::memcpy(hd + OffCreated, created, 20);
+    if (m_createdKept) {
+        const QByteArray kept = m_created.toLatin1().left(int(CreatedTextLength));
+        std::memcpy(created, kept.constData(), size_t(kept.size()));
+    } else {
+        FormatNowTime(created);
+    }
+    std::memcpy(hd + OffCreated, created, CreatedTextLength + 1);
     LittleEndian::putU32(hd + OffAgcMode, m_image.AgcMode);
     LittleEndian::putU32(hd + OffScMode, m_image.SCMode);
     LittleEndian::putF32(hd + OffReviseTemper, m_image.ReviseTemper);
@@ -315,6 +321,7 @@ bool JpgPlusImg::ParseMeasureBlock(const uint8_t *block, size_t available)
 
     const char *created = reinterpret_cast<const char *>(hd + OffCreated);
     m_created = QString::fromLatin1(created, int(strnlen(created, CreatedFieldSize)));
+    m_createdKept = true;
     for (size_t i = 0; i < 7; ++i)
         m_fileParams[i] = LittleEndian::f32(hd + OffFloats + 4 * i);
 

@@ -119,6 +119,7 @@ void JpgPlusImg::Reset()
     m_serial.clear();
     m_lens = QStringLiteral("/");
     m_created = QStringLiteral("2017/05/24 18:45:27");
+    m_createdKept = false;
     m_fileParams = kResetFileParams;
     m_image = MT_IMG_INFO{};
     m_note.clear();
@@ -144,6 +145,7 @@ bool JpgPlusImg::CopyTo(JpgPlusImg *other) const
     other->m_serial = m_serial;
     other->m_lens = m_lens;
     other->m_created = m_created;
+    other->m_createdKept = m_createdKept;
     other->m_fileParams = m_fileParams;
     other->m_image = m_image;
     other->m_note = m_note;
@@ -227,6 +229,7 @@ void JpgPlusImg::SetImageInfo(const JpgPlusImageInfo &info)
     m_serial = info.serial;
     m_lens = info.lens;
     m_created = info.created;
+    m_createdKept = true;
 }
 
 JpgPlusImageInfo JpgPlusImg::GetImageInfo() const

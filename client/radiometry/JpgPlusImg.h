@@ -157,6 +157,9 @@ private:
     QString m_serial;
     QString m_lens;
     QString m_created;
+    // A picture read from a file, or given its time, is written again with that time; one
+    // made here is stamped when its block is written.
+    bool m_createdKept = false;
     FileParams m_fileParams{};
     MT_IMG_INFO m_image{};
     QString m_note;

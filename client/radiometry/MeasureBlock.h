@@ -19,7 +19,7 @@ constexpr size_t OffWidth = 16, OffHeight = 20, OffWidth2 = 24, OffHeight2 = 28;
 constexpr size_t OffPalette = 32, OffPaletteColours = 36;
 constexpr size_t OffFloats = 804; // seven f32: emissivity, reflected, distance (m), 0, 0, transmission, humidity
 constexpr size_t OffInstrumentType = 832, OffInstrumentId = 836, OffLensType = 840;
-constexpr size_t OffCreated = 844, CreatedFieldSize = 24;
+constexpr size_t OffCreated = 844, CreatedFieldSize = 24, CreatedTextLength = 19;
 constexpr size_t OffAgcMode = 868, OffScMode = 872, OffReviseTemper = 908;
 constexpr size_t OffRawOffset = 912, OffRawLength = 916;
 constexpr size_t OffCalOffset = 920, OffCalLength = 924;

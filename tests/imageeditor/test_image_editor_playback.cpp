@@ -7,6 +7,7 @@
 #include "EditImageGraphicsScene.h"
 #include "EditImageItemPoint.h"
 #include "JpgPlusImg.h"
+#include "MeasureBlock.h"
 #include "PictureFixture.h"
 #include "ProgramSettings.h"
 #include "SeqTestFiles.h"
@@ -60,7 +61,10 @@ QByteArray frameBlock(int i, bool withItems = false)
         picture.SetMtObjects({PictureFixture::spot(0, 10, 20)}, {}, {PictureFixture::box(0, 5, 6, 30, 25)});
     int length = 0;
     const uint8_t *bytes = picture.BuildMeasureBlock(&length, nullptr);
-    return QByteArray(reinterpret_cast<const char *>(bytes), length);
+    QByteArray block(reinterpret_cast<const char *>(bytes), length);
+    // Taken at a fixed time in the past: a save must not restamp the frames it leaves alone.
+    block.replace(int(JpgPlusHeader::OffCreated), 19, QByteArray("2026/03/04 05:06:07"));
+    return block;
 }
 
 QString writeSequence(const QString &path, int frames, bool itemsInFrameZero = false)

@@ -188,17 +188,66 @@ TEST_F(RadiometricJpeg, LoadSaveLoadKeepsTheFields)
         EXPECT_EQ(x->GetImageInfo().created.size(), 19);
         EXPECT_EQ(x->GetJpegBytes().left(2), QByteArray("\xff\xd8"));
     }
-    // The block bytes of the two saves differ only in the creation time.
+    // The re-save wrote the same block, its creation time included.
     const QByteArray fa = readFile(path("a.jpg"));
     const QByteArray fb = readFile(path("b.jpg"));
     int pa = 0, pb = 0;
     ASSERT_TRUE(FindMeasureBlock(fa, &pa));
     ASSERT_TRUE(FindMeasureBlock(fb, &pb));
-    QByteArray ba = fa.mid(pa), bb = fb.mid(pb);
-    ASSERT_EQ(ba.size(), bb.size());
-    ba.replace(844, 24, QByteArray(24, '\0'));
-    bb.replace(844, 24, QByteArray(24, '\0'));
-    EXPECT_TRUE(ba == bb);
+    EXPECT_TRUE(fa.mid(pa) == fb.mid(pb));
+}
+
+TEST_F(RadiometricJpeg, ARewrittenPictureKeepsItsCreationTimeANewOneIsStampedNow)
+{
+    using JpgPlusHeader::CreatedFieldSize;
+    using JpgPlusHeader::OffCreated;
+    const auto createdField = [](const uint8_t *block) {
+        return QByteArray(reinterpret_cast<const char *>(block) + OffCreated, int(CreatedFieldSize));
+    };
+    const auto padded = [](const char *text) {
+        const QByteArray field(text);
+        return field + QByteArray(int(CreatedFieldSize) - field.size(), '\0');
+    };
+    const auto savedBlock = [&](JpgPlusImg &picture, const char *name) {
+        EXPECT_TRUE(saveDurably(picture, path(name), true));
+        const QByteArray bytes = readFile(path(name));
+        int at = 0;
+        EXPECT_TRUE(FindMeasureBlock(bytes, &at));
+        return bytes.mid(at);
+    };
+    char before[24], after[24];
+    FormatNowTime(before);
+    JpgPlusImg made;
+    makeExample(made);
+    QByteArray block = savedBlock(made, "new.jpg");
+    FormatNowTime(after);
+    ASSERT_GT(block.size(), int(OffCreated + CreatedFieldSize));
+    const QByteArray stamped = createdField(reinterpret_cast<const uint8_t *>(block.constData()));
+    EXPECT_GE(stamped, padded(before));
+    EXPECT_LE(stamped, padded(after));
+
+    // A block taken years ago, read and written again as a sequence save does.
+    block.replace(int(OffCreated), int(CreatedFieldSize), padded("2001/02/03 04:05:06"));
+    JpgPlusImg read;
+    ASSERT_TRUE(read.ParseMeasureBlock(reinterpret_cast<const uint8_t *>(block.constData()), size_t(block.size())));
+    EXPECT_EQ(read.GetImageInfo().created, QStringLiteral("2001/02/03 04:05:06"));
+    read.SetMtObjects({spot(0, 10, 10)}, {}, {});
+    int length = 0;
+    const uint8_t *rewritten = read.BuildMeasureBlock(&length, nullptr);
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(createdField(rewritten), padded("2001/02/03 04:05:06"));
+
+    // A copy keeps it; a picture reset is new again.
+    JpgPlusImg copy;
+    ASSERT_TRUE(read.CopyTo(&copy));
+    const uint8_t *copied = copy.BuildMeasureBlock(&length, nullptr);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(createdField(copied), padded("2001/02/03 04:05:06"));
+    copy.Reset();
+    makeExample(copy);
+    const QByteArray renewed = savedBlock(copy, "renewed.jpg");
+    ASSERT_GT(renewed.size(), int(OffCreated + CreatedFieldSize));
+    EXPECT_GE(createdField(reinterpret_cast<const uint8_t *>(renewed.constData())), padded(before));
 }
 
 TEST_F(RadiometricJpeg, FahrenheitPictureKeepsCelsiusInsideAndItsUnitInTheFile)
