@@ -63,7 +63,7 @@ QByteArray frameBlock(int i, bool withItems = false)
     const uint8_t *bytes = picture.BuildMeasureBlock(&length, nullptr);
     QByteArray block(reinterpret_cast<const char *>(bytes), length);
     // Taken at a fixed time in the past: a save must not restamp the frames it leaves alone.
-    block.replace(int(JpgPlusHeader::OffCreated), 19, QByteArray("2026/03/04 05:06:07"));
+    block.replace(int(JpgPlusHeader::OffCreated), int(JpgPlusHeader::CreatedTextLength), "2026/03/04 05:06:07");
     return block;
 }
 

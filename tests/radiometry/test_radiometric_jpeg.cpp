@@ -215,7 +215,7 @@ TEST_F(RadiometricJpeg, ARewrittenPictureKeepsItsCreationTimeANewOneIsStampedNow
         EXPECT_TRUE(FindMeasureBlock(bytes, &at));
         return bytes.mid(at);
     };
-    char before[24], after[24];
+    char before[CreatedFieldSize], after[CreatedFieldSize];
     FormatNowTime(before);
     JpgPlusImg made;
     makeExample(made);
