@@ -3,21 +3,56 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace AtomicFileWrite {
 
-bool commit(QSaveFile &file, const QByteArray &bytes, QString *error)
+namespace {
+bool fail(QSaveFile &file, QString *error, const QString &why)
 {
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    if (!written) {
+    if (error)
+        *error = why;
+    file.cancelWriting();
+    file.commit(); // discards the temporary file
+    return false;
+}
+} // namespace
+
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *error,
+                 QFileDevice::Permissions permissions, const std::function<bool()> &beforeReplace)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
-        file.cancelWriting();
-        file.commit(); // discards the temporary file
         return false;
     }
+    if (permissions)
+        file.setPermissions(permissions);
+    if (file.write(bytes) != bytes.size())
+        return fail(file, error, file.errorString());
+    return finish(file, error, beforeReplace);
+}
+
+bool commit(QSaveFile &file, const QByteArray &bytes, QString *error)
+{
+    if (file.write(bytes) != bytes.size())
+        return fail(file, error, file.errorString());
+    return finish(file, error);
+}
+
+bool finish(QSaveFile &file, QString *error, const std::function<bool()> &beforeReplace)
+{
+    if (file.error() != QFileDevice::NoError || !file.flush())
+        return fail(file, error, file.errorString());
+    // A file system that allocates late (ext4, NFS) reports a full disk only here.
+    if (::fsync(file.handle()) != 0)
+        return fail(file, error, QString::fromLocal8Bit(std::strerror(errno)));
+    if (beforeReplace && !beforeReplace())
+        return fail(file, error, QStringLiteral("the old file could not be put aside"));
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -6,7 +6,6 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -104,14 +103,8 @@ void readAlarmOutParams()
 
 void writeAlarmOutParams()
 {
-    QSaveFile file(alarmOutFilePath());
     QString error;
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-    } else {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        if (AtomicFileWrite::commit(file, alarmOutBytes(AlarmOutMap()), &error))
-            return;
-    }
-    qWarning().noquote() << QStringLiteral("Reruvere-VID: Cannot write AlarmOut.bin: ") + error;
+    if (!AtomicFileWrite::replaceFile(alarmOutFilePath(), alarmOutBytes(AlarmOutMap()), &error,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        qWarning().noquote() << QStringLiteral("Reruvere-VID: Cannot write AlarmOut.bin: ") + error;
 }

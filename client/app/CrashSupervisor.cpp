@@ -3,13 +3,14 @@
 #include "AppHelpers.h"
 #include "AppPaths.h"
 #include "AppTiming.h"
+#include "AtomicFileWrite.h"
 #include "CrashRecord.h"
 #include "DlgWarning.h"
 
+#include <QDebug>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <algorithm>
@@ -86,11 +87,9 @@ void CrashSupervisor::writeHistory(const QList<qint64> &times)
     QByteArray bytes;
     for (qint64 t : times)
         bytes += QByteArray::number(t) + '\n';
-    QSaveFile file(historyPath());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(bytes);
-        file.commit();
-    }
+    QString error;
+    if (!AtomicFileWrite::replaceFile(historyPath(), bytes, &error))
+        qWarning().noquote() << QStringLiteral("Reruvere-VID: crash history not saved: ") + error;
 }
 
 int CrashSupervisor::run(int readFd, const QString &programPath)

@@ -203,10 +203,23 @@ void SaveLog::save(const QString &message)
         return; // the open failed: dropped until the name changes
 
     QString line = QLatin1Char('[') + stamp + QStringLiteral("],") + message + QLatin1Char('\n');
+    if (m_droppedLines > 0)
+        line.prepend(QStringLiteral("[%1],Reruvere-VID: %2 log line(s) before this one could not be written\n")
+                         .arg(stamp)
+                         .arg(m_droppedLines));
     // Text-mode writing: every line feed, also one inside the message, becomes CR LF.
     line.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    // One write per line on an unbuffered file: the line is on disk when save returns.
-    file->write(UserTextFile::encode(line));
+    // One write per line on an unbuffered file: the line is on disk when save returns. A full
+    // disk takes only part of it; that part is cut off again, so the file holds whole lines.
+    const QByteArray bytes = UserTextFile::encode(line);
+    const qint64 end = file->size();
+    if (file->write(bytes) != bytes.size()) {
+        file->resize(end);
+        file->unsetError();
+        ++m_droppedLines;
+        return;
+    }
+    m_droppedLines = 0;
 }
 
 void SaveLog::openFile(const QString &fileName, const QDateTime &now)

@@ -70,6 +70,7 @@ private:
     QString path;
     QString name;
     QString currentFileName;
+    qint64 m_droppedLines = 0; // not written since the last line that was
 
     Clock m_clock;
     Launcher m_launcher;

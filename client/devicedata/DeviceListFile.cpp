@@ -7,7 +7,6 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 const QString DeviceListFile::kMarker = QStringLiteral("qrvb.devices.db");
 
@@ -95,19 +94,10 @@ QByteArray DeviceListFile::serialize(const QMap<QString, PtrDeviceData> &devices
 
 int DeviceListFile::save(const QString &path, const QMap<QString, PtrDeviceData> &devices, const SecretProtector &secrets)
 {
-    if (!DamagedFileKeeper::KeepAsideBeforeSave(path))
-        return 1;
-    const QByteArray bytes = serialize(devices, secrets);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "Reruvere-VID: config: cannot write" << path;
-        return 1;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QString error;
-    if (!AtomicFileWrite::commit(file, bytes, &error))
-        qWarning() << "Reruvere-VID: config: save failed:" << error;
-    else
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!AtomicFileWrite::replaceFile(path, serialize(devices, secrets), &error,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+                                      [&path] { return DamagedFileKeeper::KeepAsideBeforeSave(path); }))
+        qWarning() << "Reruvere-VID: config: save failed, previous file kept:" << error;
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "ReportGraphicsScene.h"
 
+#include "AtomicFileWrite.h"
 #include "JpgPlusImg.h"
 #include "PictureOverlays.h"
 #include "QNewLabel.h"
@@ -31,6 +32,7 @@
 #include <QTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTransform>
 
 #include <algorithm>
@@ -603,7 +605,15 @@ bool ReportGraphicsScene::ExportPdf(const QString &path)
     // A PDF writer rather than a printer in PDF mode: on a printer Qt paints embedded widgets
     // (header, footer, text boxes) into screen-resolution pictures, so their words would be
     // neither sharp nor searchable. Same pages, paper and resolution.
-    QPdfWriter writer(path);
+    // Written beside the target and renamed over it when whole: a full disk leaves an older
+    // PDF of that name as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning().noquote() << QStringLiteral("Report PDF not written: %1 cannot be written (%2)")
+                                    .arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    QPdfWriter writer(&file);
     writer.setResolution(1200);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setPageSize(m_pageSize == 1 ? QPageSize(QPageSize::Letter)
@@ -617,6 +627,11 @@ bool ReportGraphicsScene::ExportPdf(const QString &path)
     painter.end();
     m_current = current;
     ShowCurrentPage();
+    QString error;
+    if (!AtomicFileWrite::finish(file, &error)) {
+        qWarning().noquote() << QStringLiteral("Report PDF not written: %1 (%2)").arg(QDir::toNativeSeparators(path), error);
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "ReportRepFile.h"
 
+#include "AtomicFileWrite.h"
 #include "QNewLabel.h"
 #include "QNewLineEdit2.h"
 #include "QNewTextComment2.h"
@@ -183,9 +184,12 @@ bool ReportRepFile::Save(const ReportGraphicsScene &scene, const QString &path, 
             }
         }
     }
-    if (out.status() != QDataStream::Ok || !file.commit()) {
+    QString error;
+    if (out.status() != QDataStream::Ok)
+        file.cancelWriting();
+    if (!AtomicFileWrite::finish(file, &error)) {
         qWarning().noquote() << QStringLiteral("Report file not written: %1 (%2)")
-                                    .arg(QDir::toNativeSeparators(path), file.errorString());
+                                    .arg(QDir::toNativeSeparators(path), error);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "LogThread.h"
 
+#include "AtomicFileWrite.h"
 #include "FileHelpers.h"
 #include "MtSnapshotRecord.h"
 
@@ -381,8 +382,9 @@ int LogThread::runExport(const QString &path, const LogQuery &query)
                 break;
         }
     }
-    if (!file.commit()) {
-        qWarning().noquote() << "LogThread: cannot write" << path << ":" << file.errorString();
+    QString error;
+    if (!AtomicFileWrite::finish(file, &error)) {
+        qWarning().noquote() << "LogThread: cannot write" << path << ":" << error;
         return -1;
     }
     return written;

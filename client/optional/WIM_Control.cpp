@@ -12,11 +12,11 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QFile>
 #include <QHash>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -419,10 +419,10 @@ void WIM_Control::saveMonitoringJson()
     if (m_store && !m_store->store(m_connectionName, m_settings.password))
         qWarning().noquote() << "Reruvere-VID: the database password was not kept";
     // A file that did not read is kept aside as ".bad" rather than written over.
-    if (!DamagedFileKeeper::KeepAsideBeforeSave(m_settingsPath))
-        return;
-    QSaveFile file(m_settingsPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    AtomicFileWrite::commit(file, MonitoringSettingsFile::serialize(m_settings));
+    const QString path = m_settingsPath;
+    QString error;
+    if (!AtomicFileWrite::replaceFile(path, MonitoringSettingsFile::serialize(m_settings), &error, {},
+                                      [&path] { return DamagedFileKeeper::KeepAsideBeforeSave(path); }))
+        qWarning().noquote() << QStringLiteral("Reruvere-VID: Saving %1 failed, previous file kept: %2")
+                                    .arg(QFileInfo(path).fileName(), error);
 }

@@ -1,8 +1,7 @@
 #include "DeviceConfigFile.h"
 
+#include "AtomicFileWrite.h"
 #include "LittleEndian.h"
-
-#include <QSaveFile>
 
 DeviceConfigFile::Check DeviceConfigFile::check(const QByteArray &file, const DEVICE_INFO *current)
 {
@@ -28,17 +27,6 @@ const char *DeviceConfigFile::checkName(Check result)
 
 bool DeviceConfigFile::save(const QString &path, const DEVICE_INFO &record, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const qint64 n = file.write(reinterpret_cast<const char *>(record.bytes), qint64(DEVICE_INFO::kSize));
-    if (n != qint64(DEVICE_INFO::kSize) || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return AtomicFileWrite::replaceFile(
+        path, QByteArray(reinterpret_cast<const char *>(record.bytes), int(DEVICE_INFO::kSize)), error);
 }

@@ -1,12 +1,12 @@
 #include "GlobalMtAlarm.h"
 
 #include "AppPaths.h"
+#include "AtomicFileWrite.h"
 #include "DamagedFileKeeper.h"
 
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 QMap<QString, GlobalMtAlarm> &GlobalMtAlarmMap()
 {
@@ -115,11 +115,8 @@ void readAlarmData()
 void writeAlarmData()
 {
     const QString path = alarmDataFilePath();
-    if (!DamagedFileKeeper::KeepAsideBeforeSave(path))
-        return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(alarmDataBytes(GlobalMtAlarmMap()));
-    file.commit();
+    QString error;
+    if (!AtomicFileWrite::replaceFile(path, alarmDataBytes(GlobalMtAlarmMap()), &error, {},
+                                      [&path] { return DamagedFileKeeper::KeepAsideBeforeSave(path); }))
+        qWarning().noquote() << QStringLiteral("Reruvere-VID: Saving AlarmData.bin failed, previous file kept: ") + error;
 }

@@ -7,7 +7,6 @@
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -37,11 +36,7 @@ constexpr int WindowCount = 4;
 // Writes `bytes` beside `path` and renames it over `path` only when every byte was written.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(permissions);
-    return AtomicFileWrite::commit(file, bytes);
+    return AtomicFileWrite::replaceFile(path, bytes, nullptr, permissions);
 }
 
 // True when the file at `path` reads back with exactly the keys and values of `written`.

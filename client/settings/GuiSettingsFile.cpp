@@ -18,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -636,14 +635,8 @@ void saveGuiSettings()
     const QByteArray json = guiSettingsFileBytes();
 
     const QString path = guiSettingsFilePath();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        logLine(QStringLiteral("Reruvere-VID: Cannot write gui.json: ") + file.errorString());
-        return;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // A short write (disk full, size limit) is never committed over the good file.
     QString error;
-    if (!AtomicFileWrite::commit(file, json, &error))
+    if (!AtomicFileWrite::replaceFile(path, json, &error, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         logLine(QStringLiteral("Reruvere-VID: Saving gui.json failed, previous file kept: ") + error);
 }

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <memory>
 
@@ -141,6 +143,35 @@ TEST_F(LogWriter, AppendsToExistingFileOfTheDay)
     log->save(QStringLiteral("again"));
     EXPECT_EQ(readAll(logFile("2024-03-05")),
               QByteArray("[2024-03-05 09:00:00],earlier run\r\n[2024-03-05 10:00:00],again\r\n"));
+}
+
+// A full disk (here a file-size limit, which takes part of a write as a full disk does)
+// never leaves a cut line with the next one run onto it: a line is written whole or not at
+// all, and the first line that fits again says how many were lost.
+TEST_F(LogWriter, FullDiskWritesWholeLinesOrNoneAndCountsTheLostOnes)
+{
+    log->save(QStringLiteral("before"));
+    const QByteArray first = readAll(logFile("2024-03-05"));
+    ASSERT_EQ(first, QByteArray("[2024-03-05 10:00:00],before\r\n"));
+
+    struct rlimit previous {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = rlim_t(first.size() + 10); // room for ten bytes of the next line
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    log->save(QStringLiteral("a line longer than what fits"));
+    log->save(QStringLiteral("another"));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(readAll(logFile("2024-03-05")), first);
+
+    log->save(QStringLiteral("space again"));
+    log->save(QStringLiteral("next"));
+    EXPECT_EQ(readAll(logFile("2024-03-05")),
+              first + "[2024-03-05 10:00:03],Reruvere-VID: 2 log line(s) before this one could not be written\r\n"
+                      "[2024-03-05 10:00:03],space again\r\n"
+                      "[2024-03-05 10:00:04],next\r\n");
 }
 
 TEST_F(LogWriter, WritesMessageTextUnchangedInUtf8)
