@@ -3,6 +3,8 @@
 #include "OnvifStripView.h"
 #include "ProgramSettings.h"
 #include "PtzPanelView.h"
+#include "RecordingSpaceNotice.h"
+#include "TipDialogRef.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WidgetOnlinePreview.h"
 #include "WidgetOnlinePreview_Center.h"
@@ -19,6 +21,7 @@
 
 #include <QPushButton>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTimer>
 
 WOP_control::WOP_control(QObject *parent)
@@ -192,6 +195,15 @@ void WOP_control::initConnections()
         connect(k, &WOP_Control_videoPlayerContainer::signalAlarmVideoMax, m_grid,
                 &WidgetOnlinePreview_multiVideo::slotAlarmVideoMax, Qt::QueuedConnection);
     }
+    // A recording folder that runs out of room, or has room again, is told once per change.
+    connect(&RecordingSpaceNotice::instance(), &RecordingSpaceNotice::changed, this,
+            [log = QPointer<WidgetOnlinePreview_Log>(log)](const QString &folder, bool enough) {
+                const QString text = RecordingSpaceNotice::text(folder, enough);
+                if (log)
+                    log->slot_logMsg(QString(), text);
+                showTip(text);
+            },
+            Qt::QueuedConnection);
 }
 
 // The records stay shared with the hub; only the map is this controller's copy.

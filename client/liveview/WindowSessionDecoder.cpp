@@ -78,8 +78,10 @@ bool WindowSessionDecoder::TileSaveImage(const QString &path)
 
 void WindowSessionDecoder::TileSwitchRecord(const QString &path)
 {
-    if (auto *tile = dynamic_cast<OpenglWidgetEx *>(m_decoder.GetOpenglWidget()))
-        tile->SwitchRecord(path);
+    if (auto *tile = dynamic_cast<OpenglWidgetEx *>(m_decoder.GetOpenglWidget())) {
+        // Only a start needs the rate; a stop leaves it alone.
+        tile->SwitchRecord(path, tile->Recorder().isRunning() ? 0 : m_decoder.RecordingFrameRate());
+    }
 }
 
 void WindowSessionDecoder::EmitAdd2History(const QString &path)

@@ -135,7 +135,7 @@ bool OpenglWidgetEx::SaveImage(const QString &path)
     return m_annotated.save(path);
 }
 
-void OpenglWidgetEx::SwitchRecord(const QString &path)
+void OpenglWidgetEx::SwitchRecord(const QString &path, int frameRate)
 {
     if (m_recorder.isRunning()) {
         m_recorder.Stop();
@@ -147,7 +147,7 @@ void OpenglWidgetEx::SwitchRecord(const QString &path)
         size = m_annotated.size();
     }
     m_recorder.Stop(); // reaps a recording that ended by its frame budget
-    m_recorder.Setup(path, size, 25);
+    m_recorder.Setup(path, size, frameRate > 0 ? frameRate : 25);
     m_recorder.Start();
 }
 

@@ -55,7 +55,9 @@ public:
     // Picture output.
     bool GetImage(QImage &out);
     bool SaveImage(const QString &path);
-    void SwitchRecord(const QString &path);
+    // Starts recording the annotated picture at `frameRate` pictures a second (25 when not
+    // known), or stops the recording that runs.
+    void SwitchRecord(const QString &path, int frameRate = 25);
     bool IsRecording() const { return m_handedOver.load(); }
 
     // Measurement data, from the session thread.

@@ -678,20 +678,31 @@ void RtpDecodeh264::StartRecord()
         recordThread->SetMeasureImageSize(w, h);
     }
     recordThread->SetOverlayEnabled(rawStreamMode.load() || (container && container->isMtObjectsChanged()));
-    const int recordRate = !pyranoThread         ? 0
-                           : rawStreamMode.load() ? pyranoThread->GetRawDataFrameRate()
-                                                  : pyranoThread->GetVideoFrameRate();
-    // Devices may state a rate their stream does not have; the file is stamped with the
-    // rate the pictures really come at.
-    const double measured = pictureRate.Rate();
-    const int rate = FrameRateMeter::RecordingRate(recordRate, measured);
-    if (rate != recordRate)
-        qDebug().noquote() << "Reruvere-VID: device frame rate" << recordRate << "measured"
-                           << QString::number(measured, 'f', 1) << ", recording at" << rate;
-    if (pyranoThread || rate != recordRate)
+    const int rate = RecordingFrameRate();
+    if (pyranoThread || rate != statedFrameRate())
         recordThread->SetFps(rate);
     recordThread->SetAlarmMark(alarmRecording.load());
     recordThread->BeginRecord();
+}
+
+int RtpDecodeh264::statedFrameRate() const
+{
+    return !pyranoThread         ? 0
+           : rawStreamMode.load() ? pyranoThread->GetRawDataFrameRate()
+                                  : pyranoThread->GetVideoFrameRate();
+}
+
+// Devices may state a rate their stream does not have; a file is stamped with the rate the
+// pictures really come at.
+int RtpDecodeh264::RecordingFrameRate() const
+{
+    const int stated = statedFrameRate();
+    const double measured = pictureRate.Rate();
+    const int rate = FrameRateMeter::RecordingRate(stated, measured);
+    if (rate != stated)
+        qDebug().noquote() << "Reruvere-VID: device frame rate" << stated << "measured"
+                           << QString::number(measured, 'f', 1) << ", recording at" << rate;
+    return rate;
 }
 
 void RtpDecodeh264::StopRecord()

@@ -172,6 +172,9 @@ public:
     bool IsRecording() const;
     void StartRecord();
     void StopRecord();
+    // The rate every recording of this window is stamped with: the rate the pictures really
+    // arrive at when it is known, else the one the device states (0 without a session).
+    int RecordingFrameRate() const;
     void SetRecordPath(const QString &path);
     void SetRecordSeconds(int seconds);
     void SetAlarmRecording(bool on) { alarmRecording.store(on); }
@@ -258,6 +261,7 @@ private:
     void StartSnapshotJob(const cv::Mat &bgr);
     void PresentOnSdl(const uint8_t *packed, int w, int h);
     void ResetFrameRate();
+    int statedFrameRate() const;
 
     // FFmpeg decoding state (the play thread).
     const AVCodec *codec = nullptr;

@@ -51,7 +51,7 @@ moravel_add_test(NAME test_mp4_rolling_writer
 
 moravel_add_test(NAME test_scheduled_remux
     SOURCES test_scheduled_remux.cpp
-    LIBS client_video_record rtsp_test_support rtp_test_util media_probe
+    LIBS client_video_record rtsp_test_support rtp_test_util media_probe test_support Qt5::Test
     QT_MAIN
     LABELS tsan
     TIMEOUT 180)

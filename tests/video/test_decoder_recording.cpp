@@ -141,6 +141,8 @@ TEST_P(DecoderRecordingRate, AviPlaysAsLongAsItWasRecorded)
     const double duration =
         MediaProbe::Probe(dir.path() + "/window.avi").value("format").toObject().value("duration").toString().toDouble();
     EXPECT_NEAR(duration, wall, 1.0) << fps << " frames/s";
+    // The tile's own recording (the side panel's) is stamped from the same figure.
+    EXPECT_EQ(decoder.RecordingFrameRate(), fps);
 }
 
 INSTANTIATE_TEST_SUITE_P(DecoderRecording, DecoderRecordingRate, ::testing::Values(15, 25, 30));

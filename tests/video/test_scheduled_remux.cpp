@@ -5,7 +5,9 @@
 #include "FFmpeg2MP4.h"
 #include "FreeSpaceProvider.h"
 #include "MediaProbe.h"
+#include "LogCapture.h"
 #include "ProgramSettings.h"
+#include "RecordingSpaceNotice.h"
 #include "RtpTestUtil.h"
 #include "RtspPeerProcess.h"
 
@@ -18,8 +20,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -294,6 +298,46 @@ TEST(ScheduledRemux, MissingFolderWritesNothing)
     ASSERT_TRUE(waitFor([&] { return !remux.isRunning(); }, 10000));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(remux.LastFilePath().isEmpty());
+}
+
+// A disk below the recording limit is told once when it gets there and once when it has
+// room again, however often the schedule tries in between; the try after the room came
+// back goes on to open the stream.
+TEST(ScheduledRemux, LowSpaceIsToldOncePerChange)
+{
+    QTemporaryDir dir;
+    ScheduledRecordingDir = dir.path();
+    struct Space : FreeSpaceProvider
+    {
+        std::atomic<int64_t> bytes{kGiB};
+        std::optional<int64_t> AvailableBytes(const QString &) override { return bytes.load(); }
+    } space;
+    RecordingSpaceNotice &notice = RecordingSpaceNotice::instance();
+    QSignalSpy changes(&notice, &RecordingSpaceNotice::changed);
+    LogCapture log;
+    FFmpeg2MP4 remux;
+    remux.SetFreeSpaceProvider(&space);
+    remux.SetRecordParams("cam", "rtsp://127.0.0.1:9/x", "u", "p");
+    const auto tryOnce = [&] {
+        remux.StartRecord();
+        ASSERT_TRUE(waitFor([&] { return !remux.isRunning(); }, 30000)) << "a try did not end within 30 s";
+    };
+    for (int i = 0; i < 3; ++i)
+        tryOnce();
+    EXPECT_EQ(log.count(QStringLiteral("Insufficient disk space")), 1) << log.joined().toStdString();
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(1).toBool(), false);
+    EXPECT_EQ(notice.lowFolders(), QStringList{dir.filePath("cam")});
+    EXPECT_FALSE(log.contains(QStringLiteral("Could not open input file"))) << "a try went on without room";
+
+    space.bytes = 100 * kGiB;
+    for (int i = 0; i < 2; ++i)
+        tryOnce();
+    EXPECT_EQ(log.count(QStringLiteral("Recording space available again")), 1) << log.joined().toStdString();
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.at(1).at(1).toBool(), true);
+    EXPECT_TRUE(notice.lowFolders().isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("Could not open input file"))) << "with room the try opens the stream";
 }
 
 TEST(ScheduledRemux, StopWhileInputIsOpeningReturnsPromptly)

@@ -119,6 +119,35 @@ TEST_F(TileRecorder, SwitchRecordTwiceMakesAnAviFfprobeReads)
     EXPECT_EQ(px(img, 25, 25).rgb(), QColor(60, 60, 60).rgb());
 }
 
+// The side panel's recording is stamped with the rate its window's pictures come at, which
+// the window hands over; without one it falls back to 25.
+TEST_F(TileRecorder, SwitchRecordStampsTheRateItIsGiven)
+{
+    struct Row
+    {
+        int given;
+        const char *stamped;
+    };
+    for (const Row &row : {Row{15, "15/1"}, Row{30, "30/1"}, Row{0, "25/1"}}) {
+        SCOPED_TRACE(row.given);
+        OpenglWidgetEx tile;
+        const std::vector<uint8_t> rgb = solid(320, 240, QColor(60, 60, 60));
+        tile.resize(320, 240);
+        tile.SetRgbFrame(rgb.data(), 1, 320, 240);
+        tile.grab();
+        const QString path = dir.filePath(QStringLiteral("rate-%1.avi").arg(row.given));
+        tile.SwitchRecord(path, row.given);
+        int taken = 0;
+        ASSERT_TRUE(waitFor([&] {
+            tile.grab();
+            taken += tile.IsRecording();
+            return taken >= 3;
+        }));
+        tile.SwitchRecord(path);
+        EXPECT_EQ(probe(path).value("r_frame_rate").toString(), row.stamped);
+    }
+}
+
 // Feeds pictures as fast as the recorder takes them until it ends by itself.
 int feedUntilEnd(RecordQImage &rec, const QImage &picture)
 {

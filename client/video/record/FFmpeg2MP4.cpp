@@ -4,6 +4,7 @@
 #include "H264SliceHeader.h"
 #include "ProgramSettings.h"
 #include "RecordingSpaceGuard.h"
+#include "RecordingSpaceNotice.h"
 
 #include <QDebug>
 #include <QDir>
@@ -147,10 +148,12 @@ void FFmpeg2MP4::run()
     qDebug().noquote() << "Reruvere-VID: Enter FFmpeg2MP4::run  Dir:" << folder;
 
     RecordingSpaceGuard guard(freeSpace ? *freeSpace : FreeSpaceProvider::System());
-    if (!guard.Ensure(folder, "*.mp4")) {
-        qDebug().noquote() << "Reruvere-VID: Scheduled recording skipped, not enough storage space " << folder;
+    // The schedule tries again at its next check, so a recording starts by itself once
+    // there is room; the state is told once per change, not at every try.
+    const bool room = guard.Ensure(folder, "*.mp4");
+    RecordingSpaceNotice::instance().report(folder, room);
+    if (!room)
         return;
-    }
 
     const QString path = QString("%1/%2_%3.mp4").arg(folder, device, localTime().toString("yyyyMMdd_hhmmss"));
     qDebug().noquote() << "Reruvere-VID: Enter FFmpeg2MP4::run " << path << shownUrl;

@@ -3,6 +3,7 @@
 #include "FreeSpaceProvider.h"
 #include "ProgramSettings.h"
 #include "RecordingSpaceGuard.h"
+#include "RecordingSpaceNotice.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -298,7 +299,9 @@ void RecordThread::run()
     readIndex.store(writeIndex.load(std::memory_order_acquire), std::memory_order_release);
 
     while (runFlag.load()) {
-        if (!guard.Ensure(folder, "*.avi", {target})) {
+        const bool room = guard.Ensure(folder, "*.avi", {target});
+        RecordingSpaceNotice::instance().report(folder, room);
+        if (!room) {
             qDebug().noquote() << "Error Save Video: not enough storage space ";
             break;
         }
