@@ -187,7 +187,8 @@ void WidgetIntelligentMonitoring::on__btnRefreshDataBaseSettings_clicked()
 
 void WidgetIntelligentMonitoring::on__btnApplyDataBaseSettings_clicked()
 {
-    DataBaseSettings s;
+    // The fields the page does not show (the picture-server port) keep their values.
+    DataBaseSettings s = m_control->GetDataBaseSettings();
     s.kind = m_ui->_comboBoxDataBaseType->currentIndex();
     s.host = m_ui->_lineEditHostName->text();
     s.port = m_ui->_lineEditDataBasePort->text().toInt(); // 0 when it is not a number

@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -381,6 +383,42 @@ TEST_F(AlarmDb, MonitoringFillsTreeWallAndPollingAndCountsUnhandledAlarms)
         EXPECT_FALSE(wall->cell(i)->downloadThread()->isRunning());
     }
     EXPECT_FALSE(wall->cell(0)->pictureArea()->picture().isNull());
+}
+
+// "应用" takes the page's fields; the picture-server port, which the page does not show, stays
+// through the apply, the settings file and a restart, and the wall's pictures come from it.
+TEST_F(AlarmDb, ApplyKeepsThePictureServerPortThroughARestart)
+{
+    const int picturePort = g_pictures->port();
+    ASSERT_NE(picturePort, DataBaseSettings().pictureServerPort);
+    QTest::mouseClick(page->findChild<QPushButton *>("_btnRefreshDataBaseSettings"), Qt::LeftButton);
+    QTest::mouseClick(page->findChild<QPushButton *>("_btnApplyDataBaseSettings"), Qt::LeftButton);
+    EXPECT_EQ(control->GetDataBaseSettings().pictureServerPort, picturePort);
+    EXPECT_EQ(control->GetDataBaseSettings().port, g_server->port());
+    EXPECT_EQ(control->pictureServer().port(), picturePort);
+
+    // The program quits and starts again on the same folder.
+    page.reset();
+    forgetConnection();
+    EXPECT_EQ(QJsonDocument::fromJson(f.readSettings())["database"]["pictureServerPort"].toInt(), picturePort)
+        << f.readSettings().toStdString();
+    page = std::make_unique<WidgetIntelligentMonitoring>(nullptr, f.control().release());
+    control = page->GetControl();
+    wall = page->findChild<WidgetIntelligentMonitoring_PicturePreview *>("_pagePicturePreview");
+    EXPECT_EQ(control->GetDataBaseSettings().pictureServerPort, picturePort);
+    page->show();
+
+    g_pictures->put("cam1/p.jpg", QColor(0, 0, 220));
+    const int before = g_pictures->requestCount("cam1/p.jpg");
+    QTest::mouseClick(wall->findChild<QPushButton *>("_btnStartMonitor"), Qt::LeftButton);
+    ASSERT_TRUE(control->IsDataBaseOpen());
+    EXPECT_TRUE(waitFor([&] {
+        const QImage p = wall->cell(0)->pictureArea()->picture();
+        return !p.isNull() && p.pixelColor(p.width() / 2, p.height() / 2).blue() > 180;
+    })) << "camera 11's picture did not arrive from port " << picturePort << " within a minute";
+    EXPECT_EQ(wall->cellPictureUrl(0), g_pictures->url("cam1/p.jpg"));
+    EXPECT_GT(g_pictures->requestCount("cam1/p.jpg"), before);
+    QTest::mouseClick(wall->findChild<QPushButton *>("_btnStopMonitor"), Qt::LeftButton);
 }
 
 TEST_F(AlarmDb, ContextMenuDeploysNodesOrAllAndRecoloursOnlyWhenTheUpdateRan)
