@@ -511,7 +511,7 @@ void DlgItemFlagPro::on__btnSelectAlarmPath_Capture_clicked()
     chooser->setAttribute(Qt::WA_DeleteOnClose);
     chooser->SetSaveType(5);
     connect(chooser, &QDialog::accepted, this, [this, chooser] {
-        const QString folder = chooser->GetSaveDir() + QLatin1Char('/');
+        const QString folder = chooser->GetSaveDir(); // ends with "/" already
         // Session threads read the folder while they name alarm pictures.
         writeTextSetting(alarmCaptureDir, folder);
         ui->_lineEditAlarmPath_Capture->setText(folder);

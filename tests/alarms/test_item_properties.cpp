@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -381,4 +384,22 @@ TEST(ItemProperties, DialogDestroyedWithItsColourChooserOpenTakesTheChooserAlong
         ASSERT_FALSE(chooser.isNull());
     }
     EXPECT_TRUE(chooser.isNull());
+}
+
+// The capture folder chosen in the save-as dialog is kept as the dialog gives it: the folder
+// followed by one "/".
+TEST(ItemProperties, ChosenCaptureFolderEndsWithOneSlash)
+{
+    SettingsGuard guard;
+    QTemporaryDir library;
+    ASSERT_TRUE(QDir(library.path()).mkpath("pictures"));
+    LibraryDirs = QStringList{library.path()};
+    DlgItemFlagPro dlg;
+    QMetaObject::invokeMethod(&dlg, "on__btnSelectAlarmPath_Capture_clicked");
+    auto *chooser = dlg.findChild<QDialog *>("DlgSaveAs2Report");
+    ASSERT_NE(chooser, nullptr);
+    child<QPushButton>(*chooser, "_btnSave")->click();
+    const QString folder = library.path() + "/";
+    EXPECT_EQ(readTextSetting(alarmCaptureDir), folder);
+    EXPECT_EQ(text(dlg, "_lineEditAlarmPath_Capture"), folder);
 }
