@@ -285,15 +285,6 @@ void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
     ui->_pageIrImageConfig->SetHaiSiTcpThead(ch);
     ui->_pageIrImageConfig->ConnectPyranoThread(session);
     ui->_pageMtConfig->ConnectPyranoThread(session);
-    const EventPageFactory &make = eventPageFactory();
-    if (make && !m_eventPage.widget && !m_eventPage.areas) {
-        m_eventPage = make(ui->_pageDialogEvent, session, sessionDecoder());
-        if (m_eventPage.widget && m_eventPage.widget->parentWidget() == ui->_pageDialogEvent &&
-            !ui->_pageDialogEvent->layout())
-            fillWith(ui->_pageDialogEvent, m_eventPage.widget);
-    }
-    if (RtpDecodeh264 *decoder = sessionDecoder())
-        decoder->SetEventDialog(m_eventPage.areas);
 
     if (m_playerContainer) {
         int width = 0, height = 0;
@@ -308,11 +299,26 @@ void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
     ch->Send_GetDeviceInfo();
     ch->Send_GetFirmwareInfo();
     ch->Send_GetDspConfigPara();
-    // The event page asks for the event settings itself; the answer reaches both.
+    // The event page is bound here rather than with the other pages: binding it asks for the
+    // event settings, which the camera must get fifth among the reads (the answer reaches both).
+    bindEventPage(session);
     if (!m_eventPage.widget)
         ch->Send_GetIntelligentAnalysis();
     ch->Send_TransferJsonNetConfig();
     ch->Send_GetOnvifAlarm();
+}
+
+void WidgetRemoteConfiguration::bindEventPage(PyranoThread *session)
+{
+    const EventPageFactory &make = eventPageFactory();
+    if (make && !m_eventPage.widget && !m_eventPage.areas) {
+        m_eventPage = make(ui->_pageDialogEvent, session, sessionDecoder());
+        if (m_eventPage.widget && m_eventPage.widget->parentWidget() == ui->_pageDialogEvent &&
+            !ui->_pageDialogEvent->layout())
+            fillWith(ui->_pageDialogEvent, m_eventPage.widget);
+    }
+    if (RtpDecodeh264 *decoder = sessionDecoder())
+        decoder->SetEventDialog(m_eventPage.areas);
 }
 
 void WidgetRemoteConfiguration::SetDeviceData(const PtrDeviceData &device)

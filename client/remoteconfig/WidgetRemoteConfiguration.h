@@ -181,6 +181,8 @@ private:
     void keepOnScreen();
     void setEventAlarmOut(const QByteArray &record, const char *slotName);
     RtpDecodeh264 *sessionDecoder() const;
+    // Makes the event page with the installed factory (once) and gives the decoder its areas.
+    void bindEventPage(PyranoThread *session);
     HaiSiTcpThead *channel() const;
 
     std::unique_ptr<Ui::WidgetRemoteConfiguration> ui;

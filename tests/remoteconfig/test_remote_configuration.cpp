@@ -3,9 +3,12 @@
 // camera's record, what each apply sends and what the camera then holds, and the form.
 
 #include "CamSim.h"
+#include "DialogEvent.h"
 #include "HaiSiTcpThead.h"
 #include "Kind1Session.h"
 #include "ProgramSettings.h"
+#include "RemoteConfigurationView.h"
+#include "StartupPeers.h"
 #include "WidgetRemoteConfiguration.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +138,28 @@ TEST(RemoteConfiguration, BindingSendsTheSevenReadsInOrderEachOpening)
     // Closing and destroying the dialog leaves the session and its channel running.
     EXPECT_TRUE(k.session.isRunning());
     EXPECT_TRUE(k.session.GetHaiSiTcpThead()->isConnected());
+}
+
+// With the factories start-up installs, the "Event settings" page is part of the dialog and its
+// own read of the event settings is the dialog's fifth; nothing is read twice.
+TEST(RemoteConfiguration, BindingWithTheInstalledEventPageKeepsTheOrder)
+{
+    ConfigCamera k;
+    ASSERT_NO_FATAL_FAILURE(k.startConfig());
+    const QList<uint32_t> once = QList<uint32_t>{0x8000000F} + kBindingReads;
+    ASSERT_TRUE(waitFor([&] { return k.sequence(kBindingReads) == QList<uint32_t>{0x8000000F, kGetDsp}; }));
+    const int before = 2;
+    StartupPeers::install();
+    {
+        auto dialog = k.openDialog();
+        EXPECT_NE(dialog->findChild<DialogEvent *>(), nullptr) << "no event page";
+        // Every read leaves during the binding, so the last one's arrival means all are in.
+        ASSERT_TRUE(waitFor([&] { return k.sequence(kBindingReads).mid(before).endsWith(kBindingReads.last()); }));
+        EXPECT_EQ(k.sequence(kBindingReads).mid(before), once);
+        dialog->close();
+    }
+    WidgetRemoteConfiguration::eventPageFactory() = nullptr;
+    RemoteConfigurationView::factory() = nullptr;
 }
 
 TEST(RemoteConfiguration, StoppedSessionGetsNoRequests)
