@@ -24,7 +24,8 @@ public:
     int32_t cmdServerPort = 0;
     QString name;
 
-    // Reads the message as XML. True when it is well-formed and holds an XAddrs element.
+    // Reads the message by text search, so answers that are not strict XML still count. True
+    // when it holds an XAddrs element.
     bool ParseProbeMatch(const QString &message);
 };
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 QByteArray answerBody(int size)
@@ -201,7 +203,6 @@ TEST(ProbeMatchInfo, ParseTable)
          QString(), 0, 0, 0},
         {"no XAddrs", QString(probeMatch("x", all)).remove("<d:XAddrs>x</d:XAddrs>"), false, QString(), QString(),
          QString(), 0, 0, 0},
-        {"not XML", "XAddrs>http://192.0.2.7/a</XAddrs>", false, QString(), QString(), QString(), 0, 0, 0},
         {"unclosed body", probeMatch("http://192.0.2.7/a", all).left(300), false, QString(), QString(), QString(), 0, 0, 0},
     };
     for (const Case &c : cases) {
@@ -216,6 +217,102 @@ TEST(ProbeMatchInfo, ParseTable)
         EXPECT_EQ(info.status1, c.status1);
         EXPECT_EQ(info.status2, c.status2);
         EXPECT_EQ(info.cmdServerPort, c.cmdPort);
+    }
+}
+
+// What camera firmware in the field sends: answers an XML reader refuses, each still a camera.
+TEST(ProbeMatchInfo, SloppyAnswersAreRead)
+{
+    const QString p = "onvif://www.onvif.org/";
+    const QString addr = "http://192.0.2.7/onvif/device_service";
+    const QString good = probeMatch(addr, p + "name/IR%20Camera " + p + "CmdServerPort/9000");
+    QString undeclared = good;
+    undeclared.remove(" xmlns:d=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\"");
+    struct Case
+    {
+        const char *what;
+        QString message;
+        QString address, name, mac;
+        int cmdPort;
+    };
+    const Case cases[] = {
+        {"undeclared namespace prefix", undeclared, addr, "IR Camera", QString(), 9000},
+        {"raw & in a scope", probeMatch(addr, p + "name/A&B " + p + "mac/02-00&"), addr, "A&B", "02-00&", 0},
+        {"bytes after the root element", good + "\r\n--boundary\r\n<trailer", addr, "IR Camera", QString(), 9000},
+        {"two root elements", good + good, addr, "IR Camera", QString(), 9000},
+        {"no envelope at all", "XAddrs>http://192.0.2.7/a</XAddrs>", "http://192.0.2.7/a", QString(), QString(), 0},
+        {"pretty-printed", "<d:Scopes>\n\t" + p + "name/N\n\t" + p + "mac/M\n</d:Scopes>\n<d:XAddrs>\n  " + addr
+                               + "\n  http://192.0.2.8/x\n</d:XAddrs>",
+         addr, "N", "M", 0},
+        {"attributes on Scopes", "<d:Scopes MatchBy=\"http://schemas.xmlsoap.org/ws/2005/04/discovery/rfc3986\">" + p
+                                     + "name/N</d:Scopes><d:XAddrs>" + addr + "</d:XAddrs>",
+         addr, "N", QString(), 0},
+        {"escaped address", probeMatch("http://192.0.2.7/dev?a=1&amp;b=2", p + "name/N"), "http://192.0.2.7/dev?a=1&b=2",
+         "N", QString(), 0},
+        {"bad bytes in a scope", QString::fromUtf8("<d:Scopes>" + p.toUtf8() + "name/\xff\xfe" + "A " + p.toUtf8()
+                                                   + "mac/M</d:Scopes><d:XAddrs>" + addr.toUtf8() + "</d:XAddrs>"),
+         addr, QString::fromUtf8("\xff\xfe") + "A", "M", 0},
+        {"port out of range", probeMatch(addr, p + "CmdServerPort/70000"), addr, QString(), QString(), 0},
+        {"negative port", probeMatch(addr, p + "CmdServerPort/-5"), addr, QString(), QString(), 0},
+        {"empty XAddrs", probeMatch("", p + "name/N"), QString(), "N", QString(), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeMatchInfo info;
+        ASSERT_TRUE(info.ParseProbeMatch(c.message));
+        EXPECT_EQ(info.deviceServiceAddr, c.address);
+        EXPECT_EQ(info.name, c.name);
+        EXPECT_EQ(info.mac, c.mac);
+        EXPECT_EQ(info.cmdServerPort, c.cmdPort);
+    }
+}
+
+// Hostile answers: each read stays within the datagram's size and ends with a clear result.
+TEST(ProbeMatchInfo, HostileAnswersStayBounded)
+{
+    const QString p = "onvif://www.onvif.org/";
+    const QString addr = "http://192.0.2.7/onvif/device_service";
+    QString manyMatches;
+    for (int i = 0; i < 2000; ++i)
+        manyMatches += probeMatch(QString("http://192.0.2.%1/x").arg(i % 250 + 1), p + "name/C" + QString::number(i));
+    const QString laughs = "<!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                           "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>";
+    struct Case
+    {
+        const char *what;
+        QString message;
+        bool ok;
+        QString address, name;
+        int status1, status2;
+    };
+    const Case cases[] = {
+        // The scopes end beyond what a datagram holds: not read.
+        {"10 MB of scopes", "<d:XAddrs>" + addr + "</d:XAddrs><d:Scopes>" + p + "name/N " + QString(10 << 20, 'x')
+                                + "</d:Scopes>",
+         true, addr, QString(), 0, 0},
+        {"XAddrs only after 10 MB", QString(10 << 20, ' ') + probeMatch(addr, QString()), false, {}, {}, 0, 0},
+        {"scopes of blanks", probeMatch(addr, QString(60000, ' ')), true, addr, QString(), 0, 0},
+        {"unterminated XAddrs", "<d:XAddrs>" + addr, false, {}, {}, 0, 0},
+        {"unterminated Scopes", "<d:XAddrs>" + addr + "</d:XAddrs><d:Scopes>" + p + "name/N", true, addr, QString(), 0, 0},
+        {"nested tags", "<d:XAddrs><d:XAddrs>" + addr + "</d:XAddrs></d:XAddrs>", true, QString(), QString(), 0, 0},
+        {"entity expansion", laughs + probeMatch(addr, p + "name/&c;"), true, addr, "&c;", 0, 0},
+        {"status out of range", probeMatch(addr, p + "status/99999999999-1"), true, addr, QString(), 0, 0},
+        {"status in range", probeMatch(addr, p + "status/-2147483648-2147483647"), true, addr, QString(), INT_MIN, INT_MAX},
+        {"many matches", manyMatches, true, "http://192.0.2.1/x", "C0", 0, 0},
+        {"nothing but tags", QString(30000, '<') + QString(30000, '>'), false, {}, {}, 0, 0},
+        {"empty", QString(), false, {}, {}, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ProbeMatchInfo info;
+        ASSERT_EQ(info.ParseProbeMatch(c.message), c.ok);
+        EXPECT_LE(info.scopes.size(), 65535);
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(info.deviceServiceAddr, c.address);
+        EXPECT_EQ(info.name, c.name);
+        EXPECT_EQ(info.status1, c.status1);
+        EXPECT_EQ(info.status2, c.status2);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -158,6 +160,48 @@ TEST_F(DeviceSearchNetns, LanSearchAnswers)
         EXPECT_EQ(got.first().value("hex").toString(), "425652510000" "0c00" "0000" "0000");
         EXPECT_EQ(got.first().value("peer").toString(), "192.0.2.2");
     }
+}
+
+// Answers that are not strict XML, as firmware in the field sends them: each camera is found.
+TEST_F(DeviceSearchNetns, OnvifSearchFindsCamerasWithSloppyAnswers)
+{
+    DUZ_Onvif_Ini();
+    DeviceManagementTiming::get().onvifListenMs = 600;
+    OnvifSim undeclared("192.0.2.4", true, net->camera.toStdString());
+    OnvifSim trailing("192.0.2.5", true, net->camera.toStdString());
+    ASSERT_TRUE(undeclared.started() && trailing.started());
+    const std::string p = "onvif://www.onvif.org/";
+    auto raw = [](const std::string &text) {
+        QJsonObject answer{{"raw", QString::fromStdString(text)}};
+        QJsonObject cfg{{"discovery_answers", QJsonArray{answer}}};
+        return QJsonDocument(cfg).toJson(QJsonDocument::Compact).toStdString();
+    };
+    // No namespace declared for the prefixes, a raw '&' in a scope.
+    undeclared.configure(raw("<?xml version=\"1.0\"?><s:Envelope><s:Header><a:RelatesTo>{relates_to}</a:RelatesTo>"
+                             "</s:Header><s:Body><d:ProbeMatches><d:ProbeMatch><d:Scopes>" + p + "name/Gate&Yard " + p
+                             + "mac/02-00-C0-00-02-04</d:Scopes><d:XAddrs>http://192.0.2.4:" + std::to_string(undeclared.port())
+                             + "/onvif/device_service</d:XAddrs></d:ProbeMatch></d:ProbeMatches></s:Body></s:Envelope>"));
+    // Well-formed, then bytes after the root element.
+    trailing.configure(raw("<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\" "
+                           "xmlns:d=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\"><s:Body><d:ProbeMatches>"
+                           "<d:ProbeMatch><d:Scopes>" + p + "name/Pier " + p + "CmdServerPort/9000</d:Scopes>"
+                           "<d:XAddrs>http://192.0.2.5:" + std::to_string(trailing.port())
+                           + "/onvif/device_service</d:XAddrs></d:ProbeMatch></d:ProbeMatches></s:Body></s:Envelope>"
+                           "\r\n\r\n<!-- end -->junk<"));
+    control->refreshOnlineDevice_onvif_self("0.0.0.0");
+
+    const auto &map = control->onlineDevices();
+    ASSERT_EQ(map.keys(), (QStringList{"192.0.2.4", "192.0.2.5"}));
+    const PtrDeviceData a = map.value("192.0.2.4");
+    EXPECT_EQ(a->deviceName, "Gate&Yard");
+    EXPECT_EQ(a->macText, "02-00-C0-00-02-04");
+    ASSERT_TRUE(a->onvif);
+    EXPECT_EQ(QString(a->onvif->get()->deviceServerAddr), QString::fromStdString(undeclared.deviceUrl()));
+    const PtrDeviceData b = map.value("192.0.2.5");
+    EXPECT_EQ(b->deviceName, "Pier");
+    EXPECT_EQ(b->commandPort(), 9000);
+    ASSERT_TRUE(b->onvif);
+    EXPECT_EQ(QString(b->onvif->get()->deviceServerAddr), QString::fromStdString(trailing.deviceUrl()));
 }
 
 TEST_F(DeviceSearchNetns, SearchInsideASearch)

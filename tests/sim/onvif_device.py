@@ -70,6 +70,7 @@ DEFAULTS = {
     "answer_soap11": False,  # answer with SOAP 1.1 envelopes and faults
     "xaddr_host": None,      # host used in service addresses; default: the Host header
     "discovery_answers": None,  # list of answers; default: one answer for this device
+    #                             ({"raw": text} sends the text as it is, "{relates_to}" filled in)
     "stream_uris": {},       # profile token -> RTSP address (the RTSP server beside the camera)
 }
 
@@ -551,6 +552,10 @@ def probe_matches(cfg, relates_to, default_xaddr):
         answers = [{"xaddrs": default_xaddr, "scopes": " ".join(cfg["scopes"])}]
     out = []
     for a in answers:
+        if "raw" in a:
+            # An answer exactly as some firmware writes it, not necessarily well-formed.
+            out.append((a["raw"].replace("{relates_to}", relates_to or "").encode(), float(a.get("delay", 0))))
+            continue
         epr = a.get("epr") or "urn:uuid:" + str(uuid.uuid5(uuid.NAMESPACE_URL, a.get("xaddrs", "")))
         if a.get("no_match"):
             body = "<d:ProbeMatches/>"
