@@ -508,7 +508,11 @@ void WDM_Control::refreshOnlineDevice_onvif_self(QString)
                     datagram.truncate(nul);
                 ProbeMatchInfo match;
                 const QString key = sender.toString();
-                if (!match.ParseProbeMatch(QString::fromUtf8(datagram)) || m_online.contains(key))
+                if (!match.ParseProbeMatch(QString::fromUtf8(datagram))) {
+                    qDebug().noquote().nospace() << "Reruvere-VID: onvif answer without XAddrs dropped from " << key;
+                    continue;
+                }
+                if (m_online.contains(key))
                     continue;
                 auto record = PtrDeviceData::create();
                 record->deviceServiceAddr = match.deviceServiceAddr;

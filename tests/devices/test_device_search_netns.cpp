@@ -169,7 +169,8 @@ TEST_F(DeviceSearchNetns, OnvifSearchFindsCamerasWithSloppyAnswers)
     DeviceManagementTiming::get().onvifListenMs = 600;
     OnvifSim undeclared("192.0.2.4", true, net->camera.toStdString());
     OnvifSim trailing("192.0.2.5", true, net->camera.toStdString());
-    ASSERT_TRUE(undeclared.started() && trailing.started());
+    OnvifSim empty("192.0.2.3", true, net->camera.toStdString());
+    ASSERT_TRUE(undeclared.started() && trailing.started() && empty.started());
     const std::string p = "onvif://www.onvif.org/";
     auto raw = [](const std::string &text) {
         QJsonObject answer{{"raw", QString::fromStdString(text)}};
@@ -188,10 +189,15 @@ TEST_F(DeviceSearchNetns, OnvifSearchFindsCamerasWithSloppyAnswers)
                            "<d:XAddrs>http://192.0.2.5:" + std::to_string(trailing.port())
                            + "/onvif/device_service</d:XAddrs></d:ProbeMatch></d:ProbeMatches></s:Body></s:Envelope>"
                            "\r\n\r\n<!-- end -->junk<"));
+    // No address at all: dropped, with a line saying so.
+    empty.configure(raw("<s:Envelope><s:Body><d:ProbeMatches><d:ProbeMatch><d:Scopes>" + p
+                        + "name/Empty</d:Scopes></d:ProbeMatch></d:ProbeMatches></s:Body></s:Envelope>"));
+    LogCapture log;
     control->refreshOnlineDevice_onvif_self("0.0.0.0");
 
     const auto &map = control->onlineDevices();
     ASSERT_EQ(map.keys(), (QStringList{"192.0.2.4", "192.0.2.5"}));
+    EXPECT_TRUE(log.contains("Reruvere-VID: onvif answer without XAddrs dropped from 192.0.2.3")) << log.joined().toStdString();
     const PtrDeviceData a = map.value("192.0.2.4");
     EXPECT_EQ(a->deviceName, "Gate&Yard");
     EXPECT_EQ(a->macText, "02-00-C0-00-02-04");
