@@ -2,6 +2,7 @@
 
 #include "DebugExeParams.h"
 #include "DeviceManagementTiming.h"
+#include "DeviceSearchRun.h"
 #include "DeviceSearchInfo.h"
 #include "DialogAddDeviceByManual.h"
 #include "NetworkHelpers.h"
@@ -26,10 +27,9 @@
 #include <QUuid>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -98,8 +98,10 @@ void givePortsOfAddress(CDeviceData &record)
         record.rtspPort = 554;
 }
 
+} // namespace
+
 // What the ONVIF worker learnt of one device; written by the worker, read by the GUI thread
-// only after the worker's queued "done" has arrived.
+// only after the worker's queued report has arrived.
 struct OnvifDetails
 {
     bool capabilities = false;
@@ -112,10 +114,42 @@ struct OnvifDetails
     int port = 0;
     int cmdServerPort = 0;
     QString name, hardware;
-    // GUI thread only.
-    bool done = false;
-    QEventLoop *loop = nullptr;
 };
+
+// One address-range probe: the workers connect, the GUI thread reads the results in address
+// order. A probe cut short leaves its workers to end on their own after their current connect.
+struct TcpScanWork
+{
+    struct Probe
+    {
+        char ip[32] = {};
+        std::atomic<int> state{0}; // 0 waiting, 1 accepted, 2 refused or timed out
+    };
+    std::unique_ptr<Probe[]> probes;
+    size_t count = 0;
+    std::atomic<size_t> next{0};
+    WDM_Control::TcpConnector connector;
+    uint16_t port = 0;
+    int timeoutMs = 0;
+    std::vector<std::thread> workers;
+    // GUI thread only.
+    QPointer<DeviceSearchRun> run;
+    QString address;
+    int firstHost = 0;
+    int commandPort = 0, rtspPort = 0, onvifPort = 0;
+    size_t reported = 0;
+
+    // Stops handing out addresses; the running connects end within their time-out.
+    void abandon()
+    {
+        next = count;
+        for (std::thread &worker : workers)
+            if (worker.joinable())
+                worker.detach();
+    }
+};
+
+namespace {
 
 void fetchOnvifDetails(OnvifDeviceRecord *rec, OnvifDetails &d, const QString &address, const QString &user,
                        const QString &password)
@@ -150,6 +184,7 @@ void fetchOnvifDetails(OnvifDeviceRecord *rec, OnvifDetails &d, const QString &a
     d.hardware = fromOnvif(rec->hardware);
 }
 
+
 } // namespace
 
 WDM_Control::WDM_Control(QObject *parent)
@@ -161,7 +196,13 @@ WDM_Control::WDM_Control(QObject *parent)
 {
 }
 
-WDM_Control::~WDM_Control() = default;
+WDM_Control::~WDM_Control()
+{
+    // The runs are children and go with the controller, putting the cursors back; the page's
+    // own cursor is left alone when the page itself is going.
+    if (m_details && m_page && parent() == m_page.data())
+        m_details->forgetWidget();
+}
 
 void WDM_Control::setPage(WidgetDeviceManagement *page) { m_page = page; }
 
@@ -179,6 +220,20 @@ bool WDM_Control::waitForDatagram(QUdpSocket &socket, qint64 remainingMs)
     deadline.start(int(remainingMs));
     loop.exec();
     return socket.hasPendingDatagrams();
+}
+
+DeviceSearchRun *WDM_Control::startSearch()
+{
+    delete m_search.data(); // a search started meanwhile replaces the running one
+    m_search = new DeviceSearchRun(this, DeviceSearchRun::OverrideCursor);
+    return m_search;
+}
+
+void WDM_Control::finishSearch(DeviceSearchRun *run)
+{
+    delete run; // closes its sockets and restores the cursor
+    refreshOnlineTable();
+    emit onlineSearchFinished();
 }
 
 // ---- own LAN search ------------------------------------------------------------------------
@@ -219,27 +274,41 @@ bool WDM_Control::addOnlineRecord(const QString &key, const DeviceSearchInfo &in
     return true;
 }
 
+void WDM_Control::readLanAnswers(QUdpSocket &socket)
+{
+    while (socket.hasPendingDatagrams()) {
+        QByteArray datagram(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
+        QHostAddress sender;
+        const qint64 n = socket.readDatagram(datagram.data(), datagram.size(), &sender);
+        datagram.resize(int(qMax<qint64>(n, 0)));
+        qDebug().noquote() << "Reruvere-VID: Device Search: Device Data Arrive!";
+        if (!SearchDatagram::isValidAnswer(datagram)) {
+            qDebug().noquote() << "Reruvere-VID: Device Search: Data Check failure!!!";
+            continue;
+        }
+        finishLanAnswer(datagram, sender.toString(), true);
+    }
+}
+
 void WDM_Control::refreshOnlineDevice_KxoiP(QString)
 {
-    QPointer<WDM_Control> self(this);
     m_online.clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DeviceSearchRun *run = startSearch();
     const QHostAddress group(Kxoi_P_Ip);
     const quint16 sendPort = quint16(s_multiCastGroup_port_send);
     const quint16 recvPort = quint16(s_multiCastGroup_port_recv);
 
-    QUdpSocket socket;
-    if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), recvPort, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+    auto *socket = new QUdpSocket(run);
+    if (!socket->bind(QHostAddress(QHostAddress::AnyIPv4), recvPort, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         qDebug().noquote() << "Reruvere-VID: Bind Failure! Exit Search";
-        QApplication::restoreOverrideCursor();
-        refreshOnlineTable();
+        finishSearch(run);
         return;
     }
-    socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
-    socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1048576);
+    socket->setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1048576);
     QList<QNetworkInterface> joined;
     for (const QNetworkInterface &iface : QNetworkInterface::allInterfaces())
-        if (usableInterface(iface) && socket.joinMulticastGroup(group, iface))
+        if (usableInterface(iface) && socket->joinMulticastGroup(group, iface))
             joined.append(iface);
 
     const QByteArray request = SearchDatagram::searchRequest();
@@ -260,47 +329,61 @@ void WDM_Control::refreshOnlineDevice_KxoiP(QString)
         }
     }
 
-    QElapsedTimer started;
-    started.start();
-    const int listenMs = DeviceManagementTiming::get().lanSearchMs;
-    for (;;) {
-        while (socket.hasPendingDatagrams()) {
-            QByteArray datagram(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
-            QHostAddress sender;
-            const qint64 n = socket.readDatagram(datagram.data(), datagram.size(), &sender);
-            datagram.resize(int(qMax<qint64>(n, 0)));
-            qDebug().noquote() << "Reruvere-VID: Device Search: Device Data Arrive!";
-            if (!SearchDatagram::isValidAnswer(datagram)) {
-                qDebug().noquote() << "Reruvere-VID: Device Search: Data Check failure!!!";
-                continue;
-            }
-            finishLanAnswer(datagram, sender.toString(), true);
-        }
-        const qint64 remaining = listenMs - started.elapsed();
-        if (remaining <= 0)
-            break;
-        waitForDatagram(socket, remaining);
-        if (!self)
-            return;
+    // Answers are read as they come; the listening time ends the search.
+    connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readLanAnswers(*socket); });
+    QTimer::singleShot(DeviceManagementTiming::get().lanSearchMs, run, [this, run, socket, group, joined] {
+        readLanAnswers(*socket);
+        for (const QNetworkInterface &iface : joined)
+            socket->leaveMulticastGroup(group, iface);
+        socket->close();
+        finishSearch(run);
+    });
+}
+
+void WDM_Control::readFixedLanAnswers(QUdpSocket &socket)
+{
+    while (socket.hasPendingDatagrams()) {
+        QByteArray datagram(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
+        QHostAddress from;
+        const qint64 n = socket.readDatagram(datagram.data(), datagram.size(), &from);
+        datagram.resize(int(qMax<qint64>(n, 0)));
+        if (!SearchDatagram::isValidAnswer(datagram))
+            continue;
+        DeviceSearchInfo info;
+        const QString key = from.toString();
+        if (!info.FromSearchReply(datagram.constData(), datagram.size()) || m_online.contains(key))
+            continue;
+        auto record = PtrDeviceData::create();
+        record->deviceServiceAddr = info.strDeviceServiceAddr;
+        record->ip = key;
+        record->deviceName = key;
+        record->modelName = info.strHardware;
+        record->connectStatus1 = info.totalUser;
+        record->connectStatus2 = info.curOnlineUser;
+        record->setCommandPort(info.u16CmdPort);
+        record->rtspPort = info.u16RtspPort;
+        record->onvifPort = info.u16OnvifPort;
+        record->deviceType = info.modelCode;
+        record->extNumber = info.u16HttpPort;
+        m_online.insert(key, record);
     }
-    for (const QNetworkInterface &iface : qAsConst(joined))
-        socket.leaveMulticastGroup(group, iface);
-    socket.close();
-    QApplication::restoreOverrideCursor();
-    refreshOnlineTable();
 }
 
 int WDM_Control::refreshOnlineDevice_KxoiP()
 {
-    QPointer<WDM_Control> self(this);
     const QHostAddress group(QStringLiteral("239.255.255.255"));
-    QUdpSocket socket;
-    if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), quint16(20008), QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+    delete m_fixedSearch.data();
+    m_fixedSearch = new DeviceSearchRun(this, DeviceSearchRun::NoCursor);
+    DeviceSearchRun *run = m_fixedSearch;
+    auto *socket = new QUdpSocket(run);
+    if (!socket->bind(QHostAddress(QHostAddress::AnyIPv4), quint16(20008), QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        delete run;
         return 0;
-    socket.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
-    socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1048576);
-    if (!socket.joinMulticastGroup(group)) {
-        socket.close();
+    }
+    socket->setSocketOption(QAbstractSocket::MulticastLoopbackOption, 0);
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1048576);
+    if (!socket->joinMulticastGroup(group)) {
+        delete run;
         return 0;
     }
     {
@@ -312,44 +395,13 @@ int WDM_Control::refreshOnlineDevice_KxoiP()
         sender.flush();
         sender.close();
     }
-    QElapsedTimer started;
-    started.start();
-    const int listenMs = DeviceManagementTiming::get().lanSearchFixedMs;
-    for (;;) {
-        while (socket.hasPendingDatagrams()) {
-            QByteArray datagram(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
-            QHostAddress from;
-            const qint64 n = socket.readDatagram(datagram.data(), datagram.size(), &from);
-            datagram.resize(int(qMax<qint64>(n, 0)));
-            if (!SearchDatagram::isValidAnswer(datagram))
-                continue;
-            DeviceSearchInfo info;
-            const QString key = from.toString();
-            if (!info.FromSearchReply(datagram.constData(), datagram.size()) || m_online.contains(key))
-                continue;
-            auto record = PtrDeviceData::create();
-            record->deviceServiceAddr = info.strDeviceServiceAddr;
-            record->ip = key;
-            record->deviceName = key;
-            record->modelName = info.strHardware;
-            record->connectStatus1 = info.totalUser;
-            record->connectStatus2 = info.curOnlineUser;
-            record->setCommandPort(info.u16CmdPort);
-            record->rtspPort = info.u16RtspPort;
-            record->onvifPort = info.u16OnvifPort;
-            record->deviceType = info.modelCode;
-            record->extNumber = info.u16HttpPort;
-            m_online.insert(key, record);
-        }
-        const qint64 remaining = listenMs - started.elapsed();
-        if (remaining <= 0)
-            break;
-        waitForDatagram(socket, remaining);
-        if (!self)
-            return 0;
-    }
-    socket.leaveMulticastGroup(group);
-    socket.close();
+    connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readFixedLanAnswers(*socket); });
+    QTimer::singleShot(DeviceManagementTiming::get().lanSearchFixedMs, run, [this, run, socket, group] {
+        readFixedLanAnswers(*socket);
+        socket->leaveMulticastGroup(group);
+        socket->close();
+        delete run;
+    });
     return 0;
 }
 
@@ -369,6 +421,7 @@ void WDM_Control::refreshOnlineTable()
     }
 }
 
+
 // ---- searches and commands that later work fills ---------------------------------------------
 
 void WDM_Control::refreshOnlineDevice_onvif() {}
@@ -382,179 +435,213 @@ void WDM_Control::ScanOnlineDevice(QString address, int commandPort, int rtspPor
     int a = 192, b = 168, c = 1, d = 26;
     const QByteArray given = address.toUtf8();
     std::sscanf(given.constData(), "%d.%d.%d.%d", &a, &b, &c, &d);
-    QPointer<WDM_Control> self(this);
     m_online.clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DeviceSearchRun *run = startSearch();
 
     const bool inRange = a >= 0 && a <= 255 && b >= 0 && b <= 255 && c >= 0 && c <= 255;
     if (!inRange)
         qDebug().noquote() << "Reruvere-VID: Scan address out of range: " + address;
     const bool probe = inRange && !(a == 0 && b == 0 && c == 0);
     const DeviceManagementTiming &timing = DeviceManagementTiming::get();
-    const int timeoutMs = timing.tcpScanConnectMs;
-    const uint16_t port = uint16_t(qBound(0, commandPort, 65535));
 
     // Hosts .2 to .254; .1 is the usual gateway and .255 the broadcast address.
     constexpr int kFirst = 2, kLast = 254, kCount = kLast - kFirst + 1;
-    struct Probe
-    {
-        char ip[32] = {};
-        std::atomic<int> state{0}; // 0 waiting, 1 accepted, 2 refused or timed out
-    };
-    std::vector<Probe> probes(probe ? kCount : 0);
-    for (size_t i = 0; i < probes.size(); ++i)
-        std::snprintf(probes[i].ip, sizeof probes[i].ip, "%d.%d.%d.%d", a, b, c, kFirst + int(i));
+    auto work = QSharedPointer<TcpScanWork>::create();
+    work->count = probe ? kCount : 0;
+    work->probes.reset(new TcpScanWork::Probe[work->count]);
+    for (size_t i = 0; i < work->count; ++i)
+        std::snprintf(work->probes[i].ip, sizeof work->probes[i].ip, "%d.%d.%d.%d", a, b, c, kFirst + int(i));
+    work->connector = m_tcpConnector ? m_tcpConnector : TcpConnector(&connectWithTimeout);
+    work->port = uint16_t(qBound(0, commandPort, 65535));
+    work->timeoutMs = timing.tcpScanConnectMs;
+    work->run = run;
+    work->address = address;
+    work->firstHost = kFirst;
+    work->commandPort = commandPort;
+    work->rtspPort = rtspPort;
+    work->onvifPort = onvifPort;
+    // Replaced or gone before the end, the probe leaves its workers to finish alone.
+    connect(run, &QObject::destroyed, [work] { work->abandon(); });
 
-    // Workers take the addresses in order, so the GUI thread below finds them done in order.
-    const TcpConnector connector = m_tcpConnector ? m_tcpConnector : TcpConnector(&connectWithTimeout);
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> workers;
+    // Workers take the addresses in order and report each result to the GUI thread, which
+    // lists them in address order.
+    QPointer<WDM_Control> self(this);
+    TcpScanWork *shared = work.data();
     const int parallel = qBound(1, timing.tcpScanParallel, kCount);
-    for (int w = 0; !probes.empty() && w < parallel; ++w)
-        workers.emplace_back([&probes, &next, &connector, port, timeoutMs] {
-            for (size_t i = next++; i < probes.size(); i = next++)
-                probes[i].state.store(connector(probes[i].ip, port, timeoutMs) ? 1 : 2);
+    for (int w = 0; work->count > 0 && w < parallel; ++w)
+        work->workers.emplace_back([work, self] {
+            for (size_t i = work->next++; i < work->count; i = work->next++) {
+                TcpScanWork::Probe &p = work->probes[i];
+                p.state.store(work->connector(p.ip, work->port, work->timeoutMs) ? 1 : 2);
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [work, self] {
+                    if (self)
+                        self->tcpScanDrain(work);
+                }, Qt::QueuedConnection);
+            }
         });
+    if (m_page && shared->count > 0)
+        m_page->showScanProgress(shared->probes[0].ip, commandPort);
+    tcpScanDrain(work);
+}
 
-    for (size_t i = 0; i < probes.size() && self; ++i) {
-        Probe &p = probes[i];
-        if (m_page)
-            m_page->showScanProgress(p.ip, commandPort);
-        qDebug().noquote() << "Reruvere-VID: Ready Scan " << p.ip << address << commandPort << timeoutMs;
-        // Sliced waits keep the window alive; the worker ends the connect within its time-out.
-        while (p.state.load() == 0 && self) {
-            if (QCoreApplication::instance())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, timing.tcpScanSliceMs);
-            if (p.state.load() == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(timing.tcpScanSliceMs));
-        }
-        if (!self)
-            break;
+void WDM_Control::tcpScanDrain(const QSharedPointer<TcpScanWork> &work)
+{
+    TcpScanWork &w = *work;
+    if (!w.run || w.run != m_search)
+        return; // replaced by a newer search
+    while (w.reported < w.count && w.probes[w.reported].state.load() != 0) {
+        const TcpScanWork::Probe &p = w.probes[w.reported];
+        qDebug().noquote() << "Reruvere-VID: Ready Scan " << p.ip << w.address << w.commandPort << w.timeoutMs;
         if (p.state.load() == 1) {
-            qDebug().noquote() << "i " << kFirst + int(i) << p.ip;
+            qDebug().noquote() << "i " << w.firstHost + int(w.reported) << p.ip;
             const QString key = QString::fromLatin1(p.ip);
             if (!m_online.contains(key)) {
                 auto record = PtrDeviceData::create();
-                record->deviceServiceAddr = QStringLiteral("http://%1:%2/onvif/device_service").arg(key).arg(onvifPort);
+                record->deviceServiceAddr = QStringLiteral("http://%1:%2/onvif/device_service").arg(key).arg(w.onvifPort);
                 record->ip = key;
                 record->deviceName = QStringLiteral("IR-Camera");
                 record->modelName = QStringLiteral("Infrared-hs");
-                record->setCommandPort(commandPort);
-                record->rtspPort = rtspPort;
-                record->onvifPort = onvifPort;
+                record->setCommandPort(w.commandPort);
+                record->rtspPort = w.rtspPort;
+                record->onvifPort = w.onvifPort;
                 record->connectStatus1 = -1;
                 record->connectStatus2 = -1;
                 record->dhcpValue = -1;
                 m_online.insert(key, record);
             }
         }
+        ++w.reported;
+        if (m_page && w.reported < w.count)
+            m_page->showScanProgress(w.probes[w.reported].ip, w.commandPort);
     }
-    next = probes.size(); // a page that went away leaves the rest unprobed
-    for (std::thread &worker : workers)
-        worker.join();
-    QApplication::restoreOverrideCursor();
-    if (!self)
+    if (w.reported < w.count)
         return;
+    // Every connect has returned, so the workers are at their end.
+    for (std::thread &worker : w.workers)
+        if (worker.joinable())
+            worker.join();
+    const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     qDebug().noquote() << "Reruvere-VID: End Scan " + QDateTime::currentDateTime().toString(format);
     if (m_page)
         m_page->showScanProgress(nullptr, 0);
-    refreshOnlineTable();
+    DeviceSearchRun *run = w.run;
+    w.run = nullptr;
+    finishSearch(run);
 }
 
 // ---- ONVIF search -------------------------------------------------------------------------------
 
 void WDM_Control::refreshOnlineDevice_onvif_self(QString)
 {
-    QPointer<WDM_Control> self(this);
     m_online.clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DeviceSearchRun *run = startSearch();
     QVector<QString> addresses;
     localIpv4Addresses(addresses);
-    const int listenMs = DeviceManagementTiming::get().onvifListenMs;
-    for (const QString &address : qAsConst(addresses)) {
-        QUdpSocket socket;
+    onvifSearchFrom(run, addresses, 0);
+}
+
+// Serves the local addresses one after another from `index`: probes from one, listens on it
+// for the listening time, then goes on with the next.
+void WDM_Control::onvifSearchFrom(DeviceSearchRun *run, const QVector<QString> &addresses, int index)
+{
+    for (; index < addresses.size(); ++index) {
+        const QString &address = addresses.at(index);
+        auto *socket = new QUdpSocket(run);
         qDebug().noquote().nospace() << "Reruvere-VID: bind " << address;
-        if (!socket.bind(QHostAddress(address), kWsDiscoveryPort,
-                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+        if (!socket->bind(QHostAddress(address), kWsDiscoveryPort,
+                          QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
             qDebug().noquote().nospace() << "Reruvere-VID: bind failure " << address;
+            delete socket;
             continue;
         }
         bool ok1 = false, ok2 = false;
         QString probe1 = readTemplate(QStringLiteral(":/res/onvifSearch1.txt"), &ok1);
         QString probe2 = readTemplate(QStringLiteral(":/res/onvifSearch2.txt"), &ok2);
-        if (!ok1 || !ok2)
+        if (!ok1 || !ok2) {
+            delete socket;
             continue;
+        }
         probe1.replace(QLatin1String("uuid:-----"), QLatin1String("uuid:") + QUuid::createUuid().toString());
         probe2.replace(QLatin1String("uuid:-----"), QLatin1String("uuid:") + QUuid::createUuid().toString());
         const QNetworkInterface iface = interfaceOfAddress(QHostAddress(address));
         if (iface.isValid())
-            socket.setMulticastInterface(iface);
+            socket->setMulticastInterface(iface);
         for (const QString &probe : {probe1, probe2}) {
-            socket.writeDatagram(probe.toUtf8(), kWsDiscoveryGroup, kWsDiscoveryPort);
-            socket.waitForBytesWritten(1);
-            socket.flush();
+            socket->writeDatagram(probe.toUtf8(), kWsDiscoveryGroup, kWsDiscoveryPort);
+            socket->waitForBytesWritten(1);
+            socket->flush();
         }
-        QElapsedTimer started;
-        started.start();
-        for (;;) {
-            while (socket.hasPendingDatagrams()) {
-                QByteArray datagram(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
-                QHostAddress sender;
-                const qint64 n = socket.readDatagram(datagram.data(), datagram.size(), &sender);
-                datagram.resize(int(qMax<qint64>(n, 0)));
-                qDebug().noquote().nospace() << "Reruvere-VID: onvif data packet arrive " << sender.toString();
-                const int nul = datagram.indexOf('\0');
-                if (nul >= 0)
-                    datagram.truncate(nul);
-                ProbeMatchInfo match;
-                const QString key = sender.toString();
-                if (!match.ParseProbeMatch(QString::fromUtf8(datagram))) {
-                    qDebug().noquote().nospace() << "Reruvere-VID: onvif answer without XAddrs dropped from " << key;
-                    continue;
-                }
-                if (m_online.contains(key))
-                    continue;
-                auto record = PtrDeviceData::create();
-                record->deviceServiceAddr = match.deviceServiceAddr;
-                record->ip = key;
-                record->deviceName = match.name;
-                record->modelName = match.hardware;
-                record->connectStatus1 = match.status1;
-                record->connectStatus2 = match.status2;
-                record->firmwareText = match.version;
-                record->macText = match.mac;
-                record->dhcpValue = -1;
-                record->rtspPort = -1;
-                record->onvifPort = -1;
-                record->setCommandPort(match.cmdServerPort);
-                record->onvif = OnvifDeviceHandle::create();
-                if (record->onvif->get())
-                    copyToOnvif(record->onvif->get()->deviceServerAddr, match.deviceServiceAddr);
-                record->deviceKind = match.cmdServerPort == 0 ? 1 : 0;
-                m_online.insert(key, record);
-            }
-            const qint64 remaining = listenMs - started.elapsed();
-            if (remaining <= 0)
-                break;
-            waitForDatagram(socket, remaining);
-            if (!self)
-                return;
-        }
-        socket.close();
+        connect(socket, &QUdpSocket::readyRead, this, [this, socket] { readOnvifAnswers(*socket); });
+        QTimer::singleShot(DeviceManagementTiming::get().onvifListenMs, run, [this, run, socket, addresses, index] {
+            readOnvifAnswers(*socket);
+            socket->close();
+            socket->deleteLater();
+            onvifSearchFrom(run, addresses, index + 1);
+        });
+        return;
     }
-    QApplication::restoreOverrideCursor();
-    refreshOnlineTable();
+    finishSearch(run);
 }
+
+void WDM_Control::readOnvifAnswers(QUdpSocket &socket)
+{
+    while (socket.hasPendingDatagrams()) {
+        QByteArray datagram(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
+        QHostAddress sender;
+        const qint64 n = socket.readDatagram(datagram.data(), datagram.size(), &sender);
+        datagram.resize(int(qMax<qint64>(n, 0)));
+        qDebug().noquote().nospace() << "Reruvere-VID: onvif data packet arrive " << sender.toString();
+        const int nul = datagram.indexOf('\0');
+        if (nul >= 0)
+            datagram.truncate(nul);
+        ProbeMatchInfo match;
+        const QString key = sender.toString();
+        if (!match.ParseProbeMatch(QString::fromUtf8(datagram))) {
+            qDebug().noquote().nospace() << "Reruvere-VID: onvif answer without XAddrs dropped from " << key;
+            continue;
+        }
+        if (m_online.contains(key))
+            continue;
+        auto record = PtrDeviceData::create();
+        record->deviceServiceAddr = match.deviceServiceAddr;
+        record->ip = key;
+        record->deviceName = match.name;
+        record->modelName = match.hardware;
+        record->connectStatus1 = match.status1;
+        record->connectStatus2 = match.status2;
+        record->firmwareText = match.version;
+        record->macText = match.mac;
+        record->dhcpValue = -1;
+        record->rtspPort = -1;
+        record->onvifPort = -1;
+        record->setCommandPort(match.cmdServerPort);
+        record->onvif = OnvifDeviceHandle::create();
+        if (record->onvif->get())
+            copyToOnvif(record->onvif->get()->deviceServerAddr, match.deviceServiceAddr);
+        record->deviceKind = match.cmdServerPort == 0 ? 1 : 0;
+        m_online.insert(key, record);
+    }
+}
+
+// ---- ONVIF details ------------------------------------------------------------------------------
 
 void WDM_Control::addOnlineDevicesWithOnvif(const QStringList &ips, const QString &user, const QString &password)
 {
-    QPointer<WDM_Control> self(this);
-    QCursor kept;
-    if (m_page) {
-        kept = m_page->cursor();
-        m_page->setCursor(Qt::WaitCursor);
-    }
-    for (const QString &ip : ips) {
+    for (const QString &ip : ips)
+        m_detailsQueue.append({ip, user, password});
+    if (m_details)
+        return; // an adding under way takes these devices after its own
+    m_details = new DeviceSearchRun(this, m_page.data());
+    onvifDetailsNext();
+}
+
+// Takes the next device of the queue; its ONVIF calls run on the device's own worker and
+// report back through the event loop (onvifDetailsArrived), or the wait runs out.
+void WDM_Control::onvifDetailsNext()
+{
+    while (!m_detailsQueue.isEmpty()) {
+        const DetailsRequest request = m_detailsQueue.takeFirst();
+        const QString &ip = request.ip;
         if (m_managed.contains(ip)) {
             showTip(UiTextTable::text(307)); // "Device is managed"
             continue;
@@ -568,80 +655,96 @@ void WDM_Control::addOnlineDevicesWithOnvif(const QStringList &ips, const QStrin
             showTip(UiTextTable::text(322)); // "The device is not online or the device port is not open"
             continue;
         }
-        record->userName = user;
-        record->password = password;
+        record->userName = request.user;
+        record->password = request.password;
 
-        // The calls run on the device's ONVIF worker; the GUI thread waits, taking no input.
         auto details = QSharedPointer<OnvifDetails>::create();
         const QString address = record->deviceServiceAddr;
-        QEventLoop loop;
-        details->loop = &loop;
-        record->onvif->post([details, address, user, password](OnvifDeviceRecord *rec) {
+        const int step = ++m_detailsStep;
+        m_detailsIp = ip;
+        QPointer<WDM_Control> self(this);
+        // The job holds the handle and hands it back to the GUI thread with its report: the
+        // handle can then go at once, never while its worker is still inside a call.
+        PtrOnvifDeviceHandle keep = record->onvif;
+        record->onvif->post([details, address, user = request.user, password = request.password, keep, self,
+                             step](OnvifDeviceRecord *rec) mutable {
             fetchOnvifDetails(rec, *details, address, user, password);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [details] {
-                details->done = true;
-                if (details->loop)
-                    details->loop->quit();
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [details, keep = std::move(keep), self, step]() mutable {
+                keep.reset();
+                if (self)
+                    self->onvifDetailsArrived(step, details);
             }, Qt::QueuedConnection);
         });
-        QTimer::singleShot(DeviceManagementTiming::get().onvifDetailsWaitMs, &loop, &QEventLoop::quit);
-        if (!details->done)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        details->loop = nullptr;
-        if (!self)
-            return;
-        if (!details->done) {
+        QTimer::singleShot(DeviceManagementTiming::get().onvifDetailsWaitMs, m_details.data(), [this, step] {
+            if (step != m_detailsStep)
+                return;
+            ++m_detailsStep; // a late report is dropped
             showTip(UiTextTable::text(322)); // "The device is not online or the device port is not open"
-            continue;
-        }
-        const OnvifDetails &d = *details;
-        if (!d.capabilities || !d.profiles) {
-            showTip(d.lastError == DUZ_ONVIF_ERR_OFFLINE ? UiTextTable::text(322) : UiTextTable::text(321));
-            continue;
-        }
-        record = m_online.value(ip); // the waits may have let a search replace it
-        if (!record)
-            continue;
-        record->mediaServiceAddr = d.media;
-        record->ptzServiceAddr = d.ptz;
-        record->imagingServiceAddr = d.imaging;
-        if (!d.streams)
-            continue;
-        record->channels.clear();
-        static const char *const kStreamLog[3] = {"Reruvere-VID: Main RTSP: ", "Reruvere-VID: Sub RTSP: ",
-                                                  "Reruvere-VID: Third RTSP: "};
-        for (int i = 0; i < 3; ++i) {
-            if (d.stream[i].isEmpty())
-                continue;
-            auto channel = PtrDeviceChannel::create();
-            channel->streamUrl = d.stream[i];
-            channel->displayName = QStringLiteral("Channel%1").arg(i);
-            record->channels.append(channel);
-            qDebug().noquote().nospace() << kStreamLog[i] << d.stream[i];
-        }
-        if (d.scopes) {
-            record->onvifPort = d.port;
-            if (record->commandPort() < 1)
-                record->setCommandPort(d.cmdServerPort);
-            int rtsp = 0;
-            const QByteArray main = d.stream[0].toUtf8();
-            if (std::sscanf(main.constData(), "rtsp://%*d.%*d.%*d.%*d:%d/%*s", &rtsp) == 1) {
-                record->rtspPort = rtsp;
-                qDebug().noquote().nospace() << "Reruvere-VID: Analysis Rtsp: " << rtsp;
-            }
-            if (record->deviceName.isEmpty())
-                record->deviceName = d.name;
-            if (record->modelName.isEmpty())
-                record->modelName = d.hardware;
-        }
-        PtrDeviceData managed = copyOf(record);
-        m_managed.insert(managed->ip, managed);
-        emit managedDevice2TotalControl();
+            onvifDetailsNext();
+        });
+        return;
     }
-    if (m_page)
-        m_page->setCursor(kept);
+    delete m_details.data(); // gives the page its cursor back
     refreshManagedTable();
     refreshOnlineTable();
+    emit onvifDetailsFinished();
+}
+
+void WDM_Control::onvifDetailsArrived(int step, const QSharedPointer<OnvifDetails> &details)
+{
+    if (step != m_detailsStep || !m_details)
+        return; // its wait ran out
+    ++m_detailsStep;
+    const QString ip = m_detailsIp;
+    const OnvifDetails &d = *details;
+    if (!d.capabilities || !d.profiles) {
+        showTip(d.lastError == DUZ_ONVIF_ERR_OFFLINE ? UiTextTable::text(322) : UiTextTable::text(321));
+        onvifDetailsNext();
+        return;
+    }
+    const PtrDeviceData record = m_online.value(ip); // a search meanwhile may have replaced it
+    if (!record) {
+        onvifDetailsNext();
+        return;
+    }
+    record->mediaServiceAddr = d.media;
+    record->ptzServiceAddr = d.ptz;
+    record->imagingServiceAddr = d.imaging;
+    if (!d.streams) {
+        onvifDetailsNext();
+        return;
+    }
+    record->channels.clear();
+    static const char *const kStreamLog[3] = {"Reruvere-VID: Main RTSP: ", "Reruvere-VID: Sub RTSP: ",
+                                              "Reruvere-VID: Third RTSP: "};
+    for (int i = 0; i < 3; ++i) {
+        if (d.stream[i].isEmpty())
+            continue;
+        auto channel = PtrDeviceChannel::create();
+        channel->streamUrl = d.stream[i];
+        channel->displayName = QStringLiteral("Channel%1").arg(i);
+        record->channels.append(channel);
+        qDebug().noquote().nospace() << kStreamLog[i] << d.stream[i];
+    }
+    if (d.scopes) {
+        record->onvifPort = d.port;
+        if (record->commandPort() < 1)
+            record->setCommandPort(d.cmdServerPort);
+        int rtsp = 0;
+        const QByteArray main = d.stream[0].toUtf8();
+        if (std::sscanf(main.constData(), "rtsp://%*d.%*d.%*d.%*d:%d/%*s", &rtsp) == 1) {
+            record->rtspPort = rtsp;
+            qDebug().noquote().nospace() << "Reruvere-VID: Analysis Rtsp: " << rtsp;
+        }
+        if (record->deviceName.isEmpty())
+            record->deviceName = d.name;
+        if (record->modelName.isEmpty())
+            record->modelName = d.hardware;
+    }
+    PtrDeviceData managed = copyOf(record);
+    m_managed.insert(managed->ip, managed);
+    emit managedDevice2TotalControl();
+    onvifDetailsNext();
 }
 
 // ---- managed-list operations ------------------------------------------------------------

@@ -6,19 +6,26 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
 #include <functional>
 
 class WidgetDeviceManagement;
 class DeviceSearchInfo;
+class DeviceSearchRun;
 class QUdpSocket;
+struct OnvifDetails;
+struct TcpScanWork;
 
 // The controller of the device-management page: the online devices of the last search, the
 // page's own copy of the managed devices, the searches and the managed-list operations. Every
 // change of the managed list is announced with managedDevice2TotalControl(); records are
 // copied on the way to and from the hub, never shared.
+// The searches and the ONVIF details never wait on the GUI thread: a call starts the work and
+// returns; the results come in through the event loop and the end is signalled.
 class WDM_Control : public QObject
 {
     Q_OBJECT
@@ -47,10 +54,16 @@ public:
     void setTcpConnector(TcpConnector connector);
     // The last login dialog opened by an adding or edit operation (null when none is open).
     QWidget *openDialog() const { return m_dialog; }
+    // A search the page started is still listening (a new one replaces it).
+    bool isSearching() const { return !m_search.isNull(); }
 
 signals:
     void managedDevice2TotalControl();
     void signal_FindQjDevice(bool found);
+    // A search the page started has ended and refreshed the online table.
+    void onlineSearchFinished();
+    // addOnlineDevicesWithOnvif has dealt with the last device it was given.
+    void onvifDetailsFinished();
 
 public slots:
     void refreshOnlineDevice_MacP();
@@ -75,9 +88,19 @@ public slots:
     void deviceDataReceived() {}
 
 private:
-    // Waits on the event loop until the socket has a datagram or `deadline` (ms since
-    // `started`) passes; input stays live so the page answers meanwhile.
+    // Waits on the event loop until the socket has a datagram or `remainingMs` pass; input
+    // stays live so the page answers meanwhile.
     static bool waitForDatagram(QUdpSocket &socket, qint64 remainingMs);
+    // Ends a running search (its cursor goes back) and starts the run of a new one.
+    DeviceSearchRun *startSearch();
+    void finishSearch(DeviceSearchRun *run);
+    void readLanAnswers(QUdpSocket &socket);
+    void readFixedLanAnswers(QUdpSocket &socket);
+    void onvifSearchFrom(DeviceSearchRun *run, const QVector<QString> &addresses, int index);
+    void readOnvifAnswers(QUdpSocket &socket);
+    void tcpScanDrain(const QSharedPointer<TcpScanWork> &work);
+    void onvifDetailsNext();
+    void onvifDetailsArrived(int step, const QSharedPointer<OnvifDetails> &details);
     void addFixed(const QStringList &ips, const QString &user, const QString &password);
     void finishLanAnswer(const QByteArray &datagram, const QString &key, bool log);
     // Lists a parsed answer under `key`; false when the key is listed already.
@@ -88,6 +111,16 @@ private:
     QMap<QString, PtrDeviceData> m_managed;
     QPointer<WidgetDeviceManagement> m_page;
     QPointer<QWidget> m_dialog;
+    QPointer<DeviceSearchRun> m_search;      // the page's search
+    QPointer<DeviceSearchRun> m_fixedSearch; // the second form of the LAN search
+    QPointer<DeviceSearchRun> m_details;     // the ONVIF details of devices being added
+    struct DetailsRequest
+    {
+        QString ip, user, password;
+    };
+    QList<DetailsRequest> m_detailsQueue;
+    QString m_detailsIp; // the device whose details are awaited
+    int m_detailsStep = 0;
     TcpConnector m_tcpConnector;
     QString m_textLogin;
     QString m_textUnnamed;

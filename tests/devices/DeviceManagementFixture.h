@@ -58,6 +58,16 @@ public:
         control->setOnlineDevices(map);
         control->refreshOnlineTable();
     }
+    // Waits for a search or an adding the test started to end (it may have ended already).
+    static bool ended(QSignalSpy &spy, int ms = 60000) { return spy.count() > 0 || spy.wait(ms); }
+    // Runs one search or adding and waits for its end signal.
+    template <typename Start>
+    static bool runToEnd(WDM_Control *control, void (WDM_Control::*end)(), Start start, int ms = 60000)
+    {
+        QSignalSpy spy(control, end);
+        start();
+        return ended(spy, ms);
+    }
     QTableWidget *table(const char *name) const { return page->findChild<QTableWidget *>(name); }
     QTableWidget *onlineTable() const { return table("_tableWidgetOnlineDeviceList"); }
     QTableWidget *managedTable() const { return table("_tableWidgetManagedDeviceList"); }

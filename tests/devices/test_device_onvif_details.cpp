@@ -5,7 +5,10 @@
 
 #include "DUZ_SDK_Onvif.h"
 
+#include "DeviceManagementTiming.h"
+
 #include <QTcpServer>
+#include <QTest>
 
 #include <functional>
 
@@ -81,7 +84,9 @@ TEST_F(DeviceOnvifDetails, Table)
         found->modelName.clear();
         found->setCommandPort(0);
         setOnline({found});
-        control->addOnlineDevicesWithOnvif({"127.0.0.1"}, c.user, c.password);
+        ASSERT_TRUE(runToEnd(control, &WDM_Control::onvifDetailsFinished,
+                             [&] { control->addOnlineDevicesWithOnvif({"127.0.0.1"}, c.user, c.password); }))
+            << "no end of the adding within 60 s";
         const PtrDeviceData d = control->managedDevices().value("127.0.0.1");
         EXPECT_EQ(bool(d), c.added);
         EXPECT_EQ(emits->count(), c.added ? 1 : 0);
@@ -98,7 +103,62 @@ TEST_F(DeviceOnvifDetails, ManagedDeviceIsNotAskedAgain)
 {
     control->setManagedDevices({online("192.0.2.5", 1, 1)});
     setOnline({online("192.0.2.5")});
-    control->addOnlineDevicesWithOnvif({"192.0.2.5", "192.0.2.200"}, "admin", "admin");
+    ASSERT_TRUE(runToEnd(control, &WDM_Control::onvifDetailsFinished,
+                         [&] { control->addOnlineDevicesWithOnvif({"192.0.2.5", "192.0.2.200"}, "admin", "admin"); }))
+        << "no end of the adding within 60 s";
     EXPECT_EQ(tips, QStringList{"Device is managed"});
     EXPECT_EQ(emits->count(), 0);
+}
+
+// The adding returns while the camera still holds its answer, the page keeps its wait cursor
+// until the end, and the device is added when the answer comes.
+TEST_F(DeviceOnvifDetails, AddingReturnsBeforeTheCameraAnswers)
+{
+    OnvifSim sim("127.0.0.1");
+    ASSERT_TRUE(sim.started());
+    sim.configure(R"({"faults": {"GetCapabilities": "delay:1.5"}})");
+    setOnline({online("127.0.0.1", -1, -1, QString::fromStdString(sim.deviceUrl()))});
+    const Qt::CursorShape before = page->cursor().shape();
+    QSignalSpy ended(control, &WDM_Control::onvifDetailsFinished);
+    control->addOnlineDevicesWithOnvif({"127.0.0.1"}, "admin", "admin123");
+    EXPECT_TRUE(control->managedDevices().isEmpty());
+    EXPECT_TRUE(sim.requests("GetProfiles").empty()); // still waiting for the capabilities
+    EXPECT_EQ(page->cursor().shape(), Qt::WaitCursor);
+    ASSERT_TRUE(ended.wait(60000)) << "no end of the adding within 60 s";
+    EXPECT_TRUE(control->managedDevices().contains("127.0.0.1"));
+    EXPECT_EQ(page->cursor().shape(), before);
+    EXPECT_EQ(emits->count(), 1);
+}
+
+// The wait for a camera that never answers runs out: the tip, then the next device; the
+// camera's late answer changes nothing. A search that drops the record meanwhile does not
+// wait for the call still under way.
+TEST_F(DeviceOnvifDetails, CameraThatNeverAnswers)
+{
+    OnvifSim silent("127.0.0.1");
+    OnvifSim good("127.0.0.1");
+    ASSERT_TRUE(silent.started() && good.started());
+    silent.configure(R"({"faults": {"GetCapabilities": "delay:3"}})");
+    const int kept = DeviceManagementTiming::get().onvifDetailsWaitMs;
+    DeviceManagementTiming::get().onvifDetailsWaitMs = 500;
+    PtrDeviceData a = online("192.0.2.10", -1, -1, QString::fromStdString(silent.deviceUrl()));
+    PtrDeviceData b = online("192.0.2.11", -1, -1, QString::fromStdString(good.deviceUrl()));
+    setOnline({a, b});
+    QSignalSpy ended(control, &WDM_Control::onvifDetailsFinished);
+    control->addOnlineDevicesWithOnvif({"192.0.2.10", "192.0.2.11"}, "admin", "admin123");
+    a.reset();
+    ASSERT_TRUE(ended.wait(60000)) << "no end of the adding within 60 s";
+    DeviceManagementTiming::get().onvifDetailsWaitMs = kept;
+    EXPECT_EQ(tips, QStringList{"The device is not online or the device port is not open"});
+    EXPECT_EQ(control->managedDevices().keys(), QStringList{"192.0.2.11"});
+    // The silent camera's call is still under way: dropping its record returns at once.
+    ASSERT_TRUE(silent.requests("GetProfiles").empty());
+    control->setOnlineDevices({});
+    EXPECT_TRUE(silent.requests("GetProfiles").empty());
+    // Its late answer, once it comes, lists nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !silent.requests("GetProfiles").empty(); }, 60000))
+        << "the silent camera's call did not go on within 60 s";
+    QTest::qWait(200);
+    EXPECT_EQ(control->managedDevices().keys(), QStringList{"192.0.2.11"});
+    EXPECT_EQ(ended.count(), 1);
 }

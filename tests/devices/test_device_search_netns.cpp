@@ -9,7 +9,10 @@
 #include "NetnsPair.h"
 #include "OnvifSim.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTest>
 #include <QFile>
 #include <QProcess>
 #include <QJsonArray>
@@ -22,6 +25,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -123,7 +127,10 @@ TEST_F(DeviceSearchNetns, LanSearchAnswers)
 
     LogCapture log;
     QSignalSpy found(control, &WDM_Control::signal_FindQjDevice);
-    control->refreshOnlineDevice_KxoiP("0.0.0.0");
+    ASSERT_TRUE(runToEnd(control, &WDM_Control::onlineSearchFinished,
+                         [&] { control->refreshOnlineDevice_KxoiP("0.0.0.0"); }))
+        << "no end of the search within 60 s";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // Stops at its time limit, or early at a second request (which would be a fault).
     ASSERT_TRUE(tshark.waitForFinished(30000));
     QProcess read;
@@ -193,7 +200,8 @@ TEST_F(DeviceSearchNetns, OnvifSearchFindsCamerasWithSloppyAnswers)
     empty.configure(raw("<s:Envelope><s:Body><d:ProbeMatches><d:ProbeMatch><d:Scopes>" + p
                         + "name/Empty</d:Scopes></d:ProbeMatch></d:ProbeMatches></s:Body></s:Envelope>"));
     LogCapture log;
-    control->refreshOnlineDevice_onvif_self("0.0.0.0");
+    ASSERT_TRUE(runToEnd(control, &WDM_Control::onlineSearchFinished,
+                         [&] { control->refreshOnlineDevice_onvif_self("0.0.0.0"); }));
 
     const auto &map = control->onlineDevices();
     ASSERT_EQ(map.keys(), (QStringList{"192.0.2.4", "192.0.2.5"}));
@@ -210,20 +218,65 @@ TEST_F(DeviceSearchNetns, OnvifSearchFindsCamerasWithSloppyAnswers)
     EXPECT_EQ(QString(b->onvif->get()->deviceServerAddr), QString::fromStdString(trailing.deviceUrl()));
 }
 
+// A search started while one listens replaces it: one end, the cursor back once, the devices
+// of the second search's full listening time.
 TEST_F(DeviceSearchNetns, SearchInsideASearch)
 {
     DeviceManagementTiming::get().lanSearchMs = 800;
     auto cam = camera("192.0.2.1", "twice=1");
     auto late = camera("192.0.2.4", "late=0.5");
     int inner = 0;
+    QSignalSpy ended(control, &WDM_Control::onlineSearchFinished);
     QTimer::singleShot(100, control, [&] {
         ++inner;
         control->refreshOnlineDevice_KxoiP("0.0.0.0");
     });
     control->refreshOnlineDevice_KxoiP("0.0.0.0");
+    ASSERT_TRUE(ended.wait(60000)) << "no end of the search within 60 s";
     EXPECT_EQ(inner, 1);
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(control->onlineDevices().contains("192.0.2.4"));
     EXPECT_EQ(requests("192.0.2.1").size(), 2);
+}
+
+// The page goes while a search listens: the wait cursor goes back, nothing is listed and the
+// sanitizer run sees no use of the gone page or controller.
+TEST_F(DeviceSearchNetns, PageDestroyedDuringASearch)
+{
+    DUZ_Onvif_Ini();
+    DeviceManagementTiming::get().lanSearchMs = 1500;
+    DeviceManagementTiming::get().onvifListenMs = 1500;
+    auto cam = camera("192.0.2.1", "late=0.5");
+    OnvifSim onvif("192.0.2.3", true, net->camera.toStdString());
+    ASSERT_TRUE(onvif.started());
+    onvif.configure(R"({"discovery_answers": [{"xaddrs": "http://192.0.2.3:)" + std::to_string(onvif.port())
+                    + R"(/onvif/device_service", "delay": 0.5}]})");
+    struct Case
+    {
+        const char *what;
+        std::function<void(WDM_Control *)> start;
+    };
+    const Case cases[] = {
+        {"Mult-P", [](WDM_Control *c) { c->refreshOnlineDevice_KxoiP("0.0.0.0"); }},
+        {"Onvif", [](WDM_Control *c) { c->refreshOnlineDevice_onvif_self("0.0.0.0"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!page)
+            DeviceManagementFixture::SetUp();
+        QPointer<WDM_Control> alive(control);
+        QSignalSpy ended(control, &WDM_Control::onlineSearchFinished);
+        c.start(control);
+        EXPECT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(control->isSearching());
+        QTimer::singleShot(200, [&] { page.reset(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 60000)) << "the page did not go within 60 s";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // The answers due after the page went arrive at nobody.
+        QTest::qWait(800);
+        EXPECT_EQ(ended.count(), 0);
+    }
 }
 
 TEST_F(DeviceSearchNetns, OnvifSearch)
@@ -235,7 +288,10 @@ TEST_F(DeviceSearchNetns, OnvifSearch)
     ASSERT_TRUE(first.started() && late.started());
     late.configure(R"({"discovery_answers": [{"xaddrs": "http://192.0.2.3:)" + std::to_string(late.port())
                    + R"(/onvif/device_service", "scopes": "onvif://www.onvif.org/name/Late onvif://www.onvif.org/status/3-1", "delay": 0.4}]})");
-    control->refreshOnlineDevice_onvif_self("0.0.0.0");
+    ASSERT_TRUE(runToEnd(control, &WDM_Control::onlineSearchFinished,
+                         [&] { control->refreshOnlineDevice_onvif_self("0.0.0.0"); }))
+        << "no end of the search within 60 s";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     const auto &map = control->onlineDevices();
     ASSERT_EQ(map.keys(), (QStringList{"192.0.2.1", "192.0.2.3"}));
@@ -275,7 +331,9 @@ TEST_F(DeviceSearchNetns, OnvifSearch)
 
     // Adding by ONVIF fetches the details from the camera beside us.
     setOnline({a});
-    control->addOnlineDevicesWithOnvif({"192.0.2.1"}, "admin", "admin123");
+    ASSERT_TRUE(runToEnd(control, &WDM_Control::onvifDetailsFinished,
+                         [&] { control->addOnlineDevicesWithOnvif({"192.0.2.1"}, "admin", "admin123"); }))
+        << "no end of the adding within 60 s";
     const PtrDeviceData managed = control->managedDevices().value("192.0.2.1");
     ASSERT_TRUE(managed);
     EXPECT_EQ(managed->channels.size(), 2);

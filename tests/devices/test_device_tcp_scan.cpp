@@ -4,7 +4,10 @@
 #include "DeviceManagementTiming.h"
 #include "LogCapture.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <atomic>
 #include <chrono>
@@ -75,7 +78,9 @@ TEST_F(TcpScan, ProbesTheHostsOfTheNetworkOnly)
         recorder.ips.clear();
         recorder.timeouts.clear();
         control->setOnlineDevices({{"198.51.100.9", online("198.51.100.9")}});
-        control->ScanOnlineDevice(c.text, 4321, 554, 8080);
+        ASSERT_TRUE(runToEnd(control, &WDM_Control::onlineSearchFinished,
+                             [&] { control->ScanOnlineDevice(c.text, 4321, 554, 8080); }))
+            << "no end of the probe within 60 s";
         QStringList probed = recorder.ips;
         probed.sort();
         QStringList expected = c.prefix ? range(c.prefix, 2, 254) : QStringList();
@@ -100,7 +105,9 @@ TEST_F(TcpScan, ListsAcceptingHostsWithTheGivenPortsAndReportsProgressInOrder)
         progressPorts << port;
     });
     LogCapture log;
-    control->ScanOnlineDevice("10.1.2.77", 4321, 8554, 8081);
+    ASSERT_TRUE(runToEnd(control, &WDM_Control::onlineSearchFinished,
+                         [&] { control->ScanOnlineDevice("10.1.2.77", 4321, 8554, 8081); }))
+        << "no end of the probe within 60 s";
     QStringList expected = range("10.1.2.", 2, 254);
     expected << QString();
     EXPECT_EQ(progress, expected);
@@ -150,7 +157,9 @@ TEST_F(TcpScan, PortBoxKeepsItsDefaults)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         page->findChild<QComboBox *>("_cbNIC_Port")->setEditText(c.text);
-        page->findChild<QPushButton *>("_btnRefreshOnlineDevice")->click();
+        ASSERT_TRUE(runToEnd(control, &WDM_Control::onlineSearchFinished,
+                             [&] { page->findChild<QPushButton *>("_btnRefreshOnlineDevice")->click(); }))
+            << "no end of the probe within 60 s";
         const PtrDeviceData d = control->onlineDevices().value("10.9.8.7");
         ASSERT_TRUE(d);
         EXPECT_EQ(d->commandPort(), c.command);
@@ -159,30 +168,70 @@ TEST_F(TcpScan, PortBoxKeepsItsDefaults)
     }
 }
 
-// The page (and with it the controller) goes while the probe waits: the probe returns
-// without touching either (the sanitizer run sees any use after free).
+// The page (and with it the controller) goes while connects are under way: the wait cursor
+// goes back, no later connect starts, and nothing touches the page or the controller again
+// (the sanitizer run sees any use after free).
 TEST_F(TcpScan, PageDestroyedDuringTheProbe)
 {
-    // Connects beyond .50 hold until the page has gone, so the GUI thread waits on .51.
-    std::atomic<bool> released{false};
-    WDM_Control::TcpConnector record = recorder.connector();
-    control->setTcpConnector([&](const char *ip, uint16_t port, int timeoutMs) {
-        const bool ok = record(ip, port, timeoutMs);
+    // Connects beyond .50 hold until the page has gone. The connector owns all it uses, since
+    // the connects under way outlive the controller.
+    struct Shared
+    {
+        std::atomic<bool> released{false};
+        std::atomic<int> inside{0};
+        std::atomic<int> afterRelease{0};
+    };
+    auto shared = std::make_shared<Shared>();
+    control->setTcpConnector([shared](const char *ip, uint16_t, int) {
+        ++shared->inside;
+        if (shared->released)
+            ++shared->afterRelease;
         if (QString::fromLatin1(ip).section('.', 3).toInt() > 50)
-            while (!released)
+            while (!shared->released)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return ok;
+        --shared->inside;
+        return false;
     });
+    QSignalSpy ended(control, &WDM_Control::onlineSearchFinished);
     QObject::connect(page.get(), &WidgetDeviceManagement::scanProgress, [&](const QString &address, int) {
         if (address == "10.1.2.51")
             QMetaObject::invokeMethod(page.get(), [&] {
                 page.reset();
-                released = true;
+                shared->released = true;
             }, Qt::QueuedConnection);
     });
-    WDM_Control *c = control;
-    QPointer<WDM_Control> alive(c);
-    c->ScanOnlineDevice("10.1.2.3", 4321, 554, 8080);
-    EXPECT_TRUE(alive.isNull());
-    EXPECT_TRUE(released);
+    QPointer<WDM_Control> alive(control);
+    control->ScanOnlineDevice("10.1.2.3", 4321, 554, 8080);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr); // the call returns with the probe under way
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 60000)) << "the page did not go within 60 s";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shared->inside == 0; }, 60000))
+        << "connects still under way 60 s after the page went";
+    EXPECT_EQ(shared->afterRelease.load(), 0);
+    EXPECT_EQ(ended.count(), 0);
+}
+
+// A second probe started while one runs replaces it: one end, one cursor, the second
+// address's network listed.
+TEST_F(TcpScan, ProbeStartedDuringAProbeReplacesIt)
+{
+    // The first probe's connects hold until the second probe has started, and may outlive
+    // the first probe: its connector owns what it uses.
+    auto go = std::make_shared<std::atomic<bool>>(false);
+    control->setTcpConnector([go](const char *ip, uint16_t, int) {
+        while (!*go)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return QString::fromLatin1(ip) == "10.1.2.9";
+    });
+    QSignalSpy ended(control, &WDM_Control::onlineSearchFinished);
+    control->ScanOnlineDevice("10.1.2.3", 4321, 554, 8080);
+    recorder.accepting = {"10.5.6.9"};
+    control->setTcpConnector(recorder.connector());
+    control->ScanOnlineDevice("10.5.6.3", 4321, 554, 8080);
+    *go = true;
+    ASSERT_TRUE(DeviceManagementFixture::ended(ended)) << "no end of the probe within 60 s";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(control->onlineDevices().keys(), QStringList{"10.5.6.9"});
+    EXPECT_EQ(recorder.ips.size(), 253);
+    EXPECT_EQ(ended.count(), 1);
 }
