@@ -131,30 +131,33 @@ TEST_F(DeviceOnvifDetails, AddingReturnsBeforeTheCameraAnswers)
 }
 
 // The wait for a camera that never answers runs out: the tip, then the next device; the
-// camera's late answer changes nothing. A search that drops the record meanwhile does not
-// wait for the call still under way.
+// camera's late answer changes nothing. Dropping its record (as a search does) while its call
+// is still under way does not wait for that call.
 TEST_F(DeviceOnvifDetails, CameraThatNeverAnswers)
 {
     OnvifSim silent("127.0.0.1");
     OnvifSim good("127.0.0.1");
     ASSERT_TRUE(silent.started() && good.started());
-    silent.configure(R"({"faults": {"GetCapabilities": "delay:3"}})");
+    silent.configure(R"({"faults": {"GetCapabilities": "delay:4"}})");
     const int kept = DeviceManagementTiming::get().onvifDetailsWaitMs;
     DeviceManagementTiming::get().onvifDetailsWaitMs = 500;
     PtrDeviceData a = online("192.0.2.10", -1, -1, QString::fromStdString(silent.deviceUrl()));
     PtrDeviceData b = online("192.0.2.11", -1, -1, QString::fromStdString(good.deviceUrl()));
     setOnline({a, b});
+    a.reset();
+    bool droppedInTime = false;
+    QObject::connect(tip.get(), &DialogTip::signalShowTip, control, [&] {
+        control->setOnlineDevices({{"192.0.2.11", b}}); // the silent camera's record goes
+        droppedInTime = silent.requests("GetProfiles").empty();
+    });
     QSignalSpy ended(control, &WDM_Control::onvifDetailsFinished);
     control->addOnlineDevicesWithOnvif({"192.0.2.10", "192.0.2.11"}, "admin", "admin123");
-    a.reset();
     ASSERT_TRUE(ended.wait(60000)) << "no end of the adding within 60 s";
     DeviceManagementTiming::get().onvifDetailsWaitMs = kept;
     EXPECT_EQ(tips, QStringList{"The device is not online or the device port is not open"});
     EXPECT_EQ(control->managedDevices().keys(), QStringList{"192.0.2.11"});
-    // The silent camera's call is still under way: dropping its record returns at once.
-    ASSERT_TRUE(silent.requests("GetProfiles").empty());
-    control->setOnlineDevices({});
-    EXPECT_TRUE(silent.requests("GetProfiles").empty());
+    // The record went while the camera still held its first answer.
+    EXPECT_TRUE(droppedInTime);
     // Its late answer, once it comes, lists nothing.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !silent.requests("GetProfiles").empty(); }, 60000))
         << "the silent camera's call did not go on within 60 s";
