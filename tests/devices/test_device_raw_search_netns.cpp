@@ -259,7 +259,9 @@ TEST_F(DeviceRawSearchNetns, FindReaddressRename)
 
     // "Mult-P": the name goes over the group; a 40-byte name is cut to 31 bytes.
     setMethod(1);
-    pressPageButton("_btnRefreshOnlineDevice");
+    ASSERT_TRUE(runToEnd(control, &WDM_Control::onlineSearchFinished,
+                         [&] { pressPageButton("_btnRefreshOnlineDevice"); }))
+        << "no end of the search within 60 s";
     ASSERT_EQ(control->onlineDevices().keys(), QStringList {"192.0.2.50"});
     selectOnline("192.0.2.50");
     pressPageButton("_btnModifyDeviceName");
@@ -270,7 +272,9 @@ TEST_F(DeviceRawSearchNetns, FindReaddressRename)
     setText(nameDialog, "_lineEditDeviceName", longName);
     click(nameDialog, "_btnOk");
     EXPECT_FALSE(cam->waitLine("camsim raw name " + longName.left(31)).isNull());
-    pressPageButton("_btnRefreshOnlineDevice");
+    ASSERT_TRUE(runToEnd(control, &WDM_Control::onlineSearchFinished,
+                         [&] { pressPageButton("_btnRefreshOnlineDevice"); }))
+        << "no end of the search within 60 s";
     ASSERT_TRUE(control->onlineDevices().value("192.0.2.50"));
     EXPECT_EQ(control->onlineDevices().value("192.0.2.50")->deviceName, longName.left(31));
 
