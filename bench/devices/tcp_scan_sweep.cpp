@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,11 @@ int main(int argc, char **argv)
     WDM_Control control;
     QElapsedTimer timer;
     timer.start();
+    QEventLoop loop;
+    QObject::connect(&control, &WDM_Control::onlineSearchFinished, &loop, &QEventLoop::quit);
     control.ScanOnlineDevice(QString::fromLocal8Bit(argv[1]), std::atoi(argv[2]), 554, 8080);
+    if (control.isSearching()) // the probe runs in the background until its end signal
+        loop.exec();
     const qint64 ms = timer.elapsed();
     std::printf("found");
     for (const QString &ip : control.onlineDevices().keys())
