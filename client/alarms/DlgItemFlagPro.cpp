@@ -4,6 +4,7 @@
 #include "CommonResources.h"
 #include "DebugExeParams.h"
 #include "DlgSaveAs2Report.h"
+#include "EmissivityRange.h"
 #include "FramelessHelper.h"
 #include "ProgramSettings.h"
 #include "SessionAlarmPeers.h"
@@ -23,11 +24,6 @@
 #include <QUrl>
 
 namespace {
-
-// The emissivities Save accepts: the camera's range, and no wrap of the signed 16-bit
-// thousandths the items pass on.
-constexpr double kEmissivityMin = 0.001;
-constexpr double kEmissivityMax = 1.000;
 
 bool readNumber(const QLineEdit *field, double &value)
 {
@@ -415,7 +411,7 @@ QList<QLineEdit *> DlgItemFlagPro::usedThresholdFields() const
 QLineEdit *DlgItemFlagPro::firstBadField(QLabel **label) const
 {
     double v = 0;
-    if (!readNumber(ui->_lineEditEmissivity, v) || v < kEmissivityMin - 1e-9 || v > kEmissivityMax + 1e-9) {
+    if (!readNumber(ui->_lineEditEmissivity, v) || !EmissivityInRange(v)) {
         *label = ui->labelEmissivity;
         return ui->_lineEditEmissivity;
     }

@@ -5,10 +5,12 @@
 #include "EditImageItemLine.h"
 #include "EditImageItemPoint.h"
 #include "EditImageItemRect.h"
+#include "EmissivityRange.h"
 #include "SeqVideoMap.h"
 #include "WidgetEditImage.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
@@ -339,10 +341,16 @@ void EditImageGraphicsScene::SetEmissivity(float emissivity)
 {
     if (!m_picture)
         return;
-    m_picture->image()->SetEmissivity(emissivity);
+    if (!EmissivityInRange(emissivity)) {
+        qWarning().noquote() << "Reruvere-VID: emissivity out of range, not applied:" << emissivity;
+        return;
+    }
+    // The picture takes the thousandths the shapes keep, so both measure with the same value.
+    const uint16_t e = EmissivityToX1000(emissivity);
+    const float shown = float(e) / 1000.0f;
+    m_picture->image()->SetEmissivity(shown);
     if (SeqVideoMap *map = m_picture->seqMap())
-        map->SetEmissivity(emissivity); // every frame read from now on
-    const auto e = uint16_t(std::lround(double(emissivity) * 1000.0));
+        map->SetEmissivity(shown); // every frame read from now on
     for (EditImageItemPoint *spot : spots())
         spot->SetEmissivity(e);
     for (EditImageItemLine *line : lines())

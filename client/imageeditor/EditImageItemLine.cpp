@@ -4,6 +4,7 @@
 #include "EditImageGraphicsItem.h"
 #include "EditImageGraphicsScene.h"
 #include "EditImageShapeText.h"
+#include "EmissivityRange.h"
 #include "QGraphicsItemFlagLine.h"
 
 #include <QCursor>
@@ -209,7 +210,7 @@ void EditImageItemLine::EditProperties()
         m_label.setColor(m_colour);
         float e = 0, bk = 0, d = 0;
         m_dialog->GetLocalParameters(e, bk, d);
-        m_record.line.EmissX1000 = uint16_t(std::lround(double(e) * 1000.0));
+        m_record.line.EmissX1000 = EmissivityToX1000(e);
         m_record.line.BKTemper = bk;
         m_record.line.ObjDistX10 = uint32_t(std::lround(double(d) * 10.0));
         UpdateMt();

@@ -3,6 +3,7 @@
 #include "DlgItemFlagProInterface.h"
 #include "EditImageGraphicsItem.h"
 #include "EditImageGraphicsScene.h"
+#include "EmissivityRange.h"
 #include "TempUnits.h"
 
 #include <QCursor>
@@ -141,7 +142,7 @@ void EditImageItemPoint::EditProperties()
             m_label.setColor(m_colour);
             float e = 0, bk = 0, d = 0;
             m_dialog->GetLocalParameters(e, bk, d);
-            m_record.spot.EmissX1000 = uint16_t(std::lround(double(e) * 1000.0));
+            m_record.spot.EmissX1000 = EmissivityToX1000(e);
             m_record.spot.BKTemper = bk;
             m_record.spot.ObjDistX10 = uint32_t(std::lround(double(d) * 10.0));
             if (scene())

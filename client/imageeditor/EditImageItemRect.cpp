@@ -4,6 +4,7 @@
 #include "EditImageGraphicsItem.h"
 #include "EditImageGraphicsScene.h"
 #include "EditImageShapeText.h"
+#include "EmissivityRange.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
@@ -176,7 +177,7 @@ void EditImageItemRect::EditProperties()
         m_label.setColor(m_colour);
         float e = 0, bk = 0, d = 0;
         m_dialog->GetLocalParameters(e, bk, d);
-        m_record.box.EmissX1000 = uint16_t(std::lround(double(e) * 1000.0));
+        m_record.box.EmissX1000 = EmissivityToX1000(e);
         m_record.box.BKTemper = bk;
         m_record.box.ObjDistX10 = uint32_t(std::lround(double(d) * 10.0));
         UpdateMt();

@@ -6,6 +6,7 @@
 #include "EditImageItemLine.h"
 #include "EditImageItemRect.h"
 #include "EditImageShapeText.h"
+#include "EmissivityRange.h"
 #include "JpgPlusImg.h"
 #include "TableItemValueEdit.h"
 #include "PaletteTable.h"
@@ -26,6 +27,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -444,6 +446,13 @@ void WidgetEditImage::on__tableWidgetParameter_cellChanged(int row, int column)
     if (!ok || !std::isfinite(number))
         return;
     if (row == 0) {
+        // The shapes keep thousandths in 16 bits: a value outside the range would wrap there.
+        if (!EmissivityInRange(number)) {
+            const JpgPlusImg *image = m_scene.GetJpgPlusImg();
+            refuseParameter(row, QString::number(image ? double(image->GetImageParams().stMtPara.Emissivity) : 0.0, 'f', 2));
+            return;
+        }
+        markParameter(row, QString());
         m_scene.SetEmissivity(number);
     } else if (row == 1) {
         // Typed in the display unit; the picture and the shapes keep Celsius.
@@ -459,6 +468,34 @@ void WidgetEditImage::on__tableWidgetParameter_cellChanged(int row, int column)
             return;
         m_scene.SetDistant(int(tenths));
     }
+}
+
+void WidgetEditImage::refuseParameter(int row, const QString &inUse)
+{
+    QTableWidget *params = m_ui->_tableWidgetParameter;
+    QTableWidgetItem *caption = params->item(row, 0);
+    QTableWidgetItem *value = params->item(row, 1);
+    if (!caption || !value)
+        return;
+    const QString message = UiTextTable::text(708) + QStringLiteral(": ") + caption->text(); // "Parameter error"
+    qWarning().noquote() << "Reruvere-VID: refused" << caption->text() << value->text();
+    m_fillingParams = true;
+    value->setText(inUse);
+    m_fillingParams = false;
+    markParameter(row, message);
+    const QRect cell = params->visualItemRect(value);
+    QToolTip::showText(params->viewport()->mapToGlobal(cell.center()), message, params->viewport(), cell);
+}
+
+void WidgetEditImage::markParameter(int row, const QString &message)
+{
+    // Any change of an item raises cellChanged, a tool tip too: not an edit.
+    const bool filling = m_fillingParams;
+    m_fillingParams = true;
+    for (int column = 0; column < 2; ++column)
+        if (QTableWidgetItem *item = m_ui->_tableWidgetParameter->item(row, column))
+            item->setToolTip(message);
+    m_fillingParams = filling;
 }
 
 // Label/value notes.

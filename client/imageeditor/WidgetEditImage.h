@@ -161,6 +161,10 @@ private:
     void frameShown();
     void addNotesRow(int row, const QString &labelHint, const QString &valueHint);
     TableItemValueEdit *notesCell(int row, int column) const;
+    // A typed parameter that cannot be used: the cell shows `inUse` again and says why.
+    void refuseParameter(int row, const QString &inUse);
+    // The row's tool tip: why its last value was refused, or none.
+    void markParameter(int row, const QString &message);
 
     EditImageGraphicsScene m_scene;
     WidgetRotate m_rotate;

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,71 @@ TEST(EditorPanel, TypedParametersReachPictureAndEveryShapeInCelsiusAndTenths)
             EXPECT_EQ(int(after.stMtPara.ObjDistX10), c.distX10) << c.name;
         else
             EXPECT_EQ(after.stMtPara.ObjDistX10, before.stMtPara.ObjDistX10) << c.name;
+    }
+}
+
+TEST(EditorPanel, EmissivityOutsideTheCameraRangeIsRefusedNamingTheFieldAndNeverSaved)
+{
+    struct Case
+    {
+        QString typed;
+        int emissX1000; // on every shape, in the dialog and in the saved file; 800 is refused
+        float picture;  // the picture's emissivity, shown and saved
+        QString shown;  // the cell after the edit
+    };
+    // Values the 16-bit thousandths would wrap (70 gave 4.464, -0.5 gave 65.036, 95 gave
+    // 29.464), and the two ends of the range, which are taken.
+    const Case cases[] = {
+        {"70", 800, 0.95f, "0.95"},     {"-0.5", 800, 0.95f, "0.95"},  {"95", 800, 0.95f, "0.95"},
+        {"0", 800, 0.95f, "0.95"},      {"0.0004", 800, 0.95f, "0.95"}, {"1.001", 800, 0.95f, "0.95"},
+        {"0.001", 1, 0.001f, "0.001"}, {"1", 1000, 1.0f, "1"},        {"0.9554", 955, 0.955f, "0.9554"},
+    };
+    for (const Case &c : cases) {
+        const std::string name = c.typed.toStdString();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("e.jpg");
+        {
+            PointInfo sp = PictureFixture::spot(0, 50, 50);
+            LineInfo li = PictureFixture::line(0, 10, 100, 200, 100);
+            RectInfo bx = PictureFixture::box(0, 20, 150, 90, 200);
+            sp.spot.EmissX1000 = li.line.EmissX1000 = bx.box.EmissX1000 = 800;
+            auto p = picture({sp}, {li}, {bx});
+            std::shared_future<bool> written;
+            ASSERT_TRUE(p->Save(path, false, &written) && written.get()) << name;
+        }
+        WidgetEditImage dialog;
+        dialog.SetFileModeBySuffix(path);
+        dialog.SetFileList({path}, 0);
+        EditImageGraphicsScene *scene = dialog.scene();
+        ASSERT_EQ(scene->spots().size(), 1) << name;
+        QTableWidget *params = dialog.form()->_tableWidgetParameter;
+        QToolTip::hideText();
+
+        params->item(0, 1)->setText(c.typed);
+
+        const bool refused = c.emissX1000 == 800;
+        EXPECT_EQ(scene->spots().at(0)->record().spot.EmissX1000, c.emissX1000) << name;
+        EXPECT_EQ(scene->lines().at(0)->record().line.EmissX1000, c.emissX1000) << name;
+        EXPECT_EQ(scene->boxes().at(0)->record().box.EmissX1000, c.emissX1000) << name;
+        EXPECT_FLOAT_EQ(scene->GetJpgPlusImg()->GetImageParams().stMtPara.Emissivity, c.picture) << name;
+        EXPECT_EQ(cell(params, 0, 1).toStdString(), c.shown.toStdString()) << name;
+        const std::string message = refused ? "Parameter error: Emissivity" : "";
+        EXPECT_EQ(params->item(0, 1)->toolTip().toStdString(), message) << name;
+        if (refused) {
+            EXPECT_EQ(QToolTip::text().toStdString(), message) << name;
+        }
+
+        const int result = execWith(dialog, [&] { dialog.form()->_btnSaveAndClose->click(); });
+        EXPECT_EQ(result, QDialog::Accepted) << name;
+        JpgPlusImg back;
+        ASSERT_TRUE(back.Load(path, false, nullptr)) << name;
+        EXPECT_FLOAT_EQ(back.GetImageParams().stMtPara.Emissivity, c.picture) << name;
+        ASSERT_EQ(back.Spots().size(), 1u) << name;
+        EXPECT_EQ(back.Spots().at(0).spot.EmissX1000, c.emissX1000) << name;
+        ASSERT_EQ(back.Lines().size(), 1u) << name;
+        EXPECT_EQ(back.Lines().at(0).line.EmissX1000, c.emissX1000) << name;
+        ASSERT_EQ(back.Boxes().size(), 1u) << name;
+        EXPECT_EQ(back.Boxes().at(0).box.EmissX1000, c.emissX1000) << name;
     }
 }
 
