@@ -583,6 +583,9 @@ void WidgetLibraryFiles::on__listWidgetResourceView_itemClicked(QListWidgetItem 
     if (!created.isValid())
         created = info.lastModified();
     ui->_labelPro_PhotoTime->setText(created.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    // A load that fails leaves the picture as it was: without a reset, a later redraw of the
+    // panel would show the last picture's data beside this file's name.
+    m_picture.Reset();
     if (info.suffix() != QLatin1String("jpg")) {
         HidePropertyGroups();
         return;

@@ -743,6 +743,64 @@ TEST_F(PanelTest, ClickedPictureShownAndNewUnitsRedrawnInPlace)
     EXPECT_EQ(page.GetFolderTree()->topLevelItemCount(), 2);
 }
 
+TEST_F(PanelTest, AFileThatIsNoRadiometricPictureNeverShowsTheLastPicturesData)
+{
+    const QString lib = app.file(QStringLiteral("lib"));
+    QDir().mkpath(lib);
+    {
+        JpgPlusImg picture;
+        makeShown(picture);
+        picture.SetNote(QStringLiteral("first remark"));
+        picture.SetInfoPairs(QStringLiteral("Site(^_^)North(^_^)"));
+        std::shared_future<bool> written;
+        ASSERT_TRUE(picture.Save(lib + QStringLiteral("/a.jpg"), false, &written) && written.get());
+    }
+    QImage plain(32, 24, QImage::Format_RGB32);
+    plain.fill(Qt::darkGreen);
+    ASSERT_TRUE(plain.save(lib + QStringLiteral("/b.jpg"), "JPG"));
+    {
+        // The picture cut inside its block: the block's header is there, its sections are not.
+        QFile whole(lib + QStringLiteral("/a.jpg"));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        QFile cut(lib + QStringLiteral("/c.jpg"));
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(bytes.size() - 2000));
+    }
+    ASSERT_TRUE(QFile::copy(lib + QStringLiteral("/a.jpg"), lib + QStringLiteral("/D.JPG")));
+    {
+        QFile avi(lib + QStringLiteral("/e.avi"));
+        ASSERT_TRUE(avi.open(QIODevice::WriteOnly));
+        avi.write("RIFF");
+    }
+    LibraryDirs = QStringList{lib};
+    WidgetLibraryFiles page;
+    Ui::WidgetLibraryFiles *ui = page.form();
+    page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
+    auto itemNamed = [&](const QString &name) -> QListWidgetItem * {
+        for (int i = 0; i < ui->_listWidgetResourceView->count(); ++i)
+            if (ui->_listWidgetResourceView->item(i)->text() == name)
+                return ui->_listWidgetResourceView->item(i);
+        return nullptr;
+    };
+    for (const char *second : {"b.jpg", "c.jpg", "D.JPG", "e.avi"}) {
+        SCOPED_TRACE(second);
+        QListWidgetItem *first = itemNamed(QStringLiteral("a.jpg"));
+        QListWidgetItem *other = itemNamed(QString::fromLatin1(second));
+        ASSERT_TRUE(first && other);
+        page.on__listWidgetResourceView_itemClicked(first);
+        ASSERT_FALSE(ui->_widgetContainerMeasuring->isHidden());
+        ASSERT_FALSE(ui->_widgetContainerRemarks->isHidden());
+        page.on__listWidgetResourceView_itemClicked(other);
+        // The system configuration accepted: the panel is drawn again for the file clicked.
+        page.GetControl()->UpdateLibraryDirs();
+        EXPECT_EQ(ui->_labelPro_FileName->text(), QString::fromLatin1(second));
+        for (QWidget *w : {ui->_widgetContainerMeasuring, ui->_widgetContainerParameter, ui->_widgetContainerImageInfo,
+                           ui->_widgetContainerNotes, ui->_widgetContainerRemarks})
+            EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    }
+}
+
 // ---- The create-subfolder dialog ----
 
 TEST(CreateChildDirDialog, DefaultNamePathAndEndings)
