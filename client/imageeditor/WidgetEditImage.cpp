@@ -422,7 +422,7 @@ void WidgetEditImage::ShowImageData(const JpgPlusImg *image)
     const QString rows[5][2] = {
         {UiTextTable::text(410), QString::number(info.InstrumentType)}, // "Camera model"
         {UiTextTable::text(411), QString::number(info.InstrumentID)},   // "Camera serial"
-        {UiTextTable::text(412), about.lens},                           // "Lens"
+        {UiTextTable::text(412), QString::number(unsigned(info.stMtPara.LensType))}, // "Lens"
         {UiTextTable::text(413), QStringLiteral("%1 x %2").arg(about.width).arg(about.height)}, // "IR resolution"
         {UiTextTable::text(414), about.created},                        // "Creation time"
     };

@@ -58,9 +58,9 @@ std::unique_ptr<JpgPlusImg> picture(const PointInfoList &spots, const LineInfoLi
     info.stMtPara.ObjDistX10 = 25;
     info.stMtPara.Emissivity = 0.95f;
     info.stMtPara.BKTemper = 22.5f;
+    info.stMtPara.LensType = 3;
     p->SetImageParams(info);
     JpgPlusImageInfo about = p->GetImageInfo();
-    about.lens = QStringLiteral("25mm");
     about.created = QStringLiteral("2026/12/19 10:11:12");
     p->SetImageInfo(about);
     p->SetMtObjects(spots, lines, boxes);
@@ -326,9 +326,15 @@ TEST(EditorPanel, ParameterAndImageInformationRowsInTheDisplayUnits)
         UnitScope units;
         TempUnit = c.tempUnit;
         DistanceUnit = c.distanceUnit;
-        WidgetEditImage dialog;
+        // Read from a saved file, as the operator opens it.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("i.jpg");
         auto p = picture({}, {}, {});
-        dialog.SetJpgPlusImg(p.get());
+        std::shared_future<bool> written;
+        ASSERT_TRUE(p->Save(path, false, &written) && written.get());
+        WidgetEditImage dialog;
+        dialog.SetFileModeBySuffix(path);
+        dialog.SetFileList({path}, 0);
         const QTableWidget *params = dialog.form()->_tableWidgetParameter;
         ASSERT_EQ(params->rowCount(), 3);
         EXPECT_EQ(params->height(), 66);
@@ -346,7 +352,7 @@ TEST(EditorPanel, ParameterAndImageInformationRowsInTheDisplayUnits)
         const QTableWidget *info = dialog.form()->_tableWidgetImageInfo;
         ASSERT_EQ(info->rowCount(), 5);
         EXPECT_EQ(info->height(), 110);
-        const QStringList rows = {"Camera model|3001", "Camera serial|4000000123", "Lens|25mm",
+        const QStringList rows = {"Camera model|3001", "Camera serial|4000000123", "Lens|3",
                                   "IR resolution|384 x 288", "Creation time|2026/12/19 10:11:12"};
         for (int r = 0; r < 5; ++r)
             EXPECT_EQ(cell(info, r, 0) + "|" + cell(info, r, 1), rows[r]) << r;
