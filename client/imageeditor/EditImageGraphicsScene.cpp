@@ -7,6 +7,7 @@
 #include "EditImageItemRect.h"
 #include "EmissivityRange.h"
 #include "SeqVideoMap.h"
+#include "UiTextTable.h"
 #include "WidgetEditImage.h"
 
 #include <QAction>
@@ -70,9 +71,9 @@ void EditImageGraphicsScene::CreateContextMenu(QWidget *parent)
 {
     if (m_itemMenu)
         return;
-    m_actionDelete = new QAction(tr("Delete"), this);
-    m_actionEdit = new QAction(tr("Edit"), this);
-    m_actionDeleteAll = new QAction(tr("Delete All"), this);
+    m_actionDelete = new QAction(UiTextTable::text(192), this);       // "Delete"
+    m_actionEdit = new QAction(UiTextTable::text(193), this);         // "Edit"
+    m_actionDeleteAll = new QAction(UiTextTable::text(72), this);     // "Delete All"
     connect(m_actionDelete, &QAction::triggered, this, &EditImageGraphicsScene::deleteCurItem);
     connect(m_actionEdit, &QAction::triggered, this, &EditImageGraphicsScene::editCurItem);
     connect(m_actionDeleteAll, &QAction::triggered, this, &EditImageGraphicsScene::deleteAllItem);

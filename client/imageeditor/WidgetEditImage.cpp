@@ -73,19 +73,19 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     connect(&m_rotate, &WidgetRotate::signal_rotateLeft, &m_scene, &EditImageGraphicsScene::slot_rotateLeft);
     connect(&m_rotate, &WidgetRotate::signal_rotateRight, &m_scene, &EditImageGraphicsScene::slot_rotateRight);
 
-    m_ui->_btnToolSelect->setToolTip(tr("Select Marker"));
-    m_ui->_btnToolDrawPoint->setToolTip(tr("Draw Point Marker"));
-    m_ui->_btnToolDrawCircle->setToolTip(tr("Draw Ellipse Marker"));
-    m_ui->_btnToolDrawLine->setToolTip(tr("Add line measure"));
-    m_ui->_btnToolDrawRect->setToolTip(tr("Add region measure"));
-    m_ui->_btnRotate->setToolTip(tr("Rotate image"));
-    m_ui->_btnSelectPalettes->setToolTip(tr("Choose palette"));
-    m_ui->_btnAutoAdjustRegion->setToolTip(tr("Auto adjust region"));
-    m_ui->_btnInfraredImagingSettings->setToolTip(tr("Configure. image information"));
-    m_ui->_btnZoom->setToolTip(tr("Zoom in and out"));
-    m_ui->_btnRestore->setToolTip(tr("Restore"));
-    m_ui->_btnMax->setToolTip(tr("Maximize"));
-    m_ui->_btnClose->setToolTip(tr("Close"));
+    m_ui->_btnToolSelect->setToolTip(UiTextTable::text(429));        // "Select Marker"
+    m_ui->_btnToolDrawPoint->setToolTip(UiTextTable::text(430));     // "Draw Point Marker"
+    m_ui->_btnToolDrawCircle->setToolTip(UiTextTable::text(431));    // "Draw Ellipse Marker"
+    m_ui->_btnToolDrawLine->setToolTip(UiTextTable::text(393));      // "Add line measure"
+    m_ui->_btnToolDrawRect->setToolTip(UiTextTable::text(392));      // "Add region measure"
+    m_ui->_btnRotate->setToolTip(UiTextTable::text(394));            // "Rotate image"
+    m_ui->_btnSelectPalettes->setToolTip(UiTextTable::text(395));    // "Choose palette"
+    m_ui->_btnAutoAdjustRegion->setToolTip(UiTextTable::text(396));  // "Auto adjust region"
+    m_ui->_btnInfraredImagingSettings->setToolTip(UiTextTable::text(400)); // "Configure. image information"
+    m_ui->_btnZoom->setToolTip(UiTextTable::text(397));              // "Zoom in and out"
+    m_ui->_btnRestore->setToolTip(UiTextTable::text(398));           // "Restore"
+    m_ui->_btnMax->setToolTip(UiTextTable::text(399));               // "Maximize"
+    m_ui->_btnClose->setToolTip(UiTextTable::text(117));             // "Close"
 
     InitTables();
     InitNotesTable();
@@ -98,12 +98,12 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     m_saved = false;
 
     // Playback bar.
-    m_ui->_btnLoopPlay->setToolTip(UiTextTable::text(406));    // "Repeat"
-    m_ui->_btnCaptureSeq->setToolTip(UiTextTable::text(401));  // "Screenshot"
-    m_ui->_btnPlayLastSeq->setToolTip(UiTextTable::text(404)); // "Previous Frame"
-    m_ui->_btnPlaySeq->setToolTip(UiTextTable::text(403));     // "Play"
-    m_ui->_btnPauseSeq->setToolTip(UiTextTable::text(402));    // "Pause"
-    m_ui->_btnPlayNextSeq->setToolTip(UiTextTable::text(405)); // "Next Frame"
+    m_ui->_btnLoopPlay->setToolTip(UiTextTable::text(406));          // "Repeat"
+    m_ui->_btnCaptureSeq->setToolTip(UiTextTable::text(401));        // "Screenshot"
+    m_ui->_btnPlayLastSeq->setToolTip(UiTextTable::text(404));       // "Previous Frame"
+    m_ui->_btnPlaySeq->setToolTip(UiTextTable::text(403));           // "Play"
+    m_ui->_btnPauseSeq->setToolTip(UiTextTable::text(402));          // "Pause"
+    m_ui->_btnPlayNextSeq->setToolTip(UiTextTable::text(405));       // "Next Frame"
     m_ui->_btnLoopPlay->setText(QStringLiteral("↻"));
     m_ui->_btnCaptureSeq->setText(QStringLiteral("◉"));
     m_ui->_btnPlayLastSeq->setText(QStringLiteral("◀◀"));
@@ -169,7 +169,7 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     m_ui->_handleRight->setStyleSheet(
         QStringLiteral("widgetTwoHandles#_handleRight{border-image:url(:/Image/res/框选按钮/rightNormal3.png)}"));
     m_ui->_widgetHistogram->setStyleSheet(QStringLiteral("WidgetHistogram{background-color:rgb(38,38,38);}"));
-    m_ui->_btnAutoAdjustRuler->setText(UiTextTable::text(374)); // "Reset"
+    m_ui->_btnAutoAdjustRuler->setText(UiTextTable::text(374));      // "Reset"
     m_ui->_btnAutoAdjustRuler->setStyleSheet(QStringLiteral(
         "QPushButton{color:white;background-color:rgb(60,60,60);border:none;}"
         "QPushButton:hover{background-color:rgb(80,80,80);}"));
@@ -200,9 +200,9 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
     m_ui->_labelNotes->setText(UiTextTable::text(372));     // "Text remark snapshot:"
     m_ui->_labelRemarks->setText(UiTextTable::text(373));   // "Remark:"
     m_ui->_labelMeasuringUnit->setText(GetTempUnitSymbol());
-    m_ui->_btnSave->setText(tr("Save"));
-    m_ui->_btnSaveAndClose->setText(tr("Save and close"));
-    m_ui->_btnCancel->setText(tr("Cancel"));
+    m_ui->_btnSave->setText(UiTextTable::text(65));                  // "Save"
+    m_ui->_btnSaveAndClose->setText(UiTextTable::text(368));         // "Save and close"
+    m_ui->_btnCancel->setText(UiTextTable::text(36));                // "Cancel"
 }
 
 WidgetEditImage::~WidgetEditImage()

@@ -1,5 +1,7 @@
 #include "WidgetRotate.h"
 
+#include "UiTextTable.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,20 +43,21 @@ WidgetRotate::WidgetRotate(QWidget *parent)
     m_btnRotateRight->setFixedSize(30, 30);
     m_gridLayout->addWidget(m_btnRotateRight, 1, 1);
     setWindowTitle(QStringLiteral("Form"));
-    m_label->setText(tr("Rotate"));
+    m_label->setText(QStringLiteral("Rotate"));
     QMetaObject::connectSlotsByName(this);
 
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint);
     resize(80, 60);
     setLayout(m_gridLayout);
-    m_btnRotateLeft->setToolTip(tr("Rotate 90°anticlockwise"));
-    m_btnRotateRight->setToolTip(tr("Rotate 90° clockwise"));
+    m_btnRotateLeft->setToolTip(UiTextTable::text(646));  // "Rotate 90°anticlockwise"
+    m_btnRotateRight->setToolTip(UiTextTable::text(647)); // "Rotate 90° clockwise"
     m_label->setStyleSheet(
         QStringLiteral("QLabel#_label{color: rgb(255, 255, 255); background-color:rgb(49,49,49);padding-left:7;}"));
     m_btnRotateLeft->setStyleSheet(buttonStyle(QStringLiteral("_btnRotateLeft"), QStringLiteral("RotateLeft")));
     m_btnRotateRight->setStyleSheet(buttonStyle(QStringLiteral("_btnRotateRight"), QStringLiteral("RotateRight")));
     m_btnRotateLeft->setText(QStringLiteral("⟲"));
     m_btnRotateRight->setText(QStringLiteral("⟳"));
+    m_label->setText(UiTextTable::text(645)); // "Rotate"
 }
 
 WidgetRotate::~WidgetRotate() = default;

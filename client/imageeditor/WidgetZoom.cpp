@@ -1,5 +1,7 @@
 #include "WidgetZoom.h"
 
+#include "UiTextTable.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -30,11 +32,14 @@ WidgetZoom::WidgetZoom(QWidget *parent)
     m_btnZoomOut->setFixedSize(30, 30);
     m_gridLayout->addWidget(m_btnZoomOut, 1, 1);
     setWindowTitle(QStringLiteral("Form"));
-    m_label->setText(tr("Zoom in and out"));
+    m_label->setText(QStringLiteral("Zoom in and out"));
     QMetaObject::connectSlotsByName(this);
     setLayout(m_gridLayout);
     m_btnZoomIn->setText(QStringLiteral("+"));
     m_btnZoomOut->setText(QStringLiteral("-"));
+    m_btnZoomIn->setToolTip(UiTextTable::text(639));  // "Zoom in"
+    m_btnZoomOut->setToolTip(UiTextTable::text(640)); // "Zoom out"
+    m_label->setText(UiTextTable::text(397));         // "Zoom in and out"
 }
 
 WidgetZoom::~WidgetZoom() = default;

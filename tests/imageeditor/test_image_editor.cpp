@@ -7,6 +7,7 @@
 #include "EditImageItemPoint.h"
 #include "JpgPlusImg.h"
 #include "PictureFixture.h"
+#include "UiTextTable.h"
 #include "WidgetEditImage.h"
 #include "ui_WidgetEditImage.h"
 
@@ -14,6 +15,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -288,6 +292,54 @@ TEST_F(EditorTest, RotatePopupTurnsPictureAndShapes)
         EXPECT_FLOAT_EQ(scene->spots().at(0)->record().spot.Temper, temp);
         EXPECT_EQ(scene->GetRotateCount(), 0);
     }
+}
+
+TEST_F(EditorTest, ButtonsTipsAndMenusTakeTheUiTextTable)
+{
+    // Every text is replaced in the table, as a language file does, before the editor is made.
+    struct Replaced
+    {
+        std::vector<std::pair<int, QString>> kept;
+        ~Replaced()
+        {
+            for (const auto &k : kept)
+                UiTextTable::assign(k.first, k.second);
+        }
+    } replaced;
+    auto marked = [](int n) { return QStringLiteral("#%1").arg(n); };
+    const int numbers[] = {429, 430, 431, 393, 392, 394, 395, 396, 400, 397, 398, 399, 117, 65, 368, 36,
+                           645, 646, 647, 639, 640, 192, 193, 72};
+    for (int n : numbers) {
+        replaced.kept.emplace_back(n, UiTextTable::text(n));
+        UiTextTable::assign(n, marked(n));
+    }
+    WidgetEditImage dialog;
+    Ui::WidgetEditImage *f = dialog.form();
+    const std::pair<QWidget *, int> tips[] = {
+        {f->_btnToolSelect, 429},       {f->_btnToolDrawPoint, 430},          {f->_btnToolDrawCircle, 431},
+        {f->_btnToolDrawLine, 393},     {f->_btnToolDrawRect, 392},           {f->_btnRotate, 394},
+        {f->_btnSelectPalettes, 395},   {f->_btnAutoAdjustRegion, 396},       {f->_btnInfraredImagingSettings, 400},
+        {f->_btnZoom, 397},             {f->_btnRestore, 398},                {f->_btnMax, 399},
+        {f->_btnClose, 117},            {dialog.rotatePopup()->leftButton(), 646},
+        {dialog.rotatePopup()->rightButton(), 647}, {dialog.zoomPopup()->inButton(), 639},
+        {dialog.zoomPopup()->outButton(), 640},
+    };
+    for (const auto &t : tips)
+        EXPECT_EQ(t.first->toolTip().toStdString(), marked(t.second).toStdString()) << t.first->objectName().toStdString();
+    const std::pair<QAbstractButton *, int> texts[] = {{f->_btnSave, 65}, {f->_btnSaveAndClose, 368}, {f->_btnCancel, 36}};
+    for (const auto &t : texts)
+        EXPECT_EQ(t.first->text().toStdString(), marked(t.second).toStdString()) << t.first->objectName().toStdString();
+    const QLabel *rotateLabel = dialog.rotatePopup()->findChild<QLabel *>(QStringLiteral("_label"));
+    const QLabel *zoomLabel = dialog.zoomPopup()->findChild<QLabel *>(QStringLiteral("_label"));
+    ASSERT_TRUE(rotateLabel && zoomLabel);
+    EXPECT_EQ(rotateLabel->text().toStdString(), marked(645).toStdString());
+    EXPECT_EQ(zoomLabel->text().toStdString(), marked(397).toStdString());
+    ASSERT_TRUE(dialog.scene()->itemMenu());
+    QStringList menu;
+    for (const QAction *a : dialog.scene()->itemMenu()->actions())
+        if (!a->isSeparator())
+            menu << a->text();
+    EXPECT_EQ(menu.join(QLatin1Char('|')).toStdString(), "#193|#192"); // "Edit", "Delete"
 }
 
 TEST_F(EditorTest, ZoomOutStopsBetweenOneAndTwoTenths)
