@@ -1,4 +1,5 @@
 #include "EventDrawScene.h"
+#include "UiTextTable.h"
 
 #include <QDebug>
 #include <QGraphicsView>
@@ -23,7 +24,7 @@ QMenu *EventDrawScene::newContextMenu(QGraphicsView *view, QAction *&remove)
     delete m_menu;
     m_menu = new QMenu(view);
     m_menu->setStyleSheet(QString::fromLatin1(EventScenePicture::MenuStyle()));
-    remove = m_menu->addAction(tr("Delete"));
+    remove = m_menu->addAction(UiTextTable::text(192)); // "Delete"
     return m_menu;
 }
 

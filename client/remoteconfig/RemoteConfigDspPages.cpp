@@ -1,6 +1,7 @@
 #include "RemoteConfigDspPages.h"
 
 #include "LittleEndian.h"
+#include "UiTextTable.h"
 #include "ui_WidgetRemoteConfiguration.h"
 
 #include <QVariant>
@@ -29,19 +30,19 @@ QVector<QWidget *> RemoteConfigDspPages::applyButtons() const
 void RemoteConfigDspPages::iniDspCtrls()
 {
     const auto tr = [](const char *text) { return QCoreApplication::translate("WidgetRemoteConfiguration", text); };
-    ui->_labelLanguage->setText(tr("Language"));
-    ui->_labelTempAccuracy->setText(tr("Temp. Accuracy"));
-    ui->_labelTempGui->setText(tr("Temp. Markers"));
-    ui->_labelImageMode->setText(tr("Image mode"));
-    ui->_labelTimeDomainFilterValue->setText(tr("Time Domain Filter Value"));
-    ui->_labelSpatialFilterValue->setText(tr("Spatial Filter Value"));
-    ui->_labelIDE_Enhance->setText(tr("IDE Enhance"));
-    ui->_labelImagePoloar->setText(tr("Image Poloar"));
-    ui->_labelPseudoColor->setText(tr("Color code index"));
-    ui->_labelZoomValue->setText(tr("Zoom Value"));
-    ui->_labelGain->setText(tr("Gain"));
-    ui->_labelBright->setText(tr("Bright"));
-    ui->_labelImageMirroring->setText(tr("Mirroring"));
+    ui->_labelLanguage->setText(UiTextTable::text(663)); // "Language"
+    ui->_labelTempAccuracy->setText(UiTextTable::text(863)); // "Temp. Accuracy"
+    ui->_labelTempGui->setText(UiTextTable::text(862)); // "Temp. Markers"
+    ui->_labelImageMode->setText(UiTextTable::text(123)); // "Image mode"
+    ui->_labelTimeDomainFilterValue->setText(UiTextTable::text(865)); // "Time Domain Filter Value"
+    ui->_labelSpatialFilterValue->setText(UiTextTable::text(866)); // "Spatial Filter Value"
+    ui->_labelIDE_Enhance->setText(UiTextTable::text(867)); // "IDE Enhance"
+    ui->_labelImagePoloar->setText(UiTextTable::text(868)); // "Image Poloar"
+    ui->_labelPseudoColor->setText(UiTextTable::text(221)); // "Color code index"
+    ui->_labelZoomValue->setText(UiTextTable::text(869)); // "Zoom Value"
+    ui->_labelGain->setText(UiTextTable::text(870)); // "Gain"
+    ui->_labelBright->setText(UiTextTable::text(871)); // "Bright"
+    ui->_labelImageMirroring->setText(UiTextTable::text(793)); // "Mirroring"
 
     const auto fill = [&tr](QComboBox *box, std::initializer_list<const char *> items) {
         for (const char *item : items)

@@ -5,6 +5,7 @@
 #include "HaiSiTcpThead.h"
 #include "OwnedDialog.h"
 #include "PyranoThread.h"
+#include "UiTextTable.h"
 #include "UpgradeTcpThread.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "ui_WidgetRemoteConfiguration.h"
@@ -124,9 +125,9 @@ void RemoteConfigMaintenance::restoreFactory(bool full)
 {
     auto *warning = new DlgWarning;
     warning->setObjectName(full ? QStringLiteral("fullyRestoreFactoryWarning") : QStringLiteral("restoreFactoryWarning"));
-    warning->setMainText(full ? tr("Restore all the parameters to the factory default.")
-                              : tr("Reset all the parameters, except the IP parameters and user information,to the "
-                                   "default settings."));
+    // "Restore all the parameters to the factory default." or "Reset all the parameters, except the
+    // IP parameters and user information,to the default settings."
+    warning->setMainText(full ? UiTextTable::text(907) : UiTextTable::text(906));
     connect(warning, &QDialog::finished, this, [this, full](int result) {
         if (result != QDialog::Accepted || !m_session)
             return;
@@ -148,7 +149,7 @@ void RemoteConfigMaintenance::restoreDefaultConfig(bool full)
 void RemoteConfigMaintenance::exportConfigFile()
 {
     QPointer<RemoteConfigMaintenance> self(this);
-    const QString path = fileChooser()(m_dialog, tr("Export configuration file"), QString(), "Config (*.bin)", true);
+    const QString path = fileChooser()(m_dialog, UiTextTable::text(764), QString(), "Config (*.bin)", true); // "Export configuration file"
     if (!self || path.isEmpty())
         return;
     HaiSiTcpThead *ch = channel();
@@ -188,7 +189,7 @@ bool RemoteConfigMaintenance::finishExport()
 void RemoteConfigMaintenance::importConfigFile()
 {
     QPointer<RemoteConfigMaintenance> self(this);
-    const QString path = fileChooser()(m_dialog, tr("Import configuration file"), QString(), "Config (*.bin)", false);
+    const QString path = fileChooser()(m_dialog, UiTextTable::text(763), QString(), "Config (*.bin)", false); // "Import configuration file"
     if (!self || path.isEmpty())
         return;
     QFile file(path);
@@ -205,7 +206,7 @@ void RemoteConfigMaintenance::importConfigFile()
     const DeviceConfigFile::Check check = DeviceConfigFile::check(bytes, ch->hasDeviceInfo() ? &current : nullptr);
     if (check != DeviceConfigFile::Valid || file.size() != qint64(DEVICE_INFO::kSize)) {
         LOG << "Reruvere-VID: ImportConfigFile refused," << DeviceConfigFile::checkName(check) << path;
-        showWarning(tr("Not a valid file!"), "invalidConfigFile");
+        showWarning(UiTextTable::text(613), "invalidConfigFile"); // "Not a valid file!"
         return;
     }
     if (!ch->Send_SetDevInfo(bytes.data(), bytes.size()))
@@ -237,7 +238,7 @@ void RemoteConfigMaintenance::upgradeEquipment()
         m_upgradeBusy = false;
         m_serverStopped = true;
         server->setRunFlag(false);
-        ui->_btnRemoteUpgrade->setText(tr("Remote upgrade"));
+        ui->_btnRemoteUpgrade->setText(UiTextTable::text(573)); // "Remote upgrade"
         return;
     }
     if (m_upgradeBusy) {
@@ -249,11 +250,11 @@ void RemoteConfigMaintenance::upgradeEquipment()
 
     m_upgradeBusy = true;
     QPointer<RemoteConfigMaintenance> self(this);
-    const QString path = fileChooser()(m_dialog, tr("Open File"), m_lastUpgradeDir, "All File (*.*)", false);
+    const QString path = fileChooser()(m_dialog, UiTextTable::text(784), m_lastUpgradeDir, "All File (*.*)", false); // "Open File"
     if (!self)
         return;
     if (path.isEmpty()) {
-        ui->_btnRemoteUpgrade->setText(tr("Remote upgrade"));
+        ui->_btnRemoteUpgrade->setText(UiTextTable::text(573)); // "Remote upgrade"
         m_upgradeBusy = false;
         return;
     }
@@ -284,7 +285,7 @@ void RemoteConfigMaintenance::endTransfer(const char *why)
     m_packetLength = 0;
     m_stream.close();
     ui->_progressBarUpdate->setValue(0);
-    ui->_btnRemoteUpgrade->setText(tr("Remote upgrade"));
+    ui->_btnRemoteUpgrade->setText(UiTextTable::text(573)); // "Remote upgrade"
     m_upgradeBusy = false;
 }
 
@@ -339,10 +340,10 @@ void RemoteConfigMaintenance::startPackets(const QString &path)
         LOG << "Reruvere-VID: RemoteUpgrade no valid first packet in" << path;
         m_image.clear();
         m_upgradeBusy = false;
-        showWarning(tr("Not a valid file!"), "invalidUpgradeFile");
+        showWarning(UiTextTable::text(613), "invalidUpgradeFile"); // "Not a valid file!"
         return;
     }
-    ui->_btnRemoteUpgrade->setText(tr("Stop upgrading"));
+    ui->_btnRemoteUpgrade->setText(UiTextTable::text(614)); // "Stop upgrading"
     m_packetCount = UpgradePlan::packetCount(m_image.size());
     ui->_progressBarUpdate->setRange(0, UpgradePlan::packetRange(m_image.size()));
     ui->_progressBarUpdate->setValue(0);
@@ -399,7 +400,7 @@ void RemoteConfigMaintenance::startServer(const QString &path)
     ui->_labelUpgradeSize->setText(QString::number(size));
     ui->_progressBarUpdate->setRange(0, UpgradePlan::blockRange(size));
     ui->_progressBarUpdate->setValue(0);
-    ui->_btnRemoteUpgrade->setText(tr("Stop upgrading"));
+    ui->_btnRemoteUpgrade->setText(UiTextTable::text(614)); // "Stop upgrading"
     QString ip;
     int port = 0;
     m_session->GetDeviceAddress(ip, port);
@@ -431,7 +432,7 @@ void RemoteConfigMaintenance::startStream(const QString &path)
     ui->_labelUpgradeSize->setText(QString::number(m_stream.size()));
     ui->_progressBarUpdate->setRange(0, UpgradePlan::blockRange(m_stream.size()));
     ui->_progressBarUpdate->setValue(0);
-    ui->_btnRemoteUpgrade->setText(tr("Stop upgrading"));
+    ui->_btnRemoteUpgrade->setText(UiTextTable::text(614)); // "Stop upgrading"
     m_sinceLongPause = 0;
     m_transfer = Transfer::Stream;
     m_transferTimer.start(0);
@@ -467,7 +468,7 @@ void RemoteConfigMaintenance::currentProgress(int blocks)
         return;
     ui->_progressBarUpdate->setValue(blocks);
     if (blocks == ui->_progressBarUpdate->maximum())
-        ui->_btnRemoteUpgrade->setText(tr("Remote upgrade"));
+        ui->_btnRemoteUpgrade->setText(UiTextTable::text(573)); // "Remote upgrade"
 }
 
 void RemoteConfigMaintenance::setUpgradeControlsEnabled(bool enabled)
@@ -488,7 +489,7 @@ void RemoteConfigMaintenance::lockSoftware(bool lock)
         ui->_groupBoxUpgradeTip->show();
         ui->_progressBarUpgradeCountdown->setValue(0);
         m_countDownTimer.start(timing().countDownTickMs);
-        ui->_labelUpgradeTip->setText(tr("The firmware is being updated, please wait..."));
+        ui->_labelUpgradeTip->setText(UiTextTable::text(923)); // "The firmware is being updated, please wait..."
     } else {
         ui->_progressBarUpgradeCountdown->setValue(ui->_progressBarUpgradeCountdown->maximum());
         m_countDownTimer.stop();
@@ -499,9 +500,9 @@ void RemoteConfigMaintenance::lockSoftware(bool lock)
 void RemoteConfigMaintenance::upgradeTip(int status)
 {
     if (status == 0)
-        ui->_labelUpgradeTip->setText(tr("Upgrade success, please Reboot"));
+        ui->_labelUpgradeTip->setText(UiTextTable::text(920)); // "Upgrade success, please Reboot"
     else
-        ui->_labelUpgradeTip->setText(tr("Upgrade failed, error code") + " = " + QString::number(status));
+        ui->_labelUpgradeTip->setText(UiTextTable::text(921) + " = " + QString::number(status)); // "Upgrade failed, error code"
 }
 
 void RemoteConfigMaintenance::countDownProgress()
@@ -512,6 +513,6 @@ void RemoteConfigMaintenance::countDownProgress()
     bar->setValue(bar->value() + 1);
     if (bar->value() == bar->maximum()) {
         lockSoftware(false);
-        ui->_labelUpgradeTip->setText(tr("Did not receive an upgrade response"));
+        ui->_labelUpgradeTip->setText(UiTextTable::text(922)); // "Did not receive an upgrade response"
     }
 }

@@ -3,6 +3,7 @@
 #include "DeviceRecords.h"
 #include "HaiSiTcpThead.h"
 #include "PyranoThread.h"
+#include "UiTextTable.h"
 #include "ui_WidgetRemoteConfiguration.h"
 
 #include <QApplication>
@@ -118,8 +119,9 @@ void RemoteConfigPeripheralPages::init()
     QTableWidget *table = ui->_tableWidgetHighTempProtect;
     table->setRowCount(1);
     table->setColumnCount(kProtectColumns);
-    table->setHorizontalHeaderLabels({QObject::tr("Level"), QObject::tr("Threshold"), QObject::tr("Threshold B"),
-                                      QObject::tr("Pause Time(sec.)")});
+    // "Level", "Threshold", "Threshold B", "Pause Time(sec.)"
+    table->setHorizontalHeaderLabels(
+        {UiTextTable::text(606), UiTextTable::text(607), UiTextTable::text(608), UiTextTable::text(609)});
     table->verticalHeader()->hide();
     // Every header keeps its whole text (they share the width only just); the last column
     // takes what is left.

@@ -7,6 +7,7 @@
 #include "ProgramSettings.h"
 #include "PyranoThread.h"
 #include "RtpDecodeh264.h"
+#include "UiTextTable.h"
 #include "UpgradeTcpThread.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "ui_WidgetRemoteConfiguration.h"
@@ -25,29 +26,58 @@ namespace {
 
 const char kPageIcon[] = ":/Image/FontAwesome/cog.png";
 
+// A tree text: a UI text by number, or a fixed word where `number` is 0.
+struct TreeText
+{
+    int number;
+    const char *fixed;
+    QString text() const { return number ? UiTextTable::text(number) : QString::fromLatin1(fixed); }
+};
 struct TreeEntry
 {
-    const char *text;
+    TreeText text;
     int page;
 };
 struct TreeGroup
 {
-    const char *text;
-    bool fixedText; // "OSD" and "DSP" are not translated
+    TreeText text;
     std::initializer_list<TreeEntry> entries;
 };
 
 // The page tree: groups in top-level order, entries with their page index in the stack.
+// "OSD" and "DSP" are fixed words.
 const TreeGroup kTree[] = {
-    {"System", false, {{"Maintenance", 0}, {"Device info.", 3}, {"User account", 5}, {"Serial ports", 9},
-                       {"Ge-Window Heating", 22}}},
-    {"Network", false, {{"General", 4}, {"Advanced", 24}}},
-    {"Image", false, {{"Video settings", 1}, {"Image settings", 10}, {"OSD", 7}, {"Other", 12}}},
-    {"Temperature", false, {{"General", 11}, {"Unit", 21}, {"High temp. Protection", 6}}},
-    {"Event", false, {{"Event settings", 23}, {"Alarm", 8}}},
-    {"Storage", false, {{"Scheduled Recording", 13}}},
-    {"DSP", true, {{"General", 14}, {"Image settings", 15}, {"Lens Settings", 16}, {"Presets", 17},
-                   {"High Temp. Alarm", 18}, {"High temp. Protection", 19}, {"Cross Cursor", 20}}},
+    {{677, nullptr}, // "System"
+     {{{601, nullptr}, 0},    // "Maintenance"
+      {{603, nullptr}, 3},    // "Device info."
+      {{605, nullptr}, 5},    // "User account"
+      {{757, nullptr}, 9},    // "Serial ports"
+      {{927, nullptr}, 22}}}, // "Ge-Window Heating"
+    {{760, nullptr}, // "Network"
+     {{{758, nullptr}, 4},    // "General"
+      {{936, nullptr}, 24}}}, // "Advanced"
+    {{253, nullptr}, // "Image"
+     {{{119, nullptr}, 1},    // "Video settings"
+      {{122, nullptr}, 10},   // "Image settings"
+      {{0, "OSD"}, 7},
+      {{759, nullptr}, 12}}}, // "Other"
+    {{239, nullptr}, // "Temperature"
+     {{{758, nullptr}, 11},   // "General"
+      {{670, nullptr}, 21},   // "Unit"
+      {{597, nullptr}, 6}}},  // "High temp. Protection"
+    {{64, nullptr}, // "Event"
+     {{{268, nullptr}, 23},   // "Event settings"
+      {{148, nullptr}, 8}}},  // "Alarm"
+    {{671, nullptr}, // "Storage"
+     {{{900, nullptr}, 13}}}, // "Scheduled Recording"
+    {{0, "DSP"},
+     {{{758, nullptr}, 14},   // "General"
+      {{122, nullptr}, 15},   // "Image settings"
+      {{858, nullptr}, 16},   // "Lens Settings"
+      {{859, nullptr}, 17},   // "Presets"
+      {{178, nullptr}, 18},   // "High Temp. Alarm"
+      {{597, nullptr}, 19},   // "High temp. Protection"
+      {{893, nullptr}, 20}}}, // "Cross Cursor"
 };
 
 constexpr int kEventIoOffset = 580;
@@ -100,12 +130,13 @@ WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
     ui->_comboBoxAgreementType->addItems({"Pelco-d", "Onvif"});
     ui->_comboBoxAgreementType->setCurrentIndex(0);
     ui->_lineEditAddrCodeTrackMachine->setText("2");
-    ui->_comboBoxHighTempProtect->addItems({tr("Close"), tr("Open")});
+    ui->_comboBoxHighTempProtect->addItems({UiTextTable::text(117), UiTextTable::text(249)}); // "Close", "Open"
     ui->_comboBoxCurrentStall->addItems({"A", "B"});
-    ui->_comboBoxHeatingMode->addItems({tr("Close"), tr("Manual"), tr("Auto")});
-    ui->_comboBoxHeatingSpeed->addItems({tr("Ordinary"), tr("Fast")});
-    ui->_comboBoxHeatingDisplay->addItems({tr("Invisible"), tr("Visible")});
-    ui->_cbCalibrationMode->addItems({tr("Manual"), tr("Auto")});
+    // "Close", "Manual", "Auto"
+    ui->_comboBoxHeatingMode->addItems({UiTextTable::text(117), UiTextTable::text(183), UiTextTable::text(182)});
+    ui->_comboBoxHeatingSpeed->addItems({UiTextTable::text(930), UiTextTable::text(931)}); // "Ordinary", "Fast"
+    ui->_comboBoxHeatingDisplay->addItems({UiTextTable::text(895), UiTextTable::text(894)}); // "Invisible", "Visible"
+    ui->_cbCalibrationMode->addItems({UiTextTable::text(183), UiTextTable::text(182)}); // "Manual", "Auto"
     ui->_lineEditCalibrationTime->clear();
     m_periph.init();
     {
@@ -156,8 +187,10 @@ WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
 
     ui->_cbVideoFormat->addItems({"PAL(50HZ)", "NTSC(60HZ)"});
     ui->_cbVideoFormat->setCurrentIndex(-1);
-    ui->_labelMirroring->setText(tr("Mirroring"));
-    ui->_cbMirroring->addItems({tr("Closed"), tr("Left And Right"), tr("Up And Down"), tr("Center")});
+    ui->_labelMirroring->setText(UiTextTable::text(793)); // "Mirroring"
+    // "Closed", "Left And Right", "Up And Down", "Center"
+    ui->_cbMirroring->addItems(
+        {UiTextTable::text(794), UiTextTable::text(795), UiTextTable::text(796), UiTextTable::text(797)});
 
     ui->_groupBoxUpgradeTip->hide();
     iniDspCtrls();
@@ -166,7 +199,7 @@ WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
     ui->_lineEditMainStream->setEnabled(false);
     ui->_lineEditSubStream->setEnabled(false);
 
-    ui->_labelTitle->setText(tr("Remote Config."));
+    ui->_labelTitle->setText(UiTextTable::text(259)); // "Remote Config."
     ui->_labelTitle->setStyleSheet("color:white;");
     // The strip's picture over a dark ground, so the white title stays readable without it.
     ui->_widgetTopContainer->setStyleSheet(QString::fromUtf8(
@@ -180,9 +213,9 @@ WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
     ui->_widgetBottomContainer->setStyleSheet("background:rgb(49,49,49);");
     ui->_treeWidget->setStyleSheet("QTreeWidget{color:white;background:rgb(49,49,49);}");
     ui->_stackedWidget->setStyleSheet("QWidget{color:white;background:rgb(60,60,60);} QWidget:disabled{color:grey;}");
-    ui->_groupBoxLensFocusSettins->setTitle(tr("Lens") + "-" + tr("Focus Settins"));
-    ui->_groupBoxLensZoomSettins->setTitle(tr("Lens") + "-" + tr("Zoom Settins"));
-    ui->_groupBoxTemperatureUnit->setTitle(tr("Tempmeasure unit"));
+    ui->_groupBoxLensFocusSettins->setTitle(UiTextTable::text(412) + "-" + UiTextTable::text(872)); // "Lens", "Focus Settins"
+    ui->_groupBoxLensZoomSettins->setTitle(UiTextTable::text(412) + "-" + UiTextTable::text(873)); // "Lens", "Zoom Settins"
+    ui->_groupBoxTemperatureUnit->setTitle(UiTextTable::text(657)); // "Tempmeasure unit"
 
     ui->groupBox_22->hide();
     ui->groupBox_23->hide();
@@ -202,10 +235,10 @@ void WidgetRemoteConfiguration::buildPageTree()
     QList<QTreeWidgetItem *> groups;
     QTreeWidgetItem *first = nullptr;
     for (const TreeGroup &group : kTree) {
-        auto *top = new QTreeWidgetItem(QStringList(group.fixedText ? QString(group.text) : tr(group.text)));
+        auto *top = new QTreeWidgetItem(QStringList(group.text.text()));
         top->setFlags(Qt::ItemIsEnabled);
         for (const TreeEntry &entry : group.entries) {
-            auto *item = new QTreeWidgetItem(top, QStringList(tr(entry.text)));
+            auto *item = new QTreeWidgetItem(top, QStringList(entry.text.text()));
             item->setData(0, Qt::UserRole, entry.page);
             item->setIcon(0, QIcon(kPageIcon));
             if (!first)
@@ -234,7 +267,7 @@ RtpDecodeh264 *WidgetRemoteConfiguration::sessionDecoder() const
 void WidgetRemoteConfiguration::SetDeviceIp(const QString &ip)
 {
     m_cameraIp = ip;
-    ui->_labelTitle->setText(tr("Remote configuration:") + ip);
+    ui->_labelTitle->setText(UiTextTable::text(570) + ip); // "Remote configuration:"
 }
 
 void WidgetRemoteConfiguration::SetVideoPlayerContainer(WOP_Control_videoPlayerContainer *container)

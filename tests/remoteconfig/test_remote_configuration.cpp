@@ -9,6 +9,7 @@
 #include "ProgramSettings.h"
 #include "RemoteConfigurationView.h"
 #include "StartupPeers.h"
+#include "UiTextTable.h"
 #include "WidgetRemoteConfiguration.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <QtEndian>
@@ -442,6 +444,72 @@ TEST(RemoteConfiguration, FormPagesTreeAndStartUpStates)
     EXPECT_FALSE(child<QComboBox>(d, "_cbFocusSettinsDirection")->isEnabled());
     EXPECT_TRUE(child<QSpinBox>(d, "_spinBoxZoomSettinsPosition")->isReadOnly());
     EXPECT_EQ(child<QComboBox>(d, "_cbDspLanguage")->count(), 9);
+}
+
+TEST(RemoteConfiguration, TreeLabelsListsAndTitlesTakeTheUiTextTable)
+{
+    // Every text of the table replaced by its number, as a language file replaces them.
+    struct Marked
+    {
+        QStringList kept;
+        Marked()
+        {
+            for (int n = 1; n <= UiTextTable::Count; ++n) {
+                kept << UiTextTable::text(n);
+                UiTextTable::assign(n, QStringLiteral("#%1").arg(n));
+            }
+        }
+        ~Marked()
+        {
+            for (int n = 1; n <= UiTextTable::Count; ++n)
+                UiTextTable::assign(n, kept[n - 1]);
+        }
+    } marked;
+    WidgetRemoteConfiguration dialog;
+    QTreeWidget *tree = child<QTreeWidget>(&dialog, "_treeWidget");
+    QStringList groups;
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        QStringList entries;
+        for (int e = 0; e < tree->topLevelItem(g)->childCount(); ++e)
+            entries << tree->topLevelItem(g)->child(e)->text(0);
+        groups << tree->topLevelItem(g)->text(0) + ":" + entries.join(',');
+    }
+    EXPECT_EQ(groups.join(' ').toStdString(),
+              "#677:#601,#603,#605,#757,#927 #760:#758,#936 #253:#119,#122,OSD,#759 #239:#758,#670,#597 "
+              "#64:#268,#148 #671:#900 DSP:#758,#122,#858,#859,#178,#597,#893");
+    const std::pair<const char *, const char *> labels[] = {
+        {"_labelLanguage", "#663"},      {"_labelTempAccuracy", "#863"}, {"_labelTempGui", "#862"},
+        {"_labelImageMode", "#123"},     {"_labelTimeDomainFilterValue", "#865"},
+        {"_labelSpatialFilterValue", "#866"}, {"_labelIDE_Enhance", "#867"}, {"_labelImagePoloar", "#868"},
+        {"_labelPseudoColor", "#221"},   {"_labelZoomValue", "#869"},    {"_labelGain", "#870"},
+        {"_labelBright", "#871"},        {"_labelImageMirroring", "#793"}, {"_labelMirroring", "#793"},
+        {"_labelTitle", "#259"},
+    };
+    for (const auto &l : labels)
+        EXPECT_EQ(child<QLabel>(&dialog, l.first)->text().toStdString(), l.second) << l.first;
+    auto items = [&](const char *name) {
+        QStringList out;
+        QComboBox *box = child<QComboBox>(&dialog, name);
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out.join(',').toStdString();
+    };
+    EXPECT_EQ(items("_comboBoxHighTempProtect"), "#117,#249");
+    EXPECT_EQ(items("_comboBoxHeatingMode"), "#117,#183,#182");
+    EXPECT_EQ(items("_comboBoxHeatingSpeed"), "#930,#931");
+    EXPECT_EQ(items("_comboBoxHeatingDisplay"), "#895,#894");
+    EXPECT_EQ(items("_cbCalibrationMode"), "#183,#182");
+    EXPECT_EQ(items("_cbMirroring"), "#794,#795,#796,#797");
+    QTableWidget *protect = child<QTableWidget>(&dialog, "_tableWidgetHighTempProtect");
+    QStringList headers;
+    for (int c = 0; c < protect->columnCount(); ++c)
+        headers << protect->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(headers.join(',').toStdString(), "#606,#607,#608,#609");
+    EXPECT_EQ(child<QGroupBox>(&dialog, "_groupBoxLensFocusSettins")->title().toStdString(), "#412-#872");
+    EXPECT_EQ(child<QGroupBox>(&dialog, "_groupBoxLensZoomSettins")->title().toStdString(), "#412-#873");
+    EXPECT_EQ(child<QGroupBox>(&dialog, "_groupBoxTemperatureUnit")->title().toStdString(), "#657");
+    dialog.SetDeviceIp(QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(child<QLabel>(&dialog, "_labelTitle")->text().toStdString(), "#570127.0.0.1");
 }
 
 TEST(RemoteConfiguration, DebugGroupOnlyWithChinese)
