@@ -13,8 +13,10 @@
 #include "LogCapture.h"
 #include "PyranoThread.h"
 #include "TempAppDir.h"
+#include "UiTextTable.h"
 
 #include <QAction>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTimer>
@@ -378,6 +380,23 @@ TEST(PolygonScene, RightClickMenuDeletesOnlyThatPolygon)
     actionNamed(menu, "Delete")->trigger();
     EXPECT_EQ(d.scene.CountPolygons(), 1);
     EXPECT_EQ(d.scene.FirstFreeIndex(), 1);
+}
+
+TEST(EventScenes, DeleteInBothMenusIsTheUiText)
+{
+    const QString kept = UiTextTable::text(192);
+    UiTextTable::assign(192, QStringLiteral("#192")); // as a language file replaces it
+    QGraphicsView view;
+    DrawGraphicsSceneLine lines;
+    DrawGraphicsScenePolygon polygons;
+    lines.InitContextMenu(&view);
+    polygons.InitContextMenu(&view);
+    UiTextTable::assign(192, kept);
+    for (QMenu *menu : {lines.ContextMenu(), polygons.ContextMenu()}) {
+        ASSERT_TRUE(menu);
+        ASSERT_FALSE(menu->actions().isEmpty());
+        EXPECT_EQ(menu->actions()[0]->text().toStdString(), "#192");
+    }
 }
 
 TEST(PolygonScene, LoadAreaDrawsAtMostSixAndNothingBelowThree)
