@@ -37,6 +37,7 @@
 #include "RestorePoint.h"
 #include "SaveLog.h"
 #include "SeqFileIcon.h"
+#include "SerialJobQueue.h"
 #include "SessionAlarmFileStore.h"
 #include "SessionAlarmPeers.h"
 #include "StartupPeers.h"
@@ -341,6 +342,9 @@ int main(int argc, char *argv[])
     SystemConfig::savePresetMarkers();
     setMainDialog(nullptr);
     delete window;
+    // A camera call that was running when its device went ends within the library's call
+    // limit on its worker; the program does not exit under it.
+    SerialJobQueue::waitForDetached(15000);
     saveGuiSettings();
     DebugExeParams::save();
     AlarmFileStore::instance().writeAlarmOutParams();

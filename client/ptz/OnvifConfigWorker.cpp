@@ -1,9 +1,5 @@
 #include "OnvifConfigWorker.h"
 
-#include "WidgetOnlinePreview_OnvifConfig.h"
-
-#include "DUZ_SDK_Onvif.h"
-
 #include <QDebug>
 
 #include <cstdio>
@@ -15,20 +11,25 @@ void logLine(const char *text)
     qDebug().noquote() << QStringLiteral("Reruvere-VID: ") + QLatin1String(text);
 }
 
-// The panel gets a copy of the record, then the signal to show it.
-void refresh(WidgetOnlinePreview_OnvifConfig *panel, const OnvifDeviceRecord *rec)
+void refresh(const OnvifConfigReport &report, const OnvifDeviceRecord *rec)
 {
-    panel->storeView(rec);
-    emit panel->signalData2Gui();
+    if (report.refreshed)
+        report.refreshed(rec);
 }
 
-void getPresets(OnvifDeviceRecord *rec)
+void progress(const OnvifConfigReport &report, int minimum, int maximum, int value)
+{
+    if (report.progress)
+        report.progress(minimum, maximum, value);
+}
+
+bool getPresets(OnvifDeviceRecord *rec)
 {
     logLine("Ready PTZ_GetPresets");
-    DUZ_Onvif_PTZ_GetPresets(rec);
+    return DUZ_Onvif_PTZ_GetPresets(rec) != 0;
 }
 
-void readAll(WidgetOnlinePreview_OnvifConfig *panel, OnvifDeviceRecord *rec)
+bool readAll(const OnvifConfigReport &report, OnvifDeviceRecord *rec, const std::atomic<bool> &stopping)
 {
     struct Step
     {
@@ -49,8 +50,10 @@ void readAll(WidgetOnlinePreview_OnvifConfig *panel, OnvifDeviceRecord *rec)
     const int count = int(sizeof steps / sizeof steps[0]);
     bool complete = true;
     for (int n = 1; n <= count; ++n) {
+        if (stopping)
+            return false;
         const Step &s = steps[n - 1];
-        emit panel->signalUpdatePtzProgress(0, count, n);
+        progress(report, 0, count, n);
         logLine(s.log);
         if (s.call(rec) == 0) {
             if (!s.failure) {
@@ -61,19 +64,22 @@ void readAll(WidgetOnlinePreview_OnvifConfig *panel, OnvifDeviceRecord *rec)
         }
     }
     if (complete)
-        emit panel->signalUpdatePtzProgress(0, count, 0);
-    refresh(panel, rec);
+        progress(report, 0, count, 0);
+    refresh(report, rec);
+    return complete;
 }
 
 // Removes every preset the record holds, all DUZ_ONVIF_PRESET_COUNT slots.
-void removeAll(WidgetOnlinePreview_OnvifConfig *panel, OnvifDeviceRecord *rec)
+bool removeAll(const OnvifConfigReport &report, OnvifDeviceRecord *rec, const std::atomic<bool> &stopping)
 {
     int count = 0;
     while (count < DUZ_ONVIF_PRESET_COUNT && rec->presets[count].used)
         ++count;
-    emit panel->signalUpdatePtzProgress(0, count, 0);
+    progress(report, 0, count, 0);
     for (int j = 0; j < DUZ_ONVIF_PRESET_COUNT; ++j) {
-        emit panel->signalUpdatePtzProgress(0, count, j);
+        if (stopping)
+            return false;
+        progress(report, 0, count, j);
         if (!rec->presets[j].used)
             continue;
         rec->presetName = rec->presets[j].name;
@@ -82,19 +88,22 @@ void removeAll(WidgetOnlinePreview_OnvifConfig *panel, OnvifDeviceRecord *rec)
     }
     rec->presetName = nullptr;
     rec->presetToken = nullptr;
-    emit panel->signalUpdatePtzProgress(0, count, 0);
+    progress(report, 0, count, 0);
     getPresets(rec);
-    refresh(panel, rec);
+    refresh(report, rec);
+    return true;
 }
 
 // Stores the current position as presets Preset1 .. Preset64: slots the camera holds are
 // overwritten, the others created.
-void initAll(WidgetOnlinePreview_OnvifConfig *panel, OnvifDeviceRecord *rec)
+bool initAll(const OnvifConfigReport &report, OnvifDeviceRecord *rec, const std::atomic<bool> &stopping)
 {
     const int total = 64;
-    emit panel->signalUpdatePtzProgress(0, total, 0);
+    progress(report, 0, total, 0);
     for (int i = 1; i <= total; ++i) {
-        emit panel->signalUpdatePtzProgress(0, total, i - 1);
+        if (stopping)
+            return false;
+        progress(report, 0, total, i - 1);
         char name[32] = {};
         std::snprintf(name, sizeof name, "Preset%d", i);
         rec->presetName = name;
@@ -103,76 +112,60 @@ void initAll(WidgetOnlinePreview_OnvifConfig *panel, OnvifDeviceRecord *rec)
     }
     rec->presetName = nullptr;
     rec->presetToken = nullptr;
-    emit panel->signalUpdatePtzProgress(0, total, 0);
+    progress(report, 0, total, 0);
     getPresets(rec);
-    refresh(panel, rec);
+    refresh(report, rec);
+    return true;
 }
 
 } // namespace
 
-void OnvifConfigWorker(QObject *object, int command)
+bool OnvifConfigWorker(OnvifDeviceRecord *rec, int command, const OnvifConfigReport &report,
+                       const std::atomic<bool> &stopping)
 {
-    auto *panel = qobject_cast<WidgetOnlinePreview_OnvifConfig *>(object);
-    OnvifDeviceRecord *rec = panel ? panel->GetOnvifDevice() : nullptr;
     if (!rec)
-        return;
+        return false;
     switch (command) {
     case CmdOnvif_ReadAll:
-        readAll(panel, rec);
-        break;
+        return readAll(report, rec, stopping);
     case CmdOnvif_Reboot:
-        DUZ_Onvif_DeviceMgmt_SystemReboot(rec);
-        break;
+        return DUZ_Onvif_DeviceMgmt_SystemReboot(rec) != 0;
     case CmdOnvif_SyncTime:
-        DUZ_Onvif_DeviceMgmt_SetSystemDateAndTime(rec);
-        break;
-    case CmdOnvif_GetPresets:
-        getPresets(rec);
-        refresh(panel, rec);
-        break;
+        return DUZ_Onvif_DeviceMgmt_SetSystemDateAndTime(rec) != 0;
+    case CmdOnvif_GetPresets: {
+        const bool read = getPresets(rec);
+        refresh(report, rec);
+        return read;
+    }
     case CmdOnvif_SetHome:
-        DUZ_Onvif_PTZ_SetHomePosition(rec);
-        break;
+        return DUZ_Onvif_PTZ_SetHomePosition(rec) != 0;
     case CmdOnvif_GotoHome:
-        DUZ_Onvif_PTZ_GotoHomePosition(rec);
-        break;
+        return DUZ_Onvif_PTZ_GotoHomePosition(rec) != 0;
     case CmdOnvif_SetImaging:
-        DUZ_Onvif_Image_SetImagingSettings(rec);
-        break;
+        return DUZ_Onvif_Image_SetImagingSettings(rec) != 0;
     case CmdOnvif_FocusPlus:
-        DUZ_Onvif_Image_Move(rec, 0.5f);
-        break;
+        return DUZ_Onvif_Image_Move(rec, 0.5f) != 0;
     case CmdOnvif_FocusMinus:
-        DUZ_Onvif_Image_Move(rec, -0.5f);
-        break;
+        return DUZ_Onvif_Image_Move(rec, -0.5f) != 0;
     case CmdOnvif_FocusStop:
-        DUZ_Onvif_Image_Stop(rec);
-        break;
+        return DUZ_Onvif_Image_Stop(rec) != 0;
     case CmdOnvif_GotoPreset:
-        DUZ_Onvif_PTZ_GotoPreset(rec);
-        break;
+        return DUZ_Onvif_PTZ_GotoPreset(rec) != 0;
     case CmdOnvif_RemovePreset:
-        DUZ_Onvif_PTZ_RemovePreset(rec);
-        break;
+        return DUZ_Onvif_PTZ_RemovePreset(rec) != 0;
     case CmdOnvif_SetPreset:
-        DUZ_Onvif_PTZ_SetPreset(rec);
-        break;
+        return DUZ_Onvif_PTZ_SetPreset(rec) != 0;
     case CmdOnvif_RemoveAllPresets:
-        removeAll(panel, rec);
-        break;
+        return removeAll(report, rec, stopping);
     case CmdOnvif_InitAllPresets:
-        initAll(panel, rec);
-        break;
+        return initAll(report, rec, stopping);
     case CmdOnvif_ContinuousMove:
-        DUZ_Onvif_PTZ_ContinuousMove(rec);
-        break;
+        return DUZ_Onvif_PTZ_ContinuousMove(rec) != 0;
     case CmdOnvif_Stop:
-        DUZ_Onvif_PTZ_Stop(rec);
-        break;
+        return DUZ_Onvif_PTZ_Stop(rec) != 0;
     case CmdOnvif_AuxCommand:
-        DUZ_Onvif_PTZ_SendAuxiliaryCommand(rec);
-        break;
+        return DUZ_Onvif_PTZ_SendAuxiliaryCommand(rec) != 0;
     default:
-        break;
+        return false;
     }
 }

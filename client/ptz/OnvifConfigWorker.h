@@ -1,6 +1,9 @@
 #pragma once
 
-class QObject;
+#include "DUZ_SDK_Onvif.h"
+
+#include <atomic>
+#include <functional>
 
 // The camera operations of the ONVIF configuration panel. Each runs as one job on the
 // camera's ONVIF worker (OnvifDeviceHandle::post), after the request fields it needs have been
@@ -26,7 +29,16 @@ enum CmdOnvif : int {
     CmdOnvif_AuxCommand = 17,
 };
 
-// Performs `command` on the ONVIF record of `panel` (a WidgetOnlinePreview_OnvifConfig) and
-// reports through the panel's queued signals. Does nothing without a panel or record.
+// Where a job reports while it runs; both are called on the worker and only pass a copy on.
+struct OnvifConfigReport
+{
+    std::function<void(int minimum, int maximum, int value)> progress;
+    // After a read: the record as the camera left it.
+    std::function<void(const OnvifDeviceRecord *record)> refreshed;
+};
+
+// Performs `command` on `rec` and reports through `report`; true when the camera's calls went
+// through. A job of many calls ends early once `stopping` turns true.
 // Runs on the record's worker thread, never on the GUI thread.
-void OnvifConfigWorker(QObject *panel, int command);
+bool OnvifConfigWorker(OnvifDeviceRecord *rec, int command, const OnvifConfigReport &report,
+                       const std::atomic<bool> &stopping);

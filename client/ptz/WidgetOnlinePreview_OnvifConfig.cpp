@@ -9,10 +9,10 @@
 #include "ProgramSettings.h"
 #include "UiTextTable.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QListView>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPointer>
 
@@ -63,10 +63,9 @@ WidgetOnlinePreview_OnvifConfig::WidgetOnlinePreview_OnvifConfig(QWidget *parent
     InitText();
 }
 
-// Jobs still queued read this panel: they run to their end first.
+// Jobs still queued hold nothing of this panel but a guarded pointer.
 WidgetOnlinePreview_OnvifConfig::~WidgetOnlinePreview_OnvifConfig()
 {
-    waitForJobs();
     delete ui;
 }
 
@@ -181,24 +180,63 @@ void WidgetOnlinePreview_OnvifConfig::SetDeviceData(const PtrDeviceData &device)
     grid->setScheduleBytes(device->weeklySchedule);
 }
 
+namespace {
+
+// Runs `call` on the GUI thread while `panel` lives.
+template <typename Call>
+void toPanel(const QPointer<WidgetOnlinePreview_OnvifConfig> &panel, Call call)
+{
+    QMetaObject::invokeMethod(qApp, [panel, call = std::move(call)] {
+        if (panel)
+            call(panel.data());
+    }, Qt::QueuedConnection);
+}
+
+} // namespace
+
 void WidgetOnlinePreview_OnvifConfig::startJob(int command, Prepare prepare)
 {
     if (!onvifHandle)
         return;
-    QObject *panel = this;
-    onvifHandle->post([panel, command, prepare = std::move(prepare)](OnvifDeviceRecord *record) {
-        auto *self = static_cast<WidgetOnlinePreview_OnvifConfig *>(panel);
-        // The request goes only to the record this panel was given.
-        if (self->GetOnvifDevice() != record)
-            return;
-        if (prepare)
-            prepare(record);
-        OnvifConfigWorker(panel, command);
-        // The request texts lived in this job.
-        record->presetName = nullptr;
-        record->presetToken = nullptr;
-        record->auxiliaryCommand = nullptr;
-    });
+    // The request goes only to the record this panel was given.
+    OnvifDeviceRecord *const target = GetOnvifDevice();
+    const QPointer<WidgetOnlinePreview_OnvifConfig> self(this);
+    OnvifConfigReport report;
+    report.progress = [self](int minimum, int maximum, int value) {
+        toPanel(self, [minimum, maximum, value](WidgetOnlinePreview_OnvifConfig *p) {
+            emit p->signalUpdatePtzProgress(minimum, maximum, value);
+        });
+    };
+    report.refreshed = [self](const OnvifDeviceRecord *record) {
+        toPanel(self, [view = viewOf(record)](WidgetOnlinePreview_OnvifConfig *p) {
+            p->viewData = view;
+            emit p->signalData2Gui();
+        });
+    };
+    onvifHandle->post(
+        [target, command, prepare = std::move(prepare), report](OnvifDeviceRecord *record,
+                                                               const std::atomic<bool> &stopping) {
+            if (!target || target != record)
+                return false;
+            if (prepare)
+                prepare(record);
+            const bool done = OnvifConfigWorker(record, command, report, stopping);
+            // The request texts lived in this job.
+            record->presetName = nullptr;
+            record->presetToken = nullptr;
+            record->auxiliaryCommand = nullptr;
+            return done;
+        },
+        [self](OnvifDeviceHandle::End end) {
+            toPanel(self, [end](WidgetOnlinePreview_OnvifConfig *p) { p->jobEnded(end); });
+        });
+}
+
+// A cancelled job never finishes its progress: the pages take input again.
+void WidgetOnlinePreview_OnvifConfig::jobEnded(OnvifDeviceHandle::End end)
+{
+    if (end == OnvifDeviceHandle::End::Cancelled)
+        slotUpdatePtzProgress(0, ui->_progressBarPtz->maximum(), 0);
 }
 
 bool WidgetOnlinePreview_OnvifConfig::waitForJobs(int msecs)
@@ -216,7 +254,7 @@ void WidgetOnlinePreview_OnvifConfig::StartGetPresets()
     startJob(CmdOnvif_GetPresets);
 }
 
-void WidgetOnlinePreview_OnvifConfig::storeView(const OnvifDeviceRecord *r)
+WidgetOnlinePreview_OnvifConfig::View WidgetOnlinePreview_OnvifConfig::viewOf(const OnvifDeviceRecord *r)
 {
     View v;
     v.name = recordText(r->name);
@@ -235,14 +273,7 @@ void WidgetOnlinePreview_OnvifConfig::storeView(const OnvifDeviceRecord *r)
         v.presets[i].name = recordText(p.name);
         v.presets[i].token = p.token ? QByteArray(p.token) : QByteArray();
     }
-    QMutexLocker lock(&viewLock);
-    viewData = std::move(v);
-}
-
-WidgetOnlinePreview_OnvifConfig::View WidgetOnlinePreview_OnvifConfig::view() const
-{
-    QMutexLocker lock(&viewLock);
-    return viewData;
+    return v;
 }
 
 void WidgetOnlinePreview_OnvifConfig::slotData2Gui()

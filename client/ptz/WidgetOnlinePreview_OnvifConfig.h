@@ -3,7 +3,6 @@
 #include "CDeviceData.h"
 
 #include <QDialog>
-#include <QMutex>
 #include <QVector>
 
 #include <atomic>
@@ -22,8 +21,9 @@ class WidgetOnlinePreview_OnvifConfig;
 // order to the camera's ONVIF worker; each job writes the request fields it needs into the
 // record itself, so nothing the GUI thread does can change a request a queued job has yet to
 // send. The worker hands the GUI thread a copy of what it read (the view) and the two queued
-// signals; the GUI thread never reads the ONVIF record. The panel waits for its jobs when it
-// is destroyed.
+// signals; the GUI thread never reads the ONVIF record. Closing the panel never waits: a job
+// holds its request by value and reports through a guarded pointer, so jobs still queued go
+// out in order after the panel has gone.
 class WidgetOnlinePreview_OnvifConfig : public QDialog
 {
     Q_OBJECT
@@ -53,11 +53,12 @@ public:
     void StartGetPresets();
     void InitStyle();
 
-    // Copies the record into the view; called by the jobs on the worker before signalData2Gui.
-    void storeView(const OnvifDeviceRecord *record);
-    View view() const;
+    // What the panel shows of `record`; made on the worker after a read.
+    static View viewOf(const OnvifDeviceRecord *record);
+    // The view as the last read left it.
+    View view() const { return viewData; }
 
-    // Waits until every job this panel posted has run (false on time-out).
+    // Waits until every job on the camera's worker has run (tests; false on time-out).
     bool waitForJobs(int msecs = -1);
 
 signals:
@@ -119,6 +120,7 @@ private:
     void InitText();
     // Posts job `command` to the camera's ONVIF worker; `prepare` writes its request fields.
     void startJob(int command, Prepare prepare = {});
+    void jobEnded(OnvifDeviceHandle::End end);
     void startMove(int moveMode, float pan, float tilt, float zoom);
     void startStop(int moveMode);
     // The preset of the current list row, or -1 without a record or a valid row.
@@ -137,7 +139,6 @@ private:
     int baseWidth = 700;
     int baseHeight = 526;
 
-    mutable QMutex viewLock;
     View viewData;
     View guiView; // the view as last shown, read by the preset buttons
 };

@@ -103,16 +103,16 @@ PtrDeviceData WidgetOnlinePreview_OnvifControl::findCamera(bool needIp) const
     return device;
 }
 
-void WidgetOnlinePreview_OnvifControl::runOnCamera(const PtrDeviceData &device,
-                                                   std::function<void(OnvifDeviceRecord *)> job)
+void WidgetOnlinePreview_OnvifControl::runOnCamera(const PtrDeviceData &device, OnvifDeviceHandle::Work job)
 {
     if (pendingJobs++ == 0) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         setEnabled(false);
     }
+    // Every job ends once (done, failed or cancelled with the camera); the strip hears of it on
+    // the GUI thread while it lives.
     QPointer<WidgetOnlinePreview_OnvifControl> self(this);
-    device->onvif->post([self, job = std::move(job)](OnvifDeviceRecord *record) {
-        job(record);
+    device->onvif->post(std::move(job), [self](OnvifDeviceHandle::End) {
         QMetaObject::invokeMethod(qApp, [self] {
             if (self)
                 self->jobDone();
@@ -131,7 +131,9 @@ void WidgetOnlinePreview_OnvifControl::jobDone()
 void WidgetOnlinePreview_OnvifControl::on__btnGotoHome_clicked()
 {
     if (PtrDeviceData device = findCamera(true))
-        runOnCamera(device, [](OnvifDeviceRecord *r) { DUZ_Onvif_PTZ_GotoHomePosition(r); });
+        runOnCamera(device, [](OnvifDeviceRecord *r, const std::atomic<bool> &) {
+            return DUZ_Onvif_PTZ_GotoHomePosition(r) != 0;
+        });
 }
 
 void WidgetOnlinePreview_OnvifControl::on__pushButtonAutoAdjustFocus_clicked()
@@ -139,9 +141,9 @@ void WidgetOnlinePreview_OnvifControl::on__pushButtonAutoAdjustFocus_clicked()
     PtrDeviceData device = findCamera(true);
     if (!device)
         return;
-    runOnCamera(device, [](OnvifDeviceRecord *r) {
+    runOnCamera(device, [](OnvifDeviceRecord *r, const std::atomic<bool> &) {
         r->focusMode = 0; // automatic
-        DUZ_Onvif_Image_SetImagingSettings(r);
+        return DUZ_Onvif_Image_SetImagingSettings(r) != 0;
     });
 }
 
@@ -150,11 +152,12 @@ void WidgetOnlinePreview_OnvifControl::on__btnWiper_clicked()
     PtrDeviceData device = findCamera(true);
     if (!device)
         return;
-    runOnCamera(device, [](OnvifDeviceRecord *r) {
+    runOnCamera(device, [](OnvifDeviceRecord *r, const std::atomic<bool> &) {
         static const char kWiperOn[] = "tt:Wiper|On";
         r->auxiliaryCommand = kWiperOn;
-        DUZ_Onvif_PTZ_SendAuxiliaryCommand(r);
+        const bool sent = DUZ_Onvif_PTZ_SendAuxiliaryCommand(r) != 0;
         r->auxiliaryCommand = nullptr;
+        return sent;
     });
 }
 
@@ -164,10 +167,10 @@ void WidgetOnlinePreview_OnvifControl::on__btnSetAllPreset_clicked()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PtrDeviceData device = findCamera(true);
     if (device) {
-        runOnCamera(device, [](OnvifDeviceRecord *r) {
+        runOnCamera(device, [](OnvifDeviceRecord *r, const std::atomic<bool> &stopping) {
             if (!DUZ_Onvif_PTZ_GetPresets(r))
-                return;
-            for (int i = 1; i <= 64; ++i) {
+                return false;
+            for (int i = 1; i <= 64 && !stopping; ++i) {
                 if (r->presets[i - 1].used)
                     continue;
                 char name[32] = {};
@@ -177,6 +180,7 @@ void WidgetOnlinePreview_OnvifControl::on__btnSetAllPreset_clicked()
                 DUZ_Onvif_PTZ_SetPreset(r);
             }
             r->presetName = nullptr;
+            return !stopping;
         });
     }
     QApplication::restoreOverrideCursor();
@@ -192,7 +196,7 @@ void WidgetOnlinePreview_OnvifControl::on__btnRemoteConfiguration_clicked()
     panel->SetOnvifDevice(device->onvif->get());
     panel->StartReadAll();
     panel->InitStyle();
-    // Modal without a nested event loop; deleted when closed, after its jobs (its destructor).
+    // Modal without a nested event loop; deleted when closed, its jobs going on without it.
     panel->setWindowModality(Qt::ApplicationModal);
     openOwnedDialog(panel, this);
 }

@@ -6,8 +6,6 @@
 #include <QMap>
 #include <QWidget>
 
-#include <functional>
-
 namespace Ui {
 class WidgetOnlinePreview_OnvifControl;
 }
@@ -49,8 +47,8 @@ private:
     void InitStyle();
     // The camera of `deviceIp` with an ONVIF record, or null.
     PtrDeviceData findCamera(bool needIp) const;
-    // Runs `job` on the camera's worker; the strip waits for it without input.
-    void runOnCamera(const PtrDeviceData &device, std::function<void(OnvifDeviceRecord *)> job);
+    // Runs `job` on the camera's worker; the strip waits for its end without input.
+    void runOnCamera(const PtrDeviceData &device, OnvifDeviceHandle::Work job);
     void jobDone();
 
     Ui::WidgetOnlinePreview_OnvifControl *ui;

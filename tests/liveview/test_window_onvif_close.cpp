@@ -5,6 +5,7 @@
 #include "CDeviceData.h"
 #include "LiveviewTestSupport.h"
 #include "OnvifDeviceHandle.h"
+#include "SerialJobQueue.h"
 #include "OnvifLibraryEnvironment.h"
 #include "OnvifSim.h"
 #include "ProgramSettings.h"
@@ -53,8 +54,9 @@ TEST(WindowOnvifClose, ClosingDuringASlowClockSyncRunsNothingAfterwards)
     ASSERT_TRUE(waitFor([&] { return !sim.requests("SetSystemDateAndTime").empty(); }));
 
     window.reset(); // the answer is still 3 s away
-    device.reset(); // the program ends: the record goes, once the running job is done
+    device.reset(); // the program ends: the record goes on the worker, once the running job is done
     EXPECT_TRUE(handle.isNull()); // no job keeps it for later
+    EXPECT_TRUE(SerialJobQueue::waitForDetached(60000)) << "the running call did not end within 60 s";
     EXPECT_EQ(sim.requests().size(), 1u);
     EXPECT_EQ(sim.requests("SetSystemDateAndTime").size(), 1u);
     EXPECT_TRUE(sim.overlaps().empty());

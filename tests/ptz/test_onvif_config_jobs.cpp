@@ -3,6 +3,8 @@
 // of jobs on the camera's ONVIF worker (with live-view moves on the same record) and the
 // scheduled-recording page.
 #include "CDeviceData.h"
+#include "EventLoopHeartbeat.h"
+#include "SilentPeer.h"
 #include "OnvifLibraryEnvironment.h"
 #include "OnvifPtzMove.h"
 #include "OnvifSim.h"
@@ -11,6 +13,7 @@
 #include "WidgetOnlinePreview_OnvifConfig.h"
 #include "WidgetOnlinePreview_OnvifControl.h"
 #include "KWidgetSchedule.h"
+#include "SerialJobQueue.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,6 +48,17 @@ void drainEvents()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+template <typename T = QPushButton>
+T *child(QObject &panel, const char *name)
+{
+    T *w = panel.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+void press(QObject &panel, const char *name) { QTest::mousePress(child(panel, name), Qt::LeftButton); }
+void release(QObject &panel, const char *name) { QTest::mouseRelease(child(panel, name), Qt::LeftButton); }
 
 class OnvifPanelTest : public ::testing::Test
 {
@@ -99,17 +113,6 @@ protected:
         refreshes = 0;
         sim.clearRequests();
     }
-
-    template <typename T = QPushButton>
-    static T *child(QObject &panel, const char *name)
-    {
-        T *w = panel.findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
-    static void press(QObject &panel, const char *name) { QTest::mousePress(child(panel, name), Qt::LeftButton); }
-    static void release(QObject &panel, const char *name) { QTest::mouseRelease(child(panel, name), Qt::LeftButton); }
 
     // Operation names ("tptz-Stop", ...) of the recorded requests in arrival order.
     std::vector<std::string> operations(const std::string &filter = "") const
@@ -271,9 +274,9 @@ TEST_F(OnvifPanelTest, FastPressesStayInOrderWithLiveViewMoves)
     EXPECT_EQ(panMoves, 10);
 }
 
-// Closing the panel with jobs still queued waits for them: every request still goes out and
-// nothing the jobs touch is gone (the sanitizer build checks the latter).
-TEST_F(OnvifPanelTest, ClosingWithJobsQueuedWaitsForThem)
+// Closing the panel with jobs still queued never waits for them: they go out after it, in
+// order, and nothing the jobs touch is gone (the sanitizer build checks the latter).
+TEST_F(OnvifPanelTest, ClosingWithJobsQueuedLetsThemGoOut)
 {
     sim.configure(R"({"faults": {"ContinuousMove": "delay:0.05", "Stop": "delay:0.05"}})");
     auto panel = makePanel();
@@ -284,7 +287,12 @@ TEST_F(OnvifPanelTest, ClosingWithJobsQueuedWaitsForThem)
     }
     child(*panel, "_btnRefreshPtz")->click();
     panel.reset();
+    ASSERT_TRUE(device->onvif->waitForIdle(60000)) << "the jobs did not end within 60 s";
     EXPECT_EQ(sim.requests().size(), 21u);
+    const V ops = operations();
+    for (size_t i = 0; i + 1 < ops.size(); ++i)
+        EXPECT_EQ(ops[i], i % 2 == 0 ? "tptz-ContinuousMove" : "tptz-Stop") << i;
+    EXPECT_EQ(ops.back(), "tptz-GetPresets");
     drainEvents(); // signals queued for the destroyed panel are dropped
 }
 
@@ -613,6 +621,132 @@ TEST_F(OnvifStripTest, RemoteConfigurationOpensThePanelAndReadsAll)
     const V ops = operations();
     EXPECT_EQ(ops.front(), "tds-GetCapabilities");
     EXPECT_EQ(ops.back(), "timg-GetImagingSettings");
+}
+
+// A camera that takes every connection and never answers: each call runs into the library's
+// time-out.
+class OnvifSilentCameraTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.listening());
+        device->ip = QStringLiteral("127.0.0.1");
+        device->onvif = OnvifDeviceHandle::create();
+        OnvifDeviceRecord *r = device->onvif->get();
+        ASSERT_NE(r, nullptr);
+        const std::string base = "http://127.0.0.1:" + std::to_string(peer.port()) + "/onvif/";
+        std::strcpy(r->deviceServerAddr, (base + "device_service").c_str());
+        std::strcpy(r->ptzServerAddr, (base + "ptz_service").c_str());
+        std::strcpy(r->mediaServerAddr, (base + "media_service").c_str());
+        std::strcpy(r->imagingServerAddr, (base + "imaging_service").c_str());
+        std::strcpy(r->profiles[0].profileToken, "Profile_1");
+        std::strcpy(r->userName, "admin");
+        std::strcpy(r->password, "admin123");
+        std::strcpy(r->deviceIp, "127.0.0.1");
+        r->onvifPort = peer.port();
+    }
+
+    // The camera gone: the call still running fails at once, and every worker ends.
+    void TearDown() override
+    {
+        device.reset();
+        peer.close();
+        EXPECT_TRUE(SerialJobQueue::waitForDetached(60000)) << "an ONVIF worker still ran after 60 s";
+        drainEvents(); // what the jobs sent to the gone panel and strip is dropped
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+
+    static WidgetOnlinePreview_OnvifConfig *openPanel()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<WidgetOnlinePreview_OnvifConfig *>(w))
+                return p;
+        return nullptr;
+    }
+
+    // Blocking calls of an older build are let go after this, so the test fails instead of
+    // hanging.
+    SilentPeer peer{20000};
+    PtrDeviceData device = PtrDeviceData::create();
+};
+
+// 64 jobs queued on the panel (moves, "Enable All Presets" and "Delete all presets") against a
+// camera that never answers: closing the panel and the strip keeps the GUI thread going.
+TEST_F(OnvifSilentCameraTest, ClosingThePanelAndTheStripNeverWaits)
+{
+    struct Case
+    {
+        const char *name;
+        bool closePanelFirst; // else the strip takes the open panel along
+    };
+    for (const Case c : {Case{"the panel, then the strip", true}, Case{"the strip with the panel open", false}}) {
+        SCOPED_TRACE(c.name);
+        auto *strip = new WidgetOnlinePreview_OnvifControl;
+        strip->SetDeviceDataMap({{device->ip, device}});
+        strip->SetDeviceIp(device->ip);
+        child(*strip, "_btnRemoteConfiguration")->click(); // its read-all runs first
+        QPointer<WidgetOnlinePreview_OnvifConfig> panel = openPanel();
+        ASSERT_FALSE(panel.isNull());
+        for (int i = 0; i < 31; ++i) {
+            press(*panel, "_btnPtzUp");
+            release(*panel, "_btnPtzUp");
+        }
+        child(*panel, "_btnForceEnableAll")->click();
+        child(*panel, "_btnDeleteAll")->click();
+
+        EventLoopHeartbeat heartbeat(10);
+        if (c.closePanelFirst) {
+            child(*panel, "_btnClose")->click();
+            heartbeat.run(100);
+            EXPECT_TRUE(panel.isNull());
+        }
+        delete strip;
+        heartbeat.run(100);
+        EXPECT_TRUE(panel.isNull());
+        EXPECT_LE(heartbeat.largestGapMs(), 100) << "the GUI thread stalled";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// The camera deleted while a strip job waits behind a slow one: the strip's job ends as
+// cancelled, the strip takes input again and the cursor comes back; the release does not
+// wait for the slow call.
+TEST_F(OnvifSilentCameraTest, DeletedCameraEndsTheStripsQueuedJob)
+{
+    WidgetOnlinePreview_OnvifControl strip;
+    strip.SetDeviceDataMap({{device->ip, device}});
+    strip.SetDeviceIp(device->ip);
+    // The slow one: it cannot end before the camera goes (or the library's time-out).
+    auto slow = std::make_shared<std::atomic<int>>(0); // 1 running, 2 ended
+    device->onvif->post([slow](OnvifDeviceRecord *r) {
+        *slow = 1;
+        DUZ_Onvif_PTZ_GotoHomePosition(r);
+        *slow = 2;
+    });
+    child(strip, "_btnGotoHome")->click();
+    QElapsedTimer started;
+    started.start();
+    while (*slow == 0 && started.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(*slow, 1) << "the slow call was not running within 30 s";
+    ASSERT_TRUE(strip.busy());
+    EXPECT_FALSE(strip.isEnabled());
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+
+    // As the device page's delete leaves it: no record holds the camera any more.
+    EventLoopHeartbeat heartbeat(10);
+    strip.SetDeviceDataMap({});
+    device.reset();
+    QElapsedTimer t;
+    t.start();
+    while (strip.busy() && t.elapsed() < 30000)
+        heartbeat.run(20);
+    EXPECT_FALSE(strip.busy()) << "the strip's job did not end within 30 s";
+    EXPECT_LE(heartbeat.largestGapMs(), 100) << "the GUI thread stalled";
+    EXPECT_TRUE(strip.isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(*slow, 1) << "the camera answered: nothing was slow";
 }
 
 } // namespace
