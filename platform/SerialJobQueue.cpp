@@ -178,8 +178,9 @@ void SerialJobQueue::loop(std::shared_ptr<State> state)
         } catch (...) {
             done = false;
         }
+        // Work given up because the queue stops was cancelled, not failed.
         if (job.end)
-            job.end(done ? End::Done : End::Failed);
+            job.end(done ? End::Done : state->stopping ? End::Cancelled : End::Failed);
         job = {};
         guard.lock();
         state->busy = false;

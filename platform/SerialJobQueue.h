@@ -10,7 +10,8 @@
 
 // Jobs run one after another on a worker thread of the queue's own, started with the first
 // job, so the caller never waits for them. Every job posted with an end handler ends exactly
-// once: done, failed, or cancelled when the queue stops before it ran.
+// once: done, failed, or cancelled when the queue stops before it ran or while it ran and
+// it did not succeed.
 class SerialJobQueue
 {
 public:

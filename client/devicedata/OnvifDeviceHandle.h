@@ -21,8 +21,8 @@ class OnvifDeviceHandle
 public:
     using End = SerialJobQueue::End;
     using Job = std::function<void(OnvifDeviceRecord *)>;
-    // True when done, false when failed; `stopping` turns true once the handle is released, so
-    // a job of many calls can end between them.
+    // True when done, false when failed (cancelled once the handle is released); `stopping`
+    // turns true then, so a job of many calls can end between them.
     using Work = std::function<bool(OnvifDeviceRecord *, const std::atomic<bool> &stopping)>;
     using EndHandler = SerialJobQueue::EndHandler;
 

@@ -99,14 +99,15 @@ SerialJobQueue::EndHandler endInto(Log &log, const std::string &job)
     return [&log, job](End e) { log.add(job + " " + name(e), true); };
 }
 
-// A job that waits at `gate` (after saying it arrived) and then reports `stopping`.
+// A job that waits at `gate` (after saying it arrived), reports `stopping` and then gives up
+// when it is set.
 SerialJobQueue::Work blocked(Log &log, Gate &gate, const std::string &job)
 {
     return [&log, &gate, job](const std::atomic<bool> &stopping) {
         gate.arrive();
         gate.pass();
         log.add(job + (stopping ? " ran, stopping" : " ran"));
-        return true;
+        return !stopping;
     };
 }
 
@@ -182,7 +183,7 @@ TEST(SerialJobQueue, StopAndDetachCancelTheQueuedJobs)
             EXPECT_TRUE(lastRan);
             EXPECT_NE(lastThread, std::this_thread::get_id());
             EXPECT_EQ(log.snapshot(), (std::vector<std::string>{"queued cancelled", "late cancelled", "slow ran, stopping",
-                                                                "slow done", "last"}));
+                                                                "slow cancelled", "last"}));
         } else {
             // The gate opens once the queued job is cancelled, while stop() waits.
             std::thread opener([&gate, &log] {
@@ -196,7 +197,7 @@ TEST(SerialJobQueue, StopAndDetachCancelTheQueuedJobs)
             ASSERT_EQ(got.size(), 3u);
             EXPECT_EQ(got[0], "queued cancelled");
             EXPECT_EQ(got[1], "slow ran, stopping");
-            EXPECT_EQ(got[2], "slow done");
+            EXPECT_EQ(got[2], "slow cancelled");
             queue->post([](const std::atomic<bool> &) { return true; }, endInto(log, "late"));
             EXPECT_EQ(log.snapshot().back(), "late cancelled");
         }

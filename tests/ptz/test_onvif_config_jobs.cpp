@@ -746,7 +746,7 @@ TEST_F(OnvifSilentCameraTest, DeletedCameraEndsTheStripsQueuedJob)
     EXPECT_LE(heartbeat.largestGapMs(), 100) << "the GUI thread stalled";
     EXPECT_TRUE(strip.isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(*slow, 1) << "the camera answered: nothing was slow";
+    EXPECT_EQ(*slow, 1) << "the slow call ended meanwhile: the release waited for it";
 }
 
 } // namespace
