@@ -5,6 +5,7 @@
 #include "FakeSessionDecoder.h"
 #include "OnvifSim.h"
 #include "PyranoThread.h"
+#include "SerialJobQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,8 @@ TEST_F(OnvifSession, ClosingWhileTheDeviceIsSlowRunsNothingAfterwards)
     window->runPtzAsync(PTZ_Save_Preset, 0);
     ASSERT_TRUE(waitForRequests("GetPresets", 1)); // the first job waits for its answer now
     window.reset();
-    slow.reset(); // the program ends: the device records go
+    slow.reset(); // the program ends: the device records go, the running job's on its worker
+    ASSERT_TRUE(SerialJobQueue::waitForDetached(60000)) << "the running job did not end within 60 s";
     const std::vector<std::string> after = sim.requests();
     std::vector<std::string> ops;
     for (const std::string &f : after)
