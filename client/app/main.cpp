@@ -76,6 +76,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -354,5 +355,11 @@ int main(int argc, char *argv[])
     tip->close();
     delete tip;
     avformat_network_deinit();
-    return exitSteps(true, guard, programPath);
+    const int code = exitSteps(true, guard, programPath);
+    // A temperature-log worker still waiting on a database that stopped answering may be
+    // inside the SQL driver: every file is saved, so the program ends here, without the
+    // application's and the libraries' clean-up that would pull that driver from under it.
+    if (TemperatureLogService::workerLeftBehind())
+        std::_Exit(code);
+    return code;
 }

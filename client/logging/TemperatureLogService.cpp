@@ -10,14 +10,17 @@
 
 namespace {
 QPointer<TemperatureLogService> g_instance;
+std::atomic<bool> g_workerLeftBehind{false};
 }
 
 TemperatureLogService *TemperatureLogService::instance() { return g_instance.data(); }
 void TemperatureLogService::setInstance(TemperatureLogService *service) { g_instance = service; }
+bool TemperatureLogService::workerLeftBehind() { return g_workerLeftBehind; }
 
 TemperatureLogService::TemperatureLogService(const TemperatureLogSettings &settings,
                                              const TemperatureLogTiming &timing, QObject *parent)
     : QObject(parent)
+    , m_stopWaitMs(timing.stopWaitMs)
 {
     // In the order of the program-wide objects: relay, controller, worker thread.
     m_relay = new Dummy;
@@ -25,13 +28,20 @@ TemperatureLogService::TemperatureLogService(const TemperatureLogSettings &setti
     TemperatureLogSettings writerSettings = settings;
     writerSettings.ioTimeoutSeconds = qMax(settings.ioTimeoutSeconds, 60);
     m_controller->setSettings(writerSettings);
+    m_stopSwitch = m_controller->stopSwitch();
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("TemperatureLog"));
     m_controller->moveToThread(m_thread);
 
     connect(m_relay, &Dummy::sigConnectMySQL, m_controller, &WLM_Control::ConnectMySQL);
     connect(m_relay, &Dummy::sigDisconnectMySQL, m_controller, &WLM_Control::DisconnectMySQL);
-    connect(m_relay, &Dummy::sigInsertMacTable, m_controller, &WLM_Control::InsertSqlTable);
+    // A sample leaves the queue's count as the worker takes it up.
+    WLM_Control *controller = m_controller;
+    connect(m_relay, &Dummy::sigInsertMacTable, m_controller,
+            [controller, queued = m_queued](QString table, float max, float avg, float min) {
+                --*queued;
+                controller->InsertSqlTable(table, max, avg, min);
+            });
     connect(m_relay, &Dummy::sigTry2DeleteOldData, m_controller, &WLM_Control::Try2DeleteOldData);
     connect(m_relay, &Dummy::sigInsertAlarmItem, m_controller, &WLM_Control::InsertAlarmItem);
     m_thread->start();
@@ -55,15 +65,49 @@ TemperatureLogService::~TemperatureLogService()
 {
     if (g_instance == this)
         g_instance = nullptr;
-    // The controller closes its connection and goes on the thread it lives in; then the
-    // thread ends and the relay goes last.
+    stopWorker();
+    delete m_relay;
+}
+
+void TemperatureLogService::stopWorker()
+{
+    m_deleteTimer->stop();
+    m_reconnectTimer->stop();
     WLM_Control *c = m_controller;
     m_controller = nullptr;
-    QMetaObject::invokeMethod(c, [c] { delete c; }, Qt::BlockingQueuedConnection);
-    m_thread->quit();
-    m_thread->wait();
-    delete m_thread;
-    delete m_relay;
+    // The controller closes its connection and goes on the thread it lives in; then the
+    // thread ends.
+    QMetaObject::invokeMethod(c, [c] {
+        delete c;
+        QThread::currentThread()->quit();
+    }, Qt::QueuedConnection);
+    // A server that answers takes the queue in the first half of the wait; what is left then
+    // ends at once, and only a statement already waiting on the server is waited for.
+    const int waitMs = qMax(0, m_stopWaitMs);
+    const bool drained = m_thread->wait(waitMs / 2);
+    int unwritten = m_dropped;
+    if (!drained) {
+        *m_stopSwitch = true;
+        unwritten += qMax(0, m_queued->load());
+    }
+    if (unwritten > 0)
+        qDebug().noquote() << QStringLiteral("Reruvere-VID: TemperatureLog %1 samples not written, dropped at exit")
+                                  .arg(unwritten);
+    if (drained || m_thread->wait(waitMs - waitMs / 2)) {
+        delete m_thread;
+    } else {
+        // Stuck in a read on a server that does not answer. The thread and the controller
+        // stay as they are (a running QThread cannot be deleted, and the connection is in
+        // use on that thread); the program ends without waiting for them.
+        g_workerLeftBehind = true;
+        // Gone once the worker is done, should it come back before the program ends.
+        connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
+        if (m_thread->isFinished())
+            delete m_thread;
+        qDebug().noquote() << QStringLiteral("Reruvere-VID: TemperatureLog the database does not answer: writer left "
+                                             "behind after %1 ms").arg(m_stopWaitMs);
+    }
+    m_thread = nullptr;
 }
 
 void TemperatureLogService::addSample(const QString &mac, const QString &ip, const QString &name, float max,
@@ -82,6 +126,29 @@ void TemperatureLogService::addSample(const QString &mac, const QString &ip, con
         emit m_controller->signal_ReplaceDevicelist(mac, ip, name);
         *it = Camera{ip, name};
     }
+    // A database that does not keep up must not let the queue grow without end.
+    const int queued = qMax(0, m_queued->load());
+    if (m_dropping && queued <= kMaxQueuedSamples / 2) {
+        qDebug().noquote() << QStringLiteral("Reruvere-VID: TemperatureLog %1 samples dropped while the queue was full")
+                                  .arg(m_dropped);
+        m_dropping = false;
+        m_dropped = 0;
+    } else if (!m_dropping && queued >= kMaxQueuedSamples) {
+        qDebug().noquote() << QStringLiteral("Reruvere-VID: TemperatureLog queue full (%1 samples): new samples dropped")
+                                  .arg(queued);
+        m_dropping = true;
+    }
+    if (m_dropping) {
+        ++m_dropped;
+        return;
+    }
+    if (queued == 0) {
+        m_behindLogged = false;
+    } else if (queued >= kBehindSamples && !m_behindLogged) {
+        qDebug().noquote() << QStringLiteral("Reruvere-VID: TemperatureLog %1 samples wait for the database").arg(queued);
+        m_behindLogged = true;
+    }
+    ++*m_queued;
     m_relay->emitInsertMacTable(table, max, avg, min);
 }
 

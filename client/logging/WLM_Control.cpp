@@ -189,7 +189,7 @@ QVector<QPointF> WLM_Control::decimated(const QVector<QPointF> &points, double f
     return out;
 }
 
-bool WLM_Control::isOpen() const { return m_db && m_db->isOpen(); }
+bool WLM_Control::isOpen() const { return !*m_stopped && m_db && m_db->isOpen(); }
 
 bool WLM_Control::onGuiThread() const
 {
@@ -198,6 +198,8 @@ bool WLM_Control::onGuiThread() const
 
 bool WLM_Control::IniMySqlEnv()
 {
+    if (*m_stopped)
+        return false;
     // "config", made unique per controller: the page's controller on the GUI thread and the
     // writer's on its worker may make the schema at the same moment.
     const QString name = QStringLiteral("config_") + m_connectionName;
@@ -257,6 +259,8 @@ bool WLM_Control::IniMySqlEnv()
 
 bool WLM_Control::ConnectMySQL()
 {
+    if (*m_stopped)
+        return false;
     if (!m_db)
         m_db = new QSqlDatabase;
     if (QSqlDatabase::contains(m_connectionName)) {

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class QComboBox;
 class QSqlDatabase;
@@ -36,6 +38,12 @@ public:
     // Host, port, user, password and database name (and the backend) of the next connect.
     void setSettings(const TemperatureLogSettings &settings) { m_settings = settings; }
     const TemperatureLogSettings &settings() const { return m_settings; }
+
+    // Once set (from any thread) every statement does nothing and no connection is opened.
+    // The writer's shutdown sets it while its worker may still wait on a server, so what is
+    // queued behind that statement ends at once; shared, as the worker may have deleted the
+    // controller meanwhile.
+    std::shared_ptr<std::atomic<bool>> stopSwitch() const { return m_stopped; }
 
     // "mac" + the twelve hexadecimal digits, or empty for a MAC of any other form.
     static QString tableNameOf(const QString &mac);
@@ -109,4 +117,5 @@ private:
     QString m_connectionName;
     QSqlDatabase *m_db = nullptr;
     TemperatureLogSettings m_settings;
+    std::shared_ptr<std::atomic<bool>> m_stopped = std::make_shared<std::atomic<bool>>(false);
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QThread>
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -137,4 +138,16 @@ void MariaDbServer::kill()
         return;
     m_server.kill();
     m_server.waitForFinished(30000);
+}
+
+void MariaDbServer::pause()
+{
+    if (running())
+        ::kill(pid_t(m_server.processId()), SIGSTOP);
+}
+
+void MariaDbServer::resume()
+{
+    if (running())
+        ::kill(pid_t(m_server.processId()), SIGCONT);
 }

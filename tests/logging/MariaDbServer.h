@@ -19,6 +19,10 @@ public:
     void listenOnLoopback() { m_loopback = true; }
     quint16 port() const { return m_port; }
     void kill();                 // SIGKILL, as a crash would
+    // SIGSTOP and SIGCONT: a server that stops answering (its sockets still take connections
+    // and statements, nothing comes back) and goes on again.
+    void pause();
+    void resume();
     bool running() const { return m_server.state() != QProcess::NotRunning; }
 
     QString socket() const { return m_dir.path() + QStringLiteral("/mysqld.sock"); }

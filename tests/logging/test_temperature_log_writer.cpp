@@ -1,20 +1,25 @@
 // The program-wide writer of the temperature log: relay, controller on its worker thread and
 // the per-camera bookkeeping, while the page's controller reads on the GUI thread. On an
-// SQLite file, and on Debian's MariaDB server with two clients logging to one database and a
-// server killed and started again.
+// SQLite file, and on Debian's MariaDB server with two clients logging to one database, a
+// server killed and started again, and one that stops answering.
 #include "Dummy.h"
+#include "LogCapture.h"
 #include "TempLogBackends.h"
 #include "TemperatureLogService.h"
 #include "WLM_Control.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QLineSeries>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 using QtCharts::QLineSeries;
 
@@ -129,6 +134,81 @@ TEST(TempLogWriter, MariaDbTwoClientsAndARestartedServer)
     })) << rows(a) << " " << rows(c);
     second.reset();
     first.reset();
+}
+
+// SIGSTOP: the server's sockets still take the statements, no answer comes back, and the
+// worker sits in a read with a time-out of a minute. The queue stops at its cap, the service
+// goes within its stop wait and leaves the worker behind, and the queued samples are counted
+// in one line and never written, also once the server answers again.
+TEST(TempLogWriter, MariaDbThatStopsAnsweringBoundsTheQueueAndTheShutdown)
+{
+    QString error;
+    MariaDbServer *server = sharedMariaDb(&error);
+    ASSERT_NE(server, nullptr) << error.toStdString();
+    QTemporaryDir dir;
+    const TempLogBackend b = makeBackend(QStringLiteral("mariadb"), dir);
+    LogCapture log;
+    auto service = std::make_unique<TemperatureLogService>(b.settings);
+    const QString a = QStringLiteral("0A0000000003"), c = QStringLiteral("0C0000000004");
+    auto tick = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            service->addSample(a, QStringLiteral("127.0.0.1"), QStringLiteral("A"), 40, 30, 20);
+            service->addSample(c, QStringLiteral("127.0.0.2"), QStringLiteral("C"), 41, 31, 21);
+        }
+    };
+    auto rows = [&] {
+        return countOf(b, QStringLiteral("select count(*) from mac%1").arg(a)) +
+            countOf(b, QStringLiteral("select count(*) from mac%1").arg(c));
+    };
+    tick(3);
+    ASSERT_TRUE(waitFor([&] { return rows() == 6 && service->queuedSamples() == 0; }))
+        << "six rows within 60 s: " << rows();
+    std::atomic<bool> controllerGone{false}, threadGone{false};
+    QObject::connect(service->controller(), &QObject::destroyed, [&] { controllerGone = true; });
+    QObject::connect(service->controller()->thread(), &QObject::destroyed, [&] { threadGone = true; });
+
+    server->pause();
+    struct Resume
+    {
+        MariaDbServer *server;
+        ~Resume() { server->resume(); }
+    } resume{server};
+    const int perCamera = TemperatureLogService::kMaxQueuedSamples; // twice the cap in all
+    tick(perCamera);
+    const int added = 2 * perCamera;
+    // The worker holds one sample (or the last one before the pause), the queue the cap.
+    EXPECT_GE(service->queuedSamples(), TemperatureLogService::kMaxQueuedSamples - 1);
+    EXPECT_LE(service->queuedSamples(), TemperatureLogService::kMaxQueuedSamples);
+    EXPECT_EQ(log.count(QStringLiteral("samples wait for the database")), 1) << log.joined().right(2000).toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("TemperatureLog queue full (3600 samples): new samples dropped")), 1);
+
+    QElapsedTimer took;
+    took.start();
+    service.reset();
+    const qint64 ms = took.elapsed();
+    EXPECT_LT(ms, 30000) << "the service waited " << ms
+                         << " ms at exit for a server that does not answer (2 s meant, 30 s allowed when loaded)";
+    EXPECT_TRUE(TemperatureLogService::workerLeftBehind());
+    EXPECT_EQ(log.count(QStringLiteral("writer left behind after 2000 ms")), 1);
+    // Every sample after the pause but the one in the worker's hands (or all of them).
+    ASSERT_EQ(log.count(QStringLiteral("samples not written, dropped at exit")), 1) << log.joined().toStdString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("TemperatureLog (\\d+) samples not written")).match(log.joined());
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_GE(m.captured(1).toInt(), added - 1);
+    EXPECT_LE(m.captured(1).toInt(), added);
+
+    // Answering again: the worker's statement ends, the controller and the thread go, and
+    // nothing that was queued is written.
+    server->resume();
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return controllerGone && threadGone;
+    }, 180000))
+        << "the worker left behind did not end within 180 s of the server answering again";
+    const qint64 after = rows();
+    EXPECT_GE(after, 6);
+    EXPECT_LE(after, 7);
 }
 
 } // namespace
