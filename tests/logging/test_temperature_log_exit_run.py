@@ -32,9 +32,14 @@ EXIT_BOUND_S = 25.0
 SETTINGS_FILES = ["gui.json", "config", "debug.ini", "setup.json", "Xml/presetMarkers.xml"]
 
 
+def client_program():
+    return os.path.realpath(ARGS.client or os.path.join(ARGS.build, "client", "app", "client"))
+
+
 def client_pid(app_dir):
     """The client process (not its crash supervisor) running with app_dir."""
     needle = ("MORAVEL_APP_DIR=" + app_dir).encode()
+    program = client_program()
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
@@ -45,7 +50,7 @@ def client_pid(app_dir):
                 cmd = f.read().split(b"\0")
         except OSError:
             continue
-        if needle in env and cmd[0].endswith(b"/client") and b"--crash-supervisor" not in cmd:
+        if needle in env and os.path.realpath(cmd[0].decode(errors="replace")) == program and b"--crash-supervisor" not in cmd:
             return int(pid)
     return None
 
@@ -62,7 +67,7 @@ def alive(pid):
 def log_text(app_dir):
     text = ""
     for name in sorted(os.listdir(app_dir)):
-        if name.startswith("client_log_") and name.endswith(".csv"):
+        if "_log_" in name and name.endswith(".csv"):
             with open(os.path.join(app_dir, name), encoding="utf-8", errors="replace") as f:
                 text += f.read()
     return text

@@ -136,6 +136,26 @@ TEST(TempLogWriter, MariaDbTwoClientsAndARestartedServer)
     first.reset();
 }
 
+// A server that answers: what is queued at exit is written, nothing is counted as dropped.
+TEST(TempLogWriter, MariaDbQueueAtExitIsWritten)
+{
+    QString error;
+    ASSERT_NE(sharedMariaDb(&error), nullptr) << error.toStdString();
+    QTemporaryDir dir;
+    const TempLogBackend b = makeBackend(QStringLiteral("mariadb"), dir);
+    LogCapture log;
+    TemperatureLogTiming timing;
+    timing.stopWaitMs = 120000; // a generous drain on a loaded machine; the wait ends with the queue
+    auto service = std::make_unique<TemperatureLogService>(b.settings, timing);
+    const QString a = QStringLiteral("0A0000000005");
+    const int samples = 200;
+    for (int i = 0; i < samples; ++i)
+        service->addSample(a, QStringLiteral("127.0.0.1"), QStringLiteral("A"), 40, 30, i);
+    service.reset();
+    EXPECT_EQ(countOf(b, QStringLiteral("select count(*) from mac%1").arg(a)), samples);
+    EXPECT_EQ(log.count(QStringLiteral("not written")), 0) << log.joined().toStdString();
+}
+
 // SIGSTOP: the server's sockets still take the statements, no answer comes back, and the
 // worker sits in a read with a time-out of a minute. The queue stops at its cap, the service
 // goes within its stop wait and leaves the worker behind, and the queued samples are counted
