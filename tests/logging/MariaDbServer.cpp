@@ -142,8 +142,31 @@ void MariaDbServer::kill()
 
 void MariaDbServer::pause()
 {
-    if (running())
-        ::kill(pid_t(m_server.processId()), SIGSTOP);
+    if (!running())
+        return;
+    const qint64 pid = m_server.processId();
+    ::kill(pid_t(pid), SIGSTOP);
+    // The signal reaches each thread of the server on its own: stopped once every one of
+    // them says so (state T), and nothing can answer any more. A generous cap.
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        bool all = true;
+        for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile stat(tasks + QLatin1Char('/') + task + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue; // a thread that ended meanwhile
+            const QByteArray text = stat.readAll();
+            const int end = text.lastIndexOf(')');
+            if (end < 0 || text.mid(end + 2, 1) != "T") {
+                all = false;
+                break;
+            }
+        }
+        if (all)
+            return;
+        QThread::msleep(10);
+    }
 }
 
 void MariaDbServer::resume()

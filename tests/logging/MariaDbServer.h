@@ -20,7 +20,8 @@ public:
     quint16 port() const { return m_port; }
     void kill();                 // SIGKILL, as a crash would
     // SIGSTOP and SIGCONT: a server that stops answering (its sockets still take connections
-    // and statements, nothing comes back) and goes on again.
+    // and statements, nothing comes back) and goes on again. pause() returns once every
+    // thread of the server has stopped.
     void pause();
     void resume();
     bool running() const { return m_server.state() != QProcess::NotRunning; }
