@@ -5,13 +5,16 @@
 #include "DlgSaveAs2Report.h"
 #include "DlgWarning.h"
 #include "FileHelpers.h"
+#include "PageSwitches.h"
 #include "PlayerSettings.h"
 #include "ProgramSettings.h"
 #include "SaveLog.h"
+#include "TipDialogRef.h"
 #include "TempUnits.h"
 #include "UiTextTable.h"
 #include "WidgetPlayerSettings.h"
 
+#include <QCheckBox>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
@@ -27,6 +30,28 @@ const char kDefaultLockPassword[] = "90716";
 // Longest video packet the box offers. The built-in setting is 30 minutes, so the box
 // must hold it: a narrower range would silently store a smaller value on Save.
 constexpr int kMaxVideoPacketMinutes = 60;
+
+// The optional pages, by their key in the "Pages" group of gui.json. A text number of 0
+// means the table has no text for the page.
+struct OptionalPage
+{
+    const char *key;
+    int textNumber;
+    const char *text;
+};
+const OptionalPage kOptionalPages[] = {
+    {"LogSearch", 19, "Log Search"},
+    {"TemperatureLog", 741, "Temperature log"},
+    {"IntelligentMonitoring", 0, "Intelligent monitoring"},
+    {"ThermalRadar", 0, "Thermal Radar"},
+    {"WebPages", 803, "Web Page"},
+    {"CustomerPtz", 0, "Customer PTZ panel"},
+    {"FieldOfView", 0, "Two fields of view panel"},
+    {"FactoryTest", 0, "Factory test panel"},
+};
+constexpr int kOptionalPagesIndex = 15;
+
+QString optionalPagesTitle() { return QStringLiteral("Optional pages"); }
 
 QString pickFolderWithDialog(QWidget *parent, const QString &caption)
 {
@@ -73,6 +98,7 @@ WidgetSystemConfiguration::WidgetSystemConfiguration(QWidget *parent)
     ui->_listWidget->addItem(UiTextTable::text(467));  // "Measurements"
     ui->_listWidget->addItem(UiTextTable::text(924));  // "Time Settings"
     ui->_listWidget->addItem(UiTextTable::text(986));  // "Ruzid Orirning"
+    ui->_listWidget->addItem(optionalPagesTitle());
     ui->_listWidget->setCurrentRow(0);
     ui->_stackedWidget->setCurrentIndex(0);
 
@@ -118,6 +144,15 @@ WidgetSystemConfiguration::WidgetSystemConfiguration(QWidget *parent)
     ui->_radioButtonRussian->hide();
     ui->_radioButtonGerman->hide();
     ui->_radioButtonSpanish->hide();
+
+    // The pages are built at start-up, so a switch takes effect with the next start.
+    for (const OptionalPage &page : kOptionalPages) {
+        const QString text = page.textNumber ? UiTextTable::text(page.textNumber) : QString::fromLatin1(page.text);
+        auto *box = new QCheckBox(text, ui->_groupBoxOptionalPages);
+        box->setObjectName(QStringLiteral("_checkBoxPage") + QLatin1String(page.key));
+        ui->_groupBoxOptionalPages->layout()->addWidget(box);
+        m_pageSwitches.append({QString::fromLatin1(page.key), box});
+    }
 
     applyTexts();
     applyStyle();
@@ -165,6 +200,7 @@ void WidgetSystemConfiguration::applyTexts()
     ui->_radioButtonFahrenheit->setText(UiTextTable::text(659));         // "Fahrenheit"
     ui->_radioButtonkelvin->setText(UiTextTable::text(660));             // "Kelvin"
     ui->_checkBoxSync->setText(UiTextTable::text(813));                  // "Marker sync to client"
+    ui->_groupBoxOptionalPages->setTitle(optionalPagesTitle());
 }
 
 void WidgetSystemConfiguration::applyStyle()
@@ -198,7 +234,7 @@ void WidgetSystemConfiguration::applyStyle()
     ui->_listWidget->setStyleSheet(QStringLiteral("QListWidget{background:rgb(49,49,49);color:white;}"));
     ui->_listWidgetLibFile->setStyleSheet(QStringLiteral("QListWidget{background:rgb(49,49,49);color:white;}"));
     for (QWidget *w : {ui->_pageLocalStorage, ui->_pageLensControl, ui->_pageMarkers, ui->_pageTimeSettings,
-                       ui->_pageFeverScanning, ui->_pagePlayerSettings})
+                       ui->_pageFeverScanning, ui->_pagePlayerSettings, ui->_pageOptionalPages})
         w->setStyleSheet(page);
     const QString darkEdit = QStringLiteral("QLineEdit{background:rgb(49,49,49);color:white;}");
     ui->_lineEditUserName->setStyleSheet(darkEdit);
@@ -287,6 +323,9 @@ void WidgetSystemConfiguration::loadSettingsToUi()
     setWebEditsEnabled(ui->_checkBoxEnableWebServer->isChecked());
 
     ui->_checkBoxShowFaceBox->setChecked(bShowFaceBox);
+
+    for (const PageSwitch &s : m_pageSwitches)
+        s.box->setChecked(PageSwitches::enabled(s.key));
 }
 
 void WidgetSystemConfiguration::applyUiToSettings()
@@ -378,6 +417,17 @@ void WidgetSystemConfiguration::applyUiToSettings()
     writeTextSetting(RequstTokenAPIGrantType, ui->_lineEditRequstTokenAPIGrantType->text());
     writeTextSetting(NotificationAPIEndpoint, ui->_lineEditNotificationAPIEndpoint->text());
     bShowFaceBox = ui->_checkBoxShowFaceBox->isChecked();
+
+    // Only a switch that changed is written, so an untouched file gains no "Pages" group.
+    bool pagesChanged = false;
+    for (const PageSwitch &s : m_pageSwitches) {
+        if (s.box->isChecked() == PageSwitches::enabled(s.key))
+            continue;
+        PageSwitches::setEnabled(s.key, s.box->isChecked());
+        pagesChanged = true;
+    }
+    if (pagesChanged)
+        showTip(QStringLiteral("Restart the program to apply the page changes."));
 }
 
 void WidgetSystemConfiguration::on__btnSaveParameter_clicked()
@@ -563,6 +613,8 @@ void WidgetSystemConfiguration::SlotSwitchPage(int)
             return;
         }
     }
+    if (text == optionalPagesTitle())
+        ui->_stackedWidget->setCurrentIndex(kOptionalPagesIndex);
 }
 
 void WidgetSystemConfiguration::mousePressEvent(QMouseEvent *event)

@@ -2,7 +2,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVector>
 
+class QCheckBox;
 class QMouseEvent;
 class QLineEdit;
 class WidgetPlayerSettings;
@@ -13,7 +15,8 @@ class WidgetSystemConfiguration;
 
 // The modal dialog in which the operator edits the program-wide settings. The caller fills
 // it with loadSettingsToUi, runs exec and, only when that gives Accepted, stores the
-// controls back with applyUiToSettings. A few controls write their setting at once (the
+// controls back with applyUiToSettings (a changed page switch brings a tip that it takes a
+// restart). A few controls write their setting at once (the
 // renderer buttons, the web-notification switch, the player-settings reset and the
 // hidden defaults button).
 class WidgetSystemConfiguration : public QDialog
@@ -75,4 +78,11 @@ private:
     int m_pressX = 0;
     int m_pressY = 0;
     WidgetPlayerSettings *m_playerSettings[4] = {};
+    // The optional pages' switches ("Pages" of gui.json), one check box each.
+    struct PageSwitch
+    {
+        QString key;
+        QCheckBox *box;
+    };
+    QVector<PageSwitch> m_pageSwitches;
 };

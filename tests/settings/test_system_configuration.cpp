@@ -1,7 +1,10 @@
 // The system configuration dialog, offscreen: loading and applying the settings, the lock
 // account check, the page list, the size label, the player-settings reset, library folders
 // and the save-folder choice through the save-as dialog.
+#include "DialogTip.h"
 #include "DlgSaveAs2Report.h"
+#include "PageSwitches.h"
+#include "TipDialogRef.h"
 #include "SettingsTestSupport.h"
 #include "WidgetSystemConfiguration.h"
 
@@ -9,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -289,17 +293,18 @@ TEST_F(SystemConfigurationTest, PageListAndStackIndexes)
     const char *pages[] = {"_pageLibFile", "_pageLock", "_pageLanguage", "_pageLocalStorage", "_pageLensControl",
                            "_pageRenderer", "_pageMarkers", "_pageTimeSettings", "_pageFeverScanning",
                            "_pagePlayerSettings", "_pageWebServer", "_pageTimingCommand", "_pageUnit",
-                           "_pageMarker", "_pageReport"};
-    ASSERT_EQ(stack->count(), 15);
-    for (int i = 0; i < 15; ++i)
+                           "_pageMarker", "_pageReport", "_pageOptionalPages"};
+    ASSERT_EQ(stack->count(), 16);
+    for (int i = 0; i < 16; ++i)
         EXPECT_EQ(stack->widget(i)->objectName(), QLatin1String(pages[i]));
     EXPECT_EQ(stack->currentIndex(), 0);
     EXPECT_EQ(list->currentRow(), 0);
     const std::pair<const char *, int> entries[] = {{"File", 0},        {"Lock", 1},          {"Language", 2},
                                                     {"Storage", 3},     {"Lens control", 4},  {"Measurements", 6},
-                                                    {"Time Settings", 7}, {"Ruzid Orirning", 8}};
-    ASSERT_EQ(list->count(), 8);
-    for (int row = 7; row >= 0; --row) {
+                                                    {"Time Settings", 7}, {"Ruzid Orirning", 8},
+                                                    {"Optional pages", 15}};
+    ASSERT_EQ(list->count(), 9);
+    for (int row = 8; row >= 0; --row) {
         EXPECT_EQ(list->item(row)->text(), QLatin1String(entries[row].first));
         list->setCurrentRow(row);
         EXPECT_EQ(stack->currentIndex(), entries[row].second) << entries[row].first;
@@ -455,3 +460,78 @@ TEST_F(SystemConfigurationTest, SaveFolderComesFromTheSaveAsDialog)
 }
 
 } // namespace
+
+// One check box per optional page on its own page of the list: each shows its switch of
+// "Pages" and Save writes only the switches that changed, with a tip that a restart applies
+// them; an unchanged Save writes none and shows no tip.
+TEST_F(SystemConfigurationTest, OptionalPagesAreSwitchedFromTheDialog)
+{
+    DialogTip tip;
+    setTipDialog(&tip);
+    const std::pair<const char *, const char *> boxes[] = {
+        {"LogSearch", "Log Search"},
+        {"TemperatureLog", "Temperature log"},
+        {"IntelligentMonitoring", "Intelligent monitoring"},
+        {"ThermalRadar", "Thermal Radar"},
+        {"WebPages", "Web Page"},
+        {"CustomerPtz", "Customer PTZ panel"},
+        {"FieldOfView", "Two fields of view panel"},
+        {"FactoryTest", "Factory test panel"},
+    };
+    struct Case
+    {
+        const char *name;
+        QStringList onBefore;
+        QStringList clicked;
+        QStringList onAfter;
+        bool tipShown;
+    };
+    const Case cases[] = {
+        {"nothing changed", {"WebPages"}, {}, {"WebPages"}, false},
+        {"one turned on", {}, {"LogSearch"}, {"LogSearch"}, true},
+        {"one off, one on", {"ThermalRadar", "FactoryTest"}, {"ThermalRadar", "CustomerPtz"},
+         {"FactoryTest", "CustomerPtz"}, true},
+        {"on and off again", {}, {"TemperatureLog", "TemperatureLog"}, {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PageSwitches::read(QJsonObject());
+        for (const QString &key : c.onBefore)
+            PageSwitches::setEnabled(key, true);
+        WidgetSystemConfiguration dialog;
+        dialog.loadSettingsToUi();
+        auto *list = child<QListWidget>(&dialog, "_listWidget");
+        list->setCurrentRow(8);
+        QWidget *page = child<QStackedWidget>(&dialog, "_stackedWidget")->currentWidget();
+        ASSERT_EQ(page->objectName(), QStringLiteral("_pageOptionalPages"));
+        for (const auto &b : boxes) {
+            auto *box = child<QCheckBox>(page, (QByteArray("_checkBoxPage") + b.first).constData());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), QLatin1String(b.second));
+            EXPECT_EQ(box->isChecked(), c.onBefore.contains(QLatin1String(b.first))) << b.first;
+        }
+        for (const QString &key : c.clicked)
+            child<QCheckBox>(page, ("_checkBoxPage" + key).toLatin1().constData())->click();
+        QStringList shown;
+        const QMetaObject::Connection recording =
+            QObject::connect(&tip, &DialogTip::signalShowTip, [&shown](const QString &text) { shown << text; });
+        dialog.applyUiToSettings();
+        QObject::disconnect(recording);
+        for (const auto &b : boxes)
+            EXPECT_EQ(PageSwitches::enabled(QLatin1String(b.first)), c.onAfter.contains(QLatin1String(b.first)))
+                << b.first;
+        EXPECT_EQ(shown, c.tipShown ? QStringList{"Restart the program to apply the page changes."} : QStringList());
+    }
+    // A file that had no "Pages" group keeps none after an unchanged Save.
+    PageSwitches::read(QJsonObject());
+    {
+        WidgetSystemConfiguration dialog;
+        dialog.loadSettingsToUi();
+        dialog.applyUiToSettings();
+    }
+    QJsonObject root;
+    PageSwitches::write(root);
+    EXPECT_FALSE(root.contains(QStringLiteral("Pages")));
+    setTipDialog(nullptr);
+    PageSwitches::read(QJsonObject());
+}
