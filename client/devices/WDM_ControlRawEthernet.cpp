@@ -11,6 +11,8 @@
 #include "RawAdapterWalk.h"
 #include "RawEthernetTiming.h"
 #include "RawSearchFrame.h"
+#include "TipDialogRef.h"
+#include "UiTextTable.h"
 #include "WidgetDeviceManagement.h"
 
 #include <QApplication>
@@ -64,11 +66,16 @@ bool openGroupSocket(QUdpSocket &socket, const QString &localAddress)
     return joined;
 }
 
-void sendToGroup(QUdpSocket &socket, const QByteArray &datagram)
+bool sendToGroup(QUdpSocket &socket, const QByteArray &datagram)
 {
-    socket.writeDatagram(datagram, QHostAddress(Kxoi_P_Ip), quint16(s_multiCastGroup_port_send));
+    const qint64 sent = socket.writeDatagram(datagram, QHostAddress(Kxoi_P_Ip), quint16(s_multiCastGroup_port_send));
     socket.flush();
+    return sent == datagram.size();
 }
+
+// The tips that say how an address or name change ended.
+QString notSentTip() { return QStringLiteral("The change could not be sent to the camera"); }
+QString sentTip() { return QStringLiteral("The change was sent to the camera"); }
 
 } // namespace
 
@@ -182,25 +189,32 @@ void WDM_Control::sendIpInfo(const QByteArray &settingBytes, bool valid, const Q
             return; // invalid values: nothing goes out
         QElapsedTimer total;
         total.start();
+        bool sent = false;
         RawAdapterWalk::run(
-            [setting, mac](PacketCapture &device, const uint8_t ownMac[6]) {
+            [setting, mac, &sent](PacketCapture &device, const uint8_t ownMac[6]) {
                 const QByteArray frame = RawSearchFrame::setNetworkFrame(ownMac, mac, setting);
                 logSetting(setting);
-                if (!device.send(reinterpret_cast<const uint8_t *>(frame.constData()), frame.size()))
+                if (device.send(reinterpret_cast<const uint8_t *>(frame.constData()), frame.size()))
+                    sent = true;
+                else
                     std::fprintf(stderr, "\nError sending the packet: %s\n", device.lastError().c_str());
             },
             &total);
+        // The raw frame has no answer: the operator learns that it went out, or that it could not.
+        showTip(sent ? sentTip() : notSentTip());
         return;
     }
     if (mode != 1)
         return;
     QPointer<WDM_Control> self(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString tip = notSentTip();
     {
         QUdpSocket socket;
         if (openGroupSocket(socket, localAddress) && valid) {
             logSetting(setting);
-            sendToGroup(socket, RawSearchFrame::setNetworkDatagram(mac, setting));
+            if (sendToGroup(socket, RawSearchFrame::setNetworkDatagram(mac, setting)))
+                tip = QStringLiteral("The camera did not answer the change");
             const int limit = DeviceManagementTiming::get().ipChangeAnswerMs;
             if (waitForDatagram(socket, limit) && self) {
                 QByteArray answer(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
@@ -209,11 +223,14 @@ void WDM_Control::sendIpInfo(const QByteArray &settingBytes, bool valid, const Q
                 const int end = answer.indexOf('\0');
                 qDebug().noquote() << "Reruvere-VID: Modify Ip Info: "
                                           + QString::fromLocal8Bit(end < 0 ? answer : answer.left(end));
+                tip = UiTextTable::text(730); // "Saved successfully"
             }
         }
         socket.close();
     }
     QApplication::restoreOverrideCursor();
+    if (valid)
+        showTip(tip);
 }
 
 void WDM_Control::ModifyDeviceName(QString localAddress, unsigned char mac[6])
@@ -233,17 +250,19 @@ void WDM_Control::ModifyDeviceName(QString localAddress, unsigned char mac[6])
         if (!guard || result != QDialog::Accepted)
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
+        bool sent = false;
         {
             QUdpSocket socket;
             if (openGroupSocket(socket, localAddress)) {
                 uint8_t name[RawSearchFrame::kNameFieldSize] = {};
                 guard->GetDeviceName(name);
-                sendToGroup(socket, RawSearchFrame::setNameDatagram(
-                                        reinterpret_cast<const uint8_t *>(cameraMac.constData()), name));
+                sent = sendToGroup(socket, RawSearchFrame::setNameDatagram(
+                                               reinterpret_cast<const uint8_t *>(cameraMac.constData()), name));
             }
             socket.close();
         }
         QApplication::restoreOverrideCursor();
+        showTip(sent ? sentTip() : notSentTip());
     });
     dialog->open();
 }

@@ -11,6 +11,7 @@
 #include "FolderTreeItems.h"
 #include "ProgramSettings.h"
 #include "ReportGraphicsArrow.h"
+#include "TipDialogRef.h"
 #include "WR_Control.h"
 #include "WidgetEditImage.h"
 
@@ -368,8 +369,9 @@ void WidgetReport::on__btnExport_clicked()
         return;
     const QString path = dialog.GetSaveFilePath() + QStringLiteral(".pdf");
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_scene.ExportPdf(path);
+    const bool written = m_scene.ExportPdf(path);
     QApplication::restoreOverrideCursor();
+    tellSaved(written, path);
 }
 
 void WidgetReport::on__btnSave_clicked()
@@ -380,7 +382,13 @@ void WidgetReport::on__btnSave_clicked()
         return;
     const QString path = dialog.GetSaveFilePath() + QStringLiteral(".rep");
     qDebug().noquote() << path;
-    m_scene.SaveRep(path, this);
+    tellSaved(m_scene.SaveRep(path, this), path);
+}
+
+void WidgetReport::tellSaved(bool written, const QString &path)
+{
+    // "Saved successfully" / "Save failed"
+    showTip(written ? UiTextTable::text(730) : UiTextTable::text(802) + QStringLiteral(": ") + QDir::toNativeSeparators(path));
 }
 
 void WidgetReport::on__btnInsertTextComment_clicked() { m_scene.insertionMode = 2; }

@@ -122,6 +122,8 @@ private:
     void ApplyStyleSheets();
     void ForgetSelectedItem();
     void ZoomStep(double step);
+    // Tells the operator whether the report file at `path` was written.
+    void tellSaved(bool written, const QString &path);
 
     Ui::WidgetReport *ui;
     QTimer *m_timer = nullptr;

@@ -9,6 +9,7 @@
 #include "WLS_Control.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 
@@ -167,10 +168,13 @@ void WidgetLogsSearching::slot_Search(int page, int rows)
 
 void WidgetLogsSearching::slot_ExportFinished(const QString &path, int rows)
 {
-    if (rows < 0)
+    if (rows < 0) {
         qWarning().noquote() << "Reruvere-VID: export failed:" << path;
-    else
+        showTip(UiTextTable::text(802) + QStringLiteral(": ") + QDir::toNativeSeparators(path)); // "Save failed"
+    } else {
         qDebug().noquote() << "Reruvere-VID: exported" << rows << "rows to" << path;
+        showTip(QStringLiteral("%1 rows exported").arg(rows));
+    }
 }
 
 void WidgetLogsSearching::on__comboBoxDeviceIP_customContextMenuRequested(const QPoint &) {}

@@ -11,6 +11,7 @@
 #include "DebugExeParams.h"
 #include "ProgramSettings.h"
 #include "SessionDecoder.h"
+#include "TipDialogRef.h"
 #include "WorkerSettings.h"
 
 #include <QDebug>
@@ -45,10 +46,14 @@ uint16_t u16At(const char *data, int offset)
 // A raw frame stored this recently means the camera is sending them.
 constexpr qint64 kRawFrameCurrentMs = 3000;
 
-// What the operator reads in the live view's log when no radiometric picture was saved.
+// What the operator reads in the live view's log when no radiometric picture was saved; the
+// same words show as a tip, since the capture was asked for and nothing else would say so.
 QString radiometricCaptureRefused(const QString &path, const char *why = "no raw frame from the camera")
 {
-    return QStringLiteral("Radiometric capture not saved (%1): %2").arg(QLatin1String(why), QFileInfo(path).fileName());
+    const QString text =
+        QStringLiteral("Radiometric capture not saved (%1): %2").arg(QLatin1String(why), QFileInfo(path).fileName());
+    showTip(text);
+    return text;
 }
 
 // Seconds between alarm captures; a value that is not positive becomes 30 in the setting.

@@ -13,6 +13,7 @@
 #include "SettingsHelpers.h"
 #include "StreamStats.h"
 #include "TipDialogRef.h"
+#include "UiTextTable.h"
 #include "qj_IRRawImgProcess.h"
 
 extern "C" {
@@ -24,6 +25,7 @@ extern "C" {
 #include <SDL2/SDL.h>
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QThread>
@@ -559,8 +561,10 @@ void RtpDecodeh264::StartSnapshotJob(const cv::Mat &snapshotImage)
     snapshotPool.start([this, path, snapshotImage] {
         if (writeSnapshot(path, snapshotImage))
             emit signalAdd2History(path);
-        else
+        else {
             qWarning().noquote() << "Reruvere-VID: snapshot not written:" << path;
+            showTip(UiTextTable::text(802) + QStringLiteral(": ") + QDir::toNativeSeparators(path)); // "Save failed"
+        }
     });
 }
 

@@ -252,6 +252,7 @@ TEST_F(DeviceRawSearchNetns, FindReaddressRename)
     EXPECT_FALSE(cam->waitLine("camsim raw network 192.0.2.50 dhcp=0").isNull());
     EXPECT_TRUE(log.contains("Reruvere-VID: ip 192.0.2.50"));
     EXPECT_TRUE(log.contains("Reruvere-VID: dhcp 0"));
+    EXPECT_EQ(tips, QStringList{"The change was sent to the camera"});
 
     pressPageButton("_btnRefreshOnlineDevice");
     ASSERT_EQ(control->onlineDevices().keys(), QStringList {"192.0.2.50"});
@@ -272,6 +273,7 @@ TEST_F(DeviceRawSearchNetns, FindReaddressRename)
     setText(nameDialog, "_lineEditDeviceName", longName);
     click(nameDialog, "_btnOk");
     EXPECT_FALSE(cam->waitLine("camsim raw name " + longName.left(31)).isNull());
+    EXPECT_EQ(tips, (QStringList{"The change was sent to the camera", "The change was sent to the camera"}));
     ASSERT_TRUE(runToEnd(control, &WDM_Control::onlineSearchFinished,
                          [&] { pressPageButton("_btnRefreshOnlineDevice"); }))
         << "no end of the search within 60 s";
@@ -339,6 +341,7 @@ TEST_F(DeviceRawSearchNetns, SetNetworkForms)
     click(dialog, "_btnOk");
     EXPECT_TRUE(log.contains("Reruvere-VID: Modify Ip Info: Modify Ip Info OK")) << log.joined().toStdString();
     EXPECT_FALSE(cam->waitLine("camsim raw network 198.51.100.70 dhcp=0").isNull());
+    EXPECT_EQ(tips, QStringList{"Saved successfully"}); // the camera answered
 
     // DHCP by raw frame.
     control->ModifyIpInfo("0.0.0.0", mac, 0);
@@ -347,6 +350,7 @@ TEST_F(DeviceRawSearchNetns, SetNetworkForms)
     click(dialog, "_radioButtonAutoGetIp");
     click(dialog, "_btnOk");
     EXPECT_FALSE(cam->waitLine("camsim raw network 198.51.100.70 dhcp=1").isNull());
+    EXPECT_EQ(tips, (QStringList{"Saved successfully", "The change was sent to the camera"}));
 
     // An address ending in .1, and text that is no address: nothing goes out in either mode.
     for (int mode : {0, 1})
@@ -365,6 +369,8 @@ TEST_F(DeviceRawSearchNetns, SetNetworkForms)
     ASSERT_NE(dialog, nullptr);
     setText(dialog, "_lineEditIpAddr", "198.51.100.71");
     click(dialog, "_btnOk");
+    // Refused input and the unknown mode send nothing and say nothing more.
+    EXPECT_EQ(tips, (QStringList{"Saved successfully", "The change was sent to the camera"}));
 
     const QByteArray own = clientMac();
     QList<QByteArray> datagrams, frames;
@@ -516,6 +522,7 @@ TEST_F(DeviceRawSearchNetns, WithoutCaptureRight)
     setText(dialog, "_lineEditDefaultGateway", "192.0.2.254");
     click(dialog, "_btnOk");
     EXPECT_EQ(log.count("CAP_NET_RAW"), 2);
+    EXPECT_EQ(tips, QStringList{"The change could not be sent to the camera"});
     ASSERT_TRUE(setNetRaw(true));
     int sent = 0;
     for (const QByteArray &f : capture.frames())

@@ -10,6 +10,8 @@
 #include "ReportGraphicsScene.h"
 #include "ReportTestSupport.h"
 #include "TempAppDir.h"
+#include "TipDialogRef.h"
+#include "DialogTip.h"
 #include "WidgetReport.h"
 
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -276,6 +279,50 @@ TEST_F(ReportPdfTest, ExportThroughTheSaveAsDialogWritesIntoTheLibrary)
     const QString info = run(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_EQ(pdfPages(info), 2);
     EXPECT_NEAR(pdfPageSize(info).width(), 595.276, 0.5);
+}
+
+// Export and Save say how they ended: written, or the file that could not be written (its
+// folder went while the save-as dialog was open).
+TEST_F(ReportPdfTest, ExportAndSaveEndWithATip)
+{
+    const QString library = app.file(QStringLiteral("Library"));
+    DialogTip tip;
+    setTipDialog(&tip);
+    const struct
+    {
+        const char *button, *suffix;
+        bool folderGoes;
+    } cases[] = {{"_btnExport", ".pdf", false}, {"_btnExport", ".pdf", true}, {"_btnSave", ".rep", false},
+                 {"_btnSave", ".rep", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.folderGoes ? " folder gone" : ""));
+        ASSERT_TRUE(QDir().mkpath(library));
+        LibraryDirs = QStringList{library};
+        WidgetReport::dialogRunner() = [&](QDialog &d) {
+            auto *tree = d.findChild<QTreeWidget *>(QStringLiteral("_treeWidget"));
+            if (tree && tree->topLevelItemCount() > 0)
+                tree->setCurrentItem(tree->topLevelItem(0));
+            d.findChild<QLineEdit *>(QStringLiteral("_lineEditName"))->setText(QStringLiteral("survey"));
+            d.findChild<QPushButton *>(QStringLiteral("_btnSave"))->click();
+            if (c.folderGoes)
+                QDir(library).removeRecursively();
+            return d.result();
+        };
+        QSignalSpy shown(&tip, &DialogTip::signalShowTip);
+        {
+            WidgetReport page;
+            page.findChild<QPushButton *>(QLatin1String(c.button))->click();
+        }
+        const QString file = library + QStringLiteral("/survey") + QLatin1String(c.suffix);
+        EXPECT_EQ(QFileInfo::exists(file), !c.folderGoes);
+        ASSERT_EQ(shown.count(), 1);
+        EXPECT_EQ(shown.first().first().toString(),
+                  c.folderGoes ? QStringLiteral("Save failed: ") + QDir::toNativeSeparators(file)
+                               : QStringLiteral("Saved successfully"));
+        QDir(library).removeRecursively();
+    }
+    WidgetReport::dialogRunner() = [](QDialog &d) { return d.exec(); };
+    setTipDialog(nullptr);
 }
 
 } // namespace

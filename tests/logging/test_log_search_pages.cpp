@@ -274,6 +274,46 @@ TEST_F(LogSearchPageTest, SearchNextAndExportThroughTheController)
     EXPECT_FALSE(worker.isRunning());
 }
 
+// The export says how it ended: the rows written, or the file that could not be written.
+TEST_F(LogSearchPageTest, ExportEndsWithATip)
+{
+    writeLogs(m_log, 3);
+    DialogTip tip;
+    setTipDialog(&tip);
+    QStringList tips;
+    QObject::connect(&tip, &DialogTip::signalShowTip, [&tips](const QString &text) { tips << text; });
+    LogThread worker;
+    worker.setLogDir(m_log);
+    WidgetLogsSearching page(nullptr, &worker);
+    MainThreadRecorder scanned(&worker, &LogThread::signal_UpdateIpDeviceInfo);
+    page.control()->StartLogThread();
+    ASSERT_TRUE(scanned.waitFor());
+    auto *box = page.findChild<QComboBox *>(QStringLiteral("_comboBoxDeviceIP"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->count() == 2; }, 60000)) << "no cameras listed within 60 s";
+    const struct
+    {
+        QString path;
+        QString tip;
+    } cases[] = {
+        {m_dir.path() + QStringLiteral("/out.csv"), QStringLiteral("3 rows exported")},
+        {m_dir.path() + QStringLiteral("/missing/out.csv"),
+         QStringLiteral("Save failed: ") + QDir::toNativeSeparators(m_dir.path() + QStringLiteral("/missing/out.csv"))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        tips.clear();
+        WidgetLogsSearching::setSaveFileAsker([&c](QWidget *, const QString &, const QString &, const QString &) {
+            return c.path;
+        });
+        click(&page, "_pushButtonExport");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tips.isEmpty(); }, 60000)) << "no tip within 60 s";
+        EXPECT_EQ(tips, QStringList{c.tip});
+    }
+    WidgetLogsSearching::setSaveFileAsker({});
+    page.control()->WaitLogThread();
+    setTipDialog(nullptr);
+}
+
 TEST_F(LogSearchPageTest, WithoutAWorkerSearchAndExportDoNothing)
 {
     WidgetLogsSearching page;

@@ -11,6 +11,8 @@
 #include "ProgramSettings.h"
 #include "PyranoThread.h"
 #include "SessionTestSupport.h"
+#include "TipDialogRef.h"
+#include "TipTarget.h"
 #include "WorkerSettings.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +111,24 @@ TEST_P(SessionCapture, PictureOnlyFromARawFrameSentAfterTheRequest)
         std::lock_guard<std::mutex> lock(m);
         logged << t;
     }, Qt::DirectConnection);
+    // The tips, from whichever thread showed them.
+    struct Tips : QObject, TipTarget
+    {
+        std::mutex *lock = nullptr;
+        QStringList texts;
+        QObject *TipObject() override { return this; }
+        void EmitShowTip(const QString &text) override
+        {
+            std::lock_guard<std::mutex> l(*lock);
+            texts << text;
+        }
+    } tips;
+    tips.lock = &m;
+    setTipDialog(&tips);
+    struct Unregister
+    {
+        ~Unregister() { setTipDialog(nullptr); }
+    } unregister;
     ASSERT_NO_FATAL_FAILURE(k.connectSession());
 
     // The client sets the rate the camera's device record states (0) once connected; then,
@@ -148,9 +168,11 @@ TEST_P(SessionCapture, PictureOnlyFromARawFrameSentAfterTheRequest)
         ASSERT_EQ(logged.size(), 1) << c.name;
         EXPECT_TRUE(logged.first().contains("Radiometric capture not saved")) << logged.first().toStdString();
         EXPECT_TRUE(logged.first().contains("capture.jpg")) << logged.first().toStdString();
+        EXPECT_EQ(tips.texts, logged) << c.name; // the operator is told too
         return;
     }
     EXPECT_TRUE(logged.isEmpty()) << c.name << ": " << logged.join('|').toStdString();
+    EXPECT_TRUE(tips.texts.isEmpty()) << c.name << ": " << tips.texts.join('|').toStdString();
     ASSERT_EQ(announced, QStringList{path}) << c.name;
     JpgPlusImg picture;
     ASSERT_TRUE(picture.Load(path, false, nullptr)) << c.name;

@@ -4,6 +4,8 @@
 #include "DecoderFakes.h"
 #include "H264TestStreams.h"
 #include "RtpDecodeh264.h"
+#include "TipDialogRef.h"
+#include "TipTarget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,6 +53,29 @@ QString identify(const QString &path)
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
+
+// The tips shown, from whichever thread showed them.
+class TipSink : public QObject, public TipTarget
+{
+public:
+    TipSink() { setTipDialog(this); }
+    ~TipSink() override { setTipDialog(nullptr); }
+    QObject *TipObject() override { return this; }
+    void EmitShowTip(const QString &text) override
+    {
+        std::lock_guard<std::mutex> l(m_lock);
+        m_texts << text;
+    }
+    QStringList texts()
+    {
+        std::lock_guard<std::mutex> l(m_lock);
+        return m_texts;
+    }
+
+private:
+    std::mutex m_lock;
+    QStringList m_texts;
+};
 
 class HookTest : public ::testing::Test
 {
@@ -108,12 +133,14 @@ TEST_F(HookTest, SnapshotIsWrittenAtThePathAsGivenAndAnnouncedAfterwards)
     decodeOnThread(0, 2);
     const QString path = dir.path() + "/shots/192.0.2.10-20240101_120000.jpg";
     ASSERT_TRUE(QDir().mkpath(dir.path() + "/shots"));
+    TipSink tips;
     decoder.SetSnapshotPath(path);
     decoder.RequestSnapshot();
     decoder.RequestSnapshot();  // a second request before the next picture: one file
     decodeOnThread(2, 5);
     ASSERT_TRUE(decoder.WaitForSnapshots(60000));
     EXPECT_EQ(historyLines(), QStringList({path}));
+    EXPECT_TRUE(tips.texts().isEmpty()); // the new file in the history says enough
     EXPECT_EQ(identify(path), "JPEG 320x240");
     EXPECT_EQ(QDir(dir.path() + "/shots").entryList(QDir::Files), QStringList({"192.0.2.10-20240101_120000.jpg"}));
     EXPECT_FALSE(decoder.IsSnapshotRequested());
@@ -125,6 +152,8 @@ TEST_F(HookTest, FailedSnapshotIsNotAnnounced)
     ASSERT_TRUE(dir.isValid());
     decodeOnThread(0, 2);
     int at = 2;
+    TipSink tips;
+    QStringList expected;
     for (const QString &path : {dir.path() + "/missing/a.jpg", dir.path() + "/noextension", dir.path() + "/a.unknownformat"}) {
         decoder.SetSnapshotPath(path);
         decoder.RequestSnapshot();
@@ -132,6 +161,8 @@ TEST_F(HookTest, FailedSnapshotIsNotAnnounced)
         ++at;
         ASSERT_TRUE(decoder.WaitForSnapshots(60000));
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+        expected << "Save failed: " + QDir::toNativeSeparators(path);
+        EXPECT_EQ(tips.texts(), expected); // the operator is told which file is missing
     }
     EXPECT_TRUE(historyLines().isEmpty());
 }
