@@ -7,6 +7,7 @@
 #include "KWidgetSchedule.h"
 #include "ProgramSettings.h"
 #include "PyranoThread.h"
+#include "TipDialogRef.h"
 #include "UiTextTable.h"
 #include "WorkerSettings.h"
 #include "ui_WidgetRemoteConfiguration.h"
@@ -159,6 +160,7 @@ void RemoteConfigAlarmPlanPages::saveAlarmOut(const QString &cameraIp)
     entry.deviceIp = ui->_lineEditIpAddr_AlarmOut->text();
     entry.userName = ui->_lineEditUserName_AlarmOut->text();
     entry.password = ui->_lineEditPassword_AlarmOut->text();
+    showTip(UiTextTable::text(730)); // "Saved successfully"
 }
 
 void RemoteConfigAlarmPlanPages::switchAlarmOut(bool on)
@@ -170,5 +172,10 @@ void RemoteConfigAlarmPlanPages::switchAlarmOut(bool on)
     AlarmOutputDispatcher::instance().post(deviceIp, user, password, on, [deviceIp, on](bool accepted) {
         qDebug().noquote() << "Reruvere-VID: manual alarm output" << deviceIp << (on ? "on" : "off")
                            << (accepted ? "accepted" : "not accepted");
+        // The operator pressed a button and waits to hear whether the device followed.
+        if (!accepted)
+            showTip(QStringLiteral("The alarm-output device did not accept the switch"));
+        else
+            showTip(on ? QStringLiteral("Alarm output switched on") : QStringLiteral("Alarm output switched off"));
     });
 }

@@ -65,9 +65,11 @@ const TreeGroup kTree[] = {
      {{{758, nullptr}, 11},   // "General"
       {{670, nullptr}, 21},   // "Unit"
       {{597, nullptr}, 6}}},  // "High temp. Protection"
+    // The alarm-output page has no other way in: its devices are set up and switched here.
     {{64, nullptr}, // "Event"
      {{{268, nullptr}, 23},   // "Event settings"
-      {{148, nullptr}, 8}}},  // "Alarm"
+      {{148, nullptr}, 8},    // "Alarm"
+      {{35, nullptr}, 26}}},  // "Additional Task"
     {{671, nullptr}, // "Storage"
      {{{900, nullptr}, 13}}}, // "Scheduled Recording"
     {{0, "DSP"},

@@ -29,7 +29,7 @@ ARGS = None
 # stack's origin.
 SETTINGS_BUTTON = (46, 715)
 TREE_X, TREE_FIRST_Y, TREE_ROW = 91, 37, 18
-ROWS = {"serial-ports": 4, "heating": 5, "unit": 16, "protection": 17, "alarm": 20, "plan": 22, "dsp-general": 24}
+ROWS = {"serial-ports": 4, "heating": 5, "unit": 16, "protection": 17, "alarm": 20, "plan": 23, "dsp-general": 25}
 PAGE = (259, 28)
 # Alarm page, inside the page.
 VOICE_ALARM, AUTO_CAPTURE, INTERVAL_UP = (130, 208), (100, 518), (352, 515)

@@ -418,7 +418,7 @@ TEST(RemoteConfiguration, FormPagesTreeAndStartUpStates)
 
     QTreeWidget *tree = child<QTreeWidget>(d, "_treeWidget");
     ASSERT_EQ(tree->topLevelItemCount(), 7);
-    const QList<QList<int>> indexes = {{0, 3, 5, 9, 22}, {4, 24}, {1, 10, 7, 12}, {11, 21, 6}, {23, 8}, {13},
+    const QList<QList<int>> indexes = {{0, 3, 5, 9, 22}, {4, 24}, {1, 10, 7, 12}, {11, 21, 6}, {23, 8, 26}, {13},
                                        {14, 15, 16, 17, 18, 19, 20}};
     int entries = 0;
     for (int g = 0; g < 7; ++g) {
@@ -428,7 +428,11 @@ TEST(RemoteConfiguration, FormPagesTreeAndStartUpStates)
         for (int e = 0; e < group->childCount(); ++e, ++entries)
             EXPECT_EQ(group->child(e)->data(0, Qt::UserRole).toInt(), indexes[g][e]) << g << e;
     }
-    EXPECT_EQ(entries, 24);
+    EXPECT_EQ(entries, 25);
+    QTreeWidgetItem *alarmOut = tree->topLevelItem(4)->child(2);
+    EXPECT_EQ(alarmOut->text(0), "Additional Task");
+    tree->setCurrentItem(alarmOut);
+    EXPECT_EQ(stack->currentWidget()->objectName(), "_pageAdditionalTasks");
     EXPECT_EQ(tree->topLevelItem(6)->text(0), "DSP");
     tree->setCurrentItem(tree->topLevelItem(6));
     EXPECT_EQ(stack->currentWidget()->objectName(), "_pageNull");

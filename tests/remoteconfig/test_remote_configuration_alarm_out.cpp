@@ -8,6 +8,8 @@
 #include "HttpAlarmOutCmd.h"
 #include "LighttpdDevice.h"
 #include "TempAppDir.h"
+#include "TipDialogRef.h"
+#include "TipTarget.h"
 #include "WidgetRemoteConfiguration.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <mutex>
 
 namespace {
 
@@ -38,6 +42,29 @@ template <typename F> bool spinUntil(F done, int capMs = 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
+
+// The tips shown, from whichever thread showed them.
+class TipSink : public QObject, public TipTarget
+{
+public:
+    TipSink() { setTipDialog(this); }
+    ~TipSink() override { setTipDialog(nullptr); }
+    QObject *TipObject() override { return this; }
+    void EmitShowTip(const QString &text) override
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_tips << text;
+    }
+    QStringList tips() const
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_tips;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    QStringList m_tips;
+};
 
 } // namespace
 
@@ -78,7 +105,9 @@ TEST(RemoteConfigurationAlarmOut, EntryLoadsEmptyWithoutCreatingOneAndSaveCreate
         child<QLineEdit>(d, "_lineEditIpAddr_AlarmOut")->setText("192.168.7.20");
         child<QLineEdit>(d, "_lineEditUserName_AlarmOut")->setText("admin");
         child<QLineEdit>(d, "_lineEditPassword_AlarmOut")->setText(QString::fromUtf8("密码pw"));
+        TipSink tips;
         child<QPushButton>(d, "_btnSaveConfig_AlarmOut")->click();
+        EXPECT_EQ(tips.tips(), QStringList{"Saved successfully"});
     }
     writeAlarmOutParams();
     QFile file(alarmOutFilePath());
@@ -104,6 +133,7 @@ TEST(RemoteConfigurationAlarmOut, ManualSwitchesReachTheDeviceInOrderWhileTheDia
     ASSERT_TRUE(device.ready);
     device.setCgiDelayMs(2000); // each switch takes a while on the device
 
+    TipSink tips;
     auto dialog = std::make_unique<WidgetRemoteConfiguration>();
     QWidget *d = dialog.get();
     dialog->SetDeviceIp("127.0.0.1");
@@ -136,4 +166,19 @@ TEST(RemoteConfigurationAlarmOut, ManualSwitchesReachTheDeviceInOrderWhileTheDia
     }
     // The first was done before the second began.
     EXPECT_EQ(device.spans(), (QStringList{"begin", "end", "begin", "end"}));
+    // Each press says how it ended, also after the dialog went.
+    EXPECT_EQ(tips.tips(), (QStringList{"Alarm output switched on", "Alarm output switched off"}));
+
+    // A login the device refuses is named as such.
+    device.setCgiDelayMs(0);
+    dialog = std::make_unique<WidgetRemoteConfiguration>();
+    d = dialog.get();
+    child<QLineEdit>(d, "_lineEditIpAddr_AlarmOut")->setText("127.0.0.1");
+    child<QLineEdit>(d, "_lineEditUserName_AlarmOut")->setText("admin");
+    child<QLineEdit>(d, "_lineEditPassword_AlarmOut")->setText("wrong");
+    child<QPushButton>(d, "_btnSaveConfig_AlarmOutOpen")->click();
+    ASSERT_TRUE(AlarmOutputDispatcher::instance().waitForIdle(60000));
+    EXPECT_EQ(device.records().size(), 2);
+    EXPECT_EQ(tips.tips().value(2), "The alarm-output device did not accept the switch");
+    EXPECT_EQ(tips.tips().size(), 3);
 }
