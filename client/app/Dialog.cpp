@@ -39,26 +39,28 @@
 namespace {
 ShellPageFactories g_factories;
 
+// Only the main tab widget's own bar: a descendant selector would put the light page-tab
+// pictures and their width under every tab bar of the pages (the PTZ panel's "Preset").
 const char *const kTabStyle =
     "QTabWidget#mainTabWidget{border-color:white;}"
     "QTabWidget#mainTabWidget::tab-bar{left:8px;}"
-    "QTabWidget#mainTabWidget QTabBar{color:white;}"
-    "QTabWidget#mainTabWidget QTabBar::tab{width:189px;height:32px;padding:0px;padding-left:10px;margin:1px;"
+    "QTabWidget#mainTabWidget > QTabBar{color:white;}"
+    "QTabWidget#mainTabWidget > QTabBar::tab{width:189px;height:32px;padding:0px;padding-left:10px;margin:1px;"
     "color:white;border-image:url(:/Image/res/二级导航条/TabBtn_normal2.png);}"
-    "QTabWidget#mainTabWidget QTabBar::tab:selected{color:black;"
+    "QTabWidget#mainTabWidget > QTabBar::tab:selected{color:black;"
     "border-image:url(:/Image/res/二级导航条/TabBtn_down2.png);}"
-    "QTabWidget#mainTabWidget QTabBar::close-button{image:url(:/Image/res/二级导航条/X_normal.png);"
+    "QTabWidget#mainTabWidget > QTabBar::close-button{image:url(:/Image/res/二级导航条/X_normal.png);"
     "subcontrol-position:right;margin-right:10px;background-repeat:no-repeat;}"
-    "QTabWidget#mainTabWidget QTabBar::close-button:hover{image:url(:/Image/res/二级导航条/X_over.png);}"
-    "QTabWidget#mainTabWidget QTabBar::close-button:pressed{image:url(:/Image/res/二级导航条/X_down.png);}"
-    "QTabWidget#mainTabWidget QTabBar QToolButton{border-image:url(:/Image/res/二级导航条/ToolButton_normal_exp.png);}"
-    "QTabWidget#mainTabWidget QTabBar QToolButton:hover{border-image:url(:/Image/res/二级导航条/ToolButton_over_exp.png);}"
-    "QTabWidget#mainTabWidget QTabBar QToolButton:pressed{border-image:url(:/Image/res/二级导航条/ToolButton_down_exp.png);}"
-    "QTabWidget#mainTabWidget QTabBar QToolButton:disabled{border-image:url(:/Image/res/二级导航条/ToolButton_disablel_exp.png);}"
-    "QTabWidget#mainTabWidget QTabBar QToolButton::right-arrow{image:url(:/Image/res/二级导航条/RightArrow_normal.png);}"
-    "QTabWidget#mainTabWidget QTabBar QToolButton::right-arrow:disabled{image:url(:/Image/res/二级导航条/RightArrow_disable.png);}"
-    "QTabWidget#mainTabWidget QTabBar QToolButton::left-arrow{image:url(:/Image/res/二级导航条/LeftArrow_normal.png);}"
-    "QTabWidget#mainTabWidget QTabBar QToolButton::left-arrow:disabled{image:url(:/Image/res/二级导航条/LeftArrow_disable.png);}";
+    "QTabWidget#mainTabWidget > QTabBar::close-button:hover{image:url(:/Image/res/二级导航条/X_over.png);}"
+    "QTabWidget#mainTabWidget > QTabBar::close-button:pressed{image:url(:/Image/res/二级导航条/X_down.png);}"
+    "QTabWidget#mainTabWidget > QTabBar QToolButton{border-image:url(:/Image/res/二级导航条/ToolButton_normal_exp.png);}"
+    "QTabWidget#mainTabWidget > QTabBar QToolButton:hover{border-image:url(:/Image/res/二级导航条/ToolButton_over_exp.png);}"
+    "QTabWidget#mainTabWidget > QTabBar QToolButton:pressed{border-image:url(:/Image/res/二级导航条/ToolButton_down_exp.png);}"
+    "QTabWidget#mainTabWidget > QTabBar QToolButton:disabled{border-image:url(:/Image/res/二级导航条/ToolButton_disablel_exp.png);}"
+    "QTabWidget#mainTabWidget > QTabBar QToolButton::right-arrow{image:url(:/Image/res/二级导航条/RightArrow_normal.png);}"
+    "QTabWidget#mainTabWidget > QTabBar QToolButton::right-arrow:disabled{image:url(:/Image/res/二级导航条/RightArrow_disable.png);}"
+    "QTabWidget#mainTabWidget > QTabBar QToolButton::left-arrow{image:url(:/Image/res/二级导航条/LeftArrow_normal.png);}"
+    "QTabWidget#mainTabWidget > QTabBar QToolButton::left-arrow:disabled{image:url(:/Image/res/二级导航条/LeftArrow_disable.png);}";
 }
 
 void Dialog::setPageFactories(const ShellPageFactories &factories)
