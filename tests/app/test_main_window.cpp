@@ -137,6 +137,37 @@ TEST_F(MainWindowTest, UnitSignsAreDrawnInTheUiFont)
     }
 }
 
+// A tab widget on a page keeps its own look: the main bar's tab pictures and width belong
+// to the main bar alone (they made the PTZ panel's dark "Preset" tab white on light).
+TEST_F(MainWindowTest, TabBarsOnThePagesKeepTheirOwnStyle)
+{
+    Dialog::setPageFactories(pages.factories());
+    Dialog d;
+    d.resize(1280, 800);
+    auto *panel = new QWidget(d.onlinePreviewPage());
+    panel->setStyleSheet(QStringLiteral("QTabBar::tab{color:white;background:rgb(57,58,60);padding:4px 14px;}"));
+    auto *tabs = new QTabWidget(panel);
+    tabs->addTab(new QWidget, QStringLiteral("Preset"));
+    tabs->addTab(new QWidget, QStringLiteral("Tour"));
+    tabs->resize(300, 120);
+    d.show();
+    d.showOnlinePreviewPage();
+    QCoreApplication::processEvents();
+    QTabBar *bar = tabs->tabBar();
+    EXPECT_LT(bar->tabRect(0).width(), 150) << "the main bar's 189-pixel tabs";
+    const QImage image = bar->grab().toImage();
+    const QRect tab = bar->tabRect(1).intersected(image.rect());
+    long sum = 0;
+    int n = 0;
+    for (int y = tab.top() + 2; y < tab.bottom() - 2; ++y)
+        for (int x = tab.left() + 2; x < tab.right() - 2; ++x, ++n)
+            sum += qGray(image.pixel(x, y));
+    ASSERT_GT(n, 0);
+    EXPECT_LT(sum / n, 110) << "the tab's ground is light under its white text";
+    // The main bar keeps its pictures.
+    EXPECT_GE(d.tabWidget()->tabBar()->tabRect(0).width(), 189);
+}
+
 TEST_F(MainWindowTest, WithoutOtherPagesTheControlPanelAndALiveStandIn)
 {
     Dialog d;
