@@ -205,7 +205,10 @@ def alarm_out_case():
             check(records[0].get("body") == HIGH, "switch on: body %r" % records[0].get("body"))
             check("manual alarm output 127.0.0.1 on accepted" in client_log(app),
                   "switch on: the client did not log it accepted")
-            xdo(display, "key", "--window", dialog, "Escape")
+            # Through the X server's own keyboard: a key sent to a window (--window) can stay down
+            # for the server and close every dialog of the next run at once.
+            xdo(display, "windowactivate", "--sync", dialog)
+            xdo(display, "key", "Escape")
             wait_for(lambda: not windows(display, "--name", "^Remote configuration$"), 30, "the dialog to close")
             stop_client(client, "first run")
             client = None
