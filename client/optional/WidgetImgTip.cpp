@@ -1,20 +1,16 @@
 #include "WidgetImgTip.h"
 
 #include "AlarmBoxList.h"
+#include "BoundedDownload.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QThreadPool>
-#include <QTimer>
-#include <QUrl>
 
 #include <cmath>
 #include <QRunnable>
@@ -144,7 +140,7 @@ void WidgetImgTip::loadPicture(const QString &address, const QString &boxes)
     if (!m_server.IsFetchable(address)) {
         // Only the picture server's own http addresses are fetched: a database row names no
         // other host, scheme or local file.
-        qDebug().noquote() << "Reruvere-VID: download ftp false not a picture server address" << address;
+        BoundedDownload::log(QStringLiteral("ftp"), address, QStringLiteral("not a picture server address"));
         finishDownload(generation, QImage(), {});
         return;
     }
@@ -177,57 +173,29 @@ void WidgetImgTip::downloadPicture(quint64 generation, const QString &address, c
     if (m_closing || generation != m_generation)
         return; // a newer picture or the tip's end came first: nothing to fetch
     // Loading was set by loadPicture; setting it here could outlast a newer download's end.
-    QImage picture;
+    BoundedDownload download(kMaxPictureBytes, limitMs);
+    download.setCancelCheck([this, generation] { return m_closing || generation != m_generation; }, pollMs);
+    BoundedDownload::Result result;
     {
         QNetworkAccessManager manager;
-        QNetworkRequest request(QUrl(address, QUrl::TolerantMode));
-        QNetworkReply *reply = manager.get(request);
-        QEventLoop loop;
-        QTimer limit;
-        limit.setSingleShot(true);
-        QTimer poll;
-        bool tooLarge = false;
-        QObject::connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
-        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (m_closing || generation != m_generation)
-                loop.quit();
-        });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
-            if (received > kMaxPictureBytes || total > kMaxPictureBytes) {
-                tooLarge = true;
-                loop.quit();
-            }
-        });
-        limit.start(limitMs);
-        poll.start(pollMs);
-        if (!reply->isFinished())
-            loop.exec();
-        const bool finished = reply->isFinished();
-        QString error;
-        if (tooLarge) {
-            error = QStringLiteral("picture larger than %1 bytes").arg(kMaxPictureBytes);
-        } else if (!finished) {
-            error = m_closing || generation != m_generation ? QStringLiteral("abandoned")
-                                                            : QStringLiteral("no answer within %1 ms").arg(limitMs);
-        } else if (reply->error() != QNetworkReply::NoError) {
-            error = reply->errorString();
-        } else {
-            picture = QImage::fromData(reply->readAll());
-            if (picture.isNull())
-                error = QStringLiteral("not a picture");
-        }
-        if (picture.isNull())
-            qDebug().noquote() << "Reruvere-VID: download ftp false" << error << address;
-        else
-            qDebug().noquote() << "Reruvere-VID: download ftp true" << address;
-        // An answer still under way is dropped with its reply.
-        reply->abort();
-        delete reply;
+        result = download.get(manager, address);
     }
+    QImage picture;
+    if (result.outcome == BoundedDownload::Outcome::Complete) {
+        picture = pictureFromBytes(result.bytes, boxes);
+        if (picture.isNull())
+            result.error = QStringLiteral("not a picture");
+    }
+    BoundedDownload::log(QStringLiteral("ftp"), address, result.error);
+    finishDownload(generation, picture, picture.isNull() ? QVector<QRect>() : AlarmBoxList::parse(boxes));
+}
+
+QImage WidgetImgTip::pictureFromBytes(const QByteArray &bytes, const QString &boxes)
+{
+    QImage picture = QImage::fromData(bytes);
     if (!picture.isNull() && !boxes.isEmpty())
         AlarmBoxList::draw(&picture, boxes);
-    finishDownload(generation, picture, picture.isNull() ? QVector<QRect>() : AlarmBoxList::parse(boxes));
+    return picture;
 }
 
 void WidgetImgTip::finishDownload(quint64 generation, const QImage &picture, const QVector<QRect> &boxes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundedDownload.h"
 #include "ImgTipTiming.h"
 #include "PictureServerAddress.h"
 
@@ -27,7 +28,7 @@ public:
     static constexpr int kPopupWidth = 480;
     static constexpr int kPopupHeight = 360;
     // A picture larger than this is not a thumbnail the other system writes.
-    static constexpr qint64 kMaxPictureBytes = 32 * 1024 * 1024;
+    static constexpr qint64 kMaxPictureBytes = BoundedDownload::kDefaultMaxBytes;
 
     explicit WidgetImgTip(QWidget *parent = nullptr);
     ~WidgetImgTip() override;
@@ -53,6 +54,9 @@ public:
     // The tips' own pool: their downloads wait up to the limit each and must not hold up
     // the jobs of Qt's global pool.
     static QThreadPool *downloadPool();
+    // A downloaded picture's bytes decoded (format from the data) with its boxes drawn in;
+    // null when they are no picture.
+    static QImage pictureFromBytes(const QByteArray &bytes, const QString &boxes);
     // The popup shared by every tip; null until the mouse first enters a tip.
     static WidgetImgTip *popup();
 

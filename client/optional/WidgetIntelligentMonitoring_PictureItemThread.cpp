@@ -2,13 +2,10 @@
 
 #include "WidgetIntelligentMonitoring_PictureItem.h"
 
+#include "BoundedDownload.h"
+
 #include <QDebug>
-#include <QEventLoop>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
-#include <QUrl>
 
 WidgetIntelligentMonitoring_PictureItemThread::WidgetIntelligentMonitoring_PictureItemThread(QObject *parent)
     : QThread(parent)
@@ -47,8 +44,8 @@ void WidgetIntelligentMonitoring_PictureItemThread::RequestEnd()
     qDebug() << "Reruvere-VID: EndTask PictureItemThread";
     m_running = false;
     m_wake.notify_all();
-    if (m_waiting)
-        QMetaObject::invokeMethod(m_waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    if (m_download)
+        m_download->abandon();
 }
 
 void WidgetIntelligentMonitoring_PictureItemThread::AwaitEnd()
@@ -108,43 +105,26 @@ void WidgetIntelligentMonitoring_PictureItemThread::run()
 
 void WidgetIntelligentMonitoring_PictureItemThread::download(QNetworkAccessManager &manager, const QString &address)
 {
-    const QUrl url(address, QUrl::TolerantMode);
-    if (url.scheme() != QLatin1String("http")) {
-        qDebug().noquote() << "Reruvere-VID: download Http false not an http address " + address;
-        return;
-    }
-    QNetworkReply *reply = manager.get(QNetworkRequest(url));
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    connect(&manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
-    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    bool wait = false;
+    BoundedDownload download(kMaxPictureBytes, m_downloadLimitMs.load());
     {
         std::lock_guard<std::mutex> locker(m_mutex);
-        wait = m_running.load();
-        if (wait)
-            m_waiting = &loop;
+        if (!m_running.load())
+            download.abandon();
+        m_download = &download;
     }
-    if (wait && !reply->isFinished()) {
-        limit.start(m_downloadLimitMs.load());
-        loop.exec();
-    }
-    {
-        std::lock_guard<std::mutex> locker(m_mutex);
-        m_waiting = nullptr;
-    }
-    const QByteArray bytes = reply->readAll();
+    BoundedDownload::Result result = download.get(manager, address);
     WidgetIntelligentMonitoring_PictureItem *item = nullptr;
     {
         std::lock_guard<std::mutex> locker(m_mutex);
+        m_download = nullptr;
         item = m_item;
     }
-    const bool ok = item && item->setPictureData(bytes);
-    if (ok)
-        qDebug().noquote() << "Reruvere-VID: download Http true " + address;
-    else
-        qDebug().noquote() << "Reruvere-VID: download Http false " + reply->errorString() + QLatin1Char(' ') + address;
-    reply->abort();
-    delete reply;
+    // What a whole answer held goes to the cell, an error page too (it empties the cell); a
+    // cut-off answer does not.
+    const bool whole = result.outcome == BoundedDownload::Outcome::Complete
+            || result.outcome == BoundedDownload::Outcome::Failed;
+    const bool decoded = whole && item && item->setPictureData(result.bytes);
+    if (result.outcome == BoundedDownload::Outcome::Complete && !decoded)
+        result.error = QStringLiteral("not a picture");
+    BoundedDownload::log(QStringLiteral("Http"), address, result.error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundedDownload.h"
 #include "PictureWallTiming.h"
 
 #include <QString>
@@ -9,16 +10,18 @@
 #include <condition_variable>
 #include <mutex>
 
-class QEventLoop;
 class WidgetIntelligentMonitoring_PictureItem;
 
 // The download thread of one picture-wall cell: it fetches each new picture address it is
-// handed (one at a time, one network access manager per run) and passes the bytes to its
-// cell. It sleeps until an address is handed over or the task ends.
+// handed (one at a time, one network access manager per run, each answer bounded in size and
+// time) and passes the bytes to its cell. It sleeps until an address is handed over or the task ends.
 class WidgetIntelligentMonitoring_PictureItemThread : public QThread
 {
     Q_OBJECT
 public:
+    // The picture server's pictures stay well below this; a larger answer is dropped.
+    static constexpr qint64 kMaxPictureBytes = BoundedDownload::kDefaultMaxBytes;
+
     explicit WidgetIntelligentMonitoring_PictureItemThread(QObject *parent = nullptr);
     ~WidgetIntelligentMonitoring_PictureItemThread() override;
 
@@ -52,7 +55,7 @@ private:
     std::condition_variable m_wake;
     bool m_pending = false;
     QString m_address;
-    QEventLoop *m_waiting = nullptr; // the running download's wait, to cut it short on a stop
+    BoundedDownload *m_download = nullptr; // the running download, to cut it short on a stop
     WidgetIntelligentMonitoring_PictureItem *m_item = nullptr;
     std::atomic<int> m_cameraNo{0};
     std::atomic<int> m_downloadLimitMs{PictureWallTiming().downloadLimitMs};

@@ -11,6 +11,11 @@ the ways it fails. It serves HTTP on 127.0.0.1 at a port it picks itself (or --p
   /html/...                 200 with an HTML error page
   /text/...                 200 with plain text that is no picture
   /missing/...              404 with an HTML error page
+  /big/...?bytes=N          200 with N bytes that begin like a picture, in 64 KiB pieces
+                            (&pace=S: S seconds between pieces; &length=1: with a
+                            Content-Length, otherwise the end is the connection's close)
+  /pad/<rest>?size=N        the answer of /<rest> (a PNG or JPEG) padded to exactly N bytes
+                            with a chunk or segment readers skip
   anything else             404
 
 Every request's path is written, as it arrives, to --log one a line or, without it, to stderr
@@ -31,6 +36,7 @@ LOG_LOCK = threading.Lock()
 STOP = threading.Event()
 HTML = b"<html><body><h1>500 Internal Server Error</h1></body></html>"
 NOT_FOUND = b"<html><body>404 Not Found</body></html>"
+ZEROS = b"\0" * 65536
 CACHE = {}
 CACHE_LOCK = threading.Lock()
 
@@ -61,6 +67,31 @@ def picture(width, height):
         return CACHE[(width, height)]
 
 
+def padded(body, size):
+    """`body` grown to `size` bytes with data a picture reader skips, or None when it cannot."""
+    room = size - len(body)
+    if room == 0:
+        return body
+    if body.startswith(b"\x89PNG") and room >= 12:
+        # A private ancillary chunk just before IEND (the last 12 bytes).
+        data = b"\0" * (room - 12)
+        kind = b"paDd"
+        chunk = (struct.pack(">I", len(data)) + kind + data
+                 + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+        return body[:-12] + chunk + body[-12:]
+    if body.startswith(b"\xff\xd8") and room >= 4:
+        # APP15 segments right after SOI, each 4 to 65537 bytes long.
+        segments = []
+        while room > 0:
+            take = min(room, 65537)
+            if 0 < room - take < 4:
+                take = room - 4
+            segments.append(b"\xff\xef" + struct.pack(">H", take - 2) + b"\0" * (take - 4))
+            room -= take
+        return body[:2] + b"".join(segments) + body[2:]
+    return None
+
+
 def number(query, key, default):
     try:
         return float(query.get(key, [default])[0])
@@ -86,6 +117,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
+
+    def stream(self, size, pace, declared):
+        """`size` bytes in pieces until done or the client goes."""
+        self.send_response(200)
+        self.send_header("Content-Type", "image/jpeg")
+        if declared:
+            self.send_header("Content-Length", str(size))
+        else:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        self.end_headers()
+        first = b"\xff\xd8\xff\xe0" + ZEROS[4:]
+        sent = 0
+        try:
+            while sent < size and not STOP.is_set():
+                n = min(len(ZEROS), size - sent)
+                self.wfile.write((first if sent == 0 else ZEROS)[:n])
+                sent += n
+                if pace > 0 and STOP.wait(pace):
+                    return
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True
 
     def record(self):
         with LOG_LOCK:
@@ -122,6 +175,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(200, b"no picture here\n", "text/plain")
         if mode == "missing":
             return self.reply(404, NOT_FOUND, "text/html")
+        if mode == "big":
+            return self.stream(int(number(query, "bytes", "0")), number(query, "pace", "0"),
+                               number(query, "length", "0") > 0)
+        if mode == "pad":
+            size = int(number(query, "size", "0"))
+            body = self.file(parts[1])
+            if body is None and parts[1].endswith(".png"):
+                body = picture(max(1, min(4096, int(number(query, "w", "320")))),
+                               max(1, min(4096, int(number(query, "h", "240")))))
+            body = padded(body, size) if body is not None else None
+            if body is None:
+                return self.reply(404, NOT_FOUND, "text/html")
+            return self.reply(200, body, "image/png" if body.startswith(b"\x89PNG") else "image/jpeg")
         if mode == "slow":
             if STOP.wait(ARGS.slow):
                 return
