@@ -36,6 +36,12 @@ BoundedDownload::Result BoundedDownload::get(QNetworkAccessManager &manager, con
         result.error = QStringLiteral("not an http address");
         return result;
     }
+    if (m_abandoned.load()) {
+        Result result;
+        result.outcome = Outcome::Abandoned;
+        result.error = QStringLiteral("abandoned");
+        return result;
+    }
     QNetworkReply *reply = manager.get(QNetworkRequest(url));
     Result result = receive(reply);
     delete reply;

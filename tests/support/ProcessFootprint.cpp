@@ -22,7 +22,15 @@ ProcessFootprint ProcessFootprint::read(qint64 pid)
                 f.virtualKb = parts[1].toLongLong();
             else if (parts[0] == "VmRSS:")
                 f.residentKb = parts[1].toLongLong();
+            else if (parts[0] == "VmHWM:")
+                f.peakResidentKb = parts[1].toLongLong();
         }
     }
     return f;
+}
+
+bool ProcessFootprint::resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }

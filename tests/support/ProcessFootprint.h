@@ -10,7 +10,11 @@ struct ProcessFootprint
     int mappings = 0;
     qint64 virtualKb = 0;
     qint64 residentKb = 0;
+    qint64 peakResidentKb = 0; // the most resident since the start or the last resetPeak
 
     // The calling process; pid 0 means "self".
     static ProcessFootprint read(qint64 pid = 0);
+    // Starts the calling process's peak afresh from what it holds now; false when the kernel
+    // refused.
+    static bool resetPeak();
 };
