@@ -1,16 +1,16 @@
 #include "SingaporeWebPush.h"
 
+#include "BoundedDownload.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslCertificate>
-#include <QTimer>
 #include <QUrl>
 
 #include <cmath>
@@ -132,20 +132,20 @@ SingaporeWebPush::Reply SingaporeWebPush::post(QNetworkAccessManager *manager, c
         request.setRawHeader(QByteArrayLiteral("Authorization"), authorization);
 
     QNetworkReply *reply = manager->post(request, body);
-    QEventLoop loop;
-    QObject::connect(manager, &QNetworkAccessManager::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(m_timing.requestLimitMs, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
+    BoundedDownload download(kMaxReplyBytes, m_timing.requestLimitMs);
+    BoundedDownload::Result result = download.receive(reply);
 
     Reply out;
-    out.finished = reply->isFinished() && reply->error() == QNetworkReply::NoError;
-    out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    out.body = reply->readAll();
-    if (!reply->isFinished())
-        reply->abort();
-    else if (reply->error() != QNetworkReply::NoError && out.status == 0)
-        qDebug().noquote() << QStringLiteral("Reruvere-VID: WebPush request failed: %1").arg(reply->errorString());
+    out.finished = result.outcome == BoundedDownload::Outcome::Complete;
+    out.status = result.status;
+    if (result.outcome == BoundedDownload::Outcome::TooLarge) {
+        qDebug().noquote() << QStringLiteral("Reruvere-VID: WebPush request failed: answer larger than %1 bytes")
+                                      .arg(kMaxReplyBytes);
+    } else {
+        out.body = result.bytes;
+        if (result.outcome == BoundedDownload::Outcome::Failed && out.status == 0)
+            qDebug().noquote() << QStringLiteral("Reruvere-VID: WebPush request failed: %1").arg(result.error);
+    }
     delete reply;
     return out;
 }

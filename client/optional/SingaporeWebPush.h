@@ -66,6 +66,9 @@ protected:
     void run() override;
 
 private:
+    // The service answers with a few lines of JSON; anything longer is dropped unread.
+    static constexpr qint64 kMaxReplyBytes = 1024 * 1024;
+
     struct Reply
     {
         bool finished = false; // within the request limit, without a network error

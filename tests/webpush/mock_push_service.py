@@ -48,6 +48,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(data)
 
+    def stream(self, size):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Connection", "close")
+        self.close_connection = True
+        self.end_headers()
+        piece = b" " * 65536
+        try:
+            self.wfile.write(b'{"access_token":"')
+            sent = 0
+            while sent < size:
+                self.wfile.write(piece)
+                sent += len(piece)
+        except OSError:
+            pass
+
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length).decode("utf-8", "replace")
@@ -57,6 +73,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                      "headers": {k: v for k, v in self.headers.items()}, "body": body}
             with open(args.log, "a") as f:
                 f.write(json.dumps(entry) + "\n")
+        if self.path == cfg.get("token_path", "/api/v1.0/auth/token") and cfg.get("token_big"):
+            return self.stream(int(cfg["token_big"]))
         if self.path == cfg.get("token_path", "/api/v1.0/auth/token"):
             time.sleep(cfg.get("token_delay", 0))
             with lock:

@@ -195,6 +195,9 @@ TEST_F(WebPush, FailuresAreReportedAndTheTokenIsAskedAgain)
         {"first token request fails", {{"token_fail_count", 1}}, true, "WebApiRequstToken false", 1, true},
         {"a reply that echoes the token", {{"notify_echo", true}}, true, "WebApiNotificationAlarm true", 1, true},
         {"untrusted certificate", {}, false, "WebApiRequstToken false", 0, false},
+        // Read no further than the cap: the reply is dropped with a line of its own.
+        {"token reply of a gigabyte", {{"token_big", 1 << 30}}, true,
+         "WebPush request failed: answer larger than 1048576 bytes", 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
