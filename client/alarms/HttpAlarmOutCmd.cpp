@@ -1,5 +1,7 @@
 #include "HttpAlarmOutCmd.h"
 
+#include "BoundedDownload.h"
+
 #include "HttpLogin.h"
 #include "HttpReplyHead.h"
 #include "LocalCodePage.h"
@@ -256,6 +258,7 @@ bool HttpAlarmOutCmd::SendPresetCmd(const QString &deviceIp, const QString &user
     QNetworkRequest request(url);
     QNetworkReply *reply = manager->put(request, QByteArray());
     HttpLogin::give(reply, user, password);
+    BoundedDownload::discardBody(reply);
 
     QEventLoop loop;
     QTimer limit;

@@ -1,5 +1,7 @@
 #include "HttpHaiKang.h"
 
+#include "BoundedDownload.h"
+
 #include "HttpLogin.h"
 
 #include <QDebug>
@@ -35,6 +37,7 @@ bool HttpHaiKang::put(const QString &ip, const QString &urlText, const QString &
     }
     QNetworkReply *reply = m_manager->put(request, body);
     HttpLogin::give(reply, user, password);
+    BoundedDownload::discardBody(reply);
     reply->setProperty(kIpProperty, ip);
     connect(reply, &QNetworkReply::finished, this, &HttpHaiKang::slot_finished);
     // The timer is the reply's child: it goes with the reply and never fires after it.

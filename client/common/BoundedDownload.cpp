@@ -146,6 +146,12 @@ void BoundedDownload::abandon()
         QMetaObject::invokeMethod(m_loop, &QEventLoop::quit, Qt::QueuedConnection);
 }
 
+void BoundedDownload::discardBody(QNetworkReply *reply)
+{
+    reply->setReadBufferSize(kReadAheadBytes);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->skip(reply->bytesAvailable()); });
+}
+
 void BoundedDownload::log(const QString &label, const QString &address, const QString &error)
 {
     if (error.isEmpty())

@@ -55,6 +55,10 @@ public:
     qint64 maxBytes() const { return m_maxBytes; }
     int limitMs() const { return m_limitMs; }
 
+    // For a reply whose body nobody reads: it is dropped as it arrives, so the reply never
+    // holds more than a small read-ahead however much the peer sends.
+    static void discardBody(QNetworkReply *reply);
+
     // The debug line of a picture download: "Reruvere-VID: download <label> true <address>",
     // or "... false <error> <address>" when error is not empty.
     static void log(const QString &label, const QString &address, const QString &error);

@@ -4,6 +4,7 @@ and body, one JSON line each) and answers as its mode says.
 
   noauth     200 at once
   silent     accepts and never answers
+  flood      200 declaring a gigabyte body and sending it as fast as the client takes it
   digest     401 with the given WWW-Authenticate lines until a request carries a Digest
              answer that this peer checks itself (RFC 2617, MD5, qop auth or none); then 200
 
@@ -117,6 +118,12 @@ def serve(conn):
         if args.mode == "silent":
             time.sleep(3600)
             return
+        if args.mode == "flood":
+            conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % (1 << 30))
+            piece = b"\0" * (1 << 20)
+            for _ in range(1 << 10):
+                conn.sendall(piece)
+            return
         ok = args.mode == "noauth" or authorized(text)
         if ok:
             reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok"
@@ -126,6 +133,8 @@ def serve(conn):
             reply += "Content-Length: 0\r\n\r\n"
         conn.sendall(reply.encode("latin-1"))
         time.sleep(0.2)
+    except OSError:
+        pass
     finally:
         conn.close()
 

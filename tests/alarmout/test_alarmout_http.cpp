@@ -6,6 +6,7 @@
 #include "HttpHaiKang.h"
 #include "HttpPeer.h"
 #include "LogCapture.h"
+#include "ProcessFootprint.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+
+#include <functional>
 
 namespace {
 
@@ -362,4 +365,53 @@ TEST(AlarmOutHttp, PsiaRequestToASilentCameraIsAbortedAtItsLimit)
     }
     EXPECT_EQ(silent.requests().size(), 1);
     EXPECT_EQ(device.requests().size(), 1);
+}
+
+TEST(AlarmOutHttp, ACameraThatFloodsItsAnswerHoldsNoMemory)
+{
+    // The answers' bodies are never read: a camera sending a gigabyte within the call's limit
+    // costs the client no more than a small read-ahead.
+    HttpPeer flood({"--mode", "flood"});
+    ASSERT_GT(flood.port, 0);
+    const QString ip = QString("127.0.0.1:%1").arg(flood.port);
+    constexpr qint64 kMarginKb = 100 * 1024;
+    struct Case
+    {
+        const char *name;
+        std::function<void(const HttpAlarmOutTiming &)> call;
+    };
+    const Case cases[] = {
+        {"preset call",
+         [&](const HttpAlarmOutTiming &timing) {
+             HttpAlarmOutCmd cmd;
+             cmd.setTiming(timing);
+             // 200 when the gigabyte got through within the limit, false otherwise.
+             cmd.SendPresetCmd(ip, "admin", "pw", 0);
+         }},
+        {"PSIA request",
+         [&](const HttpAlarmOutTiming &timing) {
+             HttpHaiKang psia(nullptr, timing);
+             bool ended = false;
+             QObject::connect(&psia, &HttpHaiKang::requestFinished, [&ended](const QString &, bool) { ended = true; });
+             EXPECT_TRUE(psia.Slot_SetIris(ip, "admin", "pw", 60));
+             QElapsedTimer clock;
+             clock.start();
+             while (!ended && clock.elapsed() < 60000)
+                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+             EXPECT_TRUE(ended) << "no end of the request within 60000 ms";
+         }},
+    };
+    HttpAlarmOutTiming timing = quickTiming(80);
+    timing.presetTimeoutMs = 3000;
+    timing.psiaRequestMs = 3000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int asked = flood.requests().size();
+        ASSERT_TRUE(ProcessFootprint::resetPeak());
+        const qint64 before = ProcessFootprint::read().residentKb;
+        c.call(timing);
+        const qint64 peak = ProcessFootprint::read().peakResidentKb;
+        EXPECT_LT(peak - before, kMarginKb) << "resident " << before << " kB before, at most " << peak << " kB during";
+        EXPECT_EQ(flood.requests().size(), asked + 1);
+    }
 }
