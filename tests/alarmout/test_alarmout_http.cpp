@@ -411,7 +411,9 @@ TEST(AlarmOutHttp, ACameraThatFloodsItsAnswerHoldsNoMemory)
         const qint64 before = ProcessFootprint::read().residentKb;
         c.call(timing);
         const qint64 peak = ProcessFootprint::read().peakResidentKb;
-        EXPECT_LT(peak - before, kMarginKb) << "resident " << before << " kB before, at most " << peak << " kB during";
+        if (ProcessFootprint::residentIsWhatIsHeld()) {
+            EXPECT_LT(peak - before, kMarginKb) << "resident " << before << " kB before, at most " << peak << " kB during";
+        }
         EXPECT_EQ(flood.requests().size(), asked + 1);
     }
 }

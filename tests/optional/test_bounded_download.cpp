@@ -172,8 +172,10 @@ TEST_F(BoundedDownloads, CapTimeLimitAndAddressesForTheHelperAndBothUsers)
             const qint64 before = ProcessFootprint::read().residentKb;
             const Seen seen = run(subject, c);
             const qint64 peak = ProcessFootprint::read().peakResidentKb;
-            EXPECT_LT(peak - before, kMemoryMarginKb) << "resident " << before << " kB before, at most " << peak
-                                                      << " kB during";
+            if (ProcessFootprint::residentIsWhatIsHeld()) {
+                EXPECT_LT(peak - before, kMemoryMarginKb)
+                        << "resident " << before << " kB before, at most " << peak << " kB during";
+            }
             EXPECT_EQ(seen.picture, c.outcome == Outcome::Complete);
             if (subject == Subject::Helper) {
                 EXPECT_EQ(int(seen.outcome), int(c.outcome));

@@ -17,4 +17,7 @@ struct ProcessFootprint
     // Starts the calling process's peak afresh from what it holds now; false when the kernel
     // refused.
     static bool resetPeak();
+    // False under ThreadSanitizer: its shadow of every byte touched counts in the resident
+    // size, so a resident figure there tells nothing of what the program holds.
+    static bool residentIsWhatIsHeld();
 };
