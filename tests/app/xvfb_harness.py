@@ -114,6 +114,30 @@ class Display:
         return False
 
 
+def xdo(display, *args):
+    """xdotool on the display; its standard output."""
+    return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display.name),
+                          capture_output=True, text=True, timeout=30).stdout
+
+
+def windows(display, *query):
+    """The visible windows xdotool's search finds."""
+    return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
+
+
+def geometry(display, window):
+    """A window's x, y, width and height."""
+    values = dict(line.split("=", 1) for line in xdo(display, "getwindowgeometry", "--shell", window).split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def screenshot(display, folder, name):
+    """The whole screen as folder/name.png."""
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run(["import", "-display", display.name, "-window", "root", os.path.join(folder, name + ".png")],
+                   check=True, timeout=60)
+
+
 def run_cases(cases, names):
     """Runs the named cases (every case, in order, when none is named) and returns the exit
     code: 0 when every check held, 1 otherwise."""

@@ -20,7 +20,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases, screenshot,  # noqa: E402
+                          wait_for, windows, xdo)
 
 ARGS = None
 IN_NETNS = "MORAVEL_ALARM_OUT_NETNS"
@@ -40,24 +41,8 @@ HIGH = "<?xml version=\"1.0\" encoding=\"utf-8\"?><IOPortData><outputState>high<
 LOW = HIGH.replace("high", "low")
 
 
-def xdo(display, *args):
-    return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display.name),
-                          capture_output=True, text=True, timeout=30).stdout
-
-
-def windows(display, *query):
-    return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
-
-
-def geometry(display, window):
-    values = dict(line.split("=", 1) for line in xdo(display, "getwindowgeometry", "--shell", window).split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-
-
 def shot(display, name):
-    os.makedirs(ARGS.shots, exist_ok=True)
-    subprocess.run(["import", "-display", display.name, "-window", "root", os.path.join(ARGS.shots, name + ".png")],
-                   check=True, timeout=60)
+    screenshot(display, ARGS.shots, name)
 
 
 def read_alarm_out(path):
