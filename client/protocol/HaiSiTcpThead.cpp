@@ -326,6 +326,9 @@ void HaiSiTcpThead::run()
         // connected, so a request queued by someone who saw it connected is never cleared.
         m_sendQueue.clear();
         resetRequestCaches();
+        // Set before the channel is seen connected: a rate asked from then on is kept for
+        // the connect sequence.
+        m_rawStreamSetupPending.store(1);
         m_connected.store(true);
         QElapsedTimer connectedFor;
         connectedFor.start();
@@ -337,7 +340,6 @@ void HaiSiTcpThead::run()
         // Greeting.
         Send_SetUdpPort(m_localUdpPort.load());
         Send_GetAllPresetNames();
-        m_rawStreamSetupPending.store(1);
         Send_GetDeviceInfo();
         Send_GetDspConfigPara();
         Send_SetImageAlarm(0, float(HighTemp), float(HighTemp));
@@ -478,6 +480,12 @@ void HaiSiTcpThead::Send_RawDataSpeed(int speed, int bTcp)
 
 void HaiSiTcpThead::Send_SetRawFrameRate(int speed)
 {
+    std::lock_guard<std::mutex> lock(m_rawRateMutex);
+    setRawFrameRateLocked(speed);
+}
+
+void HaiSiTcpThead::setRawFrameRateLocked(int speed)
+{
     if (deviceInfo().devType() == 7) {
         speed = 50;
         LOG << "Reruvere-VID: devType 7: raw frame rate forced to" << 50;
@@ -490,7 +498,36 @@ void HaiSiTcpThead::Send_SetRawFrameRate(int speed)
         std::lock_guard<std::mutex> lock(m_recordMutex);
         m_deviceInfo.setRawDataFrameRate(uint32_t(speed));
     }
+    // A rate asked before the connect sequence has set one is the rate that sequence sends.
+    if (rawRateStillToSet())
+        m_wantedRawRate = speed;
     LOG << "Reruvere-VID: " << "Send Set RawFrameRate " << speed;
+}
+
+// A camera with data links gets its raw rate through them, never from the connect sequence.
+bool HaiSiTcpThead::rawRateStillToSet() const
+{
+    if (!m_deviceInfoHeld.load())
+        return true;
+    const uint32_t links = CAP_TEMP_STREAM | CAP_RAW_FRAME_STREAM | CAP_JPEG_STREAM;
+    return m_rawStreamSetupPending.load() != 0 && (deviceInfo().capabilities() & links) == 0;
+}
+
+void HaiSiTcpThead::requestRawFrames()
+{
+    std::lock_guard<std::mutex> lock(m_rawRateMutex);
+    // The connect sequence still to come (a request now would be lost with the connection
+    // too): it keeps the rate of the record it gets unless that is 0.
+    if (rawRateStillToSet() || !isConnected()) {
+        if (m_wantedRawRate == kRawRateOfCamera)
+            m_wantedRawRate = kRawRateOfCameraOrOne;
+        return;
+    }
+    if (rawDataFrameRate() > 0)
+        return;
+    setRawFrameRateLocked(1);
+    // The camera answers a new raw rate with nothing; its device information tells what it took.
+    Send_GetDeviceInfo();
 }
 
 void HaiSiTcpThead::Send_SetUdpPort(unsigned short udpLocalPort)
@@ -859,12 +896,22 @@ void HaiSiTcpThead::onDeviceInfo(const char *payload, int length)
         emit singal_EnableMutiDataThread(true);
         return;
     }
+    // Under the rate lock, so a rate asked meanwhile is either sent after this one or is the
+    // one sent here.
+    std::unique_lock<std::mutex> rateLock(m_rawRateMutex);
     if (m_rawStreamSetupPending.exchange(0) == 0)
         return;
     Send_RawDataSpeed(1, 0);
     const DEVICE_INFO info = deviceInfo();
-    LOG << "Reruvere-VID: Send Ini Raw Fps " << info.RawDataFrameRate();
-    Send_SetRawFrameRate(int(info.RawDataFrameRate()));
+    int rate = int(info.RawDataFrameRate());
+    if (m_wantedRawRate >= 0)
+        rate = m_wantedRawRate;
+    else if (m_wantedRawRate == kRawRateOfCameraOrOne && rate == 0)
+        rate = 1;
+    m_wantedRawRate = kRawRateOfCamera;
+    LOG << "Reruvere-VID: Send Ini Raw Fps " << rate;
+    setRawFrameRateLocked(rate);
+    rateLock.unlock();
     if (info.devType() == 7) {
         Send_ConnectIni();
         Send_DoZero();

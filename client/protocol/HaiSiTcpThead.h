@@ -105,6 +105,9 @@ public:
     void Send_DoZero();
     void Send_RawDataSpeed(int speed, int bTcp = 0);
     void Send_SetRawFrameRate(int speed);
+    // A radiometric capture needs raw frames: a camera whose record states no raw rate is
+    // asked for one a second, at once when the record is known, else by the connect sequence.
+    void requestRawFrames();
     void Send_SetUdpPort(unsigned short udpLocalPort);
     void Send_GetAllPresetNames();
     void Send_GetDeviceInfo();
@@ -508,6 +511,14 @@ private:
     std::mutex m_rawMutex;
     QByteArray m_rawBlock;
     std::atomic<int> m_rawStreamSetupPending{0};
+    // The raw rate the connect sequence sends: the record's, the record's unless it is 0
+    // (then 1), or the rate asked for before the sequence ran.
+    static constexpr int kRawRateOfCamera = -1;
+    static constexpr int kRawRateOfCameraOrOne = -2;
+    std::mutex m_rawRateMutex; // before m_recordMutex
+    int m_wantedRawRate = kRawRateOfCamera;
+    void setRawFrameRateLocked(int speed);
+    bool rawRateStillToSet() const;
     std::atomic<bool> m_heartBeatEnabled{false};
     std::atomic<int> m_lastColorRule{-1};
     std::atomic<ChannelOwnerSession *> m_ownerSession{nullptr};

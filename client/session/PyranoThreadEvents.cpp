@@ -211,18 +211,20 @@ void PyranoThread::GetRawFrame(const QString &path)
     // when its first frames have not come yet.
     const qint64 last = m_lastRawFrameMs.load();
     const bool streaming = last >= 0 && m_clock->nowMs() - last <= kRawFrameCurrentMs;
-    bool statesRate = false;
     if (deviceKind() == 1) {
-        // The kind-1 camera states its rate in its device record; before the record has come
-        // nothing is known, and the rate the record brings is set when it comes.
-        const HaiSiTcpThead *channel = GetHaiSiTcpThead();
-        statesRate = !channel || !channel->hasDeviceInfo() || channel->rawDataFrameRate() > 0;
+        // The kind-1 camera states its rate in its device record; the channel decides, so a
+        // request made before its connect sequence has set the rate is not undone by it.
+        if (!streaming)
+            GetHaiSiTcpThead()->requestRawFrames();
     } else {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        statesRate = m_imgInfo.OriTransRatex10 != 0;
+        bool statesRate = false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            statesRate = m_imgInfo.OriTransRatex10 != 0;
+        }
+        if (!statesRate)
+            sendRawFps(1);
     }
-    if (!statesRate && (deviceKind() != 1 || !streaming))
-        sendRawFps(1);
     QString ip;
     int port = 0;
     GetDeviceAddress(ip, port);

@@ -290,3 +290,30 @@ TEST_F(ChannelDevice, LongPresetNameDocumentArrivesWhole)
     EXPECT_EQ(f.channel.GetPresetName(1), "Preset number 1 of the long list");
     EXPECT_EQ(device->presetName(119), "Preset number 120 of the long list");
 }
+
+// Raw frames asked for before the camera's record came (a capture waiting for its frame): the
+// connect sequence sends 1 where the record states no rate, and keeps a rate it states.
+TEST_F(ChannelDevice, RawFramesAskedBeforeTheRecordAreNotStoppedByTheConnectSequence)
+{
+    struct Case
+    {
+        const char *option;
+        QStringList requests;
+    };
+    const std::vector<Case> cases = {
+        {"caps=0x00,rawFps=0", {"80000013:0100", "80000007:01"}},
+        {"caps=0x00,rawFps=12", {"80000013:0100", "80000007:0c"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.option);
+        Fixture f;
+        SignalLog spy(f.channel);
+        f.channel.requestRawFrames();
+        ASSERT_TRUE(f.start({"--device-info", c.option}));
+        ASSERT_TRUE(waitFor([&] { return spy.count("UpdateVideoConfig") == 1; }, 5000));
+        ASSERT_TRUE(waitFor([&] { return f.heartBeats() >= 1; }, 5000));
+        f.channel.stopThread();
+        EXPECT_EQ(f.followUps(), c.requests);
+        EXPECT_EQ(f.channel.rawDataFrameRate(), c.requests.last() == "80000007:01" ? 1u : 12u);
+    }
+}

@@ -1,6 +1,8 @@
 // A kind-1 session's temperature-alarm pictures against the camera simulator: each one on
 // disk is announced with the camera's MAC, its kind and temperature for the temperature log;
 // a plain capture, and an alarm picture refused while another capture is pending, announce nothing.
+// A capture asked as soon as the session starts, before the camera's record and the connect
+// sequence that sets the raw rate, still gets its raw frame.
 #include "AlarmPictureSink.h"
 #include "CalibrationBlock.h"
 #include "CamSim.h"
@@ -21,7 +23,7 @@ namespace {
 using SessionTest::Kind1Session;
 using SessionTest::waitFor;
 
-enum class Ask { AlarmType0, AlarmType1, Plain, AlarmWhilePlainPending };
+enum class Ask { AlarmType0, AlarmType1, Plain, AlarmWhilePlainPending, PlainAtStart };
 
 struct PictureCase
 {
@@ -63,6 +65,8 @@ TEST_P(SessionAlarmPicture, PictureOnDiskIsAnnouncedWithTheCamerasMac)
     QStringList args{"--device-info", info, "--udp-calibration", calibration, "--udp-realinfo", "3,2,1,5,2",
                      "--udp-realinfo-count", "100000", "--udp-realinfo-rate", "5", "--udp-raw-live",
                      "--udp-raw-live-max", "5"};
+    if (c.ask == Ask::PlainAtStart)
+        args << "--device-info-delay" << "2"; // the capture is asked before the record comes
     ASSERT_NO_FATAL_FAILURE(k.startCamera(args));
     std::mutex lm;
     QStringList written;
@@ -70,12 +74,29 @@ TEST_P(SessionAlarmPicture, PictureOnDiskIsAnnouncedWithTheCamerasMac)
         std::lock_guard<std::mutex> lock(lm);
         written << p;
     }, Qt::DirectConnection);
-    ASSERT_NO_FATAL_FAILURE(k.connectSession());
+    std::mutex rm;
+    QStringList refused;
+    QObject::connect(&k.session, &PyranoThread::logMsg, &k.session, [&](const QString &text) {
+        std::lock_guard<std::mutex> lock(rm);
+        if (text.startsWith(QLatin1String("Radiometric capture not saved")))
+            refused << text;
+    }, Qt::DirectConnection);
+    const QString first = k.dir.filePath("first.jpg");
+    const QString second = k.dir.filePath("second.jpg");
+    if (c.ask == Ask::PlainAtStart) {
+        // Once the session has cleared what an earlier run asked for, before the record and
+        // the connect sequence that sets the raw rate.
+        k.session.startSession();
+        ASSERT_TRUE(waitFor([&] { return k.session.runningPasses() > 0; }));
+        ASSERT_FALSE(k.session.GetHaiSiTcpThead()->hasDeviceInfo());
+        k.session.GetRawFrame(first);
+        ASSERT_TRUE(waitFor([&] { return k.session.GetHaiSiTcpThead()->isConnected(); }));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(k.connectSession());
+    }
     ASSERT_TRUE(waitFor([&] { return !k.session.GetMtParamData().isEmpty(); }));
     ASSERT_TRUE(waitFor([&] { return k.session.GetHaiSiTcpThead()->hasDeviceInfo(); }));
 
-    const QString first = k.dir.filePath("first.jpg");
-    const QString second = k.dir.filePath("second.jpg");
     switch (c.ask) {
     case Ask::AlarmType0:
         k.session.requestAlarmPicture(first, 0, 41.5f);
@@ -90,11 +111,19 @@ TEST_P(SessionAlarmPicture, PictureOnDiskIsAnnouncedWithTheCamerasMac)
         k.session.GetRawFrame(first);
         k.session.requestAlarmPicture(second, 0, 41.5f); // refused: the earlier request wins
         break;
+    case Ask::PlainAtStart:
+        break;
     }
+    // Written, or refused (a capture whose raw frame never came expires after 20 s).
     ASSERT_TRUE(waitFor([&] {
         std::lock_guard<std::mutex> lock(lm);
-        return !written.isEmpty();
+        std::lock_guard<std::mutex> lock2(rm);
+        return !written.isEmpty() || !refused.isEmpty();
     }, 90000)) << c.name;
+    {
+        std::lock_guard<std::mutex> lock(rm);
+        ASSERT_TRUE(refused.isEmpty()) << c.name << ": " << refused.join(' ').toStdString();
+    }
     k.session.stopSession();
     std::lock_guard<std::mutex> lock(m);
     EXPECT_FALSE(QFileInfo::exists(second)) << c.name;
@@ -115,12 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PictureCase{"whole-picture alarm", "0xF3", Ask::AlarmType0, true},
                       PictureCase{"object alarm", "0x5c", Ask::AlarmType1, true},
                       PictureCase{"plain capture", "0xF3", Ask::Plain, false},
-                      PictureCase{"alarm while a capture is pending", "0xF3", Ask::AlarmWhilePlainPending, false}),
+                      PictureCase{"alarm while a capture is pending", "0xF3", Ask::AlarmWhilePlainPending, false},
+                      PictureCase{"plain capture asked at the session's start", "0xF3", Ask::PlainAtStart, false}),
     [](const ::testing::TestParamInfo<PictureCase> &i) {
         switch (i.param.ask) {
         case Ask::AlarmType0: return std::string("WholePicture");
         case Ask::AlarmType1: return std::string("Object");
         case Ask::Plain: return std::string("Plain");
+        case Ask::PlainAtStart: return std::string("PlainAtStart");
         default: return std::string("WhilePending");
         }
     });

@@ -78,6 +78,9 @@ def parse_args(argv):
                    help="answer: every heart-beat gets 0x1102; silent: none; N: only the N-th per connection")
     p.add_argument("--device-info", default=None,
                    help="answer COMMAND_GET_DEVICE_INFO with the fixture record (caps, devType, rawFps, videoFps, size)")
+    p.add_argument("--device-info-delay", type=float, default=0.0,
+                   help="seconds the first device record of each connection is held back (a camera slow "
+                        "to answer; requests after it wait too)")
     p.add_argument("--flood-device-info", type=flood_option, default=0,
                    help="on connect, push COUNT device records alternating between two variants "
                         "(forever: until the client closes the connection)")
@@ -217,6 +220,7 @@ async def run(args):
                                         config_records.record_flood(args.flood_records), data,
                                         stream, ptz_head.from_args(recorder, args), store)
         link.customer = customer_housing.from_args(recorder, args)
+        link.device_info_delay = args.device_info_delay
         if args.collect_firmware:
             link.firmware = firmware_collect.FirmwareCollector(args.collect_firmware)
         server = await asyncio.start_server(link.handle, args.host, args.port)

@@ -45,6 +45,7 @@ class CommandLink:
         self.customer = None                # customer_housing.CustomerHousing: housing and factory answers
         self.ptz = ptz                      # ptz_head.PtzHead: presets, cruise paths, Pelco-D
         self.store = store                  # config_store.ConfigStore: settings the requests change
+        self.device_info_delay = 0.0        # seconds the first device record of a connection waits
 
     def heartbeat_reply(self, nth):
         if self.heartbeat == "answer" or (self.heartbeat.isdigit() and int(self.heartbeat) == nth):
@@ -91,6 +92,7 @@ class CommandLink:
             churn = self.ptz.on_connect(link) if self.ptz else None
             heartbeats = 0
             first = True
+            info_delay = self.device_info_delay
             while True:
                 if self.fault == "slow-read":
                     data = await reader.read(1)
@@ -136,6 +138,9 @@ class CommandLink:
                             reply, followups = (answers[0], answers[1:]) if answers else (None, [])
                         reply = reply or self.reply_for(f["code"])
                     if reply:
+                        if reply[0] == device_records.REPLY_DEVICE_INFO and info_delay > 0:
+                            await asyncio.sleep(info_delay)
+                            info_delay = 0.0
                         await link.send(reply[0], reply[1])
                         for extra in followups:
                             await link.send(extra[0], extra[1])
