@@ -76,6 +76,10 @@ bool QFFmpeg::Open()
     if (r != 0) {
         // libavformat frees the context on failure.
         qDebug().noquote() << "FFmpeg : Failed to open video stream";
+        // libavformat says nothing itself for some answers (a refused PLAY among them).
+        char why[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(r, why, sizeof why);
+        qDebug().noquote() << "FFmpeg : open error" << r << why;
         return false;
     }
     opened = true;

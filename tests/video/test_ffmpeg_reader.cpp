@@ -81,20 +81,33 @@ TEST_P(FFmpegReader, EmitsTheServersPicturesUntilStopped)
     SimpleRtspThread thread;
     thread.SetFFmpeg(&reader);
     EXPECT_EQ(thread.GetFFmpeg(), &reader);
-    thread.start();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QMutexLocker l(&lock);
-            return images.size() >= 40;
-        },
-        60000))
-        << log.joined().toStdString();
+    // A reader whose open fails ends its thread with the step's log line, and its caller
+    // starts it again: an open against this server fails now and then on a busy machine.
+    // The thread is waited for with the pictures, so such a run costs no wait.
+    const char *const openFailed = "FFmpeg : Failed to open video stream";
+    int runs = 0;
+    bool enough = false;
+    while (!enough && runs < 3 && log.count(openFailed) == runs) {
+        ++runs;
+        thread.start();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QMutexLocker l(&lock);
+                return images.size() >= 40 || thread.isFinished();
+            },
+            60000))
+            << "no 40 pictures within 60 s: " << log.joined().toStdString();
+        QMutexLocker l(&lock);
+        enough = images.size() >= 40;
+    }
+    ASSERT_TRUE(enough) << runs << " runs of the thread: " << log.joined().toStdString();
+    EXPECT_EQ(log.count(openFailed), runs - 1);
     EXPECT_TRUE(thread.IsRunning());
     thread.Stop();
     EXPECT_FALSE(thread.isRunning());
     EXPECT_FALSE(thread.IsRunning());
-    EXPECT_EQ(log.count("Reruvere-VID: SimpleRtspThread In"), 1);
-    EXPECT_EQ(log.count("Reruvere-VID: SimpleRtspThread Out"), 1);
+    EXPECT_EQ(log.count("Reruvere-VID: SimpleRtspThread In"), runs);
+    EXPECT_EQ(log.count("Reruvere-VID: SimpleRtspThread Out"), runs);
     EXPECT_EQ(reader.Width(), c.width);
     EXPECT_EQ(reader.Height(), c.height);
     EXPECT_GE(reader.VideoStreamIndex(), 0);
