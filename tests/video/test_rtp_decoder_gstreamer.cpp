@@ -66,13 +66,29 @@ TEST_P(DecoderGStreamer, TestPatternReachesTheTileAndIsHiddenWhenTheServerStops)
     QList<QSize> resets;
     QObject::connect(&decoder, &RtpDecodeh264::ResetWidthHeightScale, &h.context,
                      [&](int w, int hgt) { resets << QSize(w, hgt); });
-    int readies = 0;
-    QObject::connect(&rtp, &RtpThread::rtpThreadReady, &h.context, [&] { ++readies; });
-    QObject::connect(&play, &RtpPlayThread::rtpPlayThreadReady, &h.context, [&] { ++readies; });
+    bool rtpReady = false, playReady = false;
+    int bindFailures = 0;
+    QObject::connect(&rtp, &RtpThread::rtpThreadReady, &h.context, [&] { rtpReady = true; });
+    QObject::connect(&play, &RtpPlayThread::rtpPlayThreadReady, &h.context, [&] { playReady = true; });
+    QObject::connect(&rtp, &RtpThread::rtpBindFailed, &h.context, [&](int) { ++bindFailures; });
 
     rtp.BeginRTP();
     play.BeginPlay();
-    ASSERT_TRUE(h.waitUntil([&] { return readies == 2; }, 10000));
+    // The port was free when the test looked; a test beside it may have taken it since: the
+    // RTP thread is started again on another. Thread starts are slow under ThreadSanitizer
+    // on a busy machine.
+    int restarts = 0;
+    const bool ready = h.waitUntil([&] {
+        if (bindFailures > restarts && restarts < 5) {
+            ++restarts;
+            rtp.localPort = freeUdpPort();
+            h.localRtpPort = rtp.localPort;
+            rtp.BeginRTP();
+        }
+        return rtpReady && playReady;
+    }, 60000);
+    ASSERT_TRUE(ready) << "within 60 s: RTP thread ready " << rtpReady << " (ports it could not bind "
+                       << bindFailures << "), play thread ready " << playReady;
     h.start(QString("rtsp://127.0.0.1:%1/mainstream").arg(peer.port()), peer.port());
 
     ASSERT_TRUE(h.waitUntil([&] { return tile.frames() > 0; }, 20000));
