@@ -1,6 +1,7 @@
 #include "AtomicFileWrite.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -24,6 +25,15 @@ bool fail(QSaveFile &file, QString *error, const QString &why)
 bool replaceFile(const QString &path, const QByteArray &bytes, QString *error,
                  QFileDevice::Permissions permissions, const std::function<bool()> &beforeReplace)
 {
+    // Nothing can be renamed over a folder standing in the file's place: it goes aside first.
+    if (beforeReplace && QFileInfo(path).isDir()) {
+        if (!beforeReplace()) {
+            if (error)
+                *error = QStringLiteral("the folder in its place could not be put aside");
+            return false;
+        }
+        return replaceFile(path, bytes, error, permissions);
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)

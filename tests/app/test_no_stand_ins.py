@@ -30,8 +30,9 @@ PRODUCT_RECORDING_MEMBERS = [
     ("client/optional", "WidgetIntelligentMonitoring_AlarmRecord", "records"),
 ]
 
-# Product classes whose names only look like doubles (they record video or guard recordings).
-PRODUCT_CLASSES = {"RecordingSpaceGuard"}
+# Product classes whose names only look like doubles (they guard recordings or tell their
+# folders' free space).
+PRODUCT_CLASSES = {"RecordingSpaceGuard", "RecordingSpaceNotice"}
 
 
 def test_doubles(source_dir):

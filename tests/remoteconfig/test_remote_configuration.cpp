@@ -480,7 +480,7 @@ TEST(RemoteConfiguration, TreeLabelsListsAndTitlesTakeTheUiTextTable)
     }
     EXPECT_EQ(groups.join(' ').toStdString(),
               "#677:#601,#603,#605,#757,#927 #760:#758,#936 #253:#119,#122,OSD,#759 #239:#758,#670,#597 "
-              "#64:#268,#148 #671:#900 DSP:#758,#122,#858,#859,#178,#597,#893");
+              "#64:#268,#148,#35 #671:#900 DSP:#758,#122,#858,#859,#178,#597,#893");
     const std::pair<const char *, const char *> labels[] = {
         {"_labelLanguage", "#663"},      {"_labelTempAccuracy", "#863"}, {"_labelTempGui", "#862"},
         {"_labelImageMode", "#123"},     {"_labelTimeDomainFilterValue", "#865"},
