@@ -343,14 +343,17 @@ int main(int argc, char *argv[])
     SystemConfig::savePresetMarkers();
     setMainDialog(nullptr);
     delete window;
-    // A camera call that was running when its device went ends within the library's call
-    // limit on its worker; the program does not exit under it.
-    SerialJobQueue::waitForDetached(15000);
     saveGuiSettings();
     DebugExeParams::save();
     AlarmFileStore::instance().writeAlarmOutParams();
     AlarmFileStore::instance().writeAlarmData();
     saveSetupJson();
+    // A camera call that was running when its device went ends within the library's call
+    // limit on its worker; the program does not exit under it. The files are saved first, so
+    // a camera that stopped answering only delays the end.
+    const bool onvifCallsEnded = SerialJobQueue::waitForDetached(15000);
+    if (!onvifCallsEnded)
+        logApp(QStringLiteral("Reruvere-VID: an ONVIF call still runs after 15 s; ending without it"));
     setTipDialog(nullptr);
     tip->close();
     delete tip;
@@ -359,7 +362,8 @@ int main(int argc, char *argv[])
     // A temperature-log worker still waiting on a database that stopped answering may be
     // inside the SQL driver: every file is saved, so the program ends here, without the
     // application's and the libraries' clean-up that would pull that driver from under it.
-    if (TemperatureLogService::workerLeftBehind())
+    // The same for an ONVIF call that outlived its wait.
+    if (TemperatureLogService::workerLeftBehind() || !onvifCallsEnded)
         std::_Exit(code);
     return code;
 }
