@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -135,16 +136,22 @@ TEST(SerialJobQueue, EveryJobEndsOnceInOrder)
         expected.push_back(std::string(c.name) + " " + c.end);
     }
     ASSERT_TRUE(queue.waitForIdle(kWaitMs)) << "the jobs did not run within " << kWaitMs << " ms";
-    // The empty job was cancelled at once, before the others ran.
     std::vector<std::string> got = log.snapshot();
+    std::vector<std::thread::id> threads = log.endThreads;
     ASSERT_EQ(got.size(), expected.size());
-    EXPECT_EQ(got.front(), "no work cancelled");
-    got.erase(got.begin());
+    ASSERT_EQ(threads.size(), got.size());
+    // The empty job is cancelled at once on the posting thread, whenever the worker gets to
+    // the others; those end in their order, on the worker.
+    const auto empty = std::find(got.begin(), got.end(), "no work cancelled");
+    ASSERT_NE(empty, got.end());
+    const auto at = empty - got.begin();
+    EXPECT_EQ(threads[size_t(at)], std::this_thread::get_id());
+    got.erase(empty);
+    threads.erase(threads.begin() + at);
     expected.pop_back();
     EXPECT_EQ(got, expected);
-    // Ends of jobs that ran come from the worker.
-    EXPECT_EQ(log.endThreads.front(), std::this_thread::get_id());
-    EXPECT_NE(log.endThreads.back(), std::this_thread::get_id());
+    for (const std::thread::id &t : threads)
+        EXPECT_NE(t, std::this_thread::get_id());
 }
 
 // stop() lets the running job finish; detach() does not wait for it. Both cancel the queued
