@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -116,6 +117,53 @@ struct OnvifDetails
     QString name, hardware;
 };
 
+namespace {
+
+// The workers of probes cut short, each at most one connect from its end. They are joined when
+// the application object goes, before it is gone, so none posts to it or runs a connector
+// (a test's, say) on into the program's clean-up.
+class AbandonedScanWorkers
+{
+public:
+    static void add(std::vector<std::thread> &threads)
+    {
+        std::lock_guard<std::mutex> guard(lock());
+        static const bool registered = [] {
+            qAddPostRoutine(&AbandonedScanWorkers::joinAll);
+            return true;
+        }();
+        (void)registered;
+        for (std::thread &t : threads)
+            if (t.joinable())
+                list().push_back(std::move(t));
+        threads.clear();
+    }
+
+private:
+    static std::mutex &lock()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::thread> &list()
+    {
+        static std::vector<std::thread> threads;
+        return threads;
+    }
+    static void joinAll()
+    {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard<std::mutex> guard(lock());
+            threads.swap(list());
+        }
+        for (std::thread &t : threads)
+            t.join();
+    }
+};
+
+} // namespace
+
 // One address-range probe: the workers connect, the GUI thread reads the results in address
 // order. A probe cut short leaves its workers to end on their own after their current connect.
 struct TcpScanWork
@@ -143,9 +191,7 @@ struct TcpScanWork
     void abandon()
     {
         next = count;
-        for (std::thread &worker : workers)
-            if (worker.joinable())
-                worker.detach();
+        AbandonedScanWorkers::add(workers);
     }
 };
 
@@ -473,10 +519,11 @@ void WDM_Control::ScanOnlineDevice(QString address, int commandPort, int rtspPor
             for (size_t i = work->next++; i < work->count; i = work->next++) {
                 TcpScanWork::Probe &p = work->probes[i];
                 p.state.store(work->connector(p.ip, work->port, work->timeoutMs) ? 1 : 2);
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [work, self] {
-                    if (self)
-                        self->tcpScanDrain(work);
-                }, Qt::QueuedConnection);
+                if (QCoreApplication *app = QCoreApplication::instance())
+                    QMetaObject::invokeMethod(app, [work, self] {
+                        if (self)
+                            self->tcpScanDrain(work);
+                    }, Qt::QueuedConnection);
             }
         });
     if (m_page && shared->count > 0)
