@@ -16,7 +16,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
+                          wait_for, windows, xdo)
 
 ARGS = None
 SET_OSD_ITEM, SET_MIRRORING = 0x80000017, 0x274F
@@ -26,20 +27,6 @@ SET_OSD_ITEM, SET_MIRRORING = 0x80000017, 0x274F
 SETTINGS_BUTTON = (46, 715)
 TREE_X, TREE_FIRST_Y, TREE_ROW = 91, 37, 18
 ROWS = {"device-info": 2, "user-account": 3, "network-general": 7, "osd": 12, "other": 13}
-
-
-def xdo(display, *args):
-    return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display.name),
-                          capture_output=True, text=True, timeout=30).stdout
-
-
-def windows(display, *query):
-    return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
-
-
-def geometry(display, window):
-    values = dict(line.split("=", 1) for line in xdo(display, "getwindowgeometry", "--shell", window).split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
 def requests(path, code):

@@ -15,7 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
+                          wait_for, windows, xdo)
 
 ARGS = None
 GET_EVENT = 0x274C
@@ -25,20 +26,6 @@ EVENT_WRITES = (0x2749, 0x274A, 0x274B, 0x274D, 0x276F, 0x2772)
 # that page's "Voice alarm" box.
 SETTINGS_BUTTON = (46, 715)
 EVENT_SETTINGS, CROSS_BORDER, VOICE_BOX = (91, 380), (327, 74), (467, 521)
-
-
-def xdo(display, *args):
-    return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display.name),
-                          capture_output=True, text=True, timeout=30).stdout
-
-
-def windows(display, *query):
-    return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
-
-
-def geometry(display, window):
-    values = dict(line.split("=", 1) for line in xdo(display, "getwindowgeometry", "--shell", window).split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
 def requests(path, code):

@@ -15,7 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
+                          wait_for, windows, xdo)
 
 ARGS = None
 VIRTUAL_KEY, GUI_LAYOUT = 0x5, 0x271F
@@ -24,20 +25,6 @@ KEYS = [("Up", 210, 70, 3), ("Down", 210, 170, 4), ("Left", 160, 120, 1), ("Righ
         ("Middle", 210, 120, 0)]
 LONG_PRESS = (50, 65)
 LAYOUT_BOX, LAYOUT_BUTTON, REPORT = (40, 345), (150, 372), (150, 425)
-
-
-def xdo(display, *args):
-    return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display.name),
-                          capture_output=True, text=True, timeout=30).stdout
-
-
-def windows(display, *query):
-    return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
-
-
-def geometry(display, window):
-    values = dict(line.split("=", 1) for line in xdo(display, "getwindowgeometry", "--shell", window).split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
 def requests(path, code):

@@ -18,7 +18,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "sim"))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
+                          wait_for, windows, xdo)
 
 ARGS = None
 SET_DEV_INFO = 0x80000030
@@ -28,20 +29,6 @@ SETTINGS_BUTTON = (46, 715)
 PAGE = (180, 28)  # where the page stack starts inside the dialog
 BUTTONS = {"reboot": (60 + 50 + 135, 20 + 15 + 20), "import": (60 + 50 + 135, 100 + 110 + 20),
            "export": (60 + 50 + 135, 100 + 160 + 20), "upgrade": (60 + 50 + 130, 320 + 20 + 20)}
-
-
-def xdo(display, *args):
-    return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display.name),
-                          capture_output=True, text=True, timeout=30).stdout
-
-
-def windows(display, *query):
-    return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
-
-
-def geometry(display, window):
-    values = dict(line.split("=", 1) for line in xdo(display, "getwindowgeometry", "--shell", window).split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
 def records(path, link, kind):

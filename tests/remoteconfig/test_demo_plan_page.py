@@ -21,7 +21,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
+                          wait_for, windows, xdo)
 
 ARGS = None
 # On a 1600 x 1000 screen: the thermal control's settings button in the maximised client;
@@ -39,20 +40,6 @@ NORMAL, EVENT, FILL, CLEAR = (20 + 80, 30 + 35), (20 + 210, 30 + 35), (20 + 505,
 GRID = (20 + 30 + 50, 30 + 55 + 30)
 ENABLE, FOLDER, SAVE = (30, 445), (200, 480), (70, 525)
 CELL = 11
-
-
-def xdo(display, *args):
-    return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display.name),
-                          capture_output=True, text=True, timeout=30).stdout
-
-
-def windows(display, *query):
-    return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
-
-
-def geometry(display, window):
-    values = dict(line.split("=", 1) for line in xdo(display, "getwindowgeometry", "--shell", window).split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
 def shot(display, name):
