@@ -15,38 +15,26 @@
 
 namespace {
 constexpr int kReceive = 1048576;
-
-bool bindTo(int fd, const std::string &address, int port)
-{
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    sa.sin_port = htons(uint16_t(port));
-    if (inet_pton(AF_INET, address.c_str(), &sa.sin_addr) != 1)
-        return false;
-    return ::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0;
-}
 }
 
 int RtspPlayer::Rtp_ThreadStaticEntryPoint(RtspPlayer *p)
 {
     const int started = StartWinsock();
-    const int rtp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const int rtcp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    p->rtpSocket.store(rtp);
-    p->rtcpSocket.store(rtcp);
+    p->rtpSocket.store(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    p->rtcpSocket.store(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     std::vector<uint8_t> buffer;
     in_addr camera{};
     inet_pton(AF_INET, p->deviceAddress.c_str(), &camera);
     bool foreignLogged = false;
 
-    if (rtp >= 0 && rtcp >= 0) {
+    if (p->rtpSocket.load() >= 0 && p->rtcpSocket.load() >= 0) {
         buffer.resize(kReceive);
-        const int port = RtspNet::chooseRtpPorts();
-        const std::string local = RtspNet::localBindAddress();
+        const int port = RtspNet::bindRtpPorts(p->rtpSocket, p->rtcpSocket, RtspNet::localBindAddress());
+        const int rtp = p->rtpSocket.load();
         if (port == 0) {
             rtspDebug("DUZ-RTSP: no free UDP port triple below 60000\n");
-        } else if (!bindTo(rtp, local, port) || !bindTo(rtcp, local, port + 1)) {
-            rtspDebug("DUZ-RTSP: RTP ports %d-%d cannot be bound\n", port, port + 1);
+        } else if (port < 0) {
+            rtspDebug("DUZ-RTSP: no RTP port pair could be bound\n");
         } else if (p->rtpRun.load()) {
             p->localPorts[0].store(port);
             p->localPorts[1].store(port + 1);

@@ -1,4 +1,5 @@
 #include "RtspNet.h"
+#include "RtspDebug.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
+#include <set>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -139,6 +141,46 @@ int chooseRtpPorts(const std::function<bool(int)> &listed)
             return p;
     }
     return 0;
+}
+
+namespace {
+bool bindTo(int fd, const std::string &address, int port)
+{
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(uint16_t(port));
+    if (inet_pton(AF_INET, address.c_str(), &sa.sin_addr) != 1)
+        return false;
+    return ::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0;
+}
+
+// A socket bound once cannot be bound again: a failed attempt starts with new ones.
+bool renewUdpSocket(std::atomic<int> &fd)
+{
+    const int old = fd.exchange(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (old >= 0)
+        ::close(old);
+    return fd.load() >= 0;
+}
+}
+
+int bindRtpPorts(std::atomic<int> &rtp, std::atomic<int> &rtcp, const std::string &address,
+                 const std::function<bool(int)> &listed)
+{
+    constexpr int kAttempts = 16;
+    std::set<int> refused;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const int port = chooseRtpPorts([&](int q) { return refused.count(q) != 0 || listed(q); });
+        if (port == 0)
+            return 0;
+        if (bindTo(rtp.load(), address, port) && bindTo(rtcp.load(), address, port + 1))
+            return port;
+        rtspDebug("DUZ-RTSP: RTP ports %d-%d cannot be bound, trying the next free ones\n", port, port + 1);
+        refused.insert(port);
+        if (!renewUdpSocket(rtp) || !renewUdpSocket(rtcp))
+            return -1;
+    }
+    return -1;
 }
 
 bool sendAll(int fd, const char *bytes, size_t length, const std::atomic<bool> *run)

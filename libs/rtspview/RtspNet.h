@@ -29,6 +29,14 @@ bool isUdpPortListed(int port);
 // `listed` tells whether a port is in use (the system's UDP tables unless given).
 int chooseRtpPorts(const std::function<bool(int)> &listed = isUdpPortListed);
 
+// Binds `rtp` and `rtcp` (UDP sockets, replaced when an attempt fails) to the first free
+// triple's first two ports on `address`. Another player, in this process or another, can take
+// a triple between the look at the table and the bind (four windows start together), so a
+// triple that cannot be bound is skipped and the next tried, up to 16 times. Returns the RTP
+// port, 0 when no triple is free and -1 when no attempt could bind.
+int bindRtpPorts(std::atomic<int> &rtp, std::atomic<int> &rtcp, const std::string &address,
+                 const std::function<bool(int)> &listed = isUdpPortListed);
+
 // Sends all bytes within 1 s; false on time-out or error.
 bool sendAll(int fd, const char *bytes, size_t length, const std::atomic<bool> *run = nullptr);
 

@@ -149,3 +149,42 @@ TEST(RtpPorts, ListenersAreFoundInTheSystemTable)
     ::close(fd);
     EXPECT_FALSE(RtspNet::isUdpPortListed(port));
 }
+
+// Another player can take a triple between the look at the table and the bind. Here the
+// table says every port is free while the first triple is held, as when that race is lost:
+// the player skips the triple and binds the next, and the sockets it hands back hold it.
+TEST(RtpPorts, ATripleTakenAfterTheTableWasReadIsSkipped)
+{
+    auto boundPort = [](int fd) {
+        sockaddr_in sa{};
+        socklen_t len = sizeof sa;
+        return ::getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &len) == 0 ? int(ntohs(sa.sin_port)) : -1;
+    };
+    // Held here unless another program holds it already; either way it cannot be bound.
+    std::vector<int> held;
+    for (int port : {10000, 10001}) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(uint16_t(port));
+        ::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa);
+        held.push_back(fd);
+    }
+    std::atomic<int> rtp{::socket(AF_INET, SOCK_DGRAM, 0)}, rtcp{::socket(AF_INET, SOCK_DGRAM, 0)};
+    const int port = RtspNet::bindRtpPorts(rtp, rtcp, "0.0.0.0", [](int) { return false; });
+    EXPECT_GT(port, 10000);
+    EXPECT_EQ((port - 10000) % 3, 0) << port;
+    EXPECT_EQ(boundPort(rtp.load()), port);
+    EXPECT_EQ(boundPort(rtcp.load()), port + 1);
+    for (int fd : {rtp.load(), rtcp.load()})
+        ::close(fd);
+    for (int fd : held)
+        ::close(fd);
+
+    // An address that cannot be bound at all: every attempt fails, and the answer says so.
+    std::atomic<int> a{::socket(AF_INET, SOCK_DGRAM, 0)}, b{::socket(AF_INET, SOCK_DGRAM, 0)};
+    EXPECT_EQ(RtspNet::bindRtpPorts(a, b, "not an address", [](int) { return false; }), -1);
+    EXPECT_EQ(RtspNet::bindRtpPorts(a, b, "0.0.0.0", [](int) { return true; }), 0) << "nothing free";
+    for (int fd : {a.load(), b.load()})
+        ::close(fd);
+}
