@@ -10,9 +10,14 @@ kill9: the client (and its crash supervisor) are killed with SIGKILL while recor
 seq: recording mode 1 (a radiometric sequence) started and stopped with the video window's own
   buttons; the camera, which streams no raw frames until asked, is asked for them, and the
   ".seq" file holds the frames it sent, read back by a reader of the file layout written here.
+<kind>/<ending>: each recording kind (the window's AVI, the side panel's AVI, ".seq", and the
+  scheduled MP4) against each way a recording ends (the stop button, closing the window,
+  the title bar's close of the program, SIGTERM, kill -9): the file opens, decodes without an
+  error (but after kill -9) and is as long as the time recorded, within 5 % and a second.
 
 Each case runs its own demo camera and folder."""
 import argparse
+import functools
 import glob
 import hashlib
 import json
@@ -365,6 +370,207 @@ def case_seq():
         demo.close()
 
 
+# ---- every recording kind against every ending ----
+
+# On the 1280 x 1024 screen: the side panel's "Start recording" / "Stop recording" and the
+# client's own title bar's close; from the picture's corner, the overlay's close button.
+PANEL_RECORD = (1128, 463)
+PROGRAM_CLOSE = (1255, 14)
+CLOSE_VIDEO = (360, 17)  # the overlay keeps its close button at its right edge
+TABLE_SECONDS = 6.0
+# kind: ("recordingMode", how it starts, the file it writes)
+# (The window's MP4, "recordingMode" 2, takes the camera's stream only in stream mode 0, which a
+# device list file cannot hold: it is not in this table.)
+KINDS = {"window-avi": (0, "overlay", "*.avi"), "panel-avi": (0, "panel", "*.avi"),
+         "seq": (1, "overlay", "*.seq")}
+ENDINGS = ("stop", "close-window", "close-program", "sigterm", "kill9")
+
+
+def files_of(app, pattern):
+    return sorted(p for p in glob.glob(os.path.join(app, "**", pattern), recursive=True)
+                  if "Scheduled Recording" not in p)
+
+
+def sizes(paths):
+    return {p: os.path.getsize(p) for p in paths if os.path.exists(p)}
+
+
+def settled(app, pattern, before, quiet=2.5):
+    """True once the new recordings (a window's AVI takes its final name when it ends) have not
+    changed for `quiet` seconds."""
+    first = sizes(p for p in files_of(app, pattern) if p not in before)
+    time.sleep(quiet)
+    return first == sizes(p for p in files_of(app, pattern) if p not in before)
+
+
+def pointer_away():
+    """Off the pictures and buttons: the overlay's buttons show when the pointer enters a
+    window, and a --sync move to where the pointer already is waits for a move that never comes."""
+    xdotool("mousemove", "--sync", 5, 1015)
+
+
+def click(x, y):
+    pointer_away()
+    xdotool("mousemove", "--sync", x, y)
+    time.sleep(0.3)
+    xdotool("click", "1")
+
+
+def decode_errors(path):
+    r = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "null", "-"], capture_output=True, text=True,
+                       timeout=300)
+    return r.stderr.strip() if r.returncode == 0 else (r.stderr.strip() or "exit code %d" % r.returncode)
+
+
+def end_client(demo, ending, name, corner, start, pattern, before):
+    """Ends the recording the way `ending` says and then the client, if it still runs."""
+    if ending == "stop":
+        if start == "panel":
+            click(*PANEL_RECORD)  # the same place shows "Stop recording" now
+        else:
+            pointer_away()
+            press_overlay_button(corner, STOP_BUTTON, "stop")
+    elif ending == "close-window":
+        pointer_away()
+        press_overlay_button(corner, CLOSE_VIDEO, "close")
+    elif ending == "close-program":
+        click(*PROGRAM_CLOSE)
+    elif ending == "sigterm":
+        demo.client.send_signal(signal.SIGTERM)
+    elif ending == "kill9":
+        # The supervisor first, so nothing restarts the client in between.
+        pids = demo.program_pids()
+        for pid in [p for p in pids if p != demo.client.pid] + [demo.client.pid]:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+    stopped = time.monotonic()
+    if ending in ("stop", "close-window"):
+        wait_for(lambda: settled(demo.app, pattern, before), 60, "%s: the recording to stop" % name, step=0)
+        check(demo.client.poll() is None, "%s: the client ended" % name)
+        demo.client.send_signal(signal.SIGTERM)
+    rc = demo.client.wait(timeout=90)
+    if ending != "kill9":
+        check(rc == 0, "%s: client exit code %s" % (name, rc))
+    return stopped
+
+
+def table_case(kind, ending):
+    name = "%s/%s" % (kind, ending)
+    mode, start, pattern = KINDS[kind]
+    demo = DemoFolder("rec-" + kind + "-" + ending, scheduled=False)
+    try:
+        demo.wait_ready()
+        settings = os.path.join(demo.app, "gui.json")
+        with open(settings, encoding="utf-8") as f:
+            gui = json.load(f)
+        gui.setdefault("Storage", {})["recordingMode"] = mode
+        with open(settings, "w", encoding="utf-8") as f:
+            json.dump(gui, f)
+        demo.start_client()
+        seen = []
+
+        def playing():
+            seen.append(picture_corner())
+            return len(seen) > 1 and seen[-1] is not None and seen[-1] == seen[-2]
+        wait_for(playing, 120, "%s: the camera's picture" % name, step=1.0)
+        corner = seen[-1]
+        before = files_of(demo.app, pattern)
+        if start == "panel":
+            click(*PANEL_RECORD)
+        else:
+            pointer_away()
+            press_overlay_button(corner, RECORD_BUTTON, "record")
+        # The recorder starts with the press; its file may show its first bytes only later.
+        started = time.monotonic()
+        wait_for(lambda: [p for p in files_of(demo.app, pattern) if p not in before],
+                 60, "%s: the recording's file" % name, step=0.05)
+        time.sleep(max(0.0, started + TABLE_SECONDS - time.monotonic()))
+        seconds = end_client(demo, ending, name, corner, start, pattern, before) - started
+        files = [p for p in files_of(demo.app, pattern) if p not in before]
+        check(len(files) == 1, "%s: recordings %s" % (name, files))
+        if not files:
+            return
+        if kind == "seq":
+            try:
+                width, height, count, frames = read_seq(files[0])
+            except ValueError as e:
+                check(False, "%s: %s does not read: %s" % (name, files[0], e))
+                return
+            print("%s: %.2f s recorded, %d frames (head says %d)" % (name, seconds, len(frames), count))
+            # The head gets its count when the file ends; after kill -9 it still says 0, and the
+            # player then counts the blocks.
+            check(count == len(frames) or (ending == "kill9" and count == 0),
+                  "%s: head counts %d frames, file holds %d" % (name, count, len(frames)))
+            # One frame a second: all but the first and the last second's are there.
+            check(seconds - 2.5 <= len(frames) <= seconds + 1, "%s: %d frames for %.2f s" % (name, len(frames), seconds))
+            return
+        result, errors = probe(files[0])
+        check(result is not None, "%s: ffprobe cannot read the file: %s" % (name, errors))
+        if not result:
+            return
+        duration, packets = result
+        print("%s: recorded %.2f s, file %.2f s, %d pictures" % (name, seconds, duration, packets))
+        # Within 5 % of the time recorded plus the one fragment a key frame a second makes.
+        if ending == "kill9":
+            # An AVI gets its index and its header's length only when it is finished: after
+            # kill -9 its pictures are all there but it tells no duration.
+            check(packets >= (seconds - 2.5) * FPS, "%s: %d pictures for %.2f s" % (name, packets, seconds))
+        else:
+            check(seconds * 0.95 - 1.0 <= duration <= seconds * 1.05 + 1.0,
+                  "%s: file %.2f s for %.2f s recorded" % (name, duration, seconds))
+        if ending != "kill9":
+            errors = decode_errors(files[0])
+            check(not errors, "%s: the file does not decode cleanly: %s" % (name, errors[-500:]))
+    finally:
+        demo.close()
+
+
+def scheduled_case(ending):
+    """The scheduled MP4 when its window or the program is closed: finished, it plays as long
+    as it was recorded."""
+    name = "scheduled/" + ending
+    corner = []
+
+    def stop(demo):
+        if ending == "close-window":
+            seen = []
+
+            def shown():
+                seen.append(picture_corner())
+                return seen[-1]
+            wait_for(shown, 60, "%s: the camera's picture" % name, step=0.5)
+            pointer_away()
+            press_overlay_button(seen[-1], CLOSE_VIDEO, "close")
+            wait_for(lambda: "Reruvere-VID: Leave FFmpeg2MP4::run" in demo.log(), 60,
+                     "%s: the recorder to end" % name, step=0.1)
+            check(demo.client.poll() is None, "%s: the client ended" % name)
+            demo.client.send_signal(signal.SIGTERM)
+        else:
+            click(*PROGRAM_CLOSE)
+        corner.append(time.monotonic())
+        rc = demo.client.wait(timeout=90)
+        check(rc == 0, "%s: client exit code %s" % (name, rc))
+    demo, _ = record_then("rec-scheduled-" + ending, stop)
+    try:
+        files = demo.recordings()
+        check(len(files) == 1, "%s: recordings %s" % (name, files))
+        if not files:
+            return
+        result, errors = probe(files[0])
+        check(result is not None, "%s: ffprobe cannot read the file: %s" % (name, errors))
+        if result:
+            duration, packets = result
+            print("%s: file %.2f s, %d pictures" % (name, duration, packets))
+            check(RECORD_SECONDS * 0.95 - 1.0 <= duration, "%s: file %.2f s for at least %.2f s recorded"
+                  % (name, duration, RECORD_SECONDS))
+            errors = decode_errors(files[0])
+            check(not errors, "%s: the file does not decode cleanly: %s" % (name, errors[-500:]))
+    finally:
+        demo.close()
+
+
 def main():
     global ARGS, DISPLAY
     ap = argparse.ArgumentParser(description=__doc__)
@@ -377,6 +583,11 @@ def main():
     if missing_tool(["Xvfb", "ffprobe", "xdotool", "import"]):
         return SKIP
     cases = {"sigterm": case_sigterm, "kill9": case_kill9, "seq": case_seq}
+    for kind in KINDS:
+        for ending in ENDINGS:
+            cases["%s/%s" % (kind, ending)] = functools.partial(table_case, kind, ending)
+    for ending in ("close-window", "close-program"):
+        cases["scheduled/" + ending] = functools.partial(scheduled_case, ending)
     with Display() as DISPLAY:
         return run_cases(cases, ARGS.cases)
 
