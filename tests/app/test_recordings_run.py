@@ -11,9 +11,10 @@ seq: recording mode 1 (a radiometric sequence) started and stopped with the vide
   buttons; the camera, which streams no raw frames until asked, is asked for them, and the
   ".seq" file holds the frames it sent, read back by a reader of the file layout written here.
 <kind>/<ending>: each recording kind (the window's AVI, the side panel's AVI, ".seq", and the
-  scheduled MP4) against each way a recording ends (the stop button, closing the window,
-  the title bar's close of the program, SIGTERM, kill -9): the file opens, decodes without an
-  error (but after kill -9) and is as long as the time recorded, within 5 % and a second.
+  scheduled MP4) against each way a recording ends (the stop button or, for the schedule, its
+  button in the window's title bar; closing the window; the title bar's close of the program;
+  SIGTERM; kill -9): the file opens, decodes without an error (but after kill -9) and is as
+  long as the time recorded, within 5 % and a second.
 
 Each case runs its own demo camera and folder."""
 import argparse
@@ -377,6 +378,7 @@ def case_seq():
 PANEL_RECORD = (1128, 463)
 PROGRAM_CLOSE = (1255, 14)
 CLOSE_VIDEO = (360, 17)  # the overlay keeps its close button at its right edge
+SCHEDULE_BUTTON = (573, 107)  # the window's title bar shows it while the schedule records
 TABLE_SECONDS = 6.0
 # kind: ("recordingMode", how it starts, the file it writes)
 # (The window's MP4, "recordingMode" 2, takes the camera's stream only in stream mode 0, which a
@@ -528,10 +530,16 @@ def table_case(kind, ending):
 
 
 def scheduled_case(ending):
-    """The scheduled MP4 when its window or the program is closed: finished, it plays as long
-    as it was recorded."""
+    """The scheduled MP4 when its window or the program is closed, or the window's "Scheduled
+    Recording" button switches the schedule off: finished, it plays as long as it was
+    recorded."""
     name = "scheduled/" + ending
-    corner = []
+
+    def recorder_ended(demo):
+        wait_for(lambda: "Reruvere-VID: Leave FFmpeg2MP4::run" in demo.log(), 60,
+                 "%s: the recorder to end" % name, step=0.1)
+        check(demo.client.poll() is None, "%s: the client ended" % name)
+        demo.client.send_signal(signal.SIGTERM)
 
     def stop(demo):
         if ending == "close-window":
@@ -543,16 +551,15 @@ def scheduled_case(ending):
             wait_for(shown, 60, "%s: the camera's picture" % name, step=0.5)
             pointer_away()
             press_overlay_button(seen[-1], CLOSE_VIDEO, "close")
-            wait_for(lambda: "Reruvere-VID: Leave FFmpeg2MP4::run" in demo.log(), 60,
-                     "%s: the recorder to end" % name, step=0.1)
-            check(demo.client.poll() is None, "%s: the client ended" % name)
-            demo.client.send_signal(signal.SIGTERM)
+            recorder_ended(demo)
+        elif ending == "schedule-off":
+            click(*SCHEDULE_BUTTON)
+            recorder_ended(demo)
         else:
             click(*PROGRAM_CLOSE)
-        corner.append(time.monotonic())
         rc = demo.client.wait(timeout=90)
         check(rc == 0, "%s: client exit code %s" % (name, rc))
-    demo, _ = record_then("rec-scheduled-" + ending, stop)
+    demo, seconds = record_then("rec-scheduled-" + ending, stop)
     try:
         files = demo.recordings()
         check(len(files) == 1, "%s: recordings %s" % (name, files))
@@ -562,9 +569,11 @@ def scheduled_case(ending):
         check(result is not None, "%s: ffprobe cannot read the file: %s" % (name, errors))
         if result:
             duration, packets = result
-            print("%s: file %.2f s, %d pictures" % (name, duration, packets))
-            check(RECORD_SECONDS * 0.95 - 1.0 <= duration, "%s: file %.2f s for at least %.2f s recorded"
-                  % (name, duration, RECORD_SECONDS))
+            print("%s: recorded %.2f s, file %.2f s, %d pictures" % (name, seconds, duration, packets))
+            # Closing the window waits for its picture first: only the least length holds.
+            longest = float("inf") if ending == "close-window" else seconds * 1.05 + 1.0
+            check(seconds * 0.95 - 1.0 <= duration <= longest,
+                  "%s: file %.2f s for %.2f s recorded" % (name, duration, seconds))
             errors = decode_errors(files[0])
             check(not errors, "%s: the file does not decode cleanly: %s" % (name, errors[-500:]))
     finally:
@@ -586,7 +595,7 @@ def main():
     for kind in KINDS:
         for ending in ENDINGS:
             cases["%s/%s" % (kind, ending)] = functools.partial(table_case, kind, ending)
-    for ending in ("close-window", "close-program"):
+    for ending in ("close-window", "close-program", "schedule-off"):
         cases["scheduled/" + ending] = functools.partial(scheduled_case, ending)
     with Display() as DISPLAY:
         return run_cases(cases, ARGS.cases)
