@@ -38,6 +38,7 @@ from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for
 ARGS = None
 DISPLAY = None
 RECORD_SECONDS = 8.0
+FAKETIME_LIBRARY = next(iter(glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1")), None)
 FPS = 15
 
 
@@ -50,8 +51,11 @@ class DemoFolder:
         env = dict(os.environ, MORAVEL_BUILD_DIR=ARGS.build)
         env.pop("MORAVEL_APP_DIR", None)
         self.output = open(os.path.join(self.dir, "demo.out"), "wb")
+        # `scheduled`: True for the whole week, or "FIRST-LAST" half hours of the week.
+        schedule = [] if not scheduled else ["--scheduled-recording" if scheduled is True
+                                             else "--scheduled-recording=" + scheduled]
         self.proc = subprocess.Popen([ARGS.demo, "--no-client", "--cameras", "1", "--fps", str(FPS),
-                                      "--app-dir", self.app] + (["--scheduled-recording"] if scheduled else []),
+                                      "--app-dir", self.app] + schedule,
                                      env=env, stdout=self.output, stderr=subprocess.STDOUT)
         self.client = None
 
@@ -67,9 +71,15 @@ class DemoFolder:
             return "demo ready " in self.out()
         wait_for(ready, 120, "the demo's camera", step=0.2)
 
-    def start_client(self):
+    def start_client(self, clock=None):
+        """`clock`: the wall clock's start ("YYYY-MM-DD hh:mm:ss", running on from there through
+        libfaketime); the monotonic clocks stay true."""
         env = dict(os.environ, DISPLAY=DISPLAY.name, MORAVEL_APP_DIR=self.app)
         env.pop("QT_QPA_PLATFORM", None)
+        if clock:
+            # The library itself rather than the faketime program, which would stand between
+            # this script's signals and the client.
+            env.update(LD_PRELOAD=FAKETIME_LIBRARY, FAKETIME="@" + clock, FAKETIME_DONT_FAKE_MONOTONIC="1")
         self.client = subprocess.Popen([ARGS.client], env=env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
 
@@ -580,6 +590,53 @@ def scheduled_case(ending):
         demo.close()
 
 
+def case_schedule_end():
+    """The schedule's last half hour ends while it records: the recorder ends the file by
+    itself, the client stays up, and the file plays up to the half hour's end. The client's
+    clock starts 40 s before Monday 10:30 and its schedule holds Monday 10:00-10:30 only."""
+    name = "scheduled/schedule-end"
+    lead = 40.0
+    demo = DemoFolder("rec-schedule-end", scheduled="20-20")
+    try:
+        demo.wait_ready()
+        demo.start_client(clock="2026-12-28 10:29:20")  # a Monday
+        slot_end = time.monotonic() + lead
+        runs = {"count": 0, "at": None}
+
+        def file_made():
+            count = demo.log().count("Enter FFmpeg2MP4::run  Dir:")
+            if count > runs["count"]:
+                runs["count"], runs["at"] = count, time.monotonic()
+            return runs["at"] is not None and demo.recordings()
+        wait_for(file_made, lead, "%s: the scheduled recording's file" % name, step=0.05)
+        started = runs["at"]
+        wait_for(lambda: "Reruvere-VID: Leave FFmpeg2MP4::run" in demo.log(), lead + 30,
+                 "%s: the recorder to end with the half hour" % name, step=0.1)
+        ended = time.monotonic()
+        print("%s: recorder ended %.2f s after the half hour" % (name, ended - slot_end))
+        check(-1.0 <= ended - slot_end <= 3.0, "%s: ended %.2f s after the half hour" % (name, ended - slot_end))
+        check(demo.client.poll() is None, "%s: the client ended" % name)
+        demo.client.send_signal(signal.SIGTERM)
+        rc = demo.client.wait(timeout=90)
+        check(rc == 0, "%s: client exit code %s" % (name, rc))
+        files = demo.recordings()
+        check(len(files) == 1, "%s: recordings %s" % (name, files))
+        if not files:
+            return
+        result, errors = probe(files[0])
+        check(result is not None, "%s: ffprobe cannot read the file: %s" % (name, errors))
+        if result:
+            duration, packets = result
+            seconds = slot_end - started
+            print("%s: recorded %.2f s to the half hour, file %.2f s, %d pictures" % (name, seconds, duration, packets))
+            check(seconds * 0.95 - 1.0 <= duration <= seconds * 1.05 + 1.0,
+                  "%s: file %.2f s for %.2f s recorded" % (name, duration, seconds))
+            errors = decode_errors(files[0])
+            check(not errors, "%s: the file does not decode cleanly: %s" % (name, errors[-500:]))
+    finally:
+        demo.close()
+
+
 def main():
     global ARGS, DISPLAY
     ap = argparse.ArgumentParser(description=__doc__)
@@ -589,7 +646,10 @@ def main():
     ap.add_argument("cases", nargs="*")
     ARGS = ap.parse_args()
     ARGS.client = os.path.realpath(ARGS.client)
-    if missing_tool(["Xvfb", "ffprobe", "xdotool", "import"]):
+    if missing_tool(["Xvfb", "ffprobe", "xdotool", "import", "faketime"]):
+        return SKIP
+    if not FAKETIME_LIBRARY:
+        print("SKIP: libfaketime's library is not installed (scripts/setup installs it)")
         return SKIP
     cases = {"sigterm": case_sigterm, "kill9": case_kill9, "seq": case_seq}
     for kind in KINDS:
@@ -597,6 +657,7 @@ def main():
             cases["%s/%s" % (kind, ending)] = functools.partial(table_case, kind, ending)
     for ending in ("close-window", "close-program", "schedule-off"):
         cases["scheduled/" + ending] = functools.partial(scheduled_case, ending)
+    cases["scheduled/schedule-end"] = case_schedule_end
     with Display() as DISPLAY:
         return run_cases(cases, ARGS.cases)
 

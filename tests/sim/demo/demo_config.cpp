@@ -1,10 +1,11 @@
 // Writes the device-list file "config" of the demo: one managed camera per simulated camera,
 // with the project's own record code, so the client reads it as it reads any other.
 //
-//   demo_config [--scheduled-recording] CONFIG_PATH USER PASSWORD IP:RTSP_PORT:COMMAND_PORT[:ONVIF_PORT]...
+//   demo_config [--scheduled-recording[=FIRST-LAST]] CONFIG_PATH USER PASSWORD IP:RTSP_PORT:COMMAND_PORT[:ONVIF_PORT]...
 //
 // --scheduled-recording switches every camera's weekly scheduled recording on for the
-// whole week.
+// whole week, or with FIRST-LAST for those of the week's half hours only (0 is Monday
+// 00:00-00:30, 1007 Sunday 23:30-24:00), so a schedule can be made to end soon.
 // With ONVIF_PORT the camera is reached through ONVIF as well: its ONVIF record names the
 // device service on that port.
 #include "DeviceListFile.h"
@@ -20,11 +21,27 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
-    const bool scheduled = args.size() > 1 && args[1] == QLatin1String("--scheduled-recording");
-    if (scheduled)
+    const QString scheduleFlag = QStringLiteral("--scheduled-recording");
+    const bool scheduled = args.size() > 1 && args[1].startsWith(scheduleFlag);
+    int firstSlot = 0, lastSlot = 1007;
+    if (scheduled) {
+        const QString range = args[1].mid(scheduleFlag.size());
+        if (!range.isEmpty()) {
+            const QStringList ends = range.mid(1).split(QLatin1Char('-'));
+            bool ok1 = false, ok2 = false;
+            if (range[0] == QLatin1Char('=') && ends.size() == 2) {
+                firstSlot = ends[0].toInt(&ok1);
+                lastSlot = ends[1].toInt(&ok2);
+            }
+            if (!ok1 || !ok2 || firstSlot < 0 || lastSlot > 1007 || firstSlot > lastSlot) {
+                std::fprintf(stderr, "demo_config: --scheduled-recording=FIRST-LAST takes half hours 0 to 1007\n");
+                return 2;
+            }
+        }
         args.removeAt(1);
+    }
     if (args.size() < 5) {
-        std::fprintf(stderr, "usage: demo_config [--scheduled-recording] CONFIG_PATH USER PASSWORD IP:RTSP_PORT:COMMAND_PORT[:ONVIF_PORT]...\n");
+        std::fprintf(stderr, "usage: demo_config [--scheduled-recording[=FIRST-LAST]] CONFIG_PATH USER PASSWORD IP:RTSP_PORT:COMMAND_PORT[:ONVIF_PORT]...\n");
         return 2;
     }
     QMap<QString, PtrDeviceData> devices;
@@ -53,7 +70,9 @@ int main(int argc, char **argv)
         if (scheduled) {
             device->scheduleOn = true;
             device->scheduleRow1On = true;
-            device->weeklySchedule.fill('\1');
+            device->weeklySchedule.fill('\0');
+            for (int slot = firstSlot; slot <= lastSlot && slot < device->weeklySchedule.size(); ++slot)
+                device->weeklySchedule[slot] = '\1';
         }
         auto channel = PtrDeviceChannel::create();
         channel->streamUrl = QStringLiteral("rtsp://%1:%2/mainstream").arg(parts[0]).arg(rtspPort);
