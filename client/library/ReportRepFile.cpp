@@ -8,6 +8,7 @@
 #include "ReportGraphicsItemPage.h"
 #include "ReportGraphicsProxyWidget.h"
 #include "ReportGraphicsScene.h"
+#include "ReportRepReader.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -15,16 +16,12 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <cmath>
+#include <utility>
 
 namespace {
 
 const QString Tag = QStringLiteral("REP");
 constexpr double WrittenVersion = 2.0;
-// Files at or below this version carry neither the texts nor the arrow colours.
-constexpr double TextsFromVersion = 1.99999;
-// Coordinates beyond this are no page's: such an item is read past, not placed.
-constexpr double CoordinateLimit = 1.0e5;
 
 template <typename T>
 T *contentOf(QGraphicsItem *item)
@@ -33,101 +30,6 @@ T *contentOf(QGraphicsItem *item)
     QWidget *w = frame ? frame->widget() : nullptr;
     return (w && w->metaObject() == &T::staticMetaObject) ? static_cast<T *>(w) : nullptr;
 }
-
-bool sane(double v) { return std::isfinite(v) && std::abs(v) <= CoordinateLimit; }
-
-bool saneRect(const QRectF &r)
-{
-    return sane(r.x()) && sane(r.y()) && sane(r.width()) && sane(r.height()) && r.width() >= 0 && r.height() >= 0;
-}
-
-bool saneLine(const QLineF &l) { return sane(l.x1()) && sane(l.y1()) && sane(l.x2()) && sane(l.y2()); }
-
-// Reads within the file: every length is compared with the bytes left before anything is
-// allocated, and every read checks the stream.
-class Reader
-{
-public:
-    Reader(QFile &file, QDataStream &in) : m_file(file), m_in(in) {}
-
-    bool ok() const { return m_in.status() == QDataStream::Ok; }
-    qint64 left() const { return m_file.size() - m_file.pos(); }
-
-    bool readInt(qint32 *v)
-    {
-        if (left() < 4)
-            return false;
-        m_in >> *v;
-        return ok();
-    }
-    bool readDouble(double *v)
-    {
-        if (left() < 8)
-            return false;
-        m_in >> *v;
-        return ok();
-    }
-    bool readRect(QRectF *r)
-    {
-        if (left() < 32)
-            return false;
-        m_in >> *r;
-        return ok();
-    }
-    bool readLine(QLineF *l)
-    {
-        if (left() < 32)
-            return false;
-        m_in >> *l;
-        return ok();
-    }
-    bool readString(QString *s)
-    {
-        quint32 bytes = 0;
-        if (left() < 4)
-            return false;
-        m_in >> bytes;
-        if (!ok())
-            return false;
-        if (bytes == 0xFFFFFFFFu) {
-            *s = QString();
-            return true;
-        }
-        QByteArray raw;
-        if ((bytes & 1u) || bytes > 0x7FFFFFFFu || !readBytes(qint32(bytes), &raw))
-            return false;
-        // UTF-16, big-endian code units.
-        QString text(raw.size() / 2, Qt::Uninitialized);
-        const auto *b = reinterpret_cast<const uchar *>(raw.constData());
-        for (int i = 0; i < text.size(); ++i)
-            text[i] = QChar(ushort((b[2 * i] << 8) | b[2 * i + 1]));
-        *s = text;
-        return true;
-    }
-    // A count of records of at least `recordSize` bytes each, limited to what the bytes left
-    // can hold and to the cap; negative counts read none.
-    bool readCount(int recordSize, int *count)
-    {
-        qint32 n = 0;
-        if (!readInt(&n))
-            return false;
-        qint64 fit = left() / recordSize;
-        qint64 c = n < 0 ? 0 : std::min<qint64>(n, std::min<qint64>(fit, ReportRepFile::MaxItemsPerSection));
-        *count = int(c);
-        return true;
-    }
-    bool readBytes(qint32 length, QByteArray *bytes)
-    {
-        if (length < 0 || qint64(length) > left())
-            return false;
-        bytes->resize(length);
-        return m_in.readRawData(bytes->data(), length) == length;
-    }
-
-private:
-    QFile &m_file;
-    QDataStream &m_in;
-};
 
 } // namespace
 
@@ -202,94 +104,47 @@ bool ReportRepFile::Load(ReportGraphicsScene &scene, const QString &path, int *p
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    QDataStream in(&file);
-    in.setVersion(QDataStream::Qt_5_9);
-    Reader r(file, in);
-    QString tag;
-    if (!r.readString(&tag) || tag != Tag) {
+    ReportRepReader reader;
+    const ReportRepReader::Result result = reader.Read(file);
+    file.close();
+    if (result == ReportRepReader::Result::NotReport) {
         qWarning().noquote() << QStringLiteral("Report file not read: %1 is not a report").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    double version = 0;
-    qint32 size = 0;
-    qint32 pages = 0;
-    if (!r.readDouble(&version) || !r.readInt(&size) || !r.readInt(&pages))
+    if (result == ReportRepReader::Result::HeaderCut)
         return true;
-    if (size >= 0 && size <= 2)
-        *pageSize = size;
-    const bool texts = version > TextsFromVersion;
-    // Shortest records: a rectangle and a string length, a line and four colours, a rectangle
-    // and a block length.
-    const int tableRecord = texts ? 36 : 32;
-    const int arrowRecord = texts ? 48 : 32;
-    const int pictureRecord = 36;
-    bool whole = true;
-    for (int i = 0; whole && i < std::min<qint32>(pages, MaxPages); ++i) {
-        if (r.left() <= 0)
-            break;
+    *pageSize = reader.PageSize();
+    QVector<ReportRepReader::Page> &pages = reader.Pages();
+    for (int i = 0; i < pages.size(); ++i) {
         if (i >= scene.PageCount())
             scene.AppendPage();
         ReportGraphicsItemPage *page = scene.Page(i);
-        int count = 0;
-        whole = r.readCount(tableRecord, &count);
-        for (int k = 0; whole && k < count; ++k) {
-            QRectF rect;
-            QString text;
-            whole = r.readRect(&rect) && (!texts || r.readString(&text));
-            if (whole && saneRect(rect))
-                scene.AddTextCommentItem(page, rect, text);
-        }
-        whole = whole && r.readCount(tableRecord, &count);
-        for (int k = 0; whole && k < count; ++k) {
-            QRectF rect;
-            QString text;
-            whole = r.readRect(&rect) && (!texts || r.readString(&text));
-            if (whole && saneRect(rect))
-                scene.AddTextItem(page, rect, text);
-        }
-        // Arrows are placed after the page's pictures: an arrow drawn onto a picture points
-        // at it again, rather than lying hidden below it.
-        QList<QPair<QLineF, QColor>> arrows;
-        whole = whole && r.readCount(arrowRecord, &count);
-        for (int k = 0; whole && k < count; ++k) {
-            QLineF line;
-            qint32 c[4] = {255, 0, 0, 255};
-            whole = r.readLine(&line);
-            if (whole && texts)
-                for (qint32 &v : c)
-                    whole = whole && r.readInt(&v);
-            if (whole && saneLine(line))
-                arrows.append({line, QColor(qBound(0, c[0], 255), qBound(0, c[1], 255), qBound(0, c[2], 255),
-                                            qBound(0, c[3], 255))});
-        }
-        whole = whole && r.readCount(pictureRecord, &count);
-        for (int k = 0; whole && k < count; ++k) {
-            QRectF rect;
-            qint32 length = 0;
-            whole = r.readRect(&rect) && r.readInt(&length);
-            if (!whole)
-                break;
-            ReportGraphicsProxyWidget *frame = saneRect(rect) ? scene.AddBlankImageItem(page, rect) : nullptr;
-            if (length <= 0)
-                continue;
-            QByteArray block;
-            // A length past the file's end leaves the box empty and ends the file's reading.
-            whole = r.readBytes(length, &block);
-            if (!whole || !frame)
+        ReportRepReader::Page &records = pages[i];
+        for (const ReportRepReader::Box &table : qAsConst(records.tables))
+            scene.AddTextCommentItem(page, table.rect, table.text);
+        for (const ReportRepReader::Box &text : qAsConst(records.texts))
+            scene.AddTextItem(page, text.rect, text.text);
+        for (ReportRepReader::Picture &picture : records.pictures) {
+            ReportGraphicsProxyWidget *frame = scene.AddBlankImageItem(page, picture.rect);
+            // Each block goes once its box has it: a report of many pictures is not held twice.
+            const QByteArray block = std::move(picture.block);
+            if (!frame || block.isEmpty())
                 continue;
             if (auto *box = contentOf<QNewLabel>(frame)) {
                 if (box->SetMeasureBlock(reinterpret_cast<const uint8_t *>(block.constData()), block.size()))
                     box->RenderImage();
                 else
                     qWarning().noquote() << QStringLiteral("Report picture %1 on page %2 not read: its block is damaged")
-                                                .arg(k + 1)
+                                                .arg(picture.number)
                                                 .arg(i + 1);
             }
         }
-        for (const auto &arrow : qAsConst(arrows))
-            scene.AddArrowItem(page, arrow.first, arrow.second);
+        // Arrows are placed after the page's pictures: an arrow drawn onto a picture points
+        // at it again, rather than lying hidden below it.
+        for (const ReportRepReader::Arrow &arrow : qAsConst(records.arrows))
+            scene.AddArrowItem(page, arrow.line, QColor(arrow.red, arrow.green, arrow.blue, arrow.alpha));
     }
-    if (!whole)
+    if (!reader.IsWhole())
         qWarning().noquote() << QStringLiteral("Report file %1 ends early or is damaged: what read whole is shown")
                                     .arg(QDir::toNativeSeparators(path));
     scene.FinishLoadedPages();

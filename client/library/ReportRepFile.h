@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportRepReader.h"
+
 #include <QString>
 
 class ReportGraphicsScene;
@@ -11,15 +13,16 @@ class ReportRepFile
 {
 public:
     // Pages a report may have; a file claiming more gives this many at most.
-    static constexpr int MaxPages = 99;
+    static constexpr int MaxPages = ReportRepReader::MaxPages;
     // Items of one kind on one page that a file may give.
-    static constexpr int MaxItemsPerSection = 1000;
+    static constexpr int MaxItemsPerSection = ReportRepReader::MaxItemsPerSection;
 
     // Writes to a temporary file beside the target and replaces the target only when the
     // whole report was written; false (and a log line) otherwise, the old file untouched.
     static bool Save(const ReportGraphicsScene &scene, const QString &path, int pageSize);
-    // Replaces the scene's report with what reads whole of the file. False when the file
-    // cannot be opened or is not a report (the report is then cleared). `pageSize` gets the
-    // file's page size (0 to 2), or -1 when it holds another value or none.
+    // Replaces the scene's report with what of the file reads whole (ReportRepReader reads,
+    // this places). False when the file cannot be opened or is not a report (the report is
+    // then cleared). `pageSize` gets the file's page size (0 to 2), or -1 when it holds
+    // another value or none.
     static bool Load(ReportGraphicsScene &scene, const QString &path, int *pageSize);
 };
