@@ -1,5 +1,7 @@
 #include "CredentialStore.h"
 
+#include "JsonDocumentReader.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -44,7 +46,7 @@ bool CredentialStore::readEntries(QJsonObject *entries) const
         return false;
     }
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = JsonDocumentReader::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         qWarning() << "Reruvere-VID: credential store is damaged:" << m_path;
         return false;

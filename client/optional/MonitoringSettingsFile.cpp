@@ -1,5 +1,6 @@
 #include "MonitoringSettingsFile.h"
 
+#include "JsonDocumentReader.h"
 #include "UserTextFile.h"
 
 #include <QJsonDocument>
@@ -35,7 +36,7 @@ bool MonitoringSettingsFile::parse(const QByteArray &bytes, DataBaseSettings *se
     if (legacyPassword)
         legacyPassword->clear();
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(UserTextFile::toUtf8(bytes), &error);
+    const QJsonDocument doc = JsonDocumentReader::fromJson(UserTextFile::toUtf8(bytes), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonValue database = doc.object().value(QLatin1String("database"));

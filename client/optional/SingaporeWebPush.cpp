@@ -1,6 +1,7 @@
 #include "SingaporeWebPush.h"
 
 #include "BoundedDownload.h"
+#include "JsonDocumentReader.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -105,7 +106,7 @@ bool SingaporeWebPush::readTokenReply(const QByteArray &body, QString *accessTok
                                       QString *tokenType)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    const QJsonDocument doc = JsonDocumentReader::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonObject o = doc.object();

@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "CommandCodes.h"
 #include "DeviceTexts.h"
+#include "JsonDocumentReader.h"
 #include "LittleEndian.h"
 #include "LocalCodePage.h"
 #include "MtRecords.h"
@@ -975,7 +976,7 @@ void HaiSiTcpThead::storePtzClientRes(const uint32_t *words, unsigned length)
 bool HaiSiTcpThead::Json2PresetName(QByteArray &byteJson)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(byteJson, &error);
+    const QJsonDocument doc = JsonDocumentReader::fromJson(byteJson, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonObject root = doc.object();

@@ -3,6 +3,7 @@
 #include "HaiSiTcpThead.h"
 
 #include "CommandCodes.h"
+#include "JsonDocumentReader.h"
 #include "PacketProto.h"
 
 #include <QDebug>
@@ -181,7 +182,7 @@ bool HaiSiTcpThead::Json2Marker(PresetMarkers &presetMarkers, QByteArray &byteJs
     presetMarkers.vecRectInfo.clear();
 
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(byteJson, &error);
+    const QJsonDocument doc = JsonDocumentReader::fromJson(byteJson, &error);
     if (error.error != QJsonParseError::NoError || doc.isNull() || doc.isEmpty())
         return false;
     qDebug().noquote() << QString::fromUtf8(doc.toJson(QJsonDocument::Compact));

@@ -1,5 +1,7 @@
 #include "PtzScheduleJson.h"
 
+#include "JsonDocumentReader.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,7 +23,7 @@ bool PtzScheduleJson::parse(const QByteArray &text, LoadedWeek &week)
 {
     week = emptyWeek();
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    const QJsonDocument doc = JsonDocumentReader::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || doc.isNull() || !doc.isObject())
         return false;
     const QJsonValue sections = doc.object().value(QStringLiteral("TimeSection"));

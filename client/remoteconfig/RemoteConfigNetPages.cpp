@@ -2,6 +2,7 @@
 
 #include "DlgWarning.h"
 #include "HaiSiTcpThead.h"
+#include "JsonDocumentReader.h"
 #include "LocalCodePage.h"
 #include "OwnedDialog.h"
 #include "PyranoThread.h"
@@ -101,7 +102,7 @@ RemoteConfigNetPages::NetConfigView RemoteConfigNetPages::parseNetConfig(const Q
 {
     NetConfigView view;
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    const QJsonDocument doc = JsonDocumentReader::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return view;
     view.object = doc.object();
@@ -276,7 +277,7 @@ void RemoteConfigNetPages::saveJsonNetSettings()
         return;
     case SaveCheck::Ok: break;
     }
-    m_jsonNetConfig = QJsonDocument::fromJson(text).object();
+    m_jsonNetConfig = JsonDocumentReader::fromJson(text).object();
     ch->Send_SetJsonNetConfig(text);
 }
 

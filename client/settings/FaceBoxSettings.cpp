@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "AtomicFileWrite.h"
+#include "JsonDocumentReader.h"
 
 #include <QDebug>
 #include <QFile>
@@ -67,7 +68,7 @@ bool applyJson(const QByteArray &bytes)
     const int nul = bytes.indexOf('\0');
     const QByteArray text = nul < 0 ? bytes : bytes.left(nul);
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
+    const QJsonDocument doc = JsonDocumentReader::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
     const QJsonObject o = doc.object();

@@ -3,6 +3,7 @@
 
 #include "AppPaths.h"
 #include "AtomicFileWrite.h"
+#include "JsonDocumentReader.h"
 #include "PageSwitches.h"
 #include "WorkerSettings.h"
 #include "ProgramSettings.h"
@@ -150,7 +151,7 @@ bool parseRoot(QByteArray bytes, QJsonObject *root, QString *why)
         bytes.truncate(zero);
 
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(UserTextFile::toUtf8(bytes), &error);
+    const QJsonDocument doc = JsonDocumentReader::fromJson(UserTextFile::toUtf8(bytes), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         *why = error.error != QJsonParseError::NoError
             ? error.errorString() + QStringLiteral(" at offset ") + QString::number(error.offset)
