@@ -1,12 +1,18 @@
-// Fuzz target: the DHCP request reader and the reply built from whatever it accepts.
+// Fuzz target: the DHCP request reader, the log text of its verdict, and the reply built
+// from whatever it accepts.
 #include "DhcpPacket.h"
 
+#include <cstdlib>
 #include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     DhcpRequest request;
-    if (DhcpPacket::parseRequest(data, size, request) != DhcpParseResult::Ok)
+    const DhcpParseResult result = DhcpPacket::parseRequest(data, size, request);
+    const char *why = DhcpPacket::describe(result);
+    if (!why || !*why || std::strcmp(why, "unknown") == 0)
+        std::abort();
+    if (result != DhcpParseResult::Ok)
         return 0;
     const uint8_t limit[6] = {0x00, 0x11, 0x22, 0, 0, 0};
     DhcpPacket::passesFilter(request.chaddr, limit, 3);
