@@ -171,20 +171,31 @@ bool EditImageGraphicsItem::ShowSeqFrame(int index)
     return true;
 }
 
-bool EditImageGraphicsItem::SaveSequence(const JpgPlusImg &items, int showIndex)
+bool EditImageGraphicsItem::SaveSequence(const JpgPlusImg &items, int showIndex, std::function<void(bool written)> done)
 {
     if (!m_seq || m_filePath.isEmpty())
         return false;
+    SeqVideoMap *map = m_seq.get();
     const QString path = m_filePath;
-    // WriteSeqFile only reads the items of the picture it is given.
-    const bool written = m_seq->WriteSeqFile(path, const_cast<JpgPlusImg *>(&items));
-    // The map was released for the rename; map whichever file is there now.
-    if (!m_seq->OpenSeqFile(path) || m_seq->GetFrameCount() < 1) {
-        qDebug().noquote() << "Reruvere-VID: editor cannot read the sequence again" << path;
+    // The map lives no longer than this picture: its signal never reaches a picture gone.
+    auto ended = std::make_shared<QMetaObject::Connection>();
+    *ended = QObject::connect(map, &SeqVideoMap::signal_SeqFileWritten, map,
+                              [this, map, path, showIndex, done, ended](bool written, bool readable) {
+        QObject::disconnect(*ended);
+        // The map was released for the rename and maps whichever file is there now.
+        if (!readable || map->GetFrameCount() < 1) {
+            qDebug().noquote() << "Reruvere-VID: editor cannot read the sequence again" << path;
+            done(false);
+            return;
+        }
+        ShowSeqFrame(std::min(std::max(showIndex, 0), map->GetFrameCount() - 1));
+        done(written);
+    });
+    if (!map->StartWriteSeqFile(path, &items)) {
+        QObject::disconnect(*ended);
         return false;
     }
-    ShowSeqFrame(std::min(std::max(showIndex, 0), m_seq->GetFrameCount() - 1));
-    return written;
+    return true;
 }
 
 void EditImageGraphicsItem::SetJpgPlusImg(const JpgPlusImg &source)

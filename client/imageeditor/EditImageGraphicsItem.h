@@ -10,6 +10,7 @@
 #include <opencv2/core.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,8 +74,10 @@ public:
     void setSeqCurrentIndex(int index);
     bool ShowSeqFrame(int index);
     // Rewrites the sequence through a temporary file (header and every frame, the items of
-    // `items` into frame 0), then maps the new file and shows frame `showIndex` again.
-    bool SaveSequence(const JpgPlusImg &items, int showIndex);
+    // `items` into frame 0) on a worker, then maps the new file and shows frame `showIndex`
+    // again. `done` gets whether the file was written; it is never called once the sequence
+    // was closed (the picture gone or another file read). False when nothing was started.
+    bool SaveSequence(const JpgPlusImg &items, int showIndex, std::function<void(bool written)> done);
 
     JpgPlusImg *image() { return &m_image; }
     const QString &filePath() const { return m_filePath; }

@@ -542,10 +542,12 @@ void EditImageGraphicsScene::GatherMtObjects(PointInfoList &points, LineInfoList
         }
 }
 
-bool EditImageGraphicsScene::SaveToFile(int fileMode)
+void EditImageGraphicsScene::SaveToFile(int fileMode, std::function<void(bool written)> done)
 {
-    if (!m_picture || !m_dialog)
-        return false;
+    if (!m_picture || !m_dialog) {
+        done(false);
+        return;
+    }
     PointInfoList points;
     LineInfoList lines;
     RectInfoList rects;
@@ -558,14 +560,23 @@ bool EditImageGraphicsScene::SaveToFile(int fileMode)
         JpgPlusImg items;
         items.SetMtObjects(points, lines, rects);
         const int index = GetSeqCurrentIndex();
-        const bool written = m_picture->SaveSequence(items, index);
-        ReplayRotation();
-        return written;
+        const QPointer<EditImageGraphicsScene> self(this);
+        const bool started = m_picture->SaveSequence(items, index, [self, done](bool written) {
+            if (!self)
+                return;
+            self->ReplayRotation();
+            done(written);
+        });
+        if (!started) {
+            ReplayRotation();
+            done(false);
+        }
+        return;
     }
     m_picture->SetMtObjects(points, lines, rects);
     m_picture->SetNote(m_dialog->RemarkText());
     m_picture->SetInfoPairs(m_dialog->InfoPairsText());
-    return m_picture->SaveFile(fileMode);
+    done(m_picture->SaveFile(fileMode));
 }
 
 void EditImageGraphicsScene::slot_zoomIn()

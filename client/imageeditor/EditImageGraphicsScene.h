@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QPointer>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <set>
@@ -69,8 +70,11 @@ public:
     void FitToView(int width, int height);
     void RelayoutItems();
     void GatherMtObjects(PointInfoList &points, LineInfoList &lines, RectInfoList &rects);
-    // Writes shapes, remark and notes into the picture and saves it; true once written.
-    bool SaveToFile(int fileMode);
+    // Writes shapes, remark and notes into the picture and saves it. A picture is written
+    // before this returns; a sequence is rewritten on a worker. `done` gets whether the file
+    // was written, at once or when the rewrite ended and its frame is shown again (never once
+    // the scene or its sequence went meanwhile).
+    void SaveToFile(int fileMode, std::function<void(bool written)> done);
 
     // Label numbers of kind 1 (spots), 2 (lines) and 3 (boxes): the lowest free one, or -1
     // when 0..9999 are taken.

@@ -207,6 +207,8 @@ WidgetEditImage::WidgetEditImage(QWidget *parent)
 
 WidgetEditImage::~WidgetEditImage()
 {
+    if (m_saving)
+        qApp->removeEventFilter(this);
     if (m_timer->isActive())
         m_timer->stop();
     delete m_ui;
@@ -1128,23 +1130,71 @@ void WidgetEditImage::on__btnMax_clicked()
     m_ui->_btnRestore->show();
 }
 
-void WidgetEditImage::save()
+void WidgetEditImage::save(std::function<void()> then)
 {
+    if (m_saving)
+        return;
     // "Saved" only once the file was really written (or the in-memory picture updated).
     const bool inMemory = m_files.empty();
     // Only the file shown is written: a list entry the picture item could not read (a
     // video reached by Next) leaves the previous picture on screen but must not receive it.
     if (!inMemory && (m_index >= m_files.size() || !m_scene.GetImageItem()
-                      || m_scene.GetImageItem()->filePath() != m_files[m_index]))
+                      || m_scene.GetImageItem()->filePath() != m_files[m_index])) {
+        if (then)
+            then();
         return;
-    // No frame is read while a sequence is being rewritten.
+    }
+    // No frame is read while a sequence is being rewritten, and no input but closing is taken
+    // until it ended.
     const bool ticking = m_timer->isActive();
     m_timer->stop();
-    const bool written = m_scene.SaveToFile(m_mode);
+    m_saving = true;
+    qApp->installEventFilter(this);
+    const QPointer<WidgetEditImage> self(this);
+    m_scene.SaveToFile(m_mode, [self, inMemory, ticking, then](bool written) {
+        if (!self)
+            return;
+        self->saveEnded(written, inMemory, ticking);
+        if (then)
+            then();
+    });
+}
+
+void WidgetEditImage::saveEnded(bool written, bool inMemory, bool ticking)
+{
+    m_saving = false;
+    qApp->removeEventFilter(this);
     if (ticking)
         m_timer->start();
     if (written || (inMemory && m_scene.GetImageItem() && m_scene.GetImageItem()->isRadiometric()))
         m_saved = true;
+}
+
+bool WidgetEditImage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_saving)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+        break;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || (widget != this && !isAncestorOf(widget)))
+        return QDialog::eventFilter(watched, event);
+    // Closing stays possible: the rewrite ends on its own with the file whole.
+    for (QWidget *close : {static_cast<QWidget *>(m_ui->_btnClose), static_cast<QWidget *>(m_ui->_btnCancel)})
+        if (widget == close || close->isAncestorOf(widget))
+            return QDialog::eventFilter(watched, event);
+    return true;
 }
 
 void WidgetEditImage::on__btnSave_clicked()
@@ -1156,8 +1206,11 @@ void WidgetEditImage::on__btnSaveAndClose_clicked()
 {
     if (m_timer->isActive())
         m_timer->stop();
-    save();
-    closePath();
+    const QPointer<WidgetEditImage> self(this);
+    save([self] {
+        if (self)
+            self->closePath();
+    });
 }
 
 void WidgetEditImage::closePath()

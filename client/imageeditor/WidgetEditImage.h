@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <vector>
 
 class JpgPlusImg;
@@ -58,6 +60,8 @@ public:
 
     int fileMode() const { return m_mode; }
     bool isSaved() const { return m_saved; }
+    // A sequence is being rewritten: the editor takes no input but closing meanwhile.
+    bool isSaving() const { return m_saving; }
     EditImageGraphicsScene *scene() { return &m_scene; }
     WidgetRotate *rotatePopup() { return &m_rotate; }
     WidgetZoom *zoomPopup() { return &m_zoom; }
@@ -147,11 +151,14 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ShowFileAt();
     void checkTool(QWidget *button);
-    void save();
+    // Saves what is shown, then runs `then` (also when nothing was saved).
+    void save(std::function<void()> then = {});
+    void saveEnded(bool written, bool inMemory, bool ticking);
     void closePath();
     void choosePalette(int index);
     void buildPaletteMenu();
@@ -180,6 +187,7 @@ private:
     LineInfoList m_lineInfo;
     RectInfoList m_rectInfo;
     bool m_saved = false;
+    bool m_saving = false;
     int m_frameInterval = 100;
     QPoint m_dragOffset;
     // Set while ShowImageData fills the parameter table: its cell changes are not edits.

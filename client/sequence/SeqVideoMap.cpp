@@ -1,25 +1,43 @@
 #include "SeqVideoMap.h"
 
 #include "SeqFileWriter.h"
+#include "SerialJobQueue.h"
 #include "TipDialogRef.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QEventLoop>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 void logLine(const QString &text) { qWarning().noquote() << text; }
+
+// Runs `call` on the GUI thread when the map is still there.
+template <typename Call>
+void toMap(const QPointer<SeqVideoMap> &map, Call call)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [map, call = std::move(call)] {
+            if (map)
+                call(map.data());
+        }, Qt::QueuedConnection);
+}
 } // namespace
 
 SeqVideoMap::SeqVideoMap(QObject *parent) : QObject(parent) { Close(); }
 
+SeqVideoMap::SeqVideoMap(bool quiet) : m_quiet(quiet) { Close(); }
+
 SeqVideoMap::~SeqVideoMap()
 {
+    // A rewrite still running finishes on its own copies; its end finds this map gone.
+    if (m_jobs)
+        m_jobs->detach();
     closeNow();
-    logLine(QStringLiteral("Reruvere-VID: SeqVideoMap destruct"));
+    if (!m_quiet)
+        logLine(QStringLiteral("Reruvere-VID: SeqVideoMap destruct"));
 }
 
 void SeqVideoMap::unmapWindow()
@@ -103,6 +121,14 @@ bool SeqVideoMap::OpenSeqFile(const QString &path)
     if (m_rewriting)
         return false;
     Close();
+    const bool success = listFile(path, [this](int done, int count) { reportProgress(done, count, false); });
+    if (m_windowCount > 0)
+        MapSegment(0);
+    return success;
+}
+
+bool SeqVideoMap::listFile(const QString &path, const Progress &progress)
+{
     m_file.setFileName(path);
     // Read and write: the editor saves back to where it opened, so a read-only file is refused now.
     if (!m_file.open(QIODevice::ReadWrite))
@@ -112,7 +138,7 @@ bool SeqVideoMap::OpenSeqFile(const QString &path)
     bool success = false;
     for (int i = 0; i < m_windowCount; ++i) {
         MapSegment(i);
-        emit signal_CurrentProgress(double(i + 1) / m_windowCount);
+        progress(i + 1, m_windowCount);
         if (!m_mapped)
             continue;
         if (i == 0) {
@@ -131,10 +157,35 @@ bool SeqVideoMap::OpenSeqFile(const QString &path)
             listWindow(first, &success);
         }
     }
-    if (m_windowCount > 0)
-        MapSegment(0);
     m_header.setFrameCount(int32_t(m_offsets.size()));
     return success;
+}
+
+SeqVideoMap::Listing SeqVideoMap::listing() const
+{
+    Listing l;
+    l.path = m_file.fileName();
+    std::memcpy(l.header.bytes, m_header.bytes, SeqFileHeader::Size);
+    l.offsets = m_offsets;
+    l.fileSize = m_fileSize;
+    l.windowCount = m_windowCount;
+    l.currentFrame = m_currentFrame;
+    l.currentWindow = m_currentWindow;
+    return l;
+}
+
+bool SeqVideoMap::adopt(const Listing &from)
+{
+    closeNow();
+    m_file.setFileName(from.path);
+    if (!m_file.open(QIODevice::ReadWrite))
+        return false;
+    std::memcpy(m_header.bytes, from.header.bytes, SeqFileHeader::Size);
+    m_offsets = from.offsets;
+    m_fileSize = from.fileSize;
+    m_windowCount = from.windowCount;
+    m_currentFrame = from.currentFrame;
+    return true;
 }
 
 JpgPlusImg *SeqVideoMap::FrameAt(int index)
@@ -159,29 +210,37 @@ JpgPlusImg *SeqVideoMap::FrameAt(int index)
     return &m_frame;
 }
 
+void SeqVideoMap::reportProgress(int done, int count, bool tip)
+{
+    emit signal_CurrentProgress(double(done) / count);
+    if (tip && tipDialog())
+        showTip(QString::asprintf("%d%%", int(done * 100.0 / count + 0.5)));
+}
+
 bool SeqVideoMap::WriteSeqFile(const QString &path, JpgPlusImg *image)
 {
-    // processEvents below could let the editor start another save of this object.
+    // A slot of the progress signal could start another save of this object.
     if (m_rewriting) {
         logLine(QStringLiteral("Reruvere-VID: Write SEQ File refused: a rewrite is running"));
         return false;
     }
     m_rewriting = true;
-    const int count = GetFrameCount();
+    const bool ok = rewrite(*this, path, image, [this](int done, int count) { reportProgress(done, count, true); });
+    m_rewriting = false;
+    return ok;
+}
+
+bool SeqVideoMap::rewrite(SeqVideoMap &reader, const QString &path, const JpgPlusImg *image,
+                          const Progress &progress)
+{
+    const int count = reader.GetFrameCount();
     SeqFileWriter writer(path);
-    if (!writer.open(m_header)) {
-        m_rewriting = false;
+    if (!writer.open(reader.m_header))
         return false;
-    }
-    logLine(QStringLiteral("Reruvere-VID: Write SEQ File FrameCount: %1 %2").arg(m_header.frameCount()).arg(count));
+    logLine(QStringLiteral("Reruvere-VID: Write SEQ File FrameCount: %1 %2").arg(reader.m_header.frameCount()).arg(count));
     for (int i = 0; i < count; ++i) {
-        JpgPlusImg *frame = FrameAt(i);
-        emit signal_CurrentProgress(double(i + 1) / count);
-        if (tipDialog()) {
-            showTip(QString::asprintf("%d%%", int((i + 1) * 100.0 / count + 0.5)));
-            // Only non-input events: the operator cannot close or re-save the editor mid-write.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
+        JpgPlusImg *frame = reader.FrameAt(i);
+        progress(i + 1, count);
         if (!frame)
             continue;
         if (i == 0 && image)
@@ -195,11 +254,63 @@ bool SeqVideoMap::WriteSeqFile(const QString &path, JpgPlusImg *image)
     }
     const bool written = writer.finish();
     // The original goes only by the rename, and only after its mapping is released.
-    closeNow();
+    reader.closeNow();
     QString error;
     const bool ok = written && writer.commit(&error);
     if (!ok)
         logLine(QStringLiteral("Reruvere-VID: Write SEQ File failed, original kept: %1 %2").arg(path, error));
-    m_rewriting = false;
     return ok;
+}
+
+bool SeqVideoMap::StartWriteSeqFile(const QString &path, const JpgPlusImg *image)
+{
+    if (m_rewriting) {
+        logLine(QStringLiteral("Reruvere-VID: Write SEQ File refused: a rewrite is running"));
+        return false;
+    }
+    m_rewriting = true;
+    // Everything the worker needs is copied here: the header with the editor's settings, the
+    // frame list and the items.
+    const Listing from = listing();
+    auto items = std::make_shared<JpgPlusImg>();
+    if (image)
+        items->SetMtObjects(image->Spots(), image->Lines(), image->Boxes());
+    const bool withItems = image != nullptr;
+    const QPointer<SeqVideoMap> self(this);
+    if (!m_jobs)
+        m_jobs = std::make_unique<SerialJobQueue>();
+    m_jobs->post([from, items, withItems, path, self] {
+        const auto progress = [self](bool tip) -> Progress {
+            return [self, tip](int done, int count) {
+                toMap(self, [done, count, tip](SeqVideoMap *map) { map->reportProgress(done, count, tip); });
+            };
+        };
+        bool written = false;
+        {
+            SeqVideoMap reader(true);
+            if (reader.adopt(from)) {
+                if (from.currentWindow >= 0)
+                    reader.MapSegment(from.currentWindow);
+                written = rewrite(reader, path, withItems ? items.get() : nullptr, progress(true));
+            } else {
+                logLine(QStringLiteral("Reruvere-VID: Write SEQ File failed, original kept: %1 %2")
+                            .arg(path, reader.m_file.errorString()));
+            }
+        }
+        // Whichever file is there now is listed here, so the map only has to map it.
+        SeqVideoMap again(true);
+        const bool readable = again.listFile(path, progress(false));
+        const Listing after = again.listing();
+        toMap(self, [written, readable, after](SeqVideoMap *map) { map->rewriteEnded(written, readable, after); });
+    });
+    return true;
+}
+
+void SeqVideoMap::rewriteEnded(bool written, bool readable, const Listing &after)
+{
+    const bool opened = adopt(after);
+    if (opened && m_windowCount > 0)
+        MapSegment(0);
+    m_rewriting = false;
+    emit signal_SeqFileWritten(written, readable && opened);
 }

@@ -3,6 +3,7 @@
 // on every frame, parameters carried to later frames, and the capture of the frame shown
 // through the save-as dialog (checked with djpeg and the picture reader).
 #include "DlgSaveAs2Report.h"
+#include "EventLoopHeartbeat.h"
 #include "EditImageGraphicsItem.h"
 #include "EditImageGraphicsScene.h"
 #include "EditImageItemPoint.h"
@@ -12,6 +13,7 @@
 #include "ProgramSettings.h"
 #include "SeqTestFiles.h"
 #include "SeqVideoMap.h"
+#include "SerialJobQueue.h"
 #include "TempAppDir.h"
 #include "WidgetEditImage.h"
 #include "ui_WidgetEditImage.h"
@@ -21,6 +23,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -74,6 +77,13 @@ QString writeSequence(const QString &path, int frames, bool itemsInFrameZero = f
         blocks.push_back(frameBlock(i, itemsInFrameZero && i == 0));
     EXPECT_TRUE(SeqTestFiles::writeFile(path, SeqTestFiles::sequence(SeqTestFiles::header(frames), blocks)));
     return path;
+}
+
+// The rewrite of a sequence runs on a worker: its end, with a bound.
+constexpr int kSaveBoundMs = 60000;
+bool saveEnds(WidgetEditImage &d)
+{
+    return QTest::qWaitFor([&d] { return !d.isSaving(); }, kSaveBoundMs);
 }
 
 QString shownNote(WidgetEditImage &d)
@@ -307,6 +317,7 @@ TEST(EditorPlayback, SavingATurnedMappedSequenceRewritesOnlyHeaderAndFrameZero)
         ASSERT_EQ(shownNote(dialog), QStringLiteral("frame 3"));
         // Saved while the file is mapped and playing.
         dialog.form()->_btnSave->click();
+        ASSERT_TRUE(saveEnds(dialog)) << "the rewrite did not end within " << kSaveBoundMs << " ms";
         EXPECT_TRUE(dialog.isSaved());
         EXPECT_TRUE(dialog.updateTimer()->isActive());
         // Playback goes on from the same frame, still turned.
@@ -467,6 +478,95 @@ TEST(EditorPlayback, ScreenshotSavesTheFrameShownWhenPressedAndCancelWritesNothi
     EXPECT_TRUE(djpeg.readAllStandardOutput().startsWith("P6\n64 48\n"));
     LibraryDirs.clear();
     LastSaveAsFolder.clear();
+}
+
+// A sequence of some 220 MB, one large frame repeated, with items in frame 0.
+QString writeLargeSequence(const QString &path, int frames)
+{
+    constexpr int LW = 384, LH = 288;
+    JpgPlusImg picture;
+    PictureFixture::fill(picture, LW, LH, PictureFixture::rampFrame(LW, LH, 20.0f, 40.0f),
+                         PictureFixture::calibrationBlock());
+    MT_IMG_INFO info = picture.GetImageParams();
+    info.stResolution[RESOLUTION_TYPE_DIGITAL].x = decltype(info.stResolution[0].x)(LW);
+    info.stResolution[RESOLUTION_TYPE_DIGITAL].y = decltype(info.stResolution[0].y)(LH);
+    picture.SetImageParams(info);
+    int length = 0;
+    const uint8_t *bytes = picture.BuildMeasureBlock(&length, nullptr);
+    const QByteArray plain(reinterpret_cast<const char *>(bytes), length);
+    picture.SetMtObjects({PictureFixture::spot(0, 100, 120)}, {}, {PictureFixture::box(0, 5, 6, 300, 250)});
+    bytes = picture.BuildMeasureBlock(&length, nullptr);
+    std::vector<QByteArray> blocks(size_t(frames), plain);
+    blocks[0] = QByteArray(reinterpret_cast<const char *>(bytes), length);
+    EXPECT_TRUE(SeqTestFiles::writeFile(path, SeqTestFiles::sequence(SeqTestFiles::header(frames), blocks)));
+    return path;
+}
+
+// Saving a large sequence leaves the GUI thread running, also when the editor is closed and
+// deleted while the rewrite runs; the file then written is the synchronous writer's, byte for
+// byte, and no temporary file stays behind.
+TEST(EditorPlayback, SavingALargeSequenceKeepsTheGuiRunningAndWritesWhatTheWriterWrites)
+{
+    struct Case
+    {
+        const char *name;
+        bool closeDuringWrite;
+    };
+    const Case cases[] = {{"editor stays open", false}, {"editor closed and deleted during the write", true}};
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString path = writeLargeSequence(dir.filePath(QStringLiteral("large.seq")), 1000);
+        const QByteArray before = SeqTestFiles::readFile(path);
+        auto *dialog = new WidgetEditImage;
+        dialog->SetFileModeBySuffix(path);
+        dialog->SetFileList({path}, 0);
+        dialog->show();
+        ASSERT_EQ(dialog->scene()->spots().size(), 1) << c.name;
+        QTest::qWait(0);
+        // What the save hands to the writer: the items as measured now, on the unturned frame.
+        PointInfoList points;
+        LineInfoList lines;
+        RectInfoList rects;
+        dialog->scene()->GatherMtObjects(points, lines, rects);
+        JpgPlusImg items;
+        items.SetMtObjects(points, lines, rects);
+
+        EventLoopHeartbeat heartbeat(10);
+        dialog->form()->_btnSave->click();
+        EXPECT_TRUE(dialog->isSaving()) << c.name;
+        if (c.closeDuringWrite) {
+            dialog->form()->_btnClose->click(); // closing is taken during the write
+            EXPECT_FALSE(dialog->isVisible()) << c.name;
+            delete dialog;
+            dialog = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([] { return SerialJobQueue::waitForDetached(0); }, kSaveBoundMs))
+                << c.name << ": the rewrite did not end within " << kSaveBoundMs << " ms";
+        } else {
+            ASSERT_TRUE(saveEnds(*dialog)) << c.name << ": the rewrite did not end within " << kSaveBoundMs << " ms";
+            EXPECT_TRUE(dialog->isSaved()) << c.name;
+            EXPECT_EQ(dialog->scene()->GetImageItem()->seqFrameCount(), 1000) << c.name;
+        }
+        heartbeat.run(50);
+        EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+        delete dialog;
+
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp"))) << c.name;
+        const QByteArray after = SeqTestFiles::readFile(path);
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        // The synchronous writer over the original, with the same items.
+        const QString reference = dir.filePath(QStringLiteral("reference.seq"));
+        ASSERT_TRUE(SeqTestFiles::writeFile(reference, before));
+        SeqVideoMap writer;
+        ASSERT_TRUE(writer.OpenSeqFile(reference)) << c.name;
+        ASSERT_TRUE(writer.WriteSeqFile(reference, &items)) << c.name;
+        const QByteArray expected = SeqTestFiles::readFile(reference);
+        qint64 differs = -1;
+        for (qint64 i = 0; i < std::min(expected.size(), after.size()) && differs < 0; ++i)
+            if (expected[int(i)] != after[int(i)])
+                differs = i;
+        EXPECT_TRUE(expected == after) << c.name << ": the files differ from byte " << differs << " (sizes "
+                                       << expected.size() << ", " << after.size() << ")";
+    }
 }
 
 } // namespace
