@@ -17,7 +17,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QNetworkInterface>
 #include <QTextStream>
@@ -251,22 +250,6 @@ WDM_Control::~WDM_Control()
 }
 
 void WDM_Control::setPage(WidgetDeviceManagement *page) { m_page = page; }
-
-bool WDM_Control::waitForDatagram(QUdpSocket &socket, qint64 remainingMs)
-{
-    if (socket.hasPendingDatagrams())
-        return true;
-    if (remainingMs <= 0)
-        return false;
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    connect(&socket, &QUdpSocket::readyRead, &loop, &QEventLoop::quit);
-    deadline.start(int(remainingMs));
-    loop.exec();
-    return socket.hasPendingDatagrams();
-}
 
 DeviceSearchRun *WDM_Control::startSearch()
 {

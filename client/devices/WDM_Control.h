@@ -64,6 +64,8 @@ signals:
     void onlineSearchFinished();
     // addOnlineDevicesWithOnvif has dealt with the last device it was given.
     void onvifDetailsFinished();
+    // A "Change IP" over the group has ended (answered, timed out, or not sent).
+    void ipChangeFinished();
 
 public slots:
     void refreshOnlineDevice_MacP();
@@ -88,9 +90,6 @@ public slots:
     void deviceDataReceived() {}
 
 private:
-    // Waits on the event loop until the socket has a datagram or `remainingMs` pass; input
-    // stays live so the page answers meanwhile.
-    static bool waitForDatagram(QUdpSocket &socket, qint64 remainingMs);
     // Ends a running search (its cursor goes back) and starts the run of a new one.
     DeviceSearchRun *startSearch();
     void finishSearch(DeviceSearchRun *run);

@@ -4,6 +4,7 @@
 
 #include "DebugExeParams.h"
 #include "DeviceManagementTiming.h"
+#include "DeviceSearchRun.h"
 #include "DeviceSearchInfo.h"
 #include "DialogDeviceNameSettings.h"
 #include "DialogIpAddrSettings.h"
@@ -163,8 +164,7 @@ void WDM_Control::ModifyIpInfo(QString localAddress, unsigned char mac[6], int m
     QPointer<DialogIpAddrSettings> guard(dialog);
     const QByteArray cameraMac(reinterpret_cast<const char *>(mac), 6);
     // Run without a nested modal loop: the page may go while the dialog is open. The values
-    // are taken when OK closes the dialog; the command goes out once the dialog is done with,
-    // since the multicast wait processes events.
+    // are taken when OK closes the dialog; the command goes out once the dialog is done with.
     connect(dialog, &QDialog::finished, this, [this, guard, cameraMac, localAddress, mode](int result) {
         if (!guard || result != QDialog::Accepted)
             return;
@@ -206,31 +206,43 @@ void WDM_Control::sendIpInfo(const QByteArray &settingBytes, bool valid, const Q
     }
     if (mode != 1)
         return;
-    QPointer<WDM_Control> self(this);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString tip = notSentTip();
-    {
-        QUdpSocket socket;
-        if (openGroupSocket(socket, localAddress) && valid) {
-            logSetting(setting);
-            if (sendToGroup(socket, RawSearchFrame::setNetworkDatagram(mac, setting)))
-                tip = QStringLiteral("The camera did not answer the change");
-            const int limit = DeviceManagementTiming::get().ipChangeAnswerMs;
-            if (waitForDatagram(socket, limit) && self) {
-                QByteArray answer(int(qMax<qint64>(socket.pendingDatagramSize(), 0)), '\0');
-                const qint64 n = socket.readDatagram(answer.data(), answer.size());
-                answer.resize(int(qMax<qint64>(n, 0)));
-                const int end = answer.indexOf('\0');
-                qDebug().noquote() << "Reruvere-VID: Modify Ip Info: "
-                                          + QString::fromLocal8Bit(end < 0 ? answer : answer.left(end));
-                tip = UiTextTable::text(730); // "Saved successfully"
-            }
-        }
-        socket.close();
+    // The answer is awaited on the event loop: the run owns the socket, the time limit and the
+    // wait cursor, so every end (answer, time-out, controller gone) closes the socket and puts
+    // the cursor back.
+    auto *run = new DeviceSearchRun(this, DeviceSearchRun::OverrideCursor);
+    auto *socket = new QUdpSocket(run);
+    if (!openGroupSocket(*socket, localAddress) || !valid) {
+        delete run;
+        if (valid)
+            showTip(notSentTip());
+        emit ipChangeFinished();
+        return;
     }
-    QApplication::restoreOverrideCursor();
-    if (valid)
-        showTip(tip);
+    logSetting(setting);
+    const QString tip = sendToGroup(*socket, RawSearchFrame::setNetworkDatagram(mac, setting))
+                            ? QStringLiteral("The camera did not answer the change")
+                            : notSentTip();
+    auto finish = [this, run, socket, tip] {
+        QString shown = tip;
+        if (socket->hasPendingDatagrams()) {
+            QByteArray answer(int(qMax<qint64>(socket->pendingDatagramSize(), 0)), '\0');
+            const qint64 n = socket->readDatagram(answer.data(), answer.size());
+            answer.resize(int(qMax<qint64>(n, 0)));
+            const int end = answer.indexOf('\0');
+            qDebug().noquote() << "Reruvere-VID: Modify Ip Info: "
+                                      + QString::fromLocal8Bit(end < 0 ? answer : answer.left(end));
+            shown = UiTextTable::text(730); // "Saved successfully"
+        }
+        socket->close();
+        delete run;
+        showTip(shown);
+        emit ipChangeFinished();
+    };
+    // Queued: the run (and the socket with it) is deleted outside the socket's own signal.
+    connect(socket, &QUdpSocket::readyRead, run, finish, Qt::QueuedConnection);
+    QTimer::singleShot(DeviceManagementTiming::get().ipChangeAnswerMs, run, finish);
+    if (socket->hasPendingDatagrams())
+        QTimer::singleShot(0, run, finish);
 }
 
 void WDM_Control::ModifyDeviceName(QString localAddress, unsigned char mac[6])

@@ -10,6 +10,7 @@
 #include "NetnsPair.h"
 #include "RawEthernetTiming.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <fcntl.h>
@@ -207,6 +209,12 @@ public:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     }
+    // The page's raw search ("Mac-P") from the controller, to its end.
+    bool macSearch()
+    {
+        control->refreshOnlineDevice_MacP();
+        return true;
+    }
     void setMethod(int index) { page->findChild<QComboBox *>("_cbProtocols")->setCurrentIndex(index); }
     void pressPageButton(const char *name) { page->findChild<QPushButton *>(name)->click(); }
 
@@ -338,7 +346,9 @@ TEST_F(DeviceRawSearchNetns, SetNetworkForms)
     setText(dialog, "_lineEditIpAddr", "198.51.100.70");
     setText(dialog, "_lineEditSubnetMask", "255.255.0.0");
     setText(dialog, "_lineEditDefaultGateway", "198.51.100.254");
+    QSignalSpy changed(control, &WDM_Control::ipChangeFinished);
     click(dialog, "_btnOk");
+    ASSERT_TRUE(ended(changed, 10000)) << "no end of the change within 10 s";
     EXPECT_TRUE(log.contains("Reruvere-VID: Modify Ip Info: Modify Ip Info OK")) << log.joined().toStdString();
     EXPECT_FALSE(cam->waitLine("camsim raw network 198.51.100.70 dhcp=0").isNull());
     EXPECT_EQ(tips, QStringList{"Saved successfully"}); // the camera answered
@@ -398,6 +408,59 @@ TEST_F(DeviceRawSearchNetns, SetNetworkForms)
     EXPECT_EQ(frames[0].mid(26), cameraBytes + QByteArray(12, '\0') + char(1));
     EXPECT_EQ(uint8_t(frames[0].at(24)) | (uint8_t(frames[0].at(25)) << 8),
               [&] { int s = 1; for (char c : cameraBytes) s += uint8_t(c); return s; }());
+}
+
+// "Change IP" over the group returns at once and ends by signal: with the camera's answer,
+// after the answer time without one, or not at all when the page goes meanwhile; the wait
+// cursor is back on every path.
+TEST_F(DeviceRawSearchNetns, ChangeIpOverTheGroupEndsBySignal)
+{
+    struct Case
+    {
+        const char *name;
+        const char *camera;
+        bool pageGoes;
+        QStringList tips;
+    };
+    const Case cases[] = {
+        {"answered", "ip=198.51.100.63,reply=Modify Ip Info OK", false, {"Saved successfully"}},
+        {"no answer", "ip=198.51.100.63,noreply=1", false, {"The camera did not answer the change"}},
+        {"page goes during the wait", "ip=198.51.100.63,noreply=1", true, {}},
+    };
+    for (const Case &c : cases) {
+        tips.clear();
+        auto cam = camera(c.camera);
+        ASSERT_TRUE(macSearch()) << c.name << ": no end of the search within 60 s";
+        ASSERT_EQ(control->onlineDevices().keys(), QStringList {"198.51.100.63"}) << c.name;
+        selectOnline("198.51.100.63");
+        unsigned char mac[6];
+        std::memcpy(mac, cameraMac().constData(), 6);
+        control->ModifyIpInfo("0.0.0.0", mac, 1);
+        auto *dialog = openDialog<QDialog>();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        setText(dialog, "_lineEditIpAddr", "198.51.100.70");
+        setText(dialog, "_lineEditSubnetMask", "255.255.255.0");
+        setText(dialog, "_lineEditDefaultGateway", "198.51.100.254");
+        QSignalSpy finished(control, &WDM_Control::ipChangeFinished);
+        click(dialog, "_btnOk");
+        EXPECT_FALSE(cam->waitLine("camsim raw network 198.51.100.70 dhcp=0").isNull()) << c.name;
+        if (QString(c.camera).contains("noreply")) {
+            // The command is out and the answer time (1 s) still runs: nothing has waited for it.
+            EXPECT_EQ(finished.count(), 0) << c.name;
+            EXPECT_NE(QApplication::overrideCursor(), nullptr) << c.name;
+        }
+        if (c.pageGoes) {
+            page.reset();
+            control = nullptr;
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+            QTest::qWait(DeviceManagementTiming::get().ipChangeAnswerMs + 200);
+        } else {
+            ASSERT_TRUE(ended(finished, 10000)) << c.name << ": no end of the change within 10 s";
+            EXPECT_EQ(finished.count(), 1) << c.name;
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+        EXPECT_EQ(tips, c.tips) << c.name;
+    }
 }
 
 // Reading on an adapter: an answer 150 ms late is listed, one after 200 ms of silence is

@@ -13,7 +13,8 @@ Options (--raw-search-answer, comma-separated KEY=VALUE): those of device_search
 ip, mask, gw, mac, dhcp, ...; mac defaults to the interface's own), and late (seconds before
 answering), size (cut or pad the answer frame to this many bytes), ethertype (hex, e.g.
 8878: answer with another EtherType), twice (1), move (1), reply (text of the set-network
-answer, default "Modify Ip Info OK"), repeat and every (N answers S seconds apart, each
+answer, default "Modify Ip Info OK"), noreply (1: apply a set-network over the group
+without answering), repeat and every (N answers S seconds apart, each
 from the next address)."""
 import asyncio
 import socket
@@ -144,8 +145,9 @@ class RawCamera:
             self.udp.sendto(self.answer_datagram(), (search_frame.GROUP, device_search.ANSWER_PORT))
         elif command == 1 and self.apply_network(body):
             self.recorder.record("raw-search-udp", "set-network", data)
-            reply = self.o.get("reply", "Modify Ip Info OK").encode() + b"\0"
-            self.udp.sendto(reply, (search_frame.GROUP, device_search.ANSWER_PORT))
+            if self.o.get("noreply") != "1":
+                reply = self.o.get("reply", "Modify Ip Info OK").encode() + b"\0"
+                self.udp.sendto(reply, (search_frame.GROUP, device_search.ANSWER_PORT))
         elif command == 2 and self.apply_name(body):
             self.recorder.record("raw-search-udp", "set-name", data)
 
