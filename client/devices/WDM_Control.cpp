@@ -1,5 +1,6 @@
 #include "WDM_Control.h"
 
+#include "AbandonedWorkers.h"
 #include "DebugExeParams.h"
 #include "DeviceManagementTiming.h"
 #include "DeviceSearchRun.h"
@@ -116,53 +117,6 @@ struct OnvifDetails
     QString name, hardware;
 };
 
-namespace {
-
-// The workers of probes cut short, each at most one connect from its end. They are joined when
-// the application object goes, before it is gone, so none posts to it or runs a connector
-// (a test's, say) on into the program's clean-up.
-class AbandonedScanWorkers
-{
-public:
-    static void add(std::vector<std::thread> &threads)
-    {
-        std::lock_guard<std::mutex> guard(lock());
-        static const bool registered = [] {
-            qAddPostRoutine(&AbandonedScanWorkers::joinAll);
-            return true;
-        }();
-        (void)registered;
-        for (std::thread &t : threads)
-            if (t.joinable())
-                list().push_back(std::move(t));
-        threads.clear();
-    }
-
-private:
-    static std::mutex &lock()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<std::thread> &list()
-    {
-        static std::vector<std::thread> threads;
-        return threads;
-    }
-    static void joinAll()
-    {
-        std::vector<std::thread> threads;
-        {
-            std::lock_guard<std::mutex> guard(lock());
-            threads.swap(list());
-        }
-        for (std::thread &t : threads)
-            t.join();
-    }
-};
-
-} // namespace
-
 // One address-range probe: the workers connect, the GUI thread reads the results in address
 // order. A probe cut short leaves its workers to end on their own after their current connect.
 struct TcpScanWork
@@ -190,7 +144,7 @@ struct TcpScanWork
     void abandon()
     {
         next = count;
-        AbandonedScanWorkers::add(workers);
+        AbandonedWorkers::add(workers);
     }
 };
 

@@ -2,6 +2,7 @@
 // by its MAC address (the rest of WDM_Control lives in WDM_Control.cpp).
 #include "WDM_Control.h"
 
+#include "AbandonedWorkers.h"
 #include "DebugExeParams.h"
 #include "DeviceManagementTiming.h"
 #include "DeviceSearchRun.h"
@@ -20,11 +21,16 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QNetworkInterface>
+#include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -80,53 +86,115 @@ QString sentTip() { return QStringLiteral("The change was sent to the camera"); 
 
 } // namespace
 
+namespace {
+
+// At most this many addresses of one raw search are handed to the GUI thread.
+constexpr int kMacPListLimit = 4096;
+
+// The capture thread of one raw search and its stop flag, set when the search ends early.
+struct MacPWork
+{
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    // Only when the application went before the end of the walk was taken in.
+    ~MacPWork()
+    {
+        if (thread.joinable())
+            thread.detach();
+    }
+};
+
+} // namespace
+
 void WDM_Control::refreshOnlineDevice_MacP()
 {
     QElapsedTimer total;
     total.start();
     m_online.clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The capture runs on a thread of its own; the answers come in through the event loop and
+    // the run (wait cursor, end signal) ends when the walk is done. Each adapter is read for
+    // at most the read limit, and a search replaced or gone stops the walk at its next frame.
+    DeviceSearchRun *run = startSearch();
+    const QPointer<DeviceSearchRun> guard(run);
+    const QPointer<WDM_Control> self(this);
+    auto work = std::make_shared<MacPWork>();
+    connect(run, &QObject::destroyed, [work] {
+        work->stop = true;
+        if (work->thread.joinable())
+            AbandonedWorkers::add(work->thread);
+    });
     const RawEthernetTiming timing = RawEthernetTiming::get();
-    RawAdapterWalk::run(
-        [this, &total, &timing](PacketCapture &device, const uint8_t ownMac[6]) {
-            const QByteArray frame = RawSearchFrame::searchFrame(ownMac);
-            if (!device.send(reinterpret_cast<const uint8_t *>(frame.constData()), frame.size())) {
-                std::fprintf(stderr, "\nError sending the packet: %s\n", device.lastError().c_str());
+    auto post = [](auto call) {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+    };
+    work->thread = std::thread([work, guard, self, total, timing, post] {
+        QSet<QString> listed;
+        bool limitLogged = false;
+        RawAdapterWalk::run(
+            [&](PacketCapture &device, const uint8_t ownMac[6]) {
+                if (work->stop)
+                    return;
+                const QByteArray frame = RawSearchFrame::searchFrame(ownMac);
+                if (!device.send(reinterpret_cast<const uint8_t *>(frame.constData()), frame.size())) {
+                    std::fprintf(stderr, "\nError sending the packet: %s\n", device.lastError().c_str());
+                    return;
+                }
+                qDebug().noquote() << QStringLiteral("Reruvere-VID: pcap_sendpacket elapsed: %1").arg(total.elapsed());
+                QElapsedTimer reading;
+                reading.start();
+                while (!work->stop) {
+                    const uint8_t *data = nullptr;
+                    uint32_t captured = 0;
+                    const int rc = device.next(&data, &captured);
+                    qDebug().noquote() << QStringLiteral("Reruvere-VID: pcap_next_ex %1 %2").arg(rc).arg(reading.elapsed());
+                    if (rc < 0)
+                        break;
+                    if (reading.elapsed() > timing.readLimitMs) {
+                        qDebug().noquote()
+                            << QStringLiteral("Reruvere-VID: break 1500 pcap_next_ex elapsed: %1").arg(reading.elapsed());
+                        break;
+                    }
+                    if (rc == 0) {
+                        qDebug().noquote()
+                            << QStringLiteral("Reruvere-VID: break pcap_next_ex elapsed: %1").arg(reading.elapsed());
+                        break;
+                    }
+                    DeviceSearchInfo info;
+                    if (!RawSearchFrame::parseAnswer(data, captured, info))
+                        continue;
+                    qDebug().noquote() << "Reruvere-VID: Ip V4: " + info.strIp;
+                    // The first answer of an address wins; later ones need not cross.
+                    if (listed.contains(info.strIp))
+                        continue;
+                    if (listed.size() >= kMacPListLimit) {
+                        if (!limitLogged)
+                            qDebug().noquote() << QStringLiteral("Reruvere-VID: Mac-P search: more than %1 addresses answered, the rest are not listed")
+                                                      .arg(kMacPListLimit);
+                        limitLogged = true;
+                        continue;
+                    }
+                    listed.insert(info.strIp);
+                    post([self, guard, info, total] {
+                        if (!self || !guard || self->m_search != guard)
+                            return;
+                        if (self->addOnlineRecord(info.strIp, info))
+                            qDebug().noquote() << QStringLiteral("Reruvere-VID: Device Search: Success find One New Device! %1")
+                                                      .arg(total.elapsed());
+                    });
+                }
+            },
+            &total);
+        post([self, guard, work, total] {
+            // The walk is over: the thread has only its return left.
+            if (work->thread.joinable())
+                work->thread.join();
+            if (!self || !guard)
                 return;
-            }
-            qDebug().noquote() << QStringLiteral("Reruvere-VID: pcap_sendpacket elapsed: %1").arg(total.elapsed());
-            QElapsedTimer reading;
-            reading.start();
-            for (;;) {
-                const uint8_t *data = nullptr;
-                uint32_t captured = 0;
-                const int rc = device.next(&data, &captured);
-                qDebug().noquote() << QStringLiteral("Reruvere-VID: pcap_next_ex %1 %2").arg(rc).arg(reading.elapsed());
-                if (rc < 0)
-                    break;
-                if (reading.elapsed() > timing.readLimitMs) {
-                    qDebug().noquote()
-                        << QStringLiteral("Reruvere-VID: break 1500 pcap_next_ex elapsed: %1").arg(reading.elapsed());
-                    break;
-                }
-                if (rc == 0) {
-                    qDebug().noquote()
-                        << QStringLiteral("Reruvere-VID: break pcap_next_ex elapsed: %1").arg(reading.elapsed());
-                    break;
-                }
-                DeviceSearchInfo info;
-                if (!RawSearchFrame::parseAnswer(data, captured, info))
-                    continue;
-                qDebug().noquote() << "Reruvere-VID: Ip V4: " + info.strIp;
-                if (addOnlineRecord(info.strIp, info))
-                    qDebug().noquote() << QStringLiteral("Reruvere-VID: Device Search: Success find One New Device! %1")
-                                              .arg(total.elapsed());
-            }
-        },
-        &total);
-    QApplication::restoreOverrideCursor();
-    refreshOnlineTable();
-    qDebug().noquote() << QStringLiteral("Reruvere-VID: mac-p elapsed: %1").arg(total.elapsed());
+            qDebug().noquote() << QStringLiteral("Reruvere-VID: mac-p elapsed: %1").arg(total.elapsed());
+            self->finishSearch(guard);
+        });
+    });
 }
 
 void WDM_Control::ModifyIpInfo(QString localAddress, unsigned char mac[6], int mode)

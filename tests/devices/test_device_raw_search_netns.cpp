@@ -6,6 +6,7 @@
 #include "DeviceMac.h"
 #include "DeviceManagementFixture.h"
 #include "DeviceManagementTiming.h"
+#include "EventLoopHeartbeat.h"
 #include "LogCapture.h"
 #include "NetnsPair.h"
 #include "RawEthernetTiming.h"
@@ -212,8 +213,7 @@ public:
     // The page's raw search ("Mac-P") from the controller, to its end.
     bool macSearch()
     {
-        control->refreshOnlineDevice_MacP();
-        return true;
+        return runToEnd(control, &WDM_Control::onlineSearchFinished, [this] { control->refreshOnlineDevice_MacP(); });
     }
     void setMethod(int index) { page->findChild<QComboBox *>("_cbProtocols")->setCurrentIndex(index); }
     void pressPageButton(const char *name) { page->findChild<QPushButton *>(name)->click(); }
@@ -238,7 +238,9 @@ TEST_F(DeviceRawSearchNetns, FindReaddressRename)
 
     setMethod(0);
     LogCapture log;
-    pressPageButton("_btnRefreshOnlineDevice");
+    ASSERT_TRUE(runToEnd(control, &WDM_Control::onlineSearchFinished,
+                         [&] { pressPageButton("_btnRefreshOnlineDevice"); }))
+        << "no end of the search within 60 s";
     ASSERT_EQ(control->onlineDevices().keys(), QStringList {"198.51.100.63"}) << log.joined().toStdString();
     EXPECT_EQ(control->onlineDevices().first()->deviceName, "Factory");
     EXPECT_EQ(onlineTable()->item(0, 13)->text(), "Different network segments");
@@ -262,7 +264,9 @@ TEST_F(DeviceRawSearchNetns, FindReaddressRename)
     EXPECT_TRUE(log.contains("Reruvere-VID: dhcp 0"));
     EXPECT_EQ(tips, QStringList{"The change was sent to the camera"});
 
-    pressPageButton("_btnRefreshOnlineDevice");
+    ASSERT_TRUE(runToEnd(control, &WDM_Control::onlineSearchFinished,
+                         [&] { pressPageButton("_btnRefreshOnlineDevice"); }))
+        << "no end of the search within 60 s";
     ASSERT_EQ(control->onlineDevices().keys(), QStringList {"192.0.2.50"});
     EXPECT_EQ(onlineTable()->item(0, 13)->text(), "Same network segment");
 
@@ -331,7 +335,7 @@ TEST_F(DeviceRawSearchNetns, SetNetworkForms)
     auto cam = camera("ip=198.51.100.63,reply=Modify Ip Info OK");
     Capture capture(net->client, net->hostLink, dir.filePath("set.pcap"));
     ASSERT_TRUE(capture.started());
-    control->refreshOnlineDevice_MacP();
+    ASSERT_TRUE(macSearch()) << "no end of the search within 60 s";
     ASSERT_EQ(control->onlineDevices().keys(), QStringList {"198.51.100.63"});
     selectOnline("198.51.100.63");
     unsigned char mac[6];
@@ -463,6 +467,58 @@ TEST_F(DeviceRawSearchNetns, ChangeIpOverTheGroupEndsBySignal)
     }
 }
 
+// The raw search captures on a thread of its own: the GUI thread keeps its pace (no stall over
+// 100 ms, where reading on it stopped the loop for at least the 200 ms of silence that end a
+// read), the answers arrive by the end signal, and a page that goes meanwhile stops the
+// capture at its next frame with the cursor back.
+TEST_F(DeviceRawSearchNetns, MacPSearchRunsOffTheGuiThread)
+{
+    struct Case
+    {
+        const char *name;
+        const char *camera;
+        bool pageGoes;
+    };
+    const Case cases[] = {
+        {"to its end", "ip=198.51.100.63,late=0.05", false},
+        {"page goes during the capture", "ip=198.51.100.100,repeat=40,every=0.1", true},
+    };
+    for (const Case &c : cases) {
+        auto cam = camera(c.camera);
+        LogCapture log;
+        QSignalSpy finished(control, &WDM_Control::onlineSearchFinished);
+        EventLoopHeartbeat heartbeat(10);
+        control->refreshOnlineDevice_MacP();
+        EXPECT_NE(QApplication::overrideCursor(), nullptr) << c.name;
+        if (!c.pageGoes) {
+            ASSERT_TRUE(ended(finished, 60000)) << c.name << ": no end of the search within 60 s";
+            heartbeat.run(20);
+            EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+            EXPECT_EQ(finished.count(), 1) << c.name;
+            EXPECT_EQ(control->onlineDevices().keys(), QStringList {"198.51.100.63"}) << c.name;
+            EXPECT_EQ(onlineTable()->rowCount(), 1) << c.name;
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+            continue;
+        }
+        // Some answers read, then the page goes.
+        QElapsedTimer waited;
+        waited.start();
+        while (log.count("Reruvere-VID: Ip V4: ") < 2 && waited.elapsed() < 10000)
+            heartbeat.run(20);
+        ASSERT_GE(log.count("Reruvere-VID: Ip V4: "), 2) << c.name << ": no answers within 10 s";
+        EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+        page.reset();
+        control = nullptr;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
+        // Answers keep coming every 100 ms; the capture stops at the next one.
+        heartbeat.run(500);
+        const int reads = log.count("Reruvere-VID: pcap_next_ex ");
+        heartbeat.run(1000);
+        EXPECT_EQ(log.count("Reruvere-VID: pcap_next_ex "), reads) << c.name << ": the capture went on";
+        EXPECT_EQ(log.count("Reruvere-VID: mac-p elapsed: "), 0) << c.name;
+    }
+}
+
 // Reading on an adapter: an answer 150 ms late is listed, one after 200 ms of silence is
 // not; short frames and other EtherTypes are passed over; the first answer of an address wins.
 TEST_F(DeviceRawSearchNetns, ReadingRules)
@@ -476,7 +532,7 @@ TEST_F(DeviceRawSearchNetns, ReadingRules)
     auto second = camera("ip=198.51.100.15,name=Second,late=0.05");
     auto padded = camera("ip=198.51.100.16,size=400");
     LogCapture log;
-    control->refreshOnlineDevice_MacP();
+    ASSERT_TRUE(macSearch()) << "no end of the search within 60 s";
     EXPECT_EQ(control->onlineDevices().keys(), (QStringList {"198.51.100.10", "198.51.100.15", "198.51.100.16"}))
         << log.joined().toStdString();
     ASSERT_TRUE(control->onlineDevices().value("198.51.100.15"));
@@ -492,7 +548,7 @@ TEST_F(DeviceRawSearchNetns, ReadingEndsAtTheLimit)
     LogCapture log;
     QElapsedTimer took;
     took.start();
-    control->refreshOnlineDevice_MacP();
+    ASSERT_TRUE(macSearch()) << "no end of the search within 60 s";
     EXPECT_EQ(log.count("Reruvere-VID: break 1500 pcap_next_ex elapsed: "), 1) << log.joined().toStdString();
     EXPECT_EQ(log.count("Reruvere-VID: break pcap_next_ex elapsed: "), 0);
     const int listed = control->onlineDevices().size();
@@ -547,7 +603,7 @@ TEST_F(DeviceRawSearchNetns, AdapterWalk)
         ASSERT_TRUE(captures[i]->started());
     }
     LogCapture log;
-    control->refreshOnlineDevice_MacP();
+    ASSERT_TRUE(macSearch()) << "no end of the search within 60 s";
     EXPECT_EQ(log.count("Reruvere-VID: pcap_sendpacket elapsed: "), 3) << log.joined().toStdString();
     for (int i = 0; i < 2; ++i) {
         const QList<QByteArray> frames = captures[i]->frames();
@@ -569,7 +625,7 @@ TEST_F(DeviceRawSearchNetns, WithoutCaptureRight)
     setOnline({online("198.51.100.63")});
     ASSERT_TRUE(setNetRaw(false));
     LogCapture log;
-    control->refreshOnlineDevice_MacP();
+    ASSERT_TRUE(macSearch()) << "no end of the search within 60 s";
     EXPECT_TRUE(control->onlineDevices().isEmpty());
     EXPECT_EQ(onlineTable()->rowCount(), 0);
     EXPECT_EQ(log.count("CAP_NET_RAW"), 1) << log.joined().toStdString();
