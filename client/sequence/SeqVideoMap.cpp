@@ -1,7 +1,7 @@
 #include "SeqVideoMap.h"
 
+#include "AbandonedWorkers.h"
 #include "SeqFileWriter.h"
-#include "SerialJobQueue.h"
 #include "TipDialogRef.h"
 
 #include <QCoreApplication>
@@ -33,8 +33,8 @@ SeqVideoMap::SeqVideoMap(bool quiet) : m_quiet(quiet) { Close(); }
 SeqVideoMap::~SeqVideoMap()
 {
     // A rewrite still running finishes on its own copies; its end finds this map gone.
-    if (m_jobs)
-        m_jobs->detach();
+    if (m_worker.joinable())
+        AbandonedWorkers::add(m_worker);
     closeNow();
     if (!m_quiet)
         logLine(QStringLiteral("Reruvere-VID: SeqVideoMap destruct"));
@@ -277,9 +277,10 @@ bool SeqVideoMap::StartWriteSeqFile(const QString &path, const JpgPlusImg *image
         items->SetMtObjects(image->Spots(), image->Lines(), image->Boxes());
     const bool withItems = image != nullptr;
     const QPointer<SeqVideoMap> self(this);
-    if (!m_jobs)
-        m_jobs = std::make_unique<SerialJobQueue>();
-    m_jobs->post([from, items, withItems, path, self] {
+    // The last rewrite's end was taken in: its thread has only its return left.
+    if (m_worker.joinable())
+        m_worker.join();
+    m_worker = std::thread([from, items, withItems, path, self] {
         const auto progress = [self](bool tip) -> Progress {
             return [self, tip](int done, int count) {
                 toMap(self, [done, count, tip](SeqVideoMap *map) { map->reportProgress(done, count, tip); });

@@ -10,9 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
-
-class SerialJobQueue;
 
 // A sequence opened for the image analysis editor: mapped one window at a time (windows
 // start every 200 MiB and map 205 MiB, so a block of up to 5 MiB starting in a window's first
@@ -108,5 +107,5 @@ private:
     std::vector<int64_t> m_offsets;
     bool m_rewriting = false;
     bool m_quiet = false; // a worker's reader: no line of its own end
-    std::unique_ptr<SerialJobQueue> m_jobs;
+    std::thread m_worker; // the last rewrite's
 };

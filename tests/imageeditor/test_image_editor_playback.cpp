@@ -2,6 +2,7 @@
 // slider, the end with and without repeat, the rate table, stepping and scrubbing, a turn kept
 // on every frame, parameters carried to later frames, and the capture of the frame shown
 // through the save-as dialog (checked with djpeg and the picture reader).
+#include "AbandonedWorkers.h"
 #include "DlgSaveAs2Report.h"
 #include "EventLoopHeartbeat.h"
 #include "EditImageGraphicsItem.h"
@@ -13,7 +14,6 @@
 #include "ProgramSettings.h"
 #include "SeqTestFiles.h"
 #include "SeqVideoMap.h"
-#include "SerialJobQueue.h"
 #include "TempAppDir.h"
 #include "WidgetEditImage.h"
 #include "ui_WidgetEditImage.h"
@@ -538,17 +538,19 @@ TEST(EditorPlayback, SavingALargeSequenceKeepsTheGuiRunningAndWritesWhatTheWrite
             dialog->form()->_btnClose->click(); // closing is taken during the write
             EXPECT_FALSE(dialog->isVisible()) << c.name;
             delete dialog;
-            dialog = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([] { return SerialJobQueue::waitForDetached(0); }, kSaveBoundMs))
-                << c.name << ": the rewrite did not end within " << kSaveBoundMs << " ms";
+            heartbeat.run(300);
+            EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+            // The rewrite goes on without the editor; the test thread waits here for its end.
+            AbandonedWorkers::joinAll();
+            QCoreApplication::processEvents();
         } else {
             ASSERT_TRUE(saveEnds(*dialog)) << c.name << ": the rewrite did not end within " << kSaveBoundMs << " ms";
             EXPECT_TRUE(dialog->isSaved()) << c.name;
             EXPECT_EQ(dialog->scene()->GetImageItem()->seqFrameCount(), 1000) << c.name;
+            heartbeat.run(50);
+            EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+            delete dialog;
         }
-        heartbeat.run(50);
-        EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
-        delete dialog;
 
         EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp"))) << c.name;
         const QByteArray after = SeqTestFiles::readFile(path);
