@@ -25,40 +25,40 @@ bool g_fullScreen = false;
 
 namespace {
 
-const QPixmap &videoMark()
+// The mark in the form a pixmap loaded from it keeps, so it paints the same bytes; a picture,
+// not a pixmap, so thumbnails can be made off the GUI thread.
+const QImage &videoMark()
 {
-    static QPixmap mark;
-    static bool loaded = false;
-    if (!loaded) {
+    static const QImage mark = [] {
         initCommonResources();
-        mark.load(QStringLiteral(":/Image/res/库文件/videoFlag.png"));
-        loaded = true;
-    }
+        const QImage loaded(QStringLiteral(":/Image/res/库文件/videoFlag.png"));
+        if (loaded.isNull())
+            return loaded;
+        return loaded.convertToFormat(loaded.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                               : QImage::Format_RGB32);
+    }();
     return mark;
 }
 
-QIcon blackPicture(int width, int height)
+QImage blackPicture(int width, int height)
 {
     if (width <= 0 || height <= 0)
-        return QIcon();
+        return QImage();
     QImage black(width, height, QImage::Format_RGB888);
     black.fill(Qt::black);
-    return QIcon(QPixmap::fromImage(black));
+    return black;
 }
 
-QIcon resourcePicture(const QString &resource)
+QImage resourcePicture(const QString &resource)
 {
     initCommonResources();
-    const QImage image(resource);
-    if (image.isNull())
-        return QIcon();
-    return QIcon(QPixmap::fromImage(image));
+    return QImage(resource);
 }
 
-QIcon aviThumbnail(const QString &path, int width, int height)
+QImage aviThumbnail(const QString &path, int width, int height)
 {
     if (width <= 0 || height <= 0)
-        return QIcon();
+        return QImage();
     cv::Mat frame;
     try {
         OpenCvCodecs::firstVideoFrame(QFile::encodeName(path).toStdString(), frame);
@@ -72,26 +72,36 @@ QIcon aviThumbnail(const QString &path, int width, int height)
     cv::cvtColor(scaled, rgb, cv::COLOR_BGR2RGB);
     QImage image = QImage(rgb.data, width, height, 3 * width, QImage::Format_RGB888).copy();
     drawVideoFlag(&image, width, height);
-    return QIcon(QPixmap::fromImage(image));
+    return image;
 }
 
 } // namespace
 
+QIcon thumbnailIcon(const QImage &image)
+{
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
 QIcon fileThumbnailIcon(const QString &path, int width, int height)
+{
+    return thumbnailIcon(fileThumbnailImage(path, width, height));
+}
+
+QImage fileThumbnailImage(const QString &path, int width, int height)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return QIcon();
+        return QImage();
     const QString name = info.fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot < 0 ? QString() : name.mid(dot + 1).toLower();
     if (suffix == QLatin1String("jpg")) {
-        const QIcon icon = MakeFileIcon(path, width, height, 0);
-        return icon.isNull() ? blackPicture(width, height) : icon;
+        const QImage image = MakeFileImage(path, width, height, 0);
+        return image.isNull() ? blackPicture(width, height) : image;
     }
     if (suffix == QLatin1String("seq")) {
-        const QIcon icon = MakeFileIcon(path, width, height, 1);
-        return icon.isNull() ? blackPicture(width, height) : icon;
+        const QImage image = MakeFileImage(path, width, height, 1);
+        return image.isNull() ? blackPicture(width, height) : image;
     }
     if (suffix == QLatin1String("ir3"))
         return blackPicture(width, height);
@@ -103,18 +113,18 @@ QIcon fileThumbnailIcon(const QString &path, int width, int height)
         return resourcePicture(QStringLiteral(":/Image/res/库文件/Logo_Report2.png"));
     if (suffix == QLatin1String("mp4"))
         return resourcePicture(QStringLiteral(":/Image/res/库文件/mp4.ico"));
-    return QIcon();
+    return QImage();
 }
 
 void drawVideoFlag(QImage *image, int width, int height)
 {
     if (!image || image->isNull())
         return;
-    const QPixmap &mark = videoMark();
+    const QImage &mark = videoMark();
     if (mark.isNull())
         return;
     QPainter painter(image);
-    painter.drawPixmap(width / 2 - 18, height / 2 - 18, mark);
+    painter.drawImage(width / 2 - 18, height / 2 - 18, mark);
 }
 
 bool parseRecordFileName(const QString &name, QString &address, QString &date)

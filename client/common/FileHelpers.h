@@ -18,6 +18,10 @@ class Mat;
 // Thumbnail of a library file chosen by its suffix (jpg, seq/ir3, avi, pdf, rep, mp4); a
 // null icon when the file does not exist or its kind has no thumbnail.
 QIcon fileThumbnailIcon(const QString &path, int width, int height);
+// The same thumbnail as a picture (null for a null icon); safe on any thread.
+QImage fileThumbnailImage(const QString &path, int width, int height);
+// The icon of a thumbnail picture, as the thumbnail makers give it (GUI thread).
+QIcon thumbnailIcon(const QImage &image);
 
 // Paints the video mark centred on a thumbnail of width x height.
 void drawVideoFlag(QImage *image, int width, int height);

@@ -1,11 +1,15 @@
 #include "WLF_Control.h"
 
+#include "AbandonedWorkers.h"
+#include "CommonResources.h"
 #include "DesktopShell.h"
+#include "FileHelpers.h"
 #include "ProgramSettings.h"
 #include "WidgetEditImage.h"
 #include "WidgetLibraryFiles.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +18,8 @@
 #include <QTreeWidgetItem>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -164,45 +170,90 @@ void WLF_Control::ShowDirFiles(QTreeWidgetItem *item, int)
     FillView(LibraryPath(dir));
 }
 
-void WLF_Control::FillView(const QString &first)
+// One fill of the view: the worker makes the thumbnails in the list's order and hands each to
+// the GUI thread, which adds the item; a fill stopped (another folder shown, the page gone)
+// ends after its current thumbnail.
+struct WLF_Control::Fill
+{
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    ~Fill()
+    {
+        if (thread.joinable())
+            thread.detach(); // only when the application went before the fill's end came in
+    }
+};
+
+WLF_Control::~WLF_Control()
+{
+    stopFill();
+}
+
+void WLF_Control::stopFill()
+{
+    if (!m_fill)
+        return;
+    m_fill->stop = true;
+    if (m_fill->thread.joinable())
+        AbandonedWorkers::add(m_fill->thread);
+    m_fill.reset();
+}
+
+void WLF_Control::FillView(const QString &dir)
 {
     if (!m_page)
         return;
-    if (m_filling) {
-        // Asked again while thumbnails are being made (events run in between): the running
-        // fill stops after its current thumbnail and starts over with this folder.
-        m_refill = true;
-        m_refillDir = first;
+    // Asked again while thumbnails are being made: the running fill stops and this one starts.
+    stopFill();
+    const auto it = m_dirFiles.find(dir);
+    if (it == m_dirFiles.end()) {
+        m_page->UpdateCountText(0, 0);
+        m_page->ClearResourceView();
+        emit viewFilled();
         return;
     }
-    m_filling = true;
-    QPointer<WLF_Control> alive(this);
-    QString dir = first;
-    for (;;) {
-        m_refill = false;
-        const auto it = m_dirFiles.find(dir);
-        if (it == m_dirFiles.end()) {
-            m_page->UpdateCountText(0, 0);
-            m_page->ClearResourceView();
-        } else {
-            // A copy: a rescan run from an event in between may replace or drop the list.
-            const std::vector<QString> files = it->second;
-            m_page->UpdateCountText(int(files.size()), 0);
-            m_page->ClearResourceView();
-            for (const QString &file : files) {
-                m_page->AddFileItem(file, nullptr);
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                if (!alive)
-                    return;
-                if (m_refill)
-                    break;
-            }
-        }
-        if (!m_refill)
-            break;
-        dir = m_refillDir;
+    // A copy: a rescan meanwhile may replace or drop the list.
+    const std::vector<QString> files = it->second;
+    m_page->UpdateCountText(int(files.size()), 0);
+    m_page->ClearResourceView();
+    if (files.empty()) {
+        emit viewFilled();
+        return;
     }
-    m_filling = false;
+    initCommonResources(); // the thumbnails' marks and logos are read from it on the worker
+    const QSize size = m_page->ThumbSize();
+    auto fill = std::make_shared<Fill>();
+    m_fill = fill;
+    const QPointer<WLF_Control> self(this);
+    auto post = [](auto call) {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+    };
+    // Each result goes to this controller only while the fill is still its running one.
+    fill->thread = std::thread([fill, files, size, self, post] {
+        for (const QString &file : files) {
+            if (fill->stop)
+                return;
+            const bool exists = QFileInfo::exists(file);
+            const QImage thumbnail = exists ? fileThumbnailImage(file, size.width(), size.height()) : QImage();
+            post([fill, self, file, exists, thumbnail] {
+                if (!self || self->m_fill != fill || !self->m_page)
+                    return;
+                if (!exists)
+                    qDebug().noquote() << QStringLiteral("Error File does not exist!!!!!!!!!");
+                else
+                    self->m_page->AddFileItem(file, nullptr, thumbnail);
+            });
+        }
+        post([fill, self] {
+            if (fill->thread.joinable())
+                fill->thread.join(); // the walk is over: the thread has only its return left
+            if (!self || self->m_fill != fill)
+                return;
+            self->m_fill.reset();
+            emit self->viewFilled();
+        });
+    });
 }
 
 bool WLF_Control::OpenFile(const QString &given)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QTreeWidgetItem;
@@ -24,6 +25,7 @@ class WLF_Control : public QObject
     Q_OBJECT
 public:
     explicit WLF_Control(QObject *parent = nullptr);
+    ~WLF_Control() override;
 
     void SetWidget(WidgetLibraryFiles *page);
 
@@ -48,7 +50,8 @@ public:
     // The list of library files recorded for a folder; empty when the folder has no entry.
     std::vector<QString> DirFiles(const QString &dir) const;
     bool HasDirEntry(const QString &dir) const;
-    bool IsFilling() const { return m_filling; }
+    // The view is being filled: its thumbnails are made on a worker and added as they come.
+    bool IsFilling() const { return m_fill != nullptr; }
 
     // How the image analysis editor is run; exec() unless a test puts its own runner here.
     static std::function<int(WidgetEditImage &)> &editorRunner();
@@ -56,17 +59,19 @@ public:
 signals:
     void signalOpenReport(const QString &path);
     void signalCreateReport();
+    // A fill of the view has added its last file.
+    void viewFilled();
 
 private:
     std::vector<QString> ListLibraryFiles(const QString &dir) const;
     void FillView(const QString &dir);
+    // Stops the running fill's worker (it ends after its current thumbnail).
+    void stopFill();
 
     WidgetLibraryFiles *m_page = nullptr;
     std::map<QString, std::vector<QString>> m_dirFiles;
     QStringList m_loadedDirs;
-    // The fill of the view lets events run; a second fill asked for meanwhile is taken up
-    // by the running one once its current thumbnail is done.
-    bool m_filling = false;
-    bool m_refill = false;
-    QString m_refillDir;
+    // The running fill; a second fill asked for meanwhile stops it and starts over.
+    struct Fill;
+    std::shared_ptr<Fill> m_fill;
 };

@@ -519,7 +519,12 @@ void WidgetLibraryFiles::AddFileItem(const QString &path, QListWidgetItem *item)
         qDebug().noquote() << QStringLiteral("Error File does not exist!!!!!!!!!");
         return;
     }
-    const QIcon icon = fileThumbnailIcon(path, m_thumbSize.width(), m_thumbSize.height());
+    AddFileItem(path, item, fileThumbnailImage(path, m_thumbSize.width(), m_thumbSize.height()));
+}
+
+void WidgetLibraryFiles::AddFileItem(const QString &path, QListWidgetItem *item, const QImage &thumbnail)
+{
+    const QIcon icon = thumbnailIcon(thumbnail);
     if (icon.isNull())
         return;
     if (item) {

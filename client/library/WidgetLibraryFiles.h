@@ -46,6 +46,9 @@ public:
     QMenu *BuildFolderMenu(QTreeWidgetItem *item);
 
     void AddFileItem(const QString &path, QListWidgetItem *item);
+    // The same with the thumbnail made already (off the GUI thread); a null one adds nothing.
+    void AddFileItem(const QString &path, QListWidgetItem *item, const QImage &thumbnail);
+    QSize ThumbSize() const { return m_thumbSize; }
     void UpdateCountText(int total, int selected);
     void ClearResourceView();
     void GetSelectedFiles(std::vector<QString> &out) const;

@@ -387,29 +387,34 @@ void JpgPlusImg::RefreshTemperatures()
 }
 
 namespace {
-QIcon iconFrom(const cv::Mat &bgr, int width, int height, int videoFlag)
+QImage imageFrom(const cv::Mat &bgr, int width, int height, int videoFlag)
 {
     if (bgr.empty() || width < 1 || height < 1)
-        return QIcon();
+        return QImage();
     cv::Mat scaled;
     cv::resize(bgr, scaled, cv::Size(width, height), 0, 0, cv::INTER_LINEAR);
     QImage image = QImage(scaled.data, scaled.cols, scaled.rows, int(scaled.step), QImage::Format_BGR888)
                        .convertToFormat(QImage::Format_RGB888);
     if (videoFlag == 1)
         drawVideoFlag(&image, width, height);
-    return QIcon(QPixmap::fromImage(image));
+    return image;
 }
 } // namespace
 
 QIcon MakeJpgPlusImgIcon(JpgPlusImg *picture, int width, int height, int videoFlag)
 {
+    return thumbnailIcon(MakeJpgPlusImgImage(picture, width, height, videoFlag));
+}
+
+QImage MakeJpgPlusImgImage(JpgPlusImg *picture, int width, int height, int videoFlag)
+{
     if (!picture)
-        return QIcon();
+        return QImage();
     int w = 0, h = 0;
     picture->GetSize(&w, &h);
     if (w <= 0 || h <= 0 || picture->GetRawLength() < int64_t(w) * h * 2 || picture->GetMtLength() == 0)
-        return QIcon();
+        return QImage();
     const cv::Mat gray = RawToGray8(reinterpret_cast<const int16_t *>(picture->GetRawData()), w, h,
                                     picture->GetHistBuffer());
-    return iconFrom(ApplyPalette(gray, picture->GetFilePalette()), width, height, videoFlag);
+    return imageFrom(ApplyPalette(gray, picture->GetFilePalette()), width, height, videoFlag);
 }

@@ -183,3 +183,5 @@ bool SaveCopyJobNoRefresh(JpgPlusImg *copy, const QString &path);
 // Thumbnail of a picture: its raw frame stretched, coloured with the file palette and scaled;
 // `videoFlag` 1 adds the video mark. A null icon without size, raw frame or calibration block.
 QIcon MakeJpgPlusImgIcon(JpgPlusImg *picture, int width, int height, int videoFlag);
+// The same as a picture (null for a null icon); safe on any thread for a picture of its own.
+QImage MakeJpgPlusImgImage(JpgPlusImg *picture, int width, int height, int videoFlag);

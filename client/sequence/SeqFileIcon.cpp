@@ -1,5 +1,6 @@
 #include "SeqFileIcon.h"
 
+#include "FileHelpers.h"
 #include "FileIcons.h"
 #include "JpgPlusImg.h"
 #include "MeasureBlock.h"
@@ -9,10 +10,15 @@
 
 QIcon MakeSeqFileIcon(const QString &path, int width, int height)
 {
+    return thumbnailIcon(MakeSeqFileImage(path, width, height));
+}
+
+QImage MakeSeqFileImage(const QString &path, int width, int height)
+{
     constexpr qint64 MaxRead = 5242880; // 5 MiB
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return QIcon();
+        return QImage();
     const QByteArray bytes = file.read(MaxRead);
     file.close();
     const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
@@ -20,13 +26,13 @@ QIcon MakeSeqFileIcon(const QString &path, int width, int height)
     const int64_t blockAt = int64_t(SeqFileHeader::Size);
     if (size <= blockAt || !IsSeqFileHeader(data) || size - blockAt < int64_t(JpgPlusHeader::Size)
         || !IsMeasureBlockHeader(data + blockAt))
-        return QIcon();
-    // Kept for the program's life: thumbnails of a whole folder reuse its buffers.
-    static JpgPlusImg shared;
+        return QImage();
+    // Kept for the thread's life: thumbnails of a whole folder reuse its buffers.
+    thread_local JpgPlusImg shared;
     JpgPlusImg *picture = &shared;
     if (!picture->ParseMeasureBlock(data + blockAt, size_t(size - blockAt)))
-        return QIcon();
-    return MakeJpgPlusImgIcon(picture, width, height, 1);
+        return QImage();
+    return MakeJpgPlusImgImage(picture, width, height, 1);
 }
 
-void InstallSeqFileIcons() { setSeqFileIconMaker(&MakeSeqFileIcon); }
+void InstallSeqFileIcons() { setSeqFileIconMaker(&MakeSeqFileImage); }

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -101,6 +102,9 @@ TEST_F(LibraryInShellTest, TabPanelButtonRescanAndReportRequests)
     EXPECT_NE(folderItem(page, lib + QStringLiteral("/new")), nullptr);
 
     page->ShowFolder(folderItem(page, lib));
+    // The thumbnails are made on a worker and come in one by one.
+    ASSERT_TRUE(QTest::qWaitFor([page] { return !page->GetControl()->IsFilling(); }, 30000))
+        << "the view was not filled within 30 s";
     // A report file opens on the report page.
     page->OpenItem(fileItem(page, QStringLiteral("week.rep")));
     EXPECT_EQ(pages.log.count("OpenReport " + lib + "/week.rep"), 1);

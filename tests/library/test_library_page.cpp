@@ -4,6 +4,7 @@
 #include "DesktopShell.h"
 #include "LibraryTestFiles.h"
 #include "DialogCreateChildDir.h"
+#include "EventLoopHeartbeat.h"
 #include "FileHelpers.h"
 #include "LogCapture.h"
 #include "PictureFixture.h"
@@ -90,6 +91,14 @@ bool run(const QString &program, const QStringList &args)
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+constexpr int kFillBoundMs = 30000;
+
+// The view's fill ended: the thumbnails are made on a worker and come in one by one.
+bool filled(WidgetLibraryFiles &page)
+{
+    return QTest::qWaitFor([&page] { return !page.GetControl()->IsFilling(); }, kFillBoundMs);
+}
+
 class LibraryPageTest : public ::testing::Test
 {
 protected:
@@ -132,7 +141,12 @@ protected:
                 return *it;
         return nullptr;
     }
-    static QListWidget *view(WidgetLibraryFiles &page) { return page.form()->_listWidgetResourceView; }
+    // The view once its fill ended.
+    static QListWidget *view(WidgetLibraryFiles &page)
+    {
+        EXPECT_TRUE(filled(page)) << "the view was not filled within " << kFillBoundMs << " ms";
+        return page.form()->_listWidgetResourceView;
+    }
     static QListWidgetItem *fileItem(WidgetLibraryFiles &page, const QString &name)
     {
         for (int i = 0; i < view(page)->count(); ++i)
@@ -389,6 +403,7 @@ TEST_F(LibraryPageTest, SearchSelectsByNameAndCreateReportPassesTheSelection)
 {
     WidgetLibraryFiles page;
     page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
+    ASSERT_TRUE(filled(page)) << "the view was not filled within " << kFillBoundMs << " ms";
     QSignalSpy requests(page.GetControl(), &WLF_Control::signalCreateReport);
     {
         LogCapture log;
@@ -543,10 +558,10 @@ TEST_F(LibraryPageTest, RescanWhileTheViewFillsTouchesNoFreedItem)
     });
     timer.start();
     page.ShowFolder(sub);
-    EXPECT_GE(refreshes, 1);
     for (int guard = 0; guard < 1000 && timer.isActive(); ++guard)
         QCoreApplication::processEvents();
-    EXPECT_FALSE(page.GetControl()->IsFilling());
+    EXPECT_GE(refreshes, 1);
+    EXPECT_TRUE(filled(page)) << "the view was not filled within " << kFillBoundMs << " ms";
     // The last fill shows the folder whole.
     page.ShowFolder(page.currentFolderItem());
     EXPECT_EQ(view(page)->count(), 13);
@@ -701,6 +716,7 @@ TEST_F(PanelTest, ClickedPictureShownAndNewUnitsRedrawnInPlace)
     WidgetLibraryFiles page;
     Ui::WidgetLibraryFiles *ui = page.form();
     page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
+    ASSERT_TRUE(filled(page)) << "the view was not filled within " << kFillBoundMs << " ms";
     ASSERT_EQ(ui->_listWidgetResourceView->count(), 2);
     QListWidgetItem *upper = ui->_listWidgetResourceView->item(0);
     QListWidgetItem *plain = ui->_listWidgetResourceView->item(1);
@@ -777,6 +793,7 @@ TEST_F(PanelTest, AFileThatIsNoRadiometricPictureNeverShowsTheLastPicturesData)
     WidgetLibraryFiles page;
     Ui::WidgetLibraryFiles *ui = page.form();
     page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
+    ASSERT_TRUE(filled(page)) << "the view was not filled within " << kFillBoundMs << " ms";
     auto itemNamed = [&](const QString &name) -> QListWidgetItem * {
         for (int i = 0; i < ui->_listWidgetResourceView->count(); ++i)
             if (ui->_listWidgetResourceView->item(i)->text() == name)
@@ -839,3 +856,59 @@ TEST(CreateChildDirDialog, DefaultNamePathAndEndings)
 }
 
 } // namespace
+
+// The view's thumbnails are made off the GUI thread: with pictures that take long to decode the
+// event loop keeps its pace (no stall over 100 ms; the old fill stopped it for each one), the
+// thumbnails are those the thumbnail maker gives, in the folder's order, and a page deleted
+// during the fill takes no late thumbnail.
+TEST_F(LibraryPageTest, ViewFillsOffTheGuiThreadWithTheSameThumbnails)
+{
+    const QString big = app.file(QStringLiteral("big"));
+    QDir().mkpath(big);
+    QImage large(6000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x)
+            large.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(large.save(big + QStringLiteral("/large%1.jpg").arg(i), "JPG", 95));
+    for (const QString &name : QDir(lib).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(lib + QLatin1Char('/') + name, big + QLatin1Char('/') + name));
+    LibraryDirs = QStringList{big};
+    struct Case
+    {
+        const char *name;
+        bool pageGoes;
+    };
+    const Case cases[] = {{"folder shown to its end", false}, {"page deleted during the fill", true}};
+    for (const Case &c : cases) {
+        auto *page = new WidgetLibraryFiles;
+        QSignalSpy filled(page->GetControl(), &WLF_Control::viewFilled);
+        EventLoopHeartbeat heartbeat(10);
+        page->ShowFolder(page->GetFolderTree()->topLevelItem(0));
+        EXPECT_TRUE(page->GetControl()->IsFilling()) << c.name;
+        if (c.pageGoes) {
+            heartbeat.run(50);
+            delete page;
+            heartbeat.run(1500);
+            EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+            continue;
+        }
+        ASSERT_TRUE(filled.count() > 0 || filled.wait(kFillBoundMs)) << c.name << ": no end of the fill within " << kFillBoundMs << " ms";
+        heartbeat.run(20);
+        EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+        QListWidget *shownView = view(*page);
+        QStringList expected;
+        for (const QString &file : page->GetControl()->DirFiles(big))
+            if (!fileThumbnailIcon(file, 124, 97).isNull())
+                expected << QFileInfo(file).fileName();
+        EXPECT_EQ(shown(*page), expected) << c.name;
+        for (int i = 0; i < shownView->count(); ++i) {
+            const QString file = big + QLatin1Char('/') + shownView->item(i)->text();
+            const QIcon made = fileThumbnailIcon(file, 124, 97);
+            const QIcon got = shownView->item(i)->icon();
+            EXPECT_EQ(got.availableSizes(), made.availableSizes()) << file.toStdString();
+            EXPECT_EQ(iconImage(got), iconImage(made)) << file.toStdString();
+        }
+        delete page;
+    }
+}
