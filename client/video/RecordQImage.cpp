@@ -1,9 +1,11 @@
 #include "RecordQImage.h"
 
-#include "OpenCvVideoWriter.h"
+#include "AviRecordingFile.h"
 #include "ProgramSettings.h"
+#include "RecordingSpaceNotice.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 #include <cstring>
 
@@ -82,16 +84,15 @@ void RecordQImage::run()
     m_writerReady.store(false, std::memory_order_release);
     qDebug().noquote() << "Reruvere-VID: Enter Record qImage";
 
-    OpenCvVideoWriter writer;
+    AviRecordingFile writer;
     if (m_width > 0 && m_height > 0) {
         try {
-            writer.open(m_path.toUtf8().toStdString(), OpenCvVideoWriter::fourcc('M', 'P', '4', '2'),
-                        double(m_frameRate), cv::Size(m_width, m_height), true);
+            writer.Open(m_path, double(m_frameRate), m_width, m_height);
         } catch (const cv::Exception &e) {
             qDebug().noquote() << "Reruvere-VID: Record qImage cannot open" << m_path << e.what();
         }
     }
-    if (writer.isOpened()) {
+    if (writer.IsOpen()) {
         m_framePending.store(false, std::memory_order_release);
         m_writerReady.store(true, std::memory_order_release);
         qDebug().noquote() << "Reruvere-VID: Ready Record qImage" << m_path;
@@ -103,14 +104,16 @@ void RecordQImage::run()
                 {
                     std::lock_guard<PosixMutex> locker(m_lock);
                     // A picture of another size than the file's would be rejected by the writer.
-                    if (m_frame.cols == m_width && m_frame.rows == m_height)
-                        writer.write(m_frame);
-                    else
+                    if (m_frame.cols == m_width && m_frame.rows == m_height) {
+                        // A full disk ends the recording with the file whole.
+                        if (!writer.Write(m_frame))
+                            last = true;
+                    } else
                         qDebug().noquote() << "Reruvere-VID: Record qImage skipped a picture of" << m_frame.cols << "x"
                                            << m_frame.rows;
                     if (budget <= 0)
                         last = true;
-                    else
+                    else if (!last)
                         --budget;
                     // No picture is taken after the last one, so none is accepted and lost.
                     if (last)
@@ -123,9 +126,12 @@ void RecordQImage::run()
             QThread::msleep(1);
         }
         m_writerReady.store(false, std::memory_order_release);
+        writer.Close();
+        if (writer.OutOfSpace())
+            RecordingSpaceNotice::instance().report(QFileInfo(m_path).absolutePath(), false);
         emit signalAdd2History(m_path);
     }
-    writer.release();
+    writer.Close();
     m_writerReady.store(false, std::memory_order_release);
     qDebug().noquote() << "Reruvere-VID: Leave Record qImage";
     m_run.store(false, std::memory_order_release);

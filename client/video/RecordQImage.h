@@ -16,7 +16,8 @@
 // each annotated picture from its paint; one picture waits at a time and a picture offered
 // while the previous one is still pending is skipped, so a slow writer drops pictures
 // instead of growing memory. The recording ends by Stop or after "VideoPacketMinute"
-// minutes of pictures at the nominal rate.
+// minutes of pictures at the nominal rate, or when the disk fills (the file then ends whole
+// and the low space is reported).
 class RecordQImage : public QThread
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "FreeSpaceProvider.h"
 #include "H264SliceHeader.h"
+#include "Mp4FragmentTracker.h"
 #include "ProgramSettings.h"
 #include "RecordingSpaceGuard.h"
 #include "RecordingSpaceNotice.h"
@@ -174,6 +175,7 @@ void FFmpeg2MP4::run()
     av_dict_set(&options, "allowed_media_types", "video", 0);
 
     std::vector<int> streamMap;
+    Mp4FragmentTracker fragments;
     if ((rc = avformat_open_input(&in, url.constData(), nullptr, &options)) < 0) {
         in = nullptr;  // freed by the failed open
         qDebug().noquote() << "Could not open input file.";
@@ -226,6 +228,7 @@ void FFmpeg2MP4::run()
         QFile::remove(path);
         goto end;
     }
+    fragments.HeaderWritten(out->pb);
     {
         std::lock_guard<std::mutex> lock(paramsLock);
         lastFile = path;
@@ -282,6 +285,12 @@ void FFmpeg2MP4::run()
             const int size = picture->size;
             const int written = av_interleaved_write_frame(out, picture);
             av_packet_unref(picture);
+            if (!fragments.SampleWritten(out->pb, written, true)) {
+                // The file can no longer be written (a full disk): it ends with its last whole fragment.
+                rc = written < 0 ? written : AVERROR(fragments.Errno());
+                writeFailed = true;
+                return;
+            }
             if (written < 0 && frameIndex > 3) {
                 qDebug().noquote() << "Reruvere-VID:Error : Scheduled RecordingDir  muxing packet ret=" << written
                                    << "frame_index=" << frameIndex << "pkt.size= " << size;
@@ -374,10 +383,22 @@ void FFmpeg2MP4::run()
         av_packet_free(&picture);
     }
     outputDeadlineMs.store(av_gettime_relative() / 1000 + std::max<int64_t>(1, timing.finishTimeoutMs));
-    if (av_write_trailer(out) < 0)
-        qDebug().noquote() << "Reruvere-VID: FFmpeg2MP4 could not finish " << path;
+    if (!fragments.Failed()) {
+        if (av_write_trailer(out) < 0)
+            qDebug().noquote() << "Reruvere-VID: FFmpeg2MP4 could not finish " << path;
+        fragments.TrailerWritten(out->pb);
+    }
     avio_closep(&out->pb);
     outputDeadlineMs.store(0);
+    if (fragments.Failed()) {
+        const int64_t kept = fragments.Finish(path);
+        qWarning().noquote() << "Reruvere-VID: MP4 recording ended early, the file could not be written ("
+                                    + QString::fromLocal8Bit(strerror(fragments.Errno())) + "):"
+                             << path << "keeps" << kept << "pictures";
+        if (fragments.OutOfSpace())
+            RecordingSpaceNotice::instance().report(folder, false);
+        rc = 0;  // told
+    }
 
 end:
     av_packet_free(&pkt);

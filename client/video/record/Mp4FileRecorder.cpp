@@ -2,6 +2,7 @@
 
 #include "H264AccessUnitBuilder.h"
 #include "Mp4Writer.h"
+#include "RecordingSpaceNotice.h"
 
 #include <QDebug>
 #include <QDir>
@@ -116,6 +117,15 @@ bool Mp4FileRecorder::Start(const QString &dir, int minutes, int fps, int w, int
         if (writer->WriteSample(videoTrack, au.sample.data(), static_cast<int>(au.sample.size()),
                                 kTimeScale / frameRate, au.key))
             fileStarted = true;
+        if (writer->WriteFailed()) {
+            // A full disk ends the recording; the file keeps its whole fragments.
+            writer->Close();
+            if (writer->OutOfSpace())
+                RecordingSpaceNotice::instance().report(folder, false);
+            writer.reset();
+            int recording = kRecording;
+            state.compare_exchange_strong(recording, kStopping);
+        }
     };
     if (!openFile(clock()))
         return false;

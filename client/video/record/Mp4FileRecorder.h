@@ -3,7 +3,8 @@
 // `segment minutes`. A worker thread drains a 3 MiB byte ring that one producer fills
 // with PushBytes. Every file starts with a key frame (a due roll takes the first key frame
 // once the time is up), carries the parameter sets and the size given at Start, and marks
-// only key frames as sync samples.
+// only key frames as sync samples. A file that can no longer be written (a full disk) ends
+// the recording: it keeps its whole fragments and the low space is reported.
 #include <QDateTime>
 #include <QString>
 

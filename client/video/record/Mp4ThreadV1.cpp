@@ -1,8 +1,10 @@
 #include "Mp4ThreadV1.h"
 
 #include "Mp4Writer.h"
+#include "RecordingSpaceNotice.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 Mp4ThreadV1::Mp4ThreadV1(QObject *parent) : QThread(parent), videoSlots(kQueueEntries) {}
 
@@ -189,6 +191,9 @@ void Mp4ThreadV1::run()
                     }
                 }
             }
+            // A file that can no longer be written (a full disk) ends the recording.
+            if (writer.WriteFailed())
+                break;
             if (idle)
                 msleep(1);
         }
@@ -198,6 +203,8 @@ void Mp4ThreadV1::run()
     ready.store(false);
     const bool kept = writer.Close();
     runFlag.store(false);
+    if (writer.OutOfSpace())
+        RecordingSpaceNotice::instance().report(QFileInfo(path).absolutePath(), false);
     if (kept)
         emit signalAdd2History(path);
     else

@@ -2,7 +2,9 @@
 // Records the camera stream of one window into one MP4 file: the camera's own H.264 (no
 // re-encoding) from the RTP receiver's datagrams and its G.711 A-law audio from the audio
 // receiver's datagrams. Sample durations follow the RTP timestamps. The file is announced
-// with signalAdd2History only when it holds samples.
+// with signalAdd2History only when it holds samples. A file that can no longer be written
+// (a full disk) ends the recording: it keeps its whole fragments and the low space is
+// reported (RecordingSpaceNotice).
 #include "AlawSampleQueue.h"
 #include "H264FrameAssembler.h"
 #include "RtpPacketRecorder.h"

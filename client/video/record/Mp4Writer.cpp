@@ -30,6 +30,8 @@ Mp4Writer::~Mp4Writer()
 bool Mp4Writer::Create(const QString &path, Container container)
 {
     Close();
+    fragments = Mp4FragmentTracker();
+    keptVideo = 0;
     const QByteArray name = path.toUtf8();
     if (avformat_alloc_output_context2(&context, nullptr, container == Container::Mov ? "mov" : "mp4",
                                        name.constData()) < 0 || !context) {
@@ -140,8 +142,14 @@ bool Mp4Writer::writeHeader()
     context->flags |= AVFMT_FLAG_FLUSH_PACKETS;
     const int rc = avformat_write_header(context, &options);
     av_dict_free(&options);
-    if (rc < 0) {
+    fragments.HeaderWritten(context->pb);
+    if (rc < 0 && !fragments.Failed()) {
         qDebug().noquote() << "Reruvere-VID: MP4 header could not be written, error" << rc;
+        failed = true;
+        return false;
+    }
+    if (fragments.Failed()) {
+        qDebug().noquote() << "Reruvere-VID: MP4 header could not be written:" << strerror(fragments.Errno()) << filePath;
         failed = true;
         return false;
     }
@@ -173,6 +181,10 @@ bool Mp4Writer::WriteSample(int track, const uint8_t *data, int length, int64_t 
         pkt->flags |= AV_PKT_FLAG_KEY;
     const int rc = av_write_frame(context, pkt);
     av_packet_free(&pkt);
+    if (!fragments.SampleWritten(context->pb, rc, t.video)) {
+        failed = true;  // the file ends here; Close cuts it back to its last whole fragment
+        return false;
+    }
     if (rc < 0) {
         qDebug().noquote() << "Reruvere-VID: MP4 sample could not be written, error" << rc;
         return false;
@@ -187,11 +199,19 @@ bool Mp4Writer::Close()
     if (!context)
         return false;
     bool kept = false;
-    if (headerWritten) {
+    if (headerWritten && !fragments.Failed()) {
         av_write_trailer(context);
-        kept = samples > 0;
+        fragments.TrailerWritten(context->pb);
     }
     avio_closep(&context->pb);
+    if (headerWritten) {
+        keptVideo = fragments.Finish(filePath);
+        kept = fragments.Failed() ? fragments.HoldsSamples() : samples > 0;
+        if (fragments.Failed())
+            qWarning().noquote() << "Reruvere-VID: MP4 recording ended early, the file could not be written ("
+                                     + QString::fromLocal8Bit(strerror(fragments.Errno())) + "):"
+                                 << filePath << "keeps" << keptVideo << "pictures";
+    }
     release();
     if (!kept)
         QFile::remove(filePath);

@@ -4,7 +4,11 @@
 // samples with their durations and sync flags, close. The file header is written with
 // the first video sample, once the parameter sets are known (they go into the avcC
 // record); samples of any track before that are refused. Files are fragmented (a
-// fragment per key frame or per second), so one cut off by a crash still plays.
+// fragment per key frame or per second), so one cut off by a crash still plays. A write
+// that fails (a full disk) ends the file: nothing more is written, and Close cuts the file
+// back to its last whole fragment, so it plays up to the last picture it holds.
+#include "Mp4FragmentTracker.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -43,6 +47,12 @@ public:
     bool IsOpen() const { return context != nullptr; }
     bool HeaderWritten() const { return headerWritten; }
     int64_t SamplesWritten() const { return samples; }
+    // The file could not be written; every later sample is refused. Kept after Close.
+    bool WriteFailed() const { return fragments.Failed(); }
+    // Whether that was a full disk (or quota).
+    bool OutOfSpace() const { return fragments.OutOfSpace(); }
+    // Video samples the last closed file holds.
+    int64_t VideoSamplesKept() const { return keptVideo; }
 
 private:
     struct Track
@@ -64,4 +74,6 @@ private:
     bool headerWritten = false;
     bool failed = false;
     int64_t samples = 0;
+    Mp4FragmentTracker fragments;
+    int64_t keptVideo = 0;
 };

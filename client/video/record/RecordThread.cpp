@@ -237,7 +237,7 @@ void RecordThread::DrawOverlay(cv::Mat &frame)
     painter.end();
 }
 
-int RecordThread::writeQueued(OpenCvVideoWriter &writer)
+int RecordThread::writeQueued(AviRecordingFile &writer)
 {
     const int r0 = readIndex.load(std::memory_order_relaxed);
     const int k = (writeIndex.load(std::memory_order_acquire) - r0 + kQueueEntries) % kQueueEntries;
@@ -247,7 +247,8 @@ int RecordThread::writeQueued(OpenCvVideoWriter &writer)
         cv::Mat &frame = frames[static_cast<size_t>(r)];
         if (paint)
             DrawOverlay(frame);
-        writer.write(frame);
+        if (!writer.Write(frame))
+            return i;  // the disk is full: this file ends
         r = (r + 1) % kQueueEntries;
         readIndex.store(r, std::memory_order_release);
     }
@@ -329,10 +330,9 @@ void RecordThread::run()
         int frameLimit = std::max(1, VideoPacketMinute) * 60 * fps;
 
         writerOpen.store(false);
-        OpenCvVideoWriter writer;
-        writer.open(tempName.toUtf8().toStdString(), OpenCvVideoWriter::fourcc('M', 'P', '4', '2'),
-                    fps, cv::Size(width, height), true);
-        if (!writer.isOpened()) {
+        AviRecordingFile writer;
+        writer.Open(tempName, fps, width, height);
+        if (!writer.IsOpen()) {
             qDebug().noquote() << "Video File Open Failure fps:" << fps << " RunFlag:"
                                << (runFlag.load() ? "true" : "false") << " nMaxVideoFrame" << frameLimit << " width"
                                << width << " height" << height << " Path " << tempName;
@@ -349,7 +349,7 @@ void RecordThread::run()
                            << (runFlag.load() ? "true" : "false") << " nMaxVideoFrame" << frameLimit << " width"
                            << width << " height" << height;
         int written = 0;
-        while (frameLimit > 0 && runFlag.load()) {
+        while (frameLimit > 0 && runFlag.load() && !writer.OutOfSpace()) {
             const int n = writeQueued(writer);
             written += n;
             frameLimit -= n;
@@ -370,7 +370,13 @@ void RecordThread::run()
         writerOpen.store(false);
         // Frames that arrived before the writer was told to stop still go in.
         written += writeQueued(writer);
-        writer.release();
+        writer.Close();
+        if (writer.OutOfSpace()) {
+            // The recording ends; the next one starts once the guard finds room again.
+            runFlag.store(false);
+            RecordingSpaceNotice::instance().report(folder, false);
+            written = static_cast<int>(writer.Pictures());
+        }
 
         if (written == 0) {
             QFile::remove(tempName);

@@ -2,12 +2,14 @@
 // Records the decoded picture of one video window into AVI files (MPEG-4 v2, "MP42") of
 // VideoPacketMinute minutes each, optionally with the measurement overlay painted in.
 // Before every file more than 2 GiB must be free on the target drive; the oldest *.avi
-// files of the folder make room. Every finished file is announced with its own path.
+// files of the folder make room. Every finished file is announced with its own path. A disk
+// that fills during a file ends the recording with that file whole (AviRecordingFile), and
+// the low space is reported (RecordingSpaceNotice).
 //
 // The decoder configures it, calls BeginRecord, pushes every decoded BGR frame with
 // PushFrame while IsWriterOpen, and calls StopRecord.
 #include "MtItems.h"
-#include "OpenCvVideoWriter.h"
+#include "AviRecordingFile.h"
 
 #include <mutex>
 #include <QString>
@@ -89,7 +91,7 @@ private:
     };
 
     QString uniqueName(const QString &wanted) const;
-    int writeQueued(OpenCvVideoWriter &writer);
+    int writeQueued(AviRecordingFile &writer);
 
     mutable std::mutex overlayLock;  // the GUI and session threads write, the recorder paints
     Overlay overlay;
