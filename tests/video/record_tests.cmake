@@ -68,3 +68,11 @@ moravel_add_test(NAME test_decoder_recording
     QT_MAIN
     LABELS tsan
     TIMEOUT 300)
+
+# Every recorder on a tmpfs that fills during the recording (root: a mount namespace of the
+# test's own; skipped otherwise).
+moravel_add_test(NAME test_full_disk_recording
+    SOURCES test_full_disk_recording.cpp
+    LIBS client_video client_video_record rtsp_test_support rtp_test_util media_probe test_support
+    QT_MAIN
+    TIMEOUT 600)
