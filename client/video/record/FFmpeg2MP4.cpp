@@ -395,6 +395,8 @@ void FFmpeg2MP4::run()
         qWarning().noquote() << "Reruvere-VID: MP4 recording ended early, the file could not be written ("
                                     + QString::fromLocal8Bit(strerror(fragments.Errno())) + "):"
                              << path << "keeps" << kept << "pictures";
+        if (!fragments.HoldsSamples())
+            QFile::remove(path);
         if (fragments.OutOfSpace())
             RecordingSpaceNotice::instance().report(folder, false);
         rc = 0;  // told
