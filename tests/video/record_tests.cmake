@@ -69,6 +69,11 @@ moravel_add_test(NAME test_decoder_recording
     LABELS tsan
     TIMEOUT 300)
 
+moravel_add_test(NAME test_avi_file_repair
+    SOURCES test_avi_file_repair.cpp
+    LIBS client_video_record media_probe
+    LABELS sanitize tsan)
+
 # Every recorder on a tmpfs that fills during the recording (root: a mount namespace of the
 # test's own; skipped otherwise).
 moravel_add_test(NAME test_full_disk_recording

@@ -93,7 +93,7 @@ private:
     bool m_mounted = false;
 };
 
-// Noisy H.264 (about 30 KB a picture), one slice a picture, a key frame a second, as
+// Noisy H.264 (some 70 KB a picture), one slice a picture, a key frame a second, as
 // Annex-B pictures.
 const std::vector<QByteArray> &h264Pictures()
 {
@@ -188,7 +188,7 @@ std::vector<Bytes> rtpPicture(const QByteArray &picture, uint16_t &sequence, uin
     return out;
 }
 
-// Noise pictures for the AVI recorders (about 10 KB a picture in MPEG-4 v2).
+// Noise pictures for the AVI recorders (some 35 KB a picture in MPEG-4 v2).
 const std::vector<cv::Mat> &noiseFrames()
 {
     static const std::vector<cv::Mat> frames = [] {
