@@ -3,6 +3,8 @@
 // one line saying how many pictures the file keeps, reports the low space, and the file
 // decodes without an error and holds exactly those pictures. The file system is a tmpfs
 // mounted in a mount namespace of the test's own (root).
+#include "AviFileRepair.h"
+#include "AviRecordingFile.h"
 #include "FFmpeg2MP4.h"
 #include "FreeSpaceProvider.h"
 #include "LogCapture.h"
@@ -467,5 +469,54 @@ INSTANTIATE_TEST_SUITE_P(Disk, FullDiskRecording,
                                     + (std::get<1>(info.param) == Fill::ByTheRecording ? "_FilledByTheRecording"
                                                                                        : "_FilledByAnotherWriter");
                          });
+
+// An AVI torn by the full disk whose index no longer fits: mended without one, the header
+// no longer claims an index and the file still plays every whole picture.
+TEST(FullDiskAviMend, WithoutRoomForTheIndexTheFileStillPlays)
+{
+    if (!g_ownMounts)
+        GTEST_SKIP() << "needs root for a tmpfs in a mount namespace of its own";
+    SmallTmpfs fs;
+    ASSERT_TRUE(fs.mounted());
+    // 1000 small pictures: an index of 16 KB, more than the cut frees.
+    const QString path = fs.path() + "/torn.avi";
+    {
+        AviRecordingFile file;
+        ASSERT_TRUE(file.Open(path, kFps, 64, 48));
+        cv::RNG rng(7);
+        cv::Mat picture(48, 64, CV_8UC3);
+        for (int i = 0; i < 1000; ++i) {
+            rng.fill(picture, cv::RNG::UNIFORM, 0, 256);
+            ASSERT_TRUE(file.Write(picture));
+        }
+        file.Close();
+    }
+    const QJsonObject whole = MediaProbe::Stream(MediaProbe::Probe(path), "video");
+    ASSERT_EQ(whole.value("nb_frames").toString().toInt(), 1000);
+    // Cut in the middle of the movi list, then nothing left on the disk.
+    const qint64 cut = QFileInfo(path).size() / 2 + 3;
+    ASSERT_TRUE(QFile::resize(path, cut));
+    fs.fill(0);
+
+    AviFileRepair::Result r;
+    ASSERT_TRUE(AviFileRepair::Mend(path, r));
+    EXPECT_TRUE(r.mended);
+    EXPECT_FALSE(r.indexed) << "the index found room after all: the test lost its point";
+    EXPECT_GT(r.pictures, 300);
+    EXPECT_LT(r.pictures, 700);
+    fs.release();
+    const QString errors = MediaProbe::DecodeErrors(path);
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    const QJsonObject video = MediaProbe::Stream(MediaProbe::Probe(path, {"-count_frames"}), "video");
+    EXPECT_EQ(video.value("nb_read_frames").toString().toInt(), int(r.pictures));
+    EXPECT_EQ(video.value("nb_frames").toString().toInt(), int(r.pictures));
+    // avih's flags: AVIF_HASINDEX cleared.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(4096);
+    const int avih = head.indexOf("avih");
+    ASSERT_GT(avih, 0);
+    EXPECT_EQ(uint8_t(head[avih + 8 + 12]) & 0x10, 0) << "the header still claims an index";
+}
 
 } // namespace

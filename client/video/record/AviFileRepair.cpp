@@ -98,7 +98,8 @@ bool AviFileRepair::Mend(const QString &path, Result &result)
 {
     result = Result();
     QFile f(path);
-    if (!f.open(QIODevice::ReadWrite))
+    // Unbuffered: a write the full disk refuses fails at once, not at some later flush.
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return false;
     const int64_t fileSize = f.size();
     char form[4];
@@ -187,8 +188,7 @@ bool AviFileRepair::Mend(const QString &path, Result &result)
             putLe32(p + 8, entries[i].offset);
             putLe32(p + 12, entries[i].size);
         }
-        result.indexed = f.seek(end) && f.write(reinterpret_cast<const char *>(idx.data()), qint64(idx.size())) == qint64(idx.size())
-                         && f.flush();
+        result.indexed = f.seek(end) && f.write(reinterpret_cast<const char *>(idx.data()), qint64(idx.size())) == qint64(idx.size());
         if (result.indexed)
             end += int64_t(idx.size());
         else if (!f.resize(end))
@@ -204,7 +204,6 @@ bool AviFileRepair::Mend(const QString &path, Result &result)
             ok = writeLe32(f, header.dmlhFrames, static_cast<uint32_t>(pictures)) && ok;
     }
     ok = writeLe32(f, last + 4, static_cast<uint32_t>(end - last - 8)) && ok;
-    ok = f.flush() && ok;
     result.mended = ok;
     result.pictures = pictures;
     return ok;

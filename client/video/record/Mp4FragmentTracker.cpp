@@ -38,7 +38,7 @@ bool Mp4FragmentTracker::SampleWritten(AVIOContext *pb, int rc, bool isVideo)
 {
     if (error || noteError(pb))
         return false;
-    (void)rc; // a refused sample leaves the file as it was
+    // A refused sample leaves the file as it was.
     if (rc >= 0) {
         const int64_t at = avio_tell(pb);
         if (at != wholeEnd) {
