@@ -372,7 +372,7 @@ void RecordThread::run()
         written += writeQueued(writer);
         writer.Close();
         if (writer.OutOfSpace()) {
-            // The recording ends; the next one starts once the guard finds room again.
+            // The recording ends here, and the operator is told.
             runFlag.store(false);
             RecordingSpaceNotice::instance().report(folder, false);
             written = static_cast<int>(writer.Pictures());
