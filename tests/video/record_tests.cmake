@@ -75,9 +75,10 @@ moravel_add_test(NAME test_avi_file_repair
     LABELS sanitize tsan)
 
 # Every recorder on a tmpfs that fills during the recording (root: a mount namespace of the
-# test's own; skipped otherwise).
+# test's own; skipped otherwise). Qt's offscreen screen objects outlive it: ThreadSanitizer only.
 moravel_add_test(NAME test_full_disk_recording
     SOURCES test_full_disk_recording.cpp
     LIBS client_video client_video_record rtsp_test_support rtp_test_util media_probe test_support
     QT_MAIN
+    LABELS tsan
     TIMEOUT 600)
