@@ -108,6 +108,8 @@ void RecordQImage::run()
                         // A full disk ends the recording with the file whole.
                         if (!writer.Write(m_frame))
                             last = true;
+                        else if (writer.Pictures() == 1) // a folder found full before has room again
+                            RecordingSpaceNotice::instance().report(QFileInfo(m_path).absolutePath(), true);
                     } else
                         qDebug().noquote() << "Reruvere-VID: Record qImage skipped a picture of" << m_frame.cols << "x"
                                            << m_frame.rows;

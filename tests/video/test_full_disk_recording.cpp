@@ -413,13 +413,17 @@ TEST_P(FullDiskRecording, StopsAndKeepsAFileThatPlaysToItsLastWholePicture)
     std::unique_ptr<Recorder> recorder = kind.make();
 
     std::mutex lock;
-    QStringList lowFolders;
+    QStringList lowFolders, roomFolders;
     const QMetaObject::Connection told = QObject::connect(
         &RecordingSpaceNotice::instance(), &RecordingSpaceNotice::changed, [&](const QString &folder, bool enough) {
             std::lock_guard<std::mutex> guard(lock);
-            if (!enough)
-                lowFolders << folder;
+            (enough ? roomFolders : lowFolders) << folder;
         });
+    struct Disconnect
+    {
+        QMetaObject::Connection c;
+        ~Disconnect() { QObject::disconnect(c); }
+    } disconnect{told};
 
     LogCapture log;
     if (fill == Fill::ByTheRecording)
@@ -438,7 +442,6 @@ TEST_P(FullDiskRecording, StopsAndKeepsAFileThatPlaysToItsLastWholePicture)
     }
     const bool stoppedByItself = !recorder->recording();
     recorder->stop();
-    QObject::disconnect(told);
     ASSERT_TRUE(stoppedByItself) << kind.name << " still records " << kStopWaitMs << " ms into a full disk";
     EXPECT_TRUE(filled) << kind.name << "'s file never grew past 512 KiB";
 
@@ -459,6 +462,20 @@ TEST_P(FullDiskRecording, StopsAndKeepsAFileThatPlaysToItsLastWholePicture)
     EXPECT_TRUE(errors.isEmpty()) << kind.name << " " << path.toStdString() << ":\n" << errors.toStdString();
     const QJsonObject video = MediaProbe::Stream(MediaProbe::Probe(path, {"-count_frames"}), "video");
     EXPECT_EQ(video.value("nb_read_frames").toString().toInt(), kept) << kind.name << " " << path.toStdString();
+
+    // With room back, the next recording into the folder says so.
+    m_fs.release();
+    std::unique_ptr<Recorder> again = kind.make();
+    ASSERT_TRUE(again->start(m_fs.path())) << kind.name << " did not start again";
+    auto roomTold = [&] {
+        std::lock_guard<std::mutex> guard(lock);
+        return roomFolders.contains(again->reportedFolder());
+    };
+    waited.restart();
+    for (int n = 0; !roomTold() && again->recording() && waited.elapsed() < kStopWaitMs; ++n)
+        again->feed(n);
+    again->stop();
+    EXPECT_TRUE(roomTold()) << kind.name << " did not tell that there is room again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Disk, FullDiskRecording,

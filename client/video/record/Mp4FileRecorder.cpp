@@ -115,8 +115,12 @@ bool Mp4FileRecorder::Start(const QString &dir, int minutes, int fps, int w, int
         if (!writer || (!fileStarted && !au.key))
             return;  // a file begins with a key frame
         if (writer->WriteSample(videoTrack, au.sample.data(), static_cast<int>(au.sample.size()),
-                                kTimeScale / frameRate, au.key))
+                                kTimeScale / frameRate, au.key)) {
+            // A folder found full before has room again.
+            if (!fileStarted)
+                RecordingSpaceNotice::instance().report(folder, true);
             fileStarted = true;
+        }
         if (writer->WriteFailed()) {
             // A full disk ends the recording; the file keeps its whole fragments.
             writer->Close();

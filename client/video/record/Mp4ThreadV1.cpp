@@ -146,8 +146,12 @@ void Mp4ThreadV1::run()
 
         auto writePending = [&](int64_t duration) {
             if (havePending && writer.WriteSample(videoTrack, pending.data(), static_cast<int>(pending.size()),
-                                                  duration, pendingSync))
+                                                  duration, pendingSync)) {
+                // A folder found full before has room again.
+                if (!videoStarted)
+                    RecordingSpaceNotice::instance().report(QFileInfo(path).absolutePath(), true);
                 videoStarted = true;
+            }
             havePending = false;
         };
 
