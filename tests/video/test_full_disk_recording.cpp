@@ -1,8 +1,9 @@
 // Every recorder on a small file system that fills during the recording, by the recording
 // itself or by another writer taking the rest at once: the recorder stops by itself, logs
 // one line saying how many pictures the file keeps, reports the low space, and the file
-// decodes without an error and holds exactly those pictures. The file system is a tmpfs
-// mounted in a mount namespace of the test's own (root).
+// decodes without an error and holds exactly those pictures; with room back, the next
+// recording there says so. The file system is a tmpfs mounted in a mount namespace of the
+// test's own (root).
 #include "AviFileRepair.h"
 #include "AviRecordingFile.h"
 #include "FFmpeg2MP4.h"
