@@ -43,11 +43,101 @@ endif()
 add_custom_target(sanitize_all)
 add_custom_target(tsan_all)
 
-# moravel_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ENV ...] [QT_MAIN])
+# Every test under tests/ carries two labels besides its own: its folder there ("session",
+# "protocol"; tests/mt/builder counts as "mt") and its tier:
+#   unit  the test's own process (in-process fakes on loopback, an Xvfb of its own at most);
+#   sim   peers started beside it: the camera simulator, ONVIF device, RTSP, HTTP and database
+#         servers, network namespaces, fixed ports;
+#   e2e   the built client under Xvfb, driven by a script.
+# The tier comes from TIER where a test names it, else from the helper libraries it links (the
+# property MORAVEL_TEST_TIER on a library in tests/support) or from its script (one using the
+# Xvfb harness is e2e); a test added by plain add_test names it with moravel_test_tier().
+# The labels are set when the folder's CMakeLists.txt ends; a test without a tier stops the
+# configuration there.
+set(MORAVEL_TEST_TIERS unit sim e2e)
+# The Python test helpers (moravel_testkit) and the camera simulator's package, for scripts.
+set(MORAVEL_TEST_PYTHONPATH "${CMAKE_SOURCE_DIR}/tests/support/python:${CMAKE_SOURCE_DIR}/tests/sim")
+
+function(_moravel_label_tests)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REGEX REPLACE "/.*" "" folder "${rel}")
+    foreach(test IN LISTS tests)
+        get_property(tier TEST ${test} PROPERTY MORAVEL_TIER)
+        if(NOT tier IN_LIST MORAVEL_TEST_TIERS)
+            message(FATAL_ERROR "Test ${test} in tests/${rel} has no tier (${MORAVEL_TEST_TIERS}): "
+                "give it TIER or name it with moravel_test_tier()")
+        endif()
+        set_property(TEST ${test} APPEND PROPERTY LABELS ${folder} ${tier})
+        # tests_<folder> and tests_<tier> build the test executables of one label.
+        if(TARGET ${test})
+            foreach(group tests_${folder} tests_${tier})
+                if(NOT TARGET ${group})
+                    add_custom_target(${group})
+                endif()
+                add_dependencies(${group} ${test})
+            endforeach()
+        endif()
+        get_property(python TEST ${test} PROPERTY MORAVEL_PYTHON_SCRIPT)
+        if(python)
+            set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "PYTHONPATH=${MORAVEL_TEST_PYTHONPATH}")
+        endif()
+    endforeach()
+endfunction()
+
+# Schedules the labelling for the end of the calling folder (once per folder).
+function(_moravel_label_at_end)
+    get_property(scheduled DIRECTORY PROPERTY MORAVEL_LABELS_SCHEDULED)
+    if(NOT scheduled AND CMAKE_CURRENT_SOURCE_DIR MATCHES "^${CMAKE_SOURCE_DIR}/tests/")
+        set_property(DIRECTORY PROPERTY MORAVEL_LABELS_SCHEDULED TRUE)
+        cmake_language(DEFER CALL _moravel_label_tests)
+    endif()
+endfunction()
+
+# moravel_test_tier(tier test...): the tier of tests added by plain add_test.
+function(moravel_test_tier tier)
+    if(NOT tier IN_LIST MORAVEL_TEST_TIERS)
+        message(FATAL_ERROR "moravel_test_tier: ${tier} is none of ${MORAVEL_TEST_TIERS}")
+    endif()
+    set_property(TEST ${ARGN} PROPERTY MORAVEL_TIER ${tier})
+    _moravel_label_at_end()
+endfunction()
+
+# The tier the libraries give: "sim" when one of them, or one they link, starts peers.
+function(_moravel_tier_of_libs out)
+    set(queue ${ARGN})
+    set(seen "")
+    set(tier unit)
+    while(queue)
+        list(POP_FRONT queue lib)
+        if(NOT TARGET "${lib}" OR lib IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${lib})
+        get_target_property(imported ${lib} IMPORTED)
+        if(imported)
+            continue()
+        endif()
+        get_target_property(lib_tier ${lib} MORAVEL_TEST_TIER)
+        if(lib_tier)
+            set(tier ${lib_tier})
+            break()
+        endif()
+        get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
+        if(deps)
+            list(APPEND queue ${deps})
+        endif()
+    endwhile()
+    set(${out} ${tier} PARENT_SCOPE)
+endfunction()
+
+# moravel_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ENV ...] [QT_MAIN]
+#                  [TIER unit|sim|e2e])
 # One GoogleTest executable run as one ctest test. GUI tests run offscreen; QT_MAIN gives
-# the test a QApplication. The label "sanitize" puts a test in the sanitizer run too.
+# the test a QApplication. The label "sanitize" puts a test in the sanitizer run too. Helpers
+# from tests/support come in LIBS, the sanitizer hooks among them (test_qt_offscreen_leaks).
 function(moravel_add_test)
-    cmake_parse_arguments(T "QT_MAIN" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    cmake_parse_arguments(T "QT_MAIN" "NAME;TIMEOUT;TIER" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     if(T_QT_MAIN)
         target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_qt_main GTest::gtest)
@@ -76,6 +166,31 @@ function(moravel_add_test)
     if("tsan" IN_LIST T_LABELS)
         add_dependencies(tsan_all ${T_NAME})
     endif()
+    if(NOT T_TIER)
+        _moravel_tier_of_libs(T_TIER ${T_LIBS})
+    endif()
+    moravel_test_tier(${T_TIER} ${T_NAME})
+endfunction()
+
+# moravel_add_script_test(NAME name SCRIPT file.py [ARGS ...] [LAUNCHER ...] [TIER unit|sim|e2e])
+# A Python script of the calling folder run by Debian's interpreter (after LAUNCHER, e.g. an
+# xvfb-run command), with the test helpers' package (moravel_testkit) and the camera
+# simulator importable. A script that uses the Xvfb harness is e2e; others name their tier.
+function(moravel_add_script_test)
+    cmake_parse_arguments(S "" "NAME;SCRIPT;TIER" "ARGS;LAUNCHER" ${ARGN})
+    set(script ${CMAKE_CURRENT_SOURCE_DIR}/${S_SCRIPT})
+    add_test(NAME ${S_NAME} COMMAND ${S_LAUNCHER} ${MORAVEL_PYTHON} ${script} ${S_ARGS})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+    if(NOT S_TIER)
+        file(READ ${script} text)
+        if(text MATCHES "moravel_testkit(\\.| import )xvfb_harness")
+            set(S_TIER e2e)
+        else()
+            message(FATAL_ERROR "${script}: name the test's TIER (unit, sim or e2e)")
+        endif()
+    endif()
+    set_property(TEST ${S_NAME} PROPERTY MORAVEL_PYTHON_SCRIPT TRUE)
+    moravel_test_tier(${S_TIER} ${S_NAME})
 endfunction()
 
 # moravel_xvfb_run(var WIDTHxHEIGHT): the command that runs what follows it under an Xvfb
@@ -101,6 +216,7 @@ function(moravel_add_fuzzer)
     target_link_libraries(${F_NAME}_replay PRIVATE ${F_LIBS})
     add_test(NAME ${F_NAME}_replay COMMAND ${F_NAME}_replay ${F_CORPUS})
     set_tests_properties(${F_NAME}_replay PROPERTIES LABELS "sanitize;fuzz_replay" TIMEOUT 120)
+    moravel_test_tier(unit ${F_NAME}_replay)
     add_dependencies(sanitize_all ${F_NAME}_replay)
     if(MORAVEL_FUZZ)
         add_executable(${F_NAME} ${F_SOURCES})
@@ -113,6 +229,7 @@ function(moravel_add_fuzzer)
         add_test(NAME ${F_NAME} COMMAND ${F_NAME} -seed=${MORAVEL_FUZZ_SEED} -max_total_time=${MORAVEL_FUZZ_SECONDS}
                  -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 ${work} ${F_CORPUS})
         set_tests_properties(${F_NAME} PROPERTIES LABELS "fuzz" TIMEOUT 300)
+        moravel_test_tier(unit ${F_NAME})
         add_dependencies(sanitize_all ${F_NAME})
     endif()
 endfunction()

@@ -32,10 +32,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(ROOT, "tests", "app"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "support", "python"))  # run by hand, not by ctest
 from liveview_cpu import free_first_address  # noqa: E402
-from xvfb_harness import Display  # noqa: E402
+from moravel_testkit.xvfb_harness import Display  # noqa: E402
 
 POLL = 0.005  # both sides' logs are read this often
 CAP = 120.0   # no first picture within this long fails the run

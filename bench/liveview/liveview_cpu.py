@@ -29,8 +29,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TICK = os.sysconf("SC_CLK_TCK")
-sys.path.insert(0, os.path.join(ROOT, "tests", "app"))
-from xvfb_harness import Display  # noqa: E402  (the end-to-end tests' X server)
+sys.path.insert(0, os.path.join(ROOT, "tests", "support", "python"))  # run by hand, not by ctest
+from moravel_testkit.xvfb_harness import Display  # noqa: E402  (the end-to-end tests' X server)
 
 
 def cpu_seconds(pid):

@@ -23,8 +23,8 @@ import time
 
 import numpy
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import FAILURES, SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from moravel_testkit.xvfb_harness import (FAILURES, SKIP, Display, check, dialogs, grab,  # noqa: E402
+                                          missing_tool, run_cases, wait_for, xdo)
 
 ARGS = None
 DISPLAY = None
@@ -35,40 +35,6 @@ PROPERTIES_SIZE = (459, 465)
 
 def x_env():
     return dict(os.environ, DISPLAY=DISPLAY.name)
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool"] + [str(a) for a in args], env=x_env(), capture_output=True, text=True,
-                          timeout=30).stdout
-
-
-def dialogs(size):
-    """(x, y) of the visible top-level windows of this size."""
-    found = []
-    for wid in xdotool("search", "--onlyvisible", "--name", "^Dialog$").split():
-        geo = xdotool("getwindowgeometry", "--shell", wid)
-        v = dict(line.split("=", 1) for line in geo.split() if "=" in line)
-        if (int(v["WIDTH"]), int(v["HEIGHT"])) == size:
-            found.append((int(v["X"]), int(v["Y"])))
-    return found
-
-
-def grab(name=None, crop=None):
-    ppm = subprocess.run(["import", "-display", DISPLAY.name, "-window", "root", "-depth", "8", "ppm:-"],
-                         capture_output=True, check=True, timeout=60).stdout
-    fields = ppm.split(maxsplit=4)
-    w, h = int(fields[1]), int(fields[2])
-    image = numpy.frombuffer(fields[4][:w * h * 3], dtype=numpy.uint8).reshape(h, w, 3)
-    if crop:
-        x, y, cw, ch = crop
-        image = image[y:y + ch, x:x + cw]
-    if name:
-        os.makedirs(ARGS.shots, exist_ok=True)
-        path = os.path.join(ARGS.shots, name + ".png")
-        ppm_out = b"P6 %d %d 255\n" % (image.shape[1], image.shape[0]) + numpy.ascontiguousarray(image).tobytes()
-        subprocess.run(["convert", "ppm:-", path], input=ppm_out, check=True, timeout=60)
-        print("screenshot: " + path, flush=True)
-    return image
 
 
 def ocr(image, scale=300, psm=6):
@@ -93,7 +59,7 @@ def picture_rect(image):
 
 
 def click(x, y, repeat=1):
-    xdotool("mousemove", x, y, "click", "--repeat", repeat, "--delay", 60, 1)
+    xdo(DISPLAY, "mousemove", x, y, "click", "--repeat", repeat, "--delay", 60, 1)
 
 
 def start_demo():
@@ -122,22 +88,22 @@ def stop_demo():
 
 
 def case_popup():
-    shown = wait_for(lambda: dialogs(POPUP_SIZE), timeout=120, what="the alarm pop-up")
+    shown = wait_for(lambda: dialogs(DISPLAY, POPUP_SIZE), timeout=120, what="the alarm pop-up")
     x, y = shown[0]
     time.sleep(0.5)
-    shot = grab("alarm_popup", (x, y) + POPUP_SIZE)
+    shot = grab(DISPLAY, ARGS.shots, "alarm_popup", (x, y) + POPUP_SIZE)
     click(x + 289, y + 261)  # "Stop patrol"
-    wait_for(lambda: not dialogs(POPUP_SIZE), timeout=30, what="the pop-up to close")
+    wait_for(lambda: not dialogs(DISPLAY, POPUP_SIZE), timeout=30, what="the pop-up to close")
     # Read after the answer: a slow read must not keep the pop-up open.
     text = ocr(shot)
     check("127.0.0.1" in text, "the pop-up names 127.0.0.1: %r" % text)
     # The camera alarms with every packet; its pop-ups are muted for 30 s.
     time.sleep(3)
-    check(not dialogs(POPUP_SIZE), "no pop-up within the mute")
+    check(not dialogs(DISPLAY, POPUP_SIZE), "no pop-up within the mute")
 
 
 def case_properties():
-    image = grab("live_view")
+    image = grab(DISPLAY, ARGS.shots, "live_view")
     rect = picture_rect(image)
     if not check(rect is not None, "the video picture is shown"):
         return
@@ -148,7 +114,7 @@ def case_properties():
     for _ in range(3):
         click(sx, sy, 2)
         try:
-            opened = wait_for(lambda: dialogs(PROPERTIES_SIZE), timeout=5, what="the properties dialog")
+            opened = wait_for(lambda: dialogs(DISPLAY, PROPERTIES_SIZE), timeout=5, what="the properties dialog")
             break
         except TimeoutError:
             continue
@@ -156,12 +122,12 @@ def case_properties():
         return
     x, y = opened[0]
     time.sleep(0.5)
-    shot = grab("item_properties_display", (x, y) + PROPERTIES_SIZE)
+    shot = grab(DISPLAY, ARGS.shots, "item_properties_display", (x, y) + PROPERTIES_SIZE)
     title = ocr(shot[0:30, 0:220])
     check("Sp1Attribute" in title.replace(" ", ""), "title Sp1Attribute: %r" % title)
     click(x + 45, y + 79)  # "Local param"
     time.sleep(0.5)
-    shot = grab("item_properties_local", (x, y) + PROPERTIES_SIZE)
+    shot = grab(DISPLAY, ARGS.shots, "item_properties_local", (x, y) + PROPERTIES_SIZE)
     # The three fields, one row each.
     for v, top in (("0.990", 71), ("30.0", 102), ("5.0", 133)):
         seen = ocr(shot[top:top + 19, 221:321], psm=7).strip()
@@ -170,13 +136,13 @@ def case_properties():
     time.sleep(0.5)
     click(x + 155, y + 245)  # "Voice alarm" off
     click(x + 340, y + 303, 3)  # the recording delay
-    xdotool("key", "ctrl+a")
-    xdotool("type", "12")
-    xdotool("key", "Tab")
+    xdo(DISPLAY, "key", "ctrl+a")
+    xdo(DISPLAY, "type", "12")
+    xdo(DISPLAY, "key", "Tab")
     time.sleep(0.5)
-    grab("item_properties_alarm", (x, y) + PROPERTIES_SIZE)
+    grab(DISPLAY, ARGS.shots, "item_properties_alarm", (x, y) + PROPERTIES_SIZE)
     click(x + 413, y + 440)  # "Cancel"
-    wait_for(lambda: not dialogs(PROPERTIES_SIZE), timeout=30, what="the properties dialog to close")
+    wait_for(lambda: not dialogs(DISPLAY, PROPERTIES_SIZE), timeout=30, what="the properties dialog to close")
 
     stop_demo()
     ini = configparser.ConfigParser()

@@ -12,7 +12,6 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from event_scenes_shot import start_rtsp  # noqa: E402
 
 

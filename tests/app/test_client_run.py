@@ -17,27 +17,18 @@ import tempfile
 import time
 
 # The shared harness lies next to this script (also when run with python3 -P).
-sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
-from xvfb_harness import SKIP, Display, check, missing_tool, print_stacks, run_cases, wait_for  # noqa: E402
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool,  # noqa: E402
+                                          print_stacks, run_cases, screenshot, wait_for, windows,
+                                          xdo)
 
 ARGS = None
 DISPLAY = None
 STARTED = []  # every client process a case started, for the stacks when a wait times out
 
 
-def xdo(*args, check_rc=True):
-    env = dict(os.environ, DISPLAY=DISPLAY.name)
-    r = subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True, timeout=60)
-    if check_rc and r.returncode != 0:
-        raise RuntimeError("xdotool %s failed: %s" % (" ".join(args), r.stderr))
-    return r.stdout.strip()
-
-
 def find_window(name, timeout=60.0):
     def look():
-        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                           env=dict(os.environ, DISPLAY=DISPLAY.name), capture_output=True, text=True)
-        ids = r.stdout.split()
+        ids = windows(DISPLAY, "--name", name)
         return ids[-1] if ids else None
     try:
         return wait_for(look, timeout, "window " + name)
@@ -50,32 +41,16 @@ def find_window(name, timeout=60.0):
 
 
 def window_gone(window):
-    r = subprocess.run(["xdotool", "getwindowname", window], env=dict(os.environ, DISPLAY=DISPLAY.name),
-                       capture_output=True, text=True)
-    if r.returncode != 0:
+    try:
+        xdo(DISPLAY, "getwindowname", window, check=True)
+    except subprocess.CalledProcessError:
         return True
-    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."],
-                       env=dict(os.environ, DISPLAY=DISPLAY.name), capture_output=True, text=True)
-    return window not in r.stdout.split()
-
-
-def geometry(window):
-    out = xdo("getwindowgeometry", "--shell", window)
-    values = dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    return window not in windows(DISPLAY, "--name", ".")
 
 
 def press(window, *keys):
-    xdo("windowfocus", "--sync", window)
-    xdo("key", "--clearmodifiers", *keys)
-
-
-def screenshot(name):
-    os.makedirs(ARGS.shots, exist_ok=True)
-    path = os.path.join(ARGS.shots, name + ".png")
-    subprocess.run(["import", "-display", DISPLAY.name, "-window", "root", path], check=True, timeout=60)
-    print("screenshot: " + path, flush=True)
-    return path
+    xdo(DISPLAY, "windowfocus", "--sync", window, check=True, timeout=60)
+    xdo(DISPLAY, "key", "--clearmodifiers", *keys, check=True, timeout=60)
 
 
 class AppDir:
@@ -204,10 +179,10 @@ def case_startup_and_shutdown(sig, name):
         check(os.path.isdir(app.file("LibDir")), name + ": storage folder not made")
 
         window = find_window("^Moravel$")
-        x, y, w, h = geometry(window)
+        x, y, w, h = geometry(DISPLAY, window)
         check((w, h) == (1280, 1024), "%s: main window not maximised: %dx%d" % (name, w, h))
         if sig == signal.SIGTERM:
-            screenshot("client-main-window")
+            screenshot(DISPLAY, ARGS.shots, "client-main-window")
 
         client.send_signal(sig)
         rc = client.wait(timeout=60)
@@ -258,7 +233,7 @@ def case_single_instance():
         second_err = tempfile.TemporaryFile()
         second = start(app, stderr=second_err)
         tip = find_window("^Tip$")
-        screenshot("client-second-instance")
+        screenshot(DISPLAY, ARGS.shots, "client-second-instance")
         press(tip, "Return")
         rc = second.wait(timeout=60)
         check(rc == 0, "second instance exit code %s" % rc)
@@ -300,9 +275,9 @@ def case_sigterm_while_locked():
         client = start(app)
         app.wait_log("Reruvere-VID: Get Message: ")
         window = find_window("^Moravel$")
-        _, _, w, _ = geometry(window)
+        _, _, w, _ = geometry(DISPLAY, window)
         # The title bar's lock button, left of the three window buttons.
-        xdo("mousemove", str(w - 121), "14", "click", "1")
+        xdo(DISPLAY, "mousemove", str(w - 121), "14", "click", "1", check=True, timeout=60)
         lock = find_window("^Form$")
         check(not window_gone(lock), "lock not shown")
         client.send_signal(signal.SIGTERM)
@@ -344,11 +319,8 @@ def case_app_dir():
             client = start(app, stderr=err)
             box = find_window("^Application folder$")
             if index == 0:
-                screenshot("client-app-dir-unusable")
-            check(not subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tip$"],
-                                     env=dict(os.environ, DISPLAY=DISPLAY.name),
-                                     capture_output=True, text=True).stdout.split(),
-                  path + ": read as another instance")
+                screenshot(DISPLAY, ARGS.shots, "client-app-dir-unusable")
+            check(not windows(DISPLAY, "--name", "^Tip$"), path + ": read as another instance")
             press(box, "Return")
             rc = client.wait(timeout=60)
             check(rc == 3, "%s: exit code %s" % (path, rc))
@@ -387,7 +359,7 @@ def case_crash_restart():
         check(re.fullmatch(re.escape(NOTICE) + r"[0-9a-f]+\nThe Exe will automatically restart after 5 seconds",
                            text) is not None, "notice layout %r" % text)
         find_window("^Crash$")
-        screenshot("client-crash-notice")
+        screenshot(DISPLAY, ARGS.shots, "client-crash-notice")
         # The four files of the handler hold the last periodic save.
         check(app.index("Reruvere-VID: writeAlarmOutParams") >= 0, "no periodic save before the crash")
         for f in ["gui.json", "debug.ini"]:
@@ -460,15 +432,15 @@ def case_lock():
         main = find_window("^Moravel$")
         wait_for(lambda: "locked" in output(), 60, "lock shown")
         lock = find_window("^Moravel lock$")
-        x, y, w, h = geometry(lock)
-        screen_w, screen_h = (int(v) for v in xdo("getdisplaygeometry").split())
+        x, y, w, h = geometry(DISPLAY, lock)
+        screen_w, screen_h = (int(v) for v in xdo(DISPLAY, "getdisplaygeometry", check=True, timeout=60).split())
         # Bottom-left: the title bar and the page tabs stay readable while locked.
         check((x, y) == (0, screen_h - 56), "lock bar at %d,%d on %dx%d" % (x, y, screen_w, screen_h))
         check((w, h) == (427, 56), "lock bar size %dx%d" % (w, h))
-        screenshot("lock-bar")
+        screenshot(DISPLAY, ARGS.shots, "lock-bar")
 
         # Clicks on the main window do nothing while locked.
-        xdo("mousemove", "640", "600", "click", "1")
+        xdo(DISPLAY, "mousemove", "640", "600", "click", "1", check=True, timeout=60)
         time.sleep(0.5)
         check("main clicked" not in output(), "main window took a click while locked")
         press(lock, "Escape")
@@ -476,16 +448,16 @@ def case_lock():
         check(not window_gone(lock), "Escape closed the lock")
 
         def open_unlock():
-            xdo("mousemove", str(x + 427 - 29), str(y + 28), "click", "1")
+            xdo(DISPLAY, "mousemove", str(x + 427 - 29), str(y + 28), "click", "1", check=True, timeout=60)
             return find_window("^Form$")
 
         def enter(dialog, user, password):
             # The password field has the focus; the user name is filled in.
             press(dialog, "shift+Tab")
             press(dialog, "ctrl+a", "BackSpace")
-            xdo("type", "--delay", "20", user)
+            xdo(DISPLAY, "type", "--delay", "20", user, check=True, timeout=60)
             press(dialog, "Tab")
-            xdo("type", "--delay", "20", password)
+            xdo(DISPLAY, "type", "--delay", "20", password, check=True, timeout=60)
             press(dialog, "Return")
             wait_for(lambda: window_gone(dialog), 30, "unlock dialog closed")
 
@@ -493,7 +465,7 @@ def case_lock():
         for user, password in [("admin", "wrong"), ("Admin", "90716"), ("admin", "")]:
             dialog = open_unlock()
             if user == "admin" and password == "wrong":
-                screenshot("unlock-dialog")
+                screenshot(DISPLAY, ARGS.shots, "unlock-dialog")
             enter(dialog, user, password)
             time.sleep(0.3)
             check(not window_gone(lock), "lock opened for %r/%r" % (user, password))
@@ -505,7 +477,7 @@ def case_lock():
         wait_for(lambda: "unlocked" in output(), 30, "unlocked by the right password")
         check(window_gone(lock), "lock still shown after unlocking")
         # Unlocked, the same click reaches the main window.
-        xdo("mousemove", "640", "600", "click", "1")
+        xdo(DISPLAY, "mousemove", "640", "600", "click", "1", check=True, timeout=60)
         wait_for(lambda: "main clicked" in output(), 30, "click on the unlocked main window")
         proc.terminate()
         proc.wait(timeout=30)

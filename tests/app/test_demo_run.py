@@ -31,8 +31,7 @@ import time
 import numpy
 
 # The shared harness lies next to this script (also when run with python3 -P).
-sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from moravel_testkit.xvfb_harness import SKIP, Display, check, grab, missing_tool, run_cases, wait_for, xdo  # noqa: E402
 
 ARGS = None
 WIDTH, HEIGHT = 1280, 1024
@@ -64,22 +63,6 @@ DISPLAY = None
 
 def x_env(display=None):
     return dict(os.environ, DISPLAY=(display or DISPLAY).name)
-
-
-def grab(name=None):
-    """The root window as an H x W x 3 array; saved under --shots as NAME.png when named."""
-    ppm = subprocess.run(["import", "-display", DISPLAY.name, "-window", "root", "-depth", "8", "ppm:-"],
-                         capture_output=True, check=True, timeout=60).stdout
-    # P6 header: magic, width, height, maximum, then the samples.
-    fields = ppm.split(maxsplit=4)
-    w, h = int(fields[1]), int(fields[2])
-    image = numpy.frombuffer(fields[4][:w * h * 3], dtype=numpy.uint8).reshape(h, w, 3)
-    if name:
-        os.makedirs(ARGS.shots, exist_ok=True)
-        path = os.path.join(ARGS.shots, name + ".png")
-        subprocess.run(["convert", "ppm:-", path], input=ppm, check=True, timeout=60)
-        print("screenshot: " + path, flush=True)
-    return image
 
 
 def grid(image):
@@ -178,11 +161,7 @@ def plausible(temps, wanted=("Sp1", "Sp2", "Sp3", "Li1", "Bx1")):
 
 
 def click(x, y):
-    xdotool("mousemove", "--sync", str(x), str(y), "click", "1")
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool"] + list(args), env=x_env(), check=True, timeout=60, capture_output=True)
+    xdo(DISPLAY, "mousemove", "--sync", str(x), str(y), "click", "1", check=True, timeout=60)
 
 
 def tool_button(image, offset):
@@ -204,7 +183,7 @@ def choose_tool(button):
     click(*button)
 
     def checked():
-        r, g, b = (int(v) for v in grab()[button[1] + 6, button[0] - 5])
+        r, g, b = (int(v) for v in grab(DISPLAY)[button[1] + 6, button[0] - 5])
         return b > 150 and r < 80
     try:
         return wait_for(checked, 20, "tool checked", step=0.3)
@@ -390,9 +369,9 @@ def case_newcomer():
         seen = {}
 
         def up():
-            first = grab()
+            first = grab(DISPLAY)
             time.sleep(0.3)
-            second = grab()
+            second = grab(DISPLAY)
             if not videos_shown(2, first, second):
                 return False
             temps = temperatures(second)
@@ -403,14 +382,14 @@ def case_newcomer():
         try:
             wait_for(up, 90, "video and temperatures", step=0.5)
         except TimeoutError:
-            grab("demo-newcomer-timeout")
+            grab(DISPLAY, ARGS.shots, "demo-newcomer-timeout")
             check(False, "newcomer: no video with temperatures within 90 s; log:\n" + demo.log()[-3000:])
             return
         print("newcomer: video and temperatures %.1f s after the start: %s" % (seen["at"], seen["temps"]),
               flush=True)
-        grab("demo-newcomer-a")
+        grab(DISPLAY, ARGS.shots, "demo-newcomer-a")
         time.sleep(1.0)
-        grab("demo-newcomer-b")
+        grab(DISPLAY, ARGS.shots, "demo-newcomer-b")
         for n, rect in enumerate(cells(2, seen["second"])):
             ok, hot, cool = heat_picture(seen["second"], rect)
             print("window %d: hot %d cool %d moved %d" % (n, hot, cool, moved(seen["first"], seen["second"], rect)))
@@ -423,7 +402,7 @@ def case_newcomer():
         # The temperatures follow the camera: they change while it swings them.
         first = seen["temps"]
         try:
-            wait_for(lambda: (lambda t: plausible(t) and t != first)(temperatures(grab())), 60,
+            wait_for(lambda: (lambda t: plausible(t) and t != first)(temperatures(grab(DISPLAY))), 60,
                      "temperatures change", step=1.0)
         except TimeoutError:
             check(False, "newcomer: the temperatures never change from %s" % first)
@@ -438,7 +417,7 @@ def draw_spot_and_box(demo):
     temperatures (the camera has room for 10 of each; 3 spots and a box are in use, so the
     new ones are Sp4 and Bx2). The camera's line (Li1) is shown as well: the tool bar offers
     no line tool."""
-    image = grab()
+    image = grab(DISPLAY)
     tools = {offset: tool_button(image, offset) for offset in (SPOT_TOOL, BOX_TOOL)}
     spot = picture_point(image, 520, 330)
     box = picture_point(image, 40, 300) + picture_point(image, 160, 440)
@@ -446,21 +425,21 @@ def draw_spot_and_box(demo):
 
     def shows(names):
         def check_table():
-            read["temps"] = temperatures(grab())
+            read["temps"] = temperatures(grab(DISPLAY))
             return plausible(read["temps"], names)
         return check_table
 
     def press_spot():
-        xdotool("mousemove", "--sync", str(spot[0]), str(spot[1]))
+        xdo(DISPLAY, "mousemove", "--sync", str(spot[0]), str(spot[1]), check=True, timeout=60)
         time.sleep(0.5)
-        xdotool("click", "1")
+        xdo(DISPLAY, "click", "1", check=True, timeout=60)
 
     def drag_box():
         x0, y0, x1, y1 = box
-        xdotool("mousemove", "--sync", str(x0), str(y0))
+        xdo(DISPLAY, "mousemove", "--sync", str(x0), str(y0), check=True, timeout=60)
         time.sleep(0.5)
-        xdotool("mousedown", "1", "mousemove", "--sync", str((x0 + x1) // 2), str((y0 + y1) // 2),
-                "mousemove", "--sync", str(x1), str(y1), "mouseup", "1")
+        xdo(DISPLAY, "mousedown", "1", "mousemove", "--sync", str((x0 + x1) // 2), str((y0 + y1) // 2),
+                "mousemove", "--sync", str(x1), str(y1), "mouseup", "1", check=True, timeout=60)
 
     for tool, draw, name, names in ((SPOT_TOOL, press_spot, "spot", ("Sp4",)),
                                     (BOX_TOOL, drag_box, "box", ("Sp1", "Sp2", "Sp3", "Sp4", "Li1", "Bx1", "Bx2"))):
@@ -471,7 +450,7 @@ def draw_spot_and_box(demo):
                 return
             draw()
             # The pointer leaves the window so the overlay is drawn into the picture.
-            xdotool("mousemove", "--sync", "1100", "950")
+            xdo(DISPLAY, "mousemove", "--sync", "1100", "950", check=True, timeout=60)
             try:
                 wait_for(shows(names), 30, "the drawn " + name, step=1.0)
                 break
@@ -479,11 +458,11 @@ def draw_spot_and_box(demo):
                 print("newcomer: no %s drawn at attempt %d; the table read %s" % (name, attempt + 1, read.get("temps")),
                       flush=True)
         else:
-            grab("demo-newcomer-not-drawn")
+            grab(DISPLAY, ARGS.shots, "demo-newcomer-not-drawn")
             check(False, "newcomer: no temperatures for the drawn %s; the table read %s; log:\n%s"
                   % (name, read.get("temps"), "\n".join(line for line in demo.log().splitlines() if "Cmd" in line)))
             return
-    grab("demo-newcomer-drawn")
+    grab(DISPLAY, ARGS.shots, "demo-newcomer-drawn")
     print("newcomer: drawn objects measured: %s" % read["temps"], flush=True)
 
 
@@ -513,38 +492,38 @@ def case_four():
     demo = Demo("four", ["--cameras", "4", "--first-address", str(first_address), "--fps", "25", "--log-panel"])
     try:
         def all_moving():
-            a = grab()
+            a = grab(DISPLAY)
             time.sleep(0.3)
-            return videos_shown(4, a, grab())
+            return videos_shown(4, a, grab(DISPLAY))
         try:
             wait_for(all_moving, 120, "four moving pictures", step=0.5)
         except TimeoutError:
-            grab("demo-four-not-playing")
+            grab(DISPLAY, ARGS.shots, "demo-four-not-playing")
             raise
-        grab("demo-four-playing")
+        grab(DISPLAY, ARGS.shots, "demo-four-playing")
 
         # Each window made active shows its own camera's temperatures in the panel.
-        for n, rect in enumerate(cells(4, grab())):
+        for n, rect in enumerate(cells(4, grab(DISPLAY))):
             ip = "127.0.0.%d" % (first_address + n)
             click((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
             read = {}
 
             def shows_temperatures():
-                read["text"] = panel_text(grab())
+                read["text"] = panel_text(grab(DISPLAY))
                 return ip in read["text"] and plausible(temperatures_in(read["text"]))
             try:
                 # Generous: a busy machine may be slow to switch the panel over.
                 wait_for(shows_temperatures, 60, "temperatures of " + ip, step=1.0)
             except TimeoutError:
-                grab("demo-four-window%d-no-temperatures" % n)
+                grab(DISPLAY, ARGS.shots, "demo-four-window%d-no-temperatures" % n)
                 check(False, "four: window %d (%s) shows no temperatures when active; OCR read:\n%s"
                       % (n, ip, read.get("text", "")))
             else:
-                grab("demo-four-window%d-active" % n)
+                grab(DISPLAY, ARGS.shots, "demo-four-window%d-active" % n)
         try:
-            wait_for(lambda: online_rows(grab()) >= {11, 12, 13, 14}, 60, "four Online events", step=0.2)
+            wait_for(lambda: online_rows(grab(DISPLAY)) >= {11, 12, 13, 14}, 60, "four Online events", step=0.2)
         except TimeoutError:
-            image = grab("demo-four-no-online")
+            image = grab(DISPLAY, ARGS.shots, "demo-four-no-online")
             check(False, "four: the event log lacks an Online row per camera: %s; OCR read:\n%s"
                   % (events(image), region_text(image, LOG)))
 
@@ -561,11 +540,11 @@ def case_four():
         # A window has stopped when its picture stays the same (or goes) for 3 s on end and
         # over three shots in a row: the ball may rest in one place between two shots, or come
         # back to it, and on a busy machine two shots can lie seconds apart.
-        last = {"image": grab(), "changed": {n: time.monotonic() for n in others},
+        last = {"image": grab(DISPLAY), "changed": {n: time.monotonic() for n in others},
                 "same": {n: 0 for n in others}}
 
         def others_move_and(condition):
-            b = grab()
+            b = grab(DISPLAY)
             now = time.monotonic()
             rects = cells(4, b)
             for n in others:
@@ -584,10 +563,10 @@ def case_four():
         try:
             wait_for(lambda: others_move_and(lambda img: events_show(img, went_offline)), 90,
                      "Offline for the killed camera", step=0.5)
-            grab("demo-four-camera-down")
+            grab(DISPLAY, ARGS.shots, "demo-four-camera-down")
         except TimeoutError:
-            grab("demo-four-no-offline")
-            check(False, "four: no Offline row for 127.0.0.%d: %s" % (victim + 10, events(grab())))
+            grab(DISPLAY, ARGS.shots, "demo-four-no-offline")
+            check(False, "four: no Offline row for 127.0.0.%d: %s" % (victim + 10, events(grab(DISPLAY))))
 
         # The same camera again on the same ports.
         env = dict(os.environ, PYTHONPATH=os.path.join(CLONE, "tests", "sim"))
@@ -605,16 +584,16 @@ def case_four():
             return events_show(img, back_in)
         try:
             wait_for(lambda: others_move_and(back), 120, "Online again", step=0.5)
-            wait_for(lambda: videos_shown(4, grab(), (time.sleep(0.3), grab())[1]), 60, "picture back", step=0.5)
-            grab("demo-four-camera-back")
+            wait_for(lambda: videos_shown(4, grab(DISPLAY), (time.sleep(0.3), grab(DISPLAY))[1]), 60, "picture back", step=0.5)
+            grab(DISPLAY, ARGS.shots, "demo-four-camera-back")
         except TimeoutError:
-            grab("demo-four-not-back")
-            check(False, "four: 127.0.0.%d did not come back: %s" % (victim + 10, events(grab())))
+            grab(DISPLAY, ARGS.shots, "demo-four-not-back")
+            check(False, "four: 127.0.0.%d did not come back: %s" % (victim + 10, events(grab(DISPLAY))))
         check(not still, "four: other windows stopped while one camera was away (%s)" % sorted(set(still)))
-        rect = cells(4, grab())[victim - 1]
+        rect = cells(4, grab(DISPLAY))[victim - 1]
         click((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
         try:
-            wait_for(lambda: plausible(temperatures(grab())), 60, "temperatures back", step=1.0)
+            wait_for(lambda: plausible(temperatures(grab(DISPLAY))), 60, "temperatures back", step=1.0)
         except TimeoutError:
             check(False, "four: no temperatures for the camera that came back")
         log = demo.log()

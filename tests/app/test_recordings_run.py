@@ -32,8 +32,7 @@ import tempfile
 import time
 
 # The shared harness lies next to this script (also when run with python3 -P).
-sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from moravel_testkit.xvfb_harness import SKIP, Display, check, grab, missing_tool, run_cases, wait_for, xdo  # noqa: E402
 
 ARGS = None
 DISPLAY = None
@@ -235,20 +234,11 @@ GRID = (150, 96, 975, 840)
 RECORD_BUTTON, STOP_BUTTON = (48, 18), (76, 18)
 
 
-def xdotool(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], env=dict(os.environ, DISPLAY=DISPLAY.name),
-                   check=True, capture_output=True, timeout=60)
-
-
 def picture_corner():
     """The top left corner of the playing window's picture, or None while none shows: the
     demo's scene is black at the top and a cool blue below (the window around it is grey)."""
     import numpy
-    ppm = subprocess.run(["import", "-display", DISPLAY.name, "-window", "root", "-depth", "8", "ppm:-"],
-                         capture_output=True, check=True, timeout=60).stdout
-    fields = ppm.split(maxsplit=4)
-    w, h = int(fields[1]), int(fields[2])
-    image = numpy.frombuffer(fields[4][:w * h * 3], dtype=numpy.uint8).reshape(h, w, 3).astype(numpy.int32)
+    image = grab(DISPLAY).astype(numpy.int32)
     left, top, right, bottom = GRID
     c = image[top:bottom, left:right]
     dark_rows = numpy.nonzero(((c < 12).all(axis=2)).sum(axis=1) >= 100)[0]
@@ -265,11 +255,11 @@ def picture_corner():
 def press_overlay_button(corner, offset, what):
     """The overlay's buttons show while the pointer is over the picture."""
     x, y = corner
-    xdotool("mousemove", "--sync", x + 120, y + 120)
+    xdo(DISPLAY, "mousemove", "--sync", x + 120, y + 120, check=True, timeout=60)
     time.sleep(0.5)
-    xdotool("mousemove", "--sync", x + offset[0], y + offset[1])
+    xdo(DISPLAY, "mousemove", "--sync", x + offset[0], y + offset[1], check=True, timeout=60)
     time.sleep(0.3)
-    xdotool("click", "1")
+    xdo(DISPLAY, "click", "1", check=True, timeout=60)
     print("seq: pressed %s at %d,%d" % (what, x + offset[0], y + offset[1]))
 
 
@@ -306,7 +296,6 @@ def read_seq(path):
 
 
 def case_seq():
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(ARGS.demo)), "..", "tests", "sim"))
     from camsim import raw_live, raw_scene  # the frames the demo camera sends
 
     demo = DemoFolder("rec-seq", scheduled=False)

@@ -19,8 +19,8 @@ import time
 
 import numpy
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import FAILURES, SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from moravel_testkit.xvfb_harness import (FAILURES, SKIP, Display, check, dialogs, grab,  # noqa: E402
+                                          missing_tool, run_cases, wait_for, xdo)
 
 ARGS = None
 DISPLAY = None
@@ -31,39 +31,6 @@ DRAW_AREA = (40, 50, 741, 470)  # inside the dialog
 
 def x_env():
     return dict(os.environ, DISPLAY=DISPLAY.name)
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool"] + [str(a) for a in args], env=x_env(), capture_output=True, text=True,
-                          timeout=30).stdout
-
-
-def dialogs(size):
-    found = []
-    for wid in xdotool("search", "--onlyvisible", "--name", "^Dialog$").split():
-        geo = xdotool("getwindowgeometry", "--shell", wid)
-        v = dict(line.split("=", 1) for line in geo.split() if "=" in line)
-        if (int(v["WIDTH"]), int(v["HEIGHT"])) == size:
-            found.append((int(v["X"]), int(v["Y"])))
-    return found
-
-
-def grab(name=None, crop=None):
-    ppm = subprocess.run(["import", "-display", DISPLAY.name, "-window", "root", "-depth", "8", "ppm:-"],
-                         capture_output=True, check=True, timeout=60).stdout
-    fields = ppm.split(maxsplit=4)
-    w, h = int(fields[1]), int(fields[2])
-    image = numpy.frombuffer(fields[4][:w * h * 3], dtype=numpy.uint8).reshape(h, w, 3)
-    if crop:
-        x, y, cw, ch = crop
-        image = image[y:y + ch, x:x + cw]
-    if name:
-        os.makedirs(ARGS.shots, exist_ok=True)
-        path = os.path.join(ARGS.shots, name + ".png")
-        out = b"P6 %d %d 255\n" % (image.shape[1], image.shape[0]) + numpy.ascontiguousarray(image).tobytes()
-        subprocess.run(["convert", "ppm:-", path], input=out, check=True, timeout=60)
-        print("screenshot: " + path, flush=True)
-    return image
 
 
 def find_word(image, word):
@@ -83,7 +50,7 @@ def find_word(image, word):
 
 
 def click(x, y, repeat=1):
-    xdotool("mousemove", x, y, "click", "--repeat", repeat, "--delay", 80, 1)
+    xdo(DISPLAY, "mousemove", x, y, "click", "--repeat", repeat, "--delay", 80, 1)
 
 
 def green_pixels(image):
@@ -136,7 +103,7 @@ def case_roi():
     # The panel's buttons come alive with the picture, however long a loaded machine takes
     # to start the stream; the analysis panel sits at the right of the live view.
     def live_roi():
-        panel = grab()[:, 960:]
+        panel = grab(DISPLAY)[:, 960:]
         found = find_word(panel, "ROI")
         if not found:
             return None
@@ -150,14 +117,14 @@ def case_roi():
         roi = wait_for(live_roi, timeout=120, what="\"ROI\" in the analysis panel")
     except TimeoutError:
         roi = None
-    grab("channelmt_live_view")
+    grab(DISPLAY, ARGS.shots, "channelmt_live_view")
     if not check(roi is not None, "the analysis panel shows \"ROI\""):
         return
     opened = []
     for _ in range(3):
         click(*roi)
         try:
-            opened = wait_for(lambda: dialogs(DIALOG_SIZE), timeout=10, what="the ROI dialog")
+            opened = wait_for(lambda: dialogs(DISPLAY, DIALOG_SIZE), timeout=10, what="the ROI dialog")
             break
         except TimeoutError:
             continue
@@ -166,7 +133,7 @@ def case_roi():
     x, y = opened[0]
     time.sleep(1.0)
     ax, ay, aw, ah = DRAW_AREA
-    shot = grab("channelmt_dialog", (x, y) + DIALOG_SIZE)
+    shot = grab(DISPLAY, ARGS.shots, "channelmt_dialog", (x, y) + DIALOG_SIZE)
     area = shot[ay:ay + ah, ax:ax + aw]
     check(green_pixels(area) > 400, "the camera's polygons are drawn: %d green pixels" % green_pixels(area))
     # A live heat picture, not the grey of an empty view.
@@ -179,11 +146,11 @@ def case_roi():
     for px, py in ((60, 330), (250, 350)):
         click(x + ax + px, y + ay + py)
         time.sleep(0.3)
-    xdotool("mousemove", x + ax + 150, y + ay + 450)
+    xdo(DISPLAY, "mousemove", x + ax + 150, y + ay + 450)
     time.sleep(0.3)
     click(x + ax + 150, y + ay + 450, 2)
     time.sleep(0.5)
-    grab("channelmt_drawn", (x, y) + DIALOG_SIZE)
+    grab(DISPLAY, ARGS.shots, "channelmt_drawn", (x, y) + DIALOG_SIZE)
     before = len(camera_requests(0x2780))
     click(x + 10 + 220 + 60, y + 580 + 20 + 15)  # "Save"
     try:
@@ -203,7 +170,7 @@ def case_roi():
         vx, vy = struct.unpack_from("<HH", last, 9)
         check(abs(vx - 52) <= 2 and abs(vy - 337) <= 2, "first vertex scaled to the picture: %d,%d" % (vx, vy))
     click(x + 10 + 500 + 60, y + 580 + 20 + 15)  # "Exit"
-    wait_for(lambda: not dialogs(DIALOG_SIZE), timeout=30, what="the dialog to close")
+    wait_for(lambda: not dialogs(DISPLAY, DIALOG_SIZE), timeout=30, what="the dialog to close")
 
 
 def main():

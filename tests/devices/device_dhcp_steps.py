@@ -7,16 +7,15 @@ import signal
 import subprocess
 import time
 
-import xvfb_harness as xh
+from moravel_testkit import xvfb_harness as xh
 
 DHCP_BOX = (166, 531)
 
 
 def dialog_points(s):
     """Screen points of the dialog's fields and buttons, from where its window lies."""
-    out = subprocess.run(["xdotool", "search", "--name", "^DHCP service$", "getwindowgeometry"], env=s.env,
-                         capture_output=True, text=True).stdout
-    x, y = [int(v) for v in out.split("Position:")[1].split()[0].split(",")]
+    window = xh.xdo(s.display, "search", "--name", "^DHCP service$").split()[0]
+    x, y, _, _ = xh.geometry(s.display, window)
     fields = [(x + 322, y + 68 + 30 * i) for i in range(4)]
     return {"start": fields[0], "mask": fields[1], "router": fields[2], "mac": fields[3],
             "save": (x + 112, y + 203), "button": (x + 332, y + 203), "close": (x + 436, y + 15)}

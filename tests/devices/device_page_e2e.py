@@ -17,8 +17,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "app"))
-import xvfb_harness as xh  # noqa: E402
+from moravel_testkit import xvfb_harness as xh  # noqa: E402
 
 PY = "/usr/bin/python3"
 PASSWORD = "qvtz4807"  # the client's default device password

@@ -6,7 +6,7 @@ import signal
 import subprocess
 import time
 
-import xvfb_harness as xh
+from moravel_testkit import xvfb_harness as xh
 
 # Screen positions of the main window's parts.
 TAB_PREVIEW, TAB_DEVICES = (510, 51), (710, 51)  # after the control panel and "Lib. File"
@@ -24,12 +24,12 @@ VIDEO = [(215, 160, 430, 320), (655, 160, 430, 320)]  # x, y, w, h of the two wi
 class Steps:
     def __init__(self, app, display, shots):
         self.app = app
+        self.display = display
         self.env = dict(os.environ, DISPLAY=display.name)
         self.shots = shots
 
     def xdo(self, *args):
-        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True, timeout=60,
-                       capture_output=True)
+        xh.xdo(self.display, *args, check=True, timeout=60)
 
     def click(self, at, settle=0.4):
         self.xdo("mousemove", "--sync", at[0], at[1], "click", "1")
@@ -45,9 +45,8 @@ class Steps:
         self.xdo("type", text)
 
     def shot(self, name):
-        path = os.path.join(self.shots, name)
-        subprocess.run(["import", "-window", "root", path], env=self.env, check=True, timeout=60)
-        return path
+        """The screen as shots/name (a .png name); its path."""
+        return xh.screenshot(self.display, self.shots, os.path.splitext(name)[0])
 
     def log(self):
         text = ""

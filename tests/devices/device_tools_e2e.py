@@ -15,9 +15,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "app"))
-sys.path.insert(0, HERE)
-import xvfb_harness as xh  # noqa: E402
+from moravel_testkit import xvfb_harness as xh  # noqa: E402
 from device_page_steps import Steps, stop, ADD_TO_CLIENT, ONLINE_ROW, \
     LOGIN_PROTOCOL, LOGIN_SAVE, TAB_DEVICES, TAB_PREVIEW, PLAY, WINDOW  # noqa: E402
 

@@ -26,7 +26,6 @@ import time
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
 import dhcp_probe  # noqa: E402
 
 HOST = None

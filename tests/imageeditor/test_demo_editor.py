@@ -22,8 +22,8 @@ import time
 
 import numpy
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, grab, missing_tool, run_cases,  # noqa: E402
+                                          wait_for, windows, xdo)
 
 ARGS = None
 WIDTH, HEIGHT = 1600, 1000
@@ -50,34 +50,10 @@ def env(display):
     return dict(os.environ, DISPLAY=display.name)
 
 
-def xdo(display, *args):
-    return subprocess.run(["xdotool", *map(str, args)], env=env(display), capture_output=True, text=True,
-                          timeout=30).stdout
-
-
-def windows(display, *query):
-    return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
-
-
 def click(display, x, y):
     xdo(display, "mousemove", x, y)
     time.sleep(0.3)
     xdo(display, "click", 1)
-
-
-def grab(display, name=None):
-    """The root window as an H x W x 3 array; saved under --shots as NAME.png when named."""
-    ppm = subprocess.run(["import", "-display", display.name, "-window", "root", "-depth", "8", "ppm:-"],
-                         capture_output=True, check=True, timeout=60).stdout
-    fields = ppm.split(maxsplit=4)
-    w, h = int(fields[1]), int(fields[2])
-    image = numpy.frombuffer(fields[4][:w * h * 3], dtype=numpy.uint8).reshape(h, w, 3)
-    if name:
-        os.makedirs(ARGS.shots, exist_ok=True)
-        path = os.path.join(ARGS.shots, name + ".png")
-        subprocess.run(["convert", "ppm:-", path], input=ppm, check=True, timeout=60)
-        print("screenshot: " + path, flush=True)
-    return image
 
 
 def table(image):
@@ -167,7 +143,7 @@ def panel_recording(display, app):
     click(display, *PANEL_RECORD)
     started = wait_for(lambda: [p for p in recordings(app, "*.seq") if p not in before and os.path.getsize(p) > 0],
                        60, "a sequence recording from the side panel", step=0.5)
-    grab(display, "panel-recording")
+    grab(display, ARGS.shots, "panel-recording")
     print("side panel recording:", started, flush=True)
     click(display, *PANEL_RECORD)  # the same place shows "Stop recording" now
 
@@ -266,7 +242,7 @@ def playback_case():
             seq = wait_for(lambda: record_sequence(display, app, 8), 180, "a recorded sequence", step=1)
             print("recorded", seq, os.path.getsize(seq), flush=True)
             open_in_editor(display, seq)
-            grab(display, "seq-opened")
+            grab(display, ARGS.shots, "seq-opened")
             # 15fps plays the few frames through at once: it ends paused on the last.
             last = wait_for(lambda: (lambda c: c if c and c[0] == c[1] and c[1] >= 3 else None)(counter(grab(display))),
                             60, "the sequence played to its last frame")
@@ -282,13 +258,13 @@ def playback_case():
             time.sleep(0.5)
             held = wait_for(lambda: counter(grab(display)), 30, "the frame counter")
             time.sleep(2.5)
-            again = wait_for(lambda: counter(grab(display, "seq-paused")), 30, "the frame counter")
+            again = wait_for(lambda: counter(grab(display, ARGS.shots, "seq-paused")), 30, "the frame counter")
             print("paused at", held, "then", again, flush=True)
             check(held == again and held[0] < last[1], "paused at %s, then %s" % (held, again))
             click(display, *NEXT_FRAME)
             stepped = wait_for(lambda: (lambda c: c if c and c != held else None)(counter(grab(display))), 30,
                                "the next frame")
-            grab(display, "seq-stepped")
+            grab(display, ARGS.shots, "seq-stepped")
             check(stepped == (held[0] + 1, held[1]), "Next Frame went from %s to %s" % (held, stepped))
             before = table(grab(display))
             xdo(display, "mousemove", *EMISSIVITY)
@@ -300,12 +276,12 @@ def playback_case():
             xdo(display, "key", "Return")
             after = wait_for(lambda: (lambda t: t if t.get("Sp1") and t.get("Sp1") != before.get("Sp1") else None)(
                 table(grab(display))), 30, "Sp1 re-measured with emissivity 0.5")
-            grab(display, "seq-emissivity")
+            grab(display, ARGS.shots, "seq-emissivity")
             print("Sp1 at emissivity 0.95 and 0.5:", before.get("Sp1"), after.get("Sp1"), flush=True)
             pictures = set(glob.glob(os.path.join(app, "LibDir", "**", "*.jpg"), recursive=True))
             click(display, *SCREENSHOT)
             time.sleep(2)  # the save-as dialog opens over the editor
-            grab(display, "seq-save-as")
+            grab(display, ARGS.shots, "seq-save-as")
             click(display, *SAVE_AS_SAVE)
             new = wait_for(lambda: sorted(set(glob.glob(os.path.join(app, "LibDir", "**", "*.jpg"), recursive=True))
                                           - pictures), 30, "the captured frame", step=0.5)
@@ -325,14 +301,14 @@ def playback_case():
             xdo(display, "type", "--delay", "30", "Hall_3")
             click(display, *REMARK)
             xdo(display, "type", "--delay", "30", "warm_bearing")
-            grab(display, "capture-notes-typed")
+            grab(display, ARGS.shots, "capture-notes-typed")
             click(display, *SAVE_AND_CLOSE)
             wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
             data = open(capture, "rb").read()
             check(b"Site(^_^)Hall_3" in data, "the notes are not in the saved picture")
             check(b"warm_bearing" in data, "the remark is not in the saved picture")
             open_in_editor(display, capture)
-            grab(display, "capture-reopened")
+            grab(display, ARGS.shots, "capture-reopened")
             click(display, *CANCEL)
             wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
         finally:
@@ -370,7 +346,7 @@ def editor_case():
             # The button shows once the window plays; the picture comes with the camera's next raw frame.
             path = wait_for(captured, 180, "a captured picture", step=1)
             time.sleep(1)  # the writer renames the finished file into place; its announcement follows
-            grab(display, "captured")
+            grab(display, ARGS.shots, "captured")
             print("captured", path, flush=True)
             size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
                                   timeout=30).stdout
@@ -379,7 +355,7 @@ def editor_case():
             box = open_in_editor(display, path)
             # The table fills on the editor's next refresh.
             wait_for(lambda: table(grab(display)), 30, "the camera's spots in the editor's table", step=0.5)
-            shown = grab(display, "editor-opened")
+            shown = grab(display, ARGS.shots, "editor-opened")
             print("picture in the view at", box, "camera's spots", table(shown), flush=True)
             check(box[2] - box[0] > box[3] - box[1], "the picture %s is not landscape" % (box,))
             at = hot_object(shown)
@@ -393,7 +369,7 @@ def editor_case():
             click(display, *at)
 
             def spot_value():
-                return table(grab(display, "editor-spot")).get(new_spot)
+                return table(grab(display, ARGS.shots, "editor-spot")).get(new_spot)
             value = wait_for(spot_value, 60, "%s in the editor's table" % new_spot, step=0.5)
             print(new_spot, "on the hot object reads", value, flush=True)
             check(abs(float(value) - HOT) <= 1.5, "%s reads %s, expected about %.1f" % (new_spot, value, HOT))
@@ -403,7 +379,7 @@ def editor_case():
             click(display, *CLOCKWISE)
             turned = wait_for(lambda: (lambda b: b if b and b[3] - b[1] > b[2] - b[0] else None)(
                 picture_box(grab(display))), 30, "the turned picture")
-            grab(display, "editor-turned")
+            grab(display, ARGS.shots, "editor-turned")
             print("turned picture at", turned, flush=True)
 
             # The turn pop-up takes the next click to close; a click on the editor's empty
@@ -417,7 +393,7 @@ def editor_case():
             check(size == "480 640", "saved picture is %r, expected 480 640 (turned)" % size)
 
             box = open_in_editor(display, path)
-            reopened = grab(display, "editor-reopened")
+            reopened = grab(display, ARGS.shots, "editor-reopened")
             check(box[3] - box[1] > box[2] - box[0], "the reopened picture %s is not turned" % (box,))
 
             def same_spot():

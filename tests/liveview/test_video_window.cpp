@@ -1,5 +1,5 @@
 // Video window widgets: the aspect fit, the loading label, and the overlay on entering.
-#include "../overlay/OverlayFakes.h"
+#include "OverlayFakes.h"
 #include "LiveviewFakes.h"
 #include "LogCapture.h"
 #include "OpenglWidgetEx.h"

@@ -17,9 +17,7 @@ import sys
 import tempfile
 import json
 
-HERE = os.path.dirname(os.path.realpath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "app"))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from moravel_testkit.xvfb_harness import SKIP, Display, check, missing_tool, run_cases, screenshot, wait_for, xdo  # noqa: E402
 
 ARGS = None
 # Where the parts sit on a 1280 x 1024 screen.
@@ -74,15 +72,13 @@ class Demo:
         return text
 
     def x(self, *args):
-        subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.display.name), check=True, timeout=60)
+        xdo(self.display, *args, check=True, timeout=60)
 
     def click(self, at):
         self.x("mousemove", str(at[0]), str(at[1]), "click", "1")
 
     def shot(self, name):
-        os.makedirs(ARGS.shots, exist_ok=True)
-        subprocess.run(["import", "-display", self.display.name, "-window", "root",
-                        os.path.join(ARGS.shots, name + ".png")], check=True, timeout=60)
+        screenshot(self.display, ARGS.shots, name)
 
     def stop(self):
         if self.proc.poll() is None:

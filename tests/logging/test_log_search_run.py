@@ -21,10 +21,7 @@ import subprocess
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.realpath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "app"))
-sys.path.insert(0, os.path.join(HERE, "..", "sim"))
-from xvfb_harness import SKIP, Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from moravel_testkit.xvfb_harness import SKIP, Display, check, missing_tool, run_cases, screenshot, wait_for, xdo  # noqa: E402
 from camsim import config_store, image_series  # noqa: E402
 
 ARGS = None
@@ -111,15 +108,13 @@ class Demo:
         return text
 
     def x(self, *args):
-        subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.display.name), check=True, timeout=60)
+        xdo(self.display, *args, check=True, timeout=60)
 
     def click(self, at):
         self.x("mousemove", str(at[0]), str(at[1]), "click", "1")
 
     def shot(self, name):
-        os.makedirs(ARGS.shots, exist_ok=True)
-        subprocess.run(["import", "-display", self.display.name, "-window", "root",
-                        os.path.join(ARGS.shots, name + ".png")], check=True, timeout=60)
+        screenshot(self.display, ARGS.shots, name)
 
     def stop(self):
         if self.proc.poll() is None:
@@ -194,9 +189,7 @@ def case_on():
             demo.shot("log-search-next")
             target = os.path.join(demo.dir, "export.csv")
             demo.click(EXPORT_BUTTON)
-            wait_for(lambda: subprocess.run(["xdotool", "search", "--name", "Export to CSV file"],
-                                            env=dict(os.environ, DISPLAY=display.name),
-                                            capture_output=True).returncode == 0, 60, "the save dialog")
+            wait_for(lambda: xdo(display, "search", "--name", "Export to CSV file").split(), 60, "the save dialog")
             demo.x("type", "--delay", "20", target)
             demo.x("key", "Return")
             wait_for(lambda: "rows to " + target in demo.client_log(), 60, "the export")

@@ -17,11 +17,8 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.realpath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "app"))
-sys.path.insert(0, os.path.join(HERE, "..", "optional"))
-from xvfb_harness import SKIP, Display, check, missing_tool, print_stacks, run_cases, wait_for  # noqa: E402
-import test_intelligent_monitoring_run as wim  # noqa: E402
+from moravel_testkit.xvfb_harness import SKIP, Display, check, missing_tool, print_stacks, run_cases, wait_for  # noqa: E402
+from moravel_testkit.mariadb import MariaDb  # noqa: E402
 
 ARGS = None
 DATABASE = "templog_exit"
@@ -74,7 +71,7 @@ def log_text(app_dir):
 
 
 def case_stopped_server():
-    db = wim.MariaDb()
+    db = MariaDb()
     paused = False
     app_dir = tempfile.mkdtemp(prefix="templog-exit-")
     demo = None

@@ -17,7 +17,6 @@ import json
 import os
 import shutil
 import signal
-import socket
 import stat
 import subprocess
 import sys
@@ -25,8 +24,8 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.realpath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "app"))
-from xvfb_harness import Display, check, missing_tool, run_cases, wait_for  # noqa: E402
+from moravel_testkit.mariadb import MariaDb  # noqa: E402,F401  (the other scripts take it from here too)
+from moravel_testkit.xvfb_harness import Display, check, missing_tool, run_cases, screenshot, wait_for, windows, xdo  # noqa: E402
 
 ARGS = None
 PASSWORD = "wim-pw'1"
@@ -53,54 +52,6 @@ INSERT INTO alarm VALUES
 CREATE TABLE pictureinfo (id INT PRIMARY KEY, CameraNo INT, note VARCHAR(64), path VARCHAR(128));
 CREATE USER 'wim'@'127.0.0.1' IDENTIFIED BY '{pw}'; GRANT ALL ON wqk.* TO 'wim'@'127.0.0.1';
 """.format(d=day, pw=PASSWORD.replace("'", "''"))
-
-
-class MariaDb:
-    """mariadbd in a temporary folder on 127.0.0.1 at a free port, and its socket for the CLI."""
-
-    def __init__(self):
-        self.dir = tempfile.mkdtemp(prefix="wim-mariadb-")
-        tmp = os.path.join(self.dir, "tmp")
-        os.makedirs(tmp)
-        user = "root" if os.geteuid() == 0 else os.environ.get("USER", "")
-        subprocess.run(["mariadb-install-db", "--no-defaults", "--datadir=" + self.dir + "/data",
-                        "--auth-root-authentication-method=normal", "--skip-test-db", "--tmpdir=" + tmp,
-                        "--user=" + user], check=True, capture_output=True, timeout=300)
-        probe = socket.socket()
-        probe.bind(("127.0.0.1", 0))
-        self.port = probe.getsockname()[1]
-        probe.close()
-        self.socket = os.path.join(self.dir, "mysqld.sock")
-        args = ["setpriv", "--pdeathsig", "KILL", "/usr/sbin/mariadbd", "--no-defaults", "--datadir=" + self.dir + "/data",
-                "--socket=" + self.socket, "--bind-address=127.0.0.1", "--port=%d" % self.port, "--skip-name-resolve",
-                "--pid-file=" + self.dir + "/mysqld.pid", "--log-error=" + self.dir + "/error.log", "--tmpdir=" + tmp,
-                "--skip-log-bin", "--innodb-buffer-pool-size=64M"]
-        if os.geteuid() == 0:
-            args.append("--user=root")
-        self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                     env=dict(os.environ, TMPDIR=tmp))
-        wait_for(lambda: self.sql("select 1", check_ok=False) is not None, timeout=120, what="mariadbd answering",
-                 step=0.2)
-
-    def sql(self, statements, database=None, check_ok=True):
-        args = ["mariadb", "--no-defaults", "-uroot", "--socket=" + self.socket, "--batch", "--skip-column-names"]
-        if database:
-            args.append(database)
-        r = subprocess.run(args + ["-e", statements], capture_output=True, text=True, timeout=120)
-        if r.returncode != 0:
-            if check_ok:
-                raise RuntimeError(r.stderr)
-            return None
-        return r.stdout.strip()
-
-    def close(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-        shutil.rmtree(self.dir, ignore_errors=True)
 
 
 class Client:
@@ -139,13 +90,11 @@ class Client:
         time.sleep(0.5)  # let it draw
 
     def x(self, *args):
-        return subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=self.display.name), capture_output=True,
-                              text=True, timeout=60)
+        return xdo(self.display, *args, timeout=60)
 
     def window(self):
-        r = self.x("search", "--onlyvisible", "--pid", str(self.proc.pid))
-        ids = r.stdout.split()
-        return ids[0] if r.returncode == 0 and ids else None
+        ids = windows(self.display, "--pid", str(self.proc.pid))
+        return ids[0] if ids else None
 
     def click(self, at, button="1"):
         self.x("mousemove", str(at[0]), str(at[1]))
@@ -154,10 +103,7 @@ class Client:
         time.sleep(0.8)
 
     def shot(self, name):
-        os.makedirs(ARGS.shots, exist_ok=True)
-        path = os.path.join(ARGS.shots, name + ".png")
-        subprocess.run(["import", "-display", self.display.name, "-window", "root", path], check=True, timeout=60)
-        return path
+        return screenshot(self.display, ARGS.shots, name)
 
     def quit(self):
         os.killpg(self.proc.pid, signal.SIGTERM)

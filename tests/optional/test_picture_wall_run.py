@@ -20,9 +20,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.realpath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "app"))
-sys.path.insert(0, HERE)
-from xvfb_harness import Display, check, missing_tool, run_cases  # noqa: E402
+from moravel_testkit.xvfb_harness import Display, check, missing_tool, run_cases  # noqa: E402
 import test_intelligent_monitoring_run as wim  # noqa: E402
 
 ARGS = None

@@ -5,7 +5,7 @@
 #include "LogCapture.h"
 #include "MutiDataThread.h"
 #include "TempAppDir.h"
-#include "../common/TestNetns.h"
+#include "TestNetns.h"
 #include "TransferFrames.h"
 #include "UpgradeTcpThread.h"
 

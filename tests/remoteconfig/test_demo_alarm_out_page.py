@@ -19,9 +19,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases, screenshot,  # noqa: E402
-                          wait_for, windows, xdo)
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
+                                          screenshot, wait_for, windows, xdo)
 
 ARGS = None
 IN_NETNS = "MORAVEL_ALARM_OUT_NETNS"
@@ -39,10 +38,6 @@ DEVICE_IP, USER, PASSWORD = (300, 95), (300, 145), (300, 185)
 SWITCH_ON, SWITCH_OFF, SAVE = (145, 260), (315, 260), (225, 430)
 HIGH = "<?xml version=\"1.0\" encoding=\"utf-8\"?><IOPortData><outputState>high</outputState></IOPortData>"
 LOW = HIGH.replace("high", "low")
-
-
-def shot(display, name):
-    screenshot(display, ARGS.shots, name)
 
 
 def read_alarm_out(path):
@@ -173,17 +168,17 @@ def alarm_out_case():
             # ---- first run: add, save, switch on ----
             client = start_client()
             dialog, o = open_page()
-            shot(display, "alarm-out-page")
+            screenshot(display, ARGS.shots, "alarm-out-page")
             click(*at(o, LINKAGE))
             type_into(o, DEVICE_IP, "127.0.0.1")
             type_into(o, USER, "admin")
             type_into(o, PASSWORD, "pw")
             click(*at(o, SAVE))
-            shot(display, "alarm-out-saved")
+            screenshot(display, ARGS.shots, "alarm-out-saved")
             click(*at(o, SWITCH_ON))
             records = wait_for(lambda: device_records(folder) or None, 60, "the switch at the device", step=0.2)
             wait_for(lambda: "manual alarm output 127.0.0.1 on" in client_log(app), 60, "the switch's log line")
-            shot(display, "alarm-out-switched-on")
+            screenshot(display, ARGS.shots, "alarm-out-switched-on")
             check(len(records) == 1, "switch on: device saw %d requests" % len(records))
             check(records[0].get("AUTH_TYPE") == "Digest" and records[0].get("REMOTE_USER") == "admin",
                   "switch on: login %s/%s" % (records[0].get("AUTH_TYPE"), records[0].get("REMOTE_USER")))
@@ -203,7 +198,7 @@ def alarm_out_case():
             # ---- after a restart: the page shows the entry, "报警关" uses it ----
             client = start_client()
             dialog, o = open_page()
-            shot(display, "alarm-out-after-restart")
+            screenshot(display, ARGS.shots, "alarm-out-after-restart")
             click(*at(o, SWITCH_OFF))
             records = wait_for(lambda: device_records(folder)[1:] and device_records(folder), 60,
                                "the second switch at the device", step=0.2)
@@ -213,14 +208,14 @@ def alarm_out_case():
                                                                    records[-1].get("REMOTE_USER")))
             check(records[-1].get("body") == LOW, "switch off: body %r" % records[-1].get("body"))
             wait_for(lambda: "manual alarm output 127.0.0.1 off" in client_log(app), 60, "the switch's log line")
-            shot(display, "alarm-out-switched-off")
+            screenshot(display, ARGS.shots, "alarm-out-switched-off")
             stop_client(client, "second run")
             client = None
             stored = read_alarm_out(os.path.join(app, "AlarmOut.bin"))
             check(stored == {"127.0.0.1": (True, "127.0.0.1", "admin", "pw")},
                   "AlarmOut.bin after the second exit: %s" % stored)
         except Exception:
-            shot(display, "alarm-out-failure")
+            screenshot(display, ARGS.shots, "alarm-out-failure")
             raise
         finally:
             if client and client.poll() is None:

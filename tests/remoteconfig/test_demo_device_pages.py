@@ -15,9 +15,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
-                          wait_for, windows, xdo)
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
+                                          screenshot, wait_for, windows, xdo)
 
 ARGS = None
 SET_OSD_ITEM, SET_MIRRORING = 0x80000017, 0x274F
@@ -41,12 +40,6 @@ def requests(path, code):
                 if r.get("kind") == "request" and r.get("code") == code:
                     out.append(bytes.fromhex(r["payload"]))
     return out
-
-
-def shot(display, name):
-    os.makedirs(ARGS.shots, exist_ok=True)
-    subprocess.run(["import", "-display", display.name, "-window", "root", os.path.join(ARGS.shots, name + ".png")],
-                   check=True, timeout=60)
 
 
 def device_pages_case():
@@ -77,15 +70,13 @@ def device_pages_case():
             def page(name):
                 click(x + TREE_X, y + TREE_FIRST_Y + TREE_ROW * ROWS[name])
                 time.sleep(2)
-                shot(display, name)
+                screenshot(display, ARGS.shots, name)
 
             for name in ("device-info", "network-general", "user-account", "osd"):
                 page(name)
 
             # The OSD page's Save: four items, which the camera keeps.
-            save = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Remote configuration$"],
-                                  env=env, capture_output=True, text=True, timeout=30)
-            check(save.returncode == 0, "the dialog went away")
+            check(windows(display, "--name", "^Remote configuration$"), "the dialog went away")
             click(x + ARGS.osd_save[0], y + ARGS.osd_save[1])
             items = wait_for(lambda: requests(record, SET_OSD_ITEM) if len(requests(record, SET_OSD_ITEM)) == 4
                              else None, 60, "the four OSD items")

@@ -14,9 +14,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
-                          wait_for, windows, xdo)
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
+                                          screenshot, wait_for, windows, xdo)
 
 ARGS = None
 GET_EVENT = 0x274C
@@ -40,12 +39,6 @@ def requests(path, code):
                 if r.get("kind") == "request" and r.get("code") == code:
                     out.append(r["payload"])
     return out
-
-
-def shot(display, name):
-    os.makedirs(ARGS.shots, exist_ok=True)
-    subprocess.run(["import", "-display", display.name, "-window", "root", os.path.join(ARGS.shots, name + ".png")],
-                   check=True, timeout=60)
 
 
 def event_page_case():
@@ -76,7 +69,7 @@ def event_page_case():
             x, y, _, _ = geometry(display, dialog)
             click(x + EVENT_SETTINGS[0], y + EVENT_SETTINGS[1])
             time.sleep(3)
-            shot(display, "event-settings")
+            screenshot(display, ARGS.shots, "event-settings")
             reads = requests(record, GET_EVENT)
             check(len(reads) == 1, "0x274C sent %d times on opening, expected once" % len(reads))
             for code in EVENT_WRITES:
@@ -86,7 +79,7 @@ def event_page_case():
             time.sleep(1)
             click(x + VOICE_BOX[0], y + VOICE_BOX[1])
             time.sleep(1)
-            shot(display, "cross-border-voice-alarm")
+            screenshot(display, ARGS.shots, "cross-border-voice-alarm")
 
             # Quitting as a logout does; the client saves gui.json on its way out.
             os.kill(client_pid, signal.SIGTERM)

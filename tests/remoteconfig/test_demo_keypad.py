@@ -14,9 +14,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
-                          wait_for, windows, xdo)
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
+                                          screenshot, wait_for, windows, xdo)
 
 ARGS = None
 VIRTUAL_KEY, GUI_LAYOUT = 0x5, 0x271F
@@ -41,12 +40,6 @@ def requests(path, code):
     return out
 
 
-def shot(display, name):
-    os.makedirs(ARGS.shots, exist_ok=True)
-    subprocess.run(["import", "-display", display.name, "-window", "root", os.path.join(ARGS.shots, name + ".png")],
-                   check=True, timeout=60)
-
-
 def keypad_case():
     app = tempfile.mkdtemp(prefix="demo-keypad-")
     with Display() as display:
@@ -68,7 +61,7 @@ def keypad_case():
             # The keypad opens once the active window's stream runs.
             keypad = wait_for(open_keypad, 120, "the keypad", step=1)
             x, y, _, _ = geometry(display, keypad)
-            shot(display, "keypad-open")
+            screenshot(display, ARGS.shots, "keypad-open")
 
             def click(pos, hold=0.2):
                 xdo(display, "mousemove", x + pos[0], y + pos[1])
@@ -104,7 +97,7 @@ def keypad_case():
             wait_for(lambda: os.path.exists(report) and os.path.getsize(report) > 0, 20, "the camera report")
             with open(report, encoding="utf-8", errors="replace") as f:
                 check(f.readline().startswith("Camera Ip:127.0.0.1"), "camera report names the camera")
-            shot(display, "keypad-used")
+            screenshot(display, ARGS.shots, "keypad-used")
 
             xdo(display, "windowactivate", "--sync", client)
             xdo(display, "key", "--window", client, "ctrl+shift+m")

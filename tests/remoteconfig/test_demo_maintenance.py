@@ -16,10 +16,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "sim"))
-from xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
-                          wait_for, windows, xdo)
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
+                                          screenshot, wait_for, windows, xdo)
 
 ARGS = None
 SET_DEV_INFO = 0x80000030
@@ -48,12 +46,6 @@ def records(path, link, kind):
 def read(path):
     with open(path, "rb") as f:
         return f.read()
-
-
-def shot(display, name):
-    os.makedirs(ARGS.shots, exist_ok=True)
-    subprocess.run(["import", "-display", display.name, "-window", "root", os.path.join(ARGS.shots, name + ".png")],
-                   check=True, timeout=60)
 
 
 def maintenance_case():
@@ -98,7 +90,7 @@ def maintenance_case():
                 wait_for(lambda: not windows(display, "--name", "^%s$" % caption), 30, "the file question to close")
 
             time.sleep(2)
-            shot(display, "maintenance-idle")
+            screenshot(display, ARGS.shots, "maintenance-idle")
 
             # Export: the file is the record the camera answered last.
             first = os.path.join(files, "first.bin")
@@ -142,7 +134,7 @@ def maintenance_case():
                 press("import")
                 answer_file("Import configuration file", path)
                 time.sleep(1)
-                shot(display, "invalid-" + name.split(".")[0])
+                screenshot(display, ARGS.shots, "invalid-" + name.split(".")[0])
                 xdo(display, "key", "Escape")
                 time.sleep(0.5)
             time.sleep(1)
@@ -150,14 +142,13 @@ def maintenance_case():
             check(now == sets, "a refused file reached the camera (%d requests, was %d)" % (now, sets))
 
             # A packet file: the bar runs while the packets go out.
-            sys.path.insert(0, os.path.join(ARGS.source, "tests", "sim"))
             packets = os.path.join(files, "firmware.img")
             subprocess.run([os.path.join(ARGS.build, "tests", "remoteconfig", "make_upgrade_file"), packets, "5",
                             "1400000"], check=True, timeout=60)
             press("upgrade")
             answer_file("Open File", packets)
             time.sleep(0.3)
-            shot(display, "upgrade-mid-transfer")
+            screenshot(display, ARGS.shots, "upgrade-mid-transfer")
             time.sleep(8)
 
             # A ".pkg" image through the upgrade server: the page locks while the camera installs.
@@ -170,7 +161,7 @@ def maintenance_case():
             got = records(record, "upgrade", "received")[-1]
             check(got["sha256"] == hashlib.sha256(read(image)).hexdigest(), "the image arrived changed")
             time.sleep(2)
-            shot(display, "upgrade-locked")
+            screenshot(display, ARGS.shots, "upgrade-locked")
 
             os.kill(client_pid, signal.SIGTERM)
             wait_for(lambda: not os.path.exists("/proc/%d" % client_pid)

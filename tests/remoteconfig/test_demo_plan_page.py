@@ -20,9 +20,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "app"))
-from xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
-                          wait_for, windows, xdo)
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
+                                          screenshot, wait_for, windows, xdo)
 
 ARGS = None
 # On a 1600 x 1000 screen: the thermal control's settings button in the maximised client;
@@ -40,12 +39,6 @@ NORMAL, EVENT, FILL, CLEAR = (20 + 80, 30 + 35), (20 + 210, 30 + 35), (20 + 505,
 GRID = (20 + 30 + 50, 30 + 55 + 30)
 ENABLE, FOLDER, SAVE = (30, 445), (200, 480), (70, 525)
 CELL = 11
-
-
-def shot(display, name):
-    os.makedirs(ARGS.shots, exist_ok=True)
-    subprocess.run(["import", "-display", display.name, "-window", "root", os.path.join(ARGS.shots, name + ".png")],
-                   check=True, timeout=60)
 
 
 def jq(path, expression):
@@ -93,24 +86,24 @@ def plan_page_case():
             # The periphery pages the tree reaches, as the camera reported them.
             for name in ("serial-ports", "heating", "unit", "protection", "dsp-general"):
                 page(name)
-                shot(display, name)
+                screenshot(display, ARGS.shots, name)
 
             # ---- alarm page: the settings change at once ----
             o = page("alarm")
-            shot(display, "alarm-page")
+            screenshot(display, ARGS.shots, "alarm-page")
             click(*at(o, VOICE_ALARM))
             click(*at(o, AUTO_CAPTURE))
             click(*at(o, INTERVAL_UP))
-            shot(display, "alarm-page-changed")
+            screenshot(display, ARGS.shots, "alarm-page-changed")
 
             # ---- plan page ----
             o = page("plan")
-            shot(display, "plan-page")
+            screenshot(display, ARGS.shots, "plan-page")
             click(*at(o, ENABLE))  # the demo's record has the plan off
             click(*at(o, NORMAL))  # off: only "Event" is edited
             click(*at(o, EVENT))
             click(*at(o, FILL))
-            shot(display, "plan-page-event-filled")
+            screenshot(display, ARGS.shots, "plan-page-event-filled")
             # A normal cell for the current half-hour (not too close to its end).
             now = datetime.datetime.now()
             if now.minute % 30 >= 29:
@@ -132,7 +125,7 @@ def plan_page_case():
             xdo(display, "click", "--repeat", 3, 1)
             xdo(display, "key", "ctrl+a")
             xdo(display, "type", "--delay", 20, folder)
-            shot(display, "plan-page-drawn")
+            screenshot(display, ARGS.shots, "plan-page-drawn")
             click(*at(o, SAVE))
             want_cells = sorted({d * 144 + 48 + h for d in range(7) for h in range(48)} | {row * 48 + column})
 
@@ -141,7 +134,7 @@ def plan_page_case():
                 files = sorted(glob.glob(os.path.join(folder, "127.0.0.1", "*.mp4")))
                 return files if files and os.path.getsize(files[0]) > 20000 else None
             files = wait_for(recording, 90, "the scheduled MP4 in %s" % folder, step=1)
-            shot(display, "plan-recording")
+            screenshot(display, ARGS.shots, "plan-recording")
             time.sleep(3)
         finally:
             os.killpg(demo.pid, signal.SIGTERM)

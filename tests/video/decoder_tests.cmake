@@ -16,22 +16,21 @@ moravel_add_fuzzer(NAME fuzz_hi264dec
     LIBS moravel_hidec)
 
 # Qt's offscreen platform leaves its screen objects at exit; LeakSanitizer is told so.
-set(offscreen_leaks ${CMAKE_SOURCE_DIR}/tests/radiometry/QtOffscreenLeaks.cpp)
 moravel_add_test(NAME test_rtp_decoder
-    SOURCES test_rtp_decoder.cpp DecoderFakes.h ${offscreen_leaks}
-    LIBS client_video h264_test_streams test_support Qt5::Test
+    SOURCES test_rtp_decoder.cpp DecoderFakes.h
+    LIBS client_video h264_test_streams test_support Qt5::Test test_qt_offscreen_leaks
     QT_MAIN
     LABELS sanitize
     TIMEOUT 300)
 moravel_add_test(NAME test_rtp_decoder_hooks
-    SOURCES test_rtp_decoder_hooks.cpp DecoderFakes.h ${offscreen_leaks}
-    LIBS client_video h264_test_streams test_support
+    SOURCES test_rtp_decoder_hooks.cpp DecoderFakes.h
+    LIBS client_video h264_test_streams test_support test_qt_offscreen_leaks
     QT_MAIN
     LABELS sanitize tsan
     TIMEOUT 240)
-moravel_add_test(NAME test_rtp_decoder_gstreamer
-    SOURCES test_rtp_decoder_gstreamer.cpp DecoderFakes.h ${offscreen_leaks}
-    LIBS client_video rtsp_test_support rtp_test_util
+moravel_add_test(NAME test_rtp_decoder_gstreamer TIER sim
+    SOURCES test_rtp_decoder_gstreamer.cpp DecoderFakes.h
+    LIBS client_video rtsp_test_support rtp_test_util test_qt_offscreen_leaks
     QT_MAIN
     LABELS sanitize tsan
     TIMEOUT 240)
@@ -52,6 +51,7 @@ target_include_directories(test_sdl_output PRIVATE ${CMAKE_SOURCE_DIR}/tests/sup
 target_compile_definitions(test_sdl_output PRIVATE MORAVEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_test(NAME test_sdl_output
     COMMAND ${xvfb_1024x768} $<TARGET_FILE:test_sdl_output>)
+moravel_test_tier(unit test_sdl_output)
 set_tests_properties(test_sdl_output PROPERTIES LABELS "sanitize" TIMEOUT 300
     SKIP_RETURN_CODE ${MORAVEL_SKIP_RETURN_CODE}
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;SDL_VIDEODRIVER=x11"
@@ -60,8 +60,8 @@ add_dependencies(sanitize_all test_sdl_output)
 
 # The decoder's picture copies, default parameter sets and the small display helpers.
 moravel_add_test(NAME test_video_helpers
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_helpers.cpp ${offscreen_leaks}
-    LIBS client_video h264_test_streams test_support Qt5::Test opencv_imgcodecs
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_video_helpers.cpp
+    LIBS client_video h264_test_streams test_support Qt5::Test opencv_imgcodecs test_qt_offscreen_leaks
     QT_MAIN
     LABELS sanitize
     TIMEOUT 180)

@@ -1,13 +1,10 @@
 # Tests of the recorders: the MP4 recorder's assembler and the recorders' files judged by
 # ffprobe and ffmpeg.
-add_library(media_probe STATIC MediaProbe.cpp MediaProbe.h)
-target_link_libraries(media_probe PUBLIC Qt5::Core)
-
 moravel_add_test(NAME test_mp4_assembler
     SOURCES test_mp4_assembler.cpp
     LIBS client_video_record
     LABELS sanitize)
-moravel_add_test(NAME test_mp4_recorder
+moravel_add_test(NAME test_mp4_recorder TIER sim
     SOURCES test_mp4_recorder.cpp
     LIBS client_video_record client_video rtp_test_util media_probe
     LABELS sanitize tsan
@@ -40,7 +37,7 @@ moravel_add_test(NAME test_avi_recorder
     TIMEOUT 300)
 moravel_add_test(NAME test_recording_space_guard
     SOURCES test_recording_space_guard.cpp
-    LIBS client_video_record rtp_test_util
+    LIBS client_video_record rtp_test_util media_probe
     LABELS sanitize tsan)
 
 moravel_add_test(NAME test_mp4_rolling_writer

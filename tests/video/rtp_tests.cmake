@@ -19,7 +19,7 @@ moravel_add_test(NAME test_rtp_thread
     SOURCES test_rtp_thread.cpp
     LIBS client_video rtp_test_util
     LABELS sanitize tsan)
-moravel_add_test(NAME test_rtp_gstreamer
+moravel_add_test(NAME test_rtp_gstreamer TIER sim
     SOURCES test_rtp_gstreamer.cpp
     LIBS client_video rtp_test_util
     QT_MAIN
@@ -36,7 +36,7 @@ moravel_add_test(NAME test_audio_alaw
 # hardware: the ALSA configuration is replaced by a fixture and PulseAudio is pointed at a
 # socket that does not exist, so Qt's PulseAudio back end finds no server.
 set(audio_fixtures ${CMAKE_SOURCE_DIR}/tests/fixtures/alsa)
-moravel_add_test(NAME test_audio_threads
+moravel_add_test(NAME test_audio_threads TIER sim
     SOURCES test_audio_threads.cpp
     LIBS client_video rtp_test_util
     ENV ALSA_CONFIG_PATH=${audio_fixtures}/null-output.conf PULSE_SERVER=unix:/nonexistent/moravel-pulse

@@ -1,12 +1,4 @@
 # Tests of the RTSP client and the FFmpeg stream input.
-add_library(rtsp_test_support STATIC
-    ${CMAKE_CURRENT_LIST_DIR}/RtspScriptedServer.cpp ${CMAKE_CURRENT_LIST_DIR}/RtspScriptedServer.h
-    ${CMAKE_CURRENT_LIST_DIR}/RtspPeerProcess.cpp ${CMAKE_CURRENT_LIST_DIR}/RtspPeerProcess.h
-    ${CMAKE_CURRENT_LIST_DIR}/RtspRecordingSink.h)
-target_include_directories(rtsp_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(rtsp_test_support PUBLIC client_video test_support Qt5::Core Qt5::Network)
-target_compile_definitions(rtsp_test_support PRIVATE
-    MORAVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" MORAVEL_PYTHON="${MORAVEL_PYTHON}")
 
 moravel_add_test(NAME test_rtsp_md5
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_rtsp_md5.cpp
@@ -21,7 +13,7 @@ moravel_add_fuzzer(NAME fuzz_rtsp_response
 moravel_add_test(NAME test_rtsp_scripted
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_rtsp_scripted.cpp ${CMAKE_CURRENT_LIST_DIR}/RtspThreadHarness.h
     LIBS rtsp_test_support QT_MAIN LABELS tsan TIMEOUT 180)
-moravel_add_test(NAME test_rtsp_gstreamer
+moravel_add_test(NAME test_rtsp_gstreamer TIER sim
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_rtsp_gstreamer.cpp ${CMAKE_CURRENT_LIST_DIR}/RtspThreadHarness.h
     LIBS rtsp_test_support QT_MAIN LABELS tsan TIMEOUT 240)
 

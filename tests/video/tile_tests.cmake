@@ -1,19 +1,15 @@
 # The video tile, its recorder and the session-frame rendering, offscreen.
 moravel_add_test(NAME test_video_tile SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_video_tile.cpp
-    ${CMAKE_SOURCE_DIR}/tests/radiometry/QtOffscreenLeaks.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/TileTestSupport.h
-    LIBS client_video test_support QT_MAIN LABELS sanitize tsan)
+    LIBS client_video test_support test_qt_offscreen_leaks QT_MAIN LABELS sanitize tsan)
 moravel_add_test(NAME test_radiometric_rendering SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_radiometric_rendering.cpp
-    ${CMAKE_SOURCE_DIR}/tests/radiometry/QtOffscreenLeaks.cpp
-    LIBS client_video test_support QT_MAIN LABELS sanitize)
+    LIBS client_video test_support test_qt_offscreen_leaks QT_MAIN LABELS sanitize)
 moravel_add_test(NAME test_decoder_event_settings
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_decoder_event_settings.cpp
-            ${CMAKE_SOURCE_DIR}/tests/protocol/channel_core_main.cpp
-    LIBS client_video protocol_test_support camsim_runner test_support LABELS sanitize tsan TIMEOUT 180)
+    LIBS client_video protocol_test_support camsim_runner test_support test_channel_core_main LABELS sanitize tsan TIMEOUT 180)
 moravel_add_test(NAME test_tile_recorder SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_tile_recorder.cpp
-    ${CMAKE_SOURCE_DIR}/tests/radiometry/QtOffscreenLeaks.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/TileTestSupport.h
-    LIBS client_video test_support QT_MAIN LABELS sanitize tsan TIMEOUT 300)
+    LIBS client_video test_support test_qt_offscreen_leaks QT_MAIN LABELS sanitize tsan TIMEOUT 300)
 
 # Screenshots of the tile and the setup dialog for a look by eye:
 # xvfb-run build/tests/video/tile_screenshot [folder]
@@ -24,8 +20,7 @@ target_compile_definitions(tile_screenshot PRIVATE MORAVEL_BINARY_DIR="${CMAKE_B
 # The decoder object wired to a real tile, the raw renderer and the event settings.
 moravel_add_test(NAME test_decoder_wiring
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_decoder_wiring.cpp ${CMAKE_CURRENT_SOURCE_DIR}/DecoderFakes.h
-            ${CMAKE_SOURCE_DIR}/tests/radiometry/QtOffscreenLeaks.cpp
-    LIBS client_video h264_test_streams protocol_test_support camsim_runner test_support Qt5::Test
+    LIBS client_video h264_test_streams protocol_test_support camsim_runner test_support Qt5::Test test_qt_offscreen_leaks
     QT_MAIN
     LABELS sanitize tsan
     TIMEOUT 300)

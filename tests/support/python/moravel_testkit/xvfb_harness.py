@@ -114,10 +114,10 @@ class Display:
         return False
 
 
-def xdo(display, *args):
-    """xdotool on the display; its standard output."""
+def xdo(display, *args, check=False, timeout=30):
+    """xdotool on the display; its standard output. With check, a call that fails raises."""
     return subprocess.run(["xdotool", *map(str, args)], env=dict(os.environ, DISPLAY=display.name),
-                          capture_output=True, text=True, timeout=30).stdout
+                          capture_output=True, text=True, timeout=timeout, check=check).stdout
 
 
 def windows(display, *query):
@@ -131,11 +131,45 @@ def geometry(display, window):
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
+def dialogs(display, size, name="^Dialog$"):
+    """(x, y) of the visible windows of that name and size (width, height)."""
+    found = []
+    for window in windows(display, "--name", name):
+        x, y, width, height = geometry(display, window)
+        if (width, height) == size:
+            found.append((x, y))
+    return found
+
+
 def screenshot(display, folder, name):
-    """The whole screen as folder/name.png."""
+    """The whole screen as folder/name.png; its path."""
     os.makedirs(folder, exist_ok=True)
-    subprocess.run(["import", "-display", display.name, "-window", "root", os.path.join(folder, name + ".png")],
-                   check=True, timeout=60)
+    path = os.path.join(folder, name + ".png")
+    subprocess.run(["import", "-display", display.name, "-window", "root", path], check=True, timeout=60)
+    print("screenshot: " + path, flush=True)
+    return path
+
+
+def grab(display, folder=None, name=None, crop=None):
+    """The whole screen as an H x W x 3 array (numpy), cut to crop (x, y, width, height) when
+    given; saved as folder/name.png when named."""
+    import numpy
+    ppm = subprocess.run(["import", "-display", display.name, "-window", "root", "-depth", "8", "ppm:-"],
+                         capture_output=True, check=True, timeout=60).stdout
+    # P6 header: magic, width, height, maximum, then the samples.
+    fields = ppm.split(maxsplit=4)
+    w, h = int(fields[1]), int(fields[2])
+    image = numpy.frombuffer(fields[4][:w * h * 3], dtype=numpy.uint8).reshape(h, w, 3)
+    if crop:
+        x, y, cw, ch = crop
+        image = image[y:y + ch, x:x + cw]
+    if name:
+        os.makedirs(folder, exist_ok=True)
+        path = os.path.join(folder, name + ".png")
+        out = b"P6 %d %d 255\n" % (image.shape[1], image.shape[0]) + numpy.ascontiguousarray(image).tobytes()
+        subprocess.run(["convert", "ppm:-", path], input=out, check=True, timeout=60)
+        print("screenshot: " + path, flush=True)
+    return image
 
 
 def run_cases(cases, names):
