@@ -46,8 +46,8 @@ add_custom_target(tsan_all)
 # Every test under tests/ carries two labels besides its own: its folder there ("session",
 # "protocol"; tests/mt/builder counts as "mt") and its tier:
 #   unit  the test's own process (in-process fakes on loopback, an Xvfb of its own at most);
-#   sim   peers started beside it: the camera simulator, ONVIF device, RTSP, HTTP and database
-#         servers, network namespaces, fixed ports;
+#   sim   peers started beside it (the camera simulator, ONVIF device, RTSP, HTTP and database
+#         servers) or ports fixed on the host;
 #   e2e   the built client under Xvfb, driven by a script.
 # The tier comes from TIER where a test names it, else from the helper libraries it links (the
 # property MORAVEL_TEST_TIER on a library in tests/support) or from its script (one using the
@@ -88,7 +88,8 @@ endfunction()
 # Schedules the labelling for the end of the calling folder (once per folder).
 function(_moravel_label_at_end)
     get_property(scheduled DIRECTORY PROPERTY MORAVEL_LABELS_SCHEDULED)
-    if(NOT scheduled AND CMAKE_CURRENT_SOURCE_DIR MATCHES "^${CMAKE_SOURCE_DIR}/tests/")
+    string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/tests/" at)
+    if(NOT scheduled AND at EQUAL 0)
         set_property(DIRECTORY PROPERTY MORAVEL_LABELS_SCHEDULED TRUE)
         cmake_language(DEFER CALL _moravel_label_tests)
     endif()
