@@ -31,7 +31,6 @@ import sys
 import tempfile
 import time
 
-# The shared harness lies next to this script (also when run with python3 -P).
 from moravel_testkit.xvfb_harness import SKIP, Display, check, grab, missing_tool, run_cases, wait_for, xdo  # noqa: E402
 
 ARGS = None
@@ -407,14 +406,14 @@ def settled(app, pattern, before, quiet=2.5):
 def pointer_away():
     """Off the pictures and buttons: the overlay's buttons show when the pointer enters a
     window, and a --sync move to where the pointer already is waits for a move that never comes."""
-    xdotool("mousemove", "--sync", 5, 1015)
+    xdo(DISPLAY, "mousemove", "--sync", 5, 1015, check=True, timeout=60)
 
 
 def click(x, y):
     pointer_away()
-    xdotool("mousemove", "--sync", x, y)
+    xdo(DISPLAY, "mousemove", "--sync", x, y, check=True, timeout=60)
     time.sleep(0.3)
-    xdotool("click", "1")
+    xdo(DISPLAY, "click", "1", check=True, timeout=60)
 
 
 def decode_errors(path):
