@@ -1,0 +1,3 @@
+#include "One.h"
+// the other page's header
+#include "Two.h"

@@ -1,0 +1,3 @@
+#include "Base.h"
+#include <vector>
+#include "Mid.h"
