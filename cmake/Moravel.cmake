@@ -202,14 +202,16 @@ function(moravel_xvfb_run out screen)
     set(${out} ${MORAVEL_XVFB_RUN} -a -s "-screen 0 ${screen}x24 -noreset" PARENT_SCOPE)
 endfunction()
 
-# moravel_add_fuzzer(NAME name SOURCES ... [LIBS ...] [CORPUS dir])
+# moravel_add_fuzzer(NAME name SOURCES ... [LIBS ...] [CORPUS dir] [OPTIONS -flag=value ...])
 # A libFuzzer entry point (LLVMFuzzerTestOneInput). Every build links it with a small
 # main that replays the seed corpus, run as a test; with MORAVEL_FUZZ a real libFuzzer
-# binary is built too and run for a bounded time as a test labelled "fuzz".
+# binary is built too and run for a bounded time as a test labelled "fuzz". OPTIONS are
+# libFuzzer flags of the target's own (-max_len for file readers); scripts/fuzz takes
+# them from the test's command line.
 set(MORAVEL_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs in the fuzz build")
 set(MORAVEL_FUZZ_SEED 1 CACHE STRING "libFuzzer seed of the bounded fuzz runs")
 function(moravel_add_fuzzer)
-    cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS;OPTIONS" ${ARGN})
     if(NOT F_CORPUS)
         set(F_CORPUS ${CMAKE_SOURCE_DIR}/tests/fixtures/corpus/${F_NAME})
     endif()
@@ -228,7 +230,7 @@ function(moravel_add_fuzzer)
         file(MAKE_DIRECTORY ${work})
         # A fixed seed keeps the CI run repeatable; longer runs by hand pick their own seed.
         add_test(NAME ${F_NAME} COMMAND ${F_NAME} -seed=${MORAVEL_FUZZ_SEED} -max_total_time=${MORAVEL_FUZZ_SECONDS}
-                 -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 ${work} ${F_CORPUS})
+                 -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 ${F_OPTIONS} ${work} ${F_CORPUS})
         set_tests_properties(${F_NAME} PROPERTIES LABELS "fuzz" TIMEOUT 300)
         moravel_test_tier(unit ${F_NAME})
         add_dependencies(sanitize_all ${F_NAME})
