@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kRawShowLimit = 9;
 constexpr int kJpegShowLimit = 0;
+// No camera sends more; a frame header claiming more would have the decoder allocate
+// gigabytes and spend seconds on a few hundred bytes.
+constexpr int64_t kJpegMaxPixels = int64_t(1) << 26;
 
 // A JPEG must start with SOI and carry its EOI near the end: the decoder would otherwise
 // fill a cut picture with grey and show it as if it were whole.
@@ -30,6 +33,38 @@ bool looksComplete(const uint8_t *b, int n)
         if (b[i] == 0xFF && b[i + 1] == 0xD9)
             return true;
     return false;
+}
+
+// The picture size a JPEG declares in its frame header, found as libjpeg finds it: markers
+// from the start on, bytes before a marker skipped. False without a frame header before the
+// scan data.
+bool declaredSize(const uint8_t *b, int n, int *width, int *height)
+{
+    int p = 2; // after SOI
+    for (;;) {
+        while (p < n && b[p] != 0xFF)
+            ++p;
+        while (p < n && b[p] == 0xFF)
+            ++p;
+        if (p >= n)
+            return false;
+        const uint8_t marker = b[p++];
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue; // stuffed byte or a marker without a segment
+        if (marker == 0xD9 || marker == 0xDA || p + 2 > n)
+            return false;
+        const int length = (b[p] << 8) | b[p + 1];
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (length < 7 || p + 7 > n)
+                return false;
+            *height = (b[p + 3] << 8) | b[p + 4];
+            *width = (b[p + 5] << 8) | b[p + 6];
+            return true;
+        }
+        if (length < 2)
+            return false;
+        p += length;
+    }
 }
 
 } // namespace
@@ -137,6 +172,12 @@ void RadiometricFrameRenderer::renderJpegFrame(const uint8_t *bytes, int n)
         return;
     if (!looksComplete(bytes, n)) {
         LOG << "Reruvere-VID: JPEG frame of" << n << "bytes is incomplete, dropped";
+        return;
+    }
+    int declaredWidth = 0, declaredHeight = 0;
+    if (declaredSize(bytes, n, &declaredWidth, &declaredHeight)
+        && int64_t(declaredWidth) * declaredHeight > kJpegMaxPixels) {
+        LOG << "Reruvere-VID: JPEG frame of" << declaredWidth << "x" << declaredHeight << "too large, dropped";
         return;
     }
     const std::vector<uint8_t> copy(bytes, bytes + n);

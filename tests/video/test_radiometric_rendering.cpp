@@ -314,6 +314,33 @@ TEST(RadiometricRendering, JpegFramesShowAtTheirSizeAndTruncatedOnesChangeNothin
     EXPECT_TRUE(log.contains("is incomplete, dropped"));
 }
 
+TEST(RadiometricRendering, JpegFramesDeclaringAHugePictureAreDroppedBeforeDecoding)
+{
+    QTemporaryDir dir;
+    const QByteArray jpeg = ffmpegJpeg(dir, 320, 240);
+    ASSERT_FALSE(jpeg.isEmpty()) << "ffmpeg made no JPEG";
+    const int sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0) << "no baseline frame header";
+    // 17736 x 17440: a few hundred bytes that would cost the decoder about a gigabyte.
+    QByteArray huge = jpeg;
+    huge.replace(sof + 5, 4, QByteArray("\x44\x20\x45\x48", 4));
+    // libjpeg skips bytes before a marker: so does the size check.
+    QByteArray padded = huge;
+    padded.insert(sof, QByteArray("\x01\x02\x03", 3));
+    FakeDecoder d;
+    d.external = true;
+    RadiometricFrameRenderer r(d);
+    LogCapture log;
+    for (const QByteArray &frame : {huge, padded}) {
+        r.renderJpegFrame(reinterpret_cast<const uint8_t *>(frame.constData()), frame.size());
+        EXPECT_TRUE(d.recorded.isEmpty());
+    }
+    EXPECT_EQ(log.count("17736 x 17440 too large, dropped"), 2) << log.joined().toStdString();
+    r.renderJpegFrame(reinterpret_cast<const uint8_t *>(jpeg.constData()), jpeg.size());
+    ASSERT_EQ(d.recorded.size(), 1);
+    EXPECT_EQ(d.resets, QList<QSize>({QSize(320, 240)}));
+}
+
 TEST(RadiometricRendering, WithoutATileNothingIsShownButHooksRun)
 {
     FakeDecoder d;

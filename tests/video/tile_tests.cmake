@@ -4,6 +4,11 @@ moravel_add_test(NAME test_video_tile SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_v
     LIBS client_video test_support test_qt_offscreen_leaks QT_MAIN LABELS sanitize tsan)
 moravel_add_test(NAME test_radiometric_rendering SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_radiometric_rendering.cpp
     LIBS client_video test_support test_qt_offscreen_leaks QT_MAIN LABELS sanitize)
+# The camera's JPEG frames through the same renderer, without a tile.
+moravel_add_fuzzer(NAME fuzz_radiometric_jpeg_frame
+    SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_radiometric_jpeg_frame.cpp
+    LIBS client_video
+    OPTIONS -max_len=65536)
 moravel_add_test(NAME test_decoder_event_settings
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/test_decoder_event_settings.cpp
     LIBS client_video protocol_test_support camsim_runner test_support test_channel_core_main LABELS sanitize tsan TIMEOUT 180)
