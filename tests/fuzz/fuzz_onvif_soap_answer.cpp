@@ -1,8 +1,9 @@
 // Fuzz target: SOAP answers of a device, parsed by the library's operations and stored into a
 // device record. The network is replaced by memory: requests are discarded and the input is
 // the device's answer (HTTP response, or one datagram for the discovery search).
-// Input: byte 0 picks the operation, bit 0 of byte 1 prepends an HTTP 200 header, the rest is
-// the answer.
+// Input: byte 0 picks the operation, bit 0 of byte 1 prepends an HTTP 200 header, bit 1 picks
+// the hard factory default, the rest is the answer. The operations after the search were
+// added later, so that the older seeds keep their operation.
 #include "DUZ_SDK_Onvif.h"
 #include "OnvifSession.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 std::string g_answer;
 size_t g_pos = 0;
+int32_t g_factoryKind = 0;
 
 SOAP_SOCKET fakeOpen(struct soap *, const char *, const char *, int)
 {
@@ -70,6 +72,17 @@ void prepare(OnvifDeviceRecord *rec)
     strcpy(rec->password, "admin123");
     for (int k = 0; k < 3; ++k)
         strcpy(rec->profiles[k].profileToken, "Profile");
+    rec->presetToken = "Preset_1";
+}
+
+int factoryDefault(OnvifDeviceRecord *rec)
+{
+    return DUZ_Onvif_DeviceMgmt_SetSystemFactoryDefault(rec, g_factoryKind);
+}
+
+int imageMove(OnvifDeviceRecord *rec)
+{
+    return DUZ_Onvif_Image_Move(rec, 0.5f);
 }
 
 void checkTerminated(const char *text)
@@ -117,10 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         DUZ_Onvif_Image_GetImagingSettings, DUZ_Onvif_Image_SetImagingSettings, DUZ_Onvif_Image_GetOptions,
         DUZ_Onvif_PTZ_GetConfigurations, DUZ_Onvif_PTZ_GetNodes, DUZ_Onvif_PTZ_GetPresets,
         DUZ_Onvif_PTZ_SetPreset, DUZ_Onvif_PTZ_ContinuousMove, DUZ_Onvif_PTZ_Stop,
-        DUZ_Onvif_PTZ_SendAuxiliaryCommand};
+        DUZ_Onvif_PTZ_SendAuxiliaryCommand,
+        nullptr, // the discovery search
+        factoryDefault, imageMove, DUZ_Onvif_PTZ_GotoHomePosition, DUZ_Onvif_PTZ_GotoPreset,
+        DUZ_Onvif_PTZ_RemovePreset, DUZ_Onvif_PTZ_SetHomePosition};
     const size_t count = sizeof ops / sizeof ops[0];
-    const size_t pick = data[0] % (count + 1);
-    if (pick == count) {
+    const size_t pick = data[0] % count;
+    g_factoryKind = (data[1] >> 1) & 1;
+    if (!ops[pick]) {
         // One datagram for the discovery search (UDP: no HTTP header).
         g_answer.assign(reinterpret_cast<const char *>(data + 2), size - 2);
         DUZ_Onvif_Search(nullptr);
