@@ -48,7 +48,6 @@ long IcmpSocket::receive(uint8_t *buf, int size, sockaddr_in *from)
         return n;
     }
     // Datagram ping socket: the ICMP message alone, the TTL in a control message.
-    constexpr int kIpHeader = 20;
     uint8_t message[1500];
     iovec iov {message, sizeof message};
     alignas(cmsghdr) char control[64];
@@ -68,6 +67,12 @@ long IcmpSocket::receive(uint8_t *buf, int size, sockaddr_in *from)
     for (cmsghdr *c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
         if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_TTL)
             std::memcpy(&ttl, CMSG_DATA(c), sizeof ttl);
+    return toRawForm(message, n, ttl, sender, buf, size);
+}
+
+long IcmpSocket::toRawForm(const uint8_t *message, long n, int ttl, const sockaddr_in &sender, uint8_t *buf, int size)
+{
+    constexpr int kIpHeader = 20;
     uint8_t ip[kIpHeader] = {};
     const long total = n + kIpHeader;
     ip[0] = 0x45;

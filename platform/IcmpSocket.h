@@ -26,6 +26,10 @@ public:
     long sendTo(const uint8_t *message, int size, const sockaddr_in &to);
     // Receives one datagram in the raw form (above) into buf; the byte count, 0 or -1.
     long receive(uint8_t *buf, int size, sockaddr_in *from);
+    // The raw form of the n-byte ICMP message a datagram ping socket received, with the TTL
+    // and sender of its control message and address, cut to size bytes (size > 0); the bytes
+    // written.
+    static long toRawForm(const uint8_t *message, long n, int ttl, const sockaddr_in &sender, uint8_t *buf, int size);
 
 private:
     int m_fd = -1;

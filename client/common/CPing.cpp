@@ -117,6 +117,11 @@ uint32_t CPing::receiveEchoReply(IcmpSocket &socket, sockaddr_in *from, uint8_t 
 {
     uint8_t reply[MaxReplySize];
     const long n = socket.receive(reply, MaxReplySize, from);
+    return parseEchoReply(reply, n, ttl);
+}
+
+uint32_t CPing::parseEchoReply(const uint8_t *reply, long n, uint8_t *ttl)
+{
     if (n > 8 && ttl)
         *ttl = reply[8];
     if (n < 33)

@@ -40,6 +40,8 @@ public:
     // Receives one datagram; stores its TTL and returns the echoed time stamp (bytes 29..32),
     // or 0 when nothing or too little was received.
     uint32_t receiveEchoReply(IcmpSocket &socket, sockaddr_in *from, uint8_t *ttl);
+    // The same from the n bytes of a datagram in the raw form (n may be 0 or -1).
+    static uint32_t parseEchoReply(const uint8_t *reply, long n, uint8_t *ttl);
     int pollReadable(int socket);
     static uint16_t checksum(const uint16_t *words, int length);
 
