@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cctype>
+
 int32_t LogPort = 9526;
 float Virtual_Memory_Limit = 1.25f;
 QString Kxoi_P_Ip = QStringLiteral("239.255.255.255");
@@ -32,6 +34,49 @@ QMap<int, QString> PlayedDeviceHistory;
 
 namespace {
 constexpr int WindowCount = 4;
+
+// Qt decodes a value "@Variant(...)" with its binary stream reader, which a damaged one can
+// make allocate without bound and so end the program, on reading and on saving alike. The
+// file holds one such value, the float the program writes ("@Variant(\0\0\0\x87...)"); a
+// file with any other, or with an escape that can spell the "@" of one, is not used.
+bool hasForeignVariant(const QByteArray &bytes)
+{
+    static const QByteArray tag("@Variant(");
+    static const QByteArray floatType("\\0\\0\\0\\x87");
+    for (int at = bytes.indexOf(tag); at >= 0; at = bytes.indexOf(tag, at + 1)) {
+        const int end = at + tag.size() + floatType.size();
+        if (bytes.mid(at + tag.size(), floatType.size()) != floatType
+            || (end < bytes.size() && std::isxdigit(static_cast<unsigned char>(bytes[end]))))
+            return true;
+    }
+    // Escapes as the settings class reads them: "\\" a backslash, "\x" hex digits, "\" octal.
+    for (int i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] != '\\')
+            continue;
+        const char next = bytes[i + 1];
+        if (next == '\\') {
+            ++i;
+            continue;
+        }
+        const bool hex = next == 'x' || next == 'X';
+        const unsigned base = hex ? 16 : 8;
+        unsigned value = 0;
+        bool digits = false;
+        for (int j = hex ? i + 2 : i + 1; j < bytes.size(); ++j) {
+            const char c = bytes[j];
+            const int d = c >= '0' && c <= (hex ? '9' : '7') ? c - '0'
+                : hex && std::isxdigit(static_cast<unsigned char>(c)) ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                                                                       : -1;
+            if (d < 0)
+                break;
+            digits = true;
+            value = value > 0xFFFF ? value : value * base + unsigned(d);
+        }
+        if (digits && value == '@')
+            return true;
+    }
+    return false;
+}
 
 // Writes `bytes` beside `path` and renames it over `path` only when every byte was written.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
@@ -117,8 +162,13 @@ void DebugExeParams::load()
     // The file is UTF-8; one that is not (from a Windows installation) is read as GB18030.
     // The settings class parses values only when asked, so the codec set here applies.
     QFile raw(path);
-    const bool utf8 = !raw.open(QIODevice::ReadOnly) || UserTextFile::isValidUtf8(raw.readAll());
+    const QByteArray bytes = raw.open(QIODevice::ReadOnly) ? raw.readAll() : QByteArray();
+    const bool utf8 = !raw.isOpen() || UserTextFile::isValidUtf8(bytes);
     raw.close();
+    if (hasForeignVariant(bytes)) {
+        logLine(QStringLiteral("Reruvere-VID: Reading debug.ini failed (damaged value): ") + path);
+        return;
+    }
     QSettings ini(path, QSettings::IniFormat);
     ini.setIniCodec(utf8 ? "UTF-8" : "GB18030");
     if (!reportStatus(ini, "Reading"))
@@ -167,6 +217,10 @@ void DebugExeParams::save()
     // The copy, and so the file, is UTF-8 even when the old file came from Windows.
     const QByteArray original = UserTextFile::toUtf8(current.readAll());
     current.close();
+    if (hasForeignVariant(original)) {
+        logLine(QStringLiteral("Reruvere-VID: Writing debug.ini failed (damaged value kept): ") + path);
+        return;
+    }
 
     QTemporaryDir workDir;
     const QString copyPath = workDir.filePath(QStringLiteral("debug.ini"));

@@ -261,6 +261,43 @@ TEST_F(DebugIni, Gb18030FileFromWindowsLoadsAndIsSavedAsUtf8)
     EXPECT_EQ(alarmCaptureDir, QStringLiteral("D:/热像/"));
 }
 
+TEST_F(DebugIni, DamagedVariantValuesAreNotDecoded)
+{
+    // Qt's stream reader behind "@Variant(" allocates by the count in the value: the first
+    // file ended the program on reading and saving. Such a file is left unread and unwritten.
+    static const char crashing[] = "[Debug]\nLogPort=1\nVirtual_Memory_Limit=@Variant(\\0\\0\\0\\\0"
+                                   "18030\0\0\0\0x87@`\\0\\0)\n";
+    const QList<QByteArray> refused = {
+        QByteArray(crashing, sizeof crashing - 1),
+        "[Debug]\nLogPort=1\nwop=@Variant(\\0\\0\\0\\v\\xff\\xff\\xff\\xff)\n",
+        "[Debug]\nLogPort=1\nVirtual_Memory_Limit=@Variant(\\0\\0\\0\\x87a)\n",
+        "[Debug]\nLogPort=1\nwop=\\x40Variant(\\0\\0\\0\\v)\n",
+        "[Debug]\nLogPort=1\nwop=\\100Variant(\\0\\0\\0\\v)\n",
+    };
+    for (const QByteArray &file : refused) {
+        SCOPED_TRACE(file.toStdString());
+        writeBytes(iniFile(), file);
+        DebugExeParams::reset();
+        LogCapture log;
+        DebugExeParams::load();
+        EXPECT_EQ(LogPort, 9526);
+        EXPECT_TRUE(log.contains(QStringLiteral("Reruvere-VID: Reading debug.ini failed (damaged value): ")));
+        LogPort = 2;
+        DebugExeParams::save();
+        EXPECT_TRUE(log.contains(QStringLiteral("Reruvere-VID: Writing debug.ini failed (damaged value kept): ")));
+        EXPECT_EQ(readBytes(iniFile()), file);
+    }
+
+    // The float the program writes, and escaped backslashes before digits, read as before.
+    writeBytes(iniFile(), "[Debug]\nLogPort=1\nVirtual_Memory_Limit=@Variant(\\0\\0\\0\\x87@`\\0\\0)\n"
+                          "[Alarm]\nimageDir=D:\\\\100\\\\x40/\n");
+    DebugExeParams::reset();
+    DebugExeParams::load();
+    EXPECT_EQ(LogPort, 1);
+    EXPECT_FLOAT_EQ(Virtual_Memory_Limit, 3.5f);
+    EXPECT_EQ(alarmCaptureDir, QStringLiteral("D:\\100\\x40/"));
+}
+
 TEST_F(DebugIni, UnusableFileGivesALogLineNotACrash)
 {
     // A folder where the file should be is not a file: nothing is read or written.
