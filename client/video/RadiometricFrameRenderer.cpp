@@ -23,10 +23,13 @@ constexpr int kJpegShowLimit = 0;
 constexpr int64_t kJpegMaxPixels = int64_t(1) << 26;
 
 // A JPEG must start with SOI and carry its EOI near the end: the decoder would otherwise
-// fill a cut picture with grey and show it as if it were whole.
+// fill a cut picture with grey and show it as if it were whole. SOI must be followed by a
+// marker, as OpenCV's JPEG decoder wants it: other bytes there would have OpenCV pick another
+// decoder by the data's look (a "DICM" at byte 128 makes the DICOM reader assert and end the
+// program).
 bool looksComplete(const uint8_t *b, int n)
 {
-    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8)
+    if (n < 4 || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF)
         return false;
     const int from = n > 64 ? n - 64 : 2;
     for (int i = n - 2; i >= from; --i)

@@ -685,4 +685,16 @@ TEST_F(RadiometricJpeg, GrayCmykAndDamagedJpegPartsDecode)
     cv::Mat junk(10, 10, CV_8UC3);
     ASSERT_TRUE(c.Load(path("junk.jpg"), true, &junk));
     EXPECT_TRUE(junk.empty());
+
+    // A part that only starts like a JPEG and has "DICM" at byte 128: OpenCV would hand it to
+    // its DICOM reader, which asserts and ends the program. It gives an empty picture.
+    QByteArray dicom(128, '\0');
+    dicom[0] = char(0xFF);
+    dicom[1] = char(0xD8);
+    dicom[2] = char(0xC0);
+    dicom += QByteArray("DICM\xE3\xFF\xD9");
+    writeFile(path("dicom.jpg"), dicom + file.mid(pos));
+    cv::Mat notJpeg(10, 10, CV_8UC3);
+    ASSERT_TRUE(c.Load(path("dicom.jpg"), true, &notJpeg));
+    EXPECT_TRUE(notJpeg.empty());
 }

@@ -341,6 +341,25 @@ TEST(RadiometricRendering, JpegFramesDeclaringAHugePictureAreDroppedBeforeDecodi
     EXPECT_EQ(d.resets, QList<QSize>({QSize(320, 240)}));
 }
 
+TEST(RadiometricRendering, JpegFramesWithoutAMarkerAfterTheStartAreDropped)
+{
+    // Starts and ends like a JPEG, but with no marker after SOI OpenCV would pick a decoder by
+    // the look of the data: "DICM" at byte 128 is its DICOM reader's, which asserts and ends
+    // the program.
+    QByteArray frame(128, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(0xD8);
+    frame[2] = char(0xC0);
+    frame += QByteArray("DICM\xE3\xFF\xD9");
+    FakeDecoder d;
+    d.external = true;
+    RadiometricFrameRenderer r(d);
+    LogCapture log;
+    r.renderJpegFrame(reinterpret_cast<const uint8_t *>(frame.constData()), frame.size());
+    EXPECT_TRUE(d.recorded.isEmpty());
+    EXPECT_TRUE(log.contains("JPEG frame of 135 bytes is incomplete, dropped")) << log.joined().toStdString();
+}
+
 TEST(RadiometricRendering, WithoutATileNothingIsShownButHooksRun)
 {
     FakeDecoder d;
