@@ -35,6 +35,15 @@ QMap<int, QString> PlayedDeviceHistory;
 namespace {
 constexpr int WindowCount = 4;
 
+// The value of a digit of an escape (hex or octal), -1 for other characters.
+int escapeDigit(char c, bool hex)
+{
+    if (c >= '0' && c <= (hex ? '9' : '7'))
+        return c - '0';
+    const int lower = std::tolower(static_cast<unsigned char>(c));
+    return hex && lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
 // Qt decodes a value "@Variant(...)" with its binary stream reader, which a damaged one can
 // make allocate without bound and so end the program, on reading and on saving alike. The
 // file holds one such value, the float the program writes ("@Variant(\0\0\0\x87...)"); a
@@ -46,31 +55,28 @@ bool hasForeignVariant(const QByteArray &bytes)
     for (int at = bytes.indexOf(tag); at >= 0; at = bytes.indexOf(tag, at + 1)) {
         const int end = at + tag.size() + floatType.size();
         if (bytes.mid(at + tag.size(), floatType.size()) != floatType
-            || (end < bytes.size() && std::isxdigit(static_cast<unsigned char>(bytes[end]))))
+            || (end < bytes.size() && escapeDigit(bytes[end], true) >= 0))
             return true;
     }
-    // Escapes as the settings class reads them: "\\" a backslash, "\x" hex digits, "\" octal.
+    // Escapes as the settings class reads them: "\\" a backslash, "\x" hex digits, "\" octal
+    // digits, the character being the low 16 bits of the number.
     for (int i = 0; i + 1 < bytes.size(); ++i) {
         if (bytes[i] != '\\')
             continue;
-        const char next = bytes[i + 1];
-        if (next == '\\') {
+        if (bytes[i + 1] == '\\') {
             ++i;
             continue;
         }
-        const bool hex = next == 'x' || next == 'X';
+        const bool hex = bytes[i + 1] == 'x' || bytes[i + 1] == 'X';
         const unsigned base = hex ? 16 : 8;
         unsigned value = 0;
         bool digits = false;
         for (int j = hex ? i + 2 : i + 1; j < bytes.size(); ++j) {
-            const char c = bytes[j];
-            const int d = c >= '0' && c <= (hex ? '9' : '7') ? c - '0'
-                : hex && std::isxdigit(static_cast<unsigned char>(c)) ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                                                                       : -1;
+            const int d = escapeDigit(bytes[j], hex);
             if (d < 0)
                 break;
             digits = true;
-            value = value > 0xFFFF ? value : value * base + unsigned(d);
+            value = (value * base + unsigned(d)) & 0xFFFF;
         }
         if (digits && value == '@')
             return true;

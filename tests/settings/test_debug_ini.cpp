@@ -267,12 +267,16 @@ TEST_F(DebugIni, DamagedVariantValuesAreNotDecoded)
     // file ended the program on reading and saving. Such a file is left unread and unwritten.
     static const char crashing[] = "[Debug]\nLogPort=1\nVirtual_Memory_Limit=@Variant(\\0\\0\\0\\\0"
                                    "18030\0\0\0\0x87@`\\0\\0)\n";
+    const QByteArray damaged(crashing, sizeof crashing - 1);
+    // The same spelled with escapes of "@" (the character is the low 16 bits of the number),
+    // another type than the float, and a float type id that goes on in hex digits.
     const QList<QByteArray> refused = {
-        QByteArray(crashing, sizeof crashing - 1),
+        damaged,
+        QByteArray(damaged).replace("=@Variant(", "=\\x40Variant("),
+        QByteArray(damaged).replace("=@Variant(", "=\\x10040Variant("),
+        QByteArray(damaged).replace("=@Variant(", "=\\100Variant("),
         "[Debug]\nLogPort=1\nwop=@Variant(\\0\\0\\0\\v\\xff\\xff\\xff\\xff)\n",
         "[Debug]\nLogPort=1\nVirtual_Memory_Limit=@Variant(\\0\\0\\0\\x87a)\n",
-        "[Debug]\nLogPort=1\nwop=\\x40Variant(\\0\\0\\0\\v)\n",
-        "[Debug]\nLogPort=1\nwop=\\100Variant(\\0\\0\\0\\v)\n",
     };
     for (const QByteArray &file : refused) {
         SCOPED_TRACE(file.toStdString());
