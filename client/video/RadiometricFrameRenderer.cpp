@@ -39,8 +39,8 @@ bool looksComplete(const uint8_t *b, int n)
 }
 
 // The picture size a JPEG declares in its frame header, found as libjpeg finds it: markers
-// from the start on, bytes before a marker skipped. False without a frame header before the
-// scan data.
+// from the start on, each segment skipped by its length, bytes before a marker skipped. False
+// without a frame header before the scan data.
 bool declaredSize(const uint8_t *b, int n, int *width, int *height)
 {
     int p = 2; // after SOI
@@ -64,9 +64,7 @@ bool declaredSize(const uint8_t *b, int n, int *width, int *height)
             *width = (b[p + 5] << 8) | b[p + 6];
             return true;
         }
-        if (length < 2)
-            return false;
-        p += length;
+        p += length < 2 ? 2 : length; // libjpeg skips nothing more for a length below 2
     }
 }
 

@@ -324,18 +324,21 @@ TEST(RadiometricRendering, JpegFramesDeclaringAHugePictureAreDroppedBeforeDecodi
     // 17736 x 17440: a few hundred bytes that would cost the decoder about a gigabyte.
     QByteArray huge = jpeg;
     huge.replace(sof + 5, 4, QByteArray("\x44\x20\x45\x48", 4));
-    // libjpeg skips bytes before a marker: so does the size check.
+    // libjpeg skips bytes before a marker, and nothing more after a segment length below 2:
+    // so does the size check.
     QByteArray padded = huge;
     padded.insert(sof, QByteArray("\x01\x02\x03", 3));
+    QByteArray emptySegment = huge;
+    emptySegment.insert(2, QByteArray("\xFF\xE0\x00\x00", 4));
     FakeDecoder d;
     d.external = true;
     RadiometricFrameRenderer r(d);
     LogCapture log;
-    for (const QByteArray &frame : {huge, padded}) {
+    for (const QByteArray &frame : {huge, padded, emptySegment}) {
         r.renderJpegFrame(reinterpret_cast<const uint8_t *>(frame.constData()), frame.size());
         EXPECT_TRUE(d.recorded.isEmpty());
     }
-    EXPECT_EQ(log.count("17736 x 17440 too large, dropped"), 2) << log.joined().toStdString();
+    EXPECT_EQ(log.count("17736 x 17440 too large, dropped"), 3) << log.joined().toStdString();
     r.renderJpegFrame(reinterpret_cast<const uint8_t *>(jpeg.constData()), jpeg.size());
     ASSERT_EQ(d.recorded.size(), 1);
     EXPECT_EQ(d.resets, QList<QSize>({QSize(320, 240)}));
