@@ -172,6 +172,30 @@ bool decodeInto(const uint8_t *data, size_t size, cv::Mat &picture)
 
 } // namespace
 
+bool FitsDecodeLimit(const uint8_t *data, size_t size)
+{
+    if (!data || size < 3 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
+        return false;
+    jpeg_decompress_struct info;
+    ErrorManager errors;
+    info.err = &errors.pub;
+    jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<ErrorManager *>(common->err)->jump, 1);
+    };
+    errors.pub.output_message = [](j_common_ptr) {};
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    const bool fits = uint64_t(info.image_width) * info.image_height <= MaxDecodedPixels;
+    jpeg_destroy_decompress(&info);
+    return fits;
+}
+
 bool DecodeBgr(const uint8_t *data, size_t size, cv::Mat &picture)
 {
     const bool ok = data && size > 0 && decodeInto(data, size, picture);

@@ -26,4 +26,9 @@ size_t EncodeRgb32(const uint8_t *pixels, int width, int height, size_t stride, 
 // blue-green-red (CMYK); damaged entropy data decodes as far as it goes, as other viewers do.
 bool DecodeBgr(const uint8_t *data, size_t size, cv::Mat &picture);
 
+// Whether the data starts as a JPEG whose header libjpeg reads and whose picture is no larger
+// than DecodeBgr takes: what may go to another decoder when DecodeBgr refuses its colours.
+// Logs nothing.
+bool FitsDecodeLimit(const uint8_t *data, size_t size);
+
 } // namespace JpegCodec

@@ -462,12 +462,13 @@ bool JpgPlusImg::LoadFromBytes(const QByteArray &data, bool decode, cv::Mat *pic
             && !JpegCodec::DecodeBgr(reinterpret_cast<const uint8_t *>(m_jpeg.constData()), size_t(m_jpeg.size()),
                                      *picture)) {
             // What libjpeg cannot hand out as blue-green-red (CMYK pictures) OpenCV converts,
-            // JPEG only: OpenCV picks its decoder by the data's look, and its DICOM reader
-            // asserts (ends the program) on a damaged file with "DICM" at byte 128.
+            // a JPEG within the decoder's size limit only: OpenCV picks its decoder by the
+            // data's look (its DICOM reader asserts, ending the program, on a damaged file with
+            // "DICM" at byte 128) and would allocate whatever size a header claims.
             const std::vector<uint8_t> jpeg(m_jpeg.begin(), m_jpeg.end());
-            const bool startsAsJpeg = jpeg.size() > 2 && jpeg[0] == 0xFF && jpeg[1] == 0xD8 && jpeg[2] == 0xFF;
+            const bool handOver = JpegCodec::FitsDecodeLimit(jpeg.data(), jpeg.size());
             try {
-                *picture = startsAsJpeg ? OpenCvCodecs::imdecode(jpeg, OpenCvCodecs::kReadColor) : cv::Mat();
+                *picture = handOver ? OpenCvCodecs::imdecode(jpeg, OpenCvCodecs::kReadColor) : cv::Mat();
             } catch (const cv::Exception &) {
                 *picture = cv::Mat();
             }

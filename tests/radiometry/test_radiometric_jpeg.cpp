@@ -672,6 +672,20 @@ TEST_F(RadiometricJpeg, GrayCmykAndDamagedJpegPartsDecode)
         EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: JPEG: Unsupported color conversion")), c.refusals);
     }
 
+    // A CMYK part whose header claims 30068 x 26168 is not handed to OpenCV, which would
+    // allocate 2.3 GB for it: no picture.
+    QByteArray cmyk = readFile(path("part.jpg"));
+    const int sof = cmyk.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0) << "no baseline frame header in the CMYK part";
+    cmyk.replace(sof + 5, 4, QByteArray("\x75\x74\x66\x38", 4));
+    writeFile(path("huge.jpg"), cmyk + file.mid(pos));
+    {
+        JpgPlusImg huge;
+        cv::Mat none(10, 10, CV_8UC3);
+        ASSERT_TRUE(huge.Load(path("huge.jpg"), true, &none));
+        EXPECT_TRUE(none.empty());
+    }
+
     // A JPEG part cut short still gives the picture (decoded as far as it goes, logged);
     // a part that is no JPEG at all gives an empty picture, and the block still loads.
     LogLines log;
