@@ -30,9 +30,9 @@ PRODUCT_RECORDING_MEMBERS = [
     ("client/optional", "WidgetIntelligentMonitoring_AlarmRecord", "records"),
 ]
 
-# Product classes whose names only look like doubles (they guard recordings or tell their
-# folders' free space).
-PRODUCT_CLASSES = {"RecordingSpaceGuard", "RecordingSpaceNotice"}
+# Product classes whose names only look like doubles (they guard recordings, tell their
+# folders' free space or write one AVI recording).
+PRODUCT_CLASSES = {"RecordingSpaceGuard", "RecordingSpaceNotice", "AviRecordingFile"}
 
 
 def test_doubles(source_dir):
