@@ -179,7 +179,10 @@ SeqVideoThread::FileEnd SeqVideoThread::recordOneFile(const QString &path)
     logLine(QStringLiteral("Reruvere-VID: Sequence File Open Success %1 Seq Max:%2 Bytes").arg(path).arg(limit));
     SeqFileHeader header = HeaderCopy();
     header.setFrameCount(0);
-    bool ok = file.write(reinterpret_cast<const char *>(header.bytes), SeqFileHeader::Size) == qint64(SeqFileHeader::Size);
+    // The header goes to the file at once: a recording cut short before its first frame (the
+    // program killed) still leaves a sequence that reads, not an empty file.
+    bool ok = file.write(reinterpret_cast<const char *>(header.bytes), SeqFileHeader::Size) == qint64(SeqFileHeader::Size)
+              && file.flush();
     int32_t frames = 0;
     int64_t remaining = limit;
     // Write-behind: the range written since the last request is handed to the kernel's
@@ -188,6 +191,10 @@ SeqVideoThread::FileEnd SeqVideoThread::recordOneFile(const QString &path)
     int64_t written = SeqFileHeader::Size;
     int64_t flushedTo = 0;
     FileEnd end = FileEnd::Stopped;
+    if (!ok) {
+        logLine(QStringLiteral("Reruvere-VID: Sequence File Write Error %1 (%2)").arg(path, file.errorString()));
+        end = FileEnd::WriteFailed;
+    }
     while (ok) {
         const bool stopping = !m_running.load();
         if (m_passHook)

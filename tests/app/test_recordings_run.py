@@ -482,10 +482,16 @@ def table_case(kind, ending):
         else:
             pointer_away()
             press_overlay_button(corner, RECORD_BUTTON, "record")
-        # The recorder starts with the press; its file may show its first bytes only later.
+        # The recorder starts with the press; its file may show its first bytes only later. A
+        # sequence holds the camera's raw frames, which it first asks for: its time runs from
+        # its first frame.
         started = time.monotonic()
-        wait_for(lambda: [p for p in files_of(demo.app, pattern) if p not in before],
-                 60, "%s: the recording's file" % name, step=0.05)
+        made = wait_for(lambda: [p for p in files_of(demo.app, pattern) if p not in before],
+                        60, "%s: the recording's file" % name, step=0.05)
+        if kind == "seq":
+            wait_for(lambda: os.path.getsize(made[0]) > SEQ_HEAD, 60, "%s: the sequence's first frame" % name,
+                     step=0.05)
+            started = time.monotonic()
         time.sleep(max(0.0, started + TABLE_SECONDS - time.monotonic()))
         seconds = end_client(demo, ending, name, corner, start, pattern, before) - started
         files = [p for p in files_of(demo.app, pattern) if p not in before]
@@ -503,8 +509,8 @@ def table_case(kind, ending):
             # player then counts the blocks.
             check(count == len(frames) or (ending == "kill9" and count == 0),
                   "%s: head counts %d frames, file holds %d" % (name, count, len(frames)))
-            # One frame a second: all but the first and the last second's are there.
-            check(seconds - 2.5 <= len(frames) <= seconds + 1, "%s: %d frames for %.2f s" % (name, len(frames), seconds))
+            # One frame a second from the first: all but the last second's are there.
+            check(seconds - 1.5 <= len(frames) <= seconds + 1.5, "%s: %d frames for %.2f s" % (name, len(frames), seconds))
             return
         result, errors = probe(files[0])
         check(result is not None, "%s: ffprobe cannot read the file: %s" % (name, errors))
