@@ -8,18 +8,74 @@ SETUP. --session-timeout N announces "timeout=N" and really ends a session (and 
 stream) N seconds after its last accepted request; --announce-timeout M announces M
 instead, as a camera that ends sessions sooner than it says.
 
-Prints "PORT <n>" once it listens. With --record, clients talk to a small TCP relay in
+Prints "PORT <n>" once it listens. GStreamer 1.22's server can abort in
+gst_rtsp_media_get_rates when a PLAY races its pipeline on a loaded machine; the server then
+runs as a child of a small supervisor that starts it again on the same port and prints
+{"dir": "restarted"}, as a camera that rebooted. Clients see a dropped connection and
+connect again. With --record, clients talk to a small TCP relay in
 front of the server that prints every RTSP request and answer as one JSON line
 ({"dir": "req"|"resp", ...}), so tests can check the dialogue the client really held.
 """
 import argparse
+import ctypes
 import json
+import os
+import signal
 import socket
+import subprocess
 import sys
 import threading
 import time
 
-import gi
+CHILD_ENV = "MORAVEL_RTSP_SERVER_CHILD"
+KNOWN_ABORT = b"gst_rtsp_media_get_rates"
+
+
+def supervise():
+    """Runs the server as a child and starts it again, on the port it had, when it dies of
+    GStreamer's known abort; any other end is passed on as the server's own."""
+    args = sys.argv[1:]
+    port = None
+    env = dict(os.environ, **{CHILD_ENV: "1"})
+    libc = ctypes.CDLL(None, use_errno=True)
+
+    def die_with_parent():
+        libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG: a killed supervisor takes the server
+
+    while True:
+        child = subprocess.Popen([sys.executable, os.path.abspath(__file__)] + args, env=env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 preexec_fn=die_with_parent)
+        tail = []
+
+        def keep_stderr(stream=child.stderr):
+            for line in stream:
+                tail.append(line)
+                del tail[:-50]
+                sys.stderr.buffer.write(line)
+                sys.stderr.flush()
+
+        reader = threading.Thread(target=keep_stderr, daemon=True)
+        reader.start()
+        for line in child.stdout:
+            if line.startswith(b"PORT "):
+                if port is not None:
+                    continue  # a restart: the port is the one already told
+                port = int(line[5:].strip() or 0)
+            sys.stdout.buffer.write(line)
+            sys.stdout.flush()
+        code = child.wait()
+        reader.join(5)
+        if port and code == -signal.SIGABRT and any(KNOWN_ABORT in l for l in tail):
+            emit({"dir": "restarted", "t": time.monotonic()})
+            if "--port" in args:
+                i = args.index("--port")
+                del args[i:i + 2]
+            args += ["--port", str(port)]
+            continue
+        return 128 - code if code < 0 else code
+
+import gi  # noqa: E402
 
 gi.require_version("Gst", "1.0")
 gi.require_version("GstRtspServer", "1.0")
@@ -297,4 +353,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main() if os.environ.get(CHILD_ENV) else supervise())

@@ -46,6 +46,29 @@ public:
     std::optional<int64_t> AvailableBytes(const QString &) override { return 100 * kGiB; }
 };
 
+// Waits until the recorder writes. A run whose input did not open ends, and the schedule
+// starts it again at its next check; this does the same when the test peer was started
+// again after GStreamer's known abort, so only that is retried.
+bool recordingStarted(FFmpeg2MP4 &remux, RtspPeerProcess &server, int timeoutMs = 90000)
+{
+    QElapsedTimer t;
+    t.start();
+    int restarts = server.restarts();
+    while (t.elapsed() < timeoutMs) {
+        if (remux.IsRecording())
+            return true;
+        if (!remux.isRunning()) {
+            // The aborted server takes a moment to go and come back.
+            if (!waitFor([&] { return server.restarts() > restarts; }, 10000))
+                return remux.IsRecording();
+            restarts = server.restarts();
+            remux.StartRecord();
+        }
+        waitFor([&] { return remux.IsRecording(); }, 50);
+    }
+    return false;
+}
+
 TEST(ScheduledRemux, DigestWithAwkwardPasswordGivesVideoOnlyFileOfThePacketLimit)
 {
     const QString password = "p@ss:w/rd";
@@ -63,7 +86,7 @@ TEST(ScheduledRemux, DigestWithAwkwardPasswordGivesVideoOnlyFileOfThePacketLimit
     remux.SetRecordParams("127.0.0.1", QString("rtsp://127.0.0.1:%1/mainstream").arg(server.port()), "admin",
                           password);
     remux.StartRecord();
-    ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 90000));
+    ASSERT_TRUE(recordingStarted(remux, server)) << server.state().toStdString();
     ASSERT_TRUE(waitFor([&] { return !remux.isRunning(); }, 60000));
     EXPECT_FALSE(remux.IsRecording());
 
@@ -117,7 +140,7 @@ TEST_P(RemuxStop, FileIsFinishedAndHoldsWhatWasRecorded)
     QElapsedTimer recorded;
     recorded.start();
     remux->StartRecord();
-    ASSERT_TRUE(waitFor([&] { return remux->IsRecording(); }, 90000));
+    ASSERT_TRUE(recordingStarted(*remux, server)) << server.state().toStdString();
     QThread::msleep(4000);
     if (c.destroy)
         remux.reset();
@@ -259,7 +282,7 @@ TEST_P(RemuxSlices, EveryRecordedPictureIsTheEncodedOne)
     remux.SetTiming(RemuxTiming{600000, kSocketTimeoutUs, 5000});
     remux.SetRecordParams("127.0.0.1", QString("rtsp://127.0.0.1:%1/mainstream").arg(server.port()), "u", "p");
     remux.StartRecord();
-    ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 90000));
+    ASSERT_TRUE(recordingStarted(remux, server)) << c.name << ": " << server.state().toStdString();
     QThread::msleep(2500);
     remux.StopRecord();
     const QString path = remux.LastFilePath();

@@ -178,7 +178,10 @@ void FFmpeg2MP4::run()
     Mp4FragmentTracker fragments;
     if ((rc = avformat_open_input(&in, url.constData(), nullptr, &options)) < 0) {
         in = nullptr;  // freed by the failed open
+        char why[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(rc, why, sizeof why);
         qDebug().noquote() << "Could not open input file.";
+        qDebug().noquote() << "Reruvere-VID: input" << shownUrl << "did not open:" << why;
         goto end;
     }
     if ((rc = avformat_find_stream_info(in, nullptr)) < 0) {

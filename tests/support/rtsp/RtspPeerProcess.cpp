@@ -72,6 +72,14 @@ int RtspPeerProcess::framesSent()
     return n;
 }
 
+int RtspPeerProcess::restarts()
+{
+    int n = 0;
+    for (const QJsonObject &r : records())
+        n += r.value(QStringLiteral("dir")).toString() == QLatin1String("restarted");
+    return n;
+}
+
 void RtspPeerProcess::kill()
 {
     if (m_process.state() != QProcess::NotRunning) {

@@ -24,6 +24,8 @@ public:
     QList<QJsonObject> requests(const QString &method = QString());
     // Pictures the encoder has handed on so far (with --count-frames).
     int framesSent();
+    // How often the server was started again on its port after GStreamer's known abort.
+    int restarts();
 
     void kill(); // ends the server at once, as a crashed camera would
 
