@@ -1,5 +1,8 @@
 #pragma once
 
+#include "XmlParser.h"
+#include "XmlWriter.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,7 +16,9 @@
 // the text and moves the recorded offsets behind it. Parsing is lenient; what went wrong
 // is kept as a run of small items in the result text, which ErrorText turns into words.
 //
-// Every offset and length counts 16-bit code units of the document text, from 0.
+// Every offset and length counts 16-bit code units of the document text, from 0. Scanning
+// and file reading are XmlParser's, escaping and file writing XmlWriter's; the statics here
+// pass on to them.
 class XmlDocument
 {
 public:
@@ -76,11 +81,11 @@ public:
     bool SetDocText(const QString &text);   // a null QString frees the records
     bool WellFormed() const;
     QString ErrorText() const;
-    static QString EscapeChars(const QString &text, int flags);
-    static QString DecodeRefs(const QString &text, int length = -1);
-    static QString WrapCdata(const QString &text);
-    static bool NodeMarkup(int kind, const QString &text, QString *markup);
-    static QString IntText(int value);
+    static QString EscapeChars(const QString &text, int flags) { return XmlWriter::EscapeChars(text, flags); }
+    static QString DecodeRefs(const QString &text, int length = -1) { return XmlParser::DecodeRefs(text, length); }
+    static QString WrapCdata(const QString &text) { return XmlWriter::WrapCdata(text); }
+    static bool NodeMarkup(int kind, const QString &text, QString *markup) { return XmlWriter::NodeMarkup(kind, text, markup); }
+    static QString IntText(int value) { return XmlWriter::IntText(value); }
 
     // --- Navigation and reading ---
     bool FindElem(const QString &path = QString());
@@ -124,17 +129,29 @@ public:
     bool LoadFile(const QByteArray &path);
     bool SaveFile(const QByteArray &path);
     static bool ReadTextFile(const QByteArray &path, QString *text, QString *result = nullptr,
-                             int *flags = nullptr, QString *encoding = nullptr);
+                             int *flags = nullptr, QString *encoding = nullptr)
+    {
+        return XmlParser::ReadTextFile(path, text, result, flags, encoding);
+    }
     static bool WriteTextFile(const QByteArray &path, const QString &text, QString *result = nullptr,
-                              int *flags = nullptr, QString *encoding = nullptr);
-    static QString DeclaredEncoding(const QString &text);
-    static int CodePageOf(const QString &name);
-    static int Utf8ToUtf16(const char *bytes, int length, char16_t *buffer);
-    static int Utf16ToUtf8(const char16_t *text, int length, char *buffer, int size);
-    static bool Utf8Valid(const char *bytes, int length);
+                              int *flags = nullptr, QString *encoding = nullptr)
+    {
+        return XmlWriter::WriteTextFile(path, text, result, flags, encoding);
+    }
+    static QString DeclaredEncoding(const QString &text) { return XmlParser::DeclaredEncoding(text); }
+    static int CodePageOf(const QString &name) { return XmlParser::CodePageOf(name); }
+    static int Utf8ToUtf16(const char *bytes, int length, char16_t *buffer) { return XmlParser::Utf8ToUtf16(bytes, length, buffer); }
+    static int Utf16ToUtf8(const char16_t *text, int length, char *buffer, int size)
+    {
+        return XmlWriter::Utf16ToUtf8(text, length, buffer, size);
+    }
+    static bool Utf8Valid(const char *bytes, int length) { return XmlParser::Utf8Valid(bytes, length); }
     // Conversions between an encoding name's bytes and UTF-16 as the files use them.
-    static QString BytesToText(const QString &encoding, const QByteArray &bytes);
-    static QByteArray TextToBytes(const QString &encoding, const QString &text, bool *lost = nullptr);
+    static QString BytesToText(const QString &encoding, const QByteArray &bytes) { return XmlParser::BytesToText(encoding, bytes); }
+    static QByteArray TextToBytes(const QString &encoding, const QString &text, bool *lost = nullptr)
+    {
+        return XmlWriter::TextToBytes(encoding, text, lost);
+    }
 
     // --- State, for callers that look closer (and tests) ---
     const QString &DocText() const { return m_text; }

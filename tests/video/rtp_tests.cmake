@@ -52,14 +52,15 @@ moravel_add_test(NAME test_audio_no_device
 # The depacketiser's sources are compiled into the fuzz target itself, so a fuzzing build
 # instruments them for coverage.
 set(video_src ${CMAKE_SOURCE_DIR}/client/video)
+set(rtsp_src ${CMAKE_SOURCE_DIR}/client/shared/rtsp)
 moravel_add_fuzzer(NAME fuzz_rtp_depacketiser
     SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_rtp_depacketiser.cpp
-            ${video_src}/RtpRingBuffer.cpp ${video_src}/RtpRingBuffer.h
-            ${video_src}/RtpHeader.cpp ${video_src}/RtpHeader.h
+            ${rtsp_src}/RtpRingBuffer.cpp ${rtsp_src}/RtpRingBuffer.h
+            ${rtsp_src}/RtpHeader.cpp ${rtsp_src}/RtpHeader.h
             ${video_src}/RtpAudioPackets.cpp ${video_src}/RtpAudioPackets.h
     LIBS Qt5::Core)
 foreach(t fuzz_rtp_depacketiser_replay fuzz_rtp_depacketiser)
     if(TARGET ${t})
-        target_include_directories(${t} PRIVATE ${video_src})
+        target_include_directories(${t} PRIVATE ${video_src} ${rtsp_src})
     endif()
 endforeach()
