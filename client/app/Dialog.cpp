@@ -4,6 +4,7 @@
 #include "MainDialogRef.h"
 #include "WidgetIntelligentMonitoring.h"
 #include "BtnWidgetControlPanel.h"
+#include "ImageFileOpener.h"
 #include "LogThread.h"
 #include "MaskWidget.h"
 #include "MtLogWriter.h"
@@ -14,6 +15,7 @@
 #include "Total_Control.h"
 #include "UiTextTable.h"
 #include "WCP_Control.h"
+#include "WidgetEditImage.h"
 #include "GuiSettingsGroups.h"
 #include "WidgetControlPanel.h"
 #include "WLM_Control.h"
@@ -77,6 +79,8 @@ Dialog::Dialog(QWidget *parent)
     : QDialog(parent)
 {
     initAppResources();
+    // The temperature log opens its alarm pictures in the image analysis editor.
+    ImageFileOpener::setEditor([](const QString &path) { WidgetEditImage::openFile(path); });
     setupForm();
     setWindowTitle(QStringLiteral("Moravel"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint

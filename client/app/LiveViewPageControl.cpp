@@ -1,5 +1,6 @@
 #include "LiveViewPageControl.h"
 
+#include "LiveViewPtzPanels.h"
 #include "LiveViewToolOpeners.h"
 #include "WOP_control.h"
 #include "WidgetOnlinePreview.h"
@@ -42,6 +43,8 @@ void LiveViewPageControl::playDeviceHistory(int window, const QString &ip)
 
 ShellPage<LiveViewControl> LiveViewPageControl::makePage(QWidget *parent)
 {
+    // The side panel area makes its ONVIF strip and PTZ panel while the page is built.
+    LiveViewPtzPanels::install();
     auto *page = new WidgetOnlinePreview(parent);
     page->setWindowTitle(page->title);
     page->setWindowIcon(page->icon);

@@ -1,31 +1,18 @@
 #include "SidePanelFactories.h"
 
 #include "WidgetOnlinePreview_Log.h"
-#include "WidgetOnlinePreview_OnvifControl.h"
-#include "WidgetOnlinePreview_PTZcontrol.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 
 namespace {
-
-QWidget *makeOnvif(QWidget *parent)
-{
-    return new WidgetOnlinePreview_OnvifControl(parent);
-}
-
-void foldOnvif(QWidget *panel, bool hidden)
-{
-    if (auto *p = qobject_cast<WidgetOnlinePreview_OnvifControl *>(panel))
-        p->SetPanelHidden(hidden ? 1 : 0);
-}
 
 QWidget *makeThermal(QWidget *parent)
 {
     return new WidgetOnlinePreview_ThermalControl(parent);
 }
 
-QWidget *makePtz(QWidget *parent)
+QWidget *makeEmpty(QWidget *parent)
 {
-    return new WidgetOnlinePreview_PTZcontrol(parent);
+    return new QWidget(parent);
 }
 
 QWidget *makeLog(QWidget *parent)
@@ -39,10 +26,12 @@ void foldThermal(QWidget *panel, bool hidden)
         p->setPanelHidden(hidden);
 }
 
+void foldNothing(QWidget *, bool) {}
+
 } // namespace
 
 SidePanelFactories &SidePanelFactories::instance()
 {
-    static SidePanelFactories f{makeThermal, makeOnvif, makePtz, makeLog, foldThermal, foldOnvif};
+    static SidePanelFactories f{makeThermal, makeEmpty, makeEmpty, makeLog, foldThermal, foldNothing, {}, {}};
     return f;
 }

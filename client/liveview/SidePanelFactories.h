@@ -4,11 +4,12 @@
 
 #include <functional>
 
+class WOP_control;
+
 // How the side panel area makes its panels and folds the two that remember the operator's
 // choice: the thermal control, ONVIF strip, PTZ and log panels (tests register recording ones
-// here). When both are the real panels, the area connects the thermal panel's
-// signal_DoCruise(int,bool) and signal_StopAll_GuiDao() to the PTZ panel's slot_DoCruise and
-// slot_StopAll_GuiDao.
+// here). The live view makes the thermal and log panels itself; the ONVIF strip and the PTZ
+// panel belong to the PTZ page, which installs them here (until then they are empty widgets).
 struct SidePanelFactories
 {
     std::function<QWidget *(QWidget *parent)> makeThermalPanel;
@@ -18,6 +19,12 @@ struct SidePanelFactories
     // The operator folded the panel (true) or opened it (false).
     std::function<void(QWidget *panel, bool hidden)> setThermalPanelHidden;
     std::function<void(QWidget *panel, bool hidden)> setOnvifPanelHidden;
+    // The area hands over its thermal and PTZ panels once both are made: the cruise and rail
+    // requests of the thermal panel reach the PTZ panel (unset: nothing is connected).
+    std::function<void(QWidget *thermal, QWidget *ptz)> connectThermalToPtz;
+    // The live-view controller hands over the PTZ panel to connect its requests to the
+    // controller's slots (unset: nothing is connected).
+    std::function<void(QWidget *ptz, WOP_control *controller)> connectPtzToController;
 
     static SidePanelFactories &instance();
 };

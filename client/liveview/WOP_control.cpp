@@ -4,6 +4,7 @@
 #include "ProgramSettings.h"
 #include "PtzPanelView.h"
 #include "RecordingSpaceNotice.h"
+#include "SidePanelFactories.h"
 #include "TipDialogRef.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WidgetOnlinePreview.h"
@@ -13,7 +14,6 @@
 #include "WidgetOnlinePreview_DeviceListItem.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
 #include "WidgetOnlinePreview_Log.h"
-#include "WidgetOnlinePreview_PTZcontrol.h"
 #include "WidgetOnlinePreview_ProArea.h"
 #include "WidgetOnlinePreview_ThermalControl.h"
 #include "WidgetOnlinePreview_multiVideo.h"
@@ -81,22 +81,8 @@ void WOP_control::initConnections()
             connect(list, &WidgetOnlinePreview_DeviceList::playDevice, this, &WOP_control::playDevice);
             connect(list, &WidgetOnlinePreview_DeviceList::playDeviceToWnd, this, &WOP_control::playDeviceToWnd);
         }
-        if (auto *ptz = qobject_cast<WidgetOnlinePreview_PTZcontrol *>(m_controlArea->ptzPanel())) {
-            using P = WidgetOnlinePreview_PTZcontrol;
-            using W = WOP_control;
-            connect(ptz, &P::signalUpdateCruise2Device, this, &W::slot_UpdateCruise2Device);
-            connect(ptz, &P::signal_DoCrusiePath, this, &W::slot_DoCrusiePath);
-            connect(ptz, &P::signalPTZMove_Onvif, this, qOverload<PTZ_Move>(&W::MovePTZ));
-            connect(ptz, &P::signalPtzSpeedChanged, this, &W::SetPTZSpeed);
-            connect(ptz, &P::signalPTZMove_PD, this, qOverload<PTZ_Move, int, int>(&W::MovePTZ));
-            connect(ptz, &P::signalSetBaud, this, &W::SetBaud);
-            connect(ptz, &P::signal_Preset_PD, this, &W::Do_Preset_PD);
-            connect(ptz, &P::signal_Preset_Onvif, this, &W::Do_Preset_Onvif);
-            connect(ptz, &P::signal_PtzMove_Tarvik, this, &W::slot_PtzMove_Tarvik);
-            connect(ptz, &P::signal_Preset_Tarvik, this, &W::slot_Preset_Tarvik);
-            connect(ptz, &P::signal_EnableCruisePath, this, &W::slot_EnableCruisePath);
-            connect(ptz, &P::signal_FocusAuto, this, &W::slot_FocusAuto);
-        }
+        if (const auto &connectPtz = SidePanelFactories::instance().connectPtzToController)
+            connectPtz(m_controlArea->ptzPanel(), this);
         auto *t = qobject_cast<WidgetOnlinePreview_ThermalControl *>(m_controlArea->thermalPanel());
         if (t) {
             using T = WidgetOnlinePreview_ThermalControl;

@@ -4,8 +4,6 @@
 #include "SidePanelFactories.h"
 #include "UiTextTable.h"
 #include "WidgetOnlinePreview_DeviceList.h"
-#include "WidgetOnlinePreview_PTZcontrol.h"
-#include "WidgetOnlinePreview_ThermalControl.h"
 #include "ui_WidgetOnlinePreview_ControlArea.h"
 
 #include <QLabel>
@@ -67,14 +65,8 @@ WidgetOnlinePreview_ControlArea::WidgetOnlinePreview_ControlArea(QWidget *parent
     m_btnRefresh->hide();
 
     // Cruise and rail requests of the thermal panel reach the PTZ panel even while it is folded.
-    auto *thermal = qobject_cast<WidgetOnlinePreview_ThermalControl *>(m_thermal);
-    auto *ptz = qobject_cast<WidgetOnlinePreview_PTZcontrol *>(m_ptz);
-    if (thermal && ptz) {
-        connect(thermal, &WidgetOnlinePreview_ThermalControl::signal_DoCruise, ptz,
-                &WidgetOnlinePreview_PTZcontrol::slot_DoCruise);
-        connect(thermal, &WidgetOnlinePreview_ThermalControl::signal_StopAll_GuiDao, ptz,
-                &WidgetOnlinePreview_PTZcontrol::slot_StopAll_GuiDao);
-    }
+    if (f.connectThermalToPtz)
+        f.connectThermalToPtz(m_thermal, m_ptz);
 
     m_btnThermal->setStyleSheet(titleStyle(ThermalImages, false));
     m_btnOnvif->setStyleSheet(titleStyle(ThermalImages, false));

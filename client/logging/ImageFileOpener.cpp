@@ -1,7 +1,5 @@
 #include "ImageFileOpener.h"
 
-#include "WidgetEditImage.h"
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QTimer>
@@ -12,7 +10,15 @@ ImageFileOpener::Opener &opener()
     static ImageFileOpener::Opener o;
     return o;
 }
+
+ImageFileOpener::Opener &editor()
+{
+    static ImageFileOpener::Opener e;
+    return e;
+}
 } // namespace
+
+void ImageFileOpener::setEditor(Opener e) { editor() = std::move(e); }
 
 void ImageFileOpener::set(Opener o) { opener() = std::move(o); }
 
@@ -24,5 +30,7 @@ void ImageFileOpener::open(const QString &path)
     }
     qDebug().noquote() << QStringLiteral("Reruvere-VID: image editor opens ") + path;
     // A modal editor without parent: construct, mode by suffix, the one file, run, destroy.
-    QTimer::singleShot(0, qApp, [path] { WidgetEditImage::openFile(path); });
+    const Opener run = editor();
+    if (run)
+        QTimer::singleShot(0, qApp, [run, path] { run(path); });
 }

@@ -8,6 +8,7 @@
 #include "TemperatureLogSettings.h"
 #include "WLM_Control.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMap>
 
@@ -149,6 +150,35 @@ TEST_F(TempLogSettings, OpenImgUrlOpensOnlyExistingFiles)
         c.openImgUrl(path);
     ImageFileOpener::set({});
     EXPECT_EQ(opened, QStringList{picture});
+}
+
+// The installed editor runs from the event loop, never inside the caller; a recorder put in
+// its place takes the picture instead, and clearing the recorder brings the editor back.
+TEST_F(TempLogSettings, InstalledEditorRunsFromTheEventLoop)
+{
+    // The rest of this file runs without an application object; the event loop needs one.
+    int argc = 1;
+    char name[] = "test_temperature_log_settings";
+    char *argv[] = {name, nullptr};
+    QCoreApplication core(argc, argv);
+    QStringList edited, recorded;
+    ImageFileOpener::setEditor([&edited](const QString &path) { edited << path; });
+    ImageFileOpener::open(QStringLiteral("a.jpg"));
+    EXPECT_TRUE(edited.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edited, QStringList{QStringLiteral("a.jpg")});
+
+    ImageFileOpener::set([&recorded](const QString &path) { recorded << path; });
+    ImageFileOpener::open(QStringLiteral("b.jpg"));
+    QCoreApplication::processEvents();
+    ImageFileOpener::set({});
+    ImageFileOpener::open(QStringLiteral("c.jpg"));
+    QCoreApplication::processEvents();
+    ImageFileOpener::setEditor({});
+    ImageFileOpener::open(QStringLiteral("d.jpg"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorded, QStringList{QStringLiteral("b.jpg")});
+    EXPECT_EQ(edited, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg")}));
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 
 #include <opencv2/imgproc.hpp>
 
-static void registerShellResources()
+static void registerStyleResources()
 {
-    Q_INIT_RESOURCE(shell);
+    Q_INIT_RESOURCE(style);
 }
 
 namespace {
@@ -85,7 +85,7 @@ void applyWidgetStyle(QWidget *widget)
         return;
     static QString cached;
     if (cached.isEmpty()) {
-        registerShellResources();
+        registerStyleResources();
         QFile file(QStringLiteral(":/qss/uiQss"));
         if (file.open(QIODevice::ReadOnly))
             cached = utf8UpToZero(file.readAll());
