@@ -3,7 +3,7 @@
 #include "DrawGraphicsSceneLine.h"
 #include "DrawItemFlagHandle.h"
 #include "DrawItemFlagText.h"
-#include "QGraphicsItemFlagLine.h"
+#include "ShapeGeometry.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
@@ -110,14 +110,7 @@ QPainterPath DrawItemLine::shape() const
 {
     const QPointF a = m_endA->pos();
     const QPointF b = m_endB->pos();
-    QPainterPath path;
-    if (samePoint(a, b)) {
-        path.addRect(QRectF(a.x(), a.y(), 10, 10));
-        return path;
-    }
-    path.moveTo(a);
-    path.lineTo(b);
-    return shapeFromPath(path, m_shapePen);
+    return ShapeGeometry::lineHitShape(a, b, m_shapePen, samePoint(a, b));
 }
 
 void DrawItemLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)

@@ -6,6 +6,7 @@
 #include "EditImageShapeText.h"
 #include "EmissivityRange.h"
 #include "QGraphicsItemFlagLine.h"
+#include "ShapeGeometry.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
@@ -51,8 +52,7 @@ EditImageItemLine::~EditImageItemLine()
 
 QRectF EditImageItemLine::spanRect() const
 {
-    const QPointF a = m_end1.pos(), b = m_end2.pos();
-    return QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+    return ShapeGeometry::spanRect(m_end1.pos(), m_end2.pos());
 }
 
 QRectF EditImageItemLine::boundingRect() const
@@ -65,14 +65,8 @@ QRectF EditImageItemLine::boundingRect() const
 QPainterPath EditImageItemLine::shape() const
 {
     const QPointF a = m_end1.pos(), b = m_end2.pos();
-    QPainterPath path;
-    if (std::abs(a.x() - b.x()) <= 1e-12 && std::abs(a.y() - b.y()) <= 1e-12) {
-        path.addRect(QRectF(a.x(), a.y(), 10, 10));
-        return path;
-    }
-    path.moveTo(a);
-    path.lineTo(b);
-    return shapeFromPath(path, m_shapePen);
+    const bool together = std::abs(a.x() - b.x()) <= 1e-12 && std::abs(a.y() - b.y()) <= 1e-12;
+    return ShapeGeometry::lineHitShape(a, b, m_shapePen, together);
 }
 
 void EditImageItemLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)

@@ -43,13 +43,8 @@ void QGraphicsItemFlagCircle::handleMoved(int role, const QPointF *next)
 void QGraphicsItemFlagCircle::scaleHandles(float sx, float sy)
 {
     prepareGeometryChange();
-    for (QGraphicsItemFlagHandle *h : m_handles) {
-        const QPointF s = h->scenePos();
-        h->setPosQuietly(mapFromScene(QPointF(s.x() * sx, s.y() * sy)));
-    }
-    const QPointF a = m_handles[0]->pos(), b = m_handles[2]->pos();
-    m_rect = QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                    QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    scaleHandlesAboutSceneOrigin(*this, m_handles, sx, sy);
+    m_rect = ShapeGeometry::spanRect(m_handles[0]->pos(), m_handles[2]->pos());
 }
 
 QRect QGraphicsItemFlagCircle::whiteEllipse(const QRectF &r)

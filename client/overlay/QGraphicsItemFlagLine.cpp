@@ -8,6 +8,7 @@
 #include "QGraphicsItemStaticText.h"
 #include "QGraphicsSceneDraw.h"
 #include "RangeItemProperties.h"
+#include "ShapeGeometry.h"
 #include "TempUnits.h"
 
 #include <QAction>
@@ -17,25 +18,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPathStroker>
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
-
-QPainterPath shapeFromPath(const QPainterPath &path, const QPen &pen)
-{
-    if (path == QPainterPath() || pen == QPen(Qt::NoPen))
-        return path;
-    QPainterPathStroker stroker;
-    stroker.setCapStyle(pen.capStyle());
-    stroker.setWidth(pen.widthF() <= 0.0 ? 1e-8 : pen.widthF());
-    stroker.setJoinStyle(pen.joinStyle());
-    stroker.setMiterLimit(pen.miterLimit());
-    QPainterPath p = stroker.createStroke(path);
-    p.addPath(path);
-    return p;
-}
 
 bool rangeValueText(int displayIndex, float maxC, float minC, float avgC, QString &text)
 {
@@ -160,17 +146,13 @@ void QGraphicsItemFlagLine::setLine(const QPointF &p1, const QPointF &p2)
 void QGraphicsItemFlagLine::scaleHandles(float sx, float sy)
 {
     prepareGeometryChange();
-    for (QGraphicsItemFlagHandle *h : {m_first, m_second}) {
-        const QPointF s = h->scenePos();
-        h->setPosQuietly(mapFromScene(QPointF(s.x() * sx, s.y() * sy)));
-    }
+    scaleHandlesAboutSceneOrigin(*this, std::array<QGraphicsItemFlagHandle *, 2>{m_first, m_second}, sx, sy);
     hideMarkers();
 }
 
 QRectF QGraphicsItemFlagLine::lineRect() const
 {
-    const QPointF a = m_first->pos(), b = m_second->pos();
-    return QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()), std::abs(a.y() - b.y()));
+    return ShapeGeometry::spanRect(m_first->pos(), m_second->pos());
 }
 
 void QGraphicsItemFlagLine::handleMoved(int)
@@ -200,31 +182,12 @@ void QGraphicsItemFlagLine::placeMarkers(const QRectF &r)
         const double y = H == 0 ? r.y() : r.y() + (p.y - minY) * r.height() / H;
         return QPointF(x, y);
     };
-    if (m_high && HighTempIndication) {
-        m_maxMarker->setPos(map(m_result.MaxPt));
-        m_maxMarker->show();
-    } else {
-        m_maxMarker->hide();
-    }
-    if (m_low && LowTempIndication) {
-        m_minMarker->setPos(map(m_result.MinPt));
-        m_minMarker->show();
-    } else {
-        m_minMarker->hide();
-    }
+    showRangeMarkers(*this, m_maxMarker, map(m_result.MaxPt), m_minMarker, map(m_result.MinPt));
 }
 
 bool QGraphicsItemFlagLine::isLocalAlarm(const MT_LINE &r, int mode, float upper, float lower) const
 {
-    switch (mode) {
-    case 1: return r.MaxTemper > upper;
-    case 2: return lower > r.MinTemper;
-    case 3: return r.MaxTemper >= lower && r.MinTemper <= upper;
-    case 4: return r.MaxTemper < lower || r.MinTemper > upper;
-    case 5: return r.MaxTemper - r.AvgTemper > upper;
-    case 6: return r.AvgTemper - r.MinTemper > lower;
-    default: return false;
-    }
+    return rangeResultAlarms(mode, r.MaxTemper, r.MinTemper, r.AvgTemper, upper, lower);
 }
 
 QRectF QGraphicsItemFlagLine::boundingRect() const
@@ -236,16 +199,9 @@ QRectF QGraphicsItemFlagLine::boundingRect() const
 
 QPainterPath QGraphicsItemFlagLine::shape() const
 {
-    const QPointF p1 = m_first->pos(), p2 = m_second->pos();
     const QPointF s1 = m_first->scenePos(), s2 = m_second->scenePos();
-    if (std::abs(s1.x() - s2.x()) <= 1e-12 && std::abs(s1.y() - s2.y()) <= 1e-12) {
-        QPainterPath path;
-        path.addRect(QRectF(p1.x(), p1.y(), 10, 10));
-        return path;
-    }
-    QPainterPath path(p1);
-    path.lineTo(p2);
-    return shapeFromPath(path, m_shapePen);
+    const bool together = std::abs(s1.x() - s2.x()) <= 1e-12 && std::abs(s1.y() - s2.y()) <= 1e-12;
+    return ShapeGeometry::lineHitShape(m_first->pos(), m_second->pos(), m_shapePen, together);
 }
 
 void QGraphicsItemFlagLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
@@ -265,19 +221,7 @@ void QGraphicsItemFlagLine::paint(QPainter *painter, const QStyleOptionGraphicsI
 
 void QGraphicsItemFlagLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
-    if (!m_menu)
-        return;
-    if (scene())
-        scene()->clearSelection();
-    setSelected(true);
-    if (QGraphicsSceneDraw *s = m_state.scene()) {
-        if (s->drawMaxAction()) {
-            s->drawMaxAction()->setChecked(m_chartMax);
-            s->drawMinAction()->setChecked(m_chartMin);
-            s->drawAvgAction()->setChecked(m_chartAvg);
-        }
-    }
-    m_menu->exec(event->screenPos());
+    execRangeItemMenu(*this, m_menu, m_state, *this, event);
 }
 
 void QGraphicsItemFlagLine::keyPressEvent(QKeyEvent *event)

@@ -83,7 +83,5 @@ private:
     QPen m_pen;
 };
 
-// The stroke of a path with a pen, plus the path itself (the picking shape of thin items).
-QPainterPath shapeFromPath(const QPainterPath &path, const QPen &pen);
 // The label text of a line or box result by display index; false leaves the text alone.
 bool rangeValueText(int displayIndex, float maxC, float minC, float avgC, QString &text);

@@ -4,8 +4,12 @@
 
 class DlgItemFlagProInterface;
 class MeasureItemState;
+class QGraphicsItem;
 class QGraphicsItemSmallTriangle;
+class QGraphicsSceneContextMenuEvent;
 class QGraphicsSceneDraw;
+class QMenu;
+class QPointF;
 class RangeItemOptions;
 struct MtAlarmInfo;
 
@@ -34,3 +38,17 @@ struct RangeItemDialogValues
 void editRangeItemProperties(MeasureItemState &state, RangeItemOptions &options, const RangeItemDialogValues &values,
                              QGraphicsItemSmallTriangle *maxMarker, QGraphicsItemSmallTriangle *minMarker,
                              const RangeItemDialogRoutes &routes);
+
+// Whether a line's or a box's result alarms by the camera's own rule `mode` (1 above, 2
+// below, 3 inside, 4 outside the bounds, 5 and 6 the spread above and below the average).
+bool rangeResultAlarms(int mode, float maxC, float minC, float avgC, float upper, float lower);
+
+// Shows the hottest and coldest point markers at their places where the item and the
+// settings ask for them; hides the others.
+void showRangeMarkers(const RangeItemOptions &options, QGraphicsItemSmallTriangle *maxMarker, const QPointF &maxAt,
+                      QGraphicsItemSmallTriangle *minMarker, const QPointF &minAt);
+
+// The item's right-click menu: the item alone selected, the chart switches checked as the
+// item has them.
+void execRangeItemMenu(QGraphicsItem &item, QMenu *menu, const MeasureItemState &state,
+                       const RangeItemOptions &options, QGraphicsSceneContextMenuEvent *event);
