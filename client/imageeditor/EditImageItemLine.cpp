@@ -3,6 +3,7 @@
 #include "DlgItemFlagProInterface.h"
 #include "EditImageGraphicsItem.h"
 #include "EditImageGraphicsScene.h"
+#include "EditImageShapeDialog.h"
 #include "EditImageShapeText.h"
 #include "EmissivityRange.h"
 #include "QGraphicsItemFlagLine.h"
@@ -10,7 +11,6 @@
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -184,29 +184,10 @@ void EditImageItemLine::SetLineInfo(const LineInfo &info)
 
 void EditImageItemLine::EditProperties()
 {
-    if (!dlgItemFlagProFactory())
-        return;
-    m_dialog = dlgItemFlagProFactory()();
-    if (!m_dialog)
-        return;
-    m_dialog->InitTempCombo(2);
-    m_dialog->SetTitle(m_label.name());
-    m_dialog->SetItemType(1);
-    // The dialog starts from the line's own settings, so accepting it unchanged changes nothing.
-    m_dialog->SetColor(m_colour);
-    m_dialog->SetTempDisplayIndex(m_level);
-    m_dialog->SetLocalParameters(m_record.line.EmissX1000, m_record.line.BKTemper, int(m_record.line.ObjDistX10));
-    m_dialog->open([this](bool accepted) {
-        if (!accepted || !m_dialog)
-            return;
-        m_colour = m_dialog->GetColor();
-        m_level = m_dialog->GetTempDisplayIndex();
+    const EditImageShapeSettings settings{m_colour, &m_level, m_record.line.EmissX1000, m_record.line.BKTemper,
+                                          m_record.line.ObjDistX10};
+    EditImageOpenShapeDialog(m_dialog, 2, m_label.name(), settings, [this] {
         m_label.setColor(m_colour);
-        float e = 0, bk = 0, d = 0;
-        m_dialog->GetLocalParameters(e, bk, d);
-        m_record.line.EmissX1000 = EmissivityToX1000(e);
-        m_record.line.BKTemper = bk;
-        m_record.line.ObjDistX10 = uint32_t(std::lround(double(d) * 10.0));
         UpdateMt();
         if (scene())
             scene()->update();
@@ -215,14 +196,7 @@ void EditImageItemLine::EditProperties()
 
 void EditImageItemLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
-    if (!m_scene)
-        return;
-    if (QMenu *menu = m_scene->itemMenu()) {
-        scene()->clearSelection();
-        setSelected(true);
-        menu->popup(event->screenPos());
-    }
-    event->accept();
+    EditImagePopUpShapeMenu(*this, m_scene, event);
 }
 
 void EditImageItemLine::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
