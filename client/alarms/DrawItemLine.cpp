@@ -4,6 +4,7 @@
 #include "DrawItemFlagHandle.h"
 #include "DrawItemFlagText.h"
 #include "ShapeGeometry.h"
+#include "ShapeSelection.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
@@ -115,7 +116,7 @@ QPainterPath DrawItemLine::shape() const
 
 void DrawItemLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    m_highlighted = (option->state & QStyle::State_Selected) || m_endA->isSelected() || m_endB->isSelected();
+    m_highlighted = handlesShown(option, std::array<DrawItemFlagHandle *, 2>{m_endA, m_endB});
     painter->setRenderHint(QPainter::Antialiasing, true);
     m_linePen.setColor(m_color);
     m_linePen.setWidth(2);
@@ -127,12 +128,9 @@ void DrawItemLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
     if (!m_menu)
         return;
-    if (QGraphicsScene *s = scene()) {
-        s->clearSelection();
-        setSelected(true);
-        if (auto *lines = qobject_cast<DrawGraphicsSceneLine *>(s))
-            lines->UpdateMenuChecks(m_direction);
-    }
+    selectAlone(*this);
+    if (auto *lines = qobject_cast<DrawGraphicsSceneLine *>(scene()))
+        lines->UpdateMenuChecks(m_direction);
     // Not modal: "Delete" removes this very line, which must not be inside its own event then.
     m_menu->popup(event->screenPos());
     event->accept();

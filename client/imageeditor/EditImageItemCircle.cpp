@@ -1,5 +1,7 @@
 #include "EditImageItemCircle.h"
 
+#include "ShapeSelection.h"
+
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QPainter>
@@ -19,10 +21,7 @@ EditImageItemCircle::~EditImageItemCircle()
 
 void EditImageItemCircle::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    bool anyCorner = false;
-    for (int i = 0; i < 4; ++i)
-        anyCorner = anyCorner || m_corners.at(i).isSelected();
-    m_showHandles = ((option->state & QStyle::State_Selected) || anyCorner) ? 1 : 0;
+    m_showHandles = handlesShown(option, m_corners.handles()) ? 1 : 0;
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setBrush(Qt::NoBrush);
     m_pen = QPen(Qt::black, 1);

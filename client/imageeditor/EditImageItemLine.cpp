@@ -8,6 +8,7 @@
 #include "EmissivityRange.h"
 #include "QGraphicsItemFlagLine.h"
 #include "ShapeGeometry.h"
+#include "ShapeSelection.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
@@ -71,7 +72,7 @@ QPainterPath EditImageItemLine::shape() const
 
 void EditImageItemLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    m_showHandles = ((option->state & QStyle::State_Selected) || m_end1.isSelected() || m_end2.isSelected()) ? 1 : 0;
+    m_showHandles = handlesShown(option, std::array<const QGraphicsItem *, 2>{&m_end1, &m_end2}) ? 1 : 0;
     painter->setRenderHint(QPainter::Antialiasing, true);
     const QPointF a = m_end1.pos(), b = m_end2.pos();
     m_drawPen = QPen(Qt::black, 3);

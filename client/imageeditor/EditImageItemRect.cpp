@@ -6,6 +6,7 @@
 #include "EditImageShapeDialog.h"
 #include "EditImageShapeText.h"
 #include "EmissivityRange.h"
+#include "ShapeSelection.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
@@ -44,10 +45,7 @@ EditImageItemRect::~EditImageItemRect()
 
 void EditImageItemRect::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    bool anyCorner = false;
-    for (int i = 0; i < 4; ++i)
-        anyCorner = anyCorner || m_corners.at(i).isSelected();
-    m_showHandles = ((option->state & QStyle::State_Selected) || anyCorner) ? 1 : 0;
+    m_showHandles = handlesShown(option, m_corners.handles()) ? 1 : 0;
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setBrush(Qt::NoBrush);
     m_pen = QPen(Qt::black, 3);

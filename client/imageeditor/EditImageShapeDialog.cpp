@@ -3,6 +3,7 @@
 #include "DlgItemFlagProInterface.h"
 #include "EditImageGraphicsScene.h"
 #include "EmissivityRange.h"
+#include "ShapeSelection.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsSceneContextMenuEvent>
@@ -45,8 +46,7 @@ void EditImagePopUpShapeMenu(QGraphicsItem &item, EditImageGraphicsScene *scene,
     if (!scene)
         return;
     if (QMenu *menu = scene->itemMenu()) {
-        item.scene()->clearSelection();
-        item.setSelected(true);
+        selectAlone(item);
         menu->popup(event->screenPos());
     }
     event->accept();

@@ -2,6 +2,7 @@
 
 #include "QGraphicsItemFlagHandle.h"
 #include "QGraphicsItemFlagRect.h"
+#include "ShapeSelection.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
@@ -64,9 +65,7 @@ QRectF QGraphicsItemFlagCircle::boundingRect() const
 
 void QGraphicsItemFlagCircle::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    m_handlesVisible = option->state & QStyle::State_Selected;
-    for (QGraphicsItemFlagHandle *h : m_handles)
-        m_handlesVisible = m_handlesVisible || h->isSelected();
+    m_handlesVisible = handlesShown(option, m_handles);
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setBrush(Qt::NoBrush);
     m_pen.setWidth(1);

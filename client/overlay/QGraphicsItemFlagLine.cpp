@@ -9,6 +9,7 @@
 #include "QGraphicsSceneDraw.h"
 #include "RangeItemProperties.h"
 #include "ShapeGeometry.h"
+#include "ShapeSelection.h"
 #include "TempUnits.h"
 
 #include <QAction>
@@ -206,7 +207,7 @@ QPainterPath QGraphicsItemFlagLine::shape() const
 
 void QGraphicsItemFlagLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    m_handlesVisible = (option->state & QStyle::State_Selected) || m_first->isSelected() || m_second->isSelected();
+    m_handlesVisible = handlesShown(option, std::array<QGraphicsItemFlagHandle *, 2>{m_first, m_second});
     painter->setRenderHint(QPainter::Antialiasing, true);
     const QPointF p1 = m_first->pos(), p2 = m_second->pos();
     m_pen.setColor(QColor(0, 0, 0, 255));

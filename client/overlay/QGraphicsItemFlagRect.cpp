@@ -10,6 +10,7 @@
 #include "QGraphicsSceneDraw.h"
 #include "RangeItemProperties.h"
 #include "ShapeGeometry.h"
+#include "ShapeSelection.h"
 
 #include <QAction>
 #include <QDebug>
@@ -206,9 +207,7 @@ QRectF QGraphicsItemFlagRect::boundingRect() const
 
 void QGraphicsItemFlagRect::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    m_handlesVisible = option->state & QStyle::State_Selected;
-    for (QGraphicsItemFlagHandle *h : m_handles)
-        m_handlesVisible = m_handlesVisible || h->isSelected();
+    m_handlesVisible = handlesShown(option, m_handles);
     painter->setBrush(Qt::NoBrush);
     m_pen.setColor(QColor(0, 0, 0, 255));
     m_pen.setWidth(3);

@@ -7,6 +7,7 @@
 #include "QGraphicsItemStaticText.h"
 #include "QGraphicsSceneDraw.h"
 #include "RangeItemOptions.h"
+#include "ShapeSelection.h"
 
 #include <QAction>
 #include <QDebug>
@@ -94,9 +95,7 @@ void execRangeItemMenu(QGraphicsItem &item, QMenu *menu, const MeasureItemState 
 {
     if (!menu)
         return;
-    if (item.scene())
-        item.scene()->clearSelection();
-    item.setSelected(true);
+    selectAlone(item);
     if (QGraphicsSceneDraw *s = state.scene()) {
         if (s->drawMaxAction()) {
             s->drawMaxAction()->setChecked(options.chartMax());

@@ -2,6 +2,7 @@
 // each other, hit bands, handle places under a zoom, when a handle shows and whom it tells.
 #include "ShapeGeometry.h"
 #include "ShapeHandle.h"
+#include "ShapeSelection.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -193,4 +194,44 @@ TEST(ShapeHandle, ShowsWhileItsOwnerSaysSoOrWhileSelected)
         EXPECT_EQ(paintedPixels(*h) > 0, c.painted) << c.name;
     }
     EXPECT_EQ(ShapeHandle::size(), 11);
+}
+
+TEST(ShapeSelection, HandlesShowWhileTheItemOrAnyHandleIsSelected)
+{
+    struct Case { const char *name; bool item; int handle; bool shown; }; // handle: -1 none
+    const Case cases[] = {
+        {"nothing selected", false, -1, false},
+        {"the item", true, -1, true},
+        {"its first handle", false, 0, true},
+        {"its last handle", false, 2, true},
+    };
+    for (const Case &c : cases) {
+        QGraphicsScene scene;
+        auto *owner = new QGraphicsRectItem(0, 0, 50, 50);
+        owner->setFlag(QGraphicsItem::ItemIsSelectable);
+        scene.addItem(owner);
+        std::array<ShapeHandle *, 3> handles{};
+        for (ShapeHandle *&h : handles)
+            h = new ProbeHandle(false, owner);
+        if (c.handle >= 0)
+            handles[size_t(c.handle)]->setSelected(true);
+        QStyleOptionGraphicsItem option;
+        if (c.item)
+            option.state |= QStyle::State_Selected;
+        EXPECT_EQ(handlesShown(&option, handles), c.shown) << c.name;
+    }
+}
+
+TEST(ShapeSelection, ARightClickSelectsTheItemAlone)
+{
+    QGraphicsScene scene;
+    QGraphicsRectItem *a = scene.addRect(0, 0, 10, 10), *b = scene.addRect(20, 0, 10, 10);
+    for (QGraphicsItem *i : {static_cast<QGraphicsItem *>(a), static_cast<QGraphicsItem *>(b)}) {
+        i->setFlag(QGraphicsItem::ItemIsSelectable);
+        i->setSelected(true);
+    }
+    selectAlone(*b);
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_TRUE(b->isSelected());
+    EXPECT_EQ(scene.selectedItems().size(), 1);
 }
