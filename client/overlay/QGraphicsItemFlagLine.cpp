@@ -56,25 +56,14 @@ void QGraphicsItemFlagLine::init()
 {
     m_first = new QGraphicsItemFlagHandle;
     m_second = new QGraphicsItemFlagHandle;
-    m_maxMarker = new QGraphicsItemSmallTriangle;
-    m_minMarker = new QGraphicsItemSmallTriangle;
-    m_maxMarker->setMaxMarker();
-    m_minMarker->setMinMarker();
-    m_maxMarker->hide();
-    m_minMarker->hide();
-    for (QGraphicsItem *child : {static_cast<QGraphicsItem *>(m_first), static_cast<QGraphicsItem *>(m_second),
-                                 static_cast<QGraphicsItem *>(m_maxMarker), static_cast<QGraphicsItem *>(m_minMarker)})
-        child->setParentItem(this);
+    m_first->setParentItem(this);
+    m_second->setParentItem(this);
+    makeRangeMarkers(*this, m_maxMarker, m_minMarker);
     // The second handle is the later child, so it is topmost and takes a drawing drag.
     m_first->setVisibleFlag(&m_handlesVisible);
     m_second->setVisibleFlag(&m_handlesVisible);
     m_shapePen.setWidth(10);
-    m_record.CtrlFlag = 1;
-    m_record.EmissX1000 = 998;
-    m_record.ObjDistX10 = 60;
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
-    setAcceptDrops(true);
-    setCursor(Qt::SizeAllCursor);
+    initRangeItem(*this, m_record);
     updateRecordPos();
 }
 
@@ -111,17 +100,9 @@ void QGraphicsItemFlagLine::resultInfo(LineInfo &info) const
 
 void QGraphicsItemFlagLine::setResult(bool hasResult, const MT_LINE &result)
 {
-    m_state.hasResult = hasResult;
     m_result = result;
-    if (!hasResult) {
-        m_state.resultCleared();
-        return;
-    }
-    placeMarkers(lineRect());
-    QString text;
-    if (rangeValueText(m_displayIndex, result.MaxTemper, result.MinTemper, result.AvgTemper, text))
-        m_state.label()->setValueText(text);
-    m_state.resultAlarm(result.AlarmType.AlarmlFlag & 1u);
+    applyRangeResult(m_state, *this, hasResult, result.MaxTemper, result.MinTemper, result.AvgTemper,
+                     result.AlarmType.AlarmlFlag & 1u, [this] { placeMarkers(lineRect()); });
 }
 
 void QGraphicsItemFlagLine::startAt(const QPointF &p)

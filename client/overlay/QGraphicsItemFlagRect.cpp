@@ -57,19 +57,8 @@ void QGraphicsItemFlagRect::init()
         m_handles[i]->setVisibleFlag(&m_handlesVisible);
         m_handles[i]->setParentItem(this);
     }
-    m_maxMarker = new QGraphicsItemSmallTriangle;
-    m_minMarker = new QGraphicsItemSmallTriangle;
-    m_maxMarker->setMaxMarker();
-    m_minMarker->setMinMarker();
-    m_maxMarker->setParentItem(this);
-    m_minMarker->setParentItem(this);
-    hideMarkers();
-    m_record.CtrlFlag = 1;
-    m_record.EmissX1000 = 998;
-    m_record.ObjDistX10 = 60;
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
-    setAcceptDrops(true);
-    setCursor(Qt::SizeAllCursor);
+    makeRangeMarkers(*this, m_maxMarker, m_minMarker);
+    initRangeItem(*this, m_record);
     updateRecordPos();
 }
 
@@ -109,17 +98,9 @@ void QGraphicsItemFlagRect::resultInfo(RectInfo &info) const
 
 void QGraphicsItemFlagRect::setResult(bool hasResult, const MT_RECT &result)
 {
-    m_state.hasResult = hasResult;
     m_result = result;
-    if (!hasResult) {
-        m_state.resultCleared();
-        return;
-    }
-    placeMarkers(boxRect());
-    QString text;
-    if (rangeValueText(m_displayIndex, result.MaxTemper, result.MinTemper, result.AvgTemper, text))
-        m_state.label()->setValueText(text);
-    m_state.resultAlarm(result.AlarmType.AlarmlFlag & 1u);
+    applyRangeResult(m_state, *this, hasResult, result.MaxTemper, result.MinTemper, result.AvgTemper,
+                     result.AlarmType.AlarmlFlag & 1u, [this] { placeMarkers(boxRect()); });
 }
 
 void QGraphicsItemFlagRect::startAt(const QPointF &p)

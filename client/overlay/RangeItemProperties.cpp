@@ -4,12 +4,14 @@
 #include "MeasureItemState.h"
 #include "ProgramSettings.h"
 #include "QGraphicsItemSmallTriangle.h"
+#include "QGraphicsItemFlagLine.h"
 #include "QGraphicsItemStaticText.h"
 #include "QGraphicsSceneDraw.h"
 #include "RangeItemOptions.h"
 #include "ShapeSelection.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDebug>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
@@ -104,4 +106,40 @@ void execRangeItemMenu(QGraphicsItem &item, QMenu *menu, const MeasureItemState 
         }
     }
     menu->exec(event->screenPos());
+}
+
+void makeRangeMarkers(QGraphicsItem &item, QGraphicsItemSmallTriangle *&maxMarker,
+                      QGraphicsItemSmallTriangle *&minMarker)
+{
+    maxMarker = new QGraphicsItemSmallTriangle;
+    minMarker = new QGraphicsItemSmallTriangle;
+    maxMarker->setMaxMarker();
+    minMarker->setMinMarker();
+    maxMarker->hide();
+    minMarker->hide();
+    maxMarker->setParentItem(&item);
+    minMarker->setParentItem(&item);
+}
+
+void setRangeItemFlags(QGraphicsItem &item)
+{
+    item.setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable |
+                  QGraphicsItem::ItemSendsScenePositionChanges);
+    item.setAcceptDrops(true);
+    item.setCursor(Qt::SizeAllCursor);
+}
+
+void applyRangeResult(MeasureItemState &state, const RangeItemOptions &options, bool hasResult, float maxC,
+                      float minC, float avgC, bool alarm, const std::function<void()> &placeMarkers)
+{
+    state.hasResult = hasResult;
+    if (!hasResult) {
+        state.resultCleared();
+        return;
+    }
+    placeMarkers();
+    QString text;
+    if (rangeValueText(options.displayIndex(), maxC, minC, avgC, text))
+        state.label()->setValueText(text);
+    state.resultAlarm(alarm);
 }

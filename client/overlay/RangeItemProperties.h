@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class DlgItemFlagProInterface;
 class MeasureItemState;
@@ -52,3 +53,26 @@ void showRangeMarkers(const RangeItemOptions &options, QGraphicsItemSmallTriangl
 // item has them.
 void execRangeItemMenu(QGraphicsItem &item, QMenu *menu, const MeasureItemState &state,
                        const RangeItemOptions &options, QGraphicsSceneContextMenuEvent *event);
+
+// The hottest and coldest point markers of a new line or box: hidden children of `item`,
+// above its handles.
+void makeRangeMarkers(QGraphicsItem &item, QGraphicsItemSmallTriangle *&maxMarker,
+                      QGraphicsItemSmallTriangle *&minMarker);
+
+// How a line or box takes the mouse.
+void setRangeItemFlags(QGraphicsItem &item);
+
+// What a new line or box asks the camera for, and how it takes the mouse.
+template <class Record>
+void initRangeItem(QGraphicsItem &item, Record &record)
+{
+    record.CtrlFlag = 1;
+    record.EmissX1000 = 998;
+    record.ObjDistX10 = 60;
+    setRangeItemFlags(item);
+}
+
+// A line's or box's result from the camera: none clears the label's value, one places the
+// markers, shows the chosen value and the alarm colour.
+void applyRangeResult(MeasureItemState &state, const RangeItemOptions &options, bool hasResult, float maxC,
+                      float minC, float avgC, bool alarm, const std::function<void()> &placeMarkers);
