@@ -1,5 +1,6 @@
 #include "EditImageItemCircle.h"
 
+#include "ShapePainting.h"
 #include "ShapeSelection.h"
 
 #include <QCursor>
@@ -24,15 +25,9 @@ void EditImageItemCircle::paint(QPainter *painter, const QStyleOptionGraphicsIte
     m_showHandles = handlesShown(option, m_corners.handles()) ? 1 : 0;
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setBrush(Qt::NoBrush);
-    m_pen = QPen(Qt::black, 1);
-    painter->setPen(m_pen);
-    painter->drawEllipse(m_rect);
-    m_pen.setColor(Qt::white);
-    painter->setPen(m_pen);
-    painter->drawEllipse(QRect(int(m_rect.x() + 1), int(m_rect.y() + 1), int(m_rect.width() - 2), int(m_rect.height() - 2)));
-    m_pen.setColor(Qt::black);
-    painter->setPen(m_pen);
-    painter->drawEllipse(QRect(int(m_rect.x() + 2), int(m_rect.y() + 2), int(m_rect.width() - 4), int(m_rect.height() - 4)));
+    paintRings(*painter, m_rect,
+               QRect(int(m_rect.x() + 1), int(m_rect.y() + 1), int(m_rect.width() - 2), int(m_rect.height() - 2)),
+               QRect(int(m_rect.x() + 2), int(m_rect.y() + 2), int(m_rect.width() - 4), int(m_rect.height() - 4)));
 }
 
 void EditImageItemCircle::SetStartPos(const QPointF &scenePos)

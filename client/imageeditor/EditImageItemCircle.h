@@ -35,6 +35,5 @@ private:
     EditImageCornerSet m_corners;
     uint8_t m_showHandles = 0;
     QRectF m_rect;
-    QPen m_pen;
     bool m_placing = false;
 };

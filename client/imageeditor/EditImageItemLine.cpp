@@ -8,6 +8,7 @@
 #include "EmissivityRange.h"
 #include "QGraphicsItemFlagLine.h"
 #include "ShapeGeometry.h"
+#include "ShapePainting.h"
 #include "ShapeSelection.h"
 
 #include <QCursor>
@@ -75,12 +76,7 @@ void EditImageItemLine::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     m_showHandles = handlesShown(option, std::array<const QGraphicsItem *, 2>{&m_end1, &m_end2}) ? 1 : 0;
     painter->setRenderHint(QPainter::Antialiasing, true);
     const QPointF a = m_end1.pos(), b = m_end2.pos();
-    m_drawPen = QPen(Qt::black, 3);
-    painter->setPen(m_drawPen);
-    painter->drawLine(a, b);
-    m_drawPen = QPen(m_colour, 1);
-    painter->setPen(m_drawPen);
-    painter->drawLine(a, b);
+    paintOutlined(*painter, m_colour, [&] { painter->drawLine(a, b); });
 }
 
 void EditImageItemLine::SetStartPos(const QPointF &scenePos)

@@ -62,7 +62,6 @@ private:
     EditImageItemHandle m_end1;
     EditImageItemHandle m_end2;
     QPen m_shapePen;
-    QPen m_drawPen;
     uint8_t m_showHandles = 0;
     int m_number = -1;
     EditImageGraphicsScene *m_scene;

@@ -6,6 +6,7 @@
 #include "EditImageShapeDialog.h"
 #include "EditImageShapeText.h"
 #include "EmissivityRange.h"
+#include "ShapePainting.h"
 #include "ShapeSelection.h"
 
 #include <QCursor>
@@ -48,12 +49,7 @@ void EditImageItemRect::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     m_showHandles = handlesShown(option, m_corners.handles()) ? 1 : 0;
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setBrush(Qt::NoBrush);
-    m_pen = QPen(Qt::black, 3);
-    painter->setPen(m_pen);
-    painter->drawRect(m_rect);
-    m_pen = QPen(m_colour, 1);
-    painter->setPen(m_pen);
-    painter->drawRect(m_rect);
+    paintOutlined(*painter, m_colour, [&] { painter->drawRect(m_rect); });
 }
 
 void EditImageItemRect::placeLabel()

@@ -62,7 +62,6 @@ private:
     EditImageCornerSet m_corners;
     uint8_t m_showHandles = 0;
     QRectF m_rect;
-    QPen m_pen;
     EditImageGraphicsScene *m_scene;
     int m_number = -1;
     RectInfo m_record;

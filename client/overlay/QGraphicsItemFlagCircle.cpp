@@ -2,6 +2,7 @@
 
 #include "QGraphicsItemFlagHandle.h"
 #include "QGraphicsItemFlagRect.h"
+#include "ShapePainting.h"
 #include "ShapeSelection.h"
 
 #include <QGraphicsScene>
@@ -68,16 +69,7 @@ void QGraphicsItemFlagCircle::paint(QPainter *painter, const QStyleOptionGraphic
     m_handlesVisible = handlesShown(option, m_handles);
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setBrush(Qt::NoBrush);
-    m_pen.setWidth(1);
-    m_pen.setColor(Qt::black);
-    painter->setPen(m_pen);
-    painter->drawEllipse(m_rect);
-    m_pen.setColor(Qt::white);
-    painter->setPen(m_pen);
-    painter->drawEllipse(whiteEllipse(m_rect));
-    m_pen.setColor(Qt::black);
-    painter->setPen(m_pen);
-    painter->drawEllipse(innerEllipse(m_rect));
+    paintRings(*painter, m_rect, whiteEllipse(m_rect), innerEllipse(m_rect));
 }
 
 void QGraphicsItemFlagCircle::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -33,6 +33,5 @@ private:
     QGraphicsItemFlagHandle *m_handles[4];
     QRectF m_rect;
     bool m_handlesVisible = true;
-    QPen m_pen;
     QMenu *m_menu;
 };

@@ -9,6 +9,7 @@
 #include "QGraphicsSceneDraw.h"
 #include "RangeItemProperties.h"
 #include "ShapeGeometry.h"
+#include "ShapePainting.h"
 #include "ShapeSelection.h"
 #include "TempUnits.h"
 
@@ -191,14 +192,7 @@ void QGraphicsItemFlagLine::paint(QPainter *painter, const QStyleOptionGraphicsI
     m_handlesVisible = handlesShown(option, std::array<QGraphicsItemFlagHandle *, 2>{m_first, m_second});
     painter->setRenderHint(QPainter::Antialiasing, true);
     const QPointF p1 = m_first->pos(), p2 = m_second->pos();
-    m_pen.setColor(QColor(0, 0, 0, 255));
-    m_pen.setWidth(3);
-    painter->setPen(m_pen);
-    painter->drawLine(p1, p2);
-    m_pen.setColor(m_state.shownColor());
-    m_pen.setWidth(1);
-    painter->setPen(m_pen);
-    painter->drawLine(p1, p2);
+    paintOutlined(*painter, m_state.shownColor(), [&] { painter->drawLine(p1, p2); });
 }
 
 void QGraphicsItemFlagLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -80,7 +80,6 @@ private:
     MT_LINE m_record{};
     MT_LINE m_result{};
     QPen m_shapePen;
-    QPen m_pen;
 };
 
 // The label text of a line or box result by display index; false leaves the text alone.

@@ -10,6 +10,7 @@
 #include "QGraphicsSceneDraw.h"
 #include "RangeItemProperties.h"
 #include "ShapeGeometry.h"
+#include "ShapePainting.h"
 #include "ShapeSelection.h"
 
 #include <QAction>
@@ -190,14 +191,7 @@ void QGraphicsItemFlagRect::paint(QPainter *painter, const QStyleOptionGraphicsI
 {
     m_handlesVisible = handlesShown(option, m_handles);
     painter->setBrush(Qt::NoBrush);
-    m_pen.setColor(QColor(0, 0, 0, 255));
-    m_pen.setWidth(3);
-    painter->setPen(m_pen);
-    painter->drawRect(m_rect);
-    m_pen.setColor(m_state.shownColor());
-    m_pen.setWidth(1);
-    painter->setPen(m_pen);
-    painter->drawRect(m_rect);
+    paintOutlined(*painter, m_state.shownColor(), [&] { painter->drawRect(m_rect); });
 }
 
 void QGraphicsItemFlagRect::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -82,5 +82,4 @@ private:
     bool m_handlesVisible = true;
     MT_RECT m_record{};
     MT_RECT m_result{};
-    QPen m_pen;
 };
