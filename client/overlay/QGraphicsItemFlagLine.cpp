@@ -40,13 +40,13 @@ bool rangeValueText(int displayIndex, float maxC, float minC, float avgC, QStrin
 }
 
 QGraphicsItemFlagLine::QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu)
-    : m_state(this, scene, 1, -1), m_menu(menu)
+    : MeasureItem(scene, menu, 1, -1)
 {
     init();
 }
 
 QGraphicsItemFlagLine::QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu, int number)
-    : m_state(this, scene, 1, number), m_menu(menu)
+    : MeasureItem(scene, menu, 1, number)
 {
     init();
 }
@@ -200,24 +200,11 @@ void QGraphicsItemFlagLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *eve
     execRangeItemMenu(*this, m_menu, m_state, *this, event);
 }
 
-void QGraphicsItemFlagLine::keyPressEvent(QKeyEvent *event)
-{
-    if (m_state.deleteOnKey(event))
-        return; // the item may be gone
-    QGraphicsItem::keyPressEvent(event);
-}
-
 void QGraphicsItemFlagLine::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsItem::mouseReleaseEvent(event);
     if (m_state.inScene())
         m_state.scene()->Send_AddLine(this);
-}
-
-void QGraphicsItemFlagLine::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
-{
-    QGraphicsItem::mouseDoubleClickEvent(event);
-    editProperties();
 }
 
 QVariant QGraphicsItemFlagLine::itemChange(GraphicsItemChange change, const QVariant &value)

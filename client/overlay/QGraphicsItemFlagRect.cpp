@@ -37,13 +37,13 @@ QRectF QGraphicsItemFlagRect::cornerRule(QGraphicsItemFlagHandle *const handles[
 }
 
 QGraphicsItemFlagRect::QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu)
-    : m_state(this, scene, 2, -1), m_menu(menu)
+    : MeasureItem(scene, menu, 2, -1)
 {
     init();
 }
 
 QGraphicsItemFlagRect::QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu, int number)
-    : m_state(this, scene, 2, number), m_menu(menu)
+    : MeasureItem(scene, menu, 2, number)
 {
     init();
 }
@@ -199,24 +199,11 @@ void QGraphicsItemFlagRect::contextMenuEvent(QGraphicsSceneContextMenuEvent *eve
     execRangeItemMenu(*this, m_menu, m_state, *this, event);
 }
 
-void QGraphicsItemFlagRect::keyPressEvent(QKeyEvent *event)
-{
-    if (m_state.deleteOnKey(event))
-        return; // the item may be gone
-    QGraphicsItem::keyPressEvent(event);
-}
-
 void QGraphicsItemFlagRect::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsItem::mouseReleaseEvent(event);
     if (m_state.inScene())
         m_state.scene()->Send_AddRect(this);
-}
-
-void QGraphicsItemFlagRect::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
-{
-    QGraphicsItem::mouseDoubleClickEvent(event);
-    editProperties();
 }
 
 QVariant QGraphicsItemFlagRect::itemChange(GraphicsItemChange change, const QVariant &value)
