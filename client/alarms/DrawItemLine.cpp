@@ -24,13 +24,10 @@ bool samePoint(const QPointF &a, const QPointF &b)
 } // namespace
 
 DrawItemLine::DrawItemLine(QMenu *menu, int index)
-    : m_menu(menu), m_index(index), m_endA(new DrawItemFlagHandle(this)), m_endB(new DrawItemFlagHandle(this)),
+    : ShapeItem(movableShape(), true), m_menu(menu), m_index(index), m_endA(new DrawItemFlagHandle(this)), m_endB(new DrawItemFlagHandle(this)),
       m_nameLabel(new DrawItemFlagText(this)), m_aLabel(new DrawItemFlagText(this)),
       m_bLabel(new DrawItemFlagText(this)), m_shapePen(QBrush(Qt::black), 10)
 {
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
-    setAcceptDrops(true);
-    setCursor(Qt::SizeAllCursor);
     m_endA->SetOwnerFlag(&m_highlighted);
     m_endB->SetOwnerFlag(&m_highlighted);
     m_nameLabel->SetText(QStringLiteral("Li%1").arg(m_index + 1));

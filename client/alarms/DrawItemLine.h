@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShapeItem.h"
+
 #include <QColor>
 #include <QGraphicsItem>
 #include <QPen>
@@ -12,7 +14,7 @@ class DrawItemFlagText;
 
 // A cross-border line: two draggable ends, its name "Li<n>" at the middle and, once the ends
 // are apart, the "A" badge on the right of the way from end A to end B and "B" on its left.
-class DrawItemLine : public QGraphicsItem
+class DrawItemLine : public ShapeItem
 {
 public:
     enum { Type = 0 };

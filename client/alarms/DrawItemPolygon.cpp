@@ -12,11 +12,9 @@
 
 #include <algorithm>
 
-DrawItemPolygon::DrawItemPolygon(QMenu *menu, int index) : m_menu(menu), m_index(index)
+DrawItemPolygon::DrawItemPolygon(QMenu *menu, int index)
+    : ShapeItem(movableShape(), true), m_menu(menu), m_index(index)
 {
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
-    setAcceptDrops(true);
-    setCursor(Qt::SizeAllCursor);
 }
 
 // The vertices are children: the item's own destructor deletes them.

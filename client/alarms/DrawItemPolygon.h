@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShapeItem.h"
+
 #include <QColor>
 #include <QGraphicsItem>
 #include <QList>
@@ -13,7 +15,7 @@ class DrawItemFlagHandle;
 
 // A regional-invasion or motion polygon: its vertices are draggable handles, it is closed
 // back to the first vertex and shows its number in the middle.
-class DrawItemPolygon : public QGraphicsItem
+class DrawItemPolygon : public ShapeItem
 {
 public:
     enum { Type = 2 };

@@ -10,8 +10,6 @@
 
 EditImageItemCircle::EditImageItemCircle()
 {
-    setCursor(Qt::SizeAllCursor);
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
     m_corners.Attach(this, &m_showHandles);
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "EditImageCornerSet.h"
+#include "ShapeItem.h"
 
-#include <QGraphicsItem>
 #include <QPen>
 
 #include <array>
 
 // An ellipse with the box's four corner handles. Drawn, turned and re-laid like a box; it
 // carries no number, label or record and is never measured or saved.
-class EditImageItemCircle : public QGraphicsItem
+class EditImageItemCircle : public ShapeItem
 {
 public:
     EditImageItemCircle();

@@ -21,8 +21,6 @@
 EditImageItemLine::EditImageItemLine(EditImageGraphicsScene *scene)
     : m_scene(scene)
 {
-    setCursor(Qt::SizeAllCursor);
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
     m_end1.setParentItem(this);
     m_end2.setParentItem(this);
     m_shapePen.setWidth(10);

@@ -15,10 +15,8 @@
 #include <cmath>
 
 EditImageItemPoint::EditImageItemPoint(EditImageGraphicsScene *scene)
-    : m_scene(scene)
+    : ShapeItem(ItemIsMovable | ItemIsSelectable | ItemSendsScenePositionChanges), m_scene(scene)
 {
-    setCursor(Qt::SizeAllCursor);
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsScenePositionChanges);
     m_number = m_scene ? m_scene->TakeNumber(1) : -1;
     m_label.setParentItem(this);
     m_label.setName(QStringLiteral("Sp%1").arg(m_number + 1));

@@ -19,8 +19,6 @@
 EditImageItemRect::EditImageItemRect(EditImageGraphicsScene *scene)
     : m_scene(scene)
 {
-    setCursor(Qt::SizeAllCursor);
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
     m_corners.Attach(this, &m_showHandles);
     m_number = m_scene ? m_scene->TakeNumber(3) : -1;
     m_label.setParentItem(this);

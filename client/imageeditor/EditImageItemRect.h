@@ -3,9 +3,9 @@
 #include "EditImageCornerSet.h"
 #include "MtItems.h"
 #include "QGraphicsItemStaticText.h"
+#include "ShapeItem.h"
 
 #include <QColor>
-#include <QGraphicsItem>
 #include <QPen>
 
 #include <array>
@@ -16,7 +16,7 @@ class EditImageGraphicsScene;
 
 // A box of the image analysis editor: an upright rectangle with four corner handles,
 // labelled "Bx<n>" with the maximum, minimum, average or difference of the raw pixels inside.
-class EditImageItemRect : public QGraphicsItem
+class EditImageItemRect : public ShapeItem
 {
 public:
     explicit EditImageItemRect(EditImageGraphicsScene *scene);

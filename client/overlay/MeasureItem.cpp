@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 
 MeasureItem::MeasureItem(QGraphicsSceneDraw *scene, QMenu *menu, int kind, int number)
-    : m_state(this, scene, kind, number), m_menu(menu)
+    : ShapeItem(movableShape(), true), m_state(this, scene, kind, number), m_menu(menu)
 {
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "MeasureItemState.h"
-
-#include <QGraphicsItem>
+#include "ShapeItem.h"
 
 class QGraphicsSceneDraw;
 class QMenu;
 
 // What the overlay's spots, lines and boxes have alike: their number, colour, label and result
 // state, their menu, deletion by key and the properties dialog on a double click.
-class MeasureItem : public QGraphicsItem
+class MeasureItem : public ShapeItem
 {
 public:
     // `kind` 0 spot, 1 line, 2 box; `number` -1 takes the next free one.

@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-QGraphicsItemFlagCircle::QGraphicsItemFlagCircle(QMenu *menu) : m_menu(menu)
+QGraphicsItemFlagCircle::QGraphicsItemFlagCircle(QMenu *menu)
+    : ShapeItem(ItemIsMovable | ItemIsSelectable, true), m_menu(menu)
 {
     for (int i = 0; i < 4; ++i) {
         m_handles[i] = new QGraphicsItemFlagHandle;
@@ -21,9 +22,6 @@ QGraphicsItemFlagCircle::QGraphicsItemFlagCircle(QMenu *menu) : m_menu(menu)
         m_handles[i]->setVisibleFlag(&m_handlesVisible);
         m_handles[i]->setParentItem(this);
     }
-    setFlags(ItemIsMovable | ItemIsSelectable);
-    setAcceptDrops(true);
-    setCursor(Qt::SizeAllCursor);
 }
 
 void QGraphicsItemFlagCircle::startAt(const QPointF &p)

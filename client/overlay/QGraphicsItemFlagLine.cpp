@@ -64,7 +64,7 @@ void QGraphicsItemFlagLine::init()
     m_first->setVisibleFlag(&m_handlesVisible);
     m_second->setVisibleFlag(&m_handlesVisible);
     m_shapePen.setWidth(10);
-    initRangeItem(*this, m_record);
+    initRangeRecord(m_record);
     updateRecordPos();
 }
 

@@ -44,9 +44,6 @@ void QGraphicsItemFlagPoint::init()
     m_record.EmissX1000 = 998;
     m_record.ObjDistX10 = 60;
     updateRecordPos();
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
-    setAcceptDrops(true);
-    setCursor(Qt::SizeAllCursor);
 }
 
 void QGraphicsItemFlagPoint::measureInfo(PointInfo &info)

@@ -59,7 +59,7 @@ void QGraphicsItemFlagRect::init()
         m_handles[i]->setParentItem(this);
     }
     makeRangeMarkers(*this, m_maxMarker, m_minMarker);
-    initRangeItem(*this, m_record);
+    initRangeRecord(m_record);
     updateRecordPos();
 }
 

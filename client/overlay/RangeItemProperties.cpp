@@ -11,7 +11,6 @@
 #include "ShapeSelection.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QDebug>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
@@ -119,14 +118,6 @@ void makeRangeMarkers(QGraphicsItem &item, QGraphicsItemSmallTriangle *&maxMarke
     minMarker->hide();
     maxMarker->setParentItem(&item);
     minMarker->setParentItem(&item);
-}
-
-void setRangeItemFlags(QGraphicsItem &item)
-{
-    item.setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable |
-                  QGraphicsItem::ItemSendsScenePositionChanges);
-    item.setAcceptDrops(true);
-    item.setCursor(Qt::SizeAllCursor);
 }
 
 void applyRangeResult(MeasureItemState &state, const RangeItemOptions &options, bool hasResult, float maxC,

@@ -59,17 +59,13 @@ void execRangeItemMenu(QGraphicsItem &item, QMenu *menu, const MeasureItemState 
 void makeRangeMarkers(QGraphicsItem &item, QGraphicsItemSmallTriangle *&maxMarker,
                       QGraphicsItemSmallTriangle *&minMarker);
 
-// How a line or box takes the mouse.
-void setRangeItemFlags(QGraphicsItem &item);
-
-// What a new line or box asks the camera for, and how it takes the mouse.
+// What a new line or box asks the camera for.
 template <class Record>
-void initRangeItem(QGraphicsItem &item, Record &record)
+void initRangeRecord(Record &record)
 {
     record.CtrlFlag = 1;
     record.EmissX1000 = 998;
     record.ObjDistX10 = 60;
-    setRangeItemFlags(item);
 }
 
 // A line's or box's result from the camera: none clears the label's value, one places the
