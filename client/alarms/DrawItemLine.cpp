@@ -24,7 +24,7 @@ bool samePoint(const QPointF &a, const QPointF &b)
 } // namespace
 
 DrawItemLine::DrawItemLine(QMenu *menu, int index)
-    : ShapeItem(movableShape(), true), m_menu(menu), m_index(index), m_endA(new DrawItemFlagHandle(this)), m_endB(new DrawItemFlagHandle(this)),
+    : DrawItemArea(menu, index), m_endA(new DrawItemFlagHandle(this)), m_endB(new DrawItemFlagHandle(this)),
       m_nameLabel(new DrawItemFlagText(this)), m_aLabel(new DrawItemFlagText(this)),
       m_bLabel(new DrawItemFlagText(this)), m_shapePen(QBrush(Qt::black), 10)
 {

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 DrawItemPolygon::DrawItemPolygon(QMenu *menu, int index)
-    : ShapeItem(movableShape(), true), m_menu(menu), m_index(index)
+    : DrawItemArea(menu, index)
 {
 }
 
