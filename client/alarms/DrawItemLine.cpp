@@ -3,7 +3,8 @@
 #include "DrawGraphicsSceneLine.h"
 #include "DrawItemFlagHandle.h"
 #include "DrawItemFlagText.h"
-#include "QGraphicsItemFlagLine.h"
+#include "ShapeGeometry.h"
+#include "ShapeSelection.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
@@ -23,13 +24,10 @@ bool samePoint(const QPointF &a, const QPointF &b)
 } // namespace
 
 DrawItemLine::DrawItemLine(QMenu *menu, int index)
-    : m_menu(menu), m_index(index), m_endA(new DrawItemFlagHandle(this)), m_endB(new DrawItemFlagHandle(this)),
+    : DrawItemArea(menu, index), m_endA(new DrawItemFlagHandle(this)), m_endB(new DrawItemFlagHandle(this)),
       m_nameLabel(new DrawItemFlagText(this)), m_aLabel(new DrawItemFlagText(this)),
       m_bLabel(new DrawItemFlagText(this)), m_shapePen(QBrush(Qt::black), 10)
 {
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
-    setAcceptDrops(true);
-    setCursor(Qt::SizeAllCursor);
     m_endA->SetOwnerFlag(&m_highlighted);
     m_endB->SetOwnerFlag(&m_highlighted);
     m_nameLabel->SetText(QStringLiteral("Li%1").arg(m_index + 1));
@@ -110,19 +108,12 @@ QPainterPath DrawItemLine::shape() const
 {
     const QPointF a = m_endA->pos();
     const QPointF b = m_endB->pos();
-    QPainterPath path;
-    if (samePoint(a, b)) {
-        path.addRect(QRectF(a.x(), a.y(), 10, 10));
-        return path;
-    }
-    path.moveTo(a);
-    path.lineTo(b);
-    return shapeFromPath(path, m_shapePen);
+    return ShapeGeometry::lineHitShape(a, b, m_shapePen, samePoint(a, b));
 }
 
 void DrawItemLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    m_highlighted = (option->state & QStyle::State_Selected) || m_endA->isSelected() || m_endB->isSelected();
+    m_highlighted = handlesShown(option, std::array<DrawItemFlagHandle *, 2>{m_endA, m_endB});
     painter->setRenderHint(QPainter::Antialiasing, true);
     m_linePen.setColor(m_color);
     m_linePen.setWidth(2);
@@ -134,12 +125,9 @@ void DrawItemLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
     if (!m_menu)
         return;
-    if (QGraphicsScene *s = scene()) {
-        s->clearSelection();
-        setSelected(true);
-        if (auto *lines = qobject_cast<DrawGraphicsSceneLine *>(s))
-            lines->UpdateMenuChecks(m_direction);
-    }
+    selectAlone(*this);
+    if (auto *lines = qobject_cast<DrawGraphicsSceneLine *>(scene()))
+        lines->UpdateMenuChecks(m_direction);
     // Not modal: "Delete" removes this very line, which must not be inside its own event then.
     m_menu->popup(event->screenPos());
     event->accept();

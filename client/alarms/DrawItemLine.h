@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrawItemArea.h"
+
 #include <QColor>
 #include <QGraphicsItem>
 #include <QPen>
@@ -12,7 +14,7 @@ class DrawItemFlagText;
 
 // A cross-border line: two draggable ends, its name "Li<n>" at the middle and, once the ends
 // are apart, the "A" badge on the right of the way from end A to end B and "B" on its left.
-class DrawItemLine : public QGraphicsItem
+class DrawItemLine : public DrawItemArea
 {
 public:
     enum { Type = 0 };
@@ -26,8 +28,6 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     int type() const override { return Type; }
 
-    void SetColor(const QColor &color) { m_color = color; }
-    int Index() const { return m_index; }
     int Direction() const { return m_direction; }
     void SetDirection(int direction);
     // Scene positions of end A and end B.
@@ -49,16 +49,11 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
-    QPointer<QMenu> m_menu;
-    int m_index;
     int m_direction = Both;
     DrawItemFlagHandle *m_endA;
     DrawItemFlagHandle *m_endB;
     DrawItemFlagText *m_nameLabel;
     DrawItemFlagText *m_aLabel;
     DrawItemFlagText *m_bLabel;
-    bool m_highlighted = false;
     QPen m_shapePen;
-    QPen m_linePen;
-    QColor m_color{255, 70, 72, 255};
 };

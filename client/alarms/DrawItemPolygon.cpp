@@ -1,6 +1,7 @@
 #include "DrawItemPolygon.h"
 
 #include "DrawItemFlagHandle.h"
+#include "ShapeSelection.h"
 
 #include <QCursor>
 #include <QGraphicsScene>
@@ -11,11 +12,9 @@
 
 #include <algorithm>
 
-DrawItemPolygon::DrawItemPolygon(QMenu *menu, int index) : m_menu(menu), m_index(index)
+DrawItemPolygon::DrawItemPolygon(QMenu *menu, int index)
+    : DrawItemArea(menu, index)
 {
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
-    setAcceptDrops(true);
-    setCursor(Qt::SizeAllCursor);
 }
 
 // The vertices are children: the item's own destructor deletes them.
@@ -86,9 +85,7 @@ void DrawItemPolygon::paint(QPainter *painter, const QStyleOptionGraphicsItem *o
     const int n = m_vertices.size();
     if (n < 2)
         return;
-    m_highlighted = bool(option->state & QStyle::State_Selected);
-    for (const DrawItemFlagHandle *v : m_vertices)
-        m_highlighted = m_highlighted || v->isSelected();
+    m_highlighted = handlesShown(option, m_vertices);
     painter->setRenderHint(QPainter::Antialiasing, true);
     m_linePen.setColor(m_color);
     m_linePen.setWidth(2);
@@ -107,10 +104,7 @@ void DrawItemPolygon::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
     if (!m_menu)
         return;
-    if (QGraphicsScene *s = scene()) {
-        s->clearSelection();
-        setSelected(true);
-    }
+    selectAlone(*this);
     // Not modal: "Delete" removes this very polygon.
     m_menu->popup(event->screenPos());
     event->accept();

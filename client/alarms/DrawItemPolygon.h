@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DrawItemArea.h"
+
 #include <QColor>
 #include <QGraphicsItem>
 #include <QList>
@@ -13,7 +15,7 @@ class DrawItemFlagHandle;
 
 // A regional-invasion or motion polygon: its vertices are draggable handles, it is closed
 // back to the first vertex and shows its number in the middle.
-class DrawItemPolygon : public QGraphicsItem
+class DrawItemPolygon : public DrawItemArea
 {
 public:
     enum { Type = 2 };
@@ -26,8 +28,6 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
     int type() const override { return Type; }
 
-    void SetColor(const QColor &color) { m_color = color; }
-    int Index() const { return m_index; }
     int VertexCount() const { return m_vertices.size(); }
     bool IsComplete() const { return m_vertices.size() > 2; }
     void AddFirstVertex(const QPointF &scenePoint);
@@ -44,10 +44,5 @@ private:
     DrawItemFlagHandle *newVertex();
 
     QList<DrawItemFlagHandle *> m_vertices;
-    bool m_highlighted = false;
-    QPen m_linePen;
-    QColor m_color{255, 70, 72, 255};
-    QPointer<QMenu> m_menu;
-    int m_index;
     QString m_numberText;
 };

@@ -1,5 +1,7 @@
 #include "EditImageCornerSet.h"
 
+#include "ShapeGeometry.h"
+
 #include <QGraphicsScene>
 
 #include <algorithm>
@@ -23,37 +25,22 @@ void EditImageCornerSet::Detach()
 
 QRectF EditImageCornerSet::SpanRect() const
 {
-    const QPointF a = m_corners[0].pos(), b = m_corners[2].pos();
-    return QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+    return ShapeGeometry::spanRect(m_corners[0].pos(), m_corners[2].pos());
 }
 
 QRectF EditImageCornerSet::OnHandleMoved(int a)
 {
     if (a < 0 || a > 3 || !m_owner)
         return SpanRect();
-    const QPointF p = m_corners[size_t(a)].scenePos();
-    const QPointF o = m_corners[size_t((a + 2) % 4)].scenePos();
-    const QPointF pl = m_owner->mapFromScene(p), ol = m_owner->mapFromScene(o);
-    const QRectF r(std::min(pl.x(), ol.x()), std::min(pl.y(), ol.y()), std::abs(pl.x() - ol.x()),
-                   std::abs(pl.y() - ol.y()));
-    const double left = r.left(), top = r.top(), right = r.left() + r.width(), bottom = r.top() + r.height();
-    if (p.x() != o.x() && p.y() != o.y()) {
-        const bool isRight = p.x() > o.x();
-        const bool isBelow = p.y() > o.y();
-        std::array<QPointF, 4> order; // corners a, a + 1, a + 2, a + 3
-        if (isRight && isBelow)
-            order = {QPointF(right, bottom), QPointF(left, bottom), QPointF(left, top), QPointF(right, top)};
-        else if (isRight)
-            order = {QPointF(right, top), QPointF(right, bottom), QPointF(left, bottom), QPointF(left, top)};
-        else if (isBelow)
-            order = {QPointF(left, bottom), QPointF(left, top), QPointF(right, top), QPointF(right, bottom)};
-        else
-            order = {QPointF(left, top), QPointF(right, top), QPointF(right, bottom), QPointF(left, bottom)};
+    const QPointF p = m_owner->mapFromScene(m_corners[size_t(a)].scenePos());
+    const QPointF o = m_owner->mapFromScene(m_corners[size_t((a + 2) % 4)].scenePos());
+    const ShapeGeometry::CornerLayout layout = ShapeGeometry::cornersAfterDrag(p, o);
+    if (layout.relaid) {
         for (int k = 0; k < 4; ++k)
-            m_corners[size_t((a + k) % 4)].PlaceQuietly(order[size_t(k)]);
+            m_corners[size_t((a + k) % 4)].PlaceQuietly(layout.places[size_t(k)]);
     }
     UpdateRelPositions();
-    return r;
+    return layout.box;
 }
 
 void EditImageCornerSet::UpdateRelPositions()

@@ -22,6 +22,10 @@ public:
     void Detach();
 
     EditImageItemHandle &at(int i) { return m_corners[size_t(i)]; }
+    std::array<const EditImageItemHandle *, 4> handles() const
+    {
+        return {&m_corners[0], &m_corners[1], &m_corners[2], &m_corners[3]};
+    }
     const EditImageItemHandle &at(int i) const { return m_corners[size_t(i)]; }
 
     // The normalised rectangle of corners 0 and 2 in the owner's coordinates.

@@ -1,5 +1,8 @@
 #include "EditImageItemCircle.h"
 
+#include "ShapePainting.h"
+#include "ShapeSelection.h"
+
 #include <QCursor>
 #include <QGraphicsScene>
 #include <QPainter>
@@ -7,8 +10,6 @@
 
 EditImageItemCircle::EditImageItemCircle()
 {
-    setCursor(Qt::SizeAllCursor);
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
     m_corners.Attach(this, &m_showHandles);
 }
 
@@ -19,21 +20,12 @@ EditImageItemCircle::~EditImageItemCircle()
 
 void EditImageItemCircle::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    bool anyCorner = false;
-    for (int i = 0; i < 4; ++i)
-        anyCorner = anyCorner || m_corners.at(i).isSelected();
-    m_showHandles = ((option->state & QStyle::State_Selected) || anyCorner) ? 1 : 0;
+    m_showHandles = handlesShown(option, m_corners.handles()) ? 1 : 0;
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setBrush(Qt::NoBrush);
-    m_pen = QPen(Qt::black, 1);
-    painter->setPen(m_pen);
-    painter->drawEllipse(m_rect);
-    m_pen.setColor(Qt::white);
-    painter->setPen(m_pen);
-    painter->drawEllipse(QRect(int(m_rect.x() + 1), int(m_rect.y() + 1), int(m_rect.width() - 2), int(m_rect.height() - 2)));
-    m_pen.setColor(Qt::black);
-    painter->setPen(m_pen);
-    painter->drawEllipse(QRect(int(m_rect.x() + 2), int(m_rect.y() + 2), int(m_rect.width() - 4), int(m_rect.height() - 4)));
+    paintRings(*painter, m_rect,
+               QRect(int(m_rect.x() + 1), int(m_rect.y() + 1), int(m_rect.width() - 2), int(m_rect.height() - 2)),
+               QRect(int(m_rect.x() + 2), int(m_rect.y() + 2), int(m_rect.width() - 4), int(m_rect.height() - 4)));
 }
 
 void EditImageItemCircle::SetStartPos(const QPointF &scenePos)

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "EditImageCornerSet.h"
+#include "ShapeItem.h"
 
-#include <QGraphicsItem>
 #include <QPen>
 
 #include <array>
 
 // An ellipse with the box's four corner handles. Drawn, turned and re-laid like a box; it
 // carries no number, label or record and is never measured or saved.
-class EditImageItemCircle : public QGraphicsItem
+class EditImageItemCircle : public ShapeItem
 {
 public:
     EditImageItemCircle();
@@ -35,6 +35,5 @@ private:
     EditImageCornerSet m_corners;
     uint8_t m_showHandles = 0;
     QRectF m_rect;
-    QPen m_pen;
     bool m_placing = false;
 };

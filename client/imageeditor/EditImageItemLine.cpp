@@ -3,13 +3,16 @@
 #include "DlgItemFlagProInterface.h"
 #include "EditImageGraphicsItem.h"
 #include "EditImageGraphicsScene.h"
+#include "EditImageShapeDialog.h"
 #include "EditImageShapeText.h"
 #include "EmissivityRange.h"
 #include "QGraphicsItemFlagLine.h"
+#include "ShapeGeometry.h"
+#include "ShapePainting.h"
+#include "ShapeSelection.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -18,8 +21,6 @@
 EditImageItemLine::EditImageItemLine(EditImageGraphicsScene *scene)
     : m_scene(scene)
 {
-    setCursor(Qt::SizeAllCursor);
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
     m_end1.setParentItem(this);
     m_end2.setParentItem(this);
     m_shapePen.setWidth(10);
@@ -51,8 +52,7 @@ EditImageItemLine::~EditImageItemLine()
 
 QRectF EditImageItemLine::spanRect() const
 {
-    const QPointF a = m_end1.pos(), b = m_end2.pos();
-    return QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+    return ShapeGeometry::spanRect(m_end1.pos(), m_end2.pos());
 }
 
 QRectF EditImageItemLine::boundingRect() const
@@ -65,27 +65,16 @@ QRectF EditImageItemLine::boundingRect() const
 QPainterPath EditImageItemLine::shape() const
 {
     const QPointF a = m_end1.pos(), b = m_end2.pos();
-    QPainterPath path;
-    if (std::abs(a.x() - b.x()) <= 1e-12 && std::abs(a.y() - b.y()) <= 1e-12) {
-        path.addRect(QRectF(a.x(), a.y(), 10, 10));
-        return path;
-    }
-    path.moveTo(a);
-    path.lineTo(b);
-    return shapeFromPath(path, m_shapePen);
+    const bool together = std::abs(a.x() - b.x()) <= 1e-12 && std::abs(a.y() - b.y()) <= 1e-12;
+    return ShapeGeometry::lineHitShape(a, b, m_shapePen, together);
 }
 
 void EditImageItemLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    m_showHandles = ((option->state & QStyle::State_Selected) || m_end1.isSelected() || m_end2.isSelected()) ? 1 : 0;
+    m_showHandles = handlesShown(option, std::array<const QGraphicsItem *, 2>{&m_end1, &m_end2}) ? 1 : 0;
     painter->setRenderHint(QPainter::Antialiasing, true);
     const QPointF a = m_end1.pos(), b = m_end2.pos();
-    m_drawPen = QPen(Qt::black, 3);
-    painter->setPen(m_drawPen);
-    painter->drawLine(a, b);
-    m_drawPen = QPen(m_colour, 1);
-    painter->setPen(m_drawPen);
-    painter->drawLine(a, b);
+    paintOutlined(*painter, m_colour, [&] { painter->drawLine(a, b); });
 }
 
 void EditImageItemLine::SetStartPos(const QPointF &scenePos)
@@ -190,29 +179,10 @@ void EditImageItemLine::SetLineInfo(const LineInfo &info)
 
 void EditImageItemLine::EditProperties()
 {
-    if (!dlgItemFlagProFactory())
-        return;
-    m_dialog = dlgItemFlagProFactory()();
-    if (!m_dialog)
-        return;
-    m_dialog->InitTempCombo(2);
-    m_dialog->SetTitle(m_label.name());
-    m_dialog->SetItemType(1);
-    // The dialog starts from the line's own settings, so accepting it unchanged changes nothing.
-    m_dialog->SetColor(m_colour);
-    m_dialog->SetTempDisplayIndex(m_level);
-    m_dialog->SetLocalParameters(m_record.line.EmissX1000, m_record.line.BKTemper, int(m_record.line.ObjDistX10));
-    m_dialog->open([this](bool accepted) {
-        if (!accepted || !m_dialog)
-            return;
-        m_colour = m_dialog->GetColor();
-        m_level = m_dialog->GetTempDisplayIndex();
+    const EditImageShapeSettings settings{m_colour, &m_level, m_record.line.EmissX1000, m_record.line.BKTemper,
+                                          m_record.line.ObjDistX10};
+    EditImageOpenShapeDialog(m_dialog, 2, m_label.name(), settings, [this] {
         m_label.setColor(m_colour);
-        float e = 0, bk = 0, d = 0;
-        m_dialog->GetLocalParameters(e, bk, d);
-        m_record.line.EmissX1000 = EmissivityToX1000(e);
-        m_record.line.BKTemper = bk;
-        m_record.line.ObjDistX10 = uint32_t(std::lround(double(d) * 10.0));
         UpdateMt();
         if (scene())
             scene()->update();
@@ -221,14 +191,7 @@ void EditImageItemLine::EditProperties()
 
 void EditImageItemLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
-    if (!m_scene)
-        return;
-    if (QMenu *menu = m_scene->itemMenu()) {
-        scene()->clearSelection();
-        setSelected(true);
-        menu->popup(event->screenPos());
-    }
-    event->accept();
+    EditImagePopUpShapeMenu(*this, m_scene, event);
 }
 
 void EditImageItemLine::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)

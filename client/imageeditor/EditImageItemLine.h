@@ -3,9 +3,9 @@
 #include "EditImageItemHandle.h"
 #include "MtItems.h"
 #include "QGraphicsItemStaticText.h"
+#include "ShapeItem.h"
 
 #include <QColor>
-#include <QGraphicsItem>
 #include <QPen>
 #include <QPointF>
 
@@ -16,7 +16,7 @@ class EditImageGraphicsScene;
 
 // A line of the image analysis editor between two draggable ends, labelled "Li<n>" with its
 // maximum, minimum, average or difference along the raw pixels under it.
-class EditImageItemLine : public QGraphicsItem
+class EditImageItemLine : public ShapeItem
 {
 public:
     explicit EditImageItemLine(EditImageGraphicsScene *scene);
@@ -62,7 +62,6 @@ private:
     EditImageItemHandle m_end1;
     EditImageItemHandle m_end2;
     QPen m_shapePen;
-    QPen m_drawPen;
     uint8_t m_showHandles = 0;
     int m_number = -1;
     EditImageGraphicsScene *m_scene;

@@ -3,22 +3,20 @@
 #include "DlgItemFlagProInterface.h"
 #include "EditImageGraphicsItem.h"
 #include "EditImageGraphicsScene.h"
+#include "EditImageShapeDialog.h"
 #include "EmissivityRange.h"
 #include "TempUnits.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
 #include <cmath>
 
 EditImageItemPoint::EditImageItemPoint(EditImageGraphicsScene *scene)
-    : m_scene(scene)
+    : ShapeItem(ItemIsMovable | ItemIsSelectable | ItemSendsScenePositionChanges), m_scene(scene)
 {
-    setCursor(Qt::SizeAllCursor);
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsScenePositionChanges);
     m_number = m_scene ? m_scene->TakeNumber(1) : -1;
     m_label.setParentItem(this);
     m_label.setName(QStringLiteral("Sp%1").arg(m_number + 1));
@@ -126,41 +124,18 @@ void EditImageItemPoint::SetPointInfo(const PointInfo &info)
 
 void EditImageItemPoint::EditProperties()
 {
-    if (!dlgItemFlagProFactory())
-        return;
-    m_dialog = dlgItemFlagProFactory()();
-    if (!m_dialog)
-        return;
-    m_dialog->InitTempCombo(1);
-    m_dialog->SetTitle(m_label.name());
-    m_dialog->SetItemType(1);
-    m_dialog->SetColor(m_colour);
-    m_dialog->SetLocalParameters(m_record.spot.EmissX1000, m_record.spot.BKTemper, int(m_record.spot.ObjDistX10));
-    m_dialog->open([this](bool accepted) {
-        if (accepted && m_dialog) {
-            m_colour = m_dialog->GetColor();
-            m_label.setColor(m_colour);
-            float e = 0, bk = 0, d = 0;
-            m_dialog->GetLocalParameters(e, bk, d);
-            m_record.spot.EmissX1000 = EmissivityToX1000(e);
-            m_record.spot.BKTemper = bk;
-            m_record.spot.ObjDistX10 = uint32_t(std::lround(double(d) * 10.0));
-            if (scene())
-                scene()->update();
-        }
+    const EditImageShapeSettings settings{m_colour, nullptr, m_record.spot.EmissX1000, m_record.spot.BKTemper,
+                                          m_record.spot.ObjDistX10};
+    EditImageOpenShapeDialog(m_dialog, 1, m_label.name(), settings, [this] {
+        m_label.setColor(m_colour);
+        if (scene())
+            scene()->update();
     });
 }
 
 void EditImageItemPoint::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
-    if (!m_scene)
-        return;
-    if (QMenu *menu = m_scene->itemMenu()) {
-        scene()->clearSelection();
-        setSelected(true);
-        menu->popup(event->screenPos());
-    }
-    event->accept();
+    EditImagePopUpShapeMenu(*this, m_scene, event);
 }
 
 void EditImageItemPoint::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)

@@ -2,9 +2,9 @@
 
 #include "MtItems.h"
 #include "QGraphicsItemStaticText.h"
+#include "ShapeItem.h"
 
 #include <QColor>
-#include <QGraphicsItem>
 #include <QPen>
 #include <QPointF>
 
@@ -15,7 +15,7 @@ class EditImageGraphicsScene;
 
 // A spot of the image analysis editor: a cross over one raw pixel, labelled "Sp<n>" with its
 // temperature, carrying the record that is saved with the picture.
-class EditImageItemPoint : public QGraphicsItem
+class EditImageItemPoint : public ShapeItem
 {
 public:
     explicit EditImageItemPoint(EditImageGraphicsScene *scene);

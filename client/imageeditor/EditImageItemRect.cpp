@@ -3,12 +3,14 @@
 #include "DlgItemFlagProInterface.h"
 #include "EditImageGraphicsItem.h"
 #include "EditImageGraphicsScene.h"
+#include "EditImageShapeDialog.h"
 #include "EditImageShapeText.h"
 #include "EmissivityRange.h"
+#include "ShapePainting.h"
+#include "ShapeSelection.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
-#include <QMenu>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -17,8 +19,6 @@
 EditImageItemRect::EditImageItemRect(EditImageGraphicsScene *scene)
     : m_scene(scene)
 {
-    setCursor(Qt::SizeAllCursor);
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
     m_corners.Attach(this, &m_showHandles);
     m_number = m_scene ? m_scene->TakeNumber(3) : -1;
     m_label.setParentItem(this);
@@ -44,18 +44,10 @@ EditImageItemRect::~EditImageItemRect()
 
 void EditImageItemRect::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    bool anyCorner = false;
-    for (int i = 0; i < 4; ++i)
-        anyCorner = anyCorner || m_corners.at(i).isSelected();
-    m_showHandles = ((option->state & QStyle::State_Selected) || anyCorner) ? 1 : 0;
+    m_showHandles = handlesShown(option, m_corners.handles()) ? 1 : 0;
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setBrush(Qt::NoBrush);
-    m_pen = QPen(Qt::black, 3);
-    painter->setPen(m_pen);
-    painter->drawRect(m_rect);
-    m_pen = QPen(m_colour, 1);
-    painter->setPen(m_pen);
-    painter->drawRect(m_rect);
+    paintOutlined(*painter, m_colour, [&] { painter->drawRect(m_rect); });
 }
 
 void EditImageItemRect::placeLabel()
@@ -158,28 +150,10 @@ void EditImageItemRect::SetRectInfo(const RectInfo &info)
 
 void EditImageItemRect::EditProperties()
 {
-    if (!dlgItemFlagProFactory())
-        return;
-    m_dialog = dlgItemFlagProFactory()();
-    if (!m_dialog)
-        return;
-    m_dialog->InitTempCombo(3);
-    m_dialog->SetTitle(m_label.name());
-    m_dialog->SetItemType(1);
-    m_dialog->SetColor(m_colour);
-    m_dialog->SetTempDisplayIndex(m_level);
-    m_dialog->SetLocalParameters(m_record.box.EmissX1000, m_record.box.BKTemper, int(m_record.box.ObjDistX10));
-    m_dialog->open([this](bool accepted) {
-        if (!accepted || !m_dialog)
-            return;
-        m_colour = m_dialog->GetColor();
-        m_level = m_dialog->GetTempDisplayIndex();
+    const EditImageShapeSettings settings{m_colour, &m_level, m_record.box.EmissX1000, m_record.box.BKTemper,
+                                          m_record.box.ObjDistX10};
+    EditImageOpenShapeDialog(m_dialog, 3, m_label.name(), settings, [this] {
         m_label.setColor(m_colour);
-        float e = 0, bk = 0, d = 0;
-        m_dialog->GetLocalParameters(e, bk, d);
-        m_record.box.EmissX1000 = EmissivityToX1000(e);
-        m_record.box.BKTemper = bk;
-        m_record.box.ObjDistX10 = uint32_t(std::lround(double(d) * 10.0));
         UpdateMt();
         if (scene())
             scene()->update();
@@ -188,14 +162,7 @@ void EditImageItemRect::EditProperties()
 
 void EditImageItemRect::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
-    if (!m_scene)
-        return;
-    if (QMenu *menu = m_scene->itemMenu()) {
-        scene()->clearSelection();
-        setSelected(true);
-        menu->popup(event->screenPos());
-    }
-    event->accept();
+    EditImagePopUpShapeMenu(*this, m_scene, event);
 }
 
 void EditImageItemRect::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)

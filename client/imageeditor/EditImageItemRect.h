@@ -3,9 +3,9 @@
 #include "EditImageCornerSet.h"
 #include "MtItems.h"
 #include "QGraphicsItemStaticText.h"
+#include "ShapeItem.h"
 
 #include <QColor>
-#include <QGraphicsItem>
 #include <QPen>
 
 #include <array>
@@ -16,7 +16,7 @@ class EditImageGraphicsScene;
 
 // A box of the image analysis editor: an upright rectangle with four corner handles,
 // labelled "Bx<n>" with the maximum, minimum, average or difference of the raw pixels inside.
-class EditImageItemRect : public QGraphicsItem
+class EditImageItemRect : public ShapeItem
 {
 public:
     explicit EditImageItemRect(EditImageGraphicsScene *scene);
@@ -62,7 +62,6 @@ private:
     EditImageCornerSet m_corners;
     uint8_t m_showHandles = 0;
     QRectF m_rect;
-    QPen m_pen;
     EditImageGraphicsScene *m_scene;
     int m_number = -1;
     RectInfo m_record;

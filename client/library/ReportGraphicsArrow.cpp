@@ -1,7 +1,7 @@
 #include "ReportGraphicsArrow.h"
 
-#include "QGraphicsItemFlagLine.h"
 #include "ReportGraphicsScene.h"
+#include "ShapeGeometry.h"
 
 #include <QCursor>
 #include <QGraphicsScene>
@@ -61,7 +61,7 @@ QPainterPath ReportGraphicsArrow::shape() const
     }
     QPainterPath path(p1);
     path.lineTo(m_second.pos());
-    return shapeFromPath(path, m_shapePen);
+    return ShapeGeometry::strokeShape(path, m_shapePen);
 }
 
 void ReportGraphicsArrow::HeadEnds(QPointF *a, QPointF *b) const

@@ -2,6 +2,8 @@
 
 #include "QGraphicsItemFlagHandle.h"
 #include "QGraphicsItemFlagRect.h"
+#include "ShapePainting.h"
+#include "ShapeSelection.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneContextMenuEvent>
@@ -11,7 +13,8 @@
 
 #include <algorithm>
 
-QGraphicsItemFlagCircle::QGraphicsItemFlagCircle(QMenu *menu) : m_menu(menu)
+QGraphicsItemFlagCircle::QGraphicsItemFlagCircle(QMenu *menu)
+    : ShapeItem(ItemIsMovable | ItemIsSelectable, true), m_menu(menu)
 {
     for (int i = 0; i < 4; ++i) {
         m_handles[i] = new QGraphicsItemFlagHandle;
@@ -19,9 +22,6 @@ QGraphicsItemFlagCircle::QGraphicsItemFlagCircle(QMenu *menu) : m_menu(menu)
         m_handles[i]->setVisibleFlag(&m_handlesVisible);
         m_handles[i]->setParentItem(this);
     }
-    setFlags(ItemIsMovable | ItemIsSelectable);
-    setAcceptDrops(true);
-    setCursor(Qt::SizeAllCursor);
 }
 
 void QGraphicsItemFlagCircle::startAt(const QPointF &p)
@@ -43,13 +43,8 @@ void QGraphicsItemFlagCircle::handleMoved(int role, const QPointF *next)
 void QGraphicsItemFlagCircle::scaleHandles(float sx, float sy)
 {
     prepareGeometryChange();
-    for (QGraphicsItemFlagHandle *h : m_handles) {
-        const QPointF s = h->scenePos();
-        h->setPosQuietly(mapFromScene(QPointF(s.x() * sx, s.y() * sy)));
-    }
-    const QPointF a = m_handles[0]->pos(), b = m_handles[2]->pos();
-    m_rect = QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                    QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    scaleHandlesAboutSceneOrigin(*this, m_handles, sx, sy);
+    m_rect = ShapeGeometry::spanRect(m_handles[0]->pos(), m_handles[2]->pos());
 }
 
 QRect QGraphicsItemFlagCircle::whiteEllipse(const QRectF &r)
@@ -69,21 +64,10 @@ QRectF QGraphicsItemFlagCircle::boundingRect() const
 
 void QGraphicsItemFlagCircle::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    m_handlesVisible = option->state & QStyle::State_Selected;
-    for (QGraphicsItemFlagHandle *h : m_handles)
-        m_handlesVisible = m_handlesVisible || h->isSelected();
+    m_handlesVisible = handlesShown(option, m_handles);
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setBrush(Qt::NoBrush);
-    m_pen.setWidth(1);
-    m_pen.setColor(Qt::black);
-    painter->setPen(m_pen);
-    painter->drawEllipse(m_rect);
-    m_pen.setColor(Qt::white);
-    painter->setPen(m_pen);
-    painter->drawEllipse(whiteEllipse(m_rect));
-    m_pen.setColor(Qt::black);
-    painter->setPen(m_pen);
-    painter->drawEllipse(innerEllipse(m_rect));
+    paintRings(*painter, m_rect, whiteEllipse(m_rect), innerEllipse(m_rect));
 }
 
 void QGraphicsItemFlagCircle::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShapeItem.h"
+
 #include <QGraphicsItem>
 #include <QPen>
 
@@ -7,7 +9,7 @@ class QGraphicsItemFlagHandle;
 class QMenu;
 
 // A drawn ellipse with four corner handles; a drawing only, the camera never hears of it.
-class QGraphicsItemFlagCircle : public QGraphicsItem
+class QGraphicsItemFlagCircle : public ShapeItem
 {
 public:
     explicit QGraphicsItemFlagCircle(QMenu *menu);
@@ -33,6 +35,5 @@ private:
     QGraphicsItemFlagHandle *m_handles[4];
     QRectF m_rect;
     bool m_handlesVisible = true;
-    QPen m_pen;
     QMenu *m_menu;
 };

@@ -1,33 +1,24 @@
 #pragma once
 
-#include <QGraphicsItem>
+#include "ShapeHandle.h"
 
 // The drag handle of a line end or a box or circle corner: shows itself while its owner is
 // selected, tells its owner before it moves, and makes the owner send itself on release.
-class QGraphicsItemFlagHandle : public QGraphicsItem
+class QGraphicsItemFlagHandle : public ShapeHandle
 {
 public:
     QGraphicsItemFlagHandle();
 
-    void setRole(int role) { m_role = role; }
-    int role() const { return m_role; }
-    void setVisibleFlag(const bool *flag) { m_visible = flag; }
-    void setNotify(bool on) { m_notify = on; }
-    bool notify() const { return m_notify; }
+    void setRole(int role) { setIndex(role); }
+    int role() const { return index(); }
+    void setVisibleFlag(const bool *flag) { setShownWhile([flag] { return *flag; }); }
+    void setNotify(bool on) { setNotifies(on); }
+    bool notify() const { return notifies(); }
     // Moves the handle without telling its owner.
-    void setPosQuietly(const QPointF &pos);
-    static int handleSize() { return 11; }
-
-    QRectF boundingRect() const override;
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    int type() const override { return 4; }
+    void setPosQuietly(const QPointF &pos) { placeQuietly(pos); }
+    static int handleSize() { return size(); }
 
 protected:
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
-    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
-
-private:
-    const bool *m_visible = nullptr;
-    int m_role = 0;
-    bool m_notify = true;
+    void moving(const QPointF &next) override;
+    void released() override;
 };

@@ -8,6 +8,9 @@
 #include "QGraphicsItemStaticText.h"
 #include "QGraphicsSceneDraw.h"
 #include "RangeItemProperties.h"
+#include "ShapeGeometry.h"
+#include "ShapePainting.h"
+#include "ShapeSelection.h"
 #include "TempUnits.h"
 
 #include <QAction>
@@ -17,25 +20,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPathStroker>
 #include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
-
-QPainterPath shapeFromPath(const QPainterPath &path, const QPen &pen)
-{
-    if (path == QPainterPath() || pen == QPen(Qt::NoPen))
-        return path;
-    QPainterPathStroker stroker;
-    stroker.setCapStyle(pen.capStyle());
-    stroker.setWidth(pen.widthF() <= 0.0 ? 1e-8 : pen.widthF());
-    stroker.setJoinStyle(pen.joinStyle());
-    stroker.setMiterLimit(pen.miterLimit());
-    QPainterPath p = stroker.createStroke(path);
-    p.addPath(path);
-    return p;
-}
 
 bool rangeValueText(int displayIndex, float maxC, float minC, float avgC, QString &text)
 {
@@ -52,13 +40,13 @@ bool rangeValueText(int displayIndex, float maxC, float minC, float avgC, QStrin
 }
 
 QGraphicsItemFlagLine::QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu)
-    : m_state(this, scene, 1, -1), m_menu(menu)
+    : MeasureItem(scene, menu, 1, -1)
 {
     init();
 }
 
 QGraphicsItemFlagLine::QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu, int number)
-    : m_state(this, scene, 1, number), m_menu(menu)
+    : MeasureItem(scene, menu, 1, number)
 {
     init();
 }
@@ -69,25 +57,14 @@ void QGraphicsItemFlagLine::init()
 {
     m_first = new QGraphicsItemFlagHandle;
     m_second = new QGraphicsItemFlagHandle;
-    m_maxMarker = new QGraphicsItemSmallTriangle;
-    m_minMarker = new QGraphicsItemSmallTriangle;
-    m_maxMarker->setMaxMarker();
-    m_minMarker->setMinMarker();
-    m_maxMarker->hide();
-    m_minMarker->hide();
-    for (QGraphicsItem *child : {static_cast<QGraphicsItem *>(m_first), static_cast<QGraphicsItem *>(m_second),
-                                 static_cast<QGraphicsItem *>(m_maxMarker), static_cast<QGraphicsItem *>(m_minMarker)})
-        child->setParentItem(this);
+    m_first->setParentItem(this);
+    m_second->setParentItem(this);
+    makeRangeMarkers(*this, m_maxMarker, m_minMarker);
     // The second handle is the later child, so it is topmost and takes a drawing drag.
     m_first->setVisibleFlag(&m_handlesVisible);
     m_second->setVisibleFlag(&m_handlesVisible);
     m_shapePen.setWidth(10);
-    m_record.CtrlFlag = 1;
-    m_record.EmissX1000 = 998;
-    m_record.ObjDistX10 = 60;
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
-    setAcceptDrops(true);
-    setCursor(Qt::SizeAllCursor);
+    initRangeRecord(m_record);
     updateRecordPos();
 }
 
@@ -124,17 +101,9 @@ void QGraphicsItemFlagLine::resultInfo(LineInfo &info) const
 
 void QGraphicsItemFlagLine::setResult(bool hasResult, const MT_LINE &result)
 {
-    m_state.hasResult = hasResult;
     m_result = result;
-    if (!hasResult) {
-        m_state.resultCleared();
-        return;
-    }
-    placeMarkers(lineRect());
-    QString text;
-    if (rangeValueText(m_displayIndex, result.MaxTemper, result.MinTemper, result.AvgTemper, text))
-        m_state.label()->setValueText(text);
-    m_state.resultAlarm(result.AlarmType.AlarmlFlag & 1u);
+    applyRangeResult(m_state, *this, hasResult, result.MaxTemper, result.MinTemper, result.AvgTemper,
+                     result.AlarmType.AlarmlFlag & 1u, [this] { placeMarkers(lineRect()); });
 }
 
 void QGraphicsItemFlagLine::startAt(const QPointF &p)
@@ -160,17 +129,13 @@ void QGraphicsItemFlagLine::setLine(const QPointF &p1, const QPointF &p2)
 void QGraphicsItemFlagLine::scaleHandles(float sx, float sy)
 {
     prepareGeometryChange();
-    for (QGraphicsItemFlagHandle *h : {m_first, m_second}) {
-        const QPointF s = h->scenePos();
-        h->setPosQuietly(mapFromScene(QPointF(s.x() * sx, s.y() * sy)));
-    }
+    scaleHandlesAboutSceneOrigin(*this, std::array<QGraphicsItemFlagHandle *, 2>{m_first, m_second}, sx, sy);
     hideMarkers();
 }
 
 QRectF QGraphicsItemFlagLine::lineRect() const
 {
-    const QPointF a = m_first->pos(), b = m_second->pos();
-    return QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(a.x() - b.x()), std::abs(a.y() - b.y()));
+    return ShapeGeometry::spanRect(m_first->pos(), m_second->pos());
 }
 
 void QGraphicsItemFlagLine::handleMoved(int)
@@ -200,31 +165,12 @@ void QGraphicsItemFlagLine::placeMarkers(const QRectF &r)
         const double y = H == 0 ? r.y() : r.y() + (p.y - minY) * r.height() / H;
         return QPointF(x, y);
     };
-    if (m_high && HighTempIndication) {
-        m_maxMarker->setPos(map(m_result.MaxPt));
-        m_maxMarker->show();
-    } else {
-        m_maxMarker->hide();
-    }
-    if (m_low && LowTempIndication) {
-        m_minMarker->setPos(map(m_result.MinPt));
-        m_minMarker->show();
-    } else {
-        m_minMarker->hide();
-    }
+    showRangeMarkers(*this, m_maxMarker, map(m_result.MaxPt), m_minMarker, map(m_result.MinPt));
 }
 
 bool QGraphicsItemFlagLine::isLocalAlarm(const MT_LINE &r, int mode, float upper, float lower) const
 {
-    switch (mode) {
-    case 1: return r.MaxTemper > upper;
-    case 2: return lower > r.MinTemper;
-    case 3: return r.MaxTemper >= lower && r.MinTemper <= upper;
-    case 4: return r.MaxTemper < lower || r.MinTemper > upper;
-    case 5: return r.MaxTemper - r.AvgTemper > upper;
-    case 6: return r.AvgTemper - r.MinTemper > lower;
-    default: return false;
-    }
+    return rangeResultAlarms(mode, r.MaxTemper, r.MinTemper, r.AvgTemper, upper, lower);
 }
 
 QRectF QGraphicsItemFlagLine::boundingRect() const
@@ -236,55 +182,22 @@ QRectF QGraphicsItemFlagLine::boundingRect() const
 
 QPainterPath QGraphicsItemFlagLine::shape() const
 {
-    const QPointF p1 = m_first->pos(), p2 = m_second->pos();
     const QPointF s1 = m_first->scenePos(), s2 = m_second->scenePos();
-    if (std::abs(s1.x() - s2.x()) <= 1e-12 && std::abs(s1.y() - s2.y()) <= 1e-12) {
-        QPainterPath path;
-        path.addRect(QRectF(p1.x(), p1.y(), 10, 10));
-        return path;
-    }
-    QPainterPath path(p1);
-    path.lineTo(p2);
-    return shapeFromPath(path, m_shapePen);
+    const bool together = std::abs(s1.x() - s2.x()) <= 1e-12 && std::abs(s1.y() - s2.y()) <= 1e-12;
+    return ShapeGeometry::lineHitShape(m_first->pos(), m_second->pos(), m_shapePen, together);
 }
 
 void QGraphicsItemFlagLine::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    m_handlesVisible = (option->state & QStyle::State_Selected) || m_first->isSelected() || m_second->isSelected();
+    m_handlesVisible = handlesShown(option, std::array<QGraphicsItemFlagHandle *, 2>{m_first, m_second});
     painter->setRenderHint(QPainter::Antialiasing, true);
     const QPointF p1 = m_first->pos(), p2 = m_second->pos();
-    m_pen.setColor(QColor(0, 0, 0, 255));
-    m_pen.setWidth(3);
-    painter->setPen(m_pen);
-    painter->drawLine(p1, p2);
-    m_pen.setColor(m_state.shownColor());
-    m_pen.setWidth(1);
-    painter->setPen(m_pen);
-    painter->drawLine(p1, p2);
+    paintOutlined(*painter, m_state.shownColor(), [&] { painter->drawLine(p1, p2); });
 }
 
 void QGraphicsItemFlagLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
-    if (!m_menu)
-        return;
-    if (scene())
-        scene()->clearSelection();
-    setSelected(true);
-    if (QGraphicsSceneDraw *s = m_state.scene()) {
-        if (s->drawMaxAction()) {
-            s->drawMaxAction()->setChecked(m_chartMax);
-            s->drawMinAction()->setChecked(m_chartMin);
-            s->drawAvgAction()->setChecked(m_chartAvg);
-        }
-    }
-    m_menu->exec(event->screenPos());
-}
-
-void QGraphicsItemFlagLine::keyPressEvent(QKeyEvent *event)
-{
-    if (m_state.deleteOnKey(event))
-        return; // the item may be gone
-    QGraphicsItem::keyPressEvent(event);
+    execRangeItemMenu(*this, m_menu, m_state, *this, event);
 }
 
 void QGraphicsItemFlagLine::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
@@ -292,12 +205,6 @@ void QGraphicsItemFlagLine::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     QGraphicsItem::mouseReleaseEvent(event);
     if (m_state.inScene())
         m_state.scene()->Send_AddLine(this);
-}
-
-void QGraphicsItemFlagLine::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
-{
-    QGraphicsItem::mouseDoubleClickEvent(event);
-    editProperties();
 }
 
 QVariant QGraphicsItemFlagLine::itemChange(GraphicsItemChange change, const QVariant &value)

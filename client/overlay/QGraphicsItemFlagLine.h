@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MtItems.h"
-#include "MeasureItemState.h"
+#include "MeasureItem.h"
 #include "RangeItemOptions.h"
 
 #include <QGraphicsItem>
@@ -14,22 +14,13 @@ class QMenu;
 
 // The line measurement item: a segment between two end handles, standing for one line
 // object of the camera, with its hottest and coldest points marked.
-class QGraphicsItemFlagLine : public QGraphicsItem, public RangeItemOptions
+class QGraphicsItemFlagLine : public MeasureItem, public RangeItemOptions
 {
 public:
     QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu);
     QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu, int number);
     ~QGraphicsItemFlagLine() override;
 
-    int number() const { return m_state.number(); }
-    void setNumber(int number) { m_state.setNumber(number); }
-    void setColor(const QColor &color) { m_state.setColor(color); }
-    QColor color() const { return m_state.shownColor(); }
-    void setTempUnit(int unit) { m_state.tempUnit = unit; }
-    bool hasResult() const { return m_state.hasResult; }
-    void setHasResult(bool on) { m_state.hasResult = on; }
-    bool isAlarming() const { return m_state.alarming; }
-    QGraphicsItemStaticText *label() const { return m_state.label(); }
     const MT_LINE &record() const { return m_record; }
     const MT_LINE &result() const { return m_result; }
 
@@ -37,7 +28,7 @@ public:
     void resultInfo(LineInfo &info) const;
     void setResult(bool hasResult, const MT_LINE &result);
     void updateRecordPos();
-    void editProperties();
+    void editProperties() override;
 
     void startAt(const QPointF &p);
     void setLine(const QPointF &p1, const QPointF &p2);
@@ -61,17 +52,13 @@ public:
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
-    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
     void init();
     void hideMarkers();
 
-    MeasureItemState m_state;
-    QMenu *m_menu;
     QGraphicsItemFlagHandle *m_first;
     QGraphicsItemFlagHandle *m_second;
     bool m_handlesVisible = false;
@@ -80,10 +67,7 @@ private:
     MT_LINE m_record{};
     MT_LINE m_result{};
     QPen m_shapePen;
-    QPen m_pen;
 };
 
-// The stroke of a path with a pen, plus the path itself (the picking shape of thin items).
-QPainterPath shapeFromPath(const QPainterPath &path, const QPen &pen);
 // The label text of a line or box result by display index; false leaves the text alone.
 bool rangeValueText(int displayIndex, float maxC, float minC, float avgC, QString &text);

@@ -25,13 +25,13 @@ uint16_t recordCoordinate(qreal v)
 }
 
 QGraphicsItemFlagPoint::QGraphicsItemFlagPoint(QGraphicsSceneDraw *scene, QMenu *menu)
-    : m_state(this, scene, 0, -1), m_menu(menu)
+    : MeasureItem(scene, menu, 0, -1)
 {
     init();
 }
 
 QGraphicsItemFlagPoint::QGraphicsItemFlagPoint(QGraphicsSceneDraw *scene, QMenu *menu, int number)
-    : m_state(this, scene, 0, number), m_menu(menu)
+    : MeasureItem(scene, menu, 0, number)
 {
     init();
 }
@@ -44,9 +44,6 @@ void QGraphicsItemFlagPoint::init()
     m_record.EmissX1000 = 998;
     m_record.ObjDistX10 = 60;
     updateRecordPos();
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
-    setAcceptDrops(true);
-    setCursor(Qt::SizeAllCursor);
 }
 
 void QGraphicsItemFlagPoint::measureInfo(PointInfo &info)
@@ -168,13 +165,6 @@ void QGraphicsItemFlagPoint::contextMenuEvent(QGraphicsSceneContextMenuEvent *ev
     m_menu->exec(event->screenPos());
 }
 
-void QGraphicsItemFlagPoint::keyPressEvent(QKeyEvent *event)
-{
-    if (m_state.deleteOnKey(event))
-        return; // the item may be gone
-    QGraphicsItem::keyPressEvent(event);
-}
-
 void QGraphicsItemFlagPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsItem::mouseReleaseEvent(event);
@@ -183,12 +173,6 @@ void QGraphicsItemFlagPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         m_state.scene()->setHoverState(1);
     m_state.scene()->Send_AddPoint(this);
-}
-
-void QGraphicsItemFlagPoint::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
-{
-    QGraphicsItem::mouseDoubleClickEvent(event);
-    editProperties();
 }
 
 QVariant QGraphicsItemFlagPoint::itemChange(GraphicsItemChange change, const QVariant &value)

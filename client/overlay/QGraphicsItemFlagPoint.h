@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MtItems.h"
-#include "MeasureItemState.h"
+#include "MeasureItem.h"
 
 #include <QGraphicsItem>
 #include <QPen>
@@ -10,25 +10,16 @@ class QMenu;
 class QGraphicsSceneDraw;
 
 // The spot measurement item: a cross standing for one spot object of the camera.
-class QGraphicsItemFlagPoint : public QGraphicsItem
+class QGraphicsItemFlagPoint : public MeasureItem
 {
 public:
     QGraphicsItemFlagPoint(QGraphicsSceneDraw *scene, QMenu *menu);
     QGraphicsItemFlagPoint(QGraphicsSceneDraw *scene, QMenu *menu, int number);
     ~QGraphicsItemFlagPoint() override;
 
-    int number() const { return m_state.number(); }
-    void setNumber(int number) { m_state.setNumber(number); }
-    void setColor(const QColor &color) { m_state.setColor(color); }
-    QColor color() const { return m_state.shownColor(); }
     QColor chosenColor() const { return m_state.chosenColor(); }
-    void setTempUnit(int unit) { m_state.tempUnit = unit; }
     bool chartFlag() const { return m_chartFlag; }
     void setChartFlag(bool on) { m_chartFlag = on; }
-    bool hasResult() const { return m_state.hasResult; }
-    void setHasResult(bool on) { m_state.hasResult = on; }
-    bool isAlarming() const { return m_state.alarming; }
-    QGraphicsItemStaticText *label() const { return m_state.label(); }
     void updateName() { m_state.updateName(); }
     const MT_POINT &record() const { return m_record; }
     const MT_POINT &result() const { return m_result; }
@@ -40,7 +31,7 @@ public:
     void setItemPosFromTop(const QPointF &p);
     void updateRecordPos();
     QPoint scenePoint() const;
-    void editProperties();
+    void editProperties() override;
     bool isLocalAlarm(const MT_POINT &result, int mode, float threshold) const;
 
     QRectF boundingRect() const override;
@@ -49,9 +40,7 @@ public:
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
-    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
@@ -60,8 +49,6 @@ private:
     void placeLabel();
     void init();
 
-    MeasureItemState m_state;
-    QMenu *m_menu;
     MT_POINT m_record{};
     MT_POINT m_result{};
     bool m_chartFlag = false;

@@ -9,6 +9,9 @@
 #include "QGraphicsItemStaticText.h"
 #include "QGraphicsSceneDraw.h"
 #include "RangeItemProperties.h"
+#include "ShapeGeometry.h"
+#include "ShapePainting.h"
+#include "ShapeSelection.h"
 
 #include <QAction>
 #include <QDebug>
@@ -24,33 +27,23 @@
 QRectF QGraphicsItemFlagRect::cornerRule(QGraphicsItemFlagHandle *const handles[4], int role, const QPointF *next)
 {
     const QPointF p = next ? *next : handles[role]->pos();
-    const QPointF q = handles[(role + 2) % 4]->pos();
-    const qreal left = std::min(p.x(), q.x()), right = std::max(p.x(), q.x());
-    const qreal top = std::min(p.y(), q.y()), bottom = std::max(p.y(), q.y());
-    if (p.x() != q.x() && p.y() != q.y()) {
-        // Corner the moved handle now sits on: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
-        const bool leftOf = p.x() < q.x(), above = p.y() < q.y();
-        const int corner = above ? (leftOf ? 0 : 1) : (leftOf ? 3 : 2);
-        const QPointF corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-        for (int k = 0; k < 4; ++k) {
-            QGraphicsItemFlagHandle *h = handles[(role + k) % 4];
-            // The moved handle takes its proposed position itself.
-            if (k == 0 && next)
-                continue;
-            h->setPosQuietly(corners[(corner + k) % 4]);
-        }
+    const ShapeGeometry::CornerLayout layout = ShapeGeometry::cornersAfterDrag(p, handles[(role + 2) % 4]->pos());
+    if (layout.relaid) {
+        // The moved handle takes its proposed position itself.
+        for (int k = next ? 1 : 0; k < 4; ++k)
+            handles[(role + k) % 4]->setPosQuietly(layout.places[size_t(k)]);
     }
-    return QRectF(left, top, right - left, bottom - top);
+    return layout.box;
 }
 
 QGraphicsItemFlagRect::QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu)
-    : m_state(this, scene, 2, -1), m_menu(menu)
+    : MeasureItem(scene, menu, 2, -1)
 {
     init();
 }
 
 QGraphicsItemFlagRect::QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu, int number)
-    : m_state(this, scene, 2, number), m_menu(menu)
+    : MeasureItem(scene, menu, 2, number)
 {
     init();
 }
@@ -65,19 +58,8 @@ void QGraphicsItemFlagRect::init()
         m_handles[i]->setVisibleFlag(&m_handlesVisible);
         m_handles[i]->setParentItem(this);
     }
-    m_maxMarker = new QGraphicsItemSmallTriangle;
-    m_minMarker = new QGraphicsItemSmallTriangle;
-    m_maxMarker->setMaxMarker();
-    m_minMarker->setMinMarker();
-    m_maxMarker->setParentItem(this);
-    m_minMarker->setParentItem(this);
-    hideMarkers();
-    m_record.CtrlFlag = 1;
-    m_record.EmissX1000 = 998;
-    m_record.ObjDistX10 = 60;
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsScenePositionChanges);
-    setAcceptDrops(true);
-    setCursor(Qt::SizeAllCursor);
+    makeRangeMarkers(*this, m_maxMarker, m_minMarker);
+    initRangeRecord(m_record);
     updateRecordPos();
 }
 
@@ -117,17 +99,9 @@ void QGraphicsItemFlagRect::resultInfo(RectInfo &info) const
 
 void QGraphicsItemFlagRect::setResult(bool hasResult, const MT_RECT &result)
 {
-    m_state.hasResult = hasResult;
     m_result = result;
-    if (!hasResult) {
-        m_state.resultCleared();
-        return;
-    }
-    placeMarkers(boxRect());
-    QString text;
-    if (rangeValueText(m_displayIndex, result.MaxTemper, result.MinTemper, result.AvgTemper, text))
-        m_state.label()->setValueText(text);
-    m_state.resultAlarm(result.AlarmType.AlarmlFlag & 1u);
+    applyRangeResult(m_state, *this, hasResult, result.MaxTemper, result.MinTemper, result.AvgTemper,
+                     result.AlarmType.AlarmlFlag & 1u, [this] { placeMarkers(boxRect()); });
 }
 
 void QGraphicsItemFlagRect::startAt(const QPointF &p)
@@ -172,10 +146,7 @@ void QGraphicsItemFlagRect::handleMoved(int role, const QPointF *next)
 void QGraphicsItemFlagRect::scaleHandles(float sx, float sy)
 {
     prepareGeometryChange();
-    for (QGraphicsItemFlagHandle *h : m_handles) {
-        const QPointF s = h->scenePos();
-        h->setPosQuietly(mapFromScene(QPointF(s.x() * sx, s.y() * sy)));
-    }
+    scaleHandlesAboutSceneOrigin(*this, m_handles, sx, sy);
     m_rect = boxRect();
     placeLabel();
     hideMarkers();
@@ -183,9 +154,7 @@ void QGraphicsItemFlagRect::scaleHandles(float sx, float sy)
 
 QRectF QGraphicsItemFlagRect::boxRect() const
 {
-    const QPointF a = m_handles[0]->pos(), b = m_handles[2]->pos();
-    return QRectF(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                  QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    return ShapeGeometry::spanRect(m_handles[0]->pos(), m_handles[2]->pos());
 }
 
 void QGraphicsItemFlagRect::placeMarkers(const QRectF &r)
@@ -205,31 +174,12 @@ void QGraphicsItemFlagRect::placeMarkers(const QRectF &r)
         return QPointF(r.x() + (p.x - double(m_result.TopLeft.x)) * r.width() / W,
                        r.y() + (p.y - double(m_result.TopLeft.y)) * r.height() / H);
     };
-    if (m_high && HighTempIndication) {
-        m_maxMarker->setPos(map(m_result.MaxPt));
-        m_maxMarker->show();
-    } else {
-        m_maxMarker->hide();
-    }
-    if (m_low && LowTempIndication) {
-        m_minMarker->setPos(map(m_result.MinPt));
-        m_minMarker->show();
-    } else {
-        m_minMarker->hide();
-    }
+    showRangeMarkers(*this, m_maxMarker, map(m_result.MaxPt), m_minMarker, map(m_result.MinPt));
 }
 
 bool QGraphicsItemFlagRect::isLocalAlarm(const MT_RECT &r, int mode, float upper, float lower) const
 {
-    switch (mode) {
-    case 1: return r.MaxTemper > upper;
-    case 2: return lower > r.MinTemper;
-    case 3: return r.MaxTemper >= lower && r.MinTemper <= upper;
-    case 4: return r.MaxTemper < lower || r.MinTemper > upper;
-    case 5: return r.MaxTemper - r.AvgTemper > upper;
-    case 6: return r.AvgTemper - r.MinTemper > lower;
-    default: return false;
-    }
+    return rangeResultAlarms(mode, r.MaxTemper, r.MinTemper, r.AvgTemper, upper, lower);
 }
 
 QRectF QGraphicsItemFlagRect::boundingRect() const
@@ -239,42 +189,14 @@ QRectF QGraphicsItemFlagRect::boundingRect() const
 
 void QGraphicsItemFlagRect::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    m_handlesVisible = option->state & QStyle::State_Selected;
-    for (QGraphicsItemFlagHandle *h : m_handles)
-        m_handlesVisible = m_handlesVisible || h->isSelected();
+    m_handlesVisible = handlesShown(option, m_handles);
     painter->setBrush(Qt::NoBrush);
-    m_pen.setColor(QColor(0, 0, 0, 255));
-    m_pen.setWidth(3);
-    painter->setPen(m_pen);
-    painter->drawRect(m_rect);
-    m_pen.setColor(m_state.shownColor());
-    m_pen.setWidth(1);
-    painter->setPen(m_pen);
-    painter->drawRect(m_rect);
+    paintOutlined(*painter, m_state.shownColor(), [&] { painter->drawRect(m_rect); });
 }
 
 void QGraphicsItemFlagRect::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
-    if (!m_menu)
-        return;
-    if (scene())
-        scene()->clearSelection();
-    setSelected(true);
-    if (QGraphicsSceneDraw *s = m_state.scene()) {
-        if (s->drawMaxAction()) {
-            s->drawMaxAction()->setChecked(m_chartMax);
-            s->drawMinAction()->setChecked(m_chartMin);
-            s->drawAvgAction()->setChecked(m_chartAvg);
-        }
-    }
-    m_menu->exec(event->screenPos());
-}
-
-void QGraphicsItemFlagRect::keyPressEvent(QKeyEvent *event)
-{
-    if (m_state.deleteOnKey(event))
-        return; // the item may be gone
-    QGraphicsItem::keyPressEvent(event);
+    execRangeItemMenu(*this, m_menu, m_state, *this, event);
 }
 
 void QGraphicsItemFlagRect::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
@@ -282,12 +204,6 @@ void QGraphicsItemFlagRect::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     QGraphicsItem::mouseReleaseEvent(event);
     if (m_state.inScene())
         m_state.scene()->Send_AddRect(this);
-}
-
-void QGraphicsItemFlagRect::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
-{
-    QGraphicsItem::mouseDoubleClickEvent(event);
-    editProperties();
 }
 
 QVariant QGraphicsItemFlagRect::itemChange(GraphicsItemChange change, const QVariant &value)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MtItems.h"
-#include "MeasureItemState.h"
+#include "MeasureItem.h"
 #include "RangeItemOptions.h"
 
 #include <QGraphicsItem>
@@ -14,22 +14,13 @@ class QMenu;
 
 // The box measurement item: an axis-parallel rectangle with four corner handles, standing
 // for one box object of the camera, with its hottest and coldest points marked.
-class QGraphicsItemFlagRect : public QGraphicsItem, public RangeItemOptions
+class QGraphicsItemFlagRect : public MeasureItem, public RangeItemOptions
 {
 public:
     QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu);
     QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu, int number);
     ~QGraphicsItemFlagRect() override;
 
-    int number() const { return m_state.number(); }
-    void setNumber(int number) { m_state.setNumber(number); }
-    void setColor(const QColor &color) { m_state.setColor(color); }
-    QColor color() const { return m_state.shownColor(); }
-    void setTempUnit(int unit) { m_state.tempUnit = unit; }
-    bool hasResult() const { return m_state.hasResult; }
-    void setHasResult(bool on) { m_state.hasResult = on; }
-    bool isAlarming() const { return m_state.alarming; }
-    QGraphicsItemStaticText *label() const { return m_state.label(); }
     const MT_RECT &record() const { return m_record; }
     const MT_RECT &result() const { return m_result; }
 
@@ -37,7 +28,7 @@ public:
     void resultInfo(RectInfo &info) const;
     void setResult(bool hasResult, const MT_RECT &result);
     void updateRecordPos();
-    void editProperties();
+    void editProperties() override;
 
     void startAt(const QPointF &p);
     void setRect(const QRectF &r);
@@ -63,9 +54,7 @@ public:
 
 protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
-    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
 
 private:
@@ -73,8 +62,6 @@ private:
     void hideMarkers();
     void placeLabel();
 
-    MeasureItemState m_state;
-    QMenu *m_menu;
     QGraphicsItemFlagHandle *m_handles[4];
     QGraphicsItemSmallTriangle *m_maxMarker;
     QGraphicsItemSmallTriangle *m_minMarker;
@@ -82,5 +69,4 @@ private:
     bool m_handlesVisible = true;
     MT_RECT m_record{};
     MT_RECT m_result{};
-    QPen m_pen;
 };

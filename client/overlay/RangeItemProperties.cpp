@@ -2,12 +2,18 @@
 
 #include "DlgItemFlagProInterface.h"
 #include "MeasureItemState.h"
+#include "ProgramSettings.h"
 #include "QGraphicsItemSmallTriangle.h"
+#include "QGraphicsItemFlagLine.h"
 #include "QGraphicsItemStaticText.h"
 #include "QGraphicsSceneDraw.h"
 #include "RangeItemOptions.h"
+#include "ShapeSelection.h"
 
+#include <QAction>
 #include <QDebug>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QMenu>
 #include <QtMath>
 
 #include <memory>
@@ -53,4 +59,78 @@ void editRangeItemProperties(MeasureItemState &state, RangeItemOptions &options,
         state.localUpper = dlg.GetAlarmUpperBoundEx();
         state.localLower = dlg.GetAlarmLowerBoundEx();
     });
+}
+
+bool rangeResultAlarms(int mode, float maxC, float minC, float avgC, float upper, float lower)
+{
+    switch (mode) {
+    case 1: return maxC > upper;
+    case 2: return lower > minC;
+    case 3: return maxC >= lower && minC <= upper;
+    case 4: return maxC < lower || minC > upper;
+    case 5: return maxC - avgC > upper;
+    case 6: return avgC - minC > lower;
+    default: return false;
+    }
+}
+
+void showRangeMarkers(const RangeItemOptions &options, QGraphicsItemSmallTriangle *maxMarker, const QPointF &maxAt,
+                      QGraphicsItemSmallTriangle *minMarker, const QPointF &minAt)
+{
+    if (options.highIndication() && HighTempIndication) {
+        maxMarker->setPos(maxAt);
+        maxMarker->show();
+    } else {
+        maxMarker->hide();
+    }
+    if (options.lowIndication() && LowTempIndication) {
+        minMarker->setPos(minAt);
+        minMarker->show();
+    } else {
+        minMarker->hide();
+    }
+}
+
+void execRangeItemMenu(QGraphicsItem &item, QMenu *menu, const MeasureItemState &state,
+                       const RangeItemOptions &options, QGraphicsSceneContextMenuEvent *event)
+{
+    if (!menu)
+        return;
+    selectAlone(item);
+    if (QGraphicsSceneDraw *s = state.scene()) {
+        if (s->drawMaxAction()) {
+            s->drawMaxAction()->setChecked(options.chartMax());
+            s->drawMinAction()->setChecked(options.chartMin());
+            s->drawAvgAction()->setChecked(options.chartAvg());
+        }
+    }
+    menu->exec(event->screenPos());
+}
+
+void makeRangeMarkers(QGraphicsItem &item, QGraphicsItemSmallTriangle *&maxMarker,
+                      QGraphicsItemSmallTriangle *&minMarker)
+{
+    maxMarker = new QGraphicsItemSmallTriangle;
+    minMarker = new QGraphicsItemSmallTriangle;
+    maxMarker->setMaxMarker();
+    minMarker->setMinMarker();
+    maxMarker->hide();
+    minMarker->hide();
+    maxMarker->setParentItem(&item);
+    minMarker->setParentItem(&item);
+}
+
+void applyRangeResult(MeasureItemState &state, const RangeItemOptions &options, bool hasResult, float maxC,
+                      float minC, float avgC, bool alarm, const std::function<void()> &placeMarkers)
+{
+    state.hasResult = hasResult;
+    if (!hasResult) {
+        state.resultCleared();
+        return;
+    }
+    placeMarkers();
+    QString text;
+    if (rangeValueText(options.displayIndex(), maxC, minC, avgC, text))
+        state.label()->setValueText(text);
+    state.resultAlarm(alarm);
 }
