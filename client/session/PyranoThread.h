@@ -334,12 +334,12 @@ public:
     uint32_t tunnelCommand() const;
 
     // Where this session's commands go: the sink of the decoder's present device kind.
-    SessionCommandSink &commands() const;
+    CameraCommands &commands() const;
 
 private:
-    SessionCommandSink &commandsForKind(int kind) const;
+    CameraCommands &commandsForKind(int kind) const;
     void storeLocalParams(int type, int index, int emissivityX1000, float reflTemp, int distanceX10);
-    void updatePresetMarkers(SessionCommandSink &sink, PTZ_Move op, int preset);
+    void updatePresetMarkers(CameraCommands &sink, PTZ_Move op, int preset);
     bool postOnvifPreset(int op, int preset, std::shared_ptr<std::promise<void>> done);
 
     CmdPacketRing m_commandQueue;
