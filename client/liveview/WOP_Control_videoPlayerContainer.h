@@ -11,6 +11,7 @@
 #include "Mp4FileRecorder.h"
 #include "Mp4ThreadV1.h"
 #include "MtItems.h"
+#include "NoCommandSink.h"
 #include "OverlayContainer.h"
 #include "OverlayTypes.h"
 #include "PtzMove.h"
@@ -186,10 +187,13 @@ public:
     void captureHumanVideo() { m_session.CaptureHumanVideo(); }
     void switchPanelRecording();
 
-    // Camera commands (operations).
+    // Where the window's camera commands go: commands() as they are, runningCommands() only
+    // while the session runs.
+    CameraCommands &commands() const { return m_session.commands(); }
+    CameraCommands &runningCommands();
+
+    // Camera operations that do more than send.
     void setColorRule(int palette);
-    void saveColorRuler();
-    void setDspSenseRectRatio(float a1, float b1, float a2, float b2);
     void setProbePoint(QPoint position, bool enable) override;
     void imageNote(QString &out);
     void setSpecialDebug(bool on);
@@ -273,34 +277,16 @@ public slots:
     void OutputPyranoData();
 
     void slot_AutoFocus() override;
-    void slot_FocusNear();
-    void slot_FocusFar();
-    void slot_FocusStop();
-    void slot_foucsCalibrateCamera();
-    void slot_virtualKeyCmd(int key);
-    void slot_TransmtsFile();
     void slot_SaveMtsFile(const QString &folder);
     void slot_GetMtsCount();
-    void slot_GuiMenuLayout(bool on);
-    void slot_GetDeviceInfo();
     void slot_OutputCameraReport();
-    void slot_sendRawFps(float fps);
-    void slot_sendVideoFps(int fps);
-    void slot_sendBitRateStall(int value);
-    void slotSetAgcModeAndHistMaxMinTemper(int mode, float max, float min);
-    void SetEmissivity(float value);
-    void SetReflTemp(float value);
     void SetDistance(float value);
     void SetRelativeHumidity(float value);
     void SetAtmosphericTemp(float) {}
     void SetExtOpticsTemp(float) {}
     void SetExtOpticsTrans(float) {}
     void SetAllMtFlag(float emissivity, float reflTemp, float distance);
-    void debugSynchronize();
-    void SaveConfig();
-    void SetStallIndex(int index);
     void SetImageMode(int mode);
-    void slot_GuoLuDingzhi(uchar a, uchar b, uchar c, uchar d, uint value, float f1, float f2);
     void slot_UpdateCruise2Device();
     void slot_DoCrusiePath(int path);
     void ShowGrayAndPot();
@@ -352,6 +338,7 @@ private:
     DecoderRecordThread m_aviRecorder;
     RtpDecodeh264 m_decoder;
     PyranoThread m_session;
+    NoCommandSink m_stoppedCommands;
     WindowSessionDecoder m_sessionDecoder{m_decoder, &m_aviRecorder};
     WindowDecoderSession m_decoderSession{m_session};
     std::unique_ptr<WindowSessionDecoder> m_pairedDecoder;

@@ -23,13 +23,13 @@ constexpr int kGuiAlarmAbove = 1;
     if (!m_session.isRunning()) \
         return
 
+// A stopped window's commands go nowhere.
+CameraCommands &WOP_Control_videoPlayerContainer::runningCommands()
+{
+    return m_session.isRunning() ? m_session.commands() : m_stoppedCommands;
+}
+
 void WOP_Control_videoPlayerContainer::slot_AutoFocus() { WHILE_RUNNING; m_session.AutoFocus(); }
-void WOP_Control_videoPlayerContainer::slot_FocusNear() { WHILE_RUNNING; m_session.FocusNear(); }
-void WOP_Control_videoPlayerContainer::slot_FocusFar() { WHILE_RUNNING; m_session.FocusFar(); }
-void WOP_Control_videoPlayerContainer::slot_FocusStop() { WHILE_RUNNING; m_session.SendVirtualKey(10); }
-void WOP_Control_videoPlayerContainer::slot_foucsCalibrateCamera() { WHILE_RUNNING; m_session.DoZero(); }
-void WOP_Control_videoPlayerContainer::slot_virtualKeyCmd(int key) { WHILE_RUNNING; m_session.SendVirtualKey(key); }
-void WOP_Control_videoPlayerContainer::slot_TransmtsFile() { WHILE_RUNNING; m_session.TransMtsFile(); }
 void WOP_Control_videoPlayerContainer::slot_SaveMtsFile(const QString &folder)
 {
     WHILE_RUNNING;
@@ -40,23 +40,7 @@ void WOP_Control_videoPlayerContainer::slot_GetMtsCount()
     WHILE_RUNNING;
     emit signal_updateMtcCount(m_session.GetMtsCount());
 }
-void WOP_Control_videoPlayerContainer::slot_GuiMenuLayout(bool on) { WHILE_RUNNING; m_session.GuiMenuLayout(on); }
-void WOP_Control_videoPlayerContainer::slot_GetDeviceInfo() { WHILE_RUNNING; m_session.GetDeviceInfo(); }
 void WOP_Control_videoPlayerContainer::slot_OutputCameraReport() { WHILE_RUNNING; m_session.DumpCameraReport(); }
-void WOP_Control_videoPlayerContainer::slot_sendRawFps(float fps) { WHILE_RUNNING; m_session.sendRawFps(fps); }
-void WOP_Control_videoPlayerContainer::slot_sendVideoFps(int fps) { WHILE_RUNNING; m_session.sendVideoFps(fps); }
-void WOP_Control_videoPlayerContainer::slot_sendBitRateStall(int value)
-{
-    WHILE_RUNNING;
-    m_session.sendBitRateStall(value);
-}
-void WOP_Control_videoPlayerContainer::slotSetAgcModeAndHistMaxMinTemper(int mode, float max, float min)
-{
-    WHILE_RUNNING;
-    m_session.SetAgcModeAndHistMaxMinTemper(mode, max, min);
-}
-void WOP_Control_videoPlayerContainer::SetEmissivity(float value) { WHILE_RUNNING; m_session.SetEmissivity(value); }
-void WOP_Control_videoPlayerContainer::SetReflTemp(float value) { WHILE_RUNNING; m_session.SetReflTemp(value); }
 void WOP_Control_videoPlayerContainer::SetDistance(float value) { WHILE_RUNNING; m_session.SetDistance(value); }
 void WOP_Control_videoPlayerContainer::SetRelativeHumidity(float value)
 {
@@ -68,16 +52,7 @@ void WOP_Control_videoPlayerContainer::SetAllMtFlag(float emissivity, float refl
     WHILE_RUNNING;
     m_session.slot_OneClickSettingSetting(emissivity, reflTemp, distance);
 }
-void WOP_Control_videoPlayerContainer::debugSynchronize() { m_session.debugSynchronize(); }
-void WOP_Control_videoPlayerContainer::SaveConfig() { m_session.slot_SaveConfig(); }
-void WOP_Control_videoPlayerContainer::SetStallIndex(int index) { m_session.SetStallIndex(index); }
 void WOP_Control_videoPlayerContainer::SetImageMode(int mode) { m_session.SetImageMode(mode); }
-void WOP_Control_videoPlayerContainer::slot_GuoLuDingzhi(uchar a, uchar b, uchar c, uchar d, uint value, float f1,
-                                                         float f2)
-{
-    WHILE_RUNNING;
-    m_session.Send_GuoLuDingzhi(a, b, c, d, value, f1, f2);
-}
 void WOP_Control_videoPlayerContainer::slot_UpdateCruise2Device() { m_session.UpdateCruise2Device(); }
 void WOP_Control_videoPlayerContainer::slot_DoCrusiePath(int path) { m_session.slot_DoCrusiePath(path); }
 void WOP_Control_videoPlayerContainer::ShowGrayAndPot() { m_session.ShowGrayAndPot(); }
@@ -137,11 +112,6 @@ void WOP_Control_videoPlayerContainer::slot_RemoteConfiguration()
 }
 
 void WOP_Control_videoPlayerContainer::setColorRule(int palette) { m_session.SetColorRule(palette); }
-void WOP_Control_videoPlayerContainer::saveColorRuler() { m_session.SaveColorRuler(); }
-void WOP_Control_videoPlayerContainer::setDspSenseRectRatio(float a1, float b1, float a2, float b2)
-{
-    m_session.SetDspSenseRectRatio(a1, b1, a2, b2);
-}
 void WOP_Control_videoPlayerContainer::setProbePoint(QPoint position, bool enable)
 {
     // The session keeps the point as a share of the measurement image.

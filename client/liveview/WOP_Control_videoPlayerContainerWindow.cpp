@@ -12,8 +12,10 @@ void WOP_Control_videoPlayerContainer::connectWindow(WidgetOnlinePreview_singleV
             Qt::QueuedConnection);
     connect(this, &C::signal_ClearVideoInfo, window, &W::slot_ClearVideoInfo);
     connect(this, &C::signal_UpdateStallValue, window, &W::slot_UpdateStallValue, Qt::QueuedConnection);
-    connect(window, &W::signalSetAgcModeAndHistMaxMinTemper, this, &C::slotSetAgcModeAndHistMaxMinTemper,
-            Qt::QueuedConnection);
+    connect(
+        window, &W::signalSetAgcModeAndHistMaxMinTemper, this,
+        [this](int mode, float max, float min) { runningCommands().setAgcModeAndHist(mode, max, min); },
+        Qt::QueuedConnection);
     connect(window, &W::signalEnableScheduledRecording, this, &C::slotEnableScheduledRecording);
     connect(this, &C::signalImgMaxMinTemper, window, &W::slotImgMaxMinTemper, Qt::QueuedConnection);
     connect(this, &C::signal_updateRulerIndex, window, &W::slotUpdateRulerIndex, Qt::QueuedConnection);

@@ -12,6 +12,13 @@
 #include <QDebug>
 #include <QPointF>
 
+namespace {
+
+// The camera's virtual key that stops the focus motor.
+constexpr int kKeyFocusStop = 10;
+
+} // namespace
+
 void WOP_control::setPalette(int index)
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
@@ -37,7 +44,7 @@ void WOP_control::SetRulerLTBlue() { setPalette(14); }
 void WOP_control::SetRulerSave()
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->saveColorRuler();
+        k->commands().saveColorRuler();
 }
 
 void WOP_control::setDrawModeAll(int tool)
@@ -62,19 +69,19 @@ void WOP_control::setWindowPortsAll(int basePort)
 void WOP_control::slot_FocusNear()
 {
     if (WOP_Control_videoPlayerContainer *k = startedActiveController())
-        k->slot_FocusNear();
+        k->runningCommands().focusNear();
 }
 
 void WOP_control::slot_FocusFar()
 {
     if (WOP_Control_videoPlayerContainer *k = startedActiveController())
-        k->slot_FocusFar();
+        k->runningCommands().focusFar();
 }
 
 void WOP_control::slot_FocusStop()
 {
     if (WOP_Control_videoPlayerContainer *k = startedActiveController())
-        k->slot_FocusStop();
+        k->runningCommands().sendVirtualKey(kKeyFocusStop);
 }
 
 void WOP_control::slot_FocusAuto()
@@ -86,25 +93,25 @@ void WOP_control::slot_FocusAuto()
 void WOP_control::slot_FocusCalibrateCamera()
 {
     if (WOP_Control_videoPlayerContainer *k = startedActiveController())
-        k->slot_foucsCalibrateCamera();
+        k->runningCommands().doZero();
 }
 
 void WOP_control::slot_sendVideoFps(int fps)
 {
     if (WOP_Control_videoPlayerContainer *k = startedActiveController())
-        k->slot_sendVideoFps(fps);
+        k->runningCommands().setVideoFps(fps);
 }
 
 void WOP_control::slot_sendBitRateStall(int stall)
 {
     if (WOP_Control_videoPlayerContainer *k = startedActiveController())
-        k->slot_sendBitRateStall(stall);
+        k->runningCommands().setBitRateStall(stall);
 }
 
 void WOP_control::slot_sendRawFps(float fps)
 {
     if (WOP_Control_videoPlayerContainer *k = startedActiveController())
-        k->slot_sendRawFps(fps);
+        k->runningCommands().setRawFps(fps);
 }
 
 void WOP_control::slot_RemoteConfiguration()
@@ -123,13 +130,13 @@ void WOP_control::slot_GetRawFrame()
 void WOP_control::slot_SetEmissivity(float value)
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->SetEmissivity(value);
+        k->runningCommands().setEmissivity(value);
 }
 
 void WOP_control::slot_SetReflTemp(float value)
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->SetReflTemp(value);
+        k->runningCommands().setReflTemp(value);
 }
 
 void WOP_control::slot_SetDistance(float value)
@@ -169,14 +176,14 @@ void WOP_control::slot_ManualRuler(float max, float min)
     WOP_Control_videoPlayerContainer *k = controllerOf(w);
     if (!k)
         return;
-    k->slotSetAgcModeAndHistMaxMinTemper(3, max, min);
+    k->runningCommands().setAgcModeAndHist(3, max, min);
     w->DirectUpdateHandle(max, min);
 }
 
 void WOP_control::slot_AutoRuler(float max, float min)
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->slotSetAgcModeAndHistMaxMinTemper(0, max, min);
+        k->runningCommands().setAgcModeAndHist(0, max, min);
 }
 
 void WOP_control::slot_EnableReferenceSource(bool on, double temp)
@@ -218,19 +225,19 @@ void WOP_control::slot_startSpecialDebug(bool on)
 void WOP_control::slot_debugSynchronize()
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->debugSynchronize();
+        k->commands().synchronizeDsp();
 }
 
 void WOP_control::slot_SaveConfig()
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->SaveConfig();
+        k->commands().saveConfig();
 }
 
 void WOP_control::slot_SetStallIndex(int index)
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->SetStallIndex(index);
+        k->commands().setStallIndex(index);
 }
 
 void WOP_control::slot_SetImageMode(int mode)
@@ -242,7 +249,7 @@ void WOP_control::slot_SetImageMode(int mode)
 void WOP_control::slot_GuoLuDingzhi(uchar a, uchar b, uchar c, uchar d, uint e, float f, float g)
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->slot_GuoLuDingzhi(a, b, c, d, e, f, g);
+        k->runningCommands().setIsotherm(a, b, c, d, e, f, g);
 }
 
 void WOP_control::slot_ExportCSV(int kind)
@@ -303,7 +310,7 @@ void WOP_control::slot_SetStallAll(int index)
 {
     for (int i = 0; i < 4; ++i)
         if (WOP_Control_videoPlayerContainer *k = controllerOf(window(i)))
-            k->SetStallIndex(index);
+            k->commands().setStallIndex(index);
 }
 
 void WOP_control::slot_OnClickSetAll(float emissivity, float reflected, float distance)
@@ -312,8 +319,8 @@ void WOP_control::slot_OnClickSetAll(float emissivity, float reflected, float di
         WOP_Control_videoPlayerContainer *k = controllerOf(window(i));
         if (!k || !k->isDeviceConnected() || !k->isStreamStarted())
             continue;
-        k->SetEmissivity(emissivity);
-        k->SetReflTemp(reflected);
+        k->runningCommands().setEmissivity(emissivity);
+        k->runningCommands().setReflTemp(reflected);
         k->SetDistance(distance);
         k->SetAllMtFlag(emissivity, reflected, distance);
     }
@@ -433,5 +440,5 @@ void WOP_control::correctPair(int first, int second, bool storePoints, bool send
     if (!a->spotPairImagePos(a1, a2) || !b->spotPairSensorPos(b1, b2, 8192, 8192))
         return;
     if (pairMap(a1, a2, b1, b2, m))
-        a->setDspSenseRectRatio(float(m.sx), float(m.ox), float(m.sy), float(m.oy));
+        a->commands().setDspSenseRectRatio(float(m.sx), float(m.ox), float(m.sy), float(m.oy));
 }

@@ -5,7 +5,7 @@
 #include "FramelessHelper.h"
 #include "HaiSiTcpThead.h"
 #include "PtzScheduleJson.h"
-#include "PyranoThread.h"
+#include "CameraSession.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -84,8 +84,8 @@ void DlgTimedTour::InitStyleSheet()
 
 HaiSiTcpThead *DlgTimedTour::channel() const
 {
-    auto *thread = device ? qobject_cast<PyranoThread *>(device->session.data()) : nullptr;
-    return thread ? thread->GetHaiSiTcpThead() : nullptr;
+    CameraSession *session = device ? CameraSession::of(device->session.data()) : nullptr;
+    return session ? session->GetHaiSiTcpThead() : nullptr;
 }
 
 void DlgTimedTour::SetDeviceData(const PtrDeviceData &data)

@@ -16,11 +16,11 @@ void LiveViewToolOpeners::install(WOP_control *control)
         keypad->SetDeviceIp(ip);
         using K = WidgetVirtualKeyboard;
         using C = WOP_Control_videoPlayerContainer;
-        QObject::connect(keypad, &K::virtualKeyCmd, k, &C::slot_virtualKeyCmd);
-        QObject::connect(keypad, &K::signalTransmtsFile, k, &C::slot_TransmtsFile);
+        QObject::connect(keypad, &K::virtualKeyCmd, k, [k](int key) { k->runningCommands().sendVirtualKey(key); });
+        QObject::connect(keypad, &K::signalTransmtsFile, k, [k] { k->runningCommands().transferMtsFile(); });
         QObject::connect(keypad, &K::signalSaveMtsFile, k, &C::slot_SaveMtsFile);
-        QObject::connect(keypad, &K::signalGuiMenuLayout, k, &C::slot_GuiMenuLayout);
-        QObject::connect(keypad, &K::signalGetDeviceInfo, k, &C::slot_GetDeviceInfo);
+        QObject::connect(keypad, &K::signalGuiMenuLayout, k, [k](bool on) { k->runningCommands().guiMenuLayout(on); });
+        QObject::connect(keypad, &K::signalGetDeviceInfo, k, [k] { k->runningCommands().requestDeviceInfo(); });
         QObject::connect(keypad, &K::signal_GetMtcCount, k, &C::slot_GetMtsCount);
         QObject::connect(keypad, &K::signal_OutputCameraReport, k, &C::slot_OutputCameraReport);
         QObject::connect(k, &C::signal_updateMtcCount, keypad, &K::slot_updateMtcCount);

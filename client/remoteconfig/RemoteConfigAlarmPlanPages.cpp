@@ -6,7 +6,7 @@
 #include "HaiSiTcpThead.h"
 #include "KWidgetSchedule.h"
 #include "ProgramSettings.h"
-#include "PyranoThread.h"
+#include "CameraSession.h"
 #include "TipDialogRef.h"
 #include "UiTextTable.h"
 #include "WorkerSettings.h"
@@ -31,7 +31,7 @@ void RemoteConfigAlarmPlanPages::init()
     ui->_lineEditPassword_AlarmOut->setEchoMode(QLineEdit::Password);
 }
 
-void RemoteConfigAlarmPlanPages::bind(PyranoThread *session) { m_session = session; }
+void RemoteConfigAlarmPlanPages::bind(CameraSession *session) { m_session = session; }
 
 HaiSiTcpThead *RemoteConfigAlarmPlanPages::channel() const
 {

@@ -11,7 +11,7 @@
 #include <QString>
 
 class HaiSiTcpThead;
-class PyranoThread;
+class CameraSession;
 class QWidget;
 
 namespace Ui {
@@ -26,7 +26,7 @@ public:
 
     // The program-wide alarm settings into the alarm page; the password field hides its text.
     void init();
-    void bind(PyranoThread *session);
+    void bind(CameraSession *session);
 
     // Alarm page.
     void manualAlarmOut();
@@ -58,5 +58,5 @@ private:
 
     Ui::WidgetRemoteConfiguration *ui;
     QWidget *m_owner = nullptr;
-    PyranoThread *m_session = nullptr;
+    CameraSession *m_session = nullptr;
 };

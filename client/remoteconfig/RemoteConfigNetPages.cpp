@@ -5,7 +5,8 @@
 #include "JsonDocumentReader.h"
 #include "LocalCodePage.h"
 #include "OwnedDialog.h"
-#include "PyranoThread.h"
+#include "CameraCommands.h"
+#include "CameraSession.h"
 #include "UiTextTable.h"
 #include "ui_WidgetRemoteConfiguration.h"
 
@@ -14,6 +15,7 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -165,7 +167,7 @@ RemoteConfigNetPages::RemoteConfigNetPages(Ui::WidgetRemoteConfiguration *ui, QW
 {
 }
 
-void RemoteConfigNetPages::bind(PyranoThread *session) { m_session = session; }
+void RemoteConfigNetPages::bind(CameraSession *session) { m_session = session; }
 
 HaiSiTcpThead *RemoteConfigNetPages::channel() const
 {
@@ -202,22 +204,22 @@ void RemoteConfigNetPages::fillDeviceInfo(const HaiSiTcpThead &ch)
 
 void RemoteConfigNetPages::saveNetInfo()
 {
-    if (!m_session || !m_session->isRunning())
+    if (!m_session || !m_session->sessionRunning())
         return;
-    uint8_t record[kAddressRecordSize] = {};
+    std::array<uint8_t, kAddressRecordSize> record{};
     if (!addressRecord(ui->_lineEditIpV4->text(), ui->_lineEditSubMask->text(), ui->_lineEditGateWay->text(),
-                       ui->_checkBoxAutoIp->isChecked(), record)) {
+                       ui->_checkBoxAutoIp->isChecked(), record.data())) {
         warn(QStringLiteral("illegalNetworkConfiguration"), UiTextTable::text(611)); // "Illegal network configuration！"
         return;
     }
-    m_session->Cmd_SaveNetInfo(record);
+    m_session->commands().saveNetInfo(record);
 }
 
 void RemoteConfigNetPages::saveAccount()
 {
-    uint8_t block[kAccountBlockSize] = {};
+    std::array<uint8_t, kAccountBlockSize> block{};
     switch (accountBlock(ui->_lineEditOldUserName->text(), ui->_lineEditOldPassWord->text(),
-                         ui->_lineEditNewUserName->text(), ui->_lineEditNewPassWord->text(), block)) {
+                         ui->_lineEditNewUserName->text(), ui->_lineEditNewPassWord->text(), block.data())) {
     case AccountCheck::SamePassword:
         warn(QStringLiteral("samePasswords"), UiTextTable::text(902)); // "Old and new passwords cannot be the same!"
         return;
@@ -227,7 +229,7 @@ void RemoteConfigNetPages::saveAccount()
     case AccountCheck::Ok: break;
     }
     if (m_session)
-        m_session->Cmd_SetAccount(block);
+        m_session->commands().setAccount(block);
 }
 
 void RemoteConfigNetPages::jsonNetConfigArrived()

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class HaiSiTcpThead;
-class PyranoThread;
+class CameraSession;
 class QWidget;
 
 namespace Ui {
@@ -64,7 +64,7 @@ public:
     RemoteConfigNetPages(Ui::WidgetRemoteConfiguration *ui, QWidget *owner);
 
     // The camera the buttons talk to (null: nothing is sent).
-    void bind(PyranoThread *session);
+    void bind(CameraSession *session);
 
     // The device-information, network and advanced-network controls from the channel's
     // device record (the serial-port and heating pages are RemoteConfigPeripheralPages').
@@ -89,6 +89,6 @@ private:
 
     Ui::WidgetRemoteConfiguration *ui;
     QWidget *m_owner = nullptr;
-    PyranoThread *m_session = nullptr;
+    CameraSession *m_session = nullptr;
     QJsonObject m_jsonNetConfig;
 };

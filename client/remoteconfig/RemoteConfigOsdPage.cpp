@@ -1,7 +1,7 @@
 #include "RemoteConfigOsdPage.h"
 
 #include "HaiSiTcpThead.h"
-#include "PyranoThread.h"
+#include "CameraSession.h"
 #include "ui_WidgetRemoteConfiguration.h"
 
 #include <cstring>
@@ -83,7 +83,7 @@ OSD_CONFIG RemoteConfigOsdPage::recordOf(const Values &values)
 
 RemoteConfigOsdPage::RemoteConfigOsdPage(Ui::WidgetRemoteConfiguration *ui) : ui(ui) {}
 
-void RemoteConfigOsdPage::bind(PyranoThread *session, WOP_Control_videoPlayerContainer *window)
+void RemoteConfigOsdPage::bind(CameraSession *session, WOP_Control_videoPlayerContainer *window)
 {
     m_session = session;
     m_window = window;

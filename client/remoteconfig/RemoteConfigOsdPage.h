@@ -11,7 +11,7 @@
 #include <QString>
 
 class HaiSiTcpThead;
-class PyranoThread;
+class CameraSession;
 
 namespace Ui {
 class WidgetRemoteConfiguration;
@@ -50,7 +50,7 @@ public:
 
     explicit RemoteConfigOsdPage(Ui::WidgetRemoteConfiguration *ui);
 
-    void bind(PyranoThread *session, WOP_Control_videoPlayerContainer *window);
+    void bind(CameraSession *session, WOP_Control_videoPlayerContainer *window);
 
     void load();
     void save();
@@ -64,6 +64,6 @@ private:
     HaiSiTcpThead *channel() const;
 
     Ui::WidgetRemoteConfiguration *ui;
-    PyranoThread *m_session = nullptr;
+    CameraSession *m_session = nullptr;
     QPointer<WOP_Control_videoPlayerContainer> m_window;
 };

@@ -2,7 +2,8 @@
 
 #include "DeviceRecords.h"
 #include "HaiSiTcpThead.h"
-#include "PyranoThread.h"
+#include "CameraCommands.h"
+#include "CameraSession.h"
 #include "UiTextTable.h"
 #include "ui_WidgetRemoteConfiguration.h"
 
@@ -143,7 +144,7 @@ void RemoteConfigPeripheralPages::init()
     table->show();
 }
 
-void RemoteConfigPeripheralPages::bind(PyranoThread *session) { m_session = session; }
+void RemoteConfigPeripheralPages::bind(CameraSession *session) { m_session = session; }
 
 HaiSiTcpThead *RemoteConfigPeripheralPages::channel() const
 {
@@ -186,7 +187,7 @@ void RemoteConfigPeripheralPages::savePtz(const PtrDeviceData &device)
         qDebug().noquote() << "Reruvere-VID: PTZ baud rate is not a number, not sent:" << ui->_lineEditBaudRate->text();
         return;
     }
-    m_session->SetBaud(int(baud));
+    m_session->commands().setBaud(int(baud));
     if (!device)
         return;
     qint64 address = 0, rail = 0;
@@ -209,7 +210,7 @@ void RemoteConfigPeripheralPages::currentStallChanged(int index)
 void RemoteConfigPeripheralPages::highTempFreset()
 {
     if (m_session)
-        m_session->SetHighTempretureFreset();
+        m_session->commands().resetHighTemp();
 }
 
 void RemoteConfigPeripheralPages::saveHighTempProtect()
@@ -237,8 +238,8 @@ void RemoteConfigPeripheralPages::saveHighTempProtect()
     const int level = ui->_comboBoxCurrentStall->currentIndex();
     if (level != 0 && level != 1)
         return;
-    m_session->SetHighTempProtectPara(ui->_comboBoxHighTempProtect->currentIndex() == 1 ? 1 : 0, level, float(tempA),
-                                      float(tempB), int(uint32_t(seconds)));
+    m_session->commands().setHighTempProtect(ui->_comboBoxHighTempProtect->currentIndex() == 1 ? 1 : 0, level,
+                                             float(tempA), float(tempB), int(uint32_t(seconds)));
 }
 
 void RemoteConfigPeripheralPages::glintorToZephar()

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 class HaiSiTcpThead;
-class PyranoThread;
+class CameraSession;
 class QObject;
 
 namespace Ui {
@@ -39,7 +39,7 @@ public:
     // Builds the protection table and fills the combo boxes once after the form is set up.
     void init();
     // The camera the buttons talk to (null: nothing is sent).
-    void bind(PyranoThread *session);
+    void bind(CameraSession *session);
 
     // The serial-port and heating pages from the channel's device record.
     void fillFromDeviceInfo(const HaiSiTcpThead &channel);
@@ -66,5 +66,5 @@ private:
     HaiSiTcpThead *channel() const;
 
     Ui::WidgetRemoteConfiguration *ui;
-    PyranoThread *m_session = nullptr;
+    CameraSession *m_session = nullptr;
 };

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "SessionCommandSink.h"
+#include "CameraCommands.h"
 
 class HaiSiTcpThead;
 
 // Device kind 1: every command is a request on the camera's command channel.
-class CommandChannelSink final : public SessionCommandSink
+class CommandChannelSink final : public CameraCommands
 {
 public:
     explicit CommandChannelSink(HaiSiTcpThead &channel) : m_channel(channel) {}

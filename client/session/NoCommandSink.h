@@ -1,9 +1,9 @@
 #pragma once
 
-#include "SessionCommandSink.h"
+#include "CameraCommands.h"
 
 // Device kind 2: the face camera has its own SDK and takes no camera commands.
-class NoCommandSink final : public SessionCommandSink
+class NoCommandSink final : public CameraCommands
 {
 public:
     NoCommandSink() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SessionCommandSink.h"
+#include "CameraCommands.h"
 
 class CmdPacketRing;
 class QThread;
@@ -10,7 +10,7 @@ class SessionRequests;
 // (a later value replaces a waiting one); other commands become frames in the command ring
 // that the loop writes. Most frames are queued only while the session thread runs, as no
 // loop would take them otherwise.
-class PendingRequestSink final : public SessionCommandSink
+class PendingRequestSink final : public CameraCommands
 {
 public:
     PendingRequestSink(SessionRequests &pending, CmdPacketRing &ring, const QThread &session);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CameraSession.h"
 #include "CDeviceData.h"
 #include "ChannelOwnerSession.h"
 #include "CruiseRunner.h"
@@ -71,7 +72,7 @@ class WarningCruisePopup;
 // window to the face camera. The packet dispatcher is entered from the session thread, the
 // three data links and the command channel; everything it shares with the GUI thread sits
 // behind one session mutex and is read through copying getters.
-class PyranoThread : public QThread, public ChannelOwnerSession, public RtpPlaySession
+class PyranoThread : public QThread, public ChannelOwnerSession, public RtpPlaySession, public CameraSession
 {
     Q_OBJECT
 public:
@@ -334,12 +335,13 @@ public:
     uint32_t tunnelCommand() const;
 
     // Where this session's commands go: the sink of the decoder's present device kind.
-    SessionCommandSink &commands() const;
+    CameraCommands &commands() const override;
+    bool sessionRunning() const override { return isRunning(); }
 
 private:
-    SessionCommandSink &commandsForKind(int kind) const;
+    CameraCommands &commandsForKind(int kind) const;
     void storeLocalParams(int type, int index, int emissivityX1000, float reflTemp, int distanceX10);
-    void updatePresetMarkers(SessionCommandSink &sink, PTZ_Move op, int preset);
+    void updatePresetMarkers(CameraCommands &sink, PTZ_Move op, int preset);
     bool postOnvifPreset(int op, int preset, std::shared_ptr<std::promise<void>> done);
 
     CmdPacketRing m_commandQueue;

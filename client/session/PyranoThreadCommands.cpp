@@ -18,7 +18,7 @@ uint32_t distanceTenths(float metres) { return uint32_t(std::trunc((double(metre
 
 } // namespace
 
-SessionCommandSink &PyranoThread::commandsForKind(int kind) const
+CameraCommands &PyranoThread::commandsForKind(int kind) const
 {
     if (kind == 0)
         return m_tcpCommands;
@@ -29,7 +29,7 @@ SessionCommandSink &PyranoThread::commandsForKind(int kind) const
 
 // The window decoder's kind is asked at every command and never kept: the window sets it at
 // every start of playing, and a window that has not played yet still takes its settings.
-SessionCommandSink &PyranoThread::commands() const { return commandsForKind(deviceKind()); }
+CameraCommands &PyranoThread::commands() const { return commandsForKind(deviceKind()); }
 
 // ---- measurement parameters ----
 
@@ -46,9 +46,9 @@ void PyranoThread::SetDistance(float metres)
 
 void PyranoThread::SetRelativeHumidity(float fraction)
 {
-    SessionCommandSink &sink = commands();
+    CameraCommands &sink = commands();
     uint8_t percent = 0;
-    if (sink.takesCommands() && SessionCommandSink::humidityPercent(fraction, &percent))
+    if (sink.takesCommands() && CameraCommands::humidityPercent(fraction, &percent))
         sink.setHumidity(percent);
 }
 

@@ -18,14 +18,14 @@ void PyranoThread::DoPresetPelcoD(int op, int address, int preset) { commands().
 
 void PyranoThread::Do_Preset_PD(PTZ_Move op, int address, int preset)
 {
-    SessionCommandSink &sink = commands();
+    CameraCommands &sink = commands();
     sink.presetPelcoD(op, address, preset);
     if (sink.keepsPresetMarkers() && isRunning())
         updatePresetMarkers(sink, op, preset);
 }
 
 // The head counts presets from 1, so the markers of preset p are kept under p + 1.
-void PyranoThread::updatePresetMarkers(SessionCommandSink &sink, PTZ_Move op, int preset)
+void PyranoThread::updatePresetMarkers(CameraCommands &sink, PTZ_Move op, int preset)
 {
     if (op != PTZ_Save_Preset && op != PTZ_Delete_Preset)
         return;

@@ -44,17 +44,17 @@ const QList<Row> &rows()
     using C = WOP_Control_videoPlayerContainer;
     static const QList<Row> table{
         {"auto focus", [](C &c) { c.slot_AutoFocus(); }, COMMAND_AUTO_FOCUS},
-        {"focus near", [](C &c) { c.slot_FocusNear(); }, COMMAND_SET_FOCUS_NEAR},
-        {"focus far", [](C &c) { c.slot_FocusFar(); }, COMMAND_SET_FOCUS_FAR},
-        {"focus stop", [](C &c) { c.slot_FocusStop(); }, COMMAND_VIRTUAL_KEYBOARD},
-        {"calibrate", [](C &c) { c.slot_foucsCalibrateCamera(); }, COMMAND_DOZERO},
-        {"video fps", [](C &c) { c.slot_sendVideoFps(15); }, COMMAND_SET_VIDEO_FRAME_RATE},
-        {"agc", [](C &c) { c.slotSetAgcModeAndHistMaxMinTemper(3, 80.0f, 10.0f); }, COMMAND_AGC_MODE},
-        {"emissivity", [](C &c) { c.SetEmissivity(0.9f); }, COMMAND_EMISSIVITY},
-        {"range", [](C &c) { c.SetStallIndex(1); }, COMMAND_SET_MT_STALL},
+        {"focus near", [](C &c) { c.runningCommands().focusNear(); }, COMMAND_SET_FOCUS_NEAR},
+        {"focus far", [](C &c) { c.runningCommands().focusFar(); }, COMMAND_SET_FOCUS_FAR},
+        {"focus stop", [](C &c) { c.runningCommands().sendVirtualKey(10); }, COMMAND_VIRTUAL_KEYBOARD},
+        {"calibrate", [](C &c) { c.runningCommands().doZero(); }, COMMAND_DOZERO},
+        {"video fps", [](C &c) { c.runningCommands().setVideoFps(15); }, COMMAND_SET_VIDEO_FRAME_RATE},
+        {"agc", [](C &c) { c.runningCommands().setAgcModeAndHist(3, 80.0f, 10.0f); }, COMMAND_AGC_MODE},
+        {"emissivity", [](C &c) { c.runningCommands().setEmissivity(0.9f); }, COMMAND_EMISSIVITY},
+        {"range", [](C &c) { c.commands().setStallIndex(1); }, COMMAND_SET_MT_STALL},
         {"image mode", [](C &c) { c.SetImageMode(2); }, COMMAND_SET_AUTO_IMAGE_MODE},
         {"palette", [](C &c) { c.setColorRule(3); }, COMMAND_SET_COLORRULE},
-        {"menu layout", [](C &c) { c.slot_GuiMenuLayout(true); }, COMMAND_GUI_LAYOUT_SET},
+        {"menu layout", [](C &c) { c.runningCommands().guiMenuLayout(true); }, COMMAND_GUI_LAYOUT_SET},
         {"body threshold", [](C &c) { c.setBodyHighTemp(37.5); }, COMMAND_SET_IMAGE_ALARM_INFO},
     };
     return table;

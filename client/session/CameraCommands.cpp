@@ -1,4 +1,4 @@
-#include "SessionCommandSink.h"
+#include "CameraCommands.h"
 
 #include "CommandCodes.h"
 
@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-uint32_t SessionCommandSink::tunnelCommand() const { return uint32_t(COMMAND_SET_UART1_OUTPUT); }
+uint32_t CameraCommands::tunnelCommand() const { return uint32_t(COMMAND_SET_UART1_OUTPUT); }
 
-bool SessionCommandSink::humidityPercent(float fraction, uint8_t *percent)
+bool CameraCommands::humidityPercent(float fraction, uint8_t *percent)
 {
     if (!(fraction >= 0.0f && fraction <= 1.0f)) {
         qWarning() << "Reruvere-VID: relative humidity out of range, dropped:" << fraction;

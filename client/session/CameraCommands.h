@@ -14,12 +14,12 @@
 // hands every command to it, so each command has one path per kind and a new command is one
 // virtual here plus an override in each kind that has it. A kind without the command keeps
 // the default, which sends nothing. Values arrive already converted to the camera's units.
-class SessionCommandSink
+class CameraCommands
 {
 public:
-    virtual ~SessionCommandSink() = default;
-    SessionCommandSink(const SessionCommandSink &) = delete;
-    SessionCommandSink &operator=(const SessionCommandSink &) = delete;
+    virtual ~CameraCommands() = default;
+    CameraCommands(const CameraCommands &) = delete;
+    CameraCommands &operator=(const CameraCommands &) = delete;
 
     // Whether this kind takes camera commands at all (values are checked only then).
     virtual bool takesCommands() const = 0;
@@ -117,5 +117,5 @@ public:
     static bool humidityPercent(float fraction, uint8_t *percent);
 
 protected:
-    SessionCommandSink() = default;
+    CameraCommands() = default;
 };

@@ -1,0 +1,5 @@
+#include "CameraSession.h"
+
+#include <QObject>
+
+CameraSession *CameraSession::of(QObject *session) { return dynamic_cast<CameraSession *>(session); }
