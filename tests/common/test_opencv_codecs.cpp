@@ -1,11 +1,13 @@
 // OpenCV's codecs and video files through the module the client loads on first use: the
-// pictures and files they make (FFmpeg's ffprobe reads the video), their errors, a module
-// that cannot be loaded, and the client itself starting without OpenCV's codec libraries
-// and the browser engine.
+// pictures and files they make (FFmpeg's ffprobe reads the video), the picture files it
+// reads, their errors, a module that cannot be loaded, and the client itself starting
+// without OpenCV's codec libraries and the browser engine.
 #include "OpenCvCodecs.h"
 #include "OpenCvVideoWriter.h"
 
 #include <QByteArray>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -94,6 +96,103 @@ TEST(OpenCvCodecs, BadInputComesBackEmptyOrAsOpenCvsException)
     EXPECT_THROW(OpenCvCodecs::imdecode({}, OpenCvCodecs::kReadColor), cv::Exception);
     std::vector<uint8_t> bytes;
     EXPECT_THROW(OpenCvCodecs::imencode(".nosuchtype", gradient(8, 8), bytes), cv::Exception);
+}
+
+QStringList g_warnings;
+QMutex g_warningsLock;
+
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtWarningMsg)
+        return;
+    QMutexLocker lock(&g_warningsLock);
+    g_warnings << text;
+}
+
+std::vector<uint8_t> encoded(const char *extension)
+{
+    std::vector<uint8_t> bytes;
+    try {
+        if (!OpenCvCodecs::imencode(extension, gradient(16, 8), bytes))
+            bytes.clear();
+    } catch (const cv::Exception &) {
+        bytes.clear(); // this OpenCV has no writer for it
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> bytesOf(const std::string &text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+// A file the user opens is decoded only when it is JPEG, PNG or BMP. The other formats are
+// written by this OpenCV, which decodes them from memory (so the refusal is the client's);
+// then headers of files no decoder should see.
+TEST(OpenCvCodecs, ReadsOnlyJpegPngAndBmpFilesAndLogsTheRefusedOnes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Row {
+        const char *name;
+        std::vector<uint8_t> bytes;
+        bool fromOpenCv; // written by imencode, when this OpenCV has a writer for it
+        bool read;
+    };
+    std::string dicom(128, '\0');
+    dicom += "DICM" + std::string(64, '\x02');
+    const std::vector<Row> rows = {
+        {"jpeg", encoded(".jpg"), true, true},
+        {"png", encoded(".png"), true, true},
+        {"bmp", encoded(".bmp"), true, true},
+        {"tiff", encoded(".tiff"), true, false},
+        {"ppm", encoded(".ppm"), true, false},
+        {"pgm", encoded(".pgm"), true, false},
+        {"sun raster", encoded(".sr"), true, false},
+        {"radiance", encoded(".hdr"), true, false},
+        {"jpeg 2000", encoded(".jp2"), true, false},
+        {"webp", encoded(".webp"), true, false},
+        {"openexr", encoded(".exr"), true, false},
+        {"dicom", bytesOf(dicom), false, false},
+        {"text", bytesOf("not a picture\n"), false, false},
+        {"empty", {}, false, false},
+        {"jpeg magic cut", {0xff, 0xd8}, false, false},
+        {"png magic cut", bytesOf("\x89PNG\r\n"), false, false},
+    };
+    const QtMessageHandler before = qInstallMessageHandler(keepWarning);
+    int refused = 0;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const Row &r = rows[k];
+        SCOPED_TRACE(r.name);
+        if (r.fromOpenCv && r.bytes.empty())
+            continue;
+        if (r.fromOpenCv && !r.read) {
+            EXPECT_FALSE(OpenCvCodecs::imdecode(r.bytes, OpenCvCodecs::kReadColor).empty());
+        }
+        const std::string path = (dir.path() + "/picture-" + QString::number(k)).toStdString();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char *>(r.bytes.data()), std::streamsize(r.bytes.size()));
+        {
+            QMutexLocker lock(&g_warningsLock);
+            g_warnings.clear();
+        }
+        const cv::Mat read = OpenCvCodecs::imread(path, OpenCvCodecs::kReadColor);
+        QStringList warnings;
+        {
+            QMutexLocker lock(&g_warningsLock);
+            warnings = g_warnings;
+        }
+        if (r.read) {
+            ASSERT_EQ(read.size(), cv::Size(16, 8));
+            EXPECT_TRUE(samePixels(read, OpenCvCodecs::imdecode(r.bytes, OpenCvCodecs::kReadColor)));
+            EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
+        } else {
+            ++refused;
+            EXPECT_TRUE(read.empty());
+            EXPECT_EQ(warnings, QStringList{QStringLiteral("Picture file refused: %1 is no JPEG, PNG or BMP picture")
+                                                .arg(QString::fromStdString(path))});
+        }
+    }
+    qInstallMessageHandler(before);
+    // PNM, Sun raster and Radiance are always built into OpenCV, and the five plain headers.
+    EXPECT_GE(refused, 9);
 }
 
 TEST(OpenCvCodecs, WritesAVideoFfprobeReadsAndItsFirstPictureComesBack)

@@ -3,6 +3,7 @@
 // secret is stored and removed. A file it refuses stays as it was; a secret it stored reads
 // back as it was given.
 #include "CredentialStore.h"
+#include "JsonDocumentReader.h"
 #include "SecretProtector.h"
 #include "SettingsFuzzFixture.h"
 
@@ -37,9 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         path, [](const QString &plain) { return protector.protect(plain); },
         [](const QString &text, QString *plain) { return protector.unprotect(text, plain); });
 
-    // The names the file holds, as far as it parses.
+    // The names the file holds, as far as it parses (through the reader the store uses, so a
+    // repeated key costs no memory here either).
     const QJsonObject names =
-        QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size))).object();
+        JsonDocumentReader::fromJson(QByteArray::fromRawData(reinterpret_cast<const char *>(data), int(size))).object();
     int looked = 0;
     for (auto it = names.begin(); it != names.end() && looked < 8; ++it, ++looked) {
         QString secret;

@@ -1,8 +1,8 @@
 // OpenCV's picture codecs and video files for the client, from the codecs module loaded on
 // first use (or ahead of it by preload): linked into the program, the libraries they bring
 // made the dynamic loader a third of the client's start. Each call behaves as the OpenCV
-// call of its name, exceptions included; without the module (logged once) a picture comes
-// back empty and an encoding fails.
+// call of its name, exceptions included (imread takes only the formats the client reads);
+// without the module (logged once) a picture comes back empty and an encoding fails.
 #pragma once
 
 #include <opencv2/core.hpp>
@@ -16,6 +16,7 @@ class OpenCvCodecsModule;
 class OpenCvCodecs
 {
 public:
+    // A JPEG, PNG or BMP file only: any other file comes back empty, with a log line.
     static cv::Mat imread(const std::string &path, int flags);
     static cv::Mat imdecode(const std::vector<uint8_t> &bytes, int flags);
     static bool imencode(const std::string &extension, const cv::Mat &picture, std::vector<uint8_t> &bytes);
