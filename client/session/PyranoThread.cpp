@@ -6,7 +6,6 @@
 #include "MutiDataThread.h"
 #include "CaptureFileNames.h"
 #include "SessionDecoder.h"
-#include "SessionWindow.h"
 #include "StreamStats.h"
 #include "UpgradeTcpThread.h"
 #include "WarningCruisePopup.h"
@@ -334,21 +333,6 @@ PlaySourceFlags PyranoThread::GetPlaySourceFlags() const
     flags.showJpeg = s.bShowJpg;
     flags.showRawFrame = s.bShowRawFrame;
     return flags;
-}
-
-void PyranoThread::slot_GotoWebPage()
-{
-    QString ip;
-    int port = 0;
-    GetDeviceAddress(ip, port);
-    if (m_mainWindow)
-        m_mainWindow->gotoWebPage(ip);
-}
-
-void PyranoThread::slot_ExitFullScreen()
-{
-    if (m_mainWindow)
-        m_mainWindow->exitVideoFullScreen();
 }
 
 void PyranoThread::CaptureHumanImage()

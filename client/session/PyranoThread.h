@@ -45,7 +45,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <future>
 #include <memory>
 #include <cstdint>
 #include <mutex>
@@ -61,7 +60,6 @@ class QTcpSocket;
 class QUdpSocket;
 class MutiDataThread;
 class SessionDecoder;
-class SessionWindow;
 struct StreamStats;
 class UpgradeTcpThread;
 class WarningCruisePopup;
@@ -92,7 +90,6 @@ public:
     void SetDecoder(SessionDecoder *decoder) { m_decoder.store(decoder); }
     void SetMirrorDecoder(SessionDecoder *decoder) { m_mirrorDecoder.store(decoder); }
     void SetFaceCamera(FaceCameraApi *camera) { m_faceCamera = camera; }
-    void SetMainWindow(SessionWindow *window) { m_mainWindow = window; }
     void SetManagedDevice(const PtrDeviceData &device);
     void SetTiming(const SessionTiming &timing) { m_timing = timing; }
     // The window controller's stream statistics: the measurement stream's frames go there.
@@ -211,8 +208,6 @@ public slots:
     void slotPyranoDisconnected();
     void errorOccurr(QAbstractSocket::SocketError error);
     void slot_stateChanged(QAbstractSocket::SocketState state);
-    void slot_GotoWebPage();
-    void slot_ExitFullScreen();
     // Human-detection capture: a snapshot of the tile, and its recorder switched on or off.
     void CaptureHumanImage();
     void CaptureHumanVideo();
@@ -322,9 +317,7 @@ public:
     int lastCruisePath() const { return m_lastCruisePath.load(); }
     bool GetPresetMarkers(int preset, PresetMarkers &out) const;
     // ONVIF presets: go to or save a preset the device lists, as a job on the device's ONVIF
-    // queue. runPtzAsync returns at once; Do_Onvif_Task_Fun waits for the job (never call it
-    // from that queue's own jobs).
-    void Do_Onvif_Task_Fun(int op, int unused, int preset);
+    // queue; returns at once.
     void runPtzAsync(int op, int preset);
 
     // What the measurement loop sends next (device kind 0).
@@ -340,7 +333,7 @@ private:
     SessionCommandSink &commandsForKind(int kind) const;
     void storeLocalParams(int type, int index, int emissivityX1000, float reflTemp, int distanceX10);
     void updatePresetMarkers(SessionCommandSink &sink, PTZ_Move op, int preset);
-    bool postOnvifPreset(int op, int preset, std::shared_ptr<std::promise<void>> done);
+    bool postOnvifPreset(int op, int preset);
 
     CmdPacketRing m_commandQueue;
     SessionRequests m_pendingRequests;
@@ -590,8 +583,8 @@ public:
     // Whether the window's video tile records.
     bool IsTileRecording() const;
     // The window's position in the layout, which the event warnings hand back.
-    void SetEventTextLanguage(int value) { m_eventTextLanguage.store(value); }
-    int GetEventTextLanguage() const { return m_eventTextLanguage.load(); }
+    void SetEventTextLanguage(int value) { m_windowIndex.store(value); }
+    int GetEventTextLanguage() const { return m_windowIndex.load(); }
     void SetWindowIndex(int index) { SetEventTextLanguage(index); }
     QByteArray GetEventIniPlus() const;
     // Logs a warning line per set bit of the camera's two event flag bytes, named from the
@@ -626,7 +619,7 @@ public:
     bool readyReadSeen() const { return m_readyReadSeen.load(); }
 
 private:
-    std::atomic<int> m_eventTextLanguage{-1};
+    std::atomic<int> m_windowIndex{-1}; // the window's position in the layout
     std::atomic<bool> m_newDataArrived{false};
     std::atomic<bool> m_tcpDataReady{false};
     std::atomic<bool> m_readyReadSeen{false};
@@ -660,7 +653,6 @@ private:
     std::atomic<SessionDecoder *> m_decoder{nullptr};
     std::atomic<SessionDecoder *> m_mirrorDecoder{nullptr};
     FaceCameraApi *m_faceCamera = nullptr;
-    SessionWindow *m_mainWindow = nullptr;
     std::atomic<StreamStats *> m_playerContainer{nullptr};
     SeqVideoThread m_seqRecorder;
     PtrDeviceData m_device;

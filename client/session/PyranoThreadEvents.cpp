@@ -123,7 +123,7 @@ void PyranoThread::logEventWarnings(const uint8_t *flags)
     const QStringList lines = EventWarningLines(flags, names);
     for (const QString &line : lines)
         qWarning().noquote() << line;
-    const int window = m_eventTextLanguage.load();
+    const int window = m_windowIndex.load();
     if (!lines.isEmpty() && window >= 0)
         emit signalAlarmVideoMax(window);
 }
