@@ -22,6 +22,7 @@
 #include "PtzMove.h"
 #include "RtpPlaySession.h"
 #include "SeqVideoThread.h"
+#include "SessionAlarms.h"
 #include "SessionRequests.h"
 #include "SessionTiming.h"
 #include "SessionWakeup.h"
@@ -52,9 +53,7 @@
 #include <thread>
 #include <vector>
 
-class AdditionTaskDialogApi;
 class FaceCameraApi;
-class MtAlarmDialogApi;
 class DataBaseThread;
 class QTcpSocket;
 class QUdpSocket;
@@ -62,7 +61,6 @@ class MutiDataThread;
 class SessionDecoder;
 struct StreamStats;
 class UpgradeTcpThread;
-class WarningCruisePopup;
 
 // The measurement and control session of one video window. Device kind 1 runs the embedded
 // command channel and receives the camera's UDP measurement stream; kind 2 only hands the
@@ -431,43 +429,43 @@ private:
     // (PyranoThreadAlarms.cpp, PyranoThreadAnalysis.cpp, PyranoThreadEvents.cpp,
     // PyranoThreadDumps.cpp). Hold-offs, mutes and holds read the session clock.
 public:
-    // An object-alarm request waiting for the device-kind-0 measurement loop.
-    struct AlarmRequest
-    {
-        int index = 0;
-        int mode = 4; // camera protocol numbering
-        float high = 0.0f;
-        float low = 0.0f;
-        uint16_t switch1 = 1;
-        uint16_t switch2 = 1;
-    };
-    enum AlarmObject { AlarmPointObject = 0, AlarmLineObject = 1, AlarmRectObject = 2 };
+    using AlarmRequest = SessionAlarms::AlarmRequest;
+    using AlarmObject = SessionAlarms::AlarmObject;
+    static constexpr AlarmObject AlarmPointObject = SessionAlarms::AlarmPointObject;
+    static constexpr AlarmObject AlarmLineObject = SessionAlarms::AlarmLineObject;
+    static constexpr AlarmObject AlarmRectObject = SessionAlarms::AlarmRectObject;
 
     void SetClock(std::shared_ptr<const SessionClock> clock);
     // The measurement loop of device kind 0 takes a pending request (clearing its flag).
-    bool takeAlarmRequest(AlarmObject type, AlarmRequest &out);
-    bool isAlarmRequestPending(AlarmObject type) const { return m_alarmPending[type].load(); }
+    bool takeAlarmRequest(AlarmObject type, AlarmRequest &out) { return m_alarms.takeRequest(type, out); }
+    bool isAlarmRequestPending(AlarmObject type) const { return m_alarms.isRequestPending(type); }
     Q_INVOKABLE bool FindAlarm(const MT_POINT *points, int pointCount, const MT_LINE *lines, int lineCount,
-                               const MT_RECT *rects, int rectCount) const;
-    Q_INVOKABLE bool FindHighAlarm(const MT_RECT *rects, int count) const;
+                               const MT_RECT *rects, int rectCount) const
+    {
+        return SessionAlarms::findAlarm(points, pointCount, lines, lineCount, rects, rectCount);
+    }
+    Q_INVOKABLE bool FindHighAlarm(const MT_RECT *rects, int count) const { return SessionAlarms::findHighAlarm(rects, count); }
     Q_INVOKABLE bool IsImageAlarming() const { return false; }
-    Q_INVOKABLE void AfterAlarm(bool raised);
-    void GetGlobalMtAlarm(GlobalMtAlarm &out) const;
+    Q_INVOKABLE void AfterAlarm(bool raised) { m_alarms.afterAlarm(raised); }
+    void GetGlobalMtAlarm(GlobalMtAlarm &out) const { out = m_alarms.globalAlarm(); }
     // The global rule of device kind 0, run after every measurement reply of its loop.
-    void runGlobalAlarm();
+    void runGlobalAlarm() { m_alarms.runGlobalAlarm(); }
     // The camera-reported alarms of device kind 1, run at the end of every real-time packet.
-    void checkCameraAlarms();
+    void checkCameraAlarms() { m_alarms.checkCameraAlarms(); }
     // Hands a raised object or whole-picture alarm to the alarm push sink, when one is installed.
-    void forwardAlarmPush(const MT_IMG_INFO &info, bool imageAlarm);
-    bool isPopUpMuted() const;
-    bool isWarningDialogOpen() const { return m_warningDialogOpen; }
-    bool alarmOutputOn() const;
-    int ioAlarmHoldSeconds() const { return m_ioAlarmHoldSeconds; }
-    int alarmCaptureHold() const { return m_alarmCaptureHold.load(); }
+    void forwardAlarmPush(const MT_IMG_INFO &info, bool imageAlarm) { m_alarms.forwardPush(info, imageAlarm); }
+    bool isPopUpMuted() const { return m_alarms.isPopUpMuted(); }
+    bool isWarningDialogOpen() const { return m_alarms.isWarningDialogOpen(); }
+    bool alarmOutputOn() const { return m_alarms.alarmOutputOn(); }
+    int ioAlarmHoldSeconds() const { return m_alarms.ioHoldSeconds(); }
+    int alarmCaptureHold() const { return m_alarms.captureHold(); }
     // Ends the capture hold-off once it has run out (the session loop calls it every pass).
     void expireAlarmCaptureHold();
     // The HTTP alarm-output job body (run on a pool thread by whoever wants it).
-    static void alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password);
+    static void alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password)
+    {
+        SessionAlarms::alarmOutputJob(on, deviceIp, user, password);
+    }
 
     // Raw-frame analysis on the caller's thread: whole image, then at most 10 spots, lines
     // and boxes, whose records are written in place.
@@ -492,25 +490,34 @@ public:
     bool TakeLogSample(MT_IMG_INFO *out);
 
 public slots:
-    void slot_AlarmPoint(int index, int guiMode, float high, float low);
-    void slot_AlarmLine(int index, int guiMode, float high, float low);
-    void slot_AlarmRect(int index, int guiMode, float high, float low);
-    void slot_SetImageAlarm(int guiMode, float high, float low);
+    void slot_AlarmPoint(int index, int guiMode, float high, float low)
+    {
+        m_alarms.storeRequest(AlarmPointObject, index, guiMode, high, low);
+    }
+    void slot_AlarmLine(int index, int guiMode, float high, float low)
+    {
+        m_alarms.storeRequest(AlarmLineObject, index, guiMode, high, low);
+    }
+    void slot_AlarmRect(int index, int guiMode, float high, float low)
+    {
+        m_alarms.storeRequest(AlarmRectObject, index, guiMode, high, low);
+    }
+    void slot_SetImageAlarm(int guiMode, float high, float low) { m_alarms.sendImageAlarm(guiMode, high, low); }
     void slot_glogalMtAlarm(int mode, float high, float low);
-    void slot_SoundAlarmOpen(bool on);
-    void slot_TimerProcessPopUp();
-    void slot_StopPopUp(int seconds);
-    void slot_timerDone_CruiseDialog();
+    void slot_SoundAlarmOpen(bool on) { SessionAlarms::playSound(on); }
+    void slot_TimerProcessPopUp() { m_alarms.clearPopUpMute(); }
+    void slot_StopPopUp(int seconds) { m_alarms.mutePopUp(seconds); }
+    void slot_timerDone_CruiseDialog() { m_alarms.openWarningDialog(); }
     void slot_Do_AlarmOut(bool) {}
-    void slot_StopAll_GuiDao();
-    void slot_humanIOAlarm(bool on);
+    void slot_StopAll_GuiDao() { m_alarms.stopRailUnits(); }
+    void slot_humanIOAlarm(bool on) { m_alarms.humanIoAlarm(on); }
     void slot_AlarmCapture();
     void GetRawFrame(const QString &path);
     // A radiometric picture of a temperature alarm (type 0 the whole picture, 1 an object):
     // announced for the temperature log once it is on disk.
     void requestAlarmPicture(const QString &path, int type, float max);
-    void slot_ShowDlg_MtAlarm();
-    void slot_Do_AdditionalTasks();
+    void slot_ShowDlg_MtAlarm() { m_alarms.showMtAlarmDialog(); }
+    void slot_Do_AdditionalTasks() { m_alarms.showAdditionalTasks(); }
     // Camera settings dialogs (factories in SessionDialogPeers) and the window decoder's
     // picture enhancement.
     void slot_ShowDlg_InfraredImageSetting();
@@ -536,28 +543,15 @@ signals:
     void signalAlarmVideoMax(int window);
 
 private:
-    void initAlarms();
-    void storeAlarmRequest(AlarmObject type, int index, int guiMode, float high, float low);
-    void switchAlarmOutput(bool on);
     bool anyRawFrameWanted() const;
     // Raw save: called under m_mutex by the raw-frame store; announces only a written file.
     void saveRequestedRawFrameLocked();
 
+    friend class SessionAlarms; // reads the measurement state under m_mutex
     std::shared_ptr<const SessionClock> m_clock;
-    AlarmRequest m_alarmRequests[3];
-    std::atomic<bool> m_alarmPending[3] = {};
-    qint64 m_popUpMuteUntilMs = -1; // GUI thread; -1: not muted
-    // The open dialogs belong to the session: one that goes while a dialog is open takes it
-    // along, and no answer of it reaches a session that is gone.
-    bool m_warningDialogOpen = false;
-    std::unique_ptr<WarningCruisePopup> m_warningDialog;
-    std::unique_ptr<MtAlarmDialogApi> m_mtAlarmDialog;
-    std::unique_ptr<AdditionTaskDialogApi> m_additionTaskDialog;
-    std::atomic<qint64> m_alarmCaptureStartMs{0};
+    SessionAlarms m_alarms{*this};
     std::atomic<qint64> m_rawSaveRequestMs{-1}; // when the pending raw save was asked for; -1 none
     std::atomic<qint64> m_lastRawFrameMs{-1};   // when the camera's last raw frame was stored; -1 none
-    int m_ioAlarmHoldSeconds = 0;
-    qint64 m_ioAlarmStartMs = 0;
     std::unique_ptr<uint8_t[]> m_mtLibMemory;
     double m_probeX = 0.0, m_probeY = 0.0;
     bool m_probeEnabled = false;
@@ -566,9 +560,6 @@ private:
     QByteArray m_eventIniPlus = QByteArray(848, '\0');
     MtSnapshotRecord m_snapshotRecord;
     std::atomic<bool> m_viewBusy{false};
-    std::atomic<bool> m_dialogPosted{false}; // a warning-dialog call waits on the GUI thread
-    std::atomic<bool> m_soundPosted{false};
-    std::atomic<bool> m_soundRequest{false};
     // ---- end of alarms, analysis, events and dumps ----
 
     // ---- Small queries and setters of the window controller and the pages, and the
@@ -656,7 +647,6 @@ private:
     std::atomic<StreamStats *> m_playerContainer{nullptr};
     SeqVideoThread m_seqRecorder;
     PtrDeviceData m_device;
-    GlobalMtAlarm m_globalAlarm;
 
     mutable std::mutex m_addressMutex;
     QString m_cameraIp;
@@ -673,7 +663,6 @@ private:
     QString m_mtsSavePath; // under m_mtsMutex
     std::mutex m_mtsMutex; // several dispatching threads push MTS chunks
     MtPacketRing m_packetRing;
-    std::atomic<int> m_alarmCaptureHold{0};
     // Radiometric pictures and MTS chunks are written here, in order; finished when the
     // session stops.
     SessionWriter m_writer{QStringLiteral("Reruvere-VID: session")};

@@ -84,7 +84,7 @@ void PyranoThread::runUdpSession(int fd)
         std::lock_guard<std::mutex> lock(m_statsMutex);
         m_stats.receiveBuffer = effective;
     }
-    m_alarmCaptureHold.store(0);
+    m_alarms.clearCaptureHold();
 
     QString ip;
     int commandPort = 0;

@@ -1,5 +1,8 @@
 // Temperature alarms: object, image and global alarms, the warning dialog with its mute,
 // the alarm sound, rail units off and the held alarm output.
+#include "SessionAlarms.h"
+
+#include "AlarmPushSink.h"
 #include "PyranoThread.h"
 
 #include "AdditionTaskDialogApi.h"
@@ -51,140 +54,125 @@ QSoundEffect *sharedAlarmSound()
     return s_alarmSound;
 }
 
-void PyranoThread::initAlarms()
+SessionAlarms::SessionAlarms(PyranoThread &session)
+    : m_session(session)
 {
-    m_clock = std::make_shared<SteadySessionClock>();
-    // Both arrive queued on the session's own thread (the GUI thread), from whichever thread
-    // raised the alarm. Alarms repeat with every packet while they hold, so at most one call
-    // of each is waiting: a later request rides on the one already posted (the dialog slot
-    // absorbs repeats anyway; for the sound the latest request counts).
-    connect(
-        this, &PyranoThread::signal_CruiseDialg, this,
-        [this](bool) {
-            if (!m_dialogPosted.exchange(true))
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        m_dialogPosted.store(false);
-                        slot_timerDone_CruiseDialog();
-                    },
-                    Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
-    connect(
-        this, &PyranoThread::signal_SoundAlarmOpen, this,
-        [this](bool on) {
-            m_soundRequest.store(on);
-            if (!m_soundPosted.exchange(true))
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        m_soundPosted.store(false);
-                        slot_SoundAlarmOpen(m_soundRequest.load());
-                    },
-                    Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
+}
+
+SessionAlarms::~SessionAlarms() = default;
+
+// Both arrive queued on the session's own thread (the GUI thread), from whichever thread
+// raised the alarm. Alarms repeat with every packet while they hold, so at most one call of
+// each is waiting: a later request rides on the one already posted (the dialog slot absorbs
+// repeats anyway; for the sound the latest request counts).
+void SessionAlarms::connectReactions()
+{
+    QObject::connect(&m_session, &PyranoThread::signal_CruiseDialg, &m_session, [this](bool) { postWarningDialog(); },
+                     Qt::DirectConnection);
+    QObject::connect(&m_session, &PyranoThread::signal_SoundAlarmOpen, &m_session, [this](bool on) { postSound(on); },
+                     Qt::DirectConnection);
     QSoundEffect *sound = s_alarmSound;
     if (sound && sound->status() != QSoundEffect::Ready && sound->status() != QSoundEffect::Loading)
         sound->setSource(QUrl::fromLocalFile(s_alarmSoundFile));
 }
 
-void PyranoThread::SetClock(std::shared_ptr<const SessionClock> clock)
+void SessionAlarms::postWarningDialog()
 {
-    if (clock)
-        m_clock = std::move(clock);
+    if (m_dialogPosted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        &m_session,
+        [this] {
+            m_dialogPosted.store(false);
+            m_session.slot_timerDone_CruiseDialog();
+        },
+        Qt::QueuedConnection);
+}
+
+void SessionAlarms::postSound(bool on)
+{
+    m_soundRequest.store(on);
+    if (m_soundPosted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        &m_session,
+        [this] {
+            m_soundPosted.store(false);
+            m_session.slot_SoundAlarmOpen(m_soundRequest.load());
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- Object and image alarms to the camera ----
 
-void PyranoThread::storeAlarmRequest(AlarmObject type, int index, int guiMode, float high, float low)
+void SessionAlarms::storeRequest(AlarmObject type, int index, int guiMode, float high, float low)
 {
     const int mode = guiToProtocolAlarmMode(guiMode);
-    if (deviceKind() == 1) {
-        switch (type) {
-        case AlarmPointObject:
-            m_commandChannel.Send_SetAlarmPoint(index, ALARM_TYPE(mode), high, low);
-            break;
-        case AlarmLineObject:
-            m_commandChannel.Send_SetAlarmLine(index, ALARM_TYPE(mode), high, low);
-            break;
-        case AlarmRectObject:
-            m_commandChannel.Send_SetAlarmRect(index, ALARM_TYPE(mode), high, low);
-            break;
-        }
+    if (m_session.deviceKind() == 1) {
+        HaiSiTcpThead &channel = *m_session.GetHaiSiTcpThead();
+        if (type == AlarmPointObject)
+            channel.Send_SetAlarmPoint(index, ALARM_TYPE(mode), high, low);
+        else if (type == AlarmLineObject)
+            channel.Send_SetAlarmLine(index, ALARM_TYPE(mode), high, low);
+        else
+            channel.Send_SetAlarmRect(index, ALARM_TYPE(mode), high, low);
         return;
     }
-    if (m_alarmPending[type].load(std::memory_order_acquire))
+    if (m_pending[type].load(std::memory_order_acquire))
         return; // one request per object type at a time
-    m_alarmRequests[type] = AlarmRequest{index, mode, high, low, 1, 1};
-    m_alarmPending[type].store(true, std::memory_order_release);
+    m_requests[type] = AlarmRequest{index, mode, high, low, 1, 1};
+    m_pending[type].store(true, std::memory_order_release);
 }
 
-bool PyranoThread::takeAlarmRequest(AlarmObject type, AlarmRequest &out)
+bool SessionAlarms::takeRequest(AlarmObject type, AlarmRequest &out)
 {
-    if (!m_alarmPending[type].load(std::memory_order_acquire))
+    if (!m_pending[type].load(std::memory_order_acquire))
         return false;
-    out = m_alarmRequests[type];
-    m_alarmPending[type].store(false, std::memory_order_release);
+    out = m_requests[type];
+    m_pending[type].store(false, std::memory_order_release);
     return true;
 }
 
-void PyranoThread::slot_AlarmPoint(int index, int guiMode, float high, float low)
+void SessionAlarms::sendImageAlarm(int guiMode, float high, float low)
 {
-    storeAlarmRequest(AlarmPointObject, index, guiMode, high, low);
+    if (m_session.deviceKind() == 1)
+        m_session.GetHaiSiTcpThead()->Send_SetImageAlarm(ALARM_TYPE(guiToProtocolAlarmMode(guiMode)), high, low);
 }
 
-void PyranoThread::slot_AlarmLine(int index, int guiMode, float high, float low)
+void SessionAlarms::setGlobalAlarm(const GlobalMtAlarm &alarm)
 {
-    storeAlarmRequest(AlarmLineObject, index, guiMode, high, low);
+    std::lock_guard<std::mutex> lock(m_globalMutex);
+    m_globalAlarm = alarm;
 }
 
-void PyranoThread::slot_AlarmRect(int index, int guiMode, float high, float low)
+GlobalMtAlarm SessionAlarms::globalAlarm() const
 {
-    storeAlarmRequest(AlarmRectObject, index, guiMode, high, low);
-}
-
-void PyranoThread::slot_SetImageAlarm(int guiMode, float high, float low)
-{
-    if (deviceKind() == 1)
-        m_commandChannel.Send_SetImageAlarm(ALARM_TYPE(guiToProtocolAlarmMode(guiMode)), high, low);
-}
-
-void PyranoThread::slot_glogalMtAlarm(int mode, float high, float low)
-{
-    if (deviceKind() == 1)
-        return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_globalAlarm = GlobalMtAlarm{mode, double(high), double(low)};
-}
-
-void PyranoThread::GetGlobalMtAlarm(GlobalMtAlarm &out) const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    out = m_globalAlarm;
+    std::lock_guard<std::mutex> lock(m_globalMutex);
+    return m_globalAlarm;
 }
 
 // ---- Alarm rules ----
 
-bool PyranoThread::FindAlarm(const MT_POINT *points, int pointCount, const MT_LINE *lines, int lineCount,
-                             const MT_RECT *rects, int rectCount) const
+namespace {
+template <typename Object>
+bool anyAlarming(const Object *objects, int count)
 {
-    if (!points || !lines || !rects || pointCount <= 0 || lineCount <= 0 || rectCount <= 0)
-        return false;
-    for (int i = 0; i < pointCount; ++i)
-        if (points[i].CtrlFlag && (points[i].AlarmType.AlarmlFlag & 1u))
-            return true;
-    for (int i = 0; i < lineCount; ++i)
-        if (lines[i].CtrlFlag && (lines[i].AlarmType.AlarmlFlag & 1u))
-            return true;
-    for (int i = 0; i < rectCount; ++i)
-        if (rects[i].CtrlFlag && (rects[i].AlarmType.AlarmlFlag & 1u))
+    for (int i = 0; i < count; ++i)
+        if (objects[i].CtrlFlag && (objects[i].AlarmType.AlarmlFlag & 1u))
             return true;
     return false;
 }
+} // namespace
 
-bool PyranoThread::FindHighAlarm(const MT_RECT *rects, int count) const
+bool SessionAlarms::findAlarm(const MT_POINT *points, int pointCount, const MT_LINE *lines, int lineCount,
+                              const MT_RECT *rects, int rectCount)
+{
+    if (!points || !lines || !rects || pointCount <= 0 || lineCount <= 0 || rectCount <= 0)
+        return false;
+    return anyAlarming(points, pointCount) || anyAlarming(lines, lineCount) || anyAlarming(rects, rectCount);
+}
+
+bool SessionAlarms::findHighAlarm(const MT_RECT *rects, int count)
 {
     for (int i = 0; rects && i < count; ++i)
         if (rects[i].CtrlFlag && (rects[i].AlarmType.AlarmlFlag & 1u) && rects[i].AlarmType.enAlarmType == 0)
@@ -214,137 +202,188 @@ bool imageAlarmRaised(const MT_IMG_INFO &i)
 }
 } // namespace
 
-void PyranoThread::checkCameraAlarms()
+void SessionAlarms::checkCameraAlarms()
 {
     bool objectAlarm = false;
     MT_IMG_INFO info;
     const bool popUp = WorkerSettings::current()->EnablePopup;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_session.m_mutex);
+        const PyranoThread &s = m_session;
         if (popUp)
-            objectAlarm = FindAlarm(m_readPoints.data(), int(m_readPoints.size()), m_readLines.data(),
-                                    int(m_readLines.size()), m_readRects.data(), int(m_readRects.size()));
-        info = m_imgInfo;
+            objectAlarm = findAlarm(s.m_readPoints.data(), int(s.m_readPoints.size()), s.m_readLines.data(),
+                                    int(s.m_readLines.size()), s.m_readRects.data(), int(s.m_readRects.size()));
+        info = s.m_imgInfo;
     }
     if (objectAlarm)
-        emit signal_CruiseDialg(false);
+        emit m_session.signal_CruiseDialg(false);
     const bool imageAlarm = imageAlarmRaised(info);
-    forwardAlarmPush(info, imageAlarm); // alarm web push
-    AfterAlarm(imageAlarm);
+    forwardPush(info, imageAlarm); // alarm web push
+    afterAlarm(imageAlarm);
 }
 
-float PyranoThread::objectTemperature(int kind, uint32_t index) const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (kind == 0 && index < m_readPoints.size())
-        return m_readPoints[index].Temper;
-    if (kind == 1 && index < m_readLines.size())
-        return m_readLines[index].MaxTemper;
-    if (kind == 2 && index < m_readRects.size())
-        return m_readRects[index].MaxTemper;
-    return m_imgInfo.MaxTemper; // the object's reading has not come: the picture's maximum
-}
-
-void PyranoThread::AfterAlarm(bool raised)
+void SessionAlarms::afterAlarm(bool raised)
 {
     if (!raised)
         return;
     const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
     if (settings->AutoPopUp)
-        emit signal_CruiseDialg(false);
-    if (settings->AutoCapture && m_alarmCaptureHold.load() <= 0) {
-        QString ip;
-        int port = 0;
-        GetDeviceAddress(ip, port);
+        emit m_session.signal_CruiseDialg(false);
+    if (settings->AutoCapture && m_captureHold.load() <= 0) {
         float max;
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            max = m_imgInfo.MaxTemper;
+            std::lock_guard<std::mutex> lock(m_session.m_mutex);
+            max = m_session.m_imgInfo.MaxTemper;
         }
-        requestAlarmPicture(captureFileName(ip + QLatin1Char('-')), 0, max);
-        m_alarmCaptureStartMs.store(m_clock->nowMs());
-        m_alarmCaptureHold.store(20);
+        requestAlarmPicture(max);
+        startCaptureHold(20);
     }
-    if (settings->AutoRecord && decoder())
-        emit signal_StartRecordAlarmVideo(4, 0);
+    if (settings->AutoRecord && m_session.decoder())
+        emit m_session.signal_StartRecordAlarmVideo(4, 0);
 }
 
-void PyranoThread::runGlobalAlarm()
+void SessionAlarms::requestAlarmPicture(float max)
 {
-    GlobalMtAlarm alarm;
+    QString ip;
+    int port = 0;
+    m_session.GetDeviceAddress(ip, port);
+    m_session.requestAlarmPicture(captureFileName(ip + QLatin1Char('-')), 0, max);
+}
+
+void SessionAlarms::runGlobalAlarm()
+{
+    const GlobalMtAlarm alarm = globalAlarm();
     MT_IMG_INFO info;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        alarm = m_globalAlarm;
-        info = m_imgInfo;
+        std::lock_guard<std::mutex> lock(m_session.m_mutex);
+        info = m_session.m_imgInfo;
     }
     if (!isGlobalAlarmRaised(info, alarm)) {
         if (s_alarmSoundPlaying.load())
-            emit signal_SoundAlarmOpen(false);
+            emit m_session.signal_SoundAlarmOpen(false);
         return;
     }
-    forwardAlarmPush(info, true); // alarm web push
+    forwardPush(info, true); // alarm web push
     const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
-    if (settings->AutoPopUp || m_cruise.pathIndex.load() >= 0)
-        emit signal_CruiseDialg(false);
-    emit signal_SoundAlarmOpen(settings->SoundAlarm);
+    if (settings->AutoPopUp || m_session.GetCurrentCruisePath() >= 0)
+        emit m_session.signal_CruiseDialg(false);
+    emit m_session.signal_SoundAlarmOpen(settings->SoundAlarm);
+    if (settings->AutoCapture)
+        requestAlarmPicture(info.MaxTemper);
     QString ip;
     int port = 0;
-    GetDeviceAddress(ip, port);
-    if (settings->AutoCapture)
-        requestAlarmPicture(captureFileName(ip + QLatin1Char('-')), 0, info.MaxTemper);
-    SessionDecoder *d = decoder();
+    m_session.GetDeviceAddress(ip, port);
+    SessionDecoder *d = m_session.decoder();
     if (settings->AutoRecord && d && !d->IsAviRecording())
-        emit signal_requestStartRecording(1, recordBaseName(ip + QLatin1Char('-')));
+        emit m_session.signal_requestStartRecording(1, recordBaseName(ip + QLatin1Char('-')));
+}
+
+namespace {
+// The first alarming measurement object's hottest point (a spot's own reading).
+bool firstAlarmingObject(const std::vector<MT_POINT> &points, const std::vector<MT_LINE> &lines,
+                         const std::vector<MT_RECT> &rects, AlarmPush &alarm)
+{
+    auto alarming = [](uint32_t ctrl, const MtAlarmInfo &a) { return ctrl && (a.AlarmlFlag & 1u); };
+    for (const MT_POINT &p : points)
+        if (alarming(p.CtrlFlag, p.AlarmType)) {
+            alarm.temperature = p.Temper;
+            alarm.x = p.stPt.x;
+            alarm.y = p.stPt.y;
+            return true;
+        }
+    // Lines and boxes report their hottest point alike.
+    const auto hottest = [&](const auto &objects) {
+        for (const auto &o : objects)
+            if (alarming(o.CtrlFlag, o.AlarmType)) {
+                alarm.temperature = o.MaxTemper;
+                alarm.x = o.MaxPt.x;
+                alarm.y = o.MaxPt.y;
+                return true;
+            }
+        return false;
+    };
+    return hottest(lines) || hottest(rects);
+}
+
+bool pictureMaximum(const MT_IMG_INFO &info, AlarmPush &alarm)
+{
+    alarm.temperature = info.MaxTemper;
+    alarm.x = info.stMaxPt.x;
+    alarm.y = info.stMaxPt.y;
+    return true;
+}
+} // namespace
+
+// Camera-reported temperature alarms handed to the alarm push sink: the first alarming
+// measurement object's hottest point, or else the whole picture's when its alarm holds.
+void SessionAlarms::forwardPush(const MT_IMG_INFO &info, bool imageAlarm)
+{
+    const AlarmPushSink &sink = alarmPushSink();
+    if (!sink)
+        return;
+    AlarmPush alarm;
+    bool raised = false;
+    {
+        std::lock_guard<std::mutex> lock(m_session.m_mutex);
+        raised = firstAlarmingObject(m_session.m_readPoints, m_session.m_readLines, m_session.m_readRects, alarm);
+        if (const PtrDeviceData &device = m_session.m_device) {
+            alarm.name = device->deviceName;
+            alarm.model = device->modelName;
+        }
+    }
+    if (!raised && imageAlarm)
+        raised = pictureMaximum(info, alarm);
+    if (!raised)
+        return;
+    int port = 0;
+    m_session.GetDeviceAddress(alarm.ip, port);
+    sink(alarm);
 }
 
 // ---- Reactions on the GUI thread ----
 
-void PyranoThread::slot_timerDone_CruiseDialog()
+void SessionAlarms::openWarningDialog()
 {
     if (m_warningDialogOpen || isPopUpMuted())
         return;
-    slot_DoCrusiePath(-1);
+    m_session.slot_DoCrusiePath(-1);
     const SessionAlarmPeers &peers = sessionAlarmPeers();
-    if (!peers.warningDialog)
-        return;
-    std::unique_ptr<WarningCruisePopup> dialog = peers.warningDialog();
+    std::unique_ptr<WarningCruisePopup> dialog = peers.warningDialog ? peers.warningDialog() : nullptr;
     if (!dialog)
         return;
     QString ip;
     int port = 0;
-    GetDeviceAddress(ip, port);
+    m_session.GetDeviceAddress(ip, port);
     m_warningDialogOpen = true;
     dialog->SetIpAddr(ip);
-    connect(dialog.get(), &WarningCruisePopup::signal_EnableCruise, this, &PyranoThread::slot_timerDone_CruiseEnable);
-    connect(dialog.get(), &WarningCruisePopup::signal_EnableAlarmOut, this, &PyranoThread::slot_Do_AlarmOut);
-    connect(dialog.get(), &WarningCruisePopup::signal_StopPopUp, this, &PyranoThread::slot_StopPopUp);
-    connect(dialog.get(), &WarningCruisePopup::signal_StopAll_GuiDao, this, &PyranoThread::slot_StopAll_GuiDao);
+    PyranoThread *s = &m_session;
+    QObject::connect(dialog.get(), &WarningCruisePopup::signal_EnableCruise, s, &PyranoThread::slot_timerDone_CruiseEnable);
+    QObject::connect(dialog.get(), &WarningCruisePopup::signal_EnableAlarmOut, s, &PyranoThread::slot_Do_AlarmOut);
+    QObject::connect(dialog.get(), &WarningCruisePopup::signal_StopPopUp, s, &PyranoThread::slot_StopPopUp);
+    QObject::connect(dialog.get(), &WarningCruisePopup::signal_StopAll_GuiDao, s, &PyranoThread::slot_StopAll_GuiDao);
     m_warningDialog = std::move(dialog);
     WarningCruisePopup *const opened = m_warningDialog.get();
     opened->open([this, opened] {
         if (m_warningDialog.get() != opened)
             return;
         m_warningDialogOpen = false;
-        releaseWhenIdle(this, m_warningDialog, opened);
+        releaseWhenIdle(&m_session, m_warningDialog, opened);
     });
 }
 
-bool PyranoThread::isPopUpMuted() const
+bool SessionAlarms::isPopUpMuted() const
 {
-    return m_popUpMuteUntilMs >= 0 && m_clock->nowMs() < m_popUpMuteUntilMs;
+    return m_popUpMuteUntilMs >= 0 && m_session.m_clock->nowMs() < m_popUpMuteUntilMs;
 }
 
-void PyranoThread::slot_TimerProcessPopUp() { m_popUpMuteUntilMs = -1; }
-
-void PyranoThread::slot_StopPopUp(int seconds)
+void SessionAlarms::mutePopUp(int seconds)
 {
     if (isPopUpMuted())
         return; // a running mute is not shortened
-    m_popUpMuteUntilMs = m_clock->nowMs() + qint64(seconds) * 1000;
+    m_popUpMuteUntilMs = m_session.m_clock->nowMs() + qint64(seconds) * 1000;
 }
 
-void PyranoThread::slot_SoundAlarmOpen(bool on)
+void SessionAlarms::playSound(bool on)
 {
     QSoundEffect *sound = s_alarmSound;
     if (!sound)
@@ -361,67 +400,63 @@ void PyranoThread::slot_SoundAlarmOpen(bool on)
     }
 }
 
-void PyranoThread::slot_StopAll_GuiDao()
+void SessionAlarms::stopRailUnits()
 {
-    if (!m_device)
+    if (!m_session.m_device)
         return;
-    const int address = m_device->railAddress;
+    const int address = m_session.m_device->railAddress;
     for (int unitOff : {26, 28, 22, 24})
-        SendRailUnitCmd(unitOff, address);
+        m_session.SendRailUnitCmd(unitOff, address);
     qDebug() << "slot_StopAll_GuiDao ";
 }
 
 // ---- Alarm output held for a minimum time ----
 
-bool PyranoThread::alarmOutputOn() const
+bool SessionAlarms::alarmOutputOn() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_imgInfo.reserved1[4] != 0;
+    std::lock_guard<std::mutex> lock(m_session.m_mutex);
+    return m_session.m_imgInfo.reserved1[4] != 0;
 }
 
 // The state follows only a command that was sent: without a running channel client and
 // camera would disagree.
-void PyranoThread::switchAlarmOutput(bool on)
+void SessionAlarms::switchAlarmOutput(bool on)
 {
-    if (!m_commandChannel.isRunning()) {
+    HaiSiTcpThead &channel = *m_session.GetHaiSiTcpThead();
+    if (!channel.isRunning()) {
         qDebug() << "Reruvere-VID: alarm output" << (on ? "on" : "off") << "not sent: command channel not running";
         return;
     }
-    m_commandChannel.Send_SetDspAlarmIO(on ? 1 : 0);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_imgInfo.reserved1[4] = on ? 1 : 0;
+    channel.Send_SetDspAlarmIO(on ? 1 : 0);
+    std::lock_guard<std::mutex> lock(m_session.m_mutex);
+    m_session.m_imgInfo.reserved1[4] = on ? 1 : 0;
 }
 
-void PyranoThread::slot_humanIOAlarm(bool on)
+void SessionAlarms::humanIoAlarm(bool on)
 {
     const bool state = alarmOutputOn();
-    if (nIoDelayIndex <= 0) {
-        if (on && !state)
-            switchAlarmOutput(true);
-        else if (!on && state)
-            switchAlarmOutput(false);
-        return;
-    }
-    if (!EnableIOAlarm) {
-        if (state)
-            switchAlarmOutput(false);
-        return;
-    }
-    if (on && m_ioAlarmHoldSeconds <= 0) {
-        m_ioAlarmHoldSeconds = ioAlarmDelaySeconds();
-        m_ioAlarmStartMs = m_clock->nowMs();
-    }
-    if (m_ioAlarmHoldSeconds > 0) {
-        if (double(m_clock->nowMs() - m_ioAlarmStartMs) / 1000.0 > m_ioAlarmHoldSeconds)
-            m_ioAlarmHoldSeconds = 0;
-        if (!state)
-            switchAlarmOutput(true);
-    } else if (state) {
-        switchAlarmOutput(false);
-    }
+    bool wanted = on;
+    if (nIoDelayIndex > 0)
+        wanted = EnableIOAlarm && holdIoAlarm(on);
+    if (wanted != state)
+        switchAlarmOutput(wanted);
 }
 
-void PyranoThread::alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password)
+// Whether the held output stays on: an alarm starts the hold, which runs its full time.
+bool SessionAlarms::holdIoAlarm(bool on)
+{
+    if (on && m_ioHoldSeconds <= 0) {
+        m_ioHoldSeconds = ioAlarmDelaySeconds();
+        m_ioStartMs = m_session.m_clock->nowMs();
+    }
+    if (m_ioHoldSeconds <= 0)
+        return false;
+    if (double(m_session.m_clock->nowMs() - m_ioStartMs) / 1000.0 > m_ioHoldSeconds)
+        m_ioHoldSeconds = 0;
+    return true;
+}
+
+void SessionAlarms::alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password)
 {
     const SessionAlarmPeers &peers = sessionAlarmPeers();
     if (!peers.alarmOutput)
@@ -430,48 +465,59 @@ void PyranoThread::alarmOutputJob(bool on, const QString &deviceIp, const QStrin
         sender->SendAlarmOutCmd(deviceIp, user, password, on);
 }
 
+// ---- Capture hold-off ----
+
+void SessionAlarms::startCaptureHold(int seconds)
+{
+    m_captureStartMs.store(m_session.m_clock->nowMs());
+    m_captureHold.store(seconds);
+}
+
+void SessionAlarms::expireCaptureHold(qint64 nowMs)
+{
+    const int hold = m_captureHold.load();
+    if (hold > 0 && nowMs - m_captureStartMs.load() > qint64(hold) * 1000)
+        m_captureHold.store(0);
+}
+
 // ---- Dialogs ----
 
-void PyranoThread::slot_ShowDlg_MtAlarm()
+void SessionAlarms::showMtAlarmDialog()
 {
-    if (m_mtAlarmDialog)
-        return; // one at a time
     const SessionAlarmPeers &peers = sessionAlarmPeers();
-    if (!peers.mtAlarmDialog)
-        return;
+    if (m_mtAlarmDialog || !peers.mtAlarmDialog)
+        return; // one at a time
     std::unique_ptr<MtAlarmDialogApi> dialog = peers.mtAlarmDialog();
     if (!dialog)
         return;
     MT_IMG_INFO info;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        info = m_imgInfo;
+        std::lock_guard<std::mutex> lock(m_session.m_mutex);
+        info = m_session.m_imgInfo;
     }
     dialog->SetImageAlarm(info);
-    dialog->SetTempUnit(m_commandChannel.dspConfig().tempUnit());
-    connect(dialog.get(), &MtAlarmDialogApi::signal_glogalMtAlarm, this, &PyranoThread::slot_glogalMtAlarm);
-    connect(dialog.get(), &MtAlarmDialogApi::signal_SetImgaeAlarm, this, &PyranoThread::slot_SetImageAlarm);
+    dialog->SetTempUnit(m_session.GetHaiSiTcpThead()->dspConfig().tempUnit());
+    QObject::connect(dialog.get(), &MtAlarmDialogApi::signal_glogalMtAlarm, &m_session, &PyranoThread::slot_glogalMtAlarm);
+    QObject::connect(dialog.get(), &MtAlarmDialogApi::signal_SetImgaeAlarm, &m_session, &PyranoThread::slot_SetImageAlarm);
     dialog->InitStyle();
     m_mtAlarmDialog = std::move(dialog);
     MtAlarmDialogApi *const opened = m_mtAlarmDialog.get();
-    opened->open([this, opened] { releaseWhenIdle(this, m_mtAlarmDialog, opened); });
+    opened->open([this, opened] { releaseWhenIdle(&m_session, m_mtAlarmDialog, opened); });
 }
 
-void PyranoThread::slot_Do_AdditionalTasks()
+void SessionAlarms::showAdditionalTasks()
 {
-    if (m_additionTaskDialog)
-        return; // one at a time
     const SessionAlarmPeers &peers = sessionAlarmPeers();
-    if (!peers.additionTaskDialog)
-        return;
+    if (m_additionTaskDialog || !peers.additionTaskDialog)
+        return; // one at a time
     std::unique_ptr<AdditionTaskDialogApi> dialog = peers.additionTaskDialog();
     if (!dialog)
         return;
     QString ip;
     int port = 0;
-    GetDeviceAddress(ip, port);
+    m_session.GetDeviceAddress(ip, port);
     dialog->LoadAlarmOutParams(ip);
     m_additionTaskDialog = std::move(dialog);
     AdditionTaskDialogApi *const opened = m_additionTaskDialog.get();
-    opened->open([this, opened] { releaseWhenIdle(this, m_additionTaskDialog, opened); });
+    opened->open([this, opened] { releaseWhenIdle(&m_session, m_additionTaskDialog, opened); });
 }
