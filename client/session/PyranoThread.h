@@ -21,7 +21,8 @@
 #include "PresetMarkers.h"
 #include "PtzMove.h"
 #include "RtpPlaySession.h"
-#include "SeqVideoThread.h"
+#include "SessionDiagnostics.h"
+#include "SessionRecordings.h"
 #include "SessionAlarms.h"
 #include "SessionRequests.h"
 #include "SessionTiming.h"
@@ -153,11 +154,11 @@ public:
 
     // ".seq" recording: every stored raw frame goes to the recorder as a measurement block
     // while it runs. The path names the first file; its folder takes the recording.
-    void StartSeqRecording(const QString &path);
-    bool IsSeqRecording() const { return m_seqRecorder.isRunning(); }
-    void StopSeqRecording();
+    void StartSeqRecording(const QString &path) { m_recordings.start(path, decoder()); }
+    bool IsSeqRecording() const { return m_recordings.isRecording(); }
+    void StopSeqRecording() { m_recordings.stop(); }
     // For the window: the recorder announces finished files (signalAdd2History).
-    SeqVideoThread *GetSeqRecorder() { return &m_seqRecorder; }
+    SeqVideoThread *GetSeqRecorder() { return &m_recordings.recorder(); }
 
     // Getters for the GUI thread (copies under the session mutex).
     void GetImageSize(int &width, int &height) const;
@@ -479,11 +480,9 @@ public:
     QByteArray GetEventIni() const;
     bool IsRawSavePending() const;
 
-    void DumpCameraReport();
-    void DumpMtValues();
-    void ExportMtCsv(const QString &prefix);
-    void DumpImgInfoToLog(const MT_IMG_INFO &info);
-    void DumpObjectTableToLog();
+    void DumpCameraReport() { m_diagnostics.dumpCameraReport(); }
+    void DumpMtValues() { m_diagnostics.dumpMtValues(); }
+    void ExportMtCsv(const QString &prefix) { m_diagnostics.exportMtCsv(prefix); }
     MtSnapshotRecord *GetSnapshotRecord() { return &m_snapshotRecord; }
     // The measurement log's sample: copies the image information of the last section into
     // `out` and returns true once per section received since the previous call.
@@ -550,6 +549,7 @@ private:
     friend class SessionAlarms; // reads the measurement state under m_mutex
     std::shared_ptr<const SessionClock> m_clock;
     SessionAlarms m_alarms{*this};
+    SessionDiagnostics m_diagnostics{*this};
     std::atomic<qint64> m_rawSaveRequestMs{-1}; // when the pending raw save was asked for; -1 none
     std::atomic<qint64> m_lastRawFrameMs{-1};   // when the camera's last raw frame was stored; -1 none
     std::unique_ptr<uint8_t[]> m_mtLibMemory;
@@ -559,7 +559,6 @@ private:
     bool m_logSampleFresh = false;                  // under m_mutex: a section not yet logged
     QByteArray m_eventIniPlus = QByteArray(848, '\0');
     MtSnapshotRecord m_snapshotRecord;
-    std::atomic<bool> m_viewBusy{false};
     // ---- end of alarms, analysis, events and dumps ----
 
     // ---- Small queries and setters of the window controller and the pages, and the
@@ -645,7 +644,7 @@ private:
     std::atomic<SessionDecoder *> m_mirrorDecoder{nullptr};
     FaceCameraApi *m_faceCamera = nullptr;
     std::atomic<StreamStats *> m_playerContainer{nullptr};
-    SeqVideoThread m_seqRecorder;
+    SessionRecordings m_recordings{*this};
     PtrDeviceData m_device;
 
     mutable std::mutex m_addressMutex;

@@ -536,7 +536,7 @@ void PyranoThread::processTcpReply()
                 m_imageHeight = h;
                 m_image.SetSize(w, h);
             }
-            m_seqRecorder.SetImageSize(w, h);
+            m_recordings.recorder().SetImageSize(w, h);
             m_imageSizeKnown.store(true);
         }
     }
@@ -550,7 +550,7 @@ void PyranoThread::processTcpReply()
             m_imgInfo = info;
             m_imgInfoValid = true;
         }
-        m_seqRecorder.SetMeasureParams(info);
+        m_recordings.recorder().SetMeasureParams(info);
     }
     if (qj_MOHasPacketCh2(s) == MO_OK) {
         size_t length = 0;

@@ -1,4 +1,6 @@
 // Text dumps of what the camera reported, for service staff.
+#include "SessionDiagnostics.h"
+
 #include "PyranoThread.h"
 
 #include "AppPaths.h"
@@ -54,131 +56,150 @@ void writeSegment(QTextStream &out, const QString &prefix, const QString &startL
     line(prefix + QStringLiteral(" AlarmType AlarmIoOutSwitch"), QString::number(r.AlarmType.AlarmIoOutSwitch));
 }
 
+// The image information's fields under their labels.
+void writeImgInfo(QTextStream &out, const MT_IMG_INFO &i)
+{
+    const QString nl = QStringLiteral("\r\n");
+    auto field = [&](const char *label, const QString &value) { out << label << '\t' << value << nl; };
+    auto num = [](auto v) { return QString::number(v); };
+    field("CtrlFlag ", num(i.CtrlFlag));
+    field("InstrumentType ", num(i.InstrumentType));
+    field("InstrumentID ", num(i.InstrumentID));
+    field("stResolution[RESOLUTION_TYPE_DIGITAL]", pair(i.stResolution[0].x, i.stResolution[0].y));
+    field("stResolution[RESOLUTION_TYPE_SIMULATE]", pair(i.stResolution[1].x, i.stResolution[1].y));
+    field("stResolution[RESOLUTION_TYPE_ORIGINAL]", pair(i.stResolution[2].x, i.stResolution[2].y));
+    field("HistMaxTemper ", num(i.HistMaxTemper));
+    field("HistMinTemper ", num(i.HistMinTemper));
+    field("MaxTemper ", num(i.MaxTemper));
+    field("MinTemper ", num(i.MinTemper));
+    field("AvgTemper ", num(i.AvgTemper));
+    field("ReviseTemper ", num(i.ReviseTemper));
+    field("AgcMode ", num(i.AgcMode));
+    field("SCMode ", num(i.SCMode));
+    field("HistMaxGray ", num(i.HistMaxGray));
+    field("HistMinGray ", num(i.HistMinGray));
+    field("MaxGray ", num(i.MaxGray));
+    field("MinGray ", num(i.MinGray));
+    field("AvgGray ", num(i.AvgGray));
+    field("Max Pt", pair(i.stMaxPt.x, i.stMaxPt.y));
+    field("Min Pt", pair(i.stMinPt.x, i.stMinPt.y));
+    field("ColorRule ", num(i.enColorRule));
+    field("OriTransRatex10 ", num(i.OriTransRatex10));
+    field("StallNo", num(i.stMtPara.StallNo));
+    field("StallNum", num(i.stMtPara.StallNum));
+    field("LensType", num(i.stMtPara.LensType));
+    field("Hum", num(i.stMtPara.Hum));
+    field("StallMaxTemper", num(i.stMtPara.StallMaxTemper));
+    field("StallMinTemper", num(i.stMtPara.StallMinTemper));
+    field("Emissivity", num(i.stMtPara.Emissivity));
+    field("AmbientTemper", num(i.stMtPara.AmbientTemper));
+    field("BKTemper", num(i.stMtPara.BKTemper));
+    field("ObjDistX10", num(i.stMtPara.ObjDistX10));
+    field("AlarmType", num(i.AlarmType.enAlarmType));
+    field("AlarmlFlag", num(i.AlarmType.AlarmlFlag));
+    field("HighTemper", num(i.AlarmType.HighTemper));
+    field("LowTemper", num(i.AlarmType.LowTemper));
+    field("AlarmIoOutSwitch", num(i.AlarmType.AlarmIoOutSwitch));
+    for (int k = 0; k < 5; ++k)
+        field(qPrintable(QStringLiteral("SensorTemper[%1]").arg(k)), num(i.SensorTemper[k]));
+    field("ftTransCoff ", num(i.ftTransCoff));
+    field("AStallMinTemp ", num(i.AStallMinTemp));
+    field("AStallMaxTemp ", num(i.AStallMaxTemp));
+    field("BStallMinTemp ", num(i.BStallMinTemp));
+    field("BStallMAxTemp ", num(i.BStallMAxTemp));
+    field("TempEqualFlag", num(i.TempEqualFlag));
+    field("TempSectionFlag", num(i.TempSectionFlag));
+    field("SectGray1", num(i.SectGray1));
+    field("SectGray2", num(i.SectGray2));
+    field("TempEqColor", num(i.TempEqColor));
+    field("TempEqualMax", num(i.TempEqualMax));
+    field("TempEqualMin", num(i.TempEqualMin));
+    field("ImageMode", num(i.ImageMode));
+    field("ImageMirroring", num(i.ImageMirroring));
+    field("ImageIDE", num(i.ImageIDE));
+}
+
+void writePoint(QTextStream &out, int k, const MT_POINT &r)
+{
+    const QString nl = QStringLiteral("\r\n");
+    auto num = [](auto v) { return QString::number(v); };
+    auto line = [&](const char *label, const QString &value) { out << label << k << '\t' << value << nl; };
+    line("Point CtrlFlag ", num(r.CtrlFlag));
+    line("Point stPt ", at(r.stPt));
+    line("Point EmissX1000 ", num(r.EmissX1000));
+    line("Point Gray ", num(r.Gray));
+    line("Point ObjDistX10 ", num(r.ObjDistX10));
+    line("Point Temper ", num(r.Temper));
+    line("Point BKTemper ", num(r.BKTemper));
+    line("Point ReviseTemper ", num(r.ReviseTemper));
+    line("Point AlarmType enAlarmType", num(r.AlarmType.enAlarmType));
+    line("Point AlarmType AlarmlFlag", num(r.AlarmType.AlarmlFlag));
+    line("Point AlarmType HighTemper", num(r.AlarmType.HighTemper));
+    line("Point AlarmType LowTemper", num(r.AlarmType.LowTemper));
+    line("Point AlarmType AlarmIoOutSwitch", num(r.AlarmType.AlarmIoOutSwitch));
+}
+
+// The first `count` records of each published table, as the camera reported them.
+void writeObjects(QTextStream &out, const MtObjectCount &count, const std::vector<MT_POINT> &points,
+                  const std::vector<MT_LINE> &lines, const std::vector<MT_RECT> &rects)
+{
+    const int np = std::min<int>(count.points, int(points.size()));
+    for (int k = 0; k < np; ++k)
+        writePoint(out, k, points[size_t(k)]);
+    const int nl_ = std::min<int>(count.lines, int(lines.size()));
+    for (int k = 0; k < nl_; ++k)
+        writeSegment(out, QStringLiteral("LinesRead"), QStringLiteral("LinesRead StartPt"),
+                     QStringLiteral("LinesRead EndPt"), k, lines[size_t(k)], lines[size_t(k)].StartPt,
+                     lines[size_t(k)].EndPt);
+    const int nr = std::min<int>(count.rects, int(rects.size()));
+    for (int k = 0; k < nr; ++k)
+        writeSegment(out, QStringLiteral("RectsRead"), QStringLiteral("RectsRead TopLeft"),
+                     QStringLiteral("RectsRead DownRight"), k, rects[size_t(k)], rects[size_t(k)].TopLeft,
+                     rects[size_t(k)].DownRight);
+}
+
 } // namespace
 
-void PyranoThread::DumpCameraReport()
+SessionDiagnostics::SessionDiagnostics(PyranoThread &session)
+    : m_session(session)
 {
-    if (!isRunning())
-        return;
+}
+
+void SessionDiagnostics::dumpCameraReport()
+{
     QFile file;
-    if (!openDump(file, QStringLiteral("C/camera.txt"), QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!m_session.isRunning() || !openDump(file, QStringLiteral("C/camera.txt"), QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     QString ip;
     int port = 0;
-    GetDeviceAddress(ip, port);
+    m_session.GetDeviceAddress(ip, port);
     const QString nl = QStringLiteral("\r\n");
     QTextStream out(&file);
     out << "Camera Ip:" << ip << '\t'
         << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss:zzz")) << nl;
     out << kDashes << nl;
-    m_commandChannel.dumpDeviceInfo(out);
-    if (m_mtObjectsChanged.load()) {
+    m_session.GetHaiSiTcpThead()->dumpDeviceInfo(out);
+    if (m_session.IsMtObjectsChanged()) {
         MT_IMG_INFO i;
         MtObjectCount count;
-        GetImgInfoAndCount(&i, &count);
+        m_session.GetImgInfoAndCount(&i, &count);
         out << kDashes << nl;
-        auto field = [&](const char *label, const QString &value) { out << label << '\t' << value << nl; };
-        auto num = [](auto v) { return QString::number(v); };
-        field("CtrlFlag ", num(i.CtrlFlag));
-        field("InstrumentType ", num(i.InstrumentType));
-        field("InstrumentID ", num(i.InstrumentID));
-        field("stResolution[RESOLUTION_TYPE_DIGITAL]", pair(i.stResolution[0].x, i.stResolution[0].y));
-        field("stResolution[RESOLUTION_TYPE_SIMULATE]", pair(i.stResolution[1].x, i.stResolution[1].y));
-        field("stResolution[RESOLUTION_TYPE_ORIGINAL]", pair(i.stResolution[2].x, i.stResolution[2].y));
-        field("HistMaxTemper ", num(i.HistMaxTemper));
-        field("HistMinTemper ", num(i.HistMinTemper));
-        field("MaxTemper ", num(i.MaxTemper));
-        field("MinTemper ", num(i.MinTemper));
-        field("AvgTemper ", num(i.AvgTemper));
-        field("ReviseTemper ", num(i.ReviseTemper));
-        field("AgcMode ", num(i.AgcMode));
-        field("SCMode ", num(i.SCMode));
-        field("HistMaxGray ", num(i.HistMaxGray));
-        field("HistMinGray ", num(i.HistMinGray));
-        field("MaxGray ", num(i.MaxGray));
-        field("MinGray ", num(i.MinGray));
-        field("AvgGray ", num(i.AvgGray));
-        field("Max Pt", pair(i.stMaxPt.x, i.stMaxPt.y));
-        field("Min Pt", pair(i.stMinPt.x, i.stMinPt.y));
-        field("ColorRule ", num(i.enColorRule));
-        field("OriTransRatex10 ", num(i.OriTransRatex10));
-        field("StallNo", num(i.stMtPara.StallNo));
-        field("StallNum", num(i.stMtPara.StallNum));
-        field("LensType", num(i.stMtPara.LensType));
-        field("Hum", num(i.stMtPara.Hum));
-        field("StallMaxTemper", num(i.stMtPara.StallMaxTemper));
-        field("StallMinTemper", num(i.stMtPara.StallMinTemper));
-        field("Emissivity", num(i.stMtPara.Emissivity));
-        field("AmbientTemper", num(i.stMtPara.AmbientTemper));
-        field("BKTemper", num(i.stMtPara.BKTemper));
-        field("ObjDistX10", num(i.stMtPara.ObjDistX10));
-        field("AlarmType", num(i.AlarmType.enAlarmType));
-        field("AlarmlFlag", num(i.AlarmType.AlarmlFlag));
-        field("HighTemper", num(i.AlarmType.HighTemper));
-        field("LowTemper", num(i.AlarmType.LowTemper));
-        field("AlarmIoOutSwitch", num(i.AlarmType.AlarmIoOutSwitch));
-        for (int k = 0; k < 5; ++k)
-            field(qPrintable(QStringLiteral("SensorTemper[%1]").arg(k)), num(i.SensorTemper[k]));
-        field("ftTransCoff ", num(i.ftTransCoff));
-        field("AStallMinTemp ", num(i.AStallMinTemp));
-        field("AStallMaxTemp ", num(i.AStallMaxTemp));
-        field("BStallMinTemp ", num(i.BStallMinTemp));
-        field("BStallMAxTemp ", num(i.BStallMAxTemp));
-        field("TempEqualFlag", num(i.TempEqualFlag));
-        field("TempSectionFlag", num(i.TempSectionFlag));
-        field("SectGray1", num(i.SectGray1));
-        field("SectGray2", num(i.SectGray2));
-        field("TempEqColor", num(i.TempEqColor));
-        field("TempEqualMax", num(i.TempEqualMax));
-        field("TempEqualMin", num(i.TempEqualMin));
-        field("ImageMode", num(i.ImageMode));
-        field("ImageMirroring", num(i.ImageMirroring));
-        field("ImageIDE", num(i.ImageIDE));
-
-        m_viewBusy.store(true);
+        writeImgInfo(out, i);
         std::vector<MT_POINT> points;
         std::vector<MT_LINE> lines;
         std::vector<MT_RECT> rects;
-        GetPublishedObjects(points, lines, rects);
-        const int np = std::min<int>(count.points, int(points.size()));
-        for (int k = 0; k < np; ++k) {
-            const MT_POINT &r = points[size_t(k)];
-            auto line = [&](const char *label, const QString &value) { out << label << k << '\t' << value << nl; };
-            line("Point CtrlFlag ", num(r.CtrlFlag));
-            line("Point stPt ", at(r.stPt));
-            line("Point EmissX1000 ", num(r.EmissX1000));
-            line("Point Gray ", num(r.Gray));
-            line("Point ObjDistX10 ", num(r.ObjDistX10));
-            line("Point Temper ", num(r.Temper));
-            line("Point BKTemper ", num(r.BKTemper));
-            line("Point ReviseTemper ", num(r.ReviseTemper));
-            line("Point AlarmType enAlarmType", num(r.AlarmType.enAlarmType));
-            line("Point AlarmType AlarmlFlag", num(r.AlarmType.AlarmlFlag));
-            line("Point AlarmType HighTemper", num(r.AlarmType.HighTemper));
-            line("Point AlarmType LowTemper", num(r.AlarmType.LowTemper));
-            line("Point AlarmType AlarmIoOutSwitch", num(r.AlarmType.AlarmIoOutSwitch));
-        }
-        const int nl_ = std::min<int>(count.lines, int(lines.size()));
-        for (int k = 0; k < nl_; ++k)
-            writeSegment(out, QStringLiteral("LinesRead"), QStringLiteral("LinesRead StartPt"),
-                         QStringLiteral("LinesRead EndPt"), k, lines[size_t(k)], lines[size_t(k)].StartPt,
-                         lines[size_t(k)].EndPt);
-        const int nr = std::min<int>(count.rects, int(rects.size()));
-        for (int k = 0; k < nr; ++k)
-            writeSegment(out, QStringLiteral("RectsRead"), QStringLiteral("RectsRead TopLeft"),
-                         QStringLiteral("RectsRead DownRight"), k, rects[size_t(k)], rects[size_t(k)].TopLeft,
-                         rects[size_t(k)].DownRight);
-        m_viewBusy.store(false);
+        m_session.GetPublishedObjects(points, lines, rects);
+        writeObjects(out, count, points, lines, rects);
     }
     out.flush();
 }
 
-void PyranoThread::DumpMtValues()
+void SessionDiagnostics::dumpMtValues()
 {
     std::vector<MT_POINT> points;
     std::vector<MT_LINE> lines;
     std::vector<MT_RECT> rects;
-    if (!GetPublishedObjects(points, lines, rects))
+    if (!m_session.GetPublishedObjects(points, lines, rects))
         return;
     QFile file;
     if (!openDump(file, QStringLiteral("e/outPyrano.txt"), QIODevice::WriteOnly | QIODevice::Truncate))
@@ -201,81 +222,20 @@ void PyranoThread::DumpMtValues()
                 rects[i].DownRight);
 }
 
-void PyranoThread::ExportMtCsv(const QString &prefix)
+void SessionDiagnostics::exportMtCsv(const QString &prefix)
 {
     QString ip;
     int port = 0;
-    GetDeviceAddress(ip, port);
+    m_session.GetDeviceAddress(ip, port);
     QFile file(prefix + ip + QStringLiteral(".csv"));
     if (!file.open(QIODevice::Append))
         return;
     std::vector<MT_POINT> points;
     std::vector<MT_LINE> lines;
     std::vector<MT_RECT> rects;
-    if (!GetPublishedObjects(points, lines, rects) || points.empty())
+    if (!m_session.GetPublishedObjects(points, lines, rects) || points.empty())
         return;
     const QString line = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hh:mm:ss"))
         + QLatin1Char(',') + QString::number(double(points[0].Temper), 'f', 1) + QStringLiteral("\r\n");
     file.write(line.toUtf8());
-}
-
-void PyranoThread::DumpImgInfoToLog(const MT_IMG_INFO &i)
-{
-    qDebug() << "u32CtrlFlag " << i.CtrlFlag;
-    qDebug() << "u32InstrumentType " << i.InstrumentType;
-    qDebug() << "u32InstrumentID " << i.InstrumentID;
-    qDebug() << "digital Size: " << i.stResolution[0].x << i.stResolution[0].y;
-    qDebug() << "simulate Size: " << i.stResolution[1].x << i.stResolution[1].y;
-    qDebug() << "original Size : " << i.stResolution[2].x << i.stResolution[2].y;
-    qDebug() << "ftHistMaxTemper " << i.HistMaxTemper;
-    qDebug() << "ftHistMinTemper " << i.HistMinTemper;
-    qDebug() << "ftMaxTemper " << i.MaxTemper;
-    qDebug() << "ftMinTemper " << i.MinTemper;
-    qDebug() << "ftAvgTemper " << i.AvgTemper;
-    qDebug() << "ftReviseTemper " << i.ReviseTemper;
-    qDebug() << "u16AgcMode " << i.AgcMode;
-    qDebug() << "u16SCMode " << i.SCMode;
-    qDebug() << "s16HistMaxGray " << i.HistMaxGray;
-    qDebug() << "s16HistMinGray " << i.HistMinGray;
-    qDebug() << "s16MaxGray " << i.MaxGray;
-    qDebug() << "s16MinGray " << i.MinGray;
-    qDebug() << "s16AvgGray " << i.AvgGray;
-    qDebug() << "u16Reserve " << i.Reserve;
-    qDebug() << "stMaxPt " << i.stMaxPt.x << i.stMaxPt.y;
-    qDebug() << "stMinPt " << i.stMinPt.x << i.stMinPt.y;
-    qDebug() << "enColorRule " << i.enColorRule;
-    qDebug() << "u32OriTransRatex10 " << i.OriTransRatex10;
-}
-
-void PyranoThread::DumpObjectTableToLog()
-{
-    std::vector<MT_POINT> points;
-    std::vector<MT_LINE> lines;
-    std::vector<MT_RECT> rects;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        points = m_readPoints;
-        lines = m_readLines;
-        rects = m_readRects;
-    }
-    int written = 0;
-    for (const MT_POINT &p : points)
-        if (p.CtrlFlag) {
-            qDebug() << "x: " << p.stPt.x << " y: " << p.stPt.y;
-            ++written;
-        }
-    for (const MT_LINE &l : lines)
-        if (l.CtrlFlag) {
-            qDebug() << "x: " << l.StartPt.x << " y:" << l.StartPt.y;
-            qDebug() << "x: " << l.EndPt.x << " y:" << l.EndPt.y;
-            ++written;
-        }
-    for (const MT_RECT &r : rects)
-        if (r.CtrlFlag) {
-            qDebug() << "x: " << r.TopLeft.x << " y:" << r.TopLeft.y;
-            qDebug() << "x: " << r.DownRight.x << " y:" << r.DownRight.y;
-            ++written;
-        }
-    qDebug() << "totalValidCOunt " << written;
-    qDebug() << "----------------------";
 }
