@@ -24,6 +24,7 @@
 #include "SessionDiagnostics.h"
 #include "SessionRecordings.h"
 #include "SessionAlarms.h"
+#include "SessionAnalysis.h"
 #include "SessionRequests.h"
 #include "SessionTiming.h"
 #include "SessionWakeup.h"
@@ -470,10 +471,13 @@ public:
 
     // Raw-frame analysis on the caller's thread: whole image, then at most 10 spots, lines
     // and boxes, whose records are written in place.
-    void analyseRawFrame(std::vector<PointInfo> &points, std::vector<LineInfo> &lines, std::vector<RectInfo> &rects);
-    QPair<int, int> GetRawFrameSize() const;
-    void SetProbePoint(double xRatio, double yRatio, bool enable);
-    void analyseProbePoint();
+    void analyseRawFrame(std::vector<PointInfo> &points, std::vector<LineInfo> &lines, std::vector<RectInfo> &rects)
+    {
+        m_analysis.analyseRawFrame(points, lines, rects);
+    }
+    QPair<int, int> GetRawFrameSize() const { return m_analysis.rawFrameSize(); }
+    void SetProbePoint(double xRatio, double yRatio, bool enable) { m_analysis.setProbePoint(xRatio, yRatio, enable); }
+    void analyseProbePoint() { m_analysis.analyseProbePoint(); }
     bool IsAnalysisBusy() const { return m_analysisBusy.load(); }
 
     // The camera's last motion-area configuration (664 bytes).
@@ -546,15 +550,14 @@ private:
     // Raw save: called under m_mutex by the raw-frame store; announces only a written file.
     void saveRequestedRawFrameLocked();
 
-    friend class SessionAlarms; // reads the measurement state under m_mutex
+    friend class SessionAlarms;   // read the measurement state under m_mutex
+    friend class SessionAnalysis; // and write the measured image into it
     std::shared_ptr<const SessionClock> m_clock;
     SessionAlarms m_alarms{*this};
     SessionDiagnostics m_diagnostics{*this};
+    SessionAnalysis m_analysis{*this};
     std::atomic<qint64> m_rawSaveRequestMs{-1}; // when the pending raw save was asked for; -1 none
     std::atomic<qint64> m_lastRawFrameMs{-1};   // when the camera's last raw frame was stored; -1 none
-    std::unique_ptr<uint8_t[]> m_mtLibMemory;
-    double m_probeX = 0.0, m_probeY = 0.0;
-    bool m_probeEnabled = false;
     QByteArray m_eventIni = QByteArray(664, '\0'); // under m_mutex
     bool m_logSampleFresh = false;                  // under m_mutex: a section not yet logged
     QByteArray m_eventIniPlus = QByteArray(848, '\0');
