@@ -190,9 +190,7 @@ void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
     connect(dialog, &Dlg::signal_StopRecordVideo, this, &Self::StopRecordVideo_Alarm);
     connect(dialog, &Dlg::signal_saveMtConfig, &m_session, &PyranoThread::slot_SaveConfig);
     connect(dialog, &Dlg::signal_Event, &m_decoder, &RtpDecodeh264::slot_ShowDlg_Event);
-    connect(dialog, &Dlg::signal_GotoWebPage, &m_session, &PyranoThread::slot_GotoWebPage);
     connect(dialog, &Dlg::signal_GoToSdCard, &m_session, &PyranoThread::slot_GoToSdCard);
-    connect(dialog, &Dlg::signal_ExitFullScreen, &m_session, &PyranoThread::slot_ExitFullScreen);
     connect(dialog, &Dlg::signal_DestoryAttachImg, &m_decoder, &RtpDecodeh264::DestoryAttachImg);
     connect(dialog, &Dlg::signal_UpdateTempData, this, &Self::UpdateTempData);
 }

@@ -1,15 +1,11 @@
 #include "PyranoThread.h"
 
-#include "AdditionTaskDialogApi.h"
 #include "FaceCameraApi.h"
-#include "MtAlarmDialogApi.h"
 #include "MutiDataThread.h"
 #include "CaptureFileNames.h"
 #include "SessionDecoder.h"
-#include "SessionWindow.h"
 #include "StreamStats.h"
 #include "UpgradeTcpThread.h"
-#include "WarningCruisePopup.h"
 #include "WorkerSettings.h"
 
 #include <QDebug>
@@ -26,7 +22,8 @@ PyranoThread::PyranoThread(QObject *parent)
 {
     connect(&m_cruise.timer, &QTimer::timeout, this, &PyranoThread::slot_timerDone_Cruise);
     m_faceCamera = &m_halvoCamera;
-    initAlarms();
+    m_clock = std::make_shared<SteadySessionClock>();
+    m_alarms.connectReactions();
     m_upgradeServer = new UpgradeTcpThread;
     m_upgradeServer->setOwner(this);
     m_rawFrameLink = new MutiDataThread;
@@ -75,6 +72,18 @@ int PyranoThread::deviceKind() const
 }
 
 bool PyranoThread::IsHaiSiDevice() const { return deviceKind() == 1; }
+
+void PyranoThread::SetClock(std::shared_ptr<const SessionClock> clock)
+{
+    if (clock)
+        m_clock = std::move(clock);
+}
+
+void PyranoThread::slot_glogalMtAlarm(int mode, float high, float low)
+{
+    if (deviceKind() != 1)
+        m_alarms.setGlobalAlarm(GlobalMtAlarm{mode, double(high), double(low)});
+}
 
 void PyranoThread::SetManagedDevice(const PtrDeviceData &device)
 {
@@ -136,11 +145,8 @@ void PyranoThread::startSession()
     QMap<QString, GlobalMtAlarm> &alarms = GlobalMtAlarmMap();
     if (!alarms.contains(ip))
         alarms.insert(ip, GlobalMtAlarm{});
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_globalAlarm = alarms.value(ip);
-    }
-    m_ioAlarmHoldSeconds = 0;
+    m_alarms.setGlobalAlarm(alarms.value(ip));
+    m_alarms.clearIoHold();
     resetSessionState();
     m_pendingRequests.clear();
     m_cruise.stop();
@@ -225,7 +231,7 @@ void PyranoThread::run()
     qDebug() << "Reruvere-VID: PyranoThread::run() Enter";
     // `running` was raised by startSession; raising it here again could undo a stop that
     // came before the thread got going.
-    m_alarmCaptureHold.store(0);
+    m_alarms.clearCaptureHold();
     sleepWhileRunning(m_timing.startDelaySteps, m_timing.startDelayStepMs);
     int udpFd = -1;
     bool firstPass = true;
@@ -334,21 +340,6 @@ PlaySourceFlags PyranoThread::GetPlaySourceFlags() const
     flags.showJpeg = s.bShowJpg;
     flags.showRawFrame = s.bShowRawFrame;
     return flags;
-}
-
-void PyranoThread::slot_GotoWebPage()
-{
-    QString ip;
-    int port = 0;
-    GetDeviceAddress(ip, port);
-    if (m_mainWindow)
-        m_mainWindow->gotoWebPage(ip);
-}
-
-void PyranoThread::slot_ExitFullScreen()
-{
-    if (m_mainWindow)
-        m_mainWindow->exitVideoFullScreen();
 }
 
 void PyranoThread::CaptureHumanImage()

@@ -22,7 +22,10 @@
 #include "PresetMarkers.h"
 #include "PtzMove.h"
 #include "RtpPlaySession.h"
-#include "SeqVideoThread.h"
+#include "SessionDiagnostics.h"
+#include "SessionRecordings.h"
+#include "SessionAlarms.h"
+#include "SessionAnalysis.h"
 #include "SessionRequests.h"
 #include "SessionTiming.h"
 #include "SessionWakeup.h"
@@ -46,7 +49,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <future>
 #include <memory>
 #include <cstdint>
 #include <mutex>
@@ -54,18 +56,14 @@
 #include <thread>
 #include <vector>
 
-class AdditionTaskDialogApi;
 class FaceCameraApi;
-class MtAlarmDialogApi;
 class DataBaseThread;
 class QTcpSocket;
 class QUdpSocket;
 class MutiDataThread;
 class SessionDecoder;
-class SessionWindow;
 struct StreamStats;
 class UpgradeTcpThread;
-class WarningCruisePopup;
 
 // The measurement and control session of one video window. Device kind 1 runs the embedded
 // command channel and receives the camera's UDP measurement stream; kind 2 only hands the
@@ -93,7 +91,6 @@ public:
     void SetDecoder(SessionDecoder *decoder) { m_decoder.store(decoder); }
     void SetMirrorDecoder(SessionDecoder *decoder) { m_mirrorDecoder.store(decoder); }
     void SetFaceCamera(FaceCameraApi *camera) { m_faceCamera = camera; }
-    void SetMainWindow(SessionWindow *window) { m_mainWindow = window; }
     void SetManagedDevice(const PtrDeviceData &device);
     void SetTiming(const SessionTiming &timing) { m_timing = timing; }
     // The window controller's stream statistics: the measurement stream's frames go there.
@@ -159,11 +156,11 @@ public:
 
     // ".seq" recording: every stored raw frame goes to the recorder as a measurement block
     // while it runs. The path names the first file; its folder takes the recording.
-    void StartSeqRecording(const QString &path);
-    bool IsSeqRecording() const { return m_seqRecorder.isRunning(); }
-    void StopSeqRecording();
+    void StartSeqRecording(const QString &path) { m_recordings.start(path, decoder()); }
+    bool IsSeqRecording() const { return m_recordings.isRecording(); }
+    void StopSeqRecording() { m_recordings.stop(); }
     // For the window: the recorder announces finished files (signalAdd2History).
-    SeqVideoThread *GetSeqRecorder() { return &m_seqRecorder; }
+    SeqVideoThread *GetSeqRecorder() { return &m_recordings.recorder(); }
 
     // Getters for the GUI thread (copies under the session mutex).
     void GetImageSize(int &width, int &height) const;
@@ -212,8 +209,6 @@ public slots:
     void slotPyranoDisconnected();
     void errorOccurr(QAbstractSocket::SocketError error);
     void slot_stateChanged(QAbstractSocket::SocketState state);
-    void slot_GotoWebPage();
-    void slot_ExitFullScreen();
     // Human-detection capture: a snapshot of the tile, and its recorder switched on or off.
     void CaptureHumanImage();
     void CaptureHumanVideo();
@@ -323,9 +318,7 @@ public:
     int lastCruisePath() const { return m_lastCruisePath.load(); }
     bool GetPresetMarkers(int preset, PresetMarkers &out) const;
     // ONVIF presets: go to or save a preset the device lists, as a job on the device's ONVIF
-    // queue. runPtzAsync returns at once; Do_Onvif_Task_Fun waits for the job (never call it
-    // from that queue's own jobs).
-    void Do_Onvif_Task_Fun(int op, int unused, int preset);
+    // queue; returns at once.
     void runPtzAsync(int op, int preset);
 
     // What the measurement loop sends next (device kind 0).
@@ -342,7 +335,7 @@ private:
     CameraCommands &commandsForKind(int kind) const;
     void storeLocalParams(int type, int index, int emissivityX1000, float reflTemp, int distanceX10);
     void updatePresetMarkers(CameraCommands &sink, PTZ_Move op, int preset);
-    bool postOnvifPreset(int op, int preset, std::shared_ptr<std::promise<void>> done);
+    bool postOnvifPreset(int op, int preset);
 
     CmdPacketRing m_commandQueue;
     SessionRequests m_pendingRequests;
@@ -440,86 +433,96 @@ private:
     // (PyranoThreadAlarms.cpp, PyranoThreadAnalysis.cpp, PyranoThreadEvents.cpp,
     // PyranoThreadDumps.cpp). Hold-offs, mutes and holds read the session clock.
 public:
-    // An object-alarm request waiting for the device-kind-0 measurement loop.
-    struct AlarmRequest
-    {
-        int index = 0;
-        int mode = 4; // camera protocol numbering
-        float high = 0.0f;
-        float low = 0.0f;
-        uint16_t switch1 = 1;
-        uint16_t switch2 = 1;
-    };
-    enum AlarmObject { AlarmPointObject = 0, AlarmLineObject = 1, AlarmRectObject = 2 };
+    using AlarmRequest = SessionAlarms::AlarmRequest;
+    using AlarmObject = SessionAlarms::AlarmObject;
+    static constexpr AlarmObject AlarmPointObject = SessionAlarms::AlarmPointObject;
+    static constexpr AlarmObject AlarmLineObject = SessionAlarms::AlarmLineObject;
+    static constexpr AlarmObject AlarmRectObject = SessionAlarms::AlarmRectObject;
 
     void SetClock(std::shared_ptr<const SessionClock> clock);
     // The measurement loop of device kind 0 takes a pending request (clearing its flag).
-    bool takeAlarmRequest(AlarmObject type, AlarmRequest &out);
-    bool isAlarmRequestPending(AlarmObject type) const { return m_alarmPending[type].load(); }
+    bool takeAlarmRequest(AlarmObject type, AlarmRequest &out) { return m_alarms.takeRequest(type, out); }
+    bool isAlarmRequestPending(AlarmObject type) const { return m_alarms.isRequestPending(type); }
     Q_INVOKABLE bool FindAlarm(const MT_POINT *points, int pointCount, const MT_LINE *lines, int lineCount,
-                               const MT_RECT *rects, int rectCount) const;
-    Q_INVOKABLE bool FindHighAlarm(const MT_RECT *rects, int count) const;
+                               const MT_RECT *rects, int rectCount) const
+    {
+        return SessionAlarms::findAlarm(points, pointCount, lines, lineCount, rects, rectCount);
+    }
+    Q_INVOKABLE bool FindHighAlarm(const MT_RECT *rects, int count) const { return SessionAlarms::findHighAlarm(rects, count); }
     Q_INVOKABLE bool IsImageAlarming() const { return false; }
-    Q_INVOKABLE void AfterAlarm(bool raised);
-    void GetGlobalMtAlarm(GlobalMtAlarm &out) const;
+    Q_INVOKABLE void AfterAlarm(bool raised) { m_alarms.afterAlarm(raised); }
+    void GetGlobalMtAlarm(GlobalMtAlarm &out) const { out = m_alarms.globalAlarm(); }
     // The global rule of device kind 0, run after every measurement reply of its loop.
-    void runGlobalAlarm();
+    void runGlobalAlarm() { m_alarms.runGlobalAlarm(); }
     // The camera-reported alarms of device kind 1, run at the end of every real-time packet.
-    void checkCameraAlarms();
+    void checkCameraAlarms() { m_alarms.checkCameraAlarms(); }
     // Hands a raised object or whole-picture alarm to the alarm push sink, when one is installed.
-    void forwardAlarmPush(const MT_IMG_INFO &info, bool imageAlarm);
-    bool isPopUpMuted() const;
-    bool isWarningDialogOpen() const { return m_warningDialogOpen; }
-    bool alarmOutputOn() const;
-    int ioAlarmHoldSeconds() const { return m_ioAlarmHoldSeconds; }
-    int alarmCaptureHold() const { return m_alarmCaptureHold.load(); }
+    void forwardAlarmPush(const MT_IMG_INFO &info, bool imageAlarm) { m_alarms.forwardPush(info, imageAlarm); }
+    bool isPopUpMuted() const { return m_alarms.isPopUpMuted(); }
+    bool isWarningDialogOpen() const { return m_alarms.isWarningDialogOpen(); }
+    bool alarmOutputOn() const { return m_alarms.alarmOutputOn(); }
+    int ioAlarmHoldSeconds() const { return m_alarms.ioHoldSeconds(); }
+    int alarmCaptureHold() const { return m_alarms.captureHold(); }
     // Ends the capture hold-off once it has run out (the session loop calls it every pass).
     void expireAlarmCaptureHold();
     // The HTTP alarm-output job body (run on a pool thread by whoever wants it).
-    static void alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password);
+    static void alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password)
+    {
+        SessionAlarms::alarmOutputJob(on, deviceIp, user, password);
+    }
 
     // Raw-frame analysis on the caller's thread: whole image, then at most 10 spots, lines
     // and boxes, whose records are written in place.
-    void analyseRawFrame(std::vector<PointInfo> &points, std::vector<LineInfo> &lines, std::vector<RectInfo> &rects);
-    QPair<int, int> GetRawFrameSize() const;
-    void SetProbePoint(double xRatio, double yRatio, bool enable);
-    void analyseProbePoint();
+    void analyseRawFrame(std::vector<PointInfo> &points, std::vector<LineInfo> &lines, std::vector<RectInfo> &rects)
+    {
+        m_analysis.analyseRawFrame(points, lines, rects);
+    }
+    QPair<int, int> GetRawFrameSize() const { return m_analysis.rawFrameSize(); }
+    void SetProbePoint(double xRatio, double yRatio, bool enable) { m_analysis.setProbePoint(xRatio, yRatio, enable); }
+    void analyseProbePoint() { m_analysis.analyseProbePoint(); }
     bool IsAnalysisBusy() const { return m_analysisBusy.load(); }
 
     // The camera's last motion-area configuration (664 bytes).
     QByteArray GetEventIni() const;
     bool IsRawSavePending() const;
 
-    void DumpCameraReport();
-    void DumpMtValues();
-    void ExportMtCsv(const QString &prefix);
-    void DumpImgInfoToLog(const MT_IMG_INFO &info);
-    void DumpObjectTableToLog();
+    void DumpCameraReport() { m_diagnostics.dumpCameraReport(); }
+    void DumpMtValues() { m_diagnostics.dumpMtValues(); }
+    void ExportMtCsv(const QString &prefix) { m_diagnostics.exportMtCsv(prefix); }
     MtSnapshotRecord *GetSnapshotRecord() { return &m_snapshotRecord; }
     // The measurement log's sample: copies the image information of the last section into
     // `out` and returns true once per section received since the previous call.
     bool TakeLogSample(MT_IMG_INFO *out);
 
 public slots:
-    void slot_AlarmPoint(int index, int guiMode, float high, float low);
-    void slot_AlarmLine(int index, int guiMode, float high, float low);
-    void slot_AlarmRect(int index, int guiMode, float high, float low);
-    void slot_SetImageAlarm(int guiMode, float high, float low);
+    void slot_AlarmPoint(int index, int guiMode, float high, float low)
+    {
+        m_alarms.storeRequest(AlarmPointObject, index, guiMode, high, low);
+    }
+    void slot_AlarmLine(int index, int guiMode, float high, float low)
+    {
+        m_alarms.storeRequest(AlarmLineObject, index, guiMode, high, low);
+    }
+    void slot_AlarmRect(int index, int guiMode, float high, float low)
+    {
+        m_alarms.storeRequest(AlarmRectObject, index, guiMode, high, low);
+    }
+    void slot_SetImageAlarm(int guiMode, float high, float low) { m_alarms.sendImageAlarm(guiMode, high, low); }
     void slot_glogalMtAlarm(int mode, float high, float low);
-    void slot_SoundAlarmOpen(bool on);
-    void slot_TimerProcessPopUp();
-    void slot_StopPopUp(int seconds);
-    void slot_timerDone_CruiseDialog();
+    void slot_SoundAlarmOpen(bool on) { SessionAlarms::playSound(on); }
+    void slot_TimerProcessPopUp() { m_alarms.clearPopUpMute(); }
+    void slot_StopPopUp(int seconds) { m_alarms.mutePopUp(seconds); }
+    void slot_timerDone_CruiseDialog() { m_alarms.openWarningDialog(); }
     void slot_Do_AlarmOut(bool) {}
-    void slot_StopAll_GuiDao();
-    void slot_humanIOAlarm(bool on);
+    void slot_StopAll_GuiDao() { m_alarms.stopRailUnits(); }
+    void slot_humanIOAlarm(bool on) { m_alarms.humanIoAlarm(on); }
     void slot_AlarmCapture();
     void GetRawFrame(const QString &path);
     // A radiometric picture of a temperature alarm (type 0 the whole picture, 1 an object):
     // announced for the temperature log once it is on disk.
     void requestAlarmPicture(const QString &path, int type, float max);
-    void slot_ShowDlg_MtAlarm();
-    void slot_Do_AdditionalTasks();
+    void slot_ShowDlg_MtAlarm() { m_alarms.showMtAlarmDialog(); }
+    void slot_Do_AdditionalTasks() { m_alarms.showAdditionalTasks(); }
     // Camera settings dialogs (factories in SessionDialogPeers) and the window decoder's
     // picture enhancement.
     void slot_ShowDlg_InfraredImageSetting();
@@ -545,39 +548,22 @@ signals:
     void signalAlarmVideoMax(int window);
 
 private:
-    void initAlarms();
-    void storeAlarmRequest(AlarmObject type, int index, int guiMode, float high, float low);
-    void switchAlarmOutput(bool on);
     bool anyRawFrameWanted() const;
     // Raw save: called under m_mutex by the raw-frame store; announces only a written file.
     void saveRequestedRawFrameLocked();
 
+    friend class SessionAlarms;   // read the measurement state under m_mutex
+    friend class SessionAnalysis; // and write the measured image into it
     std::shared_ptr<const SessionClock> m_clock;
-    AlarmRequest m_alarmRequests[3];
-    std::atomic<bool> m_alarmPending[3] = {};
-    qint64 m_popUpMuteUntilMs = -1; // GUI thread; -1: not muted
-    // The open dialogs belong to the session: one that goes while a dialog is open takes it
-    // along, and no answer of it reaches a session that is gone.
-    bool m_warningDialogOpen = false;
-    std::unique_ptr<WarningCruisePopup> m_warningDialog;
-    std::unique_ptr<MtAlarmDialogApi> m_mtAlarmDialog;
-    std::unique_ptr<AdditionTaskDialogApi> m_additionTaskDialog;
-    std::atomic<qint64> m_alarmCaptureStartMs{0};
+    SessionAlarms m_alarms{*this};
+    SessionDiagnostics m_diagnostics{*this};
+    SessionAnalysis m_analysis{*this};
     std::atomic<qint64> m_rawSaveRequestMs{-1}; // when the pending raw save was asked for; -1 none
     std::atomic<qint64> m_lastRawFrameMs{-1};   // when the camera's last raw frame was stored; -1 none
-    int m_ioAlarmHoldSeconds = 0;
-    qint64 m_ioAlarmStartMs = 0;
-    std::unique_ptr<uint8_t[]> m_mtLibMemory;
-    double m_probeX = 0.0, m_probeY = 0.0;
-    bool m_probeEnabled = false;
     QByteArray m_eventIni = QByteArray(664, '\0'); // under m_mutex
     bool m_logSampleFresh = false;                  // under m_mutex: a section not yet logged
     QByteArray m_eventIniPlus = QByteArray(848, '\0');
     MtSnapshotRecord m_snapshotRecord;
-    std::atomic<bool> m_viewBusy{false};
-    std::atomic<bool> m_dialogPosted{false}; // a warning-dialog call waits on the GUI thread
-    std::atomic<bool> m_soundPosted{false};
-    std::atomic<bool> m_soundRequest{false};
     // ---- end of alarms, analysis, events and dumps ----
 
     // ---- Small queries and setters of the window controller and the pages, and the
@@ -592,8 +578,8 @@ public:
     // Whether the window's video tile records.
     bool IsTileRecording() const;
     // The window's position in the layout, which the event warnings hand back.
-    void SetEventTextLanguage(int value) { m_eventTextLanguage.store(value); }
-    int GetEventTextLanguage() const { return m_eventTextLanguage.load(); }
+    void SetEventTextLanguage(int value) { m_windowIndex.store(value); }
+    int GetEventTextLanguage() const { return m_windowIndex.load(); }
     void SetWindowIndex(int index) { SetEventTextLanguage(index); }
     QByteArray GetEventIniPlus() const;
     // Logs a warning line per set bit of the camera's two event flag bytes, named from the
@@ -628,7 +614,7 @@ public:
     bool readyReadSeen() const { return m_readyReadSeen.load(); }
 
 private:
-    std::atomic<int> m_eventTextLanguage{-1};
+    std::atomic<int> m_windowIndex{-1}; // the window's position in the layout
     std::atomic<bool> m_newDataArrived{false};
     std::atomic<bool> m_tcpDataReady{false};
     std::atomic<bool> m_readyReadSeen{false};
@@ -662,11 +648,9 @@ private:
     std::atomic<SessionDecoder *> m_decoder{nullptr};
     std::atomic<SessionDecoder *> m_mirrorDecoder{nullptr};
     FaceCameraApi *m_faceCamera = nullptr;
-    SessionWindow *m_mainWindow = nullptr;
     std::atomic<StreamStats *> m_playerContainer{nullptr};
-    SeqVideoThread m_seqRecorder;
+    SessionRecordings m_recordings{*this};
     PtrDeviceData m_device;
-    GlobalMtAlarm m_globalAlarm;
 
     mutable std::mutex m_addressMutex;
     QString m_cameraIp;
@@ -683,7 +667,6 @@ private:
     QString m_mtsSavePath; // under m_mtsMutex
     std::mutex m_mtsMutex; // several dispatching threads push MTS chunks
     MtPacketRing m_packetRing;
-    std::atomic<int> m_alarmCaptureHold{0};
     // Radiometric pictures and MTS chunks are written here, in order; finished when the
     // session stops.
     SessionWriter m_writer{QStringLiteral("Reruvere-VID: session")};

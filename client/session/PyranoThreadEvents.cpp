@@ -123,7 +123,7 @@ void PyranoThread::logEventWarnings(const uint8_t *flags)
     const QStringList lines = EventWarningLines(flags, names);
     for (const QString &line : lines)
         qWarning().noquote() << line;
-    const int window = m_eventTextLanguage.load();
+    const int window = m_windowIndex.load();
     if (!lines.isEmpty() && window >= 0)
         emit signalAlarmVideoMax(window);
 }
@@ -144,7 +144,7 @@ void PyranoThread::slot_AlarmCapture()
     const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
     int32_t captureTime = settings->AlarmCaptureTime;
     if (settings->captureMode != 0) {
-        if (m_alarmCaptureHold.load() > 0)
+        if (m_alarms.captureHold() > 0)
             return;
         qDebug() << "Reruvere-VID: Jpg plus " << "Alarm Capture";
         GetRawFrame(GetAlarmCaptureFilePath(ip));
@@ -152,13 +152,12 @@ void PyranoThread::slot_AlarmCapture()
             WorkerSettings::replaceAlarmCaptureTime(captureTime, 30);
             captureTime = 30;
         }
-        m_alarmCaptureStartMs.store(m_clock->nowMs());
-        m_alarmCaptureHold.store(captureTime);
+        m_alarms.startCaptureHold(captureTime);
         return;
     }
     if (!settings->AutoCapture)
         return;
-    if (captureTime != 0 && m_alarmCaptureHold.load() > 0)
+    if (captureTime != 0 && m_alarms.captureHold() > 0)
         return;
     qDebug() << "Reruvere-VID: Jpg " << "Alarm Capture";
     if (SessionDecoder *d = decoder())
@@ -169,16 +168,13 @@ void PyranoThread::slot_AlarmCapture()
         WorkerSettings::replaceAlarmCaptureTime(captureTime, 30);
         captureTime = 30;
     }
-    m_alarmCaptureStartMs.store(m_clock->nowMs());
-    m_alarmCaptureHold.store(captureTime);
+    m_alarms.startCaptureHold(captureTime);
 }
 
 void PyranoThread::expireAlarmCaptureHold()
 {
     const qint64 now = m_clock->nowMs();
-    const int hold = m_alarmCaptureHold.load();
-    if (hold > 0 && now - m_alarmCaptureStartMs.load() > qint64(hold) * 1000)
-        m_alarmCaptureHold.store(0);
+    m_alarms.expireCaptureHold(now);
     // A capture whose frame never came is dropped rather than saved late under its old name.
     const qint64 requested = m_rawSaveRequestMs.load();
     if (requested < 0 || now - requested <= qint64(alarmCaptureSeconds()) * 1000)

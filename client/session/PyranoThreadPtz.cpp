@@ -7,7 +7,6 @@
 #include <QDebug>
 #include <QMutexLocker>
 
-#include <future>
 #include <memory>
 
 uint32_t PyranoThread::tunnelCommand() const { return commands().tunnelCommand(); }
@@ -94,21 +93,12 @@ void PyranoThread::slot_timerDone_CruiseEnable(bool on)
     slot_DoCrusiePath(on ? m_lastCruisePath.load() : -1);
 }
 
-void PyranoThread::runPtzAsync(int op, int preset) { postOnvifPreset(op, preset, nullptr); }
-
-void PyranoThread::Do_Onvif_Task_Fun(int op, int unused, int preset)
-{
-    (void)unused;
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> finished = done->get_future();
-    if (postOnvifPreset(op, preset, std::move(done)))
-        finished.wait(); // also returns when the queue dropped the job (its promise is broken)
-}
+void PyranoThread::runPtzAsync(int op, int preset) { postOnvifPreset(op, preset); }
 
 // The job carries its values and never the session: a window may close, and free its
 // session, while a slow device still answers. It runs after every earlier ONVIF job of the
 // device, so no other job rewrites the preset buffers it sends from.
-bool PyranoThread::postOnvifPreset(int op, int preset, std::shared_ptr<std::promise<void>> done)
+bool PyranoThread::postOnvifPreset(int op, int preset)
 {
     qDebug() << "Reruvere-VID: PyranoThread::Do_Onvif_Task_Fun";
     if (op == PTZ_GoTo_Preset)
@@ -121,11 +111,7 @@ bool PyranoThread::postOnvifPreset(int op, int preset, std::shared_ptr<std::prom
     const PtrDeviceData device = m_device;
     if (ip.isEmpty() || !device || !device->onvif)
         return false;
-    device->onvif->post([op, preset, done = std::move(done)](OnvifDeviceRecord *record) {
-        onvifPresetJob(record, op, preset);
-        if (done)
-            done->set_value();
-    });
+    device->onvif->post([op, preset](OnvifDeviceRecord *record) { onvifPresetJob(record, op, preset); });
     return true;
 }
 

@@ -105,9 +105,9 @@ void PyranoThread::checkRealInfo(const char *data, int length)
         m_imageWidth = m_imgInfo.stResolution[RESOLUTION_TYPE_DIGITAL].x;
         m_imageHeight = m_imgInfo.stResolution[RESOLUTION_TYPE_DIGITAL].y;
         m_image.SetSize(m_imageWidth, m_imageHeight);
-        m_seqRecorder.SetImageSize(m_imageWidth, m_imageHeight);
+        m_recordings.recorder().SetImageSize(m_imageWidth, m_imageHeight);
         m_image.SetImageParams(m_imgInfo);
-        m_seqRecorder.SetMeasureParams(m_imgInfo);
+        m_recordings.recorder().SetMeasureParams(m_imgInfo);
         if (!m_imgInfoValid)
             m_realInfoTimer.start();
         m_imgInfoValid = true;

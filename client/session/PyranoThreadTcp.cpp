@@ -331,6 +331,18 @@ bool PyranoThread::tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter
 }
 
 // A waiting object-alarm request of the operator, with its two switches as booleans.
+float PyranoThread::objectTemperature(int kind, uint32_t index) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (kind == 0 && index < m_readPoints.size())
+        return m_readPoints[index].Temper;
+    if (kind == 1 && index < m_readLines.size())
+        return m_readLines[index].MaxTemper;
+    if (kind == 2 && index < m_readRects.size())
+        return m_readRects[index].MaxTemper;
+    return m_imgInfo.MaxTemper; // the object's reading has not come: the picture's maximum
+}
+
 void PyranoThread::sendTcpAlarmRequest(qj_MOSession *s, int type)
 {
     AlarmRequest r;
@@ -524,7 +536,7 @@ void PyranoThread::processTcpReply()
                 m_imageHeight = h;
                 m_image.SetSize(w, h);
             }
-            m_seqRecorder.SetImageSize(w, h);
+            m_recordings.recorder().SetImageSize(w, h);
             m_imageSizeKnown.store(true);
         }
     }
@@ -538,7 +550,7 @@ void PyranoThread::processTcpReply()
             m_imgInfo = info;
             m_imgInfoValid = true;
         }
-        m_seqRecorder.SetMeasureParams(info);
+        m_recordings.recorder().SetMeasureParams(info);
     }
     if (qj_MOHasPacketCh2(s) == MO_OK) {
         size_t length = 0;

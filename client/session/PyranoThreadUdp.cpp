@@ -84,7 +84,7 @@ void PyranoThread::runUdpSession(int fd)
         std::lock_guard<std::mutex> lock(m_statsMutex);
         m_stats.receiveBuffer = effective;
     }
-    m_alarmCaptureHold.store(0);
+    m_alarms.clearCaptureHold();
 
     QString ip;
     int commandPort = 0;
@@ -263,7 +263,7 @@ void PyranoThread::dispatchRaw(const char *data, int length)
             m_imageWidth = w;
             m_imageHeight = h;
             m_image.SetSize(w, h);
-            m_seqRecorder.SetImageSize(w, h);
+            m_recordings.recorder().SetImageSize(w, h);
             if (!busy && m_rawFrame.size() >= length)
                 storeRawFrameLocked(m_rawFrame.constData(), length);
             m_hasNewMtData.store(true);
@@ -315,10 +315,10 @@ void PyranoThread::storeRawFrameLocked(const char *data, int length)
     m_lastRawFrameMs.store(m_clock->nowMs());
     addFrameStats(bytes, 1, w, h);
     saveRequestedRawFrameLocked();
-    if (m_seqRecorder.isRunning() && m_image.IsValid()) {
+    if (m_recordings.recorder().isRunning() && m_image.IsValid()) {
         int blockLength = 0;
         const uint8_t *block = m_image.BuildMeasureBlock(&blockLength, nullptr);
         if (block && blockLength > 0)
-            m_seqRecorder.PushFrame(block, blockLength);
+            m_recordings.recorder().PushFrame(block, blockLength);
     }
 }

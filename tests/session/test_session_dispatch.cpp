@@ -5,7 +5,6 @@
 #include "PyranoThread.h"
 #include "RealInfoPacket.h"
 #include "SeqVideoFile.h"
-#include "SessionWindow.h"
 #include "StreamStats.h"
 #include "TempAppDir.h"
 
@@ -459,22 +458,10 @@ TEST(SessionAccessors, PlaySourceFlagsFollowThePlayerSettings)
     EXPECT_FALSE(play.GetPlaySourceFlags().showJpeg);
 }
 
-TEST(SessionAccessors, WindowActionsAndHumanCapture)
+TEST(SessionAccessors, HumanCapture)
 {
     TempAppDir app; // the capture names make day folders in the application folder
-    struct Window : SessionWindow
-    {
-        QStringList calls;
-        void exitVideoFullScreen() override { calls << "exit full screen"; }
-        void gotoWebPage(const QString &ip) override { calls << "web " + ip; }
-    } window;
     Session s;
-    s.session.slot_ExitFullScreen(); // no main window: nothing
-    s.session.SetMainWindow(&window);
-    s.session.slot_ExitFullScreen();
-    s.session.slot_GotoWebPage();
-    EXPECT_EQ(window.calls, (QStringList{"exit full screen", "web 192.0.2.9"}));
-
     LogCapture log;
     s.session.CaptureHumanImage();
     QStringList calls = s.decoder.calls();

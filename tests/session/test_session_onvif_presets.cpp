@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -72,6 +73,17 @@ struct OnvifSession : ::testing::Test
         return sim.requests(operation).size() >= n;
     }
 
+    // Runs a preset job and waits until the device's ONVIF queue has run it: the queue runs
+    // its jobs in order, so a marker posted after it finishes after it.
+    void runAndWait(int op, int preset)
+    {
+        session.runPtzAsync(op, preset);
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> finished = done->get_future();
+        device->onvif->post([done](OnvifDeviceRecord *) { done->set_value(); });
+        finished.wait(); // also returns when the queue dropped the marker (its promise is broken)
+    }
+
     OnvifSim sim;
     PtrDeviceData device;
     FakeSessionDecoder decoder;
@@ -103,7 +115,7 @@ TEST_F(OnvifSession, GoToAndSaveOnlyListedPresets)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         sim.clearRequests();
-        session.Do_Onvif_Task_Fun(c.op, 0, c.preset);
+        runAndWait(c.op, c.preset);
         const bool asks = c.preset >= 0 && c.preset <= 255 && (c.op == PTZ_GoTo_Preset || c.op == PTZ_Save_Preset);
         EXPECT_EQ(sim.requests("GetPresets").size(), asks ? 1u : 0u);
         EXPECT_EQ(sim.requests("GotoPreset").size(), c.operation && std::strcmp(c.operation, "GotoPreset") == 0 ? 1u : 0u);
@@ -124,7 +136,7 @@ TEST_F(OnvifSession, GoToAndSaveOnlyListedPresets)
 TEST_F(OnvifSession, WithoutADeviceRecordNothingIsAsked)
 {
     session.SetManagedDevice(PtrDeviceData());
-    session.Do_Onvif_Task_Fun(PTZ_GoTo_Preset, 0, 0);
+    runAndWait(PTZ_GoTo_Preset, 0);
     EXPECT_TRUE(sim.requests().empty());
 }
 
