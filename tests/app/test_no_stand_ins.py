@@ -31,8 +31,8 @@ PRODUCT_RECORDING_MEMBERS = [
 ]
 
 # Product classes whose names only look like doubles (they guard recordings, tell their
-# folders' free space or write one AVI recording).
-PRODUCT_CLASSES = {"RecordingSpaceGuard", "RecordingSpaceNotice", "AviRecordingFile"}
+# folders' free space, write one AVI recording or own a session's sequence recordings).
+PRODUCT_CLASSES = {"RecordingSpaceGuard", "RecordingSpaceNotice", "AviRecordingFile", "SessionRecordings"}
 
 
 def test_doubles(source_dir):
