@@ -78,6 +78,7 @@ class GstServer:
             self.stop()
             raise AssertionError("RTSP server did not start: %r" % line)
         self.port = int(m.group(1))
+        self.rest = b""
 
     def url(self):
         return "rtsp://127.0.0.1:%d/mainstream" % self.port
@@ -86,13 +87,18 @@ class GstServer:
         """True when the server died by its own abort. GStreamer 1.22's RTSP server asserts
         (gst_rtsp_media_get_rates) when a PLAY over TCP is answered before the new
         interleaved branch has seen its first segment, which a loaded machine makes happen;
-        the server process ends mid-dialogue and the client sees the connection close."""
-        return self.proc.poll() == -signal.SIGABRT
+        the client sees the connection close, and the launcher starts the server again on
+        its port and says so ({"dir": "restarted"}). Ends the server."""
+        self.stop()
+        return b'"restarted"' in self.rest
 
     def stop(self):
-        self.proc.kill()
+        if self.proc.poll() is None:
+            self.proc.kill()
         self.proc.wait()
-        self.proc.stdout.close()
+        if not self.proc.stdout.closed:
+            self.rest = self.proc.stdout.read()
+            self.proc.stdout.close()
 
 
 def framemd5(path):
