@@ -4,6 +4,7 @@
 #include "CommandCodes.h"
 #include "DeviceTexts.h"
 #include "JsonDocumentReader.h"
+#include "LinkRequests.h"
 #include "LittleEndian.h"
 #include "LocalCodePage.h"
 #include "MtRecords.h"
@@ -38,10 +39,6 @@ using namespace LittleEndian;
 
 namespace {
 
-constexpr uint32_t kCodeGetDspConfig = 10089;       // 0x2769
-constexpr uint32_t kCodeEnableCorrectTable = 20014; // 0x4E2E
-constexpr uint32_t kCodeCorrectTable = 20016;       // 0x4E30
-constexpr int kCorrectTableEntries = 16;
 constexpr int kCorrectTableLine = 2048;
 constexpr int kMaxNetConfig = 1048575;
 
@@ -444,16 +441,26 @@ bool HaiSiTcpThead::queueRequest(uint32_t code, const void *payload, size_t leng
     return m_sendQueue.WritePacket(reinterpret_cast<const char *>(frame.data()), int(n));
 }
 
+bool HaiSiTcpThead::queue(const Request &request, bool guard)
+{
+    if (guard && !isRunning())
+        return false;
+    const QByteArray frame = request.frame();
+    if (frame.isEmpty())
+        return false;
+    return m_sendQueue.WritePacket(frame.constData(), frame.size());
+}
+
+bool HaiSiTcpThead::queue(const std::optional<Request> &request, bool guard)
+{
+    return request && queue(*request, guard);
+}
+
 void HaiSiTcpThead::Send_SetImageAlarm(ALARM_TYPE alarmType, float max, float min)
 {
     if (!isRunning())
         return;
-    uint8_t block[MtAlarmInfo::kSize] = {};
-    putU32(block, alarmType);
-    putU32(block + 4, 0x30);
-    putF32(block + 8, max);
-    putF32(block + 12, min);
-    queueRequest(COMMAND_SET_IMAGE_ALARM_INFO, block, sizeof block);
+    queue(MeasureRequests::imageAlarm(alarmType, max, min));
     LOG << "Reruvere-VID: COMMAND_SET_IMAGE_ALARM_INFO " << " enAlarmType " << alarmType << " max " << max << " min "
         << min;
 }
@@ -462,12 +469,11 @@ void HaiSiTcpThead::Send_EnableCorrectTable(bool bEnable)
 {
     if (!isRunning())
         return;
-    const uint8_t flag = bEnable ? 1 : 0;
-    queueRequest(kCodeEnableCorrectTable, &flag, 1);
+    queue(LinkRequests::enableCorrectTable(bEnable));
     LOG << "Reruvere-VID:  EnableCorrectTable " << (bEnable ? "true" : "false");
 }
 
-void HaiSiTcpThead::Send_DoZero() { queueRequest(COMMAND_DOZERO, nullptr, 0); }
+void HaiSiTcpThead::Send_DoZero() { queue(LinkRequests::doZero()); }
 
 void HaiSiTcpThead::Send_RawDataSpeed(int speed, int bTcp)
 {
@@ -475,8 +481,7 @@ void HaiSiTcpThead::Send_RawDataSpeed(int speed, int bTcp)
         speed = 50;
         LOG << "Reruvere-VID: devType 7: raw data speed forced to" << 50;
     }
-    const uint8_t payload[2] = {uint8_t(speed), uint8_t(bTcp)};
-    queueRequest(COMMAND_SET_RAW_DATA_SPEED, payload, sizeof payload);
+    queue(LinkRequests::rawDataSpeed(speed, bTcp));
 }
 
 void HaiSiTcpThead::Send_SetRawFrameRate(int speed)
@@ -493,8 +498,7 @@ void HaiSiTcpThead::setRawFrameRateLocked(int speed)
     }
     if (!isRunning())
         return;
-    const uint8_t rate = uint8_t(speed);
-    queueRequest(COMMAND_SET_RAW_FRAME_RATE, &rate, 1);
+    queue(LinkRequests::rawFrameRate(speed));
     {
         std::lock_guard<std::mutex> lock(m_recordMutex);
         m_deviceInfo.setRawDataFrameRate(uint32_t(speed));
@@ -531,30 +535,25 @@ void HaiSiTcpThead::requestRawFrames()
     Send_GetDeviceInfo();
 }
 
-void HaiSiTcpThead::Send_SetUdpPort(unsigned short udpLocalPort)
-{
-    uint8_t payload[2];
-    putU16(payload, udpLocalPort);
-    queueRequest(COMMAND_SET_UDP_PORT, payload, sizeof payload);
-}
+void HaiSiTcpThead::Send_SetUdpPort(unsigned short udpLocalPort) { queue(LinkRequests::udpPort(udpLocalPort)); }
 
-void HaiSiTcpThead::Send_GetAllPresetNames() { queueRequest(COMMAND_GET_ALL_PRESET_NAMES, nullptr, 0); }
+void HaiSiTcpThead::Send_GetAllPresetNames() { queue(LinkRequests::allPresetNames()); }
 
 void HaiSiTcpThead::Send_GetDeviceInfo()
 {
-    queueRequest(COMMAND_GET_DEVICE_INFO, nullptr, 0, false);
+    queue(LinkRequests::deviceInfo(), false);
     LOG << "Reruvere-VID: GetDeviceInfo() ";
 }
 
-void HaiSiTcpThead::Send_ConnectIni() { queueRequest(COMMAND_CONNECT_INIT, nullptr, 0); }
+void HaiSiTcpThead::Send_ConnectIni() { queue(LinkRequests::connectInit()); }
 
-void HaiSiTcpThead::Send_HeartBreak() { queueRequest(COMMAND_HEARTBEAT_PACKET, nullptr, 0); }
+void HaiSiTcpThead::Send_HeartBreak() { queue(LinkRequests::heartBeat()); }
 
 void HaiSiTcpThead::Send_GetDspConfigPara()
 {
     if (!isRunning())
         return;
-    queueRequest(kCodeGetDspConfig, nullptr, 0);
+    queue(LinkRequests::dspConfig());
     LOG << "Reruvere-VID: Send_GetDspConfigPara-----------------------------";
 }
 
@@ -562,7 +561,9 @@ void HaiSiTcpThead::Packet_HeartBreak(char *cmd, int *cmdlen)
 {
     if (!cmd || !cmdlen)
         return;
-    *cmdlen = int(qj_PacketMake(reinterpret_cast<uint8_t *>(cmd), nullptr, COMMAND_HEARTBEAT_PACKET, 0, 0));
+    const QByteArray frame = LinkRequests::heartBeat().frame();
+    std::memcpy(cmd, frame.constData(), size_t(frame.size()));
+    *cmdlen = frame.size();
 }
 
 void HaiSiTcpThead::Send_SendCorrectTable()
@@ -574,11 +575,11 @@ void HaiSiTcpThead::Send_SendCorrectTable()
     if (!file)
         return;
     LOG << "Reruvere-VID: find camera data, ready save...";
-    uint8_t payload[kCorrectTableEntries * 8] = {};
+    std::vector<std::pair<float, float>> entries;
     int n = 0;
     char line[kCorrectTableLine];
     bool cancelled = false;
-    while (n < kCorrectTableEntries) {
+    while (n < LinkRequests::kCorrectTableEntries) {
         if (!std::fgets(line, sizeof line, file))
             break;
         float first = 0, second = 0;
@@ -588,8 +589,7 @@ void HaiSiTcpThead::Send_SendCorrectTable()
             cancelled = true;
             break;
         }
-        putF32(payload + 8 * n, first);
-        putF32(payload + 8 * n + 4, second);
+        entries.emplace_back(first, second);
         ++n;
     }
     std::fclose(file);
@@ -599,7 +599,7 @@ void HaiSiTcpThead::Send_SendCorrectTable()
         LOG << "Reruvere-VID: not save camera data " << 0 << 1;
         return;
     }
-    queueRequest(kCodeCorrectTable, payload, size_t(n) * 8);
+    queue(LinkRequests::correctTable(entries));
     LOG << "Reruvere-VID: save camera data " << n;
 }
 
