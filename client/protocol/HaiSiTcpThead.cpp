@@ -430,17 +430,6 @@ void HaiSiTcpThead::run()
 // ---------------------------------------------------------------------------------------
 // Requests
 
-bool HaiSiTcpThead::queueRequest(uint32_t code, const void *payload, size_t length, bool guard)
-{
-    if (guard && !isRunning())
-        return false;
-    std::vector<uint8_t> frame(length + kPacketOverhead);
-    const size_t n = qj_PacketMake(frame.data(), payload, code, 0, length);
-    if (n == 0)
-        return false;
-    return m_sendQueue.WritePacket(reinterpret_cast<const char *>(frame.data()), int(n));
-}
-
 bool HaiSiTcpThead::queue(const Request &request, bool guard)
 {
     if (guard && !isRunning())

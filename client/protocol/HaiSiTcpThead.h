@@ -347,17 +347,6 @@ public:
 private:
     // The stream byte of the selected stream's video settings.
     uint8_t selectedStreamType() const;
-    // Queues a request whose payload is one record, written by its toBytes; a null record
-    // sends nothing.
-    template <typename Part>
-    void queuePart(uint32_t code, const Part *part)
-    {
-        if (!part)
-            return;
-        uint8_t payload[Part::kSize];
-        part->toBytes(payload);
-        queueRequest(code, payload, Part::kSize);
-    }
     LocalClock m_localClock; // guarded by m_bindMutex
 
 public:
@@ -458,12 +447,12 @@ protected:
     void run() override;
 
 private:
-    // Frames the payload and appends it to the send queue. With `guard`, nothing is queued
-    // while the thread does not run. True when queued.
-    bool queueRequest(uint32_t code, const void *payload, size_t length, bool guard = true);
-    // The same for a built request; none queues nothing.
+    // Frames the request and appends it to the send queue. With `guard`, nothing is queued
+    // while the thread does not run; none queues nothing. True when queued.
     bool queue(const Request &request, bool guard = true);
     bool queue(const std::optional<Request> &request, bool guard = true);
+    // The reply handlers, one per reply code, each bounded by the bytes received.
+    struct Replies;
     void onDeviceInfo(const char *payload, int length);
     void onFirmwareInfo(const char *payload, int length);
     void onGrayAlarmInfo(const char *payload, int length);

@@ -3,6 +3,7 @@
 #include "CommandCodes.h"
 #include "DeviceRecords.h"
 #include "LittleEndian.h"
+#include "PacketProto.h"
 #include "PelcoD.h"
 
 using namespace LittleEndian;
@@ -13,6 +14,8 @@ constexpr uint32_t kCodeAbsoluteFocus = 10101; // 0x2775
 constexpr uint32_t kCodeDspZoomType = 10073;   // 0x2759
 constexpr uint32_t kCodeGetPtzSchedule = 0x80000043u;
 constexpr uint32_t kCodeSetPtzSchedule = 0x80000042u;
+// The marker payload must fit the channel's write buffer with the framing bytes.
+constexpr int kMaxMarkerPayload = 61440 - int(kPacketOverhead);
 constexpr uint8_t kPortRs485 = 1;
 constexpr uint8_t kPortRs232 = 3;
 
@@ -128,4 +131,22 @@ std::optional<Request> PtzRequests::setPtzSchedule(const QByteArray &table)
     if (table.size() >= kMaxPtzSchedule)
         return std::nullopt;
     return Request(kCodeSetPtzSchedule, table.constData(), size_t(table.size()));
+}
+
+std::optional<Request> PtzRequests::presetMarker(int preset, const QByteArray &document)
+{
+    QByteArray payload;
+    payload.reserve(document.size() + 1);
+    payload.append(char(uint8_t(preset)));
+    payload.append(document);
+    if (payload.size() > kMaxMarkerPayload)
+        return std::nullopt;
+    Request request(COMMAND_SET_PRESET_MARKER);
+    request.payload = payload;
+    return request;
+}
+
+Request PtzRequests::deletePresetMarker(int preset)
+{
+    return byteRequest(COMMAND_DELETE_PRESET_MARKER, uint8_t(preset));
 }

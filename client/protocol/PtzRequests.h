@@ -55,4 +55,9 @@ public:
     static Request getPcData();
     static Request getPtzSchedule();
     static std::optional<Request> setPtzSchedule(const QByteArray &table);
+
+    // The preset-marker document of one preset, after the preset's number; none when the
+    // frame would not fit the channel's 61,440-byte write buffer.
+    static std::optional<Request> presetMarker(int preset, const QByteArray &document);
+    static Request deletePresetMarker(int preset);
 };

@@ -4,6 +4,8 @@
 // refuse build nothing. Every frame is checked field by field.
 #include "CommandCodes.h"
 #include "DeviceRecords.h"
+#include "DeviceRequests.h"
+#include "EventRequests.h"
 #include "LinkRequests.h"
 #include "LittleEndian.h"
 #include "MeasureRequests.h"
@@ -12,6 +14,7 @@
 #include "PtzRequests.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -27,6 +30,8 @@ namespace {
 using M = MeasureRequests;
 using Z = PtzRequests;
 using L = LinkRequests;
+using D = DeviceRequests;
+using E = EventRequests;
 using Built = QVector<Request>;
 
 constexpr uint32_t kTunnel = COMMAND_PTZ_TO_RS485;
@@ -46,6 +51,16 @@ QString f32(float f)
 QString zeros(int n) { return QString(2 * n, QLatin1Char('0')); }
 QString textHex(const char *text) { return QString::fromLatin1(QByteArray(text).toHex()); }
 QString F(uint32_t code, const QString &hex = QString()) { return QString("%1:%2").arg(code, 0, 16).arg(hex); }
+QString F(uint32_t code, const QByteArray &bytes) { return F(code, QString::fromLatin1(bytes.toHex())); }
+QString F(uint32_t code, const char *hex) { return F(code, QString::fromLatin1(hex)); }
+
+QByteArray pattern(int n, int seed = 0)
+{
+    QByteArray out(n, 0);
+    for (int i = 0; i < n; ++i)
+        out[i] = char((i * 7 + seed) & 0xFF);
+    return out;
+}
 
 Built one(const Request &r) { return {r}; }
 Built maybe(const std::optional<Request> &r) { return r ? Built{*r} : Built{}; }
@@ -138,7 +153,8 @@ QList<Row> measureRows()
         {"line attributes", [] { return maybe(M::objectAttributes(1, 2, 900, 20.0f, 50, 0)); },
          {F(10031, "02" + le32(0) + zeros(8) + le16(900) + zeros(6) + le32(50) + zeros(12) + f32(20.0f) + zeros(44))}},
         {"box attributes", [] { return maybe(M::objectAttributes(2, 7, 1000, -5.0f, 120, 1)); },
-         {F(10029, "07" + le32(1) + zeros(8) + le16(1000) + zeros(6) + le32(120) + zeros(12) + f32(-5.0f) + zeros(44))}},
+         {F(10029,
+            "07" + le32(1) + zeros(8) + le16(1000) + zeros(6) + le32(120) + zeros(12) + f32(-5.0f) + zeros(44))}},
         {"attributes objType 3", [] { return maybe(M::objectAttributes(3, 1, 950, 20.0f, 10, 1)); }, {}},
         {"clear objects", [] { return one(M::clearObjects()); }, {F(10021)}},
         {"real-time info on", [] { return one(M::realtimeObjectInfo(1)); }, {F(7, "01")}},
@@ -290,7 +306,157 @@ QList<Row> linkRows()
     };
 }
 
-QList<Row> allRows() { return measureRows() + ptzRows() + linkRows(); }
+QList<Row> deviceRows()
+{
+    static const QByteArray devInfo = pattern(5);
+    static const QByteArray largest = pattern(64512);
+    static const QByteArray tooLong = pattern(64513);
+    static const unsigned char netInfo[13] = {198, 51, 100, 20, 255, 255, 255, 0, 198, 51, 100, 1, 1};
+    static const QByteArray json = "{\"stream\":\"main\"}";
+    static const HEATING_INFO heating{0, 1, 2, 1, -50, 450, 215};
+    // The first stream's StreamType 102 (0x66), the second's 202 (0xca).
+    const uint8_t first = 0x66, second = 0xca;
+    return {
+        {"GetDevInfo", [] { return one(D::getDevInfo()); }, {F(0x80000014u)}},
+        {"SetDevInfo", [] { return maybe(D::setDevInfo(devInfo.constData(), 5)); }, {F(0x80000030u, devInfo)}},
+        {"SetDevInfo largest", [] { return maybe(D::setDevInfo(largest.constData(), 64512)); },
+         {F(0x80000030u, largest)}},
+        {"SetDevInfo over the frame limit", [] { return maybe(D::setDevInfo(tooLong.constData(), 64513)); }, {}},
+        {"SetDevInfo null", [] { return maybe(D::setDevInfo(nullptr, 5)); }, {}},
+        {"SetDevInfo empty", [] { return maybe(D::setDevInfo(devInfo.constData(), 0)); }, {}},
+        {"SetIpAddr", [] { return one(D::setIpAddr(netInfo)); }, {F(0x80000005u, "c6336414ffffff00c633640101")}},
+        {"SetUserAndPassWord", [] {
+             unsigned char account[64] = {};
+             std::memcpy(account, "admin", 5);
+             std::memcpy(account + 16, "S3cret-pass", 11);
+             return one(D::setAccount(account));
+         }, {F(0x8000000Du, textHex("admin") + zeros(11) + textHex("S3cret-pass") + zeros(37))}},
+        {"Reboot", [] { return one(D::reboot()); }, {F(0x8000000Cu, "01")}},
+        {"RebootDsp", [] { return one(D::rebootDsp()); }, {F(10052, "01")}},
+        {"RestoreDefaultConfig", [] { return one(D::restoreDefaultConfig(2)); }, {F(0x8000001Au, "02")}},
+        {"RestoreDspDefaultConfig", [] { return one(D::restoreDspDefaultConfig()); }, {F(10072)}},
+        {"Glintora2Zephar", [] { return one(D::switchProtocol()); }, {F(10047)}},
+        {"SetLocalTime", [] { return one(D::localTime(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)))); },
+         {F(0x80000015u, QByteArray("2024-03-05 07:08:09"))}},
+        {"SetCameraSendTimeout", [] { return one(D::cameraSendTimeout(0x1234)); }, {F(0x80000044u, "1234")}},
+        {"GetRunTimeInfo", [] { return one(D::runTimeInfo(3)); }, {F(0x80000040u, "03")}},
+        {"GetStartTimeStamp", [] { return one(D::startTimeStamp(5)); }, {F(0x80000041u, "05")}},
+        {"TransferJsonNetConfig", [] { return one(D::transferJsonNetConfig()); }, {F(0x8000003Fu)}},
+        {"SetJsonNetConfig", [] { return maybe(D::setJsonNetConfig(json)); }, {F(0x8000003Eu, json)}},
+        {"SetJsonNetConfig 4,095 bytes", [] { return maybe(D::setJsonNetConfig(QByteArray(4095, 'j'))); },
+         {F(0x8000003Eu, QByteArray(4095, 'j'))}},
+        {"SetJsonNetConfig 4,096 bytes", [] { return maybe(D::setJsonNetConfig(QByteArray(4096, 'j'))); }, {}},
+        {"SetCalibrationSettings", [] { return one(D::calibrationSettings(7, 0x0102)); }, {F(10103, "070201")}},
+        {"EnableOnvifAlarm", [] { return one(D::enableOnvifAlarm(1)); }, {F(0x80000045u, "01000000")}},
+        {"GetOnvifAlarm", [] { return one(D::getOnvifAlarm()); }, {F(0x80000046u)}},
+        {"SetHeatingAttr record", [] { return one(D::heatingAttr(heating)); },
+         {F(0x8000003Cu, "00010201" "ceffffff" "c2010000" "d7000000")}},
+        {"SetHeatingAttr values", [] { return one(D::heatingAttr(1, 2, 3, 0x1FF, -1)); },
+         {F(0x8000003Cu, "010203ffff")}},
+        {"Heat", [] { return one(D::heat(true)); }, {F(10114, "01")}},
+        {"GetVideoConfig", [] { return one(D::getVideoConfig()); }, {F(0x80000020u)}},
+        {"GetImageConfig", [] { return one(D::getImageConfig()); }, {F(0x80000022u)}},
+        {"GetRawFrameConfig", [] { return one(D::getRawFrameConfig()); }, {F(0x80000023u)}},
+        {"SetVideoEncodePerformance", [first] { return one(D::videoEncodePerformance(2, first)); },
+         {F(0x80000008u, "0266")}},
+        {"SetVideoFrameRate", [] { return one(D::videoFrameRate(30)); }, {F(0x8000000Au, "1e")}},
+        {"SetVideoBitRateType 0", [first] { return one(D::videoBitRateType(0, first)); }, {F(0x80000025u, "6366")}},
+        {"SetVideoBitRateType 1", [first] { return one(D::videoBitRateType(1, first)); }, {F(0x80000025u, "7666")}},
+        {"SetVideoBitRateType 2", [first] { return one(D::videoBitRateType(2, first)); }, {F(0x80000025u, "6666")}},
+        {"SetVideoBitRateType 5", [first] { return one(D::videoBitRateType(5, first)); }, {F(0x80000025u, "7666")}},
+        {"SetVideoBitRate", [first] { return one(D::videoBitRate(3, first)); }, {F(0x80000009u, "0366")}},
+        {"SetVideoBitRate, second stream", [second] { return one(D::videoBitRate(3, second)); },
+         {F(0x80000009u, "03ca")}},
+        {"SetImageCscAttr", [first] { return one(D::imageCsc(10, 20, first)); }, {F(0x8000001Bu, "66140a")}},
+        {"SetImageDciParam", [first] { return one(D::imageDci(1, 2, 3, 4, first)); },
+         {F(0x8000001Cu, "6601020304")}},
+        {"GetOsdConfig", [] { return one(D::getOsdConfig()); }, {F(0x80000024u)}},
+        {"OSD line 4", [] { return maybe(D::osdLine(OSD_CONFIG{}, 4)); }, {}},
+        {"GetFirmwareInfo", [] { return one(D::getFirmwareInfo()); }, {F(0x80000018u)}},
+        {"DeletePtzMarkerFile", [] { return one(Z::deletePresetMarker(3)); }, {F(0x80000037u, "03")}},
+        {"preset marker document", [] { return maybe(Z::presetMarker(3, "{}")); }, {F(0x80000036u, "037b7d")}},
+        {"preset marker 61,430 bytes", [] { return maybe(Z::presetMarker(3, QByteArray(61429, 'm'))); },
+         {F(0x80000036u, QByteArray(1, 3) + QByteArray(61429, 'm'))}},
+        {"preset marker 61,431 bytes", [] { return maybe(Z::presetMarker(3, QByteArray(61430, 'm'))); }, {}},
+    };
+}
+
+MT_POLYGON polygon()
+{
+    MT_POLYGON p{};
+    p.valid = 1;
+    p.count = 4;
+    for (int i = 0; i < 4; ++i)
+        p.points[i] = {int16_t(2 * i + 1), int16_t(2 * i + 2)};
+    return p;
+}
+
+QList<Row> eventRows()
+{
+    static const QByteArray largestBlock = pattern(246);
+    static const QByteArray names = pattern(502, 3);
+    static QJ_SENSE_RECT rects[31];
+    for (int i = 0; i < 31; ++i)
+        rects[i] = QJ_SENSE_RECT{uint16_t(100 * i + 1), uint16_t(100 * i + 2), uint16_t(100 * i + 3),
+                                 uint16_t(100 * i + 4)};
+    static QByteArray rects30;
+    rects30.clear();
+    for (int i = 0; i < 30; ++i)
+        for (int k = 1; k <= 4; ++k) {
+            const uint16_t v = uint16_t(100 * i + k);
+            rects30.append(char(v & 0xFF)).append(char(v >> 8));
+        }
+    static const QJ_PACKET_CMD_PARA para = [] {
+        QJ_PACKET_CMD_PARA p{};
+        for (int i = 0; i < 64; ++i)
+            p.bytes[i] = uint8_t(0xC0 ^ i);
+        return p;
+    }();
+    static const DSP_CONFIG_PARA_MOTO_PRESET preset{5, 1};
+    return {
+        {"SetIntelliigentAnalysis 246 bytes",
+         [] { return maybe(E::setIntelligentAnalysis(largestBlock.constData(), 246)); },
+         {F(10057, largestBlock)}},
+        {"SetIntelliigentAnalysis 247 bytes",
+         [] { return maybe(E::setIntelligentAnalysis(pattern(247).constData(), 247)); }, {}},
+        {"EnableEvent true", [] { return one(E::enableEvent(true)); }, {F(10058, "01000000")}},
+        {"EnableEvent false", [] { return one(E::enableEvent(false)); }, {F(10058, "00000000")}},
+        {"SaveEventToFlash", [] { return one(E::saveEventToFlash()); }, {F(10059)}},
+        {"GetIntelligentAnalysis", [] { return one(E::getIntelligentAnalysis()); }, {F(10060)}},
+        {"ShowEventMarkers", [] { return one(E::showEventMarkers(true)); }, {F(10061, "01000000")}},
+        {"SaveIntelligentNames 502 bytes", [] { return maybe(E::saveIntelligentNames(names.constData(), 502)); },
+         {F(10104, names)}},
+        {"SaveIntelligentNames 503 bytes",
+         [] { return maybe(E::saveIntelligentNames(pattern(503, 3).constData(), 503)); }, {}},
+        {"EnableGlobalPolyMotionDetection", [] { return one(E::enableGlobalPolyMotion(true)); },
+         {F(10095, "01000000")}},
+        {"SetEventSensitivity", [] { return one(E::eventSensitivity(7)); }, {F(10098, "07000000")}},
+        {"SetManualAlarmOut", [] { return one(E::manualAlarmOut(1)); }, {F(10048, "01")}},
+        {"SetEventManualAlarmOut", [] { return one(E::eventManualAlarmOut(2)); }, {F(10096, "02000000")}},
+        {"SetDspAlarmIO", [] { return one(E::dspAlarmIo(1)); }, {F(10117, "01")}},
+        {"LimitPoly", [] { return one(E::limitPoly(2, polygon())); },
+         {F(10112, "02" "01000000" "0000" "0400" "01000200" "03000400" "05000600" "07000800" + zeros(80))}},
+        {"ClearPolyLimit", [] { return one(E::clearPolyLimit()); }, {F(10113)}},
+        {"SetDspSenseRectRatio", [] { return one(E::senseRectRatio(0.25f, 0.5f, 0.75f, 1.0f)); },
+         {F(10116, "0000803e" "0000003f" "0000403f" "0000803f")}},
+        {"SetDspSenseRect 0", [] { return maybe(E::senseRects(nullptr, 0)); }, {F(10115)}},
+        {"SetDspSenseRect 2", [] { return maybe(E::senseRects(rects, 2)); },
+         {F(10115, "0100020003000400" "6500660067006800")}},
+        {"SetDspSenseRect 30", [] { return maybe(E::senseRects(rects, 30)); }, {F(10115, rects30)}},
+        {"SetDspSenseRect 31", [] { return maybe(E::senseRects(rects, 31)); }, {}},
+        {"SetDspSenseRect -1", [] { return maybe(E::senseRects(rects, -1)); }, {}},
+        {"SetDspSenseRect null with a count", [] { return maybe(E::senseRects(nullptr, 2)); }, {}},
+        {"SetDspLanguage", [] { return one(E::dspLanguage(1)); }, {F(10078, "01")}},
+        {"SetDspAccuracy", [] { return one(E::dspAccuracy(0.5f)); }, {F(10079, "0000003f")}},
+        {"SetDspPreset", [] { return one(E::setDspPreset(preset)); }, {F(10084, "05000100")}},
+        {"GotoDspPreset", [] { return one(E::gotoDspPreset(preset)); }, {F(10085, "05000100")}},
+        {"RemoveDspPreset", [] { return one(E::removeDspPreset(preset)); }, {F(10086, "05000100")}},
+        {"SetSpecialDspGrayAlaram", [] { return one(E::specialGrayAlarm(para)); },
+         {F(10064, QByteArray(reinterpret_cast<const char *>(para.bytes), 64))}},
+    };
+}
+
+QList<Row> allRows() { return measureRows() + ptzRows() + linkRows() + deviceRows() + eventRows(); }
 
 } // namespace
 
