@@ -143,7 +143,10 @@ struct HaiSiTcpThead::Replies
 
     static void encodeInfo(HaiSiTcpThead &, const char *, int, uint32_t) { LOG << "RES_GET_ENCODE_INFO "; }
 
-    static void devInfoAnswer(HaiSiTcpThead &, const char *, int, uint32_t) { LOG << "Reruvere-VID: RES_GET_DEV_INFO "; }
+    static void devInfoAnswer(HaiSiTcpThead &, const char *, int, uint32_t)
+    {
+        LOG << "Reruvere-VID: RES_GET_DEV_INFO ";
+    }
 
     static void firmwareInfo(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
     {

@@ -306,6 +306,31 @@ QList<Row> linkRows()
     };
 }
 
+// One OSD entry as the camera lays it out: enable, x, y, 96 text bytes, update flag.
+QByteArray osdEntry(int i)
+{
+    QByteArray text = QString("Line %1").arg(i).toLatin1();
+    text.append(QByteArray(96 - text.size(), 0));
+    return QByteArray::fromHex((le32(uint32_t(i)) + le32(uint32_t(10 + i)) + le32(uint32_t(20 + i))).toLatin1()) +
+           text + QByteArray::fromHex(le32(1).toLatin1());
+}
+
+// The record's head: tag 0, week display 1, time format 2, date format 3, and a fifth word.
+OSD_CONFIG osdRecord()
+{
+    OSD_CONFIG osd{};
+    const QByteArray bytes = QByteArray::fromHex((le32(0) + le32(1) + le32(2) + le32(3) + le32(4)).toLatin1()) +
+                             osdEntry(0) + osdEntry(1) + osdEntry(2) + osdEntry(3) + QByteArray(16, char(0xEE));
+    std::memcpy(osd.bytes, bytes.constData(), OSD_CONFIG::kSize);
+    return osd;
+}
+
+QString osdLine(int line)
+{
+    return F(0x80000017u, textHex("BVRQ") + le32(uint32_t(line)) + le32(1) + le32(2) + le32(3) + le32(4) +
+                              QString::fromLatin1(osdEntry(line).toHex()));
+}
+
 QList<Row> deviceRows()
 {
     static const QByteArray devInfo = pattern(5);
@@ -371,7 +396,15 @@ QList<Row> deviceRows()
         {"SetImageDciParam", [first] { return one(D::imageDci(1, 2, 3, 4, first)); },
          {F(0x8000001Cu, "6601020304")}},
         {"GetOsdConfig", [] { return one(D::getOsdConfig()); }, {F(0x80000024u)}},
-        {"OSD line 4", [] { return maybe(D::osdLine(OSD_CONFIG{}, 4)); }, {}},
+        {"OSD lines 0 to 3",
+         [] {
+             Built out;
+             for (uint32_t line = 0; line < 4; ++line)
+                 out += maybe(D::osdLine(osdRecord(), line));
+             return out;
+         },
+         {osdLine(0), osdLine(1), osdLine(2), osdLine(3)}},
+        {"OSD line 4", [] { return maybe(D::osdLine(osdRecord(), 4)); }, {}},
         {"GetFirmwareInfo", [] { return one(D::getFirmwareInfo()); }, {F(0x80000018u)}},
         {"DeletePtzMarkerFile", [] { return one(Z::deletePresetMarker(3)); }, {F(0x80000037u, "03")}},
         {"preset marker document", [] { return maybe(Z::presetMarker(3, "{}")); }, {F(0x80000036u, "037b7d")}},
