@@ -265,6 +265,8 @@ QList<Row> linkRows()
         {"heart-beat", [] { return one(L::heartBeat()); }, {F(COMMAND_HEARTBEAT_PACKET)}},
         {"UDP port", [] { return one(L::udpPort(0x1234)); }, {F(COMMAND_SET_UDP_PORT, "3412")}},
         {"device information", [] { return one(L::deviceInfo()); }, {F(COMMAND_GET_DEVICE_INFO)}},
+        {"all preset names", [] { return one(L::allPresetNames()); }, {F(COMMAND_GET_ALL_PRESET_NAMES)}},
+        {"zero", [] { return one(L::doZero()); }, {F(COMMAND_DOZERO)}},
         {"DSP configuration", [] { return one(L::dspConfig()); }, {F(10089)}},
         {"correct table on", [] { return one(L::enableCorrectTable(true)); }, {F(20014, "01")}},
         {"correct table, two entries", [] { return maybe(L::correctTable({{1.0f, 2.0f}, {-0.5f, 3.0f}})); },
