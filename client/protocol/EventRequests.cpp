@@ -38,12 +38,12 @@ Request u32Request(uint32_t code, uint32_t value)
 Request byteRequest(uint32_t code, uint8_t value) { return Request(code, &value, 1); }
 
 // A request whose payload is one record, written by its toBytes.
-template <typename Part>
-Request partRequest(uint32_t code, const Part &part)
+template <typename Record>
+Request recordRequest(uint32_t code, const Record &record)
 {
-    uint8_t payload[Part::kSize];
-    part.toBytes(payload);
-    return Request(code, payload, Part::kSize);
+    uint8_t payload[Record::kSize];
+    record.toBytes(payload);
+    return Request(code, payload, Record::kSize);
 }
 
 } // namespace
@@ -149,46 +149,49 @@ Request EventRequests::dspAccuracy(float accuracy)
     return Request(kCodeSetDspAccuracy, payload, sizeof payload);
 }
 
-Request EventRequests::dspImage(const DSP_CONFIG_PARA_IMAGE &part) { return partRequest(kCodeSetDspImage, part); }
-
-Request EventRequests::dspFocusLens(const DSP_CONFIG_PARA_FOCUS_LENS &part)
+Request EventRequests::dspImage(const DSP_CONFIG_PARA_IMAGE &section)
 {
-    return partRequest(kCodeSetDspFocusLens, part);
+    return recordRequest(kCodeSetDspImage, section);
 }
 
-Request EventRequests::dspZoomLens(const DSP_CONFIG_PARA_ZOOM_LENS &part)
+Request EventRequests::dspFocusLens(const DSP_CONFIG_PARA_FOCUS_LENS &section)
 {
-    return partRequest(kCodeSetDspZoomLens, part);
+    return recordRequest(kCodeSetDspFocusLens, section);
 }
 
-Request EventRequests::dspHtProtect(const DSP_CONFIG_PARA_HT_PROTECT &part)
+Request EventRequests::dspZoomLens(const DSP_CONFIG_PARA_ZOOM_LENS &section)
 {
-    return partRequest(kCodeSetDspHtProtect, part);
+    return recordRequest(kCodeSetDspZoomLens, section);
+}
+
+Request EventRequests::dspHtProtect(const DSP_CONFIG_PARA_HT_PROTECT &section)
+{
+    return recordRequest(kCodeSetDspHtProtect, section);
 }
 
 Request EventRequests::setDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET &preset)
 {
-    return partRequest(kCodeSetDspPreset, preset);
+    return recordRequest(kCodeSetDspPreset, preset);
 }
 
 Request EventRequests::gotoDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET &preset)
 {
-    return partRequest(kCodeGotoDspPreset, preset);
+    return recordRequest(kCodeGotoDspPreset, preset);
 }
 
 Request EventRequests::removeDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET &preset)
 {
-    return partRequest(kCodeRemoveDspPreset, preset);
+    return recordRequest(kCodeRemoveDspPreset, preset);
 }
 
-Request EventRequests::dspCrossInfo(const DSP_CONFIG_PARA_CROSS_INFO &part)
+Request EventRequests::dspCrossInfo(const DSP_CONFIG_PARA_CROSS_INFO &section)
 {
-    return partRequest(kCodeSetDspCrossInfo, part);
+    return recordRequest(kCodeSetDspCrossInfo, section);
 }
 
-Request EventRequests::dspHtAlarm(const DSP_CONFIG_PARA_HT_ALARM &part)
+Request EventRequests::dspHtAlarm(const DSP_CONFIG_PARA_HT_ALARM &section)
 {
-    return partRequest(kCodeSetDspHtAlarm, part);
+    return recordRequest(kCodeSetDspHtAlarm, section);
 }
 
 Request EventRequests::specialGrayAlarm(const QJ_PACKET_CMD_PARA &para)

@@ -41,17 +41,17 @@ public:
     static Request senseRectRatio(float a1, float b1, float a2, float b2);
     static std::optional<Request> senseRects(const QJ_SENSE_RECT *rects, int count);
 
-    // DSP configuration: each part goes unchanged.
+    // DSP configuration: each section goes unchanged.
     static Request dspLanguage(char language);
     static Request dspAccuracy(float accuracy);
-    static Request dspImage(const DSP_CONFIG_PARA_IMAGE &part);
-    static Request dspFocusLens(const DSP_CONFIG_PARA_FOCUS_LENS &part);
-    static Request dspZoomLens(const DSP_CONFIG_PARA_ZOOM_LENS &part);
-    static Request dspHtProtect(const DSP_CONFIG_PARA_HT_PROTECT &part);
+    static Request dspImage(const DSP_CONFIG_PARA_IMAGE &section);
+    static Request dspFocusLens(const DSP_CONFIG_PARA_FOCUS_LENS &section);
+    static Request dspZoomLens(const DSP_CONFIG_PARA_ZOOM_LENS &section);
+    static Request dspHtProtect(const DSP_CONFIG_PARA_HT_PROTECT &section);
     static Request setDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET &preset);
     static Request gotoDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET &preset);
     static Request removeDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET &preset);
-    static Request dspCrossInfo(const DSP_CONFIG_PARA_CROSS_INFO &part);
-    static Request dspHtAlarm(const DSP_CONFIG_PARA_HT_ALARM &part);
+    static Request dspCrossInfo(const DSP_CONFIG_PARA_CROSS_INFO &section);
+    static Request dspHtAlarm(const DSP_CONFIG_PARA_HT_ALARM &section);
     static Request specialGrayAlarm(const QJ_PACKET_CMD_PARA &para);
 };
