@@ -26,13 +26,13 @@ constexpr uint32_t kCodeGetOnvifAlarm = 0x80000046u;
 
 constexpr size_t kOsdLinePayload = 136;
 
-Request byteRequest(uint32_t code, uint8_t value) { return Request(code, &value, 1); }
+ChannelRequest byteRequest(uint32_t code, uint8_t value) { return ChannelRequest(code, &value, 1); }
 
-Request u32Request(uint32_t code, uint32_t value)
+ChannelRequest u32Request(uint32_t code, uint32_t value)
 {
     uint8_t payload[4];
     putU32(payload, value);
-    return Request(code, payload, sizeof payload);
+    return ChannelRequest(code, payload, sizeof payload);
 }
 
 } // namespace
@@ -40,147 +40,156 @@ Request u32Request(uint32_t code, uint32_t value)
 // ---------------------------------------------------------------------------------------
 // Device record, address, account and restart
 
-Request DeviceRequests::getDevInfo() { return Request(COMMAND_GET_DEV_INFO); }
+ChannelRequest DeviceRequests::getDevInfo() { return ChannelRequest(COMMAND_GET_DEV_INFO); }
 
-std::optional<Request> DeviceRequests::setDevInfo(const char *data, int length)
+std::optional<ChannelRequest> DeviceRequests::setDevInfo(const char *data, int length)
 {
     if (!data || length <= 0 || size_t(length) > kPacketBuildMaxPayload)
         return std::nullopt;
-    return Request(COMMAND_SET_DEV_INFO, data, size_t(length));
+    return ChannelRequest(COMMAND_SET_DEV_INFO, data, size_t(length));
 }
 
-Request DeviceRequests::setIpAddr(const unsigned char *netInfo)
+ChannelRequest DeviceRequests::setIpAddr(const unsigned char *netInfo)
 {
-    return Request(COMMAND_SET_IP_ADDR, netInfo, kIpAddrBytes);
+    return ChannelRequest(COMMAND_SET_IP_ADDR, netInfo, kIpAddrBytes);
 }
 
-Request DeviceRequests::setAccount(const unsigned char *account)
+ChannelRequest DeviceRequests::setAccount(const unsigned char *account)
 {
-    return Request(COMMAND_SET_USER_PASSWORD, account, kAccountBytes);
+    return ChannelRequest(COMMAND_SET_USER_PASSWORD, account, kAccountBytes);
 }
 
-Request DeviceRequests::reboot() { return byteRequest(COMMAND_SET_REBOOT, 1); }
+ChannelRequest DeviceRequests::reboot() { return byteRequest(COMMAND_SET_REBOOT, 1); }
 
-Request DeviceRequests::rebootDsp() { return byteRequest(COMMAND_SET_REBOOT_DSP, 1); }
+ChannelRequest DeviceRequests::rebootDsp() { return byteRequest(COMMAND_SET_REBOOT_DSP, 1); }
 
-Request DeviceRequests::restoreDefaultConfig(char what)
+ChannelRequest DeviceRequests::restoreDefaultConfig(char what)
 {
     return byteRequest(COMMAND_RESTORE_DEFAULT_CONFIG, uint8_t(what));
 }
 
-Request DeviceRequests::restoreDspDefaultConfig() { return Request(kCodeRestoreDspDefaultConfig); }
+ChannelRequest DeviceRequests::restoreDspDefaultConfig() { return ChannelRequest(kCodeRestoreDspDefaultConfig); }
 
-Request DeviceRequests::switchProtocol() { return Request(COMMAND_SET_SWITCH_PROTOL_GLINTOR_TO_ZEPHAR); }
+ChannelRequest DeviceRequests::switchProtocol() { return ChannelRequest(COMMAND_SET_SWITCH_PROTOL_GLINTOR_TO_ZEPHAR); }
 
 // ---------------------------------------------------------------------------------------
 // Clock, ports, link and upload
 
-Request DeviceRequests::localTime(const QDateTime &now)
+ChannelRequest DeviceRequests::localTime(const QDateTime &now)
 {
     const QByteArray bytes = LocalCodePage::fromUnicode(now.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-    return Request(COMMAND_SET_LOCAL_TIME, bytes.constData(), size_t(bytes.size()));
+    return ChannelRequest(COMMAND_SET_LOCAL_TIME, bytes.constData(), size_t(bytes.size()));
 }
 
-Request DeviceRequests::cameraSendTimeout(uint16_t value)
+ChannelRequest DeviceRequests::cameraSendTimeout(uint16_t value)
 {
     // The one value of these requests the camera reads high byte first.
     const uint8_t payload[2] = {uint8_t(value >> 8), uint8_t(value)};
-    return Request(kCodeSetCameraSendTimeout, payload, sizeof payload);
+    return ChannelRequest(kCodeSetCameraSendTimeout, payload, sizeof payload);
 }
 
-Request DeviceRequests::runTimeInfo(char index) { return byteRequest(kCodeGetRunTimeInfo, uint8_t(index)); }
+ChannelRequest DeviceRequests::runTimeInfo(char index) { return byteRequest(kCodeGetRunTimeInfo, uint8_t(index)); }
 
-Request DeviceRequests::startTimeStamp(char index) { return byteRequest(kCodeGetStartTimeStamp, uint8_t(index)); }
+ChannelRequest DeviceRequests::startTimeStamp(char index)
+{
+    return byteRequest(kCodeGetStartTimeStamp, uint8_t(index));
+}
 
-Request DeviceRequests::transferJsonNetConfig() { return Request(kCodeTransferJsonNetConfig); }
+ChannelRequest DeviceRequests::transferJsonNetConfig() { return ChannelRequest(kCodeTransferJsonNetConfig); }
 
-std::optional<Request> DeviceRequests::setJsonNetConfig(const QByteArray &document)
+std::optional<ChannelRequest> DeviceRequests::setJsonNetConfig(const QByteArray &document)
 {
     if (document.size() >= kMaxJsonNetConfig)
         return std::nullopt;
-    return Request(kCodeSetJsonNetConfig, document.constData(), size_t(document.size()));
+    return ChannelRequest(kCodeSetJsonNetConfig, document.constData(), size_t(document.size()));
 }
 
-Request DeviceRequests::calibrationSettings(uint8_t index, uint16_t time)
+ChannelRequest DeviceRequests::calibrationSettings(uint8_t index, uint16_t time)
 {
     uint8_t payload[3];
     payload[0] = index;
     putU16(payload + 1, time);
-    return Request(kCodeSetCalibrationSettings, payload, sizeof payload);
+    return ChannelRequest(kCodeSetCalibrationSettings, payload, sizeof payload);
 }
 
-Request DeviceRequests::enableOnvifAlarm(int value) { return u32Request(kCodeEnableOnvifAlarm, uint32_t(value)); }
+ChannelRequest DeviceRequests::enableOnvifAlarm(int value)
+{
+    return u32Request(kCodeEnableOnvifAlarm, uint32_t(value));
+}
 
-Request DeviceRequests::getOnvifAlarm() { return Request(kCodeGetOnvifAlarm); }
+ChannelRequest DeviceRequests::getOnvifAlarm() { return ChannelRequest(kCodeGetOnvifAlarm); }
 
 // ---------------------------------------------------------------------------------------
 // Heating
 
-Request DeviceRequests::heatingAttr(const HEATING_INFO &info)
+ChannelRequest DeviceRequests::heatingAttr(const HEATING_INFO &info)
 {
     uint8_t payload[HEATING_INFO::kSize];
     info.toBytes(payload);
-    return Request(kCodeSetHeatingAttr, payload, HEATING_INFO::kSize);
+    return ChannelRequest(kCodeSetHeatingAttr, payload, HEATING_INFO::kSize);
 }
 
-Request DeviceRequests::heatingAttr(int mode, int fastHeating, int display, int tempLow, int tempHigh)
+ChannelRequest DeviceRequests::heatingAttr(int mode, int fastHeating, int display, int tempLow, int tempHigh)
 {
     const uint8_t payload[5] = {uint8_t(mode), uint8_t(fastHeating), uint8_t(display), uint8_t(tempLow),
                                 uint8_t(tempHigh)};
-    return Request(kCodeSetHeatingAttr, payload, sizeof payload);
+    return ChannelRequest(kCodeSetHeatingAttr, payload, sizeof payload);
 }
 
-Request DeviceRequests::heat(bool enable) { return byteRequest(kCodeHeat, enable ? 1 : 0); }
+ChannelRequest DeviceRequests::heat(bool enable) { return byteRequest(kCodeHeat, enable ? 1 : 0); }
 
 // ---------------------------------------------------------------------------------------
 // Video streams and picture colour
 
-Request DeviceRequests::getVideoConfig() { return Request(COMMAND_GET_VIDEO_CONFIG); }
+ChannelRequest DeviceRequests::getVideoConfig() { return ChannelRequest(COMMAND_GET_VIDEO_CONFIG); }
 
-Request DeviceRequests::getImageConfig() { return Request(COMMAND_GET_IMAGE_CONFIG); }
+ChannelRequest DeviceRequests::getImageConfig() { return ChannelRequest(COMMAND_GET_IMAGE_CONFIG); }
 
-Request DeviceRequests::getRawFrameConfig() { return Request(COMMAND_GET_RAW_FRAME_CONFIG); }
+ChannelRequest DeviceRequests::getRawFrameConfig() { return ChannelRequest(COMMAND_GET_RAW_FRAME_CONFIG); }
 
-Request DeviceRequests::videoEncodePerformance(int index, uint8_t stream)
+ChannelRequest DeviceRequests::videoEncodePerformance(int index, uint8_t stream)
 {
     const uint8_t payload[2] = {uint8_t(index), stream};
-    return Request(COMMAND_SET_VIDEO_PROFILE, payload, sizeof payload);
+    return ChannelRequest(COMMAND_SET_VIDEO_PROFILE, payload, sizeof payload);
 }
 
-Request DeviceRequests::videoFrameRate(int rate) { return byteRequest(COMMAND_SET_VIDEO_FRAME_RATE, uint8_t(rate)); }
+ChannelRequest DeviceRequests::videoFrameRate(int rate)
+{
+    return byteRequest(COMMAND_SET_VIDEO_FRAME_RATE, uint8_t(rate));
+}
 
-Request DeviceRequests::videoBitRateType(int index, uint8_t stream)
+ChannelRequest DeviceRequests::videoBitRateType(int index, uint8_t stream)
 {
     const char letter = index == 0 ? 'c' : index == 2 ? 'f' : 'v';
     const uint8_t payload[2] = {uint8_t(letter), stream};
-    return Request(COMMAND_SET_BITRATE_MODE, payload, sizeof payload);
+    return ChannelRequest(COMMAND_SET_BITRATE_MODE, payload, sizeof payload);
 }
 
-Request DeviceRequests::videoBitRate(int index, uint8_t stream)
+ChannelRequest DeviceRequests::videoBitRate(int index, uint8_t stream)
 {
     const uint8_t payload[2] = {uint8_t(index), stream};
-    return Request(COMMAND_SET_VIDEO_BITRATE, payload, sizeof payload);
+    return ChannelRequest(COMMAND_SET_VIDEO_BITRATE, payload, sizeof payload);
 }
 
-Request DeviceRequests::imageCsc(int brightness, int contrast, uint8_t stream)
+ChannelRequest DeviceRequests::imageCsc(int brightness, int contrast, uint8_t stream)
 {
     const uint8_t payload[3] = {stream, uint8_t(contrast), uint8_t(brightness)};
-    return Request(COMMAND_SET_IMAGE_CSC_ATTR, payload, sizeof payload);
+    return ChannelRequest(COMMAND_SET_IMAGE_CSC_ATTR, payload, sizeof payload);
 }
 
-Request DeviceRequests::imageDci(int enable, int darkenGain, int contrastGain, int brightGain, uint8_t stream)
+ChannelRequest DeviceRequests::imageDci(int enable, int darkenGain, int contrastGain, int brightGain, uint8_t stream)
 {
     const uint8_t payload[5] = {stream, uint8_t(enable), uint8_t(darkenGain), uint8_t(contrastGain),
                                 uint8_t(brightGain)};
-    return Request(COMMAND_SET_IMAGE_DCI_PARAM, payload, sizeof payload);
+    return ChannelRequest(COMMAND_SET_IMAGE_DCI_PARAM, payload, sizeof payload);
 }
 
 // ---------------------------------------------------------------------------------------
 // OSD lines and firmware record
 
-Request DeviceRequests::getOsdConfig() { return Request(COMMAND_GET_OSD_CONFIG); }
+ChannelRequest DeviceRequests::getOsdConfig() { return ChannelRequest(COMMAND_GET_OSD_CONFIG); }
 
-std::optional<Request> DeviceRequests::osdLine(const OSD_CONFIG &osd, uint32_t line)
+std::optional<ChannelRequest> DeviceRequests::osdLine(const OSD_CONFIG &osd, uint32_t line)
 {
     if (line > 3)
         return std::nullopt;
@@ -192,12 +201,12 @@ std::optional<Request> DeviceRequests::osdLine(const OSD_CONFIG &osd, uint32_t l
     putU32(payload + 16, osd.datefmt());
     putU32(payload + 20, 4);
     std::memcpy(payload + 24, osd.bytes + 20 + OSD_INFO::kSize * line, OSD_INFO::kSize);
-    return Request(COMMAND_SET_OSD_DISP_DEVNAME, payload, sizeof payload);
+    return ChannelRequest(COMMAND_SET_OSD_DISP_DEVNAME, payload, sizeof payload);
 }
 
-Request DeviceRequests::getFirmwareInfo() { return Request(COMMAND_GET_FIRMWARE_INFO); }
+ChannelRequest DeviceRequests::getFirmwareInfo() { return ChannelRequest(COMMAND_GET_FIRMWARE_INFO); }
 
-Request DeviceRequests::setFirmwareInfo(const FIRMWARE_INFO &record)
+ChannelRequest DeviceRequests::setFirmwareInfo(const FIRMWARE_INFO &record)
 {
-    return Request(COMMAND_SET_FIRMWARE_INFO, record.bytes, FIRMWARE_INFO::kSize);
+    return ChannelRequest(COMMAND_SET_FIRMWARE_INFO, record.bytes, FIRMWARE_INFO::kSize);
 }

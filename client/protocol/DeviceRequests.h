@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Request.h"
+#include "ChannelRequest.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -27,47 +27,47 @@ public:
     static constexpr int kMaxJsonNetConfig = 4096;
 
     // Device record, address, account and restart.
-    static Request getDevInfo();
-    static std::optional<Request> setDevInfo(const char *data, int length);
-    static Request setIpAddr(const unsigned char *netInfo);
-    static Request setAccount(const unsigned char *account);
-    static Request reboot();
-    static Request rebootDsp();
-    static Request restoreDefaultConfig(char what);
-    static Request restoreDspDefaultConfig();
-    static Request switchProtocol();
+    static ChannelRequest getDevInfo();
+    static std::optional<ChannelRequest> setDevInfo(const char *data, int length);
+    static ChannelRequest setIpAddr(const unsigned char *netInfo);
+    static ChannelRequest setAccount(const unsigned char *account);
+    static ChannelRequest reboot();
+    static ChannelRequest rebootDsp();
+    static ChannelRequest restoreDefaultConfig(char what);
+    static ChannelRequest restoreDspDefaultConfig();
+    static ChannelRequest switchProtocol();
 
     // Clock, ports, link and upload.
-    static Request localTime(const QDateTime &now);
-    static Request cameraSendTimeout(uint16_t value);
-    static Request runTimeInfo(char index);
-    static Request startTimeStamp(char index);
-    static Request transferJsonNetConfig();
-    static std::optional<Request> setJsonNetConfig(const QByteArray &document);
-    static Request calibrationSettings(uint8_t index, uint16_t time);
-    static Request enableOnvifAlarm(int value);
-    static Request getOnvifAlarm();
+    static ChannelRequest localTime(const QDateTime &now);
+    static ChannelRequest cameraSendTimeout(uint16_t value);
+    static ChannelRequest runTimeInfo(char index);
+    static ChannelRequest startTimeStamp(char index);
+    static ChannelRequest transferJsonNetConfig();
+    static std::optional<ChannelRequest> setJsonNetConfig(const QByteArray &document);
+    static ChannelRequest calibrationSettings(uint8_t index, uint16_t time);
+    static ChannelRequest enableOnvifAlarm(int value);
+    static ChannelRequest getOnvifAlarm();
 
     // Heating of the lens window.
-    static Request heatingAttr(const HEATING_INFO &info);
-    static Request heatingAttr(int mode, int fastHeating, int display, int tempLow, int tempHigh);
-    static Request heat(bool enable);
+    static ChannelRequest heatingAttr(const HEATING_INFO &info);
+    static ChannelRequest heatingAttr(int mode, int fastHeating, int display, int tempLow, int tempHigh);
+    static ChannelRequest heat(bool enable);
 
     // Video streams and picture colour.
-    static Request getVideoConfig();
-    static Request getImageConfig();
-    static Request getRawFrameConfig();
-    static Request videoEncodePerformance(int index, uint8_t stream);
-    static Request videoFrameRate(int rate);
+    static ChannelRequest getVideoConfig();
+    static ChannelRequest getImageConfig();
+    static ChannelRequest getRawFrameConfig();
+    static ChannelRequest videoEncodePerformance(int index, uint8_t stream);
+    static ChannelRequest videoFrameRate(int rate);
     // 0 constant, 2 fixed, others variable.
-    static Request videoBitRateType(int index, uint8_t stream);
-    static Request videoBitRate(int index, uint8_t stream);
-    static Request imageCsc(int brightness, int contrast, uint8_t stream);
-    static Request imageDci(int enable, int darkenGain, int contrastGain, int brightGain, uint8_t stream);
+    static ChannelRequest videoBitRateType(int index, uint8_t stream);
+    static ChannelRequest videoBitRate(int index, uint8_t stream);
+    static ChannelRequest imageCsc(int brightness, int contrast, uint8_t stream);
+    static ChannelRequest imageDci(int enable, int darkenGain, int contrastGain, int brightGain, uint8_t stream);
 
     // OSD lines (0 to 3) and the firmware record.
-    static Request getOsdConfig();
-    static std::optional<Request> osdLine(const OSD_CONFIG &osd, uint32_t line);
-    static Request getFirmwareInfo();
-    static Request setFirmwareInfo(const FIRMWARE_INFO &record);
+    static ChannelRequest getOsdConfig();
+    static std::optional<ChannelRequest> osdLine(const OSD_CONFIG &osd, uint32_t line);
+    static ChannelRequest getFirmwareInfo();
+    static ChannelRequest setFirmwareInfo(const FIRMWARE_INFO &record);
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DspRecords.h"
-#include "Request.h"
+#include "ChannelRequest.h"
 
 #include <QByteArray>
 
@@ -21,37 +21,37 @@ public:
     static constexpr int kMaxSenseRects = 30;
 
     // Intelligent events.
-    static std::optional<Request> setIntelligentAnalysis(const char *data, int length);
-    static Request enableEvent(bool enable);
-    static Request saveEventToFlash();
-    static Request getIntelligentAnalysis();
-    static Request showEventMarkers(bool show);
-    static std::optional<Request> saveIntelligentNames(const char *names, int length);
-    static Request enableGlobalPolyMotion(bool enable);
-    static Request eventSensitivity(int sensitivity);
+    static std::optional<ChannelRequest> setIntelligentAnalysis(const char *data, int length);
+    static ChannelRequest enableEvent(bool enable);
+    static ChannelRequest saveEventToFlash();
+    static ChannelRequest getIntelligentAnalysis();
+    static ChannelRequest showEventMarkers(bool show);
+    static std::optional<ChannelRequest> saveIntelligentNames(const char *names, int length);
+    static ChannelRequest enableGlobalPolyMotion(bool enable);
+    static ChannelRequest eventSensitivity(int sensitivity);
 
     // Alarm outputs.
-    static Request manualAlarmOut(int value);
-    static Request eventManualAlarmOut(int value);
-    static Request dspAlarmIo(char value);
+    static ChannelRequest manualAlarmOut(int value);
+    static ChannelRequest eventManualAlarmOut(int value);
+    static ChannelRequest dspAlarmIo(char value);
 
     // Measurement limits and sensing rectangles.
-    static Request limitPoly(uint8_t index, const MT_POLYGON &polygon);
-    static Request clearPolyLimit();
-    static Request senseRectRatio(float a1, float b1, float a2, float b2);
-    static std::optional<Request> senseRects(const QJ_SENSE_RECT *rects, int count);
+    static ChannelRequest limitPoly(uint8_t index, const MT_POLYGON &polygon);
+    static ChannelRequest clearPolyLimit();
+    static ChannelRequest senseRectRatio(float a1, float b1, float a2, float b2);
+    static std::optional<ChannelRequest> senseRects(const QJ_SENSE_RECT *rects, int count);
 
     // DSP configuration: each section goes unchanged.
-    static Request dspLanguage(char language);
-    static Request dspAccuracy(float accuracy);
-    static Request dspImage(const DSP_CONFIG_PARA_IMAGE &section);
-    static Request dspFocusLens(const DSP_CONFIG_PARA_FOCUS_LENS &section);
-    static Request dspZoomLens(const DSP_CONFIG_PARA_ZOOM_LENS &section);
-    static Request dspHtProtect(const DSP_CONFIG_PARA_HT_PROTECT &section);
-    static Request setDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET &preset);
-    static Request gotoDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET &preset);
-    static Request removeDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET &preset);
-    static Request dspCrossInfo(const DSP_CONFIG_PARA_CROSS_INFO &section);
-    static Request dspHtAlarm(const DSP_CONFIG_PARA_HT_ALARM &section);
-    static Request specialGrayAlarm(const QJ_PACKET_CMD_PARA &para);
+    static ChannelRequest dspLanguage(char language);
+    static ChannelRequest dspAccuracy(float accuracy);
+    static ChannelRequest dspImage(const DSP_CONFIG_PARA_IMAGE &section);
+    static ChannelRequest dspFocusLens(const DSP_CONFIG_PARA_FOCUS_LENS &section);
+    static ChannelRequest dspZoomLens(const DSP_CONFIG_PARA_ZOOM_LENS &section);
+    static ChannelRequest dspHtProtect(const DSP_CONFIG_PARA_HT_PROTECT &section);
+    static ChannelRequest setDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET &preset);
+    static ChannelRequest gotoDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET &preset);
+    static ChannelRequest removeDspPreset(const DSP_CONFIG_PARA_MOTO_PRESET &preset);
+    static ChannelRequest dspCrossInfo(const DSP_CONFIG_PARA_CROSS_INFO &section);
+    static ChannelRequest dspHtAlarm(const DSP_CONFIG_PARA_HT_ALARM &section);
+    static ChannelRequest specialGrayAlarm(const QJ_PACKET_CMD_PARA &para);
 };

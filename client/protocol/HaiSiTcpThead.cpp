@@ -371,7 +371,7 @@ void HaiSiTcpThead::run()
 // ---------------------------------------------------------------------------------------
 // Requests
 
-bool HaiSiTcpThead::queue(const Request &request, bool guard)
+bool HaiSiTcpThead::queue(const ChannelRequest &request, bool guard)
 {
     if (guard && !isRunning())
         return false;
@@ -381,7 +381,7 @@ bool HaiSiTcpThead::queue(const Request &request, bool guard)
     return m_sendQueue.WritePacket(frame.constData(), frame.size());
 }
 
-bool HaiSiTcpThead::queue(const std::optional<Request> &request, bool guard)
+bool HaiSiTcpThead::queue(const std::optional<ChannelRequest> &request, bool guard)
 {
     return request && queue(*request, guard);
 }

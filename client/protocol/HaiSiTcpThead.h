@@ -449,8 +449,8 @@ protected:
 private:
     // Frames the request and appends it to the send queue. With `guard`, nothing is queued
     // while the thread does not run; none queues nothing. True when queued.
-    bool queue(const Request &request, bool guard = true);
-    bool queue(const std::optional<Request> &request, bool guard = true);
+    bool queue(const ChannelRequest &request, bool guard = true);
+    bool queue(const std::optional<ChannelRequest> &request, bool guard = true);
     // The reply handlers, one per reply code, each bounded by the bytes received.
     struct Replies;
     void onDeviceInfo(const char *payload, int length);
@@ -524,7 +524,7 @@ private:
                           uint8_t ioOut);
     void queuePassThrough(uint32_t code, const char *data, int len, const char *name);
     void queueSerialHex(uint32_t code, const QStringList &bytes);
-    void queuePelcoD(const std::optional<Request> &request);
+    void queuePelcoD(const std::optional<ChannelRequest> &request);
     // Set once the camera's device record has arrived (or the RS-485 settings were set):
     // from then on Pelco-D frames use its RS-485 address.
     std::atomic<bool> m_deviceInfoHeld{false};

@@ -122,7 +122,7 @@ void HaiSiTcpThead::Send_SetJsonNetConfig(QByteArray &byteArray)
 {
     if (!isRunning())
         return;
-    const std::optional<Request> request = DeviceRequests::setJsonNetConfig(byteArray);
+    const std::optional<ChannelRequest> request = DeviceRequests::setJsonNetConfig(byteArray);
     if (!request) {
         LOG << "Reruvere-VID The command is too long!!!";
         return;

@@ -20,7 +20,7 @@ void HaiSiTcpThead::Send_SetIntelliigentAnalysis(char *pData, int len)
         LOG << "Reruvere-VID: COMMAND_SET_INTELLIGENT_ANALYSIS Not Running " << len;
         return;
     }
-    const std::optional<Request> request = EventRequests::setIntelligentAnalysis(pData, len);
+    const std::optional<ChannelRequest> request = EventRequests::setIntelligentAnalysis(pData, len);
     if (!request) {
         LOG << "Reruvere-VID: COMMAND_SET_INTELLIGENT_ANALYSIS refused, length" << len;
         return;
@@ -53,7 +53,7 @@ void HaiSiTcpThead::Send_SaveIntelligentNames(char *name, int len)
 {
     if (!isRunning())
         return;
-    const std::optional<Request> request = EventRequests::saveIntelligentNames(name, len);
+    const std::optional<ChannelRequest> request = EventRequests::saveIntelligentNames(name, len);
     if (!request) {
         LOG << "Reruvere-VID: Send_SaveIntelligentNames refused, length" << len;
         return;
@@ -127,7 +127,7 @@ void HaiSiTcpThead::Send_SetDspSenseRect(const QJ_SENSE_RECT *rect, int szCount)
     if (!isRunning())
         return;
     LOG << "Reruvere-VID: Send_SetDspSenseRect " << szCount;
-    const std::optional<Request> request = EventRequests::senseRects(rect, szCount);
+    const std::optional<ChannelRequest> request = EventRequests::senseRects(rect, szCount);
     if (!request) {
         LOG << "Reruvere-VID: Send_SetDspSenseRect refused, count" << szCount;
         return;

@@ -81,7 +81,7 @@ void HaiSiTcpThead::Send_WriteDataToRs485(const QStringList &bytes)
 void HaiSiTcpThead::Do_Preset_Tarvik(uint32_t code, int op, int address, int preset)
 {
     LOG << "Reruvere-VID: Do_Preset_Tarvik";
-    const std::optional<Request> request = LinkRequests::railUnitPreset(code, op, address, preset);
+    const std::optional<ChannelRequest> request = LinkRequests::railUnitPreset(code, op, address, preset);
     if (!request)
         return;
     LOG << "Reruvere-VID: GuiDaoJi Cmd:" << request->payload.toHex();
@@ -92,7 +92,7 @@ void HaiSiTcpThead::Send_RailUnitCmd(uint32_t code, int type, int address)
 {
     if (!isRunning())
         return;
-    const std::optional<Request> request = LinkRequests::railUnitAux(code, type, address);
+    const std::optional<ChannelRequest> request = LinkRequests::railUnitAux(code, type, address);
     if (!request)
         return;
     LOG << "Reruvere-VID: GuiDaoJi Cmd:" << request->payload.toHex();

@@ -227,7 +227,7 @@ void HaiSiTcpThead::Send_SetPtzMarkerFile(int preset, const std::vector<PointInf
         return;
     const QString name = GetPresetName(preset);
     const QByteArray document = Marker2Json(preset, name, vecPointInfos, vecLineInfo, vecRectInfos, mtImgInfo);
-    const std::optional<Request> request = PtzRequests::presetMarker(preset, document);
+    const std::optional<ChannelRequest> request = PtzRequests::presetMarker(preset, document);
     if (!request) {
         LOG << "Reruvere-VID: preset marker file too long, not sent:" << document.size() + 1 << "bytes";
         return;

@@ -17,7 +17,7 @@ constexpr int kFallbackRawHeight = 288;
 
 // A coordinate of an object request, for the log: the index byte and the 32-bit flag come
 // first.
-unsigned u16At(const Request &r, int at)
+unsigned u16At(const ChannelRequest &r, int at)
 {
     return unsigned(uint8_t(r.payload[at])) | unsigned(uint8_t(r.payload[at + 1])) << 8;
 }
@@ -129,7 +129,7 @@ void HaiSiTcpThead::Send_SetPointInfoPosition(unsigned short u16PtNo, QJ_POINT s
     }
     if (!isRunning())
         return;
-    const Request r = MeasureRequests::spotPosition(u16PtNo, stZsPt, s16Enable, requestRawSize());
+    const ChannelRequest r = MeasureRequests::spotPosition(u16PtNo, stZsPt, s16Enable, requestRawSize());
     queue(r);
     LOG << "Reruvere-VID: Set Pt Cmd- Index:" << u16PtNo << " (" << u16At(r, 5) << "," << u16At(r, 7) << ")"
         << " Enable:" << s16Enable;
@@ -141,7 +141,7 @@ void HaiSiTcpThead::Send_SetReferenceSourcePoint(unsigned short u16PtNo, QJ_POIN
     LOG << "Reruvere-VID: SetReferenceSourcePoint " << stZsPt.x << stZsPt.y << s16Enable << value;
     if (!isRunning())
         return;
-    const Request r = MeasureRequests::referenceSpot(u16PtNo, stZsPt, s16Enable, value, requestRawSize());
+    const ChannelRequest r = MeasureRequests::referenceSpot(u16PtNo, stZsPt, s16Enable, value, requestRawSize());
     queue(r);
     LOG << "Reruvere-VID: Set Pt Cmd- Index:" << u16PtNo << " (" << u16At(r, 5) << "," << u16At(r, 7) << ")"
         << " Enable:" << s16Enable;
@@ -152,7 +152,7 @@ void HaiSiTcpThead::Send_SetLineInfoPosition(unsigned short u16LineNo, QJ_POINT 
 {
     if (!isRunning())
         return;
-    const Request r = MeasureRequests::linePosition(u16LineNo, stStartPt, stEndPt, s16Enable, requestRawSize());
+    const ChannelRequest r = MeasureRequests::linePosition(u16LineNo, stStartPt, stEndPt, s16Enable, requestRawSize());
     queue(r);
     LOG << "Reruvere-VID: Set Line Cmd Index:" << u16LineNo << " (" << u16At(r, 5) << "," << u16At(r, 7) << ")"
         << " (" << u16At(r, 9) << "," << u16At(r, 11) << ")"
@@ -164,7 +164,8 @@ void HaiSiTcpThead::Send_SetRectInfoPosition(unsigned short u16RectNo, QJ_POINT 
 {
     if (!isRunning())
         return;
-    const Request r = MeasureRequests::boxPosition(u16RectNo, stTopLeft, stDownRight, s16Enable, requestRawSize());
+    const ChannelRequest r =
+        MeasureRequests::boxPosition(u16RectNo, stTopLeft, stDownRight, s16Enable, requestRawSize());
     queue(r);
     LOG << "Reruvere-VID: Set Box Cmd Index:" << u16RectNo << " (" << u16At(r, 5) << "," << u16At(r, 7) << ")"
         << " (" << u16At(r, 9) << "," << u16At(r, 11) << ")"

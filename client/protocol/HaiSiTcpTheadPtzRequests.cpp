@@ -76,7 +76,7 @@ void HaiSiTcpThead::Send_KetrowSaveConfig()
 // ---------------------------------------------------------------------------------------
 // Pan-tilt heads and serial ports
 
-void HaiSiTcpThead::queuePelcoD(const std::optional<Request> &request)
+void HaiSiTcpThead::queuePelcoD(const std::optional<ChannelRequest> &request)
 {
     if (!request)
         return;
@@ -105,7 +105,7 @@ void HaiSiTcpThead::queuePassThrough(uint32_t code, const char *data, int len, c
 {
     if (!isRunning())
         return;
-    const std::optional<Request> request = PtzRequests::passThrough(code, data, len);
+    const std::optional<ChannelRequest> request = PtzRequests::passThrough(code, data, len);
     if (!request) {
         LOG << "Reruvere-VID:" << name << "refused, length" << len;
         return;
@@ -173,7 +173,7 @@ void HaiSiTcpThead::Send_SetCruisePath(const PTZ_NET_CRUISEPOINT_t *pCruise)
     const uint32_t num = pCruise->num();
     LOG << "Reruvere-VID: cruiseId: " << id;
     LOG << "Reruvere-VID: num: " << num;
-    const std::optional<Request> request = PtzRequests::setCruisePath(*pCruise);
+    const std::optional<ChannelRequest> request = PtzRequests::setCruisePath(*pCruise);
     if (!request)
         return;
     for (uint32_t i = 0; i < num; ++i) {
@@ -189,7 +189,7 @@ void HaiSiTcpThead::Send_DoCrusiePath(int index)
     LOG << "Reruvere-VID: Send_DoCrusiePath " << index;
     if (!isRunning())
         return;
-    const Request request = PtzRequests::doCruisePath(index);
+    const ChannelRequest request = PtzRequests::doCruisePath(index);
     queue(request);
     LOG << "Reruvere-VID: COMMAND_DO_CRUISE_PATH value=" << int(uint8_t(request.payload[0]));
 }

@@ -24,30 +24,30 @@ const uint8_t kTestOn[4] = {1, 0, 0, 0};
 // ---------------------------------------------------------------------------------------
 // Connection
 
-Request LinkRequests::connectInit() { return Request(COMMAND_CONNECT_INIT); }
+ChannelRequest LinkRequests::connectInit() { return ChannelRequest(COMMAND_CONNECT_INIT); }
 
-Request LinkRequests::heartBeat() { return Request(COMMAND_HEARTBEAT_PACKET); }
+ChannelRequest LinkRequests::heartBeat() { return ChannelRequest(COMMAND_HEARTBEAT_PACKET); }
 
-Request LinkRequests::udpPort(uint16_t port)
+ChannelRequest LinkRequests::udpPort(uint16_t port)
 {
     uint8_t payload[2];
     putU16(payload, port);
-    return Request(COMMAND_SET_UDP_PORT, payload, sizeof payload);
+    return ChannelRequest(COMMAND_SET_UDP_PORT, payload, sizeof payload);
 }
 
-Request LinkRequests::allPresetNames() { return Request(COMMAND_GET_ALL_PRESET_NAMES); }
+ChannelRequest LinkRequests::allPresetNames() { return ChannelRequest(COMMAND_GET_ALL_PRESET_NAMES); }
 
-Request LinkRequests::deviceInfo() { return Request(COMMAND_GET_DEVICE_INFO); }
+ChannelRequest LinkRequests::deviceInfo() { return ChannelRequest(COMMAND_GET_DEVICE_INFO); }
 
-Request LinkRequests::dspConfig() { return Request(kCodeGetDspConfig); }
+ChannelRequest LinkRequests::dspConfig() { return ChannelRequest(kCodeGetDspConfig); }
 
-Request LinkRequests::enableCorrectTable(bool enable)
+ChannelRequest LinkRequests::enableCorrectTable(bool enable)
 {
     const uint8_t flag = enable ? 1 : 0;
-    return Request(kCodeEnableCorrectTable, &flag, 1);
+    return ChannelRequest(kCodeEnableCorrectTable, &flag, 1);
 }
 
-std::optional<Request> LinkRequests::correctTable(const std::vector<std::pair<float, float>> &entries)
+std::optional<ChannelRequest> LinkRequests::correctTable(const std::vector<std::pair<float, float>> &entries)
 {
     if (entries.empty() || entries.size() > size_t(kCorrectTableEntries))
         return std::nullopt;
@@ -56,27 +56,27 @@ std::optional<Request> LinkRequests::correctTable(const std::vector<std::pair<fl
         putF32(payload + 8 * i, entries[i].first);
         putF32(payload + 8 * i + 4, entries[i].second);
     }
-    return Request(kCodeCorrectTable, payload, entries.size() * 8);
+    return ChannelRequest(kCodeCorrectTable, payload, entries.size() * 8);
 }
 
-Request LinkRequests::doZero() { return Request(COMMAND_DOZERO); }
+ChannelRequest LinkRequests::doZero() { return ChannelRequest(COMMAND_DOZERO); }
 
-Request LinkRequests::rawDataSpeed(int speed, int tcp)
+ChannelRequest LinkRequests::rawDataSpeed(int speed, int tcp)
 {
     const uint8_t payload[2] = {uint8_t(speed), uint8_t(tcp)};
-    return Request(COMMAND_SET_RAW_DATA_SPEED, payload, sizeof payload);
+    return ChannelRequest(COMMAND_SET_RAW_DATA_SPEED, payload, sizeof payload);
 }
 
-Request LinkRequests::rawFrameRate(int rate)
+ChannelRequest LinkRequests::rawFrameRate(int rate)
 {
     const uint8_t value = uint8_t(rate);
-    return Request(COMMAND_SET_RAW_FRAME_RATE, &value, 1);
+    return ChannelRequest(COMMAND_SET_RAW_FRAME_RATE, &value, 1);
 }
 
 // ---------------------------------------------------------------------------------------
 // Data links and upgrades
 
-Request LinkRequests::dataStreamAttr(int kind, int open, int transport, int frameRate, int port)
+ChannelRequest LinkRequests::dataStreamAttr(int kind, int open, int transport, int frameRate, int port)
 {
     uint8_t p[kStreamAttrSize];
     p[0] = uint8_t(kind);
@@ -86,44 +86,56 @@ Request LinkRequests::dataStreamAttr(int kind, int open, int transport, int fram
     // The one big-endian value of the request.
     p[4] = uint8_t(unsigned(port) >> 8);
     p[5] = uint8_t(port);
-    return Request(COMMAND_SET_DATA_STREAM_ATTR, p, sizeof p);
+    return ChannelRequest(COMMAND_SET_DATA_STREAM_ATTR, p, sizeof p);
 }
 
-Request LinkRequests::beginUpgrade(uint16_t port, uint32_t fileSize)
+ChannelRequest LinkRequests::beginUpgrade(uint16_t port, uint32_t fileSize)
 {
     uint8_t payload[6];
     putU16(payload, port);
     putU32(payload + 2, fileSize);
-    return Request(COMMAND_BEGIN_UPGRADE, payload, sizeof payload);
+    return ChannelRequest(COMMAND_BEGIN_UPGRADE, payload, sizeof payload);
 }
 
-Request LinkRequests::stopUpgrade() { return Request(COMMAND_STOP_UPGRADE); }
+ChannelRequest LinkRequests::stopUpgrade() { return ChannelRequest(COMMAND_STOP_UPGRADE); }
 
 // ---------------------------------------------------------------------------------------
 // Production tests
 
-Request LinkRequests::writeFileToSd()
+ChannelRequest LinkRequests::writeFileToSd()
 {
     uint8_t payload[kSdNameSize + 4 + sizeof kSdData - 1] = {};
     static_assert(sizeof payload == 83, "the SD test payload is 83 bytes");
     std::memcpy(payload, kSdFileName, sizeof kSdFileName - 1);
     putU32(payload + kSdNameSize, uint32_t(sizeof kSdData - 1));
     std::memcpy(payload + kSdNameSize + 4, kSdData, sizeof kSdData - 1);
-    return Request(COMMAND_WRITE_FILE_TO_SD, payload, sizeof payload);
+    return ChannelRequest(COMMAND_WRITE_FILE_TO_SD, payload, sizeof payload);
 }
 
-Request LinkRequests::testAlarmIn() { return Request(COMMAND_SET_TEST_ALARM_IN, kTestOn, sizeof kTestOn); }
+ChannelRequest LinkRequests::testAlarmIn()
+{
+    return ChannelRequest(COMMAND_SET_TEST_ALARM_IN, kTestOn, sizeof kTestOn);
+}
 
-Request LinkRequests::testAlarmOut() { return Request(COMMAND_SET_TEST_ALARM_OUT, kTestOn, sizeof kTestOn); }
+ChannelRequest LinkRequests::testAlarmOut()
+{
+    return ChannelRequest(COMMAND_SET_TEST_ALARM_OUT, kTestOn, sizeof kTestOn);
+}
 
-Request LinkRequests::testMotorAf() { return Request(COMMAND_SET_TEST_MOTOR_AF, kTestOn, sizeof kTestOn); }
+ChannelRequest LinkRequests::testMotorAf()
+{
+    return ChannelRequest(COMMAND_SET_TEST_MOTOR_AF, kTestOn, sizeof kTestOn);
+}
 
-Request LinkRequests::testMotorLens() { return Request(COMMAND_SET_TEST_MOTOR_LENS, kTestOn, sizeof kTestOn); }
+ChannelRequest LinkRequests::testMotorLens()
+{
+    return ChannelRequest(COMMAND_SET_TEST_MOTOR_LENS, kTestOn, sizeof kTestOn);
+}
 
 // ---------------------------------------------------------------------------------------
 // Serial lines and rail units
 
-Request LinkRequests::serialHex(uint32_t code, const QStringList &bytes)
+ChannelRequest LinkRequests::serialHex(uint32_t code, const QStringList &bytes)
 {
     // Every parsed byte goes, zeros included: serial data is binary.
     uint8_t payload[kMaxSerialBytes];
@@ -137,21 +149,21 @@ Request LinkRequests::serialHex(uint32_t code, const QStringList &bytes)
             break;
         payload[n++] = uint8_t(value);
     }
-    return Request(code, payload, size_t(n));
+    return ChannelRequest(code, payload, size_t(n));
 }
 
-std::optional<Request> LinkRequests::railUnitPreset(uint32_t code, int op, int address, int preset)
+std::optional<ChannelRequest> LinkRequests::railUnitPreset(uint32_t code, int op, int address, int preset)
 {
     PelcoD::Frame frame;
     if (!PelcoD::railUnitPresetFrame(op, uint8_t(address), preset, &frame))
         return std::nullopt;
-    return Request(code, frame.bytes, sizeof frame.bytes);
+    return ChannelRequest(code, frame.bytes, sizeof frame.bytes);
 }
 
-std::optional<Request> LinkRequests::railUnitAux(uint32_t code, int type, int address)
+std::optional<ChannelRequest> LinkRequests::railUnitAux(uint32_t code, int type, int address)
 {
     PelcoD::Frame frame;
     if (!PelcoD::railUnitAuxFrame(type, uint8_t(address), &frame))
         return std::nullopt;
-    return Request(code, frame.bytes, sizeof frame.bytes);
+    return ChannelRequest(code, frame.bytes, sizeof frame.bytes);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Request.h"
+#include "ChannelRequest.h"
 
 #include <QStringList>
 
@@ -23,34 +23,34 @@ public:
     static constexpr int kCorrectTableEntries = 16;
 
     // Connection.
-    static Request connectInit();
-    static Request heartBeat();
-    static Request udpPort(uint16_t port);
-    static Request allPresetNames();
-    static Request deviceInfo();
-    static Request dspConfig();
-    static Request enableCorrectTable(bool enable);
+    static ChannelRequest connectInit();
+    static ChannelRequest heartBeat();
+    static ChannelRequest udpPort(uint16_t port);
+    static ChannelRequest allPresetNames();
+    static ChannelRequest deviceInfo();
+    static ChannelRequest dspConfig();
+    static ChannelRequest enableCorrectTable(bool enable);
     // Pairs of values; none for an empty table.
-    static std::optional<Request> correctTable(const std::vector<std::pair<float, float>> &entries);
-    static Request doZero();
-    static Request rawDataSpeed(int speed, int tcp);
-    static Request rawFrameRate(int rate);
+    static std::optional<ChannelRequest> correctTable(const std::vector<std::pair<float, float>> &entries);
+    static ChannelRequest doZero();
+    static ChannelRequest rawDataSpeed(int speed, int tcp);
+    static ChannelRequest rawFrameRate(int rate);
 
     // Data links and upgrades.
-    static Request dataStreamAttr(int kind, int open, int transport, int frameRate, int port);
-    static Request beginUpgrade(uint16_t port, uint32_t fileSize);
-    static Request stopUpgrade();
+    static ChannelRequest dataStreamAttr(int kind, int open, int transport, int frameRate, int port);
+    static ChannelRequest beginUpgrade(uint16_t port, uint32_t fileSize);
+    static ChannelRequest stopUpgrade();
 
     // Production tests.
-    static Request writeFileToSd();
-    static Request testAlarmIn();
-    static Request testAlarmOut();
-    static Request testMotorAf();
-    static Request testMotorLens();
+    static ChannelRequest writeFileToSd();
+    static ChannelRequest testAlarmIn();
+    static ChannelRequest testAlarmOut();
+    static ChannelRequest testMotorAf();
+    static ChannelRequest testMotorLens();
 
     // Serial lines: hex byte texts up to the first that does not parse.
-    static Request serialHex(uint32_t code, const QStringList &bytes);
+    static ChannelRequest serialHex(uint32_t code, const QStringList &bytes);
     // Rail-unit frames under the caller's code.
-    static std::optional<Request> railUnitPreset(uint32_t code, int op, int address, int preset);
-    static std::optional<Request> railUnitAux(uint32_t code, int type, int address);
+    static std::optional<ChannelRequest> railUnitPreset(uint32_t code, int op, int address, int preset);
+    static std::optional<ChannelRequest> railUnitAux(uint32_t code, int type, int address);
 };

@@ -32,12 +32,12 @@ int64_t truncated(double value)
 
 // The payload of an object request: the object's index, then its record.
 template <typename Record>
-Request indexedRecord(uint32_t code, unsigned index, const Record &record)
+ChannelRequest indexedRecord(uint32_t code, unsigned index, const Record &record)
 {
     std::array<uint8_t, 1 + Record::kSize> payload{};
     payload[0] = uint8_t(index);
     record.toBytes(payload.data() + 1);
-    return Request(code, payload.data(), payload.size());
+    return ChannelRequest(code, payload.data(), payload.size());
 }
 
 MtXY clampedPoint(QJ_POINT p, RawSize raw)
@@ -46,24 +46,24 @@ MtXY clampedPoint(QJ_POINT p, RawSize raw)
                 uint16_t(MeasureRequests::clamp(p.y, 0, raw.height))};
 }
 
-Request f32Request(uint32_t code, float value)
+ChannelRequest f32Request(uint32_t code, float value)
 {
     uint8_t payload[4];
     putF32(payload, value);
-    return Request(code, payload, sizeof payload);
+    return ChannelRequest(code, payload, sizeof payload);
 }
 
-Request u32Request(uint32_t code, uint32_t value)
+ChannelRequest u32Request(uint32_t code, uint32_t value)
 {
     uint8_t payload[4];
     putU32(payload, value);
-    return Request(code, payload, sizeof payload);
+    return ChannelRequest(code, payload, sizeof payload);
 }
 
-Request byteRequest(uint32_t code, uint8_t value) { return Request(code, &value, 1); }
+ChannelRequest byteRequest(uint32_t code, uint8_t value) { return ChannelRequest(code, &value, 1); }
 
-Request isotherm(uint32_t code, uint8_t equalFlag, uint8_t sectionFlag, uint8_t gray1, uint8_t gray2, uint32_t color,
-                 float max, float min)
+ChannelRequest isotherm(uint32_t code, uint8_t equalFlag, uint8_t sectionFlag, uint8_t gray1, uint8_t gray2,
+                        uint32_t color, float max, float min)
 {
     uint8_t payload[16];
     payload[0] = equalFlag;
@@ -73,7 +73,7 @@ Request isotherm(uint32_t code, uint8_t equalFlag, uint8_t sectionFlag, uint8_t 
     putU32(payload + 4, color);
     putF32(payload + 8, max);
     putF32(payload + 12, min);
-    return Request(code, payload, sizeof payload);
+    return ChannelRequest(code, payload, sizeof payload);
 }
 
 } // namespace
@@ -92,25 +92,25 @@ int MeasureRequests::clamp(int value, int low, int high)
 // ---------------------------------------------------------------------------------------
 // Measurement parameters
 
-Request MeasureRequests::emissivity(float value) { return f32Request(COMMAND_EMISSIVITY, value); }
+ChannelRequest MeasureRequests::emissivity(float value) { return f32Request(COMMAND_EMISSIVITY, value); }
 
-Request MeasureRequests::backgroundTemperature(float value) { return f32Request(COMMAND_BK_TEMPER, value); }
+ChannelRequest MeasureRequests::backgroundTemperature(float value) { return f32Request(COMMAND_BK_TEMPER, value); }
 
-Request MeasureRequests::distance(uint32_t tenthsOfMetre) { return u32Request(COMMAND_DISTANT, tenthsOfMetre); }
+ChannelRequest MeasureRequests::distance(uint32_t tenthsOfMetre) { return u32Request(COMMAND_DISTANT, tenthsOfMetre); }
 
-Request MeasureRequests::humidity(uint8_t percent) { return byteRequest(COMMAND_HUMIDITY, percent); }
+ChannelRequest MeasureRequests::humidity(uint8_t percent) { return byteRequest(COMMAND_HUMIDITY, percent); }
 
-Request MeasureRequests::userTemperatureRevise(float value)
+ChannelRequest MeasureRequests::userTemperatureRevise(float value)
 {
     return f32Request(COMMAND_SET_USER_TEMPER_REVISE, value);
 }
 
-Request MeasureRequests::opticalTransmittance(float value)
+ChannelRequest MeasureRequests::opticalTransmittance(float value)
 {
     return f32Request(COMMAND_SET_MT_TRANSMITTANCE_COFF, value);
 }
 
-Request MeasureRequests::allParameters(float emissivity, float background, float distance, float humidity,
+ChannelRequest MeasureRequests::allParameters(float emissivity, float background, float distance, float humidity,
                                        float ambient)
 {
     MtMeasureParams params{};
@@ -123,12 +123,12 @@ Request MeasureRequests::allParameters(float emissivity, float background, float
     params.ObjDistX10 = uint32_t(truncated(double(distance) * 10.0 + 0.5));
     uint8_t payload[MtMeasureParams::kSize];
     params.toBytes(payload);
-    return Request(COMMAND_SET_MT_ALL_PARAMETER, payload, sizeof payload);
+    return ChannelRequest(COMMAND_SET_MT_ALL_PARAMETER, payload, sizeof payload);
 }
 
-Request MeasureRequests::stallIndex(int index) { return byteRequest(COMMAND_SET_MT_STALL, uint8_t(index)); }
+ChannelRequest MeasureRequests::stallIndex(int index) { return byteRequest(COMMAND_SET_MT_STALL, uint8_t(index)); }
 
-std::optional<Request> MeasureRequests::highTemperatureProtection(uint32_t enable, uint32_t stall, float tempA,
+std::optional<ChannelRequest> MeasureRequests::highTemperatureProtection(uint32_t enable, uint32_t stall, float tempA,
                                                                   float tempB, uint32_t time)
 {
     if (stall > 1)
@@ -139,21 +139,21 @@ std::optional<Request> MeasureRequests::highTemperatureProtection(uint32_t enabl
     putU32(payload + 8, uint32_t(int32_t(truncated(double(tempA) * 10.0))));
     putU32(payload + 12, uint32_t(int32_t(truncated(double(tempB) * 10.0))));
     putU32(payload + 16, time);
-    return Request(COMMAND_SET_HIGH_TEMPRETURE_PROTECT, payload, sizeof payload);
+    return ChannelRequest(COMMAND_SET_HIGH_TEMPRETURE_PROTECT, payload, sizeof payload);
 }
 
-Request MeasureRequests::highTemperatureReset() { return Request(COMMAND_SET_HIGH_TEMPRETURE_FRESET); }
+ChannelRequest MeasureRequests::highTemperatureReset() { return ChannelRequest(COMMAND_SET_HIGH_TEMPRETURE_FRESET); }
 
-Request MeasureRequests::resetAllParameters() { return Request(COMMAND_SET_MT_RESET_ALL_PARAMETER); }
+ChannelRequest MeasureRequests::resetAllParameters() { return ChannelRequest(COMMAND_SET_MT_RESET_ALL_PARAMETER); }
 
-Request MeasureRequests::saveParameters() { return Request(COMMAND_SET_MT_PARA_SAVE); }
+ChannelRequest MeasureRequests::saveParameters() { return ChannelRequest(COMMAND_SET_MT_PARA_SAVE); }
 
-Request MeasureRequests::temperatureUnit(char unit) { return byteRequest(kCodeSetTempUnit, uint8_t(unit)); }
+ChannelRequest MeasureRequests::temperatureUnit(char unit) { return byteRequest(kCodeSetTempUnit, uint8_t(unit)); }
 
 // ---------------------------------------------------------------------------------------
 // Measurement objects
 
-Request MeasureRequests::spotPosition(unsigned index, QJ_POINT point, int enable, RawSize raw)
+ChannelRequest MeasureRequests::spotPosition(unsigned index, QJ_POINT point, int enable, RawSize raw)
 {
     MT_POINT spot{};
     spot.CtrlFlag = enable == 1 ? 1 : 0;
@@ -161,7 +161,8 @@ Request MeasureRequests::spotPosition(unsigned index, QJ_POINT point, int enable
     return indexedRecord(COMMAND_SET_POINT_POSITION, index, spot);
 }
 
-Request MeasureRequests::referenceSpot(unsigned index, QJ_POINT point, int enable, double temperature, RawSize raw)
+ChannelRequest MeasureRequests::referenceSpot(unsigned index, QJ_POINT point, int enable, double temperature,
+                                              RawSize raw)
 {
     MtXY pt = clampedPoint(point, raw);
     if (pt.x == 0 || pt.y == 0 || pt.x >= raw.width || pt.y >= raw.height)
@@ -174,7 +175,7 @@ Request MeasureRequests::referenceSpot(unsigned index, QJ_POINT point, int enabl
     return indexedRecord(COMMAND_SET_POINT, index, spot);
 }
 
-Request MeasureRequests::linePosition(unsigned index, QJ_POINT start, QJ_POINT end, int enable, RawSize raw)
+ChannelRequest MeasureRequests::linePosition(unsigned index, QJ_POINT start, QJ_POINT end, int enable, RawSize raw)
 {
     MT_LINE line{};
     line.CtrlFlag = enable == 1 ? 1 : 0;
@@ -183,7 +184,8 @@ Request MeasureRequests::linePosition(unsigned index, QJ_POINT start, QJ_POINT e
     return indexedRecord(COMMAND_SET_LINE_POSITION, index, line);
 }
 
-Request MeasureRequests::boxPosition(unsigned index, QJ_POINT topLeft, QJ_POINT bottomRight, int enable, RawSize raw)
+ChannelRequest MeasureRequests::boxPosition(unsigned index, QJ_POINT topLeft, QJ_POINT bottomRight, int enable,
+                                            RawSize raw)
 {
     MT_RECT rect{};
     rect.CtrlFlag = enable == 1 ? 1 : 0;
@@ -192,8 +194,8 @@ Request MeasureRequests::boxPosition(unsigned index, QJ_POINT topLeft, QJ_POINT 
     return indexedRecord(COMMAND_SET_RECT_POSITION, index, rect);
 }
 
-std::optional<Request> MeasureRequests::objectAttributes(int objType, int index, int emissX1000, float background,
-                                                         int distanceX10, int enable)
+std::optional<ChannelRequest> MeasureRequests::objectAttributes(int objType, int index, int emissX1000,
+                                                                float background, int distanceX10, int enable)
 {
     const uint32_t flag = enable == 1 ? 1 : 0;
     auto build = [&](auto record, uint32_t code) {
@@ -212,21 +214,21 @@ std::optional<Request> MeasureRequests::objectAttributes(int objType, int index,
     return std::nullopt;
 }
 
-Request MeasureRequests::clearObjects() { return Request(COMMAND_SET_CLEAR_ALL_MT_OBJ); }
+ChannelRequest MeasureRequests::clearObjects() { return ChannelRequest(COMMAND_SET_CLEAR_ALL_MT_OBJ); }
 
-Request MeasureRequests::realtimeObjectInfo(int send)
+ChannelRequest MeasureRequests::realtimeObjectInfo(int send)
 {
     return byteRequest(COMMAND_REALTIME_OBJECT_MTINFO, uint8_t(send));
 }
 
-Request MeasureRequests::measurementFile() { return byteRequest(COMMAND_TRANS_MTSFILE, 1); }
+ChannelRequest MeasureRequests::measurementFile() { return byteRequest(COMMAND_TRANS_MTSFILE, 1); }
 
-Request MeasureRequests::showGrayAndSpot() { return Request(kCodeShowGrayAndPot); }
+ChannelRequest MeasureRequests::showGrayAndSpot() { return ChannelRequest(kCodeShowGrayAndPot); }
 
 // ---------------------------------------------------------------------------------------
 // Alarms
 
-Request MeasureRequests::objectAlarm(uint32_t code, int index, uint32_t alarmType, uint32_t flag, float high,
+ChannelRequest MeasureRequests::objectAlarm(uint32_t code, int index, uint32_t alarmType, uint32_t flag, float high,
                                      float low, uint8_t ioOut)
 {
     uint8_t payload[1 + MtAlarmInfo::kSize] = {};
@@ -236,65 +238,68 @@ Request MeasureRequests::objectAlarm(uint32_t code, int index, uint32_t alarmTyp
     putF32(payload + 9, high);
     putF32(payload + 13, low);
     payload[17] = ioOut;
-    return Request(code, payload, sizeof payload);
+    return ChannelRequest(code, payload, sizeof payload);
 }
 
 uint32_t MeasureRequests::alarmShowFlags(bool high, bool low) { return (high ? 0x10u : 0u) + (low ? 0x20u : 0u); }
 
-Request MeasureRequests::imageAlarm(uint32_t alarmType, float max, float min)
+ChannelRequest MeasureRequests::imageAlarm(uint32_t alarmType, float max, float min)
 {
     uint8_t block[MtAlarmInfo::kSize] = {};
     putU32(block, alarmType);
     putU32(block + 4, 0x30);
     putF32(block + 8, max);
     putF32(block + 12, min);
-    return Request(COMMAND_SET_IMAGE_ALARM_INFO, block, sizeof block);
+    return ChannelRequest(COMMAND_SET_IMAGE_ALARM_INFO, block, sizeof block);
 }
 
 // ---------------------------------------------------------------------------------------
 // Picture settings
 
-Request MeasureRequests::palette(int palette) { return byteRequest(COMMAND_SET_COLORRULE, uint8_t(palette)); }
+ChannelRequest MeasureRequests::palette(int palette) { return byteRequest(COMMAND_SET_COLORRULE, uint8_t(palette)); }
 
-Request MeasureRequests::savePalette() { return Request(COMMAND_SET_SAVE_COLOR_RULER); }
+ChannelRequest MeasureRequests::savePalette() { return ChannelRequest(COMMAND_SET_SAVE_COLOR_RULER); }
 
-Request MeasureRequests::agc(int mode, float histMax, float histMin)
+ChannelRequest MeasureRequests::agc(int mode, float histMax, float histMin)
 {
     uint8_t payload[10] = {};
     payload[0] = uint8_t(mode);
     putF32(payload + 2, histMax);
     putF32(payload + 6, histMin);
-    return Request(COMMAND_AGC_MODE, payload, sizeof payload);
+    return ChannelRequest(COMMAND_AGC_MODE, payload, sizeof payload);
 }
 
-Request MeasureRequests::autoImageMode(int mode) { return byteRequest(COMMAND_SET_AUTO_IMAGE_MODE, uint8_t(mode)); }
+ChannelRequest MeasureRequests::autoImageMode(int mode)
+{
+    return byteRequest(COMMAND_SET_AUTO_IMAGE_MODE, uint8_t(mode));
+}
 
-Request MeasureRequests::imgMode(int value) { return u32Request(COMMAND_SET_IMG_MODE, uint32_t(value)); }
+ChannelRequest MeasureRequests::imgMode(int value) { return u32Request(COMMAND_SET_IMG_MODE, uint32_t(value)); }
 
-Request MeasureRequests::imgEffect(int value) { return u32Request(COMMAND_SET_IMG_EFFECT, uint32_t(value)); }
+ChannelRequest MeasureRequests::imgEffect(int value) { return u32Request(COMMAND_SET_IMG_EFFECT, uint32_t(value)); }
 
-Request MeasureRequests::imgGain(int value) { return u32Request(COMMAND_SET_IMG_GAIN, uint32_t(value)); }
+ChannelRequest MeasureRequests::imgGain(int value) { return u32Request(COMMAND_SET_IMG_GAIN, uint32_t(value)); }
 
-Request MeasureRequests::imgBright(int value) { return u32Request(COMMAND_SET_IMG_BRIGHT, uint32_t(value)); }
+ChannelRequest MeasureRequests::imgBright(int value) { return u32Request(COMMAND_SET_IMG_BRIGHT, uint32_t(value)); }
 
-Request MeasureRequests::dde(bool enable) { return byteRequest(COMMAND_SET_IMAGE_DDE, enable ? 1 : 0); }
+ChannelRequest MeasureRequests::dde(bool enable) { return byteRequest(COMMAND_SET_IMAGE_DDE, enable ? 1 : 0); }
 
-Request MeasureRequests::ideValue(int value) { return byteRequest(COMMAND_SET_IDE_VALUE, uint8_t(value)); }
+ChannelRequest MeasureRequests::ideValue(int value) { return byteRequest(COMMAND_SET_IDE_VALUE, uint8_t(value)); }
 
-Request MeasureRequests::mirroring(int index) { return byteRequest(COMMAND_SET_MIRRORING, uint8_t(index)); }
+ChannelRequest MeasureRequests::mirroring(int index) { return byteRequest(COMMAND_SET_MIRRORING, uint8_t(index)); }
 
-Request MeasureRequests::isothermEqual(uint8_t equalFlag, uint8_t sectionFlag, uint8_t gray1, uint8_t gray2,
+ChannelRequest MeasureRequests::isothermEqual(uint8_t equalFlag, uint8_t sectionFlag, uint8_t gray1, uint8_t gray2,
                                        uint32_t color, float max, float min)
 {
     return isotherm(COMMAND_SET_TEMPRETURE_EQUAL, equalFlag, sectionFlag, gray1, gray2, color, max, min);
 }
 
-Request MeasureRequests::isothermSection(uint8_t equalFlag, uint8_t sectionFlag, uint8_t gray1, uint8_t gray2,
+ChannelRequest MeasureRequests::isothermSection(uint8_t equalFlag, uint8_t sectionFlag, uint8_t gray1, uint8_t gray2,
                                          uint32_t color, float max, float min)
 {
     return isotherm(COMMAND_SET_TEMPRETURE_SECTION, equalFlag, sectionFlag, gray1, gray2, color, max, min);
 }
 
-Request MeasureRequests::menuLayout(bool on) { return byteRequest(COMMAND_GUI_LAYOUT_SET, on ? 1 : 0); }
+ChannelRequest MeasureRequests::menuLayout(bool on) { return byteRequest(COMMAND_GUI_LAYOUT_SET, on ? 1 : 0); }
 
-Request MeasureRequests::virtualKey(int key) { return byteRequest(COMMAND_VIRTUAL_KEYBOARD, uint8_t(key)); }
+ChannelRequest MeasureRequests::virtualKey(int key) { return byteRequest(COMMAND_VIRTUAL_KEYBOARD, uint8_t(key)); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Request.h"
+#include "ChannelRequest.h"
 
 #include <QByteArray>
 
@@ -24,40 +24,40 @@ public:
     static constexpr int kMaxPtzSchedule = 10240;
 
     // Lens.
-    static Request autoFocus();
-    static Request focusNear();
-    static Request focusFar();
-    static Request absoluteFocus(uint16_t value);
-    static Request dspZoomType(char type);
-    static Request switchView(char view);
-    static Request enableBestPosition(char on);
+    static ChannelRequest autoFocus();
+    static ChannelRequest focusNear();
+    static ChannelRequest focusFar();
+    static ChannelRequest absoluteFocus(uint16_t value);
+    static ChannelRequest dspZoomType(char type);
+    static ChannelRequest switchView(char view);
+    static ChannelRequest enableBestPosition(char on);
     // The camera stores the current view on 1 only.
-    static Request memoryCurrentView();
-    static Request saveViewParameters();
+    static ChannelRequest memoryCurrentView();
+    static ChannelRequest saveViewParameters();
 
     // Pan-tilt heads: moves and presets as Pelco-D frames.
-    static std::optional<Request> pelcoMove(uint32_t code, int move, uint8_t address, int speed);
-    static std::optional<Request> pelcoPreset(uint32_t code, int op, uint8_t address, int preset);
+    static std::optional<ChannelRequest> pelcoMove(uint32_t code, int move, uint8_t address, int speed);
+    static std::optional<ChannelRequest> pelcoPreset(uint32_t code, int op, uint8_t address, int preset);
 
     // Serial ports.
-    static std::optional<Request> passThrough(uint32_t code, const char *data, int length);
-    static Request uart1Baud(int baud);
-    static Request uart2Baud(int baudCode);
-    static Request rs485Attributes(const PORT_CONFIG &port);
-    static Request rs232Attributes(const PORT_CONFIG &port);
+    static std::optional<ChannelRequest> passThrough(uint32_t code, const char *data, int length);
+    static ChannelRequest uart1Baud(int baud);
+    static ChannelRequest uart2Baud(int baudCode);
+    static ChannelRequest rs485Attributes(const PORT_CONFIG &port);
+    static ChannelRequest rs232Attributes(const PORT_CONFIG &port);
 
     // Cruise paths (ids 1 to 8) and timed tours.
-    static Request getCruisePath(int path);
-    static std::optional<Request> setCruisePath(const PTZ_NET_CRUISEPOINT_t &cruise);
+    static ChannelRequest getCruisePath(int path);
+    static std::optional<ChannelRequest> setCruisePath(const PTZ_NET_CRUISEPOINT_t &cruise);
     // Zero-based; -1 stops the cruise.
-    static Request doCruisePath(int index);
-    static Request getCruiseState();
-    static Request getPcData();
-    static Request getPtzSchedule();
-    static std::optional<Request> setPtzSchedule(const QByteArray &table);
+    static ChannelRequest doCruisePath(int index);
+    static ChannelRequest getCruiseState();
+    static ChannelRequest getPcData();
+    static ChannelRequest getPtzSchedule();
+    static std::optional<ChannelRequest> setPtzSchedule(const QByteArray &table);
 
     // The preset-marker document of one preset, after the preset's number; none when the
     // frame would not fit the channel's 61,440-byte write buffer.
-    static std::optional<Request> presetMarker(int preset, const QByteArray &document);
-    static Request deletePresetMarker(int preset);
+    static std::optional<ChannelRequest> presetMarker(int preset, const QByteArray &document);
+    static ChannelRequest deletePresetMarker(int preset);
 };

@@ -32,7 +32,7 @@ using Z = PtzRequests;
 using L = LinkRequests;
 using D = DeviceRequests;
 using E = EventRequests;
-using Built = QVector<Request>;
+using Built = QVector<ChannelRequest>;
 
 constexpr uint32_t kTunnel = COMMAND_PTZ_TO_RS485;
 const RawSize kRaw{384, 288};
@@ -62,8 +62,8 @@ QByteArray pattern(int n, int seed = 0)
     return out;
 }
 
-Built one(const Request &r) { return {r}; }
-Built maybe(const std::optional<Request> &r) { return r ? Built{*r} : Built{}; }
+Built one(const ChannelRequest &r) { return {r}; }
+Built maybe(const std::optional<ChannelRequest> &r) { return r ? Built{*r} : Built{}; }
 
 struct Row
 {
@@ -499,7 +499,7 @@ TEST(RequestBuilders, EveryRowBuildsItsPayload)
 {
     for (const Row &row : allRows()) {
         QStringList actual;
-        for (const Request &r : row.build())
+        for (const ChannelRequest &r : row.build())
             actual << F(r.code, QString::fromLatin1(r.payload.toHex()));
         EXPECT_EQ(actual, row.frames) << row.name;
     }
@@ -508,7 +508,7 @@ TEST(RequestBuilders, EveryRowBuildsItsPayload)
 TEST(RequestBuilders, EveryFrameCarriesItsRequest)
 {
     for (const Row &row : allRows()) {
-        for (const Request &r : row.build()) {
+        for (const ChannelRequest &r : row.build()) {
             const QByteArray frame = r.frame();
             ASSERT_EQ(size_t(frame.size()), size_t(r.payload.size()) + kPacketOverhead) << row.name;
             // FF | flag 0 | u16 length | u32 code | payload | byte sum of the payload | FF
@@ -532,7 +532,7 @@ TEST(RequestBuilders, FramesAsOnTheWire)
               QByteArray("ff0006003a000080010102199c40") + "f9ff");
     EXPECT_EQ(L::heartBeat().frame().size(), int(kPacketOverhead));
     // A payload too long to frame gives no frame.
-    EXPECT_TRUE(Request(1, QByteArray(0xFC01, 'x').constData(), 0xFC01).frame().isEmpty());
+    EXPECT_TRUE(ChannelRequest(1, QByteArray(0xFC01, 'x').constData(), 0xFC01).frame().isEmpty());
 }
 
 TEST(RequestBuilders, Clamp)

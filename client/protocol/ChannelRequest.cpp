@@ -1,16 +1,16 @@
-#include "Request.h"
+#include "ChannelRequest.h"
 
 #include "PacketProto.h"
 
 #include <vector>
 
-Request::Request(uint32_t requestCode, const void *data, size_t length)
+ChannelRequest::ChannelRequest(uint32_t requestCode, const void *data, size_t length)
     : code(requestCode)
     , payload(data && length ? QByteArray(static_cast<const char *>(data), int(length)) : QByteArray())
 {
 }
 
-QByteArray Request::frame() const
+QByteArray ChannelRequest::frame() const
 {
     std::vector<uint8_t> out(size_t(payload.size()) + kPacketOverhead);
     const size_t n = qj_PacketMake(out.data(), payload.isEmpty() ? nullptr : payload.constData(), code, 0,
