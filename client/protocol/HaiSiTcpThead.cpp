@@ -4,6 +4,7 @@
 #include "CommandCodes.h"
 #include "DeviceTexts.h"
 #include "JsonDocumentReader.h"
+#include "LinkRequests.h"
 #include "LittleEndian.h"
 #include "LocalCodePage.h"
 #include "MtRecords.h"
@@ -11,8 +12,6 @@
 #include "PacketProto.h"
 #include "ProgramSettings.h"
 #include "ReplyFrameAssembler.h"
-#include "TipDialogRef.h"
-#include "UiTextTable.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -38,12 +37,7 @@ using namespace LittleEndian;
 
 namespace {
 
-constexpr uint32_t kCodeGetDspConfig = 10089;       // 0x2769
-constexpr uint32_t kCodeEnableCorrectTable = 20014; // 0x4E2E
-constexpr uint32_t kCodeCorrectTable = 20016;       // 0x4E30
-constexpr int kCorrectTableEntries = 16;
 constexpr int kCorrectTableLine = 2048;
-constexpr int kMaxNetConfig = 1048575;
 
 const uint8_t *bytesOf(const char *p) { return reinterpret_cast<const uint8_t *>(p); }
 
@@ -79,62 +73,6 @@ int scanEntry(const char *line, float &first, float &second)
         return 1;
     ++p;
     return scanFloat(p, second) ? 2 : 1;
-}
-
-struct AckText
-{
-    uint32_t code;
-    const char *text;
-    bool tip;
-};
-
-// Plain acknowledgements: logged as the text, a space and the result word.
-const AckText kAcks[] = {
-    {0x1005, "Reruvere-VID: RES_SET_IP_ADDR ", false},
-    {0x1006, "Reruvere-VID: RES_SET_MAC_VALUE ", false},
-    {0x1007, "Reruvere-VID: RES_SET_RAW_FRAME_RATE ", false},
-    {0x1008, "Reruvere-VID: RES_SET_VIDEO_PROFILE ", false},
-    {0x1009, "Reruvere-VID: RES_SET_VIDEO_BITRATE ", false},
-    {0x100A, "Reruvere-VID: RES_SET_VIDEO_FRAME_RATE ", false},
-    {0x100B, "Reruvere-VID: RES_SET_UART1_OUTPUT ", false},
-    {0x100C, "Reruvere-VID: RES_SET_REBOOT ", false},
-    {0x100D, "Reruvere-VID: RES_SET_USER_PASSWORD ", true},
-    {0x100E, "RES_SET_UART1_BAUD ", false},
-    {0x1011, "Reruvere-VID: RES_SET_TCP_PORT ", false},
-    {0x1012, "Reruvere-VID: RES_SET_UDP_PORT ", false},
-    {0x1013, "Reruvere-VID: RES_SET_RAW_DATA_SPEED ", false},
-    {0x1015, "Reruvere-VID: RES_SET_LOCAL_TIME ", false},
-    {0x1016, "Reruvere-VID:  RES_SET_OSD_DISP_TIME", false},
-    {0x1017, "Reruvere-VID: RES_SET_OSD_DISP_DEVNAME ", false},
-    {0x1019, "Reruvere-VID: RES_SET_FIRMWARE_INFO ", false},
-    {0x101A, "Reruvere-VID: RES_RESTORE_DEFAULT_CONFIG ", false},
-    {0x101B, "Reruvere-VID: RES_SET_IMAGE_CSC_ATTR ", false},
-    {0x101C, "Reruvere-VID: RES_SET_IMAGE_DCI_PARAM ", false},
-    {0x1100, "Reruvere-VID: RES_SET_ENCODE_JPEG ", false},
-    {0x1101, "Reruvere-VID: RES_GET_JPEG ", false},
-    {0x1103, "Reruvere-VID:  RES_SYNC_DSP ", false},
-    {0x1105, "Reruvere-VID: RES_STOP_UPGRADE ", false},
-    {0x110C, "Reruvere-VID: RES_SET_UART2_BAUD ", false},
-    {0x110D, "Reruvere-VID: RES_SET_UART_ATTR ", false},
-    {0x110F, "Reruvere-VID: RES_SET_CRUISE_PATH ", false},
-    {0x1110, "Reruvere-VID: RES_DO_CRUISE_PATH ", false},
-    {0x1129, "RReruvere-VID:  RES_SET_STREAM_NAME", true},
-    {0x112E, "Reruvere-VID: RES_SET_SND_TIMEOUT ", false},
-    {0x1130, "Reruvere-VID: RES_SET_PTZSCHEDULE ", true},
-};
-
-const AckText *findAck(uint32_t code)
-{
-    for (const AckText &a : kAcks)
-        if (a.code == code)
-            return &a;
-    return nullptr;
-}
-
-void showSaveTip(int32_t result)
-{
-    // 730 "Saved successfully", 802 "Save failed"
-    showTip(result == 0 ? UiTextTable::text(730) : UiTextTable::text(802));
 }
 
 QString ipText(const uint8_t *p) { return BytesToString(p, 4, true, '.'); }
@@ -433,27 +371,26 @@ void HaiSiTcpThead::run()
 // ---------------------------------------------------------------------------------------
 // Requests
 
-bool HaiSiTcpThead::queueRequest(uint32_t code, const void *payload, size_t length, bool guard)
+bool HaiSiTcpThead::queue(const ChannelRequest &request, bool guard)
 {
     if (guard && !isRunning())
         return false;
-    std::vector<uint8_t> frame(length + kPacketOverhead);
-    const size_t n = qj_PacketMake(frame.data(), payload, code, 0, length);
-    if (n == 0)
+    const QByteArray frame = request.frame();
+    if (frame.isEmpty())
         return false;
-    return m_sendQueue.WritePacket(reinterpret_cast<const char *>(frame.data()), int(n));
+    return m_sendQueue.WritePacket(frame.constData(), frame.size());
+}
+
+bool HaiSiTcpThead::queue(const std::optional<ChannelRequest> &request, bool guard)
+{
+    return request && queue(*request, guard);
 }
 
 void HaiSiTcpThead::Send_SetImageAlarm(ALARM_TYPE alarmType, float max, float min)
 {
     if (!isRunning())
         return;
-    uint8_t block[MtAlarmInfo::kSize] = {};
-    putU32(block, alarmType);
-    putU32(block + 4, 0x30);
-    putF32(block + 8, max);
-    putF32(block + 12, min);
-    queueRequest(COMMAND_SET_IMAGE_ALARM_INFO, block, sizeof block);
+    queue(MeasureRequests::imageAlarm(alarmType, max, min));
     LOG << "Reruvere-VID: COMMAND_SET_IMAGE_ALARM_INFO " << " enAlarmType " << alarmType << " max " << max << " min "
         << min;
 }
@@ -462,12 +399,11 @@ void HaiSiTcpThead::Send_EnableCorrectTable(bool bEnable)
 {
     if (!isRunning())
         return;
-    const uint8_t flag = bEnable ? 1 : 0;
-    queueRequest(kCodeEnableCorrectTable, &flag, 1);
+    queue(LinkRequests::enableCorrectTable(bEnable));
     LOG << "Reruvere-VID:  EnableCorrectTable " << (bEnable ? "true" : "false");
 }
 
-void HaiSiTcpThead::Send_DoZero() { queueRequest(COMMAND_DOZERO, nullptr, 0); }
+void HaiSiTcpThead::Send_DoZero() { queue(LinkRequests::doZero()); }
 
 void HaiSiTcpThead::Send_RawDataSpeed(int speed, int bTcp)
 {
@@ -475,8 +411,7 @@ void HaiSiTcpThead::Send_RawDataSpeed(int speed, int bTcp)
         speed = 50;
         LOG << "Reruvere-VID: devType 7: raw data speed forced to" << 50;
     }
-    const uint8_t payload[2] = {uint8_t(speed), uint8_t(bTcp)};
-    queueRequest(COMMAND_SET_RAW_DATA_SPEED, payload, sizeof payload);
+    queue(LinkRequests::rawDataSpeed(speed, bTcp));
 }
 
 void HaiSiTcpThead::Send_SetRawFrameRate(int speed)
@@ -493,8 +428,7 @@ void HaiSiTcpThead::setRawFrameRateLocked(int speed)
     }
     if (!isRunning())
         return;
-    const uint8_t rate = uint8_t(speed);
-    queueRequest(COMMAND_SET_RAW_FRAME_RATE, &rate, 1);
+    queue(LinkRequests::rawFrameRate(speed));
     {
         std::lock_guard<std::mutex> lock(m_recordMutex);
         m_deviceInfo.setRawDataFrameRate(uint32_t(speed));
@@ -531,30 +465,25 @@ void HaiSiTcpThead::requestRawFrames()
     Send_GetDeviceInfo();
 }
 
-void HaiSiTcpThead::Send_SetUdpPort(unsigned short udpLocalPort)
-{
-    uint8_t payload[2];
-    putU16(payload, udpLocalPort);
-    queueRequest(COMMAND_SET_UDP_PORT, payload, sizeof payload);
-}
+void HaiSiTcpThead::Send_SetUdpPort(unsigned short udpLocalPort) { queue(LinkRequests::udpPort(udpLocalPort)); }
 
-void HaiSiTcpThead::Send_GetAllPresetNames() { queueRequest(COMMAND_GET_ALL_PRESET_NAMES, nullptr, 0); }
+void HaiSiTcpThead::Send_GetAllPresetNames() { queue(LinkRequests::allPresetNames()); }
 
 void HaiSiTcpThead::Send_GetDeviceInfo()
 {
-    queueRequest(COMMAND_GET_DEVICE_INFO, nullptr, 0, false);
+    queue(LinkRequests::deviceInfo(), false);
     LOG << "Reruvere-VID: GetDeviceInfo() ";
 }
 
-void HaiSiTcpThead::Send_ConnectIni() { queueRequest(COMMAND_CONNECT_INIT, nullptr, 0); }
+void HaiSiTcpThead::Send_ConnectIni() { queue(LinkRequests::connectInit()); }
 
-void HaiSiTcpThead::Send_HeartBreak() { queueRequest(COMMAND_HEARTBEAT_PACKET, nullptr, 0); }
+void HaiSiTcpThead::Send_HeartBreak() { queue(LinkRequests::heartBeat()); }
 
 void HaiSiTcpThead::Send_GetDspConfigPara()
 {
     if (!isRunning())
         return;
-    queueRequest(kCodeGetDspConfig, nullptr, 0);
+    queue(LinkRequests::dspConfig());
     LOG << "Reruvere-VID: Send_GetDspConfigPara-----------------------------";
 }
 
@@ -562,7 +491,9 @@ void HaiSiTcpThead::Packet_HeartBreak(char *cmd, int *cmdlen)
 {
     if (!cmd || !cmdlen)
         return;
-    *cmdlen = int(qj_PacketMake(reinterpret_cast<uint8_t *>(cmd), nullptr, COMMAND_HEARTBEAT_PACKET, 0, 0));
+    const QByteArray frame = LinkRequests::heartBeat().frame();
+    std::memcpy(cmd, frame.constData(), size_t(frame.size()));
+    *cmdlen = frame.size();
 }
 
 void HaiSiTcpThead::Send_SendCorrectTable()
@@ -574,11 +505,11 @@ void HaiSiTcpThead::Send_SendCorrectTable()
     if (!file)
         return;
     LOG << "Reruvere-VID: find camera data, ready save...";
-    uint8_t payload[kCorrectTableEntries * 8] = {};
+    std::vector<std::pair<float, float>> entries;
     int n = 0;
     char line[kCorrectTableLine];
     bool cancelled = false;
-    while (n < kCorrectTableEntries) {
+    while (n < LinkRequests::kCorrectTableEntries) {
         if (!std::fgets(line, sizeof line, file))
             break;
         float first = 0, second = 0;
@@ -588,8 +519,7 @@ void HaiSiTcpThead::Send_SendCorrectTable()
             cancelled = true;
             break;
         }
-        putF32(payload + 8 * n, first);
-        putF32(payload + 8 * n + 4, second);
+        entries.emplace_back(first, second);
         ++n;
     }
     std::fclose(file);
@@ -599,279 +529,12 @@ void HaiSiTcpThead::Send_SendCorrectTable()
         LOG << "Reruvere-VID: not save camera data " << 0 << 1;
         return;
     }
-    queueRequest(kCodeCorrectTable, payload, size_t(n) * 8);
+    queue(LinkRequests::correctTable(entries));
     LOG << "Reruvere-VID: save camera data " << n;
 }
 
 // ---------------------------------------------------------------------------------------
-// Reply dispatch
-
-void HaiSiTcpThead::dispatchReply(const char *payload, int length, uint32_t replyCode)
-{
-    if (!payload || length < 0)
-        length = 0;
-    const uint8_t *p = bytesOf(payload);
-    const int32_t result = length >= 4 ? s32(p) : 0;
-
-    if (const AckText *ack = findAck(replyCode)) {
-        if (length < 4)
-            return;
-        if (replyCode == 0x101B)
-            LOG << ack->text << result << " len=" << length;
-        else
-            LOG << ack->text << result;
-        if (ack->tip)
-            showSaveTip(result);
-        if (replyCode == 0x1013 && result > 0)
-            emit signal_passfirewall(result);
-        if (replyCode == RES_SET_REBOOT)
-            emit signal_queue_SET_REBOOT(result);
-        else if (replyCode == RES_SET_LOCAL_TIME)
-            emit signal_queue_SET_LOCAL_TIME(result);
-        return;
-    }
-
-    switch (replyCode) {
-    case 4:
-        LOG << "Reruvere-VID: tcp real time info arrive";
-        break;
-    case 0x81: {
-        LOG << "PACKET_DEV_INFO_RESPONSE " << length;
-        DeviceSearchInfo info;
-        {
-            std::lock_guard<std::mutex> lock(m_recordMutex);
-            m_searchInfoValid = false;
-        }
-        if (!info.FromSearchReply(payload, length))
-            break;
-        {
-            std::lock_guard<std::mutex> lock(m_recordMutex);
-            m_searchInfo = info;
-            m_searchInfoValid = true;
-        }
-        LOG << "strDeviceName " << info.strDeviceName;
-        LOG << "strHardware " << info.strHardware;
-        LOG << "totalUser " << info.totalUser;
-        LOG << "curOnlineUser " << info.curOnlineUser;
-        LOG << "versionInfo " << info.versionInfo;
-        LOG << "buildTime " << info.buildTime;
-        LOG << "strMac " << info.strMac;
-        LOG << "u16Dhcp " << info.u16Dhcp;
-        LOG << "u16OnvifPort " << info.u16OnvifPort;
-        LOG << "u16RtspPort " << info.u16RtspPort;
-        LOG << "strDeviceServiceAddr " << info.strDeviceServiceAddr;
-        LOG << "_bNoCheckDevice " << bool(info._bNoCheckDevice);
-        break;
-    }
-    case 0x100F:
-        onDeviceInfo(payload, length);
-        break;
-    case 0x1010:
-        LOG << "RES_GET_ENCODE_INFO ";
-        break;
-    case 0x1014:
-        LOG << "Reruvere-VID: RES_GET_DEV_INFO ";
-        break;
-    case 0x1018:
-        onFirmwareInfo(payload, length);
-        break;
-    case 0x101D:
-        if (length == 4)
-            LOG << "Reruvere-VID: RES_PTZ_TO_RS485 " << result;
-        else if (length > 4)
-            LOG << "------------------RES_CURRENT_CRUISE_PRESET " << " len=" << length;
-        break;
-    case 0x1104:
-        emit signal_LockSoftware(false);
-        if (length >= 4) {
-            LOG << "Reruvere-VID: RES_BEGIN_UPGRADE " << result;
-            emit signal_upgradeTip(result);
-        }
-        break;
-    case 0x1108:
-        if (hasRecordTag(p, size_t(length))) {
-            {
-                std::lock_guard<std::mutex> lock(m_recordMutex);
-                std::memcpy(m_imageConfig.bytes, p, std::min<size_t>(size_t(length), IMAGE_CONFIG::kSize));
-            }
-            emit signal_queue_UpdateImageInfo();
-        }
-        break;
-    case 0x110A:
-        if (length == int(OSD_CONFIG::kSize)) {
-            {
-                std::lock_guard<std::mutex> lock(m_recordMutex);
-                std::memcpy(m_osdConfig.bytes, p, OSD_CONFIG::kSize);
-            }
-            emit signal_queue_UpdateOsdConfig();
-        }
-        break;
-    case 0x110E:
-        if (length == int(PTZ_NET_CRUISEPOINT_t::kSize)) {
-            const uint32_t id = u32(p);
-            const uint32_t num = u32(p + 4);
-            LOG << "Reruvere-VID: RES_GET_CRUISE_PATH " << " len=" << length << " ID: " << id << " Num:" << num;
-            const PtrDeviceData record = deviceRecord();
-            if (id >= 1 && id <= 8 && record) {
-                if (num > PTZ_NET_CRUISEPOINT_t::kMaxPoints)
-                    LOG << "Reruvere-VID: RES_GET_CRUISE_PATH point count out of range, not stored:" << num;
-                else
-                    record->setCruisePath(int(id) - 1, QByteArray(payload, length));
-            }
-        }
-        break;
-    case 0x1113:
-        if (length == 4)
-            LOG << "Reruvere-VID: RES_SET_CRUISE_PATH " << QString(QLatin1Char(char(p[0])));
-        break;
-    case 0x1115:
-        if (length == 4) {
-            LOG << "Reruvere-VID: RES_CURRENT_CRUISE_PRESET " << " len" << 4 << result;
-            emit signal_queue_RefreshPresetMarkers(result);
-        }
-        break;
-    case 0x1116:
-        if (length == 4)
-            LOG << "Reruvere-VID: RES_SET_DEV_INFO " << " len" << 4 << result;
-        break;
-    case RES_WRITE_FILE_TO_SD:
-        if (length >= 4) {
-            LOG << "Reruvere-VID: RES_WRITE_FILE_TO_SD " << " len" << length << result;
-            emit signal_queue_WRITE_FILE_TO_SD(result);
-        }
-        break;
-    case RES_WRITE_DATA_TO_RS232:
-    case RES_WRITE_DATA_TO_RS485:
-        if (length >= 4) {
-            const bool rs232 = replyCode == RES_WRITE_DATA_TO_RS232;
-            LOG << (rs232 ? "Reruvere-VID: RES_WRITE_DATA_TO_RS232 " : "Reruvere-VID: RES_WRITE_DATA_TO_RS485 ")
-                << result;
-            if (rs232)
-                emit signal_queue_WRITE_DATA_TO_RS232(result);
-            else
-                emit signal_queue_WRITE_DATA_TO_RS485(result);
-        }
-        break;
-    case RES_DATA_FROM_RS232:
-    case RES_DATA_FROM_RS485: {
-        const bool rs232 = replyCode == RES_DATA_FROM_RS232;
-        LOG << (rs232 ? "Reruvere-VID: RES_DATA_FROM_RS232 len=" : "Reruvere-VID: RES_DATA_FROM_RS485 len=") << length;
-        const QByteArray bytes(payload ? payload : "", length);
-        if (rs232)
-            emit signal_queue_DATA_FROM_RS232(bytes);
-        else
-            emit signal_queue_DATA_FROM_RS485(bytes);
-        break;
-    }
-    case RES_SET_KoreanDambira: {
-        // Copied to aligned words first: the payload sits anywhere in the reply buffer.
-        uint32_t words[PTZ_CLIENT_RES_t::kSize / 4] = {};
-        if (length >= int(PTZ_CLIENT_RES_t::kSize))
-            std::memcpy(words, payload, PTZ_CLIENT_RES_t::kSize);
-        storePtzClientRes(words, unsigned(length));
-        break;
-    }
-    case 0x111B:
-        if (ChannelOwnerSession *owner = m_ownerSession.load())
-            owner->processEventPacket(payload, length);
-        break;
-    case 0x111D:
-        LOG << "Reruvere-VID: RES_GET_ALL_PRESET_NAMES " << 4381;
-        if (length > 4) {
-            QByteArray document(payload, length);
-            {
-                std::lock_guard<std::mutex> lock(m_recordMutex);
-                m_presetNameDocument = document;
-            }
-            Json2PresetName(document);
-        }
-        break;
-    case 0x111E:
-        if (length == 4)
-            LOG << "Reruvere-VID:  RES_PTZ_TO_RS232 " << " len" << 4 << result;
-        break;
-    case 0x111F:
-        if (length >= 8 && hasRecordTag(p, size_t(length)))
-            LOG << "Exe: TempInfo " << f32(p + 4);
-        break;
-    case 0x1121:
-        if (length == 4)
-            LOG << "Reruvere-VID: RES_SET_DATA_STREAM_ATTR " << result;
-        break;
-    case 0x1122:
-        onGrayAlarmInfo(payload, length);
-        break;
-    case 0x1124:
-        if (length >= 28) {
-            LOG << "Reruvere-VID: RES_DSPCONFIG-" << length << 164 << u32(p + 4);
-            LOG << "Reruvere-VID: RES_DSPCONFIG- Temp Unit:" << u16(p + 26);
-        }
-        if (length == int(DSP_CONFIG_PARA::kSize)) {
-            {
-                std::lock_guard<std::mutex> lock(m_recordMutex);
-                std::memcpy(m_dspConfig.bytes, p, DSP_CONFIG_PARA::kSize);
-            }
-            emit signal_ResDspConfig();
-        }
-        break;
-    case 0x1126:
-        if (ChannelOwnerSession *owner = m_ownerSession.load())
-            owner->buildMeasureObjects(0x1126, payload, length);
-        if (length >= 4)
-            LOG << "RES_GRAY_ALARMSTATE" << u32(p);
-        else
-            LOG << "RES_GRAY_ALARMSTATE";
-        break;
-    case 0x112A:
-        if (length >= 1 && length <= kMaxNetConfig) {
-            LOG << "Reruvere-VID: RES_GET_STREAM_NAME" << length;
-            {
-                std::lock_guard<std::mutex> lock(m_recordMutex);
-                m_jsonNetConfig = QByteArray(payload, length);
-            }
-            emit signal_jsonNetConfig_arrive();
-        }
-        break;
-    case 0x112B:
-        if (length >= 1) {
-            LOG << "Reruvere-VID:  RES_GET_RUNTIME_INFO len=" << length;
-            const QString text = QString::fromUtf8(fieldText(p, size_t(length)));
-            {
-                std::lock_guard<std::mutex> lock(m_recordMutex);
-                m_runtimeInfo = text;
-            }
-            emit signal_runtimeInfoArrive();
-        }
-        break;
-    case 0x112C:
-        if (length == int(START_TIME_STAMP::kSize) && hasRecordTag(p, size_t(length))) {
-            {
-                std::lock_guard<std::mutex> lock(m_recordMutex);
-                m_startTimeStampIndex = (m_startTimeStampIndex + 1) % kStartTimeStamps;
-                std::memcpy(m_startTimeStamps[m_startTimeStampIndex].bytes, p, START_TIME_STAMP::kSize);
-            }
-            LOG << "Reruvere-VID: RES_PUSH_START_TIME_STAMP" << s32(p + 8) << u32(p + 12);
-        }
-        break;
-    case 0x112D: {
-        {
-            std::lock_guard<std::mutex> lock(m_recordMutex);
-            m_ptzSchedule = QByteArray(payload, length);
-        }
-        emit signal_ptzscheduleArrive();
-        LOG << "Reruvere-VID: RES_GET_PTZSCHEDULE " << length;
-        break;
-    }
-    case 0x112F:
-        if (length == 4) {
-            emit signal_onvifAlarmArrive(result);
-            LOG << "Reruvere-VID: RES_GET_ONVIFALARM------------------------------ " << result;
-        }
-        break;
-    default:
-        break; // 0x1102 (heart-beat answer) and every code not listed
-    }
-}
+// Replies that fill the device, firmware and gray-alarm records
 
 void HaiSiTcpThead::onDeviceInfo(const char *payload, int length)
 {

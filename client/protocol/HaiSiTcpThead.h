@@ -7,6 +7,7 @@
 #include "DeviceRecords.h"
 #include "DeviceSearchInfo.h"
 #include "DspRecords.h"
+#include "MeasureRequests.h"
 #include "MtRecords.h"
 #include "PresetMarkers.h"
 #include "PtzMove.h"
@@ -23,19 +24,13 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QTextStream;
 
 // The camera's alarm rule number, passed through as a 32-bit value.
 using ALARM_TYPE = uint32_t;
-
-// A point in pixels of the camera's raw (measurement) frame.
-struct QJ_POINT
-{
-    uint16_t x;
-    uint16_t y;
-};
 
 // Baud-rate code of the camera's second serial port (the caller's enumeration index).
 using QJ_COM_BAND = int;
@@ -352,17 +347,6 @@ public:
 private:
     // The stream byte of the selected stream's video settings.
     uint8_t selectedStreamType() const;
-    // Queues a request whose payload is one record, written by its toBytes; a null record
-    // sends nothing.
-    template <typename Part>
-    void queuePart(uint32_t code, const Part *part)
-    {
-        if (!part)
-            return;
-        uint8_t payload[Part::kSize];
-        part->toBytes(payload);
-        queueRequest(code, payload, Part::kSize);
-    }
     LocalClock m_localClock; // guarded by m_bindMutex
 
 public:
@@ -463,9 +447,12 @@ protected:
     void run() override;
 
 private:
-    // Frames the payload and appends it to the send queue. With `guard`, nothing is queued
-    // while the thread does not run. True when queued.
-    bool queueRequest(uint32_t code, const void *payload, size_t length, bool guard = true);
+    // Frames the request and appends it to the send queue. With `guard`, nothing is queued
+    // while the thread does not run; none queues nothing. True when queued.
+    bool queue(const ChannelRequest &request, bool guard = true);
+    bool queue(const std::optional<ChannelRequest> &request, bool guard = true);
+    // The reply handlers, one per reply code, each bounded by the bytes received.
+    struct Replies;
     void onDeviceInfo(const char *payload, int length);
     void onFirmwareInfo(const char *payload, int length);
     void onGrayAlarmInfo(const char *payload, int length);
@@ -532,11 +519,12 @@ private:
     // The raw frame size positions are clamped to: the cache, else the device record's,
     // which is cached; a record without one gives 384 x 288, which is not cached.
     void requestRawSize(int *width, int *height);
+    RawSize requestRawSize();
     void queueObjectAlarm(uint32_t code, int index, uint32_t alarmType, uint32_t flag, float high, float low,
                           uint8_t ioOut);
     void queuePassThrough(uint32_t code, const char *data, int len, const char *name);
     void queueSerialHex(uint32_t code, const QStringList &bytes);
-    void queuePelcoD(uint32_t code, const uint8_t *frame);
+    void queuePelcoD(const std::optional<ChannelRequest> &request);
     // Set once the camera's device record has arrived (or the RS-485 settings were set):
     // from then on Pelco-D frames use its RS-485 address.
     std::atomic<bool> m_deviceInfoHeld{false};

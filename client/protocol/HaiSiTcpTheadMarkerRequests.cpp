@@ -4,7 +4,7 @@
 
 #include "CommandCodes.h"
 #include "JsonDocumentReader.h"
-#include "PacketProto.h"
+#include "PtzRequests.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -17,10 +17,6 @@
 #define LOG qDebug().noquote()
 
 namespace {
-
-// The channel writes a frame through a 61,440-byte buffer; the marker payload must fit it
-// with the framing bytes.
-constexpr int kMaxMarkerPayload = 61440 - int(kPacketOverhead);
 
 // Every marker is drawn in a fixed white.
 QString markerColor() { return QString::asprintf("(%d,%d,%d)", 255, 255, 255); }
@@ -231,19 +227,12 @@ void HaiSiTcpThead::Send_SetPtzMarkerFile(int preset, const std::vector<PointInf
         return;
     const QString name = GetPresetName(preset);
     const QByteArray document = Marker2Json(preset, name, vecPointInfos, vecLineInfo, vecRectInfos, mtImgInfo);
-    QByteArray payload;
-    payload.reserve(document.size() + 1);
-    payload.append(char(uint8_t(preset)));
-    payload.append(document);
-    if (payload.size() > kMaxMarkerPayload) {
-        LOG << "Reruvere-VID: preset marker file too long, not sent:" << payload.size() << "bytes";
+    const std::optional<ChannelRequest> request = PtzRequests::presetMarker(preset, document);
+    if (!request) {
+        LOG << "Reruvere-VID: preset marker file too long, not sent:" << document.size() + 1 << "bytes";
         return;
     }
-    queueRequest(COMMAND_SET_PRESET_MARKER, payload.constData(), size_t(payload.size()));
+    queue(*request);
 }
 
-void HaiSiTcpThead::Send_DeletePtzMarkerFile(int preset)
-{
-    const uint8_t number = uint8_t(preset);
-    queueRequest(COMMAND_DELETE_PRESET_MARKER, &number, 1);
-}
+void HaiSiTcpThead::Send_DeletePtzMarkerFile(int preset) { queue(PtzRequests::deletePresetMarker(preset)); }

@@ -1,12 +1,13 @@
 // Requests of the command channel that steer the lens, move pan-tilt heads on the camera's
-// serial ports (Pelco-D frames tunnelled through the camera), set those ports and manage
-// cruise paths and timed tours.
+// serial ports, set those ports and manage cruise paths and timed tours. The bytes come
+// from PtzRequests; the channel adds the head's address and the serial-port records.
 #include "HaiSiTcpThead.h"
 
 #include "CommandCodes.h"
 #include "LittleEndian.h"
 #include "PacketProto.h"
 #include "PelcoD.h"
+#include "PtzRequests.h"
 
 #include <QDebug>
 
@@ -14,53 +15,24 @@ using namespace LittleEndian;
 
 #define LOG qDebug().noquote()
 
-namespace {
-
-constexpr uint32_t kCodeAbsoluteFocus = 10101; // 0x2775
-constexpr uint32_t kCodeDspZoomType = 10073;   // 0x2759
-constexpr uint32_t kCodeGetPtzSchedule = 0x80000043u;
-constexpr uint32_t kCodeSetPtzSchedule = 0x80000042u;
-// Pass-through bytes for the camera's serial ports and customer commands.
-constexpr int kMaxPassThrough = 246;
-// A weekly timed-tour table of this size or more is not sent.
-constexpr int kMaxPtzSchedule = 10240;
-constexpr uint8_t kPortRs485 = 1;
-constexpr uint8_t kPortRs232 = 3;
-
-// The 25-byte serial-port attribute payload.
-void putPortAttributes(uint8_t *p, uint8_t selector, const PORT_CONFIG &port)
-{
-    p[0] = selector;
-    putU32(p + 1, port.protocol);
-    putU32(p + 5, port.baud);
-    putU32(p + 9, port.databits);
-    putU32(p + 13, port.stopbits);
-    putU32(p + 17, uint8_t(port.parity));
-    putU32(p + 21, port.address);
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------
 // Lens
 
-void HaiSiTcpThead::Send_AutoFocus() { queueRequest(COMMAND_AUTO_FOCUS, nullptr, 0); }
+void HaiSiTcpThead::Send_AutoFocus() { queue(PtzRequests::autoFocus()); }
 
-void HaiSiTcpThead::Send_FocusNear() { queueRequest(COMMAND_SET_FOCUS_NEAR, nullptr, 0); }
+void HaiSiTcpThead::Send_FocusNear() { queue(PtzRequests::focusNear()); }
 
-void HaiSiTcpThead::Send_FocusFar() { queueRequest(COMMAND_SET_FOCUS_FAR, nullptr, 0); }
+void HaiSiTcpThead::Send_FocusFar() { queue(PtzRequests::focusFar()); }
 
 void HaiSiTcpThead::Send_AbsulteFocus(unsigned short value)
 {
     if (!isRunning())
         return;
-    uint8_t payload[2];
-    putU16(payload, value);
-    queueRequest(kCodeAbsoluteFocus, payload, sizeof payload);
+    queue(PtzRequests::absoluteFocus(value));
     LOG << "Reruvere-VID: Send_AbsulteFocus " << value;
 }
 
-void HaiSiTcpThead::Send_SetDspZoomType(char data) { queueRequest(kCodeDspZoomType, &data, 1); }
+void HaiSiTcpThead::Send_SetDspZoomType(char data) { queue(PtzRequests::dspZoomType(data)); }
 
 void HaiSiTcpThead::Send_SethaiSiZoomType(char *data, int len)
 {
@@ -72,7 +44,7 @@ void HaiSiTcpThead::Send_KetrowSwitchView(char data)
 {
     if (!isRunning())
         return;
-    queueRequest(COMMAND_SET_DFOV_FOV_SWITCH, &data, 1);
+    queue(PtzRequests::switchView(data));
     LOG << "Send_KetrowSwitchView " << data;
 }
 
@@ -80,7 +52,7 @@ void HaiSiTcpThead::Send_KetrowEnableBestPos(char data)
 {
     if (!isRunning())
         return;
-    queueRequest(COMMAND_SET_DFOV_BEST_POS_USE, &data, 1);
+    queue(PtzRequests::enableBestPosition(data));
     LOG << "Send_KetrowEnableBestPos ";
 }
 
@@ -89,8 +61,7 @@ void HaiSiTcpThead::Send_KetrowMemoryCurView(char data)
     Q_UNUSED(data); // the camera stores the current view on 1 only
     if (!isRunning())
         return;
-    const uint8_t one = 1;
-    queueRequest(COMMAND_SET_DFOV_BEST_POS_SAVE, &one, 1);
+    queue(PtzRequests::memoryCurrentView());
     LOG << "Send_KetrowMemoryCurView ";
 }
 
@@ -98,19 +69,19 @@ void HaiSiTcpThead::Send_KetrowSaveConfig()
 {
     if (!isRunning())
         return;
-    const uint8_t one = 1;
-    queueRequest(COMMAND_SET_DFOV_PARAM_SAVE, &one, 1);
+    queue(PtzRequests::saveViewParameters());
     LOG << "Send_KetrowSaveConfig ";
 }
 
 // ---------------------------------------------------------------------------------------
 // Pan-tilt heads and serial ports
 
-void HaiSiTcpThead::queuePelcoD(uint32_t code, const uint8_t *frame)
+void HaiSiTcpThead::queuePelcoD(const std::optional<ChannelRequest> &request)
 {
-    const QByteArray hex = QByteArray(reinterpret_cast<const char *>(frame), int(PelcoD::kFrameSize)).toHex();
-    LOG << "Reruvere-VID: Pelco-d Cmd:" << hex;
-    queueRequest(code, frame, PelcoD::kFrameSize);
+    if (!request)
+        return;
+    LOG << "Reruvere-VID: Pelco-d Cmd:" << request->payload.toHex();
+    queue(*request);
 }
 
 void HaiSiTcpThead::Send_MovePtz_PelcoD(int COMMAND, PTZ_Move ptzMove, int addrCode, int speed)
@@ -119,10 +90,7 @@ void HaiSiTcpThead::Send_MovePtz_PelcoD(int COMMAND, PTZ_Move ptzMove, int addrC
     const uint8_t address = uint8_t(m_deviceInfoHeld.load() ? rs485Address() : uint32_t(addrCode));
     if (!isRunning())
         return;
-    PelcoD::Frame frame;
-    if (!PelcoD::moveFrame(ptzMove, address, speed, &frame))
-        return;
-    queuePelcoD(uint32_t(COMMAND), frame.bytes);
+    queuePelcoD(PtzRequests::pelcoMove(uint32_t(COMMAND), ptzMove, address, speed));
 }
 
 void HaiSiTcpThead::Send_DoPresetPD(int COMMAND, PTZ_Move ptzMove, int addrCode, int preset)
@@ -130,21 +98,19 @@ void HaiSiTcpThead::Send_DoPresetPD(int COMMAND, PTZ_Move ptzMove, int addrCode,
     const uint8_t address = uint8_t(m_deviceInfoHeld.load() ? rs485Address() : uint32_t(addrCode));
     if (!isRunning())
         return;
-    PelcoD::Frame frame;
-    if (!PelcoD::presetFrame(ptzMove, address, preset, &frame))
-        return;
-    queuePelcoD(uint32_t(COMMAND), frame.bytes);
+    queuePelcoD(PtzRequests::pelcoPreset(uint32_t(COMMAND), ptzMove, address, preset));
 }
 
 void HaiSiTcpThead::queuePassThrough(uint32_t code, const char *data, int len, const char *name)
 {
     if (!isRunning())
         return;
-    if (!data || len <= 0 || len > kMaxPassThrough) {
+    const std::optional<ChannelRequest> request = PtzRequests::passThrough(code, data, len);
+    if (!request) {
         LOG << "Reruvere-VID:" << name << "refused, length" << len;
         return;
     }
-    queueRequest(code, data, size_t(len));
+    queue(*request);
 }
 
 void HaiSiTcpThead::Send_RS485(const char *data, int len)
@@ -162,18 +128,9 @@ void HaiSiTcpThead::Send_SetKoreanDambira(const char *data, int len)
     queuePassThrough(COMMAND_SET_KoreanDambira, data, len, "Send_SetKoreanDambira");
 }
 
-void HaiSiTcpThead::Send_SetBaud(int baud)
-{
-    uint8_t payload[4];
-    putU32(payload, uint32_t(baud));
-    queueRequest(COMMAND_SET_UART1_BAUD, payload, sizeof payload);
-}
+void HaiSiTcpThead::Send_SetBaud(int baud) { queue(PtzRequests::uart1Baud(baud)); }
 
-void HaiSiTcpThead::Send_SetUart2Baud(QJ_COM_BAND zsComBand)
-{
-    const uint8_t code = uint8_t(zsComBand);
-    queueRequest(COMMAND_SET_UART2_BAUD, &code, 1);
-}
+void HaiSiTcpThead::Send_SetUart2Baud(QJ_COM_BAND zsComBand) { queue(PtzRequests::uart2Baud(zsComBand)); }
 
 void HaiSiTcpThead::Send_SetRS485Attr(int baud, int addr)
 {
@@ -187,9 +144,7 @@ void HaiSiTcpThead::Send_SetRS485Attr(int baud, int addr)
         port = m_deviceInfo.rs485();
     }
     m_deviceInfoHeld.store(true);
-    uint8_t payload[25];
-    putPortAttributes(payload, kPortRs485, port);
-    queueRequest(COMMAND_SET_UART_ATTR, payload, sizeof payload);
+    queue(PtzRequests::rs485Attributes(port));
 }
 
 void HaiSiTcpThead::Send_SetRS232Attr(int baud)
@@ -202,19 +157,13 @@ void HaiSiTcpThead::Send_SetRS232Attr(int baud)
         putU32(m_deviceInfo.bytes + DEVICE_INFO::kOffsetRs232 + 4, uint32_t(baud));
         port = m_deviceInfo.rs232();
     }
-    uint8_t payload[25];
-    putPortAttributes(payload, kPortRs232, port);
-    queueRequest(COMMAND_SET_UART_ATTR, payload, sizeof payload);
+    queue(PtzRequests::rs232Attributes(port));
 }
 
 // ---------------------------------------------------------------------------------------
 // Cruise paths and timed tours
 
-void HaiSiTcpThead::Send_GetCruisePath(int value)
-{
-    const uint8_t path = uint8_t(value);
-    queueRequest(COMMAND_GET_CRUISE_PATH, &path, 1);
-}
+void HaiSiTcpThead::Send_GetCruisePath(int value) { queue(PtzRequests::getCruisePath(value)); }
 
 void HaiSiTcpThead::Send_SetCruisePath(const PTZ_NET_CRUISEPOINT_t *pCruise)
 {
@@ -224,14 +173,15 @@ void HaiSiTcpThead::Send_SetCruisePath(const PTZ_NET_CRUISEPOINT_t *pCruise)
     const uint32_t num = pCruise->num();
     LOG << "Reruvere-VID: cruiseId: " << id;
     LOG << "Reruvere-VID: num: " << num;
-    if (id - 1u > 7u || num > PTZ_NET_CRUISEPOINT_t::kMaxPoints)
+    const std::optional<ChannelRequest> request = PtzRequests::setCruisePath(*pCruise);
+    if (!request)
         return;
     for (uint32_t i = 0; i < num; ++i) {
         LOG << "Reruvere-VID: pointId: " << pCruise->pointId(int(i));
         LOG << "Reruvere-VID: staytime: " << pCruise->staytime(int(i));
     }
     LOG << "Reruvere-VID: cmdLength: " << int(PTZ_NET_CRUISEPOINT_t::kSize + kPacketOverhead);
-    queueRequest(COMMAND_SET_CRUISE_PATH, pCruise->bytes, PTZ_NET_CRUISEPOINT_t::kSize);
+    queue(*request);
 }
 
 void HaiSiTcpThead::Send_DoCrusiePath(int index)
@@ -239,23 +189,17 @@ void HaiSiTcpThead::Send_DoCrusiePath(int index)
     LOG << "Reruvere-VID: Send_DoCrusiePath " << index;
     if (!isRunning())
         return;
-    // The camera counts paths from 1; 0 stops the cruise.
-    const uint8_t value = uint8_t(unsigned(index) + 1u);
-    queueRequest(COMMAND_DO_CRUISE_PATH, &value, 1);
-    LOG << "Reruvere-VID: COMMAND_DO_CRUISE_PATH value=" << int(value);
+    const ChannelRequest request = PtzRequests::doCruisePath(index);
+    queue(request);
+    LOG << "Reruvere-VID: COMMAND_DO_CRUISE_PATH value=" << int(uint8_t(request.payload[0]));
 }
 
-void HaiSiTcpThead::Send_GetCruiseState() { queueRequest(COMMAND_GET_CRUISE_STATE, nullptr, 0); }
+void HaiSiTcpThead::Send_GetCruiseState() { queue(PtzRequests::getCruiseState()); }
 
-void HaiSiTcpThead::Send_GetPcData() { queueRequest(COMMAND_GET_PC_DATA, nullptr, 0); }
+void HaiSiTcpThead::Send_GetPcData() { queue(PtzRequests::getPcData()); }
 
 void HaiSiTcpThead::Send_SetPcData() {}
 
-void HaiSiTcpThead::Send_GetPtzSchedule() { queueRequest(kCodeGetPtzSchedule, nullptr, 0); }
+void HaiSiTcpThead::Send_GetPtzSchedule() { queue(PtzRequests::getPtzSchedule()); }
 
-void HaiSiTcpThead::Send_SetPtzSchedule(const QByteArray &array)
-{
-    if (array.size() >= kMaxPtzSchedule)
-        return;
-    queueRequest(kCodeSetPtzSchedule, array.constData(), size_t(array.size()));
-}
+void HaiSiTcpThead::Send_SetPtzSchedule(const QByteArray &array) { queue(PtzRequests::setPtzSchedule(array)); }
