@@ -1,5 +1,14 @@
 # Common compile options and the helpers every folder uses to declare tests.
 
+# ccache, when installed, serves the three build trees of a test run (scripts/test) and the
+# rebuilds after a checkout. A launcher given on the command line wins.
+find_program(MORAVEL_CCACHE ccache)
+foreach(lang C CXX)
+    if(MORAVEL_CCACHE AND NOT CMAKE_${lang}_COMPILER_LAUNCHER)
+        set(CMAKE_${lang}_COMPILER_LAUNCHER ${MORAVEL_CCACHE})
+    endif()
+endforeach()
+
 add_compile_options(-Wall -Wextra)
 if(MORAVEL_WERROR)
     add_compile_options(-Werror)
@@ -57,6 +66,10 @@ add_custom_target(tsan_all)
 set(MORAVEL_TEST_TIERS unit sim e2e)
 # The Python test helpers (moravel_testkit) and the camera simulator's package, for scripts.
 set(MORAVEL_TEST_PYTHONPATH "${CMAKE_SOURCE_DIR}/tests/support/python:${CMAKE_SOURCE_DIR}/tests/sim")
+# A test with OWN_NETNS runs in a network namespace of its own with only loopback: the fixed
+# ports (the player's RTP block from 10000) and 127.0.0.x addresses it takes are its alone, so
+# it needs no resource lock and no serial slot. Making one needs root; elsewhere it skips.
+set(MORAVEL_OWN_NETNS ${CMAKE_SOURCE_DIR}/tests/support/netns/own_netns)
 
 function(_moravel_label_tests)
     get_property(tests DIRECTORY PROPERTY TESTS)
@@ -133,12 +146,12 @@ function(_moravel_tier_of_libs out)
 endfunction()
 
 # moravel_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ENV ...] [QT_MAIN]
-#                  [TIER unit|sim|e2e])
+#                  [OWN_NETNS] [TIER unit|sim|e2e])
 # One GoogleTest executable run as one ctest test. GUI tests run offscreen; QT_MAIN gives
 # the test a QApplication. The label "sanitize" puts a test in the sanitizer run too. Helpers
 # from tests/support come in LIBS, the sanitizer hooks among them (test_qt_offscreen_leaks).
 function(moravel_add_test)
-    cmake_parse_arguments(T "QT_MAIN" "NAME;TIMEOUT;TIER" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    cmake_parse_arguments(T "QT_MAIN;OWN_NETNS" "NAME;TIMEOUT;TIER" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     if(T_QT_MAIN)
         target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_qt_main GTest::gtest)
@@ -151,7 +164,11 @@ function(moravel_add_test)
         MORAVEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         MORAVEL_BINARY_DIR="${CMAKE_BINARY_DIR}"
         MORAVEL_PYTHON="${MORAVEL_PYTHON}")
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    if(T_OWN_NETNS)
+        add_test(NAME ${T_NAME} COMMAND ${MORAVEL_OWN_NETNS} $<TARGET_FILE:${T_NAME}>)
+    else()
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    endif()
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
@@ -173,14 +190,21 @@ function(moravel_add_test)
     moravel_test_tier(${T_TIER} ${T_NAME})
 endfunction()
 
-# moravel_add_script_test(NAME name SCRIPT file.py [ARGS ...] [LAUNCHER ...] [TIER unit|sim|e2e])
+# moravel_add_script_test(NAME name SCRIPT file.py [ARGS ...] [LAUNCHER ...] [OWN_NETNS]
+#                         [TIER unit|sim|e2e])
 # A Python script of the calling folder run by Debian's interpreter (after LAUNCHER, e.g. an
 # xvfb-run command), with the test helpers' package (moravel_testkit) and the camera
 # simulator importable. A script that uses the Xvfb harness is e2e; others name their tier.
 function(moravel_add_script_test)
-    cmake_parse_arguments(S "" "NAME;SCRIPT;TIER" "ARGS;LAUNCHER" ${ARGN})
+    cmake_parse_arguments(S "OWN_NETNS" "NAME;SCRIPT;TIER" "ARGS;LAUNCHER" ${ARGN})
     set(script ${CMAKE_CURRENT_SOURCE_DIR}/${S_SCRIPT})
+    if(S_OWN_NETNS)
+        list(PREPEND S_LAUNCHER ${MORAVEL_OWN_NETNS})
+    endif()
     add_test(NAME ${S_NAME} COMMAND ${S_LAUNCHER} ${MORAVEL_PYTHON} ${script} ${S_ARGS})
+    if(S_OWN_NETNS)
+        set_tests_properties(${S_NAME} PROPERTIES SKIP_RETURN_CODE ${MORAVEL_SKIP_RETURN_CODE})
+    endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
     if(NOT S_TIER)
         file(READ ${script} text)
@@ -195,11 +219,13 @@ function(moravel_add_script_test)
 endfunction()
 
 # moravel_xvfb_run(var WIDTHxHEIGHT): the command that runs what follows it under an Xvfb
-# of its own on a free display. The server never resets: a client connecting just as the
-# last one left would be dropped.
+# of its own on a free display (moravel_testkit.xvfb_run: the server picks the display, so
+# tests side by side never take the same one). The server never resets: a client
+# connecting just as the last one left would be dropped.
 function(moravel_xvfb_run out screen)
-    find_program(MORAVEL_XVFB_RUN xvfb-run REQUIRED)
-    set(${out} ${MORAVEL_XVFB_RUN} -a -s "-screen 0 ${screen}x24 -noreset" PARENT_SCOPE)
+    find_program(MORAVEL_XVFB Xvfb REQUIRED)
+    set(${out} env PYTHONPATH=${MORAVEL_TEST_PYTHONPATH} ${MORAVEL_PYTHON} -m moravel_testkit.xvfb_run ${screen}
+        PARENT_SCOPE)
 endfunction()
 
 # moravel_add_fuzzer(NAME name SOURCES ... [LIBS ...] [CORPUS dir] [OPTIONS -flag=value ...])

@@ -2,6 +2,7 @@
 checks that record a failure and let the case go on, polling waits, and the case runner
 (a case that raises is that case's failure; the others still run)."""
 import os
+import random
 import shutil
 import subprocess
 import time
@@ -83,24 +84,38 @@ class Display:
     resets when its last client leaves and drops the connections that arrive meanwhile, so a
     client started just as a polling xdotool left could not connect (Qt then aborts)."""
 
+    # Tries before giving up: a server whose display number is taken ends at once.
+    ATTEMPTS = 40
+
     def __init__(self, width=1280, height=1024):
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (width, height),
-                                      "-nolisten", "tcp", "-noreset"], pass_fds=(w,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(r, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(r)
-        if not number.strip().isdigit():
+        # The number is picked here, at random: -displayfd alone takes the lowest number whose
+        # sockets are free, and sockets belong to the network namespace, so servers of tests in
+        # namespaces of their own would all take :0 and race for the one lock file /tmp/.X0-lock.
+        # A server that finds its number taken (socket or lock file) exits and another is tried.
+        picker = random.Random()
+        codes = []
+        for _ in range(self.ATTEMPTS):
+            number = picker.randrange(100, 30000)
+            r, w = os.pipe()
+            self.proc = subprocess.Popen(["Xvfb", ":%d" % number, "-displayfd", str(w),
+                                          "-screen", "0", "%dx%dx24" % (width, height),
+                                          "-nolisten", "tcp", "-noreset"], pass_fds=(w,),
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(w)
+            ready = b""
+            while not ready.endswith(b"\n"):
+                chunk = os.read(r, 16)
+                if not chunk:
+                    break
+                ready += chunk
+            os.close(r)
+            if ready.strip().isdigit():
+                self.name = ":" + ready.decode().strip()
+                return
             self.proc.kill()
             self.proc.wait()
-            raise RuntimeError("Xvfb did not start (exit code %s)" % self.proc.returncode)
-        self.name = ":" + number.decode().strip()
+            codes.append(self.proc.returncode)
+        raise RuntimeError("Xvfb did not start in %d tries (exit codes %s)" % (self.ATTEMPTS, codes))
 
     def close(self):
         self.proc.terminate()
