@@ -25,9 +25,9 @@ PRODUCT_DOUBLES = ["RecordingAlarmFileStore", "SidePanelStandIn"]
 
 # Members of product classes that recorded the calls made to them for tests.
 PRODUCT_RECORDING_MEMBERS = [
-    ("client/optional", "WidgetIntelligentMonitoring_PicturePreview", "calls"),
-    ("client/optional", "PicturePreviewThread", "calls"),
-    ("client/optional", "WidgetIntelligentMonitoring_AlarmRecord", "records"),
+    ("client/optional/monitoring", "WidgetIntelligentMonitoring_PicturePreview", "calls"),
+    ("client/optional/monitoring", "PicturePreviewThread", "calls"),
+    ("client/optional/monitoring", "WidgetIntelligentMonitoring_AlarmRecord", "records"),
 ]
 
 # Product classes whose names only look like doubles (they guard recordings, tell their

@@ -2,7 +2,7 @@
 """The alarm web push of the built client, end to end: the demo's camera (scripts/demo
 --no-client --image-alarm 0,30, one camera, alarming while its hottest point is above 30 C)
 played by the client on its own X server, the web push in "gui.json" pointed at the mock
-HTTPS notification service (tests/webpush/mock_push_service.py, its CA and certificate made
+HTTPS notification service (tests/support/http/mock_push_service.py, its CA and certificate made
 with openssl here).
 
 on: notifications arrive with the camera's address and the token, at most one per pause
@@ -48,7 +48,7 @@ class PushService:
         with open(os.path.join(folder, "config.json"), "w") as f:
             f.write("{}")
         self.log = os.path.join(folder, "requests.log")
-        self.proc = subprocess.Popen([sys.executable, os.path.join(ARGS.source, "tests/webpush/mock_push_service.py"),
+        self.proc = subprocess.Popen([sys.executable, os.path.join(ARGS.source, "tests/support/http/mock_push_service.py"),
                                       "--cert", "server.pem", "--key", "server.key", "--config", "config.json",
                                       "--log", self.log], cwd=folder, stdout=subprocess.PIPE)
         line = self.proc.stdout.readline().decode()

@@ -22,7 +22,7 @@ public:
     {
         m_record = m_dir.path() + "/record.jsonl";
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(MORAVEL_PYTHON, QStringList{QStringLiteral(MORAVEL_SOURCE_DIR "/tests/alarmout/http_peer.py"),
+        m_process.start(MORAVEL_PYTHON, QStringList{QStringLiteral(MORAVEL_SOURCE_DIR "/tests/support/http/http_peer.py"),
                                                     "--record", m_record} + arguments);
         if (m_process.waitForStarted(30000) && m_process.waitForReadyRead(30000))
             port = m_process.readLine().trimmed().toInt();

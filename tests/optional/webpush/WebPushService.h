@@ -24,7 +24,7 @@ public:
         setConfig(QJsonObject());
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(MORAVEL_PYTHON),
-                        {QStringLiteral(MORAVEL_SOURCE_DIR "/tests/webpush/mock_push_service.py"), "--cert",
+                        {QStringLiteral(MORAVEL_SOURCE_DIR "/tests/support/http/mock_push_service.py"), "--cert",
                          file("server.pem"), "--key", file("server.key"), "--config", file("config.json"), "--log",
                          file("requests.log")});
         if (!m_process.waitForStarted(30000))

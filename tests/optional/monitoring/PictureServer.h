@@ -23,7 +23,7 @@ public:
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_process.start(QStringLiteral("setpriv"),
                         {QStringLiteral("--pdeathsig"), QStringLiteral("KILL"), QStringLiteral("python3"),
-                         QStringLiteral(MORAVEL_SOURCE_DIR "/tests/optional/picture_server.py"),
+                         QStringLiteral(MORAVEL_SOURCE_DIR "/tests/optional/monitoring/picture_server.py"),
                          QStringLiteral("--root"), m_dir.path(), QStringLiteral("--log"), logPath(),
                          QStringLiteral("--slow"), QString::number(slowSeconds)});
         const QDeadlineTimer deadline(60000);

@@ -12,7 +12,7 @@ public:
     RecordPictureServer()
     {
         m_process.setProgram(QStringLiteral(MORAVEL_PYTHON));
-        m_process.setArguments({QStringLiteral(MORAVEL_SOURCE_DIR "/tests/optional/picture_server.py"),
+        m_process.setArguments({QStringLiteral(MORAVEL_SOURCE_DIR "/tests/optional/monitoring/picture_server.py"),
                                 QStringLiteral("--until-stdin-closes")});
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
