@@ -6,6 +6,7 @@
 #include "PageSwitches.h"
 #include "TipDialogRef.h"
 #include "SettingsTestSupport.h"
+#include "WidgetPlayerSettings.h"
 #include "WidgetSystemConfiguration.h"
 
 #include <QApplication>
@@ -168,6 +169,7 @@ protected:
     {
         resetProgramSettings();
         g_warnings.clear();
+        WidgetPlayerSettings::installInSystemConfiguration();
         WidgetSystemConfiguration::setWarningShower(&recordWarning);
     }
     void TearDown() override
