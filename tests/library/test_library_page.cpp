@@ -6,6 +6,7 @@
 #include "DialogCreateChildDir.h"
 #include "EventLoopHeartbeat.h"
 #include "FileHelpers.h"
+#include "ImageEditor.h"
 #include "LogCapture.h"
 #include "PictureFixture.h"
 #include "ProgramSettings.h"
@@ -226,6 +227,23 @@ TEST_F(LibraryPageTest, RootWrittenWithTrailingSlashOrBackslashesOpensItsFiles)
         page.OpenItem(item);
         EXPECT_EQ(runs, 1);
     }
+}
+
+TEST_F(LibraryPageTest, PictureOpensNothingWithoutAnInstalledEditor)
+{
+    ImageEditor::setMaker(nullptr);
+    WidgetLibraryFiles page;
+    page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
+    int runs = 0;
+    WLF_Control::editorRunner() = [&runs](ImageEditor &) {
+        ++runs;
+        return int(QDialog::Accepted);
+    };
+    QListWidgetItem *item = fileItem(page, QStringLiteral("a.jpg"));
+    ASSERT_NE(item, nullptr);
+    page.OpenItem(item);
+    EXPECT_FALSE(page.GetControl()->OpenFile(lib + QStringLiteral("/a.jpg")));
+    EXPECT_EQ(runs, 0);
 }
 
 TEST_F(LibraryPageTest, ListOrderCountLineAndUpperCaseSuffix)
