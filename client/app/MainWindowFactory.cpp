@@ -8,6 +8,7 @@
 #include "RestorePoint.h"
 #include "Total_Control.h"
 #include "WidgetEditImage.h"
+#include "WidgetPlayerSettings.h"
 #include "WidgetLock.h"
 #include "WidgetTitle.h"
 
@@ -40,6 +41,10 @@ void installShellActions()
         RestorePoint::create([title] { emit title->sigSaveConfigFile(); });
     };
     WidgetTitle::setSnapshotActions(snapshot);
+    // The library and the report open pictures in the image analysis editor.
+    WidgetEditImage::installInPages();
+    // The system configuration shows the PTZ page's play-settings panel for each window.
+    WidgetPlayerSettings::installInSystemConfiguration();
     // Open File: the image analysis editor, run from the event loop rather than inside the
     // title bar's slot, so the title bar may go while the editor is open.
     Total_Control::hooks().openMeasureFile = [](const QString &path) {

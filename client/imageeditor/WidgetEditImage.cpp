@@ -222,6 +222,11 @@ int WidgetEditImage::openFile(const QString &path)
     return dialog.exec();
 }
 
+void WidgetEditImage::installInPages()
+{
+    ImageEditor::setMaker([] { return std::make_unique<WidgetEditImage>(); });
+}
+
 void WidgetEditImage::SetFileModeBySuffix(const QString &path)
 {
     // The suffix is compared exactly: an upper-case "JPG" leaves the mode as it was.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditImageGraphicsScene.h"
+#include "ImageEditor.h"
 #include "MtItems.h"
 #include "widgetTwoHandles.h"
 #include "WidgetRotate.h"
@@ -27,18 +28,18 @@ class WidgetEditImage;
 
 // The image analysis editor: a saved radiometric picture re-analysed with the operator's own
 // spots, turned, zoomed and saved back. exec() returns Accepted only after a save that wrote.
-class WidgetEditImage : public QDialog
+class WidgetEditImage : public QDialog, public ImageEditor
 {
     Q_OBJECT
 public:
     explicit WidgetEditImage(QWidget *parent = nullptr);
     ~WidgetEditImage() override;
 
-    void SetFileModeBySuffix(const QString &path);
-    void SetFileMode(int mode);
-    void SetFileList(const std::vector<QString> &paths, unsigned index);
-    void SetJpgPlusImg(const JpgPlusImg *image);
-    JpgPlusImg *GetJpgPlusImg() const;
+    void SetFileModeBySuffix(const QString &path) override;
+    void SetFileMode(int mode) override;
+    void SetFileList(const std::vector<QString> &paths, unsigned index) override;
+    void SetJpgPlusImg(const JpgPlusImg *image) override;
+    JpgPlusImg *GetJpgPlusImg() const override;
 
     // Called back by the scene.
     QString RemarkText() const;
@@ -88,8 +89,11 @@ public:
 
     // Opens a file the way the title bar's Open File does: one-entry list, modal.
     static int openFile(const QString &path);
+    // Makes the pages that open the editor (library, report) open this one.
+    static void installInPages();
 
 public slots:
+    int exec() override { return QDialog::exec(); }
     void on__btnToolSelect_clicked();
     void on__btnClose_clicked();
     void on__btnRotate_clicked();

@@ -1,12 +1,13 @@
 #include "QNewLabel.h"
 
+#include "ImageEditor.h"
 #include "OpenCvCodecs.h"
 #include "PictureColouring.h"
 #include "PictureOverlays.h"
 #include "UiTextTable.h"
-#include "WidgetEditImage.h"
 
 #include <QDebug>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,9 +44,9 @@ QNewLabel::QNewLabel(QWidget *parent) : QLabel(parent)
 
 QNewLabel::~QNewLabel() { m_timer->stop(); }
 
-std::function<int(WidgetEditImage &)> &QNewLabel::editorRunner()
+std::function<int(ImageEditor &)> &QNewLabel::editorRunner()
 {
-    static std::function<int(WidgetEditImage &)> runner = [](WidgetEditImage &editor) { return editor.exec(); };
+    static std::function<int(ImageEditor &)> runner = [](ImageEditor &editor) { return editor.exec(); };
     return runner;
 }
 
@@ -161,21 +162,25 @@ void QNewLabel::EditImage()
     if (!m_filePath.isEmpty()) {
         if (!QFileInfo::exists(m_filePath))
             return;
-        WidgetEditImage editor;
-        editor.SetFileModeBySuffix(m_filePath);
-        editor.SetFileList({m_filePath}, 0);
-        if (editorRunner()(editor) == QDialog::Accepted)
+        const std::unique_ptr<ImageEditor> editor = ImageEditor::make();
+        if (!editor)
+            return;
+        editor->SetFileModeBySuffix(m_filePath);
+        editor->SetFileList({m_filePath}, 0);
+        if (editorRunner()(*editor) == QDialog::Accepted)
             LoadFile(m_filePath);
         return;
     }
     if (!m_picture.IsValid())
         return;
-    WidgetEditImage editor;
-    editor.SetFileMode(0);
-    editor.SetJpgPlusImg(&m_picture);
-    if (editorRunner()(editor) != QDialog::Accepted)
+    const std::unique_ptr<ImageEditor> editor = ImageEditor::make();
+    if (!editor)
         return;
-    if (JpgPlusImg *edited = editor.GetJpgPlusImg()) {
+    editor->SetFileMode(0);
+    editor->SetJpgPlusImg(&m_picture);
+    if (editorRunner()(*editor) != QDialog::Accepted)
+        return;
+    if (JpgPlusImg *edited = editor->GetJpgPlusImg()) {
         edited->CopyTo(&m_picture);
         RenderImage();
     }

@@ -13,7 +13,7 @@
 #include <functional>
 
 class QTimer;
-class WidgetEditImage;
+class ImageEditor;
 
 // The picture box of a report page. A radiometric picture is rendered from its raw frame
 // with its marks and information overlay at the box's own size (so they stay sharp at any
@@ -44,7 +44,7 @@ public:
     bool DropPictureFile(const QString &path) override;
 
     // How the image analysis editor is run; exec() unless a test puts its own runner here.
-    static std::function<int(WidgetEditImage &)> &editorRunner();
+    static std::function<int(ImageEditor &)> &editorRunner();
 
 signals:
     void widgetMove();

@@ -4,8 +4,8 @@
 #include "CommonResources.h"
 #include "DesktopShell.h"
 #include "FileHelpers.h"
+#include "ImageEditor.h"
 #include "ProgramSettings.h"
-#include "WidgetEditImage.h"
 #include "WidgetLibraryFiles.h"
 
 #include <QCoreApplication>
@@ -57,9 +57,9 @@ QString WLF_Control::LibraryPath(const QString &path)
     return QDir::cleanPath(QFileInfo(slashes).absoluteFilePath());
 }
 
-std::function<int(WidgetEditImage &)> &WLF_Control::editorRunner()
+std::function<int(ImageEditor &)> &WLF_Control::editorRunner()
 {
-    static std::function<int(WidgetEditImage &)> runner = [](WidgetEditImage &editor) { return editor.exec(); };
+    static std::function<int(ImageEditor &)> runner = [](ImageEditor &editor) { return editor.exec(); };
     return runner;
 }
 
@@ -270,10 +270,12 @@ bool WLF_Control::OpenFile(const QString &given)
         const auto found = std::find(files.begin(), files.end(), path);
         if (found == files.end())
             return false;
-        WidgetEditImage editor;
-        editor.SetFileModeBySuffix(path);
-        editor.SetFileList(files, unsigned(found - files.begin()));
-        return editorRunner()(editor) == QDialog::Accepted;
+        const std::unique_ptr<ImageEditor> editor = ImageEditor::make();
+        if (!editor)
+            return false;
+        editor->SetFileModeBySuffix(path);
+        editor->SetFileList(files, unsigned(found - files.begin()));
+        return editorRunner()(*editor) == QDialog::Accepted;
     }
     if (ending == QLatin1String(".avi") || ending == QLatin1String(".pdf")) {
         DesktopShell::instance().openFile(path);

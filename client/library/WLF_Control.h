@@ -10,7 +10,7 @@
 #include <vector>
 
 class QTreeWidgetItem;
-class WidgetEditImage;
+class ImageEditor;
 class WidgetLibraryFiles;
 
 // The file library page's logic: the folder tree from the library folders, the library
@@ -54,7 +54,7 @@ public:
     bool IsFilling() const { return m_fill != nullptr; }
 
     // How the image analysis editor is run; exec() unless a test puts its own runner here.
-    static std::function<int(WidgetEditImage &)> &editorRunner();
+    static std::function<int(ImageEditor &)> &editorRunner();
 
 signals:
     void signalOpenReport(const QString &path);

@@ -2,6 +2,7 @@
 #include "ui_WidgetReport.h"
 
 #include "DlgSaveAs2Report.h"
+#include "ImageEditor.h"
 #include "ReportGraphicsProxyWidget.h"
 #include "ReportResources.h"
 #include "UiTextTable.h"
@@ -13,11 +14,11 @@
 #include "ReportGraphicsArrow.h"
 #include "TipDialogRef.h"
 #include "WR_Control.h"
-#include "WidgetEditImage.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDebug>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -56,9 +57,9 @@ std::function<QColor(QWidget *)> &WidgetReport::colorChooser()
     return chooser;
 }
 
-std::function<int(WidgetEditImage &)> &WidgetReport::editorRunner()
+std::function<int(ImageEditor &)> &WidgetReport::editorRunner()
 {
-    static std::function<int(WidgetEditImage &)> runner = [](WidgetEditImage &editor) { return editor.exec(); };
+    static std::function<int(ImageEditor &)> runner = [](ImageEditor &editor) { return editor.exec(); };
     return runner;
 }
 
@@ -582,10 +583,12 @@ void WidgetReport::slot_EditImage()
         index = 0;
     int result = 0;
     {
-        WidgetEditImage editor;
-        editor.SetFileModeBySuffix(path);
-        editor.SetFileList(entries, static_cast<unsigned>(index));
-        result = editorRunner()(editor);
+        const std::unique_ptr<ImageEditor> editor = ImageEditor::make();
+        if (!editor)
+            return;
+        editor->SetFileModeBySuffix(path);
+        editor->SetFileList(entries, static_cast<unsigned>(index));
+        result = editorRunner()(*editor);
     }
     if (result != QDialog::Accepted)
         return;

@@ -21,7 +21,7 @@ class QListWidgetItem;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
-class WidgetEditImage;
+class ImageEditor;
 class QTimer;
 class WR_Control;
 
@@ -74,7 +74,7 @@ public:
     QMenu *FileListMenu() const { return m_listMenu; }
     WidgetReportSelectDir *SelectDirWidget() { return &m_selectDir; }
     // How the strip runs the image editor; exec() unless a test puts its own runner here.
-    static std::function<int(WidgetEditImage &)> &editorRunner();
+    static std::function<int(ImageEditor &)> &editorRunner();
     // Places one imported picture on a page at `rect` (page coordinates); true when a
     // picture box took it. Until the report has picture boxes it only logs the picture.
     static std::function<bool(ReportGraphicsScene &, int page, const QRectF &rect, const QString &path)> &pictureAdder();

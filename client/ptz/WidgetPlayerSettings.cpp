@@ -36,6 +36,11 @@ WidgetPlayerSettings::~WidgetPlayerSettings()
     delete ui;
 }
 
+void WidgetPlayerSettings::installInSystemConfiguration()
+{
+    PlayerSettingsPanel::setMaker([](QWidget *parent) { return new WidgetPlayerSettings(parent); });
+}
+
 void WidgetPlayerSettings::InitControls()
 {
     ui->_labelRealTimeData->setText(UiTextTable::text(822)); // "Temp. Stream"

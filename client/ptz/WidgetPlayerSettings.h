@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerSettings.h"
+#include "PlayerSettingsPanel.h"
 
 #include <QWidget>
 
@@ -12,17 +13,21 @@ class WidgetPlayerSettings;
 // JPEG or raw frames), the transport of each data stream and the JPEG and temperature frame
 // rates. It keeps no state of its own; the hosting dialog shows a record with
 // SetPlaySettings and reads the operator's choice back with GetPlaySettings.
-class WidgetPlayerSettings : public QWidget
+class WidgetPlayerSettings : public QWidget, public PlayerSettingsPanel
 {
     Q_OBJECT
 public:
     explicit WidgetPlayerSettings(QWidget *parent = nullptr);
     ~WidgetPlayerSettings() override;
 
+    // Makes the system configuration dialog build its panels as this class.
+    static void installInSystemConfiguration();
+
+    QWidget *widget() override { return this; }
     // Titles the panel "Video:<index + 1>".
-    void SetWindowIndex(int index);
-    void SetPlaySettings(const PlayerSettings &record);
-    void GetPlaySettings(PlayerSettings *record);
+    void SetWindowIndex(int index) override;
+    void SetPlaySettings(const PlayerSettings &record) override;
+    void GetPlaySettings(PlayerSettings *record) override;
 
 private:
     void InitControls();

@@ -7,12 +7,12 @@
 #include "FileHelpers.h"
 #include "PageSwitches.h"
 #include "PlayerSettings.h"
+#include "PlayerSettingsPanel.h"
 #include "ProgramSettings.h"
 #include "SaveLog.h"
 #include "TipDialogRef.h"
 #include "TempUnits.h"
 #include "UiTextTable.h"
-#include "WidgetPlayerSettings.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -129,10 +129,12 @@ WidgetSystemConfiguration::WidgetSystemConfiguration(QWidget *parent)
 
     auto *panels = new QVBoxLayout(ui->scrollAreaWidgetContents);
     for (int window = 0; window < 4; ++window) {
-        auto *panel = new WidgetPlayerSettings(this);
+        PlayerSettingsPanel *panel = PlayerSettingsPanel::make(this);
+        if (!panel)
+            break;
         panel->SetWindowIndex(window);
         m_playerSettings[window] = panel;
-        panels->addWidget(panel);
+        panels->addWidget(panel->widget());
     }
 
     ui->_btnUseDefault->hide();
@@ -303,7 +305,8 @@ void WidgetSystemConfiguration::loadSettingsToUi()
     ui->_checkBoxSync->setChecked(MarkerSync);
     ui->_checkBoxEnablePlaySettings->setChecked(enablePlaySettings);
     for (int i = 0; i < 4; ++i)
-        m_playerSettings[i]->SetPlaySettings(PlaySettings[i]);
+        if (m_playerSettings[i])
+            m_playerSettings[i]->SetPlaySettings(PlaySettings[i]);
 
     ui->_checkBoxHighTempIndication->setChecked(HighTempIndication);
     ui->_checkBoxLowTempIndication->setChecked(LowTempIndication);
@@ -400,7 +403,8 @@ void WidgetSystemConfiguration::applyUiToSettings()
 
     enablePlaySettings = ui->_checkBoxEnablePlaySettings->isChecked();
     for (int i = 0; i < 4; ++i)
-        m_playerSettings[i]->GetPlaySettings(&PlaySettings[i]);
+        if (m_playerSettings[i])
+            m_playerSettings[i]->GetPlaySettings(&PlaySettings[i]);
 
     HighTempIndication = ui->_checkBoxHighTempIndication->isChecked();
     LowTempIndication = ui->_checkBoxLowTempIndication->isChecked();
@@ -552,7 +556,8 @@ void WidgetSystemConfiguration::on__btnRestore2Default_clicked()
     enablePlaySettings = false;
     ui->_checkBoxEnablePlaySettings->setChecked(false);
     for (int i = 0; i < 4; ++i)
-        m_playerSettings[i]->SetPlaySettings(PlaySettings[i]);
+        if (m_playerSettings[i])
+            m_playerSettings[i]->SetPlaySettings(PlaySettings[i]);
 }
 
 void WidgetSystemConfiguration::on__btnViewLogFiles_clicked()

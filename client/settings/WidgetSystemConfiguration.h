@@ -7,7 +7,7 @@
 class QCheckBox;
 class QMouseEvent;
 class QLineEdit;
-class WidgetPlayerSettings;
+class PlayerSettingsPanel;
 
 namespace Ui {
 class WidgetSystemConfiguration;
@@ -77,7 +77,7 @@ private:
     Ui::WidgetSystemConfiguration *ui;
     int m_pressX = 0;
     int m_pressY = 0;
-    WidgetPlayerSettings *m_playerSettings[4] = {};
+    PlayerSettingsPanel *m_playerSettings[4] = {};
     // The optional pages' switches ("Pages" of gui.json), one check box each.
     struct PageSwitch
     {

@@ -6,6 +6,7 @@
 #include "DialogCreateChildDir.h"
 #include "EventLoopHeartbeat.h"
 #include "FileHelpers.h"
+#include "ImageEditor.h"
 #include "LogCapture.h"
 #include "PictureFixture.h"
 #include "ProgramSettings.h"
@@ -106,6 +107,7 @@ protected:
     {
         resetProgramSettings();
         InstallSeqFileIcons();
+        WidgetEditImage::installInPages();
         lib = app.file(QStringLiteral("lib"));
         QDir(app.path()).mkpath(QStringLiteral("lib/sub/deeper"));
         QDir(app.path()).mkpath(QStringLiteral("outside"));
@@ -129,7 +131,7 @@ protected:
     }
     void TearDown() override
     {
-        WLF_Control::editorRunner() = [](WidgetEditImage &editor) { return editor.exec(); };
+        WLF_Control::editorRunner() = [](ImageEditor &editor) { return editor.exec(); };
         WidgetLibraryFiles::childDirDialogRunner() = [](DialogCreateChildDir &dialog) { return dialog.exec(); };
         resetProgramSettings();
     }
@@ -215,7 +217,7 @@ TEST_F(LibraryPageTest, RootWrittenWithTrailingSlashOrBackslashesOpensItsFiles)
         ASSERT_NE(top, nullptr);
         page.ShowFolder(top);
         int runs = 0;
-        WLF_Control::editorRunner() = [&runs](WidgetEditImage &) {
+        WLF_Control::editorRunner() = [&runs](ImageEditor &) {
             ++runs;
             return int(QDialog::Rejected);
         };
@@ -225,6 +227,23 @@ TEST_F(LibraryPageTest, RootWrittenWithTrailingSlashOrBackslashesOpensItsFiles)
         page.OpenItem(item);
         EXPECT_EQ(runs, 1);
     }
+}
+
+TEST_F(LibraryPageTest, PictureOpensNothingWithoutAnInstalledEditor)
+{
+    ImageEditor::setMaker(nullptr);
+    WidgetLibraryFiles page;
+    page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
+    int runs = 0;
+    WLF_Control::editorRunner() = [&runs](ImageEditor &) {
+        ++runs;
+        return int(QDialog::Accepted);
+    };
+    QListWidgetItem *item = fileItem(page, QStringLiteral("a.jpg"));
+    ASSERT_NE(item, nullptr);
+    page.OpenItem(item);
+    EXPECT_FALSE(page.GetControl()->OpenFile(lib + QStringLiteral("/a.jpg")));
+    EXPECT_EQ(runs, 0);
 }
 
 TEST_F(LibraryPageTest, ListOrderCountLineAndUpperCaseSuffix)
@@ -294,7 +313,7 @@ TEST_F(LibraryPageTest, EachKindOpensWithItsTool)
         RecordingDesktop desktop;
         QSignalSpy reports(page.GetControl(), &WLF_Control::signalOpenReport);
         int runs = 0;
-        WLF_Control::editorRunner() = [&runs](WidgetEditImage &) {
+        WLF_Control::editorRunner() = [&runs](ImageEditor &) {
             ++runs;
             return int(QDialog::Rejected);
         };
@@ -323,7 +342,8 @@ TEST_F(LibraryPageTest, ThumbnailRenewedOnlyWhenTheEditorAccepts)
         const QImage before = iconImage(item->icon());
         // The "editor" writes a different picture, as a save would.
         const float from = result == QDialog::Accepted ? 60.0f : 30.0f;
-        WLF_Control::editorRunner() = [&](WidgetEditImage &editor) {
+        WLF_Control::editorRunner() = [&](ImageEditor &opened) {
+            auto &editor = dynamic_cast<WidgetEditImage &>(opened);
             EXPECT_EQ(editor.fileMode(), 0);
             EXPECT_TRUE(savePicture(path, from, from - 50.0f));
             return result;
@@ -344,7 +364,7 @@ TEST_F(LibraryPageTest, OpenFileRefusesPathsItDoesNotList)
     WidgetLibraryFiles page;
     WLF_Control *control = page.GetControl();
     int runs = 0;
-    WLF_Control::editorRunner() = [&runs](WidgetEditImage &) {
+    WLF_Control::editorRunner() = [&runs](ImageEditor &) {
         ++runs;
         return int(QDialog::Accepted);
     };

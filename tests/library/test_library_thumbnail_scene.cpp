@@ -9,7 +9,6 @@
 #include "ProgramSettings.h"
 #include "TempAppDir.h"
 #include "WLF_Control.h"
-#include "WidgetEditImage.h"
 #include "WidgetLibraryFiles.h"
 
 #include <QAction>

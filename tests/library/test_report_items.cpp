@@ -98,6 +98,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        WidgetEditImage::installInPages();
         ReportGraphicsItemPage::ReportPageResolution() = QPointF(96, 96);
         QSharedTextEdit::ResetSharedTexts();
         ReportGraphicsItemLogo::LoadDefaultImage();
@@ -109,7 +110,7 @@ protected:
     }
     void TearDown() override
     {
-        QNewLabel::editorRunner() = [](WidgetEditImage &e) { return e.exec(); };
+        QNewLabel::editorRunner() = [](ImageEditor &e) { return e.exec(); };
         flushDeletes();
         ReportGraphicsItemPage::ReportPageResolution() = QPointF(0, 0);
     }
@@ -282,7 +283,8 @@ TEST_F(ItemsTest, ADoubleClickOpensTheEditorAndOnlyAnAcceptedRunChangesTheBox)
         }
         const qint64 before = box.ShownPixmap().cacheKey();
         bool ran = false;
-        QNewLabel::editorRunner() = [&](WidgetEditImage &editor) {
+        QNewLabel::editorRunner() = [&](ImageEditor &opened) {
+            auto &editor = dynamic_cast<WidgetEditImage &>(opened);
             ran = true;
             if (c.source == Memory) {
                 EXPECT_EQ(editor.fileMode(), 0);

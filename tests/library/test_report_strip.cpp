@@ -91,12 +91,13 @@ class StripTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        WidgetEditImage::installInPages();
         ReportGraphicsItemPage::ReportPageResolution() = QPointF(96, 96);
         ReportGraphicsItemLogo::LoadDefaultImage();
         savedDirs = LibraryDirs;
         adderDefault = WidgetReport::pictureAdder();
         editorDefault = WidgetReport::editorRunner();
-        WidgetReport::editorRunner() = [this](WidgetEditImage &) {
+        WidgetReport::editorRunner() = [this](ImageEditor &) {
             ++editorRuns;
             return 0;
         };
@@ -119,7 +120,7 @@ protected:
     TempAppDir app;
     QStringList savedDirs;
     std::function<bool(ReportGraphicsScene &, int, const QRectF &, const QString &)> adderDefault;
-    std::function<int(WidgetEditImage &)> editorDefault;
+    std::function<int(ImageEditor &)> editorDefault;
     int editorRuns = 0;
 };
 
@@ -457,7 +458,7 @@ TEST_F(StripTest, EditImageRenewsTheIconOnlyWhenAccepted)
         ASSERT_NE(item, nullptr);
         list->setCurrentItem(item);
         int runs = 0;
-        WidgetReport::editorRunner() = [&](WidgetEditImage &) {
+        WidgetReport::editorRunner() = [&](ImageEditor &) {
             ++runs;
             // The editor saves the picture back.
             EXPECT_TRUE(savePlain(path, c.saved));
@@ -471,7 +472,7 @@ TEST_F(StripTest, EditImageRenewsTheIconOnlyWhenAccepted)
 
     // A file that vanished meanwhile opens nothing.
     int runs = 0;
-    WidgetReport::editorRunner() = [&runs](WidgetEditImage &) { return ++runs; };
+    WidgetReport::editorRunner() = [&runs](ImageEditor &) { return ++runs; };
     ASSERT_TRUE(QFile::remove(path));
     page.slot_EditImage();
     EXPECT_EQ(runs, 0);

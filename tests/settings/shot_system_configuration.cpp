@@ -2,6 +2,7 @@
 // dialog into the folder given as the argument, for a look by eye (run under xvfb-run).
 #include "DlgSaveAs2Report.h"
 #include "ProgramSettings.h"
+#include "WidgetPlayerSettings.h"
 #include "WidgetSystemConfiguration.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
     LibraryDirs = QStringList{lib.path()};
     defaultImgPath = lib.path() + QStringLiteral("/Pictures/");
 
+    WidgetPlayerSettings::installInSystemConfiguration();
     WidgetSystemConfiguration dialog;
     dialog.loadSettingsToUi();
     dialog.show();

@@ -6,7 +6,12 @@
 #include "PageSwitches.h"
 #include "TipDialogRef.h"
 #include "SettingsTestSupport.h"
+#include "PlayerSettingsPanel.h"
+#include "WidgetPlayerSettings.h"
 #include "WidgetSystemConfiguration.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -168,6 +173,7 @@ protected:
     {
         resetProgramSettings();
         g_warnings.clear();
+        WidgetPlayerSettings::installInSystemConfiguration();
         WidgetSystemConfiguration::setWarningShower(&recordWarning);
     }
     void TearDown() override
@@ -192,6 +198,27 @@ TEST_F(SystemConfigurationTest, LoadAndApplyChangesOnlyRendererAndMarkerSync)
     expected.replaceInStrings(QStringLiteral("MarkerSync=false"), QStringLiteral("MarkerSync=true"));
     EXPECT_EQ(snapshot(), expected);
     EXPECT_EQ(VideoPacketMinute, 30);
+}
+
+// The play-settings panels come from the PTZ page's maker; without one the page is empty and
+// a load and apply leave the four records as they were.
+TEST_F(SystemConfigurationTest, PlayerSettingsPanelsComeFromTheInstalledMaker)
+{
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed);
+        if (!installed)
+            PlayerSettingsPanel::setMaker(nullptr);
+        setUnusualSettings();
+        PlayerSettings before[4];
+        std::copy(std::begin(PlaySettings), std::end(PlaySettings), before);
+        WidgetSystemConfiguration dialog;
+        const auto panels = child<QWidget>(&dialog, "scrollAreaWidgetContents")->findChildren<WidgetPlayerSettings *>();
+        EXPECT_EQ(panels.size(), installed ? 4 : 0);
+        dialog.loadSettingsToUi();
+        dialog.applyUiToSettings();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(PlaySettings[i], before[i]) << "window " << i;
+    }
 }
 
 TEST_F(SystemConfigurationTest, DefaultsRoundTripToo)

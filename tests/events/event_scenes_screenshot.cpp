@@ -1,6 +1,6 @@
 // Both event scenes over a camera frame, drawn with the mouse as an operator draws them, saved
 // as one picture for a look by eye:
-//   xvfb-run -a -s "-screen 0 1280x600x24" build/tests/alarms/event_scenes_screenshot frame.png out.png
+//   xvfb-run -a -s "-screen 0 1280x600x24" build/tests/events/event_scenes_screenshot frame.png out.png
 // Prints the areas each scene hands to the camera, in frame pixels.
 #include "DrawGraphicsSceneLine.h"
 #include "DrawGraphicsScenePolygon.h"
