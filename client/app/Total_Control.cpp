@@ -65,15 +65,19 @@ QString Total_Control::configFilePath()
 Total_Control::Total_Control(QObject *parent)
     : QObject(parent)
 {
-    // The live view and the thermal radar are reached through their shell faces, so the hub
-    // relays the registry's changes to them; the log search follows the registry itself.
-    connect(&m_registry, &DeviceRegistry::devicesChanged, this, [this] {
-        Total_to_WOP_ManagedDevice();
-        Total_to_WTR_ManagedDevice();
-    });
+    // The thermal radar's controller does not follow the registry itself, so the hub
+    // refills it on every change; the other pages follow the registry.
+    connect(&m_registry, &DeviceRegistry::devicesChanged, this, [this] { Total_to_WTR_ManagedDevice(); });
 }
 
 Total_Control::~Total_Control() = default;
+
+void Total_Control::setOnlinePreviewControl(LiveViewControl *control)
+{
+    m_wop = control;
+    if (control)
+        control->followDevices(&m_registry, this);
+}
 
 void Total_Control::setLogSearchControl(WLS_Control *control)
 {

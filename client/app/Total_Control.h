@@ -57,7 +57,7 @@ public:
     void setMainWindow(Dialog *window) { m_mainWindow = window; }
     void setControlPanelControl(WCP_Control *control) { m_wcp = control; }
     void setLibraryFilesControl(LibraryFilesControl *control) { m_wlf = control; }
-    void setOnlinePreviewControl(LiveViewControl *control) { m_wop = control; }
+    void setOnlinePreviewControl(LiveViewControl *control);
     void setDeviceManagementControl(DeviceManagementControl *control) { m_wdm = control; }
     void setReportControl(ReportControl *control) { m_wr = control; }
     void setLogSearchControl(WLS_Control *control);
