@@ -9,7 +9,7 @@ DeviceRegistry::DeviceRegistry(QObject *parent)
 
 bool DeviceRegistry::add(const PtrDeviceData &device)
 {
-    if (!device || device->ip.isEmpty())
+    if (!device)
         return false;
     const auto it = m_devices.constFind(device->ip);
     const bool replaced = it != m_devices.constEnd();
@@ -47,7 +47,7 @@ void DeviceRegistry::replaceAll(const QList<PtrDeviceData> &devices)
 {
     QMap<QString, PtrDeviceData> next;
     for (const PtrDeviceData &device : devices)
-        if (device && !device->ip.isEmpty())
+        if (device)
             next.insert(device->ip, device);
     takeOver(next);
 }

@@ -23,14 +23,14 @@ public:
     PtrDeviceData device(const QString &ip) const { return m_devices.value(ip); }
     int count() const { return m_devices.size(); }
 
-    // Adds the record under its IP, replacing one already there. A record without IP is
-    // not taken. Returns whether it was taken.
+    // Adds the record under its IP text, replacing one already there. A null record is not
+    // taken. Returns whether it was taken.
     bool add(const PtrDeviceData &device);
     bool remove(const QString &ip);
     // Says that a record was edited in place.
     void markChanged(const QString &ip);
     // Makes `devices` the whole list: a later record with the same IP replaces the earlier
-    // one, null records and records without IP are dropped. Always ends with devicesChanged,
+    // one, null records are dropped. Always ends with devicesChanged,
     // since the records handed in may have been edited in place.
     void replaceAll(const QList<PtrDeviceData> &devices);
 
