@@ -1,14 +1,15 @@
 #pragma once
 
 #include "CDeviceData.h"
+#include "DeviceRegistry.h"
 
 #include <QMap>
+#include <QObject>
 #include <QVector>
 #include <QString>
 
 #include <functional>
 
-class QObject;
 class QThread;
 
 // What the shell asks of the live view's controller. The controller implements it (every
@@ -41,6 +42,15 @@ public:
     // The managed-device map (a copy of the map; the records are shared) and the list.
     virtual void setManagedDevices(const QMap<QString, PtrDeviceData> &) {}
     virtual void fillDeviceList() {}
+    // From now on the device list follows every change of the registry; `context` bounds
+    // how long for a controller that does not follow it itself.
+    virtual void followDevices(const DeviceRegistry *registry, QObject *context)
+    {
+        QObject::connect(registry, &DeviceRegistry::devicesChanged, context, [this, registry] {
+            setManagedDevices(registry->devices());
+            fillDeviceList();
+        });
+    }
     // Once-a-second work, and the step the hub runs on every fifth tick.
     virtual void timerTick() {}
     // The measurement sessions of the video windows (null where a window has none).

@@ -21,6 +21,10 @@ void LiveViewPageControl::exitFullScreen() { m_control->exitFullScreen(); }
 void LiveViewPageControl::resetAllVideoScales() { m_control->resetAllVideoScales(); }
 void LiveViewPageControl::applyChartSettings() { m_control->applyChartSettings(); }
 void LiveViewPageControl::fillDeviceList() { m_control->fillDeviceList(); }
+void LiveViewPageControl::followDevices(const DeviceRegistry *registry, QObject *)
+{
+    m_control->followDevices(registry);
+}
 void LiveViewPageControl::timerTick() { m_control->timerTick(); }
 void LiveViewPageControl::GetAllMtThread(QVector<QThread *> &threads) { m_control->GetAllMtThread(threads); }
 void LiveViewPageControl::refreshVideoGrid() { m_control->refreshVideoGrid(); }

@@ -23,6 +23,7 @@ public:
     void applyChartSettings() override;
     void setManagedDevices(const QMap<QString, PtrDeviceData> &devices) override;
     void fillDeviceList() override;
+    void followDevices(const DeviceRegistry *registry, QObject *context) override;
     void timerTick() override;
     void GetAllMtThread(QVector<QThread *> &threads) override;
     void refreshVideoGrid() override;

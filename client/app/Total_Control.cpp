@@ -2,7 +2,6 @@
 
 #include "AppPaths.h"
 #include "DebugExeParams.h"
-#include "DeviceListFile.h"
 #include "DeviceManagementControl.h"
 #include "Dialog.h"
 #include "DialogAboutExe.h"
@@ -66,13 +65,25 @@ QString Total_Control::configFilePath()
 Total_Control::Total_Control(QObject *parent)
     : QObject(parent)
 {
+    // The thermal radar's controller does not follow the registry itself, so the hub
+    // refills it on every change; the other pages follow the registry.
+    connect(&m_registry, &DeviceRegistry::devicesChanged, this, [this] { Total_to_WTR_ManagedDevice(); });
 }
 
 Total_Control::~Total_Control() = default;
 
+void Total_Control::setOnlinePreviewControl(LiveViewControl *control)
+{
+    m_wop = control;
+    if (control)
+        control->followDevices(&m_registry, this);
+}
+
 void Total_Control::setLogSearchControl(WLS_Control *control)
 {
     m_wls = control;
+    if (control)
+        control->followDevices(&m_registry);
 }
 
 void Total_Control::setMtLogWriter(MtLogWriter *writer)
@@ -189,12 +200,12 @@ void Total_Control::timerTick()
 
 void Total_Control::loadManagedDevices(const QString &path)
 {
-    DeviceListFile::load(path, m_devices, SecretProtector());
+    m_registry.load(path, SecretProtector());
 }
 
 void Total_Control::saveManagedDevices(const QString &path) const
 {
-    DeviceListFile::save(path, m_devices, SecretProtector());
+    m_registry.save(path, SecretProtector());
 }
 
 void Total_Control::MainDialogMove()
@@ -448,29 +459,22 @@ void Total_Control::Total_To_WDM_ManagedDevice()
 {
     if (!m_wdm)
         return;
-    m_wdm->setManagedDevices(m_devices.values());
+    m_wdm->setManagedDevices(m_registry.list());
     m_wdm->refreshManagedTable();
 }
 
 void Total_Control::WDM_To_Total_ManagedDevice()
 {
-    if (!m_wdm)
-        return;
-    const QList<PtrDeviceData> list = m_wdm->getManagedDevices();
-    m_devices.clear();
-    for (const PtrDeviceData &device : list)
-        if (device)
-            m_devices.insert(device->ip, device);
-    Total_to_WOP_ManagedDevice();
-    Total_To_WLS_ManagedDevice();
-    Total_to_WTR_ManagedDevice();
+    // Device management edits its own list; the registry takes it over and tells the pages.
+    if (m_wdm)
+        m_registry.replaceAll(m_wdm->getManagedDevices());
 }
 
 void Total_Control::Total_to_WOP_ManagedDevice()
 {
     if (!m_wop)
         return;
-    m_wop->setManagedDevices(m_devices);
+    m_wop->setManagedDevices(m_registry.devices());
     m_wop->fillDeviceList();
 }
 
@@ -480,13 +484,13 @@ void Total_Control::Total_to_WTR_ManagedDevice()
 {
     if (!m_wtr)
         return;
-    m_wtr->setManagedDevices(m_devices);
+    m_wtr->setManagedDevices(m_registry.devices());
     m_wtr->refreshDeviceList();
 }
 void Total_Control::Total_To_WLS_ManagedDevice()
 {
     if (m_wls)
-        m_wls->refreshDeviceList(m_devices);
+        m_wls->refreshDeviceList(m_registry.devices());
 }
 void Total_Control::Total_To_RFM_ManagedDevice() {}
 void Total_Control::Total_To_WLS_MtThread()

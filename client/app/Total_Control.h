@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CDeviceData.h"
+#include "DeviceRegistry.h"
 
 #include <QMap>
 #include <QObject>
@@ -22,8 +23,8 @@ class ReportControl;
 class WCP_Control;
 
 // The shell's hub: connects title bar, control panel and pages, switches pages and window
-// sizes, owns the managed-device map and hands it between device management and the live
-// view, reads and writes "config", runs the live view's once-a-second work and replays the
+// sizes, keeps the registry of managed devices (filled from device management, followed by
+// the other pages) and its file "config", runs the live view's once-a-second work and replays the
 // last session's devices one video window after another.
 class Total_Control : public QObject
 {
@@ -56,7 +57,7 @@ public:
     void setMainWindow(Dialog *window) { m_mainWindow = window; }
     void setControlPanelControl(WCP_Control *control) { m_wcp = control; }
     void setLibraryFilesControl(LibraryFilesControl *control) { m_wlf = control; }
-    void setOnlinePreviewControl(LiveViewControl *control) { m_wop = control; }
+    void setOnlinePreviewControl(LiveViewControl *control);
     void setDeviceManagementControl(DeviceManagementControl *control) { m_wdm = control; }
     void setReportControl(ReportControl *control) { m_wr = control; }
     void setLogSearchControl(WLS_Control *control);
@@ -79,7 +80,8 @@ public:
     // The device-list file.
     void loadManagedDevices(const QString &path);
     void saveManagedDevices(const QString &path) const;
-    const QMap<QString, PtrDeviceData> &managedDevices() const { return m_devices; }
+    const QMap<QString, PtrDeviceData> &managedDevices() const { return m_registry.devices(); }
+    DeviceRegistry *deviceRegistry() { return &m_registry; }
     static QString configFilePath();
 
     // Program-wide window state kept with the hub.
@@ -154,7 +156,7 @@ private:
     QPointer<MtLogWriter> m_logWriter;
     QPointer<WTR_Control> m_wtr;
     QObject *m_spare = nullptr;
-    QMap<QString, PtrDeviceData> m_devices;
+    DeviceRegistry m_registry;
     int m_replayPosition = 0;
     int m_tick = 0;
 };

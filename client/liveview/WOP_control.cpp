@@ -1,5 +1,6 @@
 #include "WOP_control.h"
 
+#include "DeviceRegistry.h"
 #include "OnvifStripView.h"
 #include "ProgramSettings.h"
 #include "PtzPanelView.h"
@@ -202,6 +203,16 @@ void WOP_control::setManagedDevices(const DeviceMap &devices)
         if (auto *onvif = dynamic_cast<OnvifStripView *>(m_controlArea->onvifPanel()))
             onvif->SetDeviceDataMap(m_devices);
     }
+}
+
+void WOP_control::followDevices(const DeviceRegistry *registry)
+{
+    if (!registry)
+        return;
+    connect(registry, &DeviceRegistry::devicesChanged, this, [this, registry] {
+        setManagedDevices(registry->devices());
+        fillDeviceList();
+    });
 }
 
 void WOP_control::refreshDeviceList()

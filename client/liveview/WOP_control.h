@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class DeviceRegistry;
 class QTimer;
 class WidgetOnlinePreview;
 class WidgetOnlinePreview_Main;
@@ -60,6 +61,8 @@ public:
     void setManagedDevices(const DeviceMap &devices);
     const DeviceMap &managedDevices() const { return m_devices; }
     void fillDeviceList();
+    // From now on the managed devices and the device list follow every change of the registry.
+    void followDevices(const DeviceRegistry *registry);
     void timerTick();
     void refreshVideoGrid();
     bool isHistoryReplayActive() const { return m_historyReplay; }

@@ -1,5 +1,6 @@
 #include "WLS_Control.h"
 
+#include "DeviceRegistry.h"
 #include "LogThread.h"
 #include "WidgetLogsSearching.h"
 
@@ -82,6 +83,14 @@ void WLS_Control::refreshDeviceList(const QMap<QString, PtrDeviceData> &devices)
     m_page->ClearDevices();
     for (auto it = devices.constBegin(); it != devices.constEnd(); ++it)
         m_page->AddDevice(it.key());
+}
+
+void WLS_Control::followDevices(const DeviceRegistry *registry)
+{
+    if (!registry)
+        return;
+    connect(registry, &DeviceRegistry::devicesChanged, this,
+            [this, registry] { refreshDeviceList(registry->devices()); });
 }
 
 void WLS_Control::refreshLogs()

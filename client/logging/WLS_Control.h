@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+class DeviceRegistry;
 class LogThread;
 class WidgetLogsSearching;
 
@@ -34,6 +35,8 @@ public:
     void ExportToCsv(const QString &path, const QString &ip, const QDateTime &from, const QDateTime &to);
     // The managed devices' addresses, in the map's order; they stay known to the worker.
     void refreshDeviceList(const QMap<QString, PtrDeviceData> &devices);
+    // From now on the device list follows every change of the registry.
+    void followDevices(const DeviceRegistry *registry);
     // A fresh scan of the log folder (the page was shown).
     void refreshLogs();
 

@@ -3,6 +3,7 @@
 #include "OnvifStripView.h"
 #include "PtzPanelView.h"
 #include "ControllerPageSupport.h"
+#include "DeviceRegistry.h"
 #include "LogCapture.h"
 #include "PtzMove.h"
 #include "QGraphicsSceneDraw.h"
@@ -245,6 +246,29 @@ TEST_F(WiringFixture, DeviceListFillsInIpTextOrderWithAliasOverModel)
     control->fillDeviceList();
     for (int n = 0; n < 3; ++n)
         EXPECT_TRUE(list->itemAt(n)->isHidden()) << n;
+}
+
+TEST_F(WiringFixture, DeviceListFollowsTheRegistry)
+{
+    WidgetOnlinePreview_DeviceList *list = area()->deviceList();
+    DeviceRegistry registry;
+    control->followDevices(&registry);
+    auto shown = [list] {
+        QStringList ips;
+        for (int n = 0; list->itemAt(n); ++n)
+            if (!list->itemAt(n)->isHidden())
+                ips << list->itemAt(n)->ipAddress();
+        return ips;
+    };
+    const PtrDeviceData gate = device(QStringLiteral("192.168.1.3"), 554, 1, 0, QStringLiteral("Gate"));
+    registry.replaceAll({gate, device(QStringLiteral("10.0.0.5"), 554, 1, 0, QString(), QStringLiteral("TC640"))});
+    EXPECT_EQ(shown(), (QStringList{"10.0.0.5", "192.168.1.3"}));
+    EXPECT_EQ(control->managedDevices().value(QStringLiteral("192.168.1.3")), gate) << "the records are shared";
+    registry.remove(QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(shown(), QStringList{"192.168.1.3"});
+    EXPECT_EQ(control->managedDevices().keys(), QStringList{"192.168.1.3"});
+    registry.replaceAll({});
+    EXPECT_TRUE(shown().isEmpty());
 }
 
 // A window's event warning, from whichever thread its session logs it on, comes out of its

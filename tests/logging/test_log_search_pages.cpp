@@ -2,6 +2,7 @@
 // switch: paging rules, cell texts, the device box, the disk gauge, Search, Next and Export
 // over a log folder the writer made, and the page present only when gui.json turns it on.
 #include "BtnWidgetControlPanel.h"
+#include "DeviceRegistry.h"
 #include "Dialog.h"
 #include "DialogTip.h"
 #include "LogThread.h"
@@ -170,6 +171,26 @@ TEST_F(LogSearchPageTest, DeviceBoxKeepsTheSameListAndRefillsAnother)
     EXPECT_EQ(page.deviceIps(), (QStringList{"10.0.0.2", "10.0.0.1", "10.0.0.3"}));
     EXPECT_EQ(box->currentIndex(), 0);
     EXPECT_EQ(text(&page, "_labelHardDiskAvailableSize"), QStringLiteral("Disk Free space:"));
+}
+
+TEST_F(LogSearchPageTest, DeviceBoxFollowsTheRegistry)
+{
+    WidgetLogsSearching page;
+    DeviceRegistry registry;
+    page.control()->followDevices(&registry);
+    auto device = [](const QString &ip) {
+        PtrDeviceData d(new CDeviceData);
+        d->ip = ip;
+        return d;
+    };
+    registry.replaceAll({device("10.0.0.7"), device("10.0.0.5")});
+    EXPECT_EQ(page.deviceIps(), (QStringList{"10.0.0.5", "10.0.0.7"}));
+    registry.remove("10.0.0.5");
+    EXPECT_EQ(page.deviceIps(), (QStringList{"10.0.0.7"}));
+    registry.add(device("10.0.0.6"));
+    EXPECT_EQ(page.deviceIps(), (QStringList{"10.0.0.6", "10.0.0.7"}));
+    registry.replaceAll({});
+    EXPECT_TRUE(page.deviceIps().isEmpty());
 }
 
 TEST_F(LogSearchPageTest, DiskGaugeAndTheLowSpaceTip)
