@@ -155,26 +155,14 @@ bool EditImageItemLine::UpdateMt()
 
 void EditImageItemLine::GetLineInfo(LineInfo &info) const
 {
-    info = m_record;
-    info.owner = nullptr;
-    info.colour = m_colour;
+    info = EditImageRecordOut(m_record, m_colour);
     info.level = m_level;
 }
 
 void EditImageItemLine::SetLineInfo(const LineInfo &info)
 {
-    m_record = info;
-    m_record.owner = nullptr;
+    EditImageRecordIn(m_record, info, m_scene, 2, m_number, m_colour, m_label, QStringLiteral("Li"));
     m_level = info.level;
-    if (info.colour.isValid())
-        m_colour = info.colour;
-    // A stored number is taken over only when free and in range, so two lines never share
-    // a label; the label follows the number.
-    if (m_scene && m_scene->ClaimNumber(2, m_number, info.index))
-        m_number = info.index;
-    m_record.index = m_number;
-    m_label.setName(QStringLiteral("Li%1").arg(m_number + 1));
-    m_label.setColor(m_colour);
 }
 
 void EditImageItemLine::EditProperties()

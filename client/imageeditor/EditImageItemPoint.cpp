@@ -102,24 +102,12 @@ bool EditImageItemPoint::UpdateMt()
 
 void EditImageItemPoint::GetPointInfo(PointInfo &info) const
 {
-    info = m_record;
-    info.owner = nullptr;
-    info.colour = m_colour;
+    info = EditImageRecordOut(m_record, m_colour);
 }
 
 void EditImageItemPoint::SetPointInfo(const PointInfo &info)
 {
-    m_record = info;
-    m_record.owner = nullptr;
-    if (info.colour.isValid())
-        m_colour = info.colour;
-    // A stored number is taken over only when it is free and in range; otherwise the spot
-    // keeps the free number it got, so two spots never share a label.
-    if (m_scene && m_scene->ClaimNumber(1, m_number, info.index))
-        m_number = info.index;
-    m_record.index = m_number;
-    m_label.setName(QStringLiteral("Sp%1").arg(m_number + 1));
-    m_label.setColor(m_colour);
+    EditImageRecordIn(m_record, info, m_scene, 1, m_number, m_colour, m_label, QStringLiteral("Sp"));
 }
 
 void EditImageItemPoint::EditProperties()
