@@ -40,13 +40,13 @@ bool rangeValueText(int displayIndex, float maxC, float minC, float avgC, QStrin
 }
 
 QGraphicsItemFlagLine::QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu)
-    : MeasureItem(scene, menu, 1, -1)
+    : RangeMeasureItem(scene, menu, 1, -1)
 {
     init();
 }
 
 QGraphicsItemFlagLine::QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu, int number)
-    : MeasureItem(scene, menu, 1, number)
+    : RangeMeasureItem(scene, menu, 1, number)
 {
     init();
 }
@@ -59,7 +59,7 @@ void QGraphicsItemFlagLine::init()
     m_second = new QGraphicsItemFlagHandle;
     m_first->setParentItem(this);
     m_second->setParentItem(this);
-    makeRangeMarkers(*this, m_maxMarker, m_minMarker);
+    makeMarkers();
     // The second handle is the later child, so it is topmost and takes a drawing drag.
     m_first->setVisibleFlag(&m_handlesVisible);
     m_second->setVisibleFlag(&m_handlesVisible);
@@ -71,39 +71,11 @@ void QGraphicsItemFlagLine::init()
 QPointF QGraphicsItemFlagLine::startScenePos() const { return m_first->scenePos(); }
 QPointF QGraphicsItemFlagLine::endScenePos() const { return m_second->scenePos(); }
 
-void QGraphicsItemFlagLine::hideMarkers()
-{
-    m_maxMarker->hide();
-    m_minMarker->hide();
-}
-
 void QGraphicsItemFlagLine::updateRecordPos()
 {
     const QPointF a = startScenePos(), b = endScenePos();
     m_record.StartPt = {recordCoordinate(a.x()), recordCoordinate(a.y())};
     m_record.EndPt = {recordCoordinate(b.x()), recordCoordinate(b.y())};
-}
-
-void QGraphicsItemFlagLine::measureInfo(LineInfo &info)
-{
-    updateRecordPos();
-    info.index = number();
-    info.colour = m_state.shownColor();
-    info.level = m_displayIndex;
-    info.line = m_record;
-}
-
-void QGraphicsItemFlagLine::resultInfo(LineInfo &info) const
-{
-    info.index = number();
-    info.line = m_result;
-}
-
-void QGraphicsItemFlagLine::setResult(bool hasResult, const MT_LINE &result)
-{
-    m_result = result;
-    applyRangeResult(m_state, *this, hasResult, result.MaxTemper, result.MinTemper, result.AvgTemper,
-                     result.AlarmType.AlarmlFlag & 1u, [this] { placeMarkers(lineRect()); });
 }
 
 void QGraphicsItemFlagLine::startAt(const QPointF &p)
@@ -166,11 +138,6 @@ void QGraphicsItemFlagLine::placeMarkers(const QRectF &r)
         return QPointF(x, y);
     };
     showRangeMarkers(*this, m_maxMarker, map(m_result.MaxPt), m_minMarker, map(m_result.MinPt));
-}
-
-bool QGraphicsItemFlagLine::isLocalAlarm(const MT_LINE &r, int mode, float upper, float lower) const
-{
-    return rangeResultAlarms(mode, r.MaxTemper, r.MinTemper, r.AvgTemper, upper, lower);
 }
 
 QRectF QGraphicsItemFlagLine::boundingRect() const
