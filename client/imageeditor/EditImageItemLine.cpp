@@ -126,13 +126,6 @@ void EditImageItemLine::UpdateRelEnds()
     }
 }
 
-void EditImageItemLine::SetLocalParams(int emissX1000, float bkTemper, int distX10)
-{
-    m_record.line.EmissX1000 = uint16_t(emissX1000);
-    m_record.line.BKTemper = bkTemper;
-    m_record.line.ObjDistX10 = uint32_t(distX10);
-}
-
 bool EditImageItemLine::UpdateMt()
 {
     EditImageGraphicsItem *picture = m_scene ? m_scene->GetImageItem() : nullptr;

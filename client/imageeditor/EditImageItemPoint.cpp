@@ -68,13 +68,6 @@ void EditImageItemPoint::paint(QPainter *painter, const QStyleOptionGraphicsItem
     painter->drawLine(0, h, 0, -h);
 }
 
-void EditImageItemPoint::SetLocalParams(int emissX1000, float bkTemper, int distX10)
-{
-    m_record.spot.EmissX1000 = uint16_t(emissX1000);
-    m_record.spot.BKTemper = bkTemper;
-    m_record.spot.ObjDistX10 = uint32_t(distX10);
-}
-
 void EditImageItemPoint::SetRelPos(double x, double y)
 {
     m_relX = x;

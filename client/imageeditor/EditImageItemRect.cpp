@@ -53,13 +53,6 @@ void EditImageItemRect::spanChanged()
                    m_rect.y() - QGraphicsItemStaticText::boxLabelOffsetY);
 }
 
-void EditImageItemRect::SetLocalParams(int emissX1000, float bkTemper, int distX10)
-{
-    m_record.box.EmissX1000 = uint16_t(emissX1000);
-    m_record.box.BKTemper = bkTemper;
-    m_record.box.ObjDistX10 = uint32_t(distX10);
-}
-
 bool EditImageItemRect::UpdateMt()
 {
     EditImageGraphicsItem *picture = m_scene ? m_scene->GetImageItem() : nullptr;

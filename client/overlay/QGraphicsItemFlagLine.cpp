@@ -162,33 +162,15 @@ void QGraphicsItemFlagLine::paint(QPainter *painter, const QStyleOptionGraphicsI
     paintOutlined(*painter, m_state.shownColor(), [&] { painter->drawLine(p1, p2); });
 }
 
-void QGraphicsItemFlagLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+void QGraphicsItemFlagLine::sendToCamera()
 {
-    execRangeItemMenu(*this, m_menu, m_state, *this, event);
+    m_state.scene()->Send_AddLine(this);
 }
 
-void QGraphicsItemFlagLine::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+void QGraphicsItemFlagLine::movedInScene()
 {
-    QGraphicsItem::mouseReleaseEvent(event);
-    if (m_state.inScene())
-        m_state.scene()->Send_AddLine(this);
-}
-
-QVariant QGraphicsItemFlagLine::itemChange(GraphicsItemChange change, const QVariant &value)
-{
-    if (scene()) {
-        if (change == ItemScenePositionHasChanged) {
-            prepareGeometryChange();
-            updateRecordPos();
-            m_state.label()->setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
-            hideMarkers();
-            if (m_state.inScene())
-                m_state.scene()->setHoverState(1);
-        } else if (change == ItemSelectedHasChanged) {
-            prepareGeometryChange();
-        }
-    }
-    return QGraphicsItem::itemChange(change, value);
+    prepareGeometryChange();
+    m_state.label()->setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
 }
 
 void QGraphicsItemFlagLine::editProperties()

@@ -41,9 +41,8 @@ public:
 
 protected:
     QRectF markedRect() const override { return lineRect(); }
-    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
-    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    void sendToCamera() override;
+    void movedInScene() override;
 
 private:
     void init();

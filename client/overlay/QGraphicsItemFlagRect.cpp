@@ -161,32 +161,14 @@ void QGraphicsItemFlagRect::paint(QPainter *painter, const QStyleOptionGraphicsI
     paintOutlined(*painter, m_state.shownColor(), [&] { painter->drawRect(m_rect); });
 }
 
-void QGraphicsItemFlagRect::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+void QGraphicsItemFlagRect::sendToCamera()
 {
-    execRangeItemMenu(*this, m_menu, m_state, *this, event);
+    m_state.scene()->Send_AddRect(this);
 }
 
-void QGraphicsItemFlagRect::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+void QGraphicsItemFlagRect::movedInScene()
 {
-    QGraphicsItem::mouseReleaseEvent(event);
-    if (m_state.inScene())
-        m_state.scene()->Send_AddRect(this);
-}
-
-QVariant QGraphicsItemFlagRect::itemChange(GraphicsItemChange change, const QVariant &value)
-{
-    if (scene()) {
-        if (change == ItemScenePositionHasChanged) {
-            updateRecordPos();
-            placeLabel();
-            hideMarkers();
-            if (m_state.inScene())
-                m_state.scene()->setHoverState(1);
-        } else if (change == ItemSelectedHasChanged) {
-            prepareGeometryChange();
-        }
-    }
-    return QGraphicsItem::itemChange(change, value);
+    placeLabel();
 }
 
 void QGraphicsItemFlagRect::editProperties()

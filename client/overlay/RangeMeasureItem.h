@@ -5,6 +5,9 @@
 #include "RangeItemOptions.h"
 #include "RangeItemProperties.h"
 
+#include "QGraphicsSceneDraw.h"
+
+#include <QGraphicsSceneMouseEvent>
 #include <QRectF>
 
 // What the overlay's lines and boxes share beyond MeasureItem: the record sent to the camera
@@ -57,6 +60,38 @@ public:
 
 protected:
     virtual QRectF markedRect() const = 0;
+    // Tells the camera of the item as it now is.
+    virtual void sendToCamera() = 0;
+    // The item moved in the scene: its label follows.
+    virtual void movedInScene() = 0;
+
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override
+    {
+        execRangeItemMenu(*this, m_menu, m_state, *this, event);
+    }
+
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        QGraphicsItem::mouseReleaseEvent(event);
+        if (m_state.inScene())
+            sendToCamera();
+    }
+
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override
+    {
+        if (scene()) {
+            if (change == ItemScenePositionHasChanged) {
+                movedInScene();
+                updateRecordPos();
+                hideMarkers();
+                if (m_state.inScene())
+                    m_state.scene()->setHoverState(1);
+            } else if (change == ItemSelectedHasChanged) {
+                prepareGeometryChange();
+            }
+        }
+        return QGraphicsItem::itemChange(change, value);
+    }
 
     // Made after the handles, so the markers lie above them.
     void makeMarkers() { makeRangeMarkers(*this, m_maxMarker, m_minMarker); }

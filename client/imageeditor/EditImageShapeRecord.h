@@ -1,0 +1,43 @@
+#pragma once
+
+#include "MtItems.h"
+#include "QGraphicsItemStaticText.h"
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+
+// What an editor spot, line or box keeps beside its item: its number, label, colour, the
+// value its label shows and the record saved with the picture (`Part` of `Info` holding its
+// local parameters). The item parents the label itself.
+template <class Info, class Record, Record Info::*Part>
+class EditImageShapeRecord
+{
+public:
+    void SetLocalParams(int emissX1000, float bkTemper, int distX10)
+    {
+        SetEmissivity(uint16_t(emissX1000));
+        SetBackgroundTemper(bkTemper);
+        SetDistant(distX10);
+    }
+    void SetEmissivity(uint16_t emissX1000) { part().EmissX1000 = emissX1000; }
+    void SetBackgroundTemper(float bkTemper) { part().BKTemper = bkTemper; }
+    void SetDistant(int distX10) { part().ObjDistX10 = uint32_t(distX10); }
+
+    int number() const { return m_number; }
+    int displayedValue() const { return m_level; }
+    QString labelName() const { return m_label.name(); }
+    QString valueText() const { return m_label.valueText(); }
+    QColor colour() const { return m_colour; }
+    const Info &record() const { return m_record; }
+
+protected:
+    Record &part() { return m_record.*Part; }
+
+    int m_number = -1;
+    Info m_record;
+    QGraphicsItemStaticText m_label;
+    int m_level = 0;
+    QColor m_colour;
+};
