@@ -160,14 +160,7 @@ void EditImageItemLine::SetLineInfo(const LineInfo &info)
 
 void EditImageItemLine::EditProperties()
 {
-    const EditImageShapeSettings settings{m_colour, &m_level, m_record.line.EmissX1000, m_record.line.BKTemper,
-                                          m_record.line.ObjDistX10};
-    EditImageOpenShapeDialog(m_dialog, 2, m_label.name(), settings, [this] {
-        m_label.setColor(m_colour);
-        UpdateMt();
-        if (scene())
-            scene()->update();
-    });
+    editSettings(*this, 2, [this] { UpdateMt(); });
 }
 
 void EditImageItemLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

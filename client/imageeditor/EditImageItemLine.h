@@ -10,7 +10,6 @@
 
 #include <memory>
 
-class DlgItemFlagProInterface;
 class EditImageGraphicsScene;
 
 // A line of the image analysis editor between two draggable ends, labelled "Li<n>" with its
@@ -55,5 +54,4 @@ private:
     EditImageGraphicsScene *m_scene;
     // True while the line places itself: its own moves must not re-derive the relative ends.
     bool m_placing = false;
-    std::unique_ptr<DlgItemFlagProInterface> m_dialog;
 };

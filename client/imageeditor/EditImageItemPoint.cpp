@@ -105,13 +105,7 @@ void EditImageItemPoint::SetPointInfo(const PointInfo &info)
 
 void EditImageItemPoint::EditProperties()
 {
-    const EditImageShapeSettings settings{m_colour, nullptr, m_record.spot.EmissX1000, m_record.spot.BKTemper,
-                                          m_record.spot.ObjDistX10};
-    EditImageOpenShapeDialog(m_dialog, 1, m_label.name(), settings, [this] {
-        m_label.setColor(m_colour);
-        if (scene())
-            scene()->update();
-    });
+    editSettings(*this, 1, nullptr);
 }
 
 void EditImageItemPoint::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class DlgItemFlagProInterface;
 class EditImageGraphicsScene;
 
 // A spot of the image analysis editor: a cross over one raw pixel, labelled "Sp<n>" with its
@@ -44,6 +43,4 @@ private:
     int m_height = 19;
     double m_relX = 0.0;
     double m_relY = 0.0;
-    // The open properties dialog; it goes with the spot.
-    std::unique_ptr<DlgItemFlagProInterface> m_dialog;
 };

@@ -89,14 +89,7 @@ void EditImageItemRect::SetRectInfo(const RectInfo &info)
 
 void EditImageItemRect::EditProperties()
 {
-    const EditImageShapeSettings settings{m_colour, &m_level, m_record.box.EmissX1000, m_record.box.BKTemper,
-                                          m_record.box.ObjDistX10};
-    EditImageOpenShapeDialog(m_dialog, 3, m_label.name(), settings, [this] {
-        m_label.setColor(m_colour);
-        UpdateMt();
-        if (scene())
-            scene()->update();
-    });
+    editSettings(*this, 3, [this] { UpdateMt(); });
 }
 
 void EditImageItemRect::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -9,7 +9,6 @@
 #include <array>
 #include <memory>
 
-class DlgItemFlagProInterface;
 class EditImageGraphicsScene;
 
 // A box of the image analysis editor: an upright rectangle with four corner handles,
@@ -37,5 +36,4 @@ protected:
 
 private:
     EditImageGraphicsScene *m_scene;
-    std::unique_ptr<DlgItemFlagProInterface> m_dialog;
 };

@@ -1,12 +1,18 @@
 #pragma once
 
+#include "EditImageShapeDialog.h"
 #include "MtItems.h"
 #include "QGraphicsItemStaticText.h"
 
 #include <QColor>
+#include <QGraphicsScene>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+
+class DlgItemFlagProInterface;
 
 // What an editor spot, line or box keeps beside its item: its number, label, colour, the
 // value its label shows and the record saved with the picture (`Part` of `Info` holding its
@@ -35,9 +41,28 @@ public:
 protected:
     Record &part() { return m_record.*Part; }
 
+    // Opens the properties dialog of `item` (`kind` 1 spot, 2 line, 3 box; a spot's label
+    // shows its one value) without waiting. Once accepted the label takes the colour,
+    // `accepted` runs and the scene is drawn again.
+    void editSettings(QGraphicsItem &item, int kind, std::function<void()> accepted)
+    {
+        const EditImageShapeSettings settings{m_colour, kind == 1 ? nullptr : &m_level, part().EmissX1000,
+                                              part().BKTemper, part().ObjDistX10};
+        EditImageOpenShapeDialog(m_dialog, kind, m_label.name(), settings,
+                                 [this, &item, accepted = std::move(accepted)] {
+                                     m_label.setColor(m_colour);
+                                     if (accepted)
+                                         accepted();
+                                     if (item.scene())
+                                         item.scene()->update();
+                                 });
+    }
+
     int m_number = -1;
     Info m_record;
     QGraphicsItemStaticText m_label;
     int m_level = 0;
     QColor m_colour;
+    // The open properties dialog; it goes with the shape.
+    std::unique_ptr<DlgItemFlagProInterface> m_dialog;
 };
