@@ -31,14 +31,8 @@ EditImageItemLine::EditImageItemLine(EditImageGraphicsScene *scene)
     m_label.setName(QStringLiteral("Li%1").arg(m_number + 1));
     m_label.setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
     MT_LINE &l = m_record.line;
-    l.EmissX1000 = 990;
-    l.ObjDistX10 = 50;
     l.AvgTemper = l.MinTemper = l.MaxTemper = 30.0f;
-    l.BKTemper = 30.0f;
-    l.AlarmType.enAlarmType = 4;
-    l.AlarmType.HighTemper = 1000.0f;
-    l.AlarmType.LowTemper = -273.5f;
-    m_colour = QColor(255, 255, 255, 255);
+    startRecord();
 }
 
 EditImageItemLine::~EditImageItemLine()

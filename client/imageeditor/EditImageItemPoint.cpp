@@ -22,14 +22,8 @@ EditImageItemPoint::EditImageItemPoint(EditImageGraphicsScene *scene)
     m_label.setName(QStringLiteral("Sp%1").arg(m_number + 1));
     m_label.setPos(QGraphicsItemStaticText::labelOffsetX, -m_height);
     MT_POINT &p = m_record.spot;
-    p.EmissX1000 = 990;
-    p.ObjDistX10 = 50;
     p.Temper = 30.0f;
-    p.BKTemper = 30.0f;
-    p.AlarmType.enAlarmType = 4;
-    p.AlarmType.HighTemper = 1000.0f;
-    p.AlarmType.LowTemper = -273.5f;
-    m_colour = QColor(255, 255, 255, 255);
+    startRecord();
 }
 
 EditImageItemPoint::~EditImageItemPoint()

@@ -22,14 +22,8 @@ EditImageItemRect::EditImageItemRect(EditImageGraphicsScene *scene)
     m_label.setParentItem(this);
     m_label.setName(QStringLiteral("Bx%1").arg(m_number + 1));
     MT_RECT &b = m_record.box;
-    b.EmissX1000 = 990;
-    b.ObjDistX10 = 50;
     b.AvgTemper = b.MinTemper = b.MaxTemper = 30.0f;
-    b.BKTemper = 30.0f;
-    b.AlarmType.enAlarmType = 4;
-    b.AlarmType.HighTemper = 1000.0f;
-    b.AlarmType.LowTemper = -273.5f;
-    m_colour = QColor(255, 255, 255, 255);
+    startRecord();
 }
 
 EditImageItemRect::~EditImageItemRect()

@@ -41,6 +41,19 @@ public:
 protected:
     Record &part() { return m_record.*Part; }
 
+    // What a new shape's record and colour start as; its temperatures are the shape's own.
+    void startRecord()
+    {
+        Record &r = part();
+        r.EmissX1000 = 990;
+        r.ObjDistX10 = 50;
+        r.BKTemper = 30.0f;
+        r.AlarmType.enAlarmType = 4;
+        r.AlarmType.HighTemper = 1000.0f;
+        r.AlarmType.LowTemper = -273.5f;
+        m_colour = QColor(255, 255, 255, 255);
+    }
+
     // Opens the properties dialog of `item` (`kind` 1 spot, 2 line, 3 box; a spot's label
     // shows its one value) without waiting. Once accepted the label takes the colour,
     // `accepted` runs and the scene is drawn again.

@@ -39,12 +39,6 @@ bool rangeValueText(int displayIndex, float maxC, float minC, float avgC, QStrin
     }
 }
 
-QGraphicsItemFlagLine::QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu)
-    : RangeMeasureItem(scene, menu, 1, -1)
-{
-    init();
-}
-
 QGraphicsItemFlagLine::QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu, int number)
     : RangeMeasureItem(scene, menu, 1, number)
 {

@@ -15,8 +15,8 @@ class QMenu;
 class QGraphicsItemFlagLine : public RangeMeasureItem<LineInfo, MT_LINE, &LineInfo::line>
 {
 public:
-    QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu);
-    QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu, int number);
+    // `number` -1 takes the next free one.
+    QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu, int number = -1);
     ~QGraphicsItemFlagLine() override;
 
     void updateRecordPos() override;

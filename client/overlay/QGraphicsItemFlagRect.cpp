@@ -36,12 +36,6 @@ QRectF QGraphicsItemFlagRect::cornerRule(QGraphicsItemFlagHandle *const handles[
     return layout.box;
 }
 
-QGraphicsItemFlagRect::QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu)
-    : RangeMeasureItem(scene, menu, 2, -1)
-{
-    init();
-}
-
 QGraphicsItemFlagRect::QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu, int number)
     : RangeMeasureItem(scene, menu, 2, number)
 {

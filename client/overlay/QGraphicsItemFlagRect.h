@@ -15,8 +15,8 @@ class QMenu;
 class QGraphicsItemFlagRect : public RangeMeasureItem<RectInfo, MT_RECT, &RectInfo::box>
 {
 public:
-    QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu);
-    QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu, int number);
+    // `number` -1 takes the next free one.
+    QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu, int number = -1);
     ~QGraphicsItemFlagRect() override;
 
     void updateRecordPos() override;
