@@ -131,13 +131,7 @@ bool EditImageItemLine::UpdateMt()
     const QPointF ra = picture->ToRawPoint(a.x(), a.y()), rb = picture->ToRawPoint(b.x(), b.y());
     m_record.line.StartPt = {RawCoordinate(ra.x()), RawCoordinate(ra.y())};
     m_record.line.EndPt = {RawCoordinate(rb.x()), RawCoordinate(rb.y())};
-    if (ok)
-        m_label.setValueText(ShapeValueText(m_level, m_record.line.MaxTemper, m_record.line.MinTemper,
-                                            m_record.line.AvgTemper, m_label.valueText()));
-    else
-        m_label.setValueText(QString());
-    update();
-    return ok;
+    return showRangeValue(*this, ok);
 }
 
 void EditImageItemLine::GetLineInfo(LineInfo &info) const

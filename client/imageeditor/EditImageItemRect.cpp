@@ -60,13 +60,8 @@ bool EditImageItemRect::UpdateMt()
         const QPointF br = picture->ToRawEdge(region.x() + region.width(), region.y() + region.height());
         m_record.box.TopLeft = {RawCoordinate(tl.x()), RawCoordinate(tl.y())};
         m_record.box.DownRight = {RawCoordinate(br.x()), RawCoordinate(br.y())};
-        m_label.setValueText(ShapeValueText(m_level, m_record.box.MaxTemper, m_record.box.MinTemper,
-                                            m_record.box.AvgTemper, m_label.valueText()));
-    } else {
-        m_label.setValueText(QString());
     }
-    update();
-    return ok;
+    return showRangeValue(*this, ok);
 }
 
 void EditImageItemRect::GetRectInfo(RectInfo &info) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditImageShapeDialog.h"
+#include "EditImageShapeText.h"
 #include "MtItems.h"
 #include "QGraphicsItemStaticText.h"
 
@@ -40,6 +41,17 @@ public:
 
 protected:
     Record &part() { return m_record.*Part; }
+
+    // A line's or box's label after measuring: the value it shows, or none when the
+    // measuring failed; `item` is drawn again. Returns `ok`.
+    bool showRangeValue(QGraphicsItem &item, bool ok)
+    {
+        const Record &r = part();
+        m_label.setValueText(ok ? ShapeValueText(m_level, r.MaxTemper, r.MinTemper, r.AvgTemper, m_label.valueText())
+                                : QString());
+        item.update();
+        return ok;
+    }
 
     // What a new shape's record and colour start as; its temperatures are the shape's own.
     void startRecord()
