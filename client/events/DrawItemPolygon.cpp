@@ -1,6 +1,7 @@
 #include "DrawItemPolygon.h"
 
 #include "DrawItemFlagHandle.h"
+#include "ShapeGeometry.h"
 #include "ShapeSelection.h"
 
 #include <QCursor>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QVector>
 
 #include <algorithm>
 
@@ -53,17 +55,12 @@ QRectF DrawItemPolygon::boundingRect() const
 {
     if (m_vertices.isEmpty())
         return QRectF(0, 0, 0, 0);
-    int minX = int(m_vertices[0]->pos().x()), maxX = minX;
-    int minY = int(m_vertices[0]->pos().y()), maxY = minY;
-    for (const DrawItemFlagHandle *v : m_vertices) {
-        const int x = int(v->pos().x());
-        const int y = int(v->pos().y());
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    return QRectF(minX, minY, maxX - minX, maxY - minY);
+    // Whole pixels, cut towards zero.
+    QVector<QPoint> points;
+    for (const DrawItemFlagHandle *v : m_vertices)
+        points << QPoint(int(v->pos().x()), int(v->pos().y()));
+    const QRect span = ShapeGeometry::vertexSpan(points.constData(), points.size());
+    return QRectF(span.left(), span.top(), span.right() - span.left(), span.bottom() - span.top());
 }
 
 QPainterPath DrawItemPolygon::shape() const

@@ -1,8 +1,7 @@
 #include "EditImageItemHandle.h"
 
-#include "EditImageItemCircle.h"
+#include "EditImageBoxItem.h"
 #include "EditImageItemLine.h"
-#include "EditImageItemRect.h"
 
 EditImageItemHandle::EditImageItemHandle() : ShapeHandle(5, false) {}
 
@@ -23,8 +22,8 @@ void EditImageItemHandle::moved()
         return;
     switch (owner->type()) {
     case 2: static_cast<EditImageItemLine *>(owner)->UpdateRelEnds(); break;
-    case 3: static_cast<EditImageItemRect *>(owner)->OnHandleMoved(GetIndex()); break;
-    case 4: static_cast<EditImageItemCircle *>(owner)->OnHandleMoved(GetIndex()); break;
+    case 3: // a box
+    case 4: static_cast<EditImageBoxItem *>(owner)->OnHandleMoved(GetIndex()); break;
     default: break;
     }
 }

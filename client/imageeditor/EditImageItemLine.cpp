@@ -31,14 +31,8 @@ EditImageItemLine::EditImageItemLine(EditImageGraphicsScene *scene)
     m_label.setName(QStringLiteral("Li%1").arg(m_number + 1));
     m_label.setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
     MT_LINE &l = m_record.line;
-    l.EmissX1000 = 990;
-    l.ObjDistX10 = 50;
     l.AvgTemper = l.MinTemper = l.MaxTemper = 30.0f;
-    l.BKTemper = 30.0f;
-    l.AlarmType.enAlarmType = 4;
-    l.AlarmType.HighTemper = 1000.0f;
-    l.AlarmType.LowTemper = -273.5f;
-    m_colour = QColor(255, 255, 255, 255);
+    startRecord();
 }
 
 EditImageItemLine::~EditImageItemLine()
@@ -126,13 +120,6 @@ void EditImageItemLine::UpdateRelEnds()
     }
 }
 
-void EditImageItemLine::SetLocalParams(int emissX1000, float bkTemper, int distX10)
-{
-    m_record.line.EmissX1000 = uint16_t(emissX1000);
-    m_record.line.BKTemper = bkTemper;
-    m_record.line.ObjDistX10 = uint32_t(distX10);
-}
-
 bool EditImageItemLine::UpdateMt()
 {
     EditImageGraphicsItem *picture = m_scene ? m_scene->GetImageItem() : nullptr;
@@ -144,49 +131,24 @@ bool EditImageItemLine::UpdateMt()
     const QPointF ra = picture->ToRawPoint(a.x(), a.y()), rb = picture->ToRawPoint(b.x(), b.y());
     m_record.line.StartPt = {RawCoordinate(ra.x()), RawCoordinate(ra.y())};
     m_record.line.EndPt = {RawCoordinate(rb.x()), RawCoordinate(rb.y())};
-    if (ok)
-        m_label.setValueText(ShapeValueText(m_level, m_record.line.MaxTemper, m_record.line.MinTemper,
-                                            m_record.line.AvgTemper, m_label.valueText()));
-    else
-        m_label.setValueText(QString());
-    update();
-    return ok;
+    return showRangeValue(*this, ok);
 }
 
 void EditImageItemLine::GetLineInfo(LineInfo &info) const
 {
-    info = m_record;
-    info.owner = nullptr;
-    info.colour = m_colour;
+    info = EditImageRecordOut(m_record, m_colour);
     info.level = m_level;
 }
 
 void EditImageItemLine::SetLineInfo(const LineInfo &info)
 {
-    m_record = info;
-    m_record.owner = nullptr;
+    EditImageRecordIn(m_record, info, m_scene, 2, m_number, m_colour, m_label, QStringLiteral("Li"));
     m_level = info.level;
-    if (info.colour.isValid())
-        m_colour = info.colour;
-    // A stored number is taken over only when free and in range, so two lines never share
-    // a label; the label follows the number.
-    if (m_scene && m_scene->ClaimNumber(2, m_number, info.index))
-        m_number = info.index;
-    m_record.index = m_number;
-    m_label.setName(QStringLiteral("Li%1").arg(m_number + 1));
-    m_label.setColor(m_colour);
 }
 
 void EditImageItemLine::EditProperties()
 {
-    const EditImageShapeSettings settings{m_colour, &m_level, m_record.line.EmissX1000, m_record.line.BKTemper,
-                                          m_record.line.ObjDistX10};
-    EditImageOpenShapeDialog(m_dialog, 2, m_label.name(), settings, [this] {
-        m_label.setColor(m_colour);
-        UpdateMt();
-        if (scene())
-            scene()->update();
-    });
+    editSettings(*this, 2, [this] { UpdateMt(); });
 }
 
 void EditImageItemLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -22,14 +22,8 @@ EditImageItemPoint::EditImageItemPoint(EditImageGraphicsScene *scene)
     m_label.setName(QStringLiteral("Sp%1").arg(m_number + 1));
     m_label.setPos(QGraphicsItemStaticText::labelOffsetX, -m_height);
     MT_POINT &p = m_record.spot;
-    p.EmissX1000 = 990;
-    p.ObjDistX10 = 50;
     p.Temper = 30.0f;
-    p.BKTemper = 30.0f;
-    p.AlarmType.enAlarmType = 4;
-    p.AlarmType.HighTemper = 1000.0f;
-    p.AlarmType.LowTemper = -273.5f;
-    m_colour = QColor(255, 255, 255, 255);
+    startRecord();
 }
 
 EditImageItemPoint::~EditImageItemPoint()
@@ -68,13 +62,6 @@ void EditImageItemPoint::paint(QPainter *painter, const QStyleOptionGraphicsItem
     painter->drawLine(0, h, 0, -h);
 }
 
-void EditImageItemPoint::SetLocalParams(int emissX1000, float bkTemper, int distX10)
-{
-    m_record.spot.EmissX1000 = uint16_t(emissX1000);
-    m_record.spot.BKTemper = bkTemper;
-    m_record.spot.ObjDistX10 = uint32_t(distX10);
-}
-
 void EditImageItemPoint::SetRelPos(double x, double y)
 {
     m_relX = x;
@@ -102,35 +89,17 @@ bool EditImageItemPoint::UpdateMt()
 
 void EditImageItemPoint::GetPointInfo(PointInfo &info) const
 {
-    info = m_record;
-    info.owner = nullptr;
-    info.colour = m_colour;
+    info = EditImageRecordOut(m_record, m_colour);
 }
 
 void EditImageItemPoint::SetPointInfo(const PointInfo &info)
 {
-    m_record = info;
-    m_record.owner = nullptr;
-    if (info.colour.isValid())
-        m_colour = info.colour;
-    // A stored number is taken over only when it is free and in range; otherwise the spot
-    // keeps the free number it got, so two spots never share a label.
-    if (m_scene && m_scene->ClaimNumber(1, m_number, info.index))
-        m_number = info.index;
-    m_record.index = m_number;
-    m_label.setName(QStringLiteral("Sp%1").arg(m_number + 1));
-    m_label.setColor(m_colour);
+    EditImageRecordIn(m_record, info, m_scene, 1, m_number, m_colour, m_label, QStringLiteral("Sp"));
 }
 
 void EditImageItemPoint::EditProperties()
 {
-    const EditImageShapeSettings settings{m_colour, nullptr, m_record.spot.EmissX1000, m_record.spot.BKTemper,
-                                          m_record.spot.ObjDistX10};
-    EditImageOpenShapeDialog(m_dialog, 1, m_label.name(), settings, [this] {
-        m_label.setColor(m_colour);
-        if (scene())
-            scene()->update();
-    });
+    editSettings(*this, 1, nullptr);
 }
 
 void EditImageItemPoint::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)

@@ -7,7 +7,6 @@
 #include "EditImageShapeText.h"
 #include "EmissivityRange.h"
 #include "ShapePainting.h"
-#include "ShapeSelection.h"
 
 #include <QCursor>
 #include <QGraphicsSceneContextMenuEvent>
@@ -19,19 +18,12 @@
 EditImageItemRect::EditImageItemRect(EditImageGraphicsScene *scene)
     : m_scene(scene)
 {
-    m_corners.Attach(this, &m_showHandles);
     m_number = m_scene ? m_scene->TakeNumber(3) : -1;
     m_label.setParentItem(this);
     m_label.setName(QStringLiteral("Bx%1").arg(m_number + 1));
     MT_RECT &b = m_record.box;
-    b.EmissX1000 = 990;
-    b.ObjDistX10 = 50;
     b.AvgTemper = b.MinTemper = b.MaxTemper = 30.0f;
-    b.BKTemper = 30.0f;
-    b.AlarmType.enAlarmType = 4;
-    b.AlarmType.HighTemper = 1000.0f;
-    b.AlarmType.LowTemper = -273.5f;
-    m_colour = QColor(255, 255, 255, 255);
+    startRecord();
 }
 
 EditImageItemRect::~EditImageItemRect()
@@ -39,69 +31,20 @@ EditImageItemRect::~EditImageItemRect()
     if (m_scene)
         m_scene->GiveBackNumber(3, m_number);
     m_label.setParentItem(nullptr);
-    m_corners.Detach();
 }
 
 void EditImageItemRect::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
 {
-    m_showHandles = handlesShown(option, m_corners.handles()) ? 1 : 0;
+    showHandlesWhile(option);
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setBrush(Qt::NoBrush);
     paintOutlined(*painter, m_colour, [&] { painter->drawRect(m_rect); });
 }
 
-void EditImageItemRect::placeLabel()
+void EditImageItemRect::spanChanged()
 {
     m_label.setPos(m_rect.x() + QGraphicsItemStaticText::labelOffsetX,
                    m_rect.y() - QGraphicsItemStaticText::boxLabelOffsetY);
-}
-
-void EditImageItemRect::takeSpan()
-{
-    m_rect = m_corners.SpanRect();
-    placeLabel();
-}
-
-void EditImageItemRect::SetStartPos(const QPointF &scenePos)
-{
-    prepareGeometryChange();
-    m_placing = true;
-    setPos(scenePos);
-    for (int i = 0; i < 4; ++i)
-        m_corners.at(i).PlaceQuietly(QPointF(0, 0));
-    m_placing = false;
-    takeSpan();
-}
-
-void EditImageItemRect::SetRect(double x, double y, double w, double h)
-{
-    SetCorners(QPointF(x, y), QPointF(x + w, y), QPointF(x + w, y + h), QPointF(x, y + h));
-}
-
-void EditImageItemRect::SetCorners(const QPointF &p0, const QPointF &p1, const QPointF &p2, const QPointF &p3)
-{
-    prepareGeometryChange();
-    m_placing = true;
-    setPos(p0);
-    m_corners.PlaceAt({p0, p1, p2, p3});
-    m_placing = false;
-    takeSpan();
-}
-
-void EditImageItemRect::OnHandleMoved(int index)
-{
-    prepareGeometryChange();
-    if (index < 0 || index > 3)
-        return;
-    m_rect = m_corners.OnHandleMoved(index);
-    placeLabel();
-}
-
-void EditImageItemRect::SetLocalParams(int emissX1000, float bkTemper, int distX10)
-{
-    m_record.box.EmissX1000 = uint16_t(emissX1000);
-    m_record.box.BKTemper = bkTemper;
-    m_record.box.ObjDistX10 = uint32_t(distX10);
 }
 
 bool EditImageItemRect::UpdateMt()
@@ -117,47 +60,25 @@ bool EditImageItemRect::UpdateMt()
         const QPointF br = picture->ToRawEdge(region.x() + region.width(), region.y() + region.height());
         m_record.box.TopLeft = {RawCoordinate(tl.x()), RawCoordinate(tl.y())};
         m_record.box.DownRight = {RawCoordinate(br.x()), RawCoordinate(br.y())};
-        m_label.setValueText(ShapeValueText(m_level, m_record.box.MaxTemper, m_record.box.MinTemper,
-                                            m_record.box.AvgTemper, m_label.valueText()));
-    } else {
-        m_label.setValueText(QString());
     }
-    update();
-    return ok;
+    return showRangeValue(*this, ok);
 }
 
 void EditImageItemRect::GetRectInfo(RectInfo &info) const
 {
-    info = m_record;
-    info.owner = nullptr;
-    info.colour = m_colour;
+    info = EditImageRecordOut(m_record, m_colour);
     info.level = m_level;
 }
 
 void EditImageItemRect::SetRectInfo(const RectInfo &info)
 {
-    m_record = info;
-    m_record.owner = nullptr;
+    EditImageRecordIn(m_record, info, m_scene, 3, m_number, m_colour, m_label, QStringLiteral("Bx"));
     m_level = info.level;
-    if (info.colour.isValid())
-        m_colour = info.colour;
-    if (m_scene && m_scene->ClaimNumber(3, m_number, info.index))
-        m_number = info.index;
-    m_record.index = m_number;
-    m_label.setName(QStringLiteral("Bx%1").arg(m_number + 1));
-    m_label.setColor(m_colour);
 }
 
 void EditImageItemRect::EditProperties()
 {
-    const EditImageShapeSettings settings{m_colour, &m_level, m_record.box.EmissX1000, m_record.box.BKTemper,
-                                          m_record.box.ObjDistX10};
-    EditImageOpenShapeDialog(m_dialog, 3, m_label.name(), settings, [this] {
-        m_label.setColor(m_colour);
-        UpdateMt();
-        if (scene())
-            scene()->update();
-    });
+    editSettings(*this, 3, [this] { UpdateMt(); });
 }
 
 void EditImageItemRect::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
@@ -169,16 +90,4 @@ void EditImageItemRect::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 {
     QGraphicsItem::mouseDoubleClickEvent(event);
     EditProperties();
-}
-
-QVariant EditImageItemRect::itemChange(GraphicsItemChange change, const QVariant &value)
-{
-    if (change == ItemScenePositionHasChanged && scene() && !m_placing) {
-        OnHandleMoved(0);
-        scene()->update();
-        placeLabel();
-    } else if (change == ItemSelectedHasChanged && scene()) {
-        scene()->update();
-    }
-    return QGraphicsItem::itemChange(change, value);
 }

@@ -3,6 +3,7 @@
 #include "DlgItemFlagProInterface.h"
 #include "EditImageGraphicsScene.h"
 #include "EmissivityRange.h"
+#include "QGraphicsItemStaticText.h"
 #include "ShapeSelection.h"
 
 #include <QGraphicsItem>
@@ -50,4 +51,15 @@ void EditImagePopUpShapeMenu(QGraphicsItem &item, EditImageGraphicsScene *scene,
         menu->popup(event->screenPos());
     }
     event->accept();
+}
+
+void EditImageTakeLabel(EditImageGraphicsScene *scene, int kind, int wanted, int &number, const QColor &stored,
+                        QColor &colour, QGraphicsItemStaticText &label, const QString &prefix)
+{
+    if (stored.isValid())
+        colour = stored;
+    if (scene && scene->ClaimNumber(kind, number, wanted))
+        number = wanted;
+    label.setName(prefix + QString::number(number + 1));
+    label.setColor(colour);
 }

@@ -1,6 +1,7 @@
 #include "CDrawObj.h"
 
 #include "CDrawView.h"
+#include "ShapeGeometry.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -58,19 +59,9 @@ void CDrawObj::SetBounds(const QRect &rect, CDrawView *view)
 
 void CDrawObj::DragHandle(int handle, QPoint point, CDrawView *view)
 {
-    QRect r = m_rect;
-    switch (handle) {
-    case 1: r.setLeft(point.x()); r.setTop(point.y()); break;
-    case 2: r.setTop(point.y()); break;
-    case 3: r.setRight(point.x()); r.setTop(point.y()); break;
-    case 4: r.setRight(point.x()); break;
-    case 5: r.setRight(point.x()); r.setBottom(point.y()); break;
-    case 6: r.setBottom(point.y()); break;
-    case 7: r.setLeft(point.x()); r.setBottom(point.y()); break;
-    case 8: r.setLeft(point.x()); break;
-    default: return;
-    }
-    SetBounds(r, view);
+    if (handle < 1 || handle > 8)
+        return;
+    SetBounds(ShapeGeometry::boxAfterHandleDrag(m_rect, handle, point), view);
 }
 
 Qt::CursorShape CDrawObj::HandleCursor(int handle)
@@ -87,22 +78,7 @@ int CDrawObj::GetHandleCount() { return 8; }
 
 void CDrawObj::Destroy() { delete this; }
 
-QPoint CDrawObj::HandlePoint(int handle)
-{
-    const int l = m_rect.left(), t = m_rect.top(), r = m_rect.right(), b = m_rect.bottom();
-    const int mx = l + (r - l + 1) / 2, my = t + (b - t + 1) / 2;
-    switch (handle) {
-    case 1: return {l, t};
-    case 2: return {mx, t};
-    case 3: return {r, t};
-    case 4: return {r, my};
-    case 5: return {r, b};
-    case 6: return {mx, b};
-    case 7: return {l, b};
-    case 8: return {l, my};
-    default: return {l, t};
-    }
-}
+QPoint CDrawObj::HandlePoint(int handle) { return ShapeGeometry::boxHandlePoint(m_rect, handle); }
 
 void CDrawObj::Paint(QPainter *) {}
 

@@ -1,5 +1,7 @@
 #include "CDrawPoly.h"
 
+#include "ShapeGeometry.h"
+
 #include <QPainter>
 #include <QRegion>
 #include <QPolygon>
@@ -81,15 +83,7 @@ bool CDrawPoly::UpdateBounds(CDrawView *view)
 {
     if (m_count == 0)
         return false;
-    int l = m_points[0].x(), t = m_points[0].y(), r = l, b = t;
-    for (int i = 1; i < m_count; ++i) {
-        const QPoint &p = m_points[size_t(i)];
-        l = std::min(l, p.x());
-        t = std::min(t, p.y());
-        r = std::max(r, p.x());
-        b = std::max(b, p.y());
-    }
-    const QRect bounds(QPoint(l, t), QPoint(r, b));
+    const QRect bounds = ShapeGeometry::vertexSpan(m_points.data(), m_count);
     if (bounds == m_rect)
         return false;
     m_rect = bounds;

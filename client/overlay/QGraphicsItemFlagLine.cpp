@@ -39,14 +39,8 @@ bool rangeValueText(int displayIndex, float maxC, float minC, float avgC, QStrin
     }
 }
 
-QGraphicsItemFlagLine::QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu)
-    : MeasureItem(scene, menu, 1, -1)
-{
-    init();
-}
-
 QGraphicsItemFlagLine::QGraphicsItemFlagLine(QGraphicsSceneDraw *scene, QMenu *menu, int number)
-    : MeasureItem(scene, menu, 1, number)
+    : RangeMeasureItem(scene, menu, 1, number)
 {
     init();
 }
@@ -59,7 +53,7 @@ void QGraphicsItemFlagLine::init()
     m_second = new QGraphicsItemFlagHandle;
     m_first->setParentItem(this);
     m_second->setParentItem(this);
-    makeRangeMarkers(*this, m_maxMarker, m_minMarker);
+    makeMarkers();
     // The second handle is the later child, so it is topmost and takes a drawing drag.
     m_first->setVisibleFlag(&m_handlesVisible);
     m_second->setVisibleFlag(&m_handlesVisible);
@@ -71,39 +65,11 @@ void QGraphicsItemFlagLine::init()
 QPointF QGraphicsItemFlagLine::startScenePos() const { return m_first->scenePos(); }
 QPointF QGraphicsItemFlagLine::endScenePos() const { return m_second->scenePos(); }
 
-void QGraphicsItemFlagLine::hideMarkers()
-{
-    m_maxMarker->hide();
-    m_minMarker->hide();
-}
-
 void QGraphicsItemFlagLine::updateRecordPos()
 {
     const QPointF a = startScenePos(), b = endScenePos();
     m_record.StartPt = {recordCoordinate(a.x()), recordCoordinate(a.y())};
     m_record.EndPt = {recordCoordinate(b.x()), recordCoordinate(b.y())};
-}
-
-void QGraphicsItemFlagLine::measureInfo(LineInfo &info)
-{
-    updateRecordPos();
-    info.index = number();
-    info.colour = m_state.shownColor();
-    info.level = m_displayIndex;
-    info.line = m_record;
-}
-
-void QGraphicsItemFlagLine::resultInfo(LineInfo &info) const
-{
-    info.index = number();
-    info.line = m_result;
-}
-
-void QGraphicsItemFlagLine::setResult(bool hasResult, const MT_LINE &result)
-{
-    m_result = result;
-    applyRangeResult(m_state, *this, hasResult, result.MaxTemper, result.MinTemper, result.AvgTemper,
-                     result.AlarmType.AlarmlFlag & 1u, [this] { placeMarkers(lineRect()); });
 }
 
 void QGraphicsItemFlagLine::startAt(const QPointF &p)
@@ -168,11 +134,6 @@ void QGraphicsItemFlagLine::placeMarkers(const QRectF &r)
     showRangeMarkers(*this, m_maxMarker, map(m_result.MaxPt), m_minMarker, map(m_result.MinPt));
 }
 
-bool QGraphicsItemFlagLine::isLocalAlarm(const MT_LINE &r, int mode, float upper, float lower) const
-{
-    return rangeResultAlarms(mode, r.MaxTemper, r.MinTemper, r.AvgTemper, upper, lower);
-}
-
 QRectF QGraphicsItemFlagLine::boundingRect() const
 {
     const QPointF p1 = m_first->pos(), p2 = m_second->pos();
@@ -195,33 +156,15 @@ void QGraphicsItemFlagLine::paint(QPainter *painter, const QStyleOptionGraphicsI
     paintOutlined(*painter, m_state.shownColor(), [&] { painter->drawLine(p1, p2); });
 }
 
-void QGraphicsItemFlagLine::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+void QGraphicsItemFlagLine::sendToCamera()
 {
-    execRangeItemMenu(*this, m_menu, m_state, *this, event);
+    m_state.scene()->Send_AddLine(this);
 }
 
-void QGraphicsItemFlagLine::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+void QGraphicsItemFlagLine::movedInScene()
 {
-    QGraphicsItem::mouseReleaseEvent(event);
-    if (m_state.inScene())
-        m_state.scene()->Send_AddLine(this);
-}
-
-QVariant QGraphicsItemFlagLine::itemChange(GraphicsItemChange change, const QVariant &value)
-{
-    if (scene()) {
-        if (change == ItemScenePositionHasChanged) {
-            prepareGeometryChange();
-            updateRecordPos();
-            m_state.label()->setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
-            hideMarkers();
-            if (m_state.inScene())
-                m_state.scene()->setHoverState(1);
-        } else if (change == ItemSelectedHasChanged) {
-            prepareGeometryChange();
-        }
-    }
-    return QGraphicsItem::itemChange(change, value);
+    prepareGeometryChange();
+    m_state.label()->setPos(QGraphicsItemStaticText::labelOffsetX, -QGraphicsItemStaticText::lineLabelOffsetY);
 }
 
 void QGraphicsItemFlagLine::editProperties()

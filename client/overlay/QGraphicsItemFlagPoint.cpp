@@ -24,12 +24,6 @@ uint16_t recordCoordinate(qreal v)
     return uint16_t(int(std::floor(v + 0.5)));
 }
 
-QGraphicsItemFlagPoint::QGraphicsItemFlagPoint(QGraphicsSceneDraw *scene, QMenu *menu)
-    : MeasureItem(scene, menu, 0, -1)
-{
-    init();
-}
-
 QGraphicsItemFlagPoint::QGraphicsItemFlagPoint(QGraphicsSceneDraw *scene, QMenu *menu, int number)
     : MeasureItem(scene, menu, 0, number)
 {

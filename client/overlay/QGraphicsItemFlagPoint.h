@@ -13,8 +13,8 @@ class QGraphicsSceneDraw;
 class QGraphicsItemFlagPoint : public MeasureItem
 {
 public:
-    QGraphicsItemFlagPoint(QGraphicsSceneDraw *scene, QMenu *menu);
-    QGraphicsItemFlagPoint(QGraphicsSceneDraw *scene, QMenu *menu, int number);
+    // `number` -1 takes the next free one.
+    QGraphicsItemFlagPoint(QGraphicsSceneDraw *scene, QMenu *menu, int number = -1);
     ~QGraphicsItemFlagPoint() override;
 
     QColor chosenColor() const { return m_state.chosenColor(); }

@@ -36,14 +36,8 @@ QRectF QGraphicsItemFlagRect::cornerRule(QGraphicsItemFlagHandle *const handles[
     return layout.box;
 }
 
-QGraphicsItemFlagRect::QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu)
-    : MeasureItem(scene, menu, 2, -1)
-{
-    init();
-}
-
 QGraphicsItemFlagRect::QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu, int number)
-    : MeasureItem(scene, menu, 2, number)
+    : RangeMeasureItem(scene, menu, 2, number)
 {
     init();
 }
@@ -58,15 +52,9 @@ void QGraphicsItemFlagRect::init()
         m_handles[i]->setVisibleFlag(&m_handlesVisible);
         m_handles[i]->setParentItem(this);
     }
-    makeRangeMarkers(*this, m_maxMarker, m_minMarker);
+    makeMarkers();
     initRangeRecord(m_record);
     updateRecordPos();
-}
-
-void QGraphicsItemFlagRect::hideMarkers()
-{
-    m_maxMarker->hide();
-    m_minMarker->hide();
 }
 
 void QGraphicsItemFlagRect::placeLabel()
@@ -80,28 +68,6 @@ void QGraphicsItemFlagRect::updateRecordPos()
     const QPointF a = m_handles[0]->scenePos(), b = m_handles[2]->scenePos();
     m_record.TopLeft = {recordCoordinate(std::min(a.x(), b.x())), recordCoordinate(std::min(a.y(), b.y()))};
     m_record.DownRight = {recordCoordinate(std::max(a.x(), b.x())), recordCoordinate(std::max(a.y(), b.y()))};
-}
-
-void QGraphicsItemFlagRect::measureInfo(RectInfo &info)
-{
-    updateRecordPos();
-    info.index = number();
-    info.colour = m_state.shownColor();
-    info.level = m_displayIndex;
-    info.box = m_record;
-}
-
-void QGraphicsItemFlagRect::resultInfo(RectInfo &info) const
-{
-    info.index = number();
-    info.box = m_result;
-}
-
-void QGraphicsItemFlagRect::setResult(bool hasResult, const MT_RECT &result)
-{
-    m_result = result;
-    applyRangeResult(m_state, *this, hasResult, result.MaxTemper, result.MinTemper, result.AvgTemper,
-                     result.AlarmType.AlarmlFlag & 1u, [this] { placeMarkers(boxRect()); });
 }
 
 void QGraphicsItemFlagRect::startAt(const QPointF &p)
@@ -177,11 +143,6 @@ void QGraphicsItemFlagRect::placeMarkers(const QRectF &r)
     showRangeMarkers(*this, m_maxMarker, map(m_result.MaxPt), m_minMarker, map(m_result.MinPt));
 }
 
-bool QGraphicsItemFlagRect::isLocalAlarm(const MT_RECT &r, int mode, float upper, float lower) const
-{
-    return rangeResultAlarms(mode, r.MaxTemper, r.MinTemper, r.AvgTemper, upper, lower);
-}
-
 QRectF QGraphicsItemFlagRect::boundingRect() const
 {
     return m_rect;
@@ -194,32 +155,14 @@ void QGraphicsItemFlagRect::paint(QPainter *painter, const QStyleOptionGraphicsI
     paintOutlined(*painter, m_state.shownColor(), [&] { painter->drawRect(m_rect); });
 }
 
-void QGraphicsItemFlagRect::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
+void QGraphicsItemFlagRect::sendToCamera()
 {
-    execRangeItemMenu(*this, m_menu, m_state, *this, event);
+    m_state.scene()->Send_AddRect(this);
 }
 
-void QGraphicsItemFlagRect::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+void QGraphicsItemFlagRect::movedInScene()
 {
-    QGraphicsItem::mouseReleaseEvent(event);
-    if (m_state.inScene())
-        m_state.scene()->Send_AddRect(this);
-}
-
-QVariant QGraphicsItemFlagRect::itemChange(GraphicsItemChange change, const QVariant &value)
-{
-    if (scene()) {
-        if (change == ItemScenePositionHasChanged) {
-            updateRecordPos();
-            placeLabel();
-            hideMarkers();
-            if (m_state.inScene())
-                m_state.scene()->setHoverState(1);
-        } else if (change == ItemSelectedHasChanged) {
-            prepareGeometryChange();
-        }
-    }
-    return QGraphicsItem::itemChange(change, value);
+    placeLabel();
 }
 
 void QGraphicsItemFlagRect::editProperties()

@@ -1,33 +1,25 @@
 #pragma once
 
 #include "MtItems.h"
-#include "MeasureItem.h"
-#include "RangeItemOptions.h"
+#include "RangeMeasureItem.h"
 
 #include <QGraphicsItem>
 #include <QPen>
 
 class QGraphicsItemFlagHandle;
-class QGraphicsItemSmallTriangle;
 class QGraphicsSceneDraw;
 class QMenu;
 
 // The box measurement item: an axis-parallel rectangle with four corner handles, standing
 // for one box object of the camera, with its hottest and coldest points marked.
-class QGraphicsItemFlagRect : public MeasureItem, public RangeItemOptions
+class QGraphicsItemFlagRect : public RangeMeasureItem<RectInfo, MT_RECT, &RectInfo::box>
 {
 public:
-    QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu);
-    QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu, int number);
+    // `number` -1 takes the next free one.
+    QGraphicsItemFlagRect(QGraphicsSceneDraw *scene, QMenu *menu, int number = -1);
     ~QGraphicsItemFlagRect() override;
 
-    const MT_RECT &record() const { return m_record; }
-    const MT_RECT &result() const { return m_result; }
-
-    void measureInfo(RectInfo &info);
-    void resultInfo(RectInfo &info) const;
-    void setResult(bool hasResult, const MT_RECT &result);
-    void updateRecordPos();
+    void updateRecordPos() override;
     void editProperties() override;
 
     void startAt(const QPointF &p);
@@ -37,12 +29,9 @@ public:
     void scaleHandles(float sx, float sy);
     QRectF boxRect() const;
     QRectF rect() const { return m_rect; }
-    void placeMarkers(const QRectF &r);
-    bool isLocalAlarm(const MT_RECT &result, int mode, float upper, float lower) const;
+    void placeMarkers(const QRectF &r) override;
 
     QGraphicsItemFlagHandle *handle(int role) const { return m_handles[role]; }
-    QGraphicsItemSmallTriangle *maxMarker() const { return m_maxMarker; }
-    QGraphicsItemSmallTriangle *minMarker() const { return m_minMarker; }
 
     // Shared with the circle: spans the rectangle from the moved handle and its opposite and
     // puts the four handles back on the corners with their roles clockwise.
@@ -53,20 +42,15 @@ public:
     int type() const override { return 2; }
 
 protected:
-    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
-    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
+    QRectF markedRect() const override { return boxRect(); }
+    void sendToCamera() override;
+    void movedInScene() override;
 
 private:
     void init();
-    void hideMarkers();
     void placeLabel();
 
     QGraphicsItemFlagHandle *m_handles[4];
-    QGraphicsItemSmallTriangle *m_maxMarker;
-    QGraphicsItemSmallTriangle *m_minMarker;
     QRectF m_rect;
     bool m_handlesVisible = true;
-    MT_RECT m_record{};
-    MT_RECT m_result{};
 };

@@ -56,4 +56,47 @@ QPainterPath lineHitShape(const QPointF &a, const QPointF &b, const QPen &pen, b
     return strokeShape(path, pen);
 }
 
+QRect vertexSpan(const QPoint *points, int count)
+{
+    int l = points[0].x(), t = points[0].y(), r = l, b = t;
+    for (int i = 1; i < count; ++i) {
+        l = std::min(l, points[i].x());
+        t = std::min(t, points[i].y());
+        r = std::max(r, points[i].x());
+        b = std::max(b, points[i].y());
+    }
+    return QRect(QPoint(l, t), QPoint(r, b));
+}
+
+QPoint boxHandlePoint(const QRect &edges, int handle)
+{
+    const int l = edges.left(), t = edges.top(), r = edges.right(), b = edges.bottom();
+    const int mx = l + (r - l + 1) / 2, my = t + (b - t + 1) / 2;
+    switch (handle) {
+    case 1: return {l, t};
+    case 2: return {mx, t};
+    case 3: return {r, t};
+    case 4: return {r, my};
+    case 5: return {r, b};
+    case 6: return {mx, b};
+    case 7: return {l, b};
+    case 8: return {l, my};
+    default: return {l, t};
+    }
+}
+
+QRect boxAfterHandleDrag(const QRect &edges, int handle, const QPoint &p)
+{
+    QRect r = edges;
+    if (handle == 1 || handle == 7 || handle == 8)
+        r.setLeft(p.x());
+    if (handle >= 3 && handle <= 5)
+        r.setRight(p.x());
+    if (handle >= 1 && handle <= 3)
+        r.setTop(p.y());
+    if (handle >= 5 && handle <= 7)
+        r.setBottom(p.y());
+    return r;
+}
+
 } // namespace ShapeGeometry

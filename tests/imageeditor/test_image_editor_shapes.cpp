@@ -467,6 +467,32 @@ int execWith(WidgetEditImage &dialog, std::function<void()> action)
     return dialog.exec();
 }
 
+// A box or circle given a rectangle draws that rectangle, its corners at its corners, even
+// when it was laid out elsewhere before.
+template <class Shape>
+void expectDrawsTheGivenRectangle(EditImageGraphicsScene &scene, Shape *shape, const QRectF &given)
+{
+    scene.addItem(shape);
+    shape->SetCorners(QPointF(10, 10), QPointF(20, 10), QPointF(20, 20), QPointF(10, 20));
+    shape->SetRect(given.x(), given.y(), given.width(), given.height());
+    EXPECT_EQ(shape->mapRectToScene(shape->boundingRect()), given);
+    EXPECT_EQ(shape->corner(0)->scenePos(), given.topLeft());
+    EXPECT_EQ(shape->corner(2)->scenePos(), given.bottomRight());
+    delete shape;
+}
+
+TEST(EditorShapes, BoxesAndCirclesDrawTheRectangleTheyAreGiven)
+{
+    SceneInView s;
+    s.scene.SetJpgPlusImg(*picture(ramp()));
+    const QRectF given[] = {QRectF(40, 30, 120, 80), QRectF(200, 150, 60, 0)};
+    for (const QRectF &r : given) {
+        SCOPED_TRACE(QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString());
+        expectDrawsTheGivenRectangle(s.scene, new EditImageItemRect(&s.scene), r);
+        expectDrawsTheGivenRectangle(s.scene, new EditImageItemCircle, r);
+    }
+}
+
 TEST(EditorShapes, StoredLinesAndBoxesComeBackAtTheirRawPositionsAlsoAfterAQuarterTurn)
 {
     QTemporaryDir dir;

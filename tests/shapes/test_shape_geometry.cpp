@@ -121,6 +121,51 @@ int paintedPixels(ShapeHandle &handle)
 
 } // namespace
 
+TEST(ShapeGeometry, VertexSpanHoldsTheLeastAndGreatestCoordinates)
+{
+    const QPoint one[] = {{7, -3}};
+    EXPECT_EQ(ShapeGeometry::vertexSpan(one, 1), QRect(QPoint(7, -3), QPoint(7, -3)));
+    const QPoint many[] = {{10, 40}, {-5, 20}, {30, 60}, {0, -8}};
+    EXPECT_EQ(ShapeGeometry::vertexSpan(many, 4), QRect(QPoint(-5, -8), QPoint(30, 60)));
+    // Only the first `count` vertices count.
+    EXPECT_EQ(ShapeGeometry::vertexSpan(many, 2), QRect(QPoint(-5, 20), QPoint(10, 40)));
+}
+
+// Handles 1 to 8 clockwise from the top left; the edges keep the order they were given in.
+TEST(ShapeGeometry, BoxHandlesSitOnCornersAndEdgeMiddlesAndDragTheirEdges)
+{
+    const QRect upright(QPoint(10, 20), QPoint(50, 40));
+    const QRect crossed(QPoint(50, 40), QPoint(10, 20)); // dragged across itself
+    struct Case
+    {
+        QRect edges;
+        int handle;
+        QPoint at;       // where the handle sits
+        QRect dragged;   // the edges after it was dragged to (0, 100)
+    };
+    const Case cases[] = {
+        {upright, 1, {10, 20}, QRect(QPoint(0, 100), QPoint(50, 40))},
+        {upright, 2, {30, 20}, QRect(QPoint(10, 100), QPoint(50, 40))},
+        {upright, 3, {50, 20}, QRect(QPoint(10, 100), QPoint(0, 40))},
+        {upright, 4, {50, 30}, QRect(QPoint(10, 20), QPoint(0, 40))},
+        {upright, 5, {50, 40}, QRect(QPoint(10, 20), QPoint(0, 100))},
+        {upright, 6, {30, 40}, QRect(QPoint(10, 20), QPoint(50, 100))},
+        {upright, 7, {10, 40}, QRect(QPoint(0, 20), QPoint(50, 100))},
+        {upright, 8, {10, 30}, QRect(QPoint(0, 20), QPoint(50, 40))},
+        {upright, 0, {10, 20}, upright},
+        {upright, 9, {10, 20}, upright},
+        // A crossed box: its middles are a pixel off those of the upright one.
+        {crossed, 2, {31, 40}, QRect(QPoint(50, 100), QPoint(10, 20))},
+        {crossed, 4, {10, 31}, QRect(QPoint(50, 40), QPoint(0, 20))},
+        {QRect(QPoint(10, 20), QPoint(13, 23)), 6, {12, 23}, QRect(QPoint(10, 20), QPoint(13, 100))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.handle);
+        EXPECT_EQ(ShapeGeometry::boxHandlePoint(c.edges, c.handle), c.at);
+        EXPECT_EQ(ShapeGeometry::boxAfterHandleDrag(c.edges, c.handle, QPoint(0, 100)), c.dragged);
+    }
+}
+
 TEST(ShapeHandle, HandlePlacesUnderAZoomOfTheScene)
 {
     struct Case { QPointF owner; float sx, sy; };
