@@ -2,6 +2,7 @@
 // one table of calls and the frames the camera simulator records for each, on a running
 // channel and on one whose thread never ran. The DSP setters send exactly the slice of the
 // camera's own record they were read from.
+#include "RequestRecords.h"
 #include "RequestTable.h"
 
 using namespace RequestTable;
@@ -44,15 +45,7 @@ IntelligentAnalysisBlock eventBlock()
 const char *kEventBlockHex = "00010203" "00000000" "05000000"
                              "00010400" "00000000" "03000000" "0a001400" "1e002800" "fffffeff";
 
-MT_POLYGON polygon()
-{
-    MT_POLYGON p{};
-    p.valid = 1;
-    p.count = 4;
-    for (int i = 0; i < 4; ++i)
-        p.points[i] = {int16_t(2 * i + 1), int16_t(2 * i + 2)};
-    return p;
-}
+using RequestRecords::polygon;
 
 std::vector<Row> eventRows()
 {

@@ -7,6 +7,7 @@
 #include "CommandCodes.h"
 #include "LogCapture.h"
 #include "ProgramSettings.h"
+#include "RequestRecords.h"
 #include "RequestTableSupport.h"
 #include "TempAppDir.h"
 
@@ -30,19 +31,7 @@ struct FakeSession : ChannelOwnerSession
     double GetReferenceTemp() override { return 36.5; }
 };
 
-PTZ_NET_CRUISEPOINT_t cruise(uint32_t id, uint32_t num, std::initializer_list<std::pair<int, int>> points = {})
-{
-    PTZ_NET_CRUISEPOINT_t c{};
-    LittleEndian::putU32(c.bytes, id);
-    LittleEndian::putU32(c.bytes + 4, num);
-    int i = 0;
-    for (const auto &p : points) {
-        c.bytes[8 + 2 * i] = uint8_t(p.first);
-        c.bytes[9 + 2 * i] = uint8_t(p.second);
-        ++i;
-    }
-    return c;
-}
+using RequestRecords::cruise;
 
 QStringList hexList(int n, int first = 1)
 {

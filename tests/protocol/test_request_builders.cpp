@@ -12,6 +12,7 @@
 #include "PacketProto.h"
 #include "PtzMove.h"
 #include "PtzRequests.h"
+#include "RequestRecords.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -72,19 +73,7 @@ struct Row
     QStringList frames; // empty: nothing to send
 };
 
-PTZ_NET_CRUISEPOINT_t cruise(uint32_t id, uint32_t num, std::initializer_list<std::pair<int, int>> points = {})
-{
-    PTZ_NET_CRUISEPOINT_t c{};
-    LittleEndian::putU32(c.bytes, id);
-    LittleEndian::putU32(c.bytes + 4, num);
-    int i = 0;
-    for (const auto &p : points) {
-        c.bytes[8 + 2 * i] = uint8_t(p.first);
-        c.bytes[9 + 2 * i] = uint8_t(p.second);
-        ++i;
-    }
-    return c;
-}
+using RequestRecords::cruise;
 
 PORT_CONFIG port(uint32_t protocol, uint32_t baud, char parity, uint32_t address)
 {
@@ -416,15 +405,7 @@ QList<Row> deviceRows()
     };
 }
 
-MT_POLYGON polygon()
-{
-    MT_POLYGON p{};
-    p.valid = 1;
-    p.count = 4;
-    for (int i = 0; i < 4; ++i)
-        p.points[i] = {int16_t(2 * i + 1), int16_t(2 * i + 2)};
-    return p;
-}
+using RequestRecords::polygon;
 
 QList<Row> eventRows()
 {
