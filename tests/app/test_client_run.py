@@ -17,6 +17,7 @@ import tempfile
 import time
 
 # The shared harness lies next to this script (also when run with python3 -P).
+from moravel_testkit.programs import program_processes  # noqa: E402
 from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool,  # noqa: E402
                                           print_stacks, run_cases, screenshot, wait_for, windows,
                                           xdo)
@@ -94,21 +95,7 @@ class AppDir:
 
     def processes(self):
         """Processes of the program (client or supervisor) that run with this folder."""
-        found = []
-        needle = ("MORAVEL_APP_DIR=" + self.path).encode()
-        for pid in os.listdir("/proc"):
-            if not pid.isdigit():
-                continue
-            try:
-                with open("/proc/%s/environ" % pid, "rb") as f:
-                    env = f.read().split(b"\0")
-                with open("/proc/%s/stat" % pid) as f:
-                    state = f.read().rsplit(")", 1)[1].split()[0]
-            except OSError:
-                continue
-            if needle in env and state != "Z":
-                found.append(int(pid))
-        return found
+        return program_processes(self.path)
 
     def cleanup(self):
         for pid in self.processes():

@@ -32,6 +32,7 @@ import tempfile
 import time
 
 from moravel_testkit.xvfb_harness import SKIP, Display, check, grab, missing_tool, run_cases, wait_for, xdo  # noqa: E402
+from moravel_testkit.programs import program_processes  # noqa: E402
 
 ARGS = None
 DISPLAY = None
@@ -94,21 +95,7 @@ class DemoFolder:
 
     def program_pids(self):
         """The client and its crash supervisor (processes with this application folder)."""
-        found = []
-        needle = ("MORAVEL_APP_DIR=" + self.app).encode()
-        for pid in os.listdir("/proc"):
-            if not pid.isdigit():
-                continue
-            try:
-                with open("/proc/%s/environ" % pid, "rb") as f:
-                    env = f.read().split(b"\0")
-                with open("/proc/%s/stat" % pid) as f:
-                    state = f.read().rsplit(")", 1)[1].split()[0]
-            except OSError:
-                continue
-            if needle in env and state != "Z":
-                found.append(int(pid))
-        return found
+        return program_processes(self.app)
 
     def close(self):
         if self.client and self.client.poll() is None:
@@ -294,27 +281,33 @@ def read_seq(path):
     return width, height, count, frames
 
 
+def start_playing(demo, mode, name):
+    """Starts the demo's client with "recordingMode" set in "gui.json" and waits until the
+    camera's picture has settled in its window; the picture's corner."""
+    demo.wait_ready()
+    settings = os.path.join(demo.app, "gui.json")
+    with open(settings, encoding="utf-8") as f:
+        gui = json.load(f)
+    gui.setdefault("Storage", {})["recordingMode"] = mode
+    with open(settings, "w", encoding="utf-8") as f:
+        json.dump(gui, f)
+    demo.start_client()
+    seen = []
+
+    def playing():
+        # The same corner in two shots a second apart: the picture has settled in its window.
+        seen.append(picture_corner())
+        return len(seen) > 1 and seen[-1] is not None and seen[-1] == seen[-2]
+    wait_for(playing, 120, "%s: the camera's picture" % name, step=1.0)
+    return seen[-1]
+
+
 def case_seq():
     from camsim import raw_live, raw_scene  # the frames the demo camera sends
 
     demo = DemoFolder("rec-seq", scheduled=False)
     try:
-        demo.wait_ready()
-        settings = os.path.join(demo.app, "gui.json")
-        with open(settings, encoding="utf-8") as f:
-            gui = json.load(f)
-        gui.setdefault("Storage", {})["recordingMode"] = 1
-        with open(settings, "w", encoding="utf-8") as f:
-            json.dump(gui, f)
-        demo.start_client()
-        seen = []
-
-        def playing():
-            # The same corner in two shots a second apart: the picture has settled in its window.
-            seen.append(picture_corner())
-            return len(seen) > 1 and seen[-1] is not None and seen[-1] == seen[-2]
-        wait_for(playing, 120, "the camera's picture", step=1.0)
-        corner = seen[-1]
+        corner = start_playing(demo, 1, "seq")
         press_overlay_button(corner, RECORD_BUTTON, "record")
         wait_for(lambda: "Sequence File Open Success" in demo.log(), 30, "the sequence recording", step=0.1)
         time.sleep(SEQ_SECONDS)
@@ -461,21 +454,7 @@ def table_case(kind, ending):
     mode, start, pattern = KINDS[kind]
     demo = DemoFolder("rec-" + kind + "-" + ending, scheduled=False)
     try:
-        demo.wait_ready()
-        settings = os.path.join(demo.app, "gui.json")
-        with open(settings, encoding="utf-8") as f:
-            gui = json.load(f)
-        gui.setdefault("Storage", {})["recordingMode"] = mode
-        with open(settings, "w", encoding="utf-8") as f:
-            json.dump(gui, f)
-        demo.start_client()
-        seen = []
-
-        def playing():
-            seen.append(picture_corner())
-            return len(seen) > 1 and seen[-1] is not None and seen[-1] == seen[-2]
-        wait_for(playing, 120, "%s: the camera's picture" % name, step=1.0)
-        corner = seen[-1]
+        corner = start_playing(demo, mode, name)
         before = files_of(demo.app, pattern)
         if start == "panel":
             click(*PANEL_RECORD)

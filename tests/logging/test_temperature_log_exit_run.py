@@ -19,6 +19,7 @@ import time
 
 from moravel_testkit.xvfb_harness import SKIP, Display, check, missing_tool, print_stacks, run_cases, wait_for  # noqa: E402
 from moravel_testkit.mariadb import MariaDb  # noqa: E402
+from moravel_testkit.programs import program_processes  # noqa: E402
 
 ARGS = None
 DATABASE = "templog_exit"
@@ -35,21 +36,8 @@ def client_program():
 
 def client_pid(app_dir):
     """The client process (not its crash supervisor) running with app_dir."""
-    needle = ("MORAVEL_APP_DIR=" + app_dir).encode()
-    program = client_program()
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            with open("/proc/%s/environ" % pid, "rb") as f:
-                env = f.read().split(b"\0")
-            with open("/proc/%s/cmdline" % pid, "rb") as f:
-                cmd = f.read().split(b"\0")
-        except OSError:
-            continue
-        if needle in env and os.path.realpath(cmd[0].decode(errors="replace")) == program and b"--crash-supervisor" not in cmd:
-            return int(pid)
-    return None
+    found = program_processes(app_dir, supervisor=False, program=client_program())
+    return found[0] if found else None
 
 
 def alive(pid):
