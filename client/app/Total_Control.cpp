@@ -65,9 +65,6 @@ QString Total_Control::configFilePath()
 Total_Control::Total_Control(QObject *parent)
     : QObject(parent)
 {
-    // The thermal radar's controller does not follow the registry itself, so the hub
-    // refills it on every change; the other pages follow the registry.
-    connect(&m_registry, &DeviceRegistry::devicesChanged, this, [this] { Total_to_WTR_ManagedDevice(); });
 }
 
 Total_Control::~Total_Control() = default;
@@ -478,7 +475,12 @@ void Total_Control::Total_to_WOP_ManagedDevice()
     m_wop->fillDeviceList();
 }
 
-void Total_Control::setThermalRadarControl(WTR_Control *control) { m_wtr = control; }
+void Total_Control::setThermalRadarControl(WTR_Control *control)
+{
+    m_wtr = control;
+    if (control)
+        control->followDevices(&m_registry);
+}
 
 void Total_Control::Total_to_WTR_ManagedDevice()
 {

@@ -63,7 +63,8 @@ public:
     void setLogSearchControl(WLS_Control *control);
     // The measurement-log writer fed once a second with the playing cameras' new samples.
     void setMtLogWriter(MtLogWriter *writer);
-    // The thermal radar page's controller (none while the page is switched off).
+    // The thermal radar page's controller (none while the page is switched off); from then
+    // on it follows the registry.
     void setThermalRadarControl(WTR_Control *control);
     void setSpareControl(QObject *control) { m_spare = control; }
     LiveViewControl *onlinePreviewControl() const { return m_wop; }

@@ -1,5 +1,6 @@
 #include "WTR_Control.h"
 
+#include "DeviceRegistry.h"
 #include "HaiSiTcpThead.h"
 #include "WidgetThermalRadar.h"
 
@@ -44,6 +45,16 @@ void WTR_Control::refreshDeviceList()
     list->clear();
     for (auto it = m_devices.cbegin(); it != m_devices.cend(); ++it)
         list->addItem(it.key());
+}
+
+void WTR_Control::followDevices(const DeviceRegistry *registry)
+{
+    if (!registry)
+        return;
+    connect(registry, &DeviceRegistry::devicesChanged, this, [this, registry] {
+        setManagedDevices(registry->devices());
+        refreshDeviceList();
+    });
 }
 
 bool WTR_Control::play(const QString &address)

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+class DeviceRegistry;
 class HaiSiTcpThead;
 class WidgetThermalRadar;
 
@@ -23,6 +24,8 @@ public:
     void setPage(WidgetThermalRadar *page);
     void setManagedDevices(const QMap<QString, PtrDeviceData> &devices);
     void refreshDeviceList();
+    // From now on the device list follows every change of the registry.
+    void followDevices(const DeviceRegistry *registry);
     // Returns whether something now plays (an unknown address or a device without channels
     // leaves the controller idle).
     bool play(const QString &address);

@@ -1,7 +1,8 @@
 // The thermal radar page and its controller against the camera simulator: the time-stamp
 // request once the command channel connects, zero and palette, play twice (the closing
-// request before the channel stops), cameras that cannot play leave the page idle, and a
-// stop while the stream is still in its dialogue.
+// request before the channel stops), cameras that cannot play leave the page idle, the
+// device list follows the registry, and a stop while the stream is still in its dialogue.
+#include "DeviceRegistry.h"
 #include "HaiSiTcpThead.h"
 #include "LogCapture.h"
 #include "ProgramSettings.h"
@@ -160,6 +161,33 @@ TEST_F(WtrControl, HubRefreshKeepsTheKeyOrder)
     EXPECT_EQ(shown, QStringList({"127.0.0.10", "127.0.0.2", "127.0.0.3"}));
     f.setDevices({});
     EXPECT_EQ(f.page.deviceList()->count(), 0);
+}
+
+TEST_F(WtrControl, DeviceListFollowsTheRegistry)
+{
+    Fixture f;
+    DeviceRegistry registry;
+    f.page.control()->followDevices(&registry);
+    auto shown = [&f] {
+        QStringList ips;
+        for (int i = 0; i < f.page.deviceList()->count(); ++i)
+            ips << f.page.deviceList()->itemText(i);
+        return ips;
+    };
+    registry.replaceAll({radarDevice("127.0.0.7", 1, 2), radarDevice("127.0.0.5", 1, 2)});
+    EXPECT_EQ(shown(), (QStringList{"127.0.0.5", "127.0.0.7"}));
+    registry.remove("127.0.0.5");
+    EXPECT_EQ(shown(), QStringList{"127.0.0.7"});
+    // The controller plays from the registry's map too: a removed address leaves it idle.
+    f.page.deviceList()->addItem("127.0.0.5");
+    f.choose("127.0.0.5");
+    f.page.playButton()->click();
+    EXPECT_TRUE(f.idle());
+    registry.add(radarDevice("127.0.0.6", 1, 2));
+    // Each change refills the list, so the stale entry is gone.
+    EXPECT_EQ(shown(), (QStringList{"127.0.0.6", "127.0.0.7"}));
+    registry.replaceAll({});
+    EXPECT_TRUE(shown().isEmpty());
 }
 
 TEST_F(WtrControl, StopDuringTheStreamDialogueReturnsAndThePageRepaints)
