@@ -1,6 +1,7 @@
 #include "WTR_Control.h"
 
 #include "HaiSiTcpThead.h"
+#include "TipDialogRef.h"
 #include "WidgetThermalRadar.h"
 
 #include <QComboBox>
@@ -15,6 +16,8 @@ WTR_Control::WTR_Control()
     : m_commandChannel(new HaiSiTcpThead)
 {
     connect(m_commandChannel, &HaiSiTcpThead::signal_SuccessConnect, this, &WTR_Control::slot_SuccessConnect,
+            Qt::QueuedConnection);
+    connect(m_commandChannel, &HaiSiTcpThead::tipRequested, this, [](const QString &text) { showTip(text); },
             Qt::QueuedConnection);
     m_streamThread.setCommandChannel(m_commandChannel);
 }
