@@ -431,6 +431,9 @@ signals:
     void signal_ResDspConfig();
     void signal_LockSoftware(bool);
     void signal_upgradeTip(int);
+    // A reply the user must hear about: the text to show as a tip. The channel shows nothing
+    // itself; its owner shows the text on the GUI thread.
+    void tipRequested(const QString &text);
     void signal_jsonNetConfig_arrive();
     void signal_runtimeInfoArrive();
     void signal_ptzscheduleArrive();

@@ -4,7 +4,6 @@
 
 #include "CommandCodes.h"
 #include "LittleEndian.h"
-#include "TipDialogRef.h"
 #include "UiTextTable.h"
 
 #include <QDebug>
@@ -79,10 +78,10 @@ const AckText *findAck(uint32_t code)
     return nullptr;
 }
 
-void showSaveTip(int32_t result)
+QString saveTipText(int32_t result)
 {
     // 730 "Saved successfully", 802 "Save failed"
-    showTip(result == 0 ? UiTextTable::text(730) : UiTextTable::text(802));
+    return result == 0 ? UiTextTable::text(730) : UiTextTable::text(802);
 }
 
 } // namespace
@@ -460,7 +459,7 @@ void HaiSiTcpThead::dispatchReply(const char *payload, int length, uint32_t repl
         else
             LOG << ack->text << result;
         if (ack->tip)
-            showSaveTip(result);
+            emit tipRequested(saveTipText(result));
         if (replyCode == 0x1013 && result > 0)
             emit signal_passfirewall(result);
         if (replyCode == RES_SET_REBOOT)

@@ -5,6 +5,7 @@
 #include "CaptureFileNames.h"
 #include "SessionDecoder.h"
 #include "StreamStats.h"
+#include "TipDialogRef.h"
 #include "UpgradeTcpThread.h"
 #include "WorkerSettings.h"
 
@@ -47,6 +48,9 @@ PyranoThread::PyranoThread(QObject *parent)
     connect(&m_commandChannel, &HaiSiTcpThead::singal_EnableMutiDataThread, this,
             &PyranoThread::slot_EnableMutiDataThread, Qt::QueuedConnection);
     connect(&m_commandChannel, &HaiSiTcpThead::signal_ResDspConfig, this, &PyranoThread::slot_ResDspConfig,
+            Qt::QueuedConnection);
+    // The channel's tips reach the tip dialog from the thread this session lives on (the GUI's).
+    connect(&m_commandChannel, &HaiSiTcpThead::tipRequested, this, [](const QString &text) { showTip(text); },
             Qt::QueuedConnection);
 }
 

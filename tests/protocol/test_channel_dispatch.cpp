@@ -3,7 +3,6 @@
 // preset-name document read entry by entry.
 #include "ChannelTestSupport.h"
 #include "LogCapture.h"
-#include "TipDialogRef.h"
 
 #include <QObject>
 
@@ -40,18 +39,6 @@ void dispatch(HaiSiTcpThead &c, uint32_t code, const QByteArray &payload)
     std::memcpy(exact.get(), payload.constData(), size_t(payload.size()));
     c.dispatchReply(payload.isEmpty() ? nullptr : exact.get(), payload.size(), code);
 }
-
-// Receives the tips the dispatch shows.
-class TipSink : public QObject, public TipTarget
-{
-    Q_OBJECT
-public:
-    QStringList tips;
-    QObject *TipObject() override { return this; }
-    void EmitShowTip(const QString &text) override { emit signalShowTip(text); }
-signals:
-    void signalShowTip(QString text);
-};
 
 struct Session : ChannelOwnerSession
 {
@@ -167,21 +154,18 @@ TEST(ChannelDispatch, SignalsAndTips)
         {0x1106, le32(0), {}, {}},
         {0x9999, le32(0), {}, {}},
     };
-    TipSink sink;
-    QObject::connect(&sink, &TipSink::signalShowTip, &sink, [&sink](const QString &t) { sink.tips << t; },
-                     Qt::DirectConnection);
-    setTipDialog(&sink);
     for (const Row &r : rows) {
         SCOPED_TRACE(QString("%1 len %2").arg(r.code, 0, 16).arg(r.payload.size()).toStdString());
         HaiSiTcpThead c;
         SignalLog spy(c);
-        sink.tips.clear();
+        QStringList tips;
+        QObject::connect(&c, &HaiSiTcpThead::tipRequested, &c, [&tips](const QString &t) { tips << t; },
+                         Qt::DirectConnection);
         dispatch(c, r.code, r.payload);
         EXPECT_EQ(spy.names(), r.signalNames);
-        EXPECT_EQ(sink.tips, r.tips);
+        EXPECT_EQ(tips, r.tips);
     }
-    setTipDialog(nullptr);
-    // Without a tip dialog nothing is shown and nothing fails.
+    // With nobody listening for tips nothing is shown and nothing fails.
     HaiSiTcpThead c;
     dispatch(c, 0x100D, le32(0));
 }
@@ -457,5 +441,3 @@ TEST(ChannelDispatch, RequestsNeedARunningThreadExceptDeviceInfo)
     EXPECT_EQ(c.lastColorRule(), -1);
     EXPECT_FALSE(c.isSecondStream());
 }
-
-#include "test_channel_dispatch.moc"

@@ -2,6 +2,7 @@
 
 #include "DeviceRegistry.h"
 #include "HaiSiTcpThead.h"
+#include "TipDialogRef.h"
 #include "WidgetThermalRadar.h"
 
 #include <QComboBox>
@@ -16,6 +17,8 @@ WTR_Control::WTR_Control()
     : m_commandChannel(new HaiSiTcpThead)
 {
     connect(m_commandChannel, &HaiSiTcpThead::signal_SuccessConnect, this, &WTR_Control::slot_SuccessConnect,
+            Qt::QueuedConnection);
+    connect(m_commandChannel, &HaiSiTcpThead::tipRequested, this, [](const QString &text) { showTip(text); },
             Qt::QueuedConnection);
     m_streamThread.setCommandChannel(m_commandChannel);
 }
