@@ -118,14 +118,6 @@ bool switchedOn(uint32_t ctrlFlag) { return (ctrlFlag & 0xFFFFu) == 1; }
 
 } // namespace
 
-void PyranoThread::SaveRawFrame(const QString &path)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_rawSavePath = path;
-    m_rawSaveAlarmType = -1;
-    m_rawSavePending = true;
-}
-
 void PyranoThread::storeTcpObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
                                    const std::vector<RectInfo> &rects)
 {
@@ -167,7 +159,7 @@ void PyranoThread::clearTcpSessionFlags()
     m_lastRawFrameMs.store(-1);
     m_sendInitialRequests.store(false);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_rawSavePending = false;
+    m_recordings.dropRawSaveLocked();
     m_objectsPublished = false;
     m_imgInfoValid = false;
     m_logSampleFresh = false;
