@@ -430,8 +430,8 @@ private:
     HalvoCamera m_halvoCamera;
     // ---- end of kind-0 measurement session ----
     // ---- Alarms, raw-frame analysis, event packets and alarm capture, diagnostic dumps ----
-    // (PyranoThreadAlarms.cpp, PyranoThreadAnalysis.cpp, PyranoThreadEvents.cpp,
-    // PyranoThreadDumps.cpp). Hold-offs, mutes and holds read the session clock.
+    // (forwarded to SessionAlarms, SessionAnalysis, SessionRecordings and SessionDiagnostics).
+    // Hold-offs, mutes and holds read the session clock.
 public:
     using AlarmRequest = SessionAlarms::AlarmRequest;
     using AlarmObject = SessionAlarms::AlarmObject;
