@@ -406,6 +406,16 @@ private:
     bool tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter, int &warmupCounter);
     void sendTcpPending(QTcpSocket *tcp, PendingRequests &pending);
     void processTcpReply();
+    MtObjectCount readTcpObjectCount(qj_MOSession *s);
+    void readTcpImageSize(qj_MOSession *s);
+    MT_IMG_INFO readTcpImageParams(qj_MOSession *s);
+    void readTcpPackets(qj_MOSession *s);
+    void readTcpGlobalTemperatures(qj_MOSession *s, const MT_IMG_INFO &info);
+    bool readTcpObjects(qj_MOSession *s, const MtObjectCount &count, const QString &ip,
+                        std::vector<MT_POINT> &points, std::vector<MT_LINE> &lines, std::vector<MT_RECT> &rects);
+    bool publishTcpObjects(const std::vector<MT_POINT> &points, const std::vector<MT_LINE> &lines,
+                           const std::vector<MT_RECT> &rects, bool readAnything);
+    void saveTcpMtsChunks(qj_MOSession *s, const QString &ip);
     void sendTcpAlarmRequest(qj_MOSession *s, int type);
     void scanTcpObjectAlarms();
     // The temperature of measurement object `index` of a kind (0 points, 1 lines, 2 boxes).
