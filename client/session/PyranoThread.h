@@ -62,6 +62,7 @@ class QTcpSocket;
 class QUdpSocket;
 class MutiDataThread;
 class SessionDecoder;
+struct RealInfoBlock;
 struct StreamStats;
 class UpgradeTcpThread;
 
@@ -652,6 +653,12 @@ private:
     // off: each session its own, made at the first use.
     char *discardBuffer();
     void createTableLocked(int points, int lines, int rects);
+    void logRealInfoRate(int length);
+    bool readRealInfoBlock(const char *data, int length, RealInfoBlock &block);
+    MT_IMG_INFO storeRealInfo(const RealInfoBlock &block, bool &publishFirst);
+    void fitRealInfoTableLocked(int np, int nl, int nr);
+    void storeRealInfoImageLocked(const RealInfoBlock &block);
+    void showRealInfoOnTile(const RealInfoBlock &block, const MT_IMG_INFO &info);
     void drainMtsSave();
     SessionDecoder *decoder() const { return m_decoder.load(); }
     int deviceKind() const;
