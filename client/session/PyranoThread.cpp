@@ -212,7 +212,7 @@ void PyranoThread::resetSessionState()
     m_readRects.clear();
     m_rects.clear();
     m_mtParamData.clear();
-    m_rawSavePending = false;
+    m_recordings.dropRawSaveLocked();
 }
 
 // Waits steps x stepMs in one piece; a stop ends the wait at once, other wakes do not.

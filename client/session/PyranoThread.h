@@ -62,6 +62,7 @@ class QTcpSocket;
 class QUdpSocket;
 class MutiDataThread;
 class SessionDecoder;
+struct RealInfoBlock;
 struct StreamStats;
 class UpgradeTcpThread;
 
@@ -118,7 +119,7 @@ public:
 
     // ChannelOwnerSession: the packet dispatcher and what the channel reads back.
     void buildMeasureObjects(uint32_t type, const char *data, int length) override;
-    void processEventPacket(const char *data, int length) override;
+    void processEventPacket(const char *data, int length) override { m_alarms.processEventPacket(data, length); }
     uint16_t GetDevicePointCount() override;
     double GetReferenceTemp() override;
     HaiSiTcpThead *GetHaiSiTcpThead() override { return &m_commandChannel; }
@@ -381,7 +382,7 @@ public:
     void SetAutoSaveDataFlow(bool on) { m_autoSaveDataFlow.store(on); }
     void SetDataFlowStore(DataBaseThread *store) { m_dataFlowStore.store(store); }
     // Raw-frame capture of the next frame to `path` (device kind 0).
-    void SaveRawFrame(const QString &path);
+    void SaveRawFrame(const QString &path) { m_recordings.saveRawFrame(path); }
     // Face boxes for this window's thermal camera (sense rectangles, device kind 1 only).
     HalvoCamera &halvoCamera() { return m_halvoCamera; }
     // Passes of the kind-0 loop that processed a measurement reply (for the tests).
@@ -406,6 +407,16 @@ private:
     bool tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter, int &warmupCounter);
     void sendTcpPending(QTcpSocket *tcp, PendingRequests &pending);
     void processTcpReply();
+    MtObjectCount readTcpObjectCount(qj_MOSession *s);
+    void readTcpImageSize(qj_MOSession *s);
+    MT_IMG_INFO readTcpImageParams(qj_MOSession *s);
+    void readTcpPackets(qj_MOSession *s);
+    void readTcpGlobalTemperatures(qj_MOSession *s, const MT_IMG_INFO &info);
+    bool readTcpObjects(qj_MOSession *s, const MtObjectCount &count, const QString &ip,
+                        std::vector<MT_POINT> &points, std::vector<MT_LINE> &lines, std::vector<MT_RECT> &rects);
+    bool publishTcpObjects(const std::vector<MT_POINT> &points, const std::vector<MT_LINE> &lines,
+                           const std::vector<MT_RECT> &rects, bool readAnything);
+    void saveTcpMtsChunks(qj_MOSession *s, const QString &ip);
     void sendTcpAlarmRequest(qj_MOSession *s, int type);
     void scanTcpObjectAlarms();
     // The temperature of measurement object `index` of a kind (0 points, 1 lines, 2 boxes).
@@ -430,8 +441,8 @@ private:
     HalvoCamera m_halvoCamera;
     // ---- end of kind-0 measurement session ----
     // ---- Alarms, raw-frame analysis, event packets and alarm capture, diagnostic dumps ----
-    // (PyranoThreadAlarms.cpp, PyranoThreadAnalysis.cpp, PyranoThreadEvents.cpp,
-    // PyranoThreadDumps.cpp). Hold-offs, mutes and holds read the session clock.
+    // (forwarded to SessionAlarms, SessionAnalysis, SessionRecordings and SessionDiagnostics).
+    // Hold-offs, mutes and holds read the session clock.
 public:
     using AlarmRequest = SessionAlarms::AlarmRequest;
     using AlarmObject = SessionAlarms::AlarmObject;
@@ -464,7 +475,12 @@ public:
     int ioAlarmHoldSeconds() const { return m_alarms.ioHoldSeconds(); }
     int alarmCaptureHold() const { return m_alarms.captureHold(); }
     // Ends the capture hold-off once it has run out (the session loop calls it every pass).
-    void expireAlarmCaptureHold();
+    void expireAlarmCaptureHold()
+    {
+        const qint64 now = m_clock->nowMs();
+        m_alarms.expireCaptureHold(now);
+        m_recordings.expireRawSave(now);
+    }
     // The HTTP alarm-output job body (run on a pool thread by whoever wants it).
     static void alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password)
     {
@@ -483,8 +499,8 @@ public:
     bool IsAnalysisBusy() const { return m_analysisBusy.load(); }
 
     // The camera's last motion-area configuration (664 bytes).
-    QByteArray GetEventIni() const;
-    bool IsRawSavePending() const;
+    QByteArray GetEventIni() const { return m_alarms.eventIni(); }
+    bool IsRawSavePending() const { return m_recordings.isRawSavePending(); }
 
     void DumpCameraReport() { m_diagnostics.dumpCameraReport(); }
     void DumpMtValues() { m_diagnostics.dumpMtValues(); }
@@ -516,11 +532,14 @@ public slots:
     void slot_Do_AlarmOut(bool) {}
     void slot_StopAll_GuiDao() { m_alarms.stopRailUnits(); }
     void slot_humanIOAlarm(bool on) { m_alarms.humanIoAlarm(on); }
-    void slot_AlarmCapture();
-    void GetRawFrame(const QString &path);
+    void slot_AlarmCapture() { m_alarms.alarmCapture(); }
+    void GetRawFrame(const QString &path) { m_recordings.requestRawFrame(path); }
     // A radiometric picture of a temperature alarm (type 0 the whole picture, 1 an object):
     // announced for the temperature log once it is on disk.
-    void requestAlarmPicture(const QString &path, int type, float max);
+    void requestAlarmPicture(const QString &path, int type, float max)
+    {
+        m_recordings.requestAlarmPicture(path, type, max);
+    }
     void slot_ShowDlg_MtAlarm() { m_alarms.showMtAlarmDialog(); }
     void slot_Do_AdditionalTasks() { m_alarms.showAdditionalTasks(); }
     // Camera settings dialogs (factories in SessionDialogPeers) and the window decoder's
@@ -550,19 +569,17 @@ signals:
 private:
     bool anyRawFrameWanted() const;
     // Raw save: called under m_mutex by the raw-frame store; announces only a written file.
-    void saveRequestedRawFrameLocked();
+    void saveRequestedRawFrameLocked() { m_recordings.saveRequestedLocked(); }
 
     friend class SessionAlarms;   // read the measurement state under m_mutex
     friend class SessionAnalysis; // and write the measured image into it
+    friend class SessionRecordings; // save the measured image
     std::shared_ptr<const SessionClock> m_clock;
     SessionAlarms m_alarms{*this};
     SessionDiagnostics m_diagnostics{*this};
     SessionAnalysis m_analysis{*this};
-    std::atomic<qint64> m_rawSaveRequestMs{-1}; // when the pending raw save was asked for; -1 none
     std::atomic<qint64> m_lastRawFrameMs{-1};   // when the camera's last raw frame was stored; -1 none
-    QByteArray m_eventIni = QByteArray(664, '\0'); // under m_mutex
     bool m_logSampleFresh = false;                  // under m_mutex: a section not yet logged
-    QByteArray m_eventIniPlus = QByteArray(848, '\0');
     MtSnapshotRecord m_snapshotRecord;
     // ---- end of alarms, analysis, events and dumps ----
 
@@ -581,10 +598,10 @@ public:
     void SetEventTextLanguage(int value) { m_windowIndex.store(value); }
     int GetEventTextLanguage() const { return m_windowIndex.load(); }
     void SetWindowIndex(int index) { SetEventTextLanguage(index); }
-    QByteArray GetEventIniPlus() const;
+    QByteArray GetEventIniPlus() const { return m_alarms.eventIniPlus(); }
     // Logs a warning line per set bit of the camera's two event flag bytes, named from the
     // area names of the stored extended event record, and reports the window when one was set.
-    void logEventWarnings(const uint8_t *flags);
+    void logEventWarnings(const uint8_t *flags) { m_alarms.logEventWarnings(flags); }
     // The folder of the stream session's frame record, and its buffer of frames.
     void SetMtcRecordDir(const QString &dir);
     QString GetMtcRecordDir() const;
@@ -636,6 +653,12 @@ private:
     // off: each session its own, made at the first use.
     char *discardBuffer();
     void createTableLocked(int points, int lines, int rects);
+    void logRealInfoRate(int length);
+    bool readRealInfoBlock(const char *data, int length, RealInfoBlock &block);
+    MT_IMG_INFO storeRealInfo(const RealInfoBlock &block, bool &publishFirst);
+    void fitRealInfoTableLocked(int np, int nl, int nr);
+    void storeRealInfoImageLocked(const RealInfoBlock &block);
+    void showRealInfoOnTile(const RealInfoBlock &block, const MT_IMG_INFO &info);
     void drainMtsSave();
     SessionDecoder *decoder() const { return m_decoder.load(); }
     int deviceKind() const;
@@ -696,10 +719,6 @@ private:
     QByteArray m_mtParamData;
     double m_referenceTemp = 30.0;
     PlayerSettings m_playerSettings;
-    bool m_rawSavePending = false;
-    QString m_rawSavePath;
-    int m_rawSaveAlarmType = -1; // the requested picture's alarm kind; -1: no alarm picture
-    float m_rawSaveAlarmMax = 0.0f;
 
     std::atomic<bool> m_analysisBusy{false};
     std::atomic<bool> m_hasNewMtData{false};

@@ -34,11 +34,6 @@ bool PyranoThread::IsTileRecording() const
     return tile && tile->IsRecording();
 }
 
-QByteArray PyranoThread::GetEventIniPlus() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_eventIniPlus;
-}
 
 void PyranoThread::SetMtcRecordDir(const QString &dir)
 {

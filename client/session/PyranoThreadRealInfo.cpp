@@ -16,6 +16,21 @@ uint32_t word(const char *data, int offset)
     const auto *p = reinterpret_cast<const uint8_t *>(data) + offset;
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
+
+// The head names its four sections in a fixed order; anything else is no real-time packet.
+bool realInfoTypesValid(const char *data)
+{
+    const uint32_t types[4] = {word(data, 16), word(data, 28), word(data, 40), word(data, 52)};
+    if (types[0] == MT_OBJ_TYPE_POINT && types[1] == MT_OBJ_TYPE_LINE && types[2] == MT_OBJ_TYPE_RECT
+        && types[3] == MT_OBJ_TYPE_IMG_INFO)
+        return true;
+    qDebug() << "Reruvere-VID: RealInfo Error";
+    qDebug() << QString::asprintf("pRealInfoHead->pointObjType == MT_OBJ_TYPE_POINT %x", types[0]);
+    qDebug() << QString::asprintf("pRealInfoHead->lineObjType == MT_OBJ_TYPE_LINE %x", types[1]);
+    qDebug() << QString::asprintf("pRealInfoHead->rectObjType == MT_OBJ_TYPE_RECT %x", types[2]);
+    qDebug() << QString::asprintf("pRealInfoHead->imginfoType == MT_OBJ_TYPE_IMG_INFO %x", types[3]);
+    return false;
+}
 } // namespace
 
 void PyranoThread::createTableLocked(int points, int lines, int rects)
@@ -34,89 +49,12 @@ void PyranoThread::createTableLocked(int points, int lines, int rects)
 
 void PyranoThread::checkRealInfo(const char *data, int length)
 {
-    QString ip;
-    int commandPort = 0;
-    GetDeviceAddress(ip, commandPort);
-    if (m_realInfoCounter.load() > 75) {
-        m_realInfoCounter.store(0);
-        qDebug() << "Reruvere-VID: Update_RealInfo_To_AllStruct " << ip << length;
-    }
-    m_realInfoCounter.fetch_add(1);
-
-    if (!data || length < int(RealInfoHead::kSize)) {
-        qWarning() << "Reruvere-VID: RealInfo dropped: packet of" << length << "bytes is shorter than its head";
-        return;
-    }
-    const uint32_t types[4] = {word(data, 16), word(data, 28), word(data, 40), word(data, 52)};
-    if (types[0] != MT_OBJ_TYPE_POINT || types[1] != MT_OBJ_TYPE_LINE || types[2] != MT_OBJ_TYPE_RECT
-        || types[3] != MT_OBJ_TYPE_IMG_INFO) {
-        qDebug() << "Reruvere-VID: RealInfo Error";
-        qDebug() << QString::asprintf("pRealInfoHead->pointObjType == MT_OBJ_TYPE_POINT %x", types[0]);
-        qDebug() << QString::asprintf("pRealInfoHead->lineObjType == MT_OBJ_TYPE_LINE %x", types[1]);
-        qDebug() << QString::asprintf("pRealInfoHead->rectObjType == MT_OBJ_TYPE_RECT %x", types[2]);
-        qDebug() << QString::asprintf("pRealInfoHead->imginfoType == MT_OBJ_TYPE_IMG_INFO %x", types[3]);
-        return;
-    }
-    // Every section is bounded by the bytes received before anything is copied.
+    logRealInfoRate(length);
     RealInfoBlock block;
-    QString error;
-    if (!RealInfoBlock::read(reinterpret_cast<const uint8_t *>(data), size_t(length), block, &error)) {
-        qWarning() << "Reruvere-VID: RealInfo dropped:" << error;
+    if (!readRealInfoBlock(data, length, block))
         return;
-    }
-    const int np = int(block.head.pointObjType.length / MT_POINT::kSize);
-    const int nl = int(block.head.lineObjType.length / MT_LINE::kSize);
-    const int nr = int(block.head.rectObjType.length / MT_RECT::kSize);
-    if (np > 0xFFFF || nl > 0xFFFF || nr > 0xFFFF) {
-        qWarning() << "Reruvere-VID: RealInfo dropped: object counts" << np << nl << nr;
-        return;
-    }
-
     bool publishFirst = false;
-    MT_IMG_INFO info;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_objectCount.valid()) {
-            createTableLocked(np, nl, nr);
-            qDebug() << "Reruvere-VID: Construct MT_POINT MT_LINE MT_RECT";
-        } else if (m_objectCount.points != np || m_objectCount.lines != nl || m_objectCount.rects != nr) {
-            // The operator changed the camera's objects: take the new table rather than
-            // refusing every later packet.
-            qDebug() << "Reruvere-VID: Fatal error " << m_objectCount.points << np << m_objectCount.lines << nl
-                     << m_objectCount.rects << nr;
-            createTableLocked(np, nl, nr);
-            m_objectsPublished = false;
-            m_realInfoTimer.start();
-            qDebug() << "Reruvere-VID: object table rebuilt with" << np << nl << nr;
-        }
-        std::copy(block.points.begin(), block.points.begin() + np, m_readPoints.begin());
-        std::copy(block.lines.begin(), block.lines.begin() + nl, m_readLines.begin());
-        std::copy(block.rects.begin(), block.rects.begin() + nr, m_readRects.begin());
-        m_points = m_readPoints;
-        m_lines = m_readLines;
-        m_rects = m_readRects;
-        m_imgInfo = block.imageInfo;
-        m_snapshotRecord.setImgInfo(block.imageInfo);
-        m_logSampleFresh = true;
-        if (block.hasAux)
-            std::memcpy(m_realInfoHead, block.aux.bytes, sizeof m_realInfoHead);
-        else
-            std::memset(m_realInfoHead, 0, sizeof m_realInfoHead);
-        m_imageWidth = m_imgInfo.stResolution[RESOLUTION_TYPE_DIGITAL].x;
-        m_imageHeight = m_imgInfo.stResolution[RESOLUTION_TYPE_DIGITAL].y;
-        m_image.SetSize(m_imageWidth, m_imageHeight);
-        m_recordings.recorder().SetImageSize(m_imageWidth, m_imageHeight);
-        m_image.SetImageParams(m_imgInfo);
-        m_recordings.recorder().SetMeasureParams(m_imgInfo);
-        if (!m_imgInfoValid)
-            m_realInfoTimer.start();
-        m_imgInfoValid = true;
-        if (!m_objectsPublished && m_realInfoTimer.elapsed() > m_timing.firstPublishMs) {
-            m_objectsPublished = true;
-            publishFirst = true;
-        }
-        info = m_imgInfo;
-    }
+    const MT_IMG_INFO info = storeRealInfo(block, publishFirst);
     m_commandChannel.setImageSize(info.stResolution[RESOLUTION_TYPE_DIGITAL].x,
                                   info.stResolution[RESOLUTION_TYPE_DIGITAL].y);
     emit signal_updateRulerIndex(int(info.enColorRule));
@@ -128,7 +66,109 @@ void PyranoThread::checkRealInfo(const char *data, int length)
         emit signal_UpdateTempObj2View();
         qDebug() << "Reruvere-VID: Construct Signal UpdateTempObj2View";
     }
+    showRealInfoOnTile(block, info);
+    checkCameraAlarms();
+}
 
+void PyranoThread::logRealInfoRate(int length)
+{
+    QString ip;
+    int commandPort = 0;
+    GetDeviceAddress(ip, commandPort);
+    if (m_realInfoCounter.load() > 75) {
+        m_realInfoCounter.store(0);
+        qDebug() << "Reruvere-VID: Update_RealInfo_To_AllStruct " << ip << length;
+    }
+    m_realInfoCounter.fetch_add(1);
+}
+
+// Every section is bounded by the bytes received before anything is copied.
+bool PyranoThread::readRealInfoBlock(const char *data, int length, RealInfoBlock &block)
+{
+    if (!data || length < int(RealInfoHead::kSize)) {
+        qWarning() << "Reruvere-VID: RealInfo dropped: packet of" << length << "bytes is shorter than its head";
+        return false;
+    }
+    if (!realInfoTypesValid(data))
+        return false;
+    QString error;
+    if (!RealInfoBlock::read(reinterpret_cast<const uint8_t *>(data), size_t(length), block, &error)) {
+        qWarning() << "Reruvere-VID: RealInfo dropped:" << error;
+        return false;
+    }
+    const int np = int(block.head.pointObjType.length / MT_POINT::kSize);
+    const int nl = int(block.head.lineObjType.length / MT_LINE::kSize);
+    const int nr = int(block.head.rectObjType.length / MT_RECT::kSize);
+    if (np > 0xFFFF || nl > 0xFFFF || nr > 0xFFFF) {
+        qWarning() << "Reruvere-VID: RealInfo dropped: object counts" << np << nl << nr;
+        return false;
+    }
+    return true;
+}
+
+// The packet's objects and image information into the session's table; publishFirst is set
+// when the objects are to be shown for the first time.
+MT_IMG_INFO PyranoThread::storeRealInfo(const RealInfoBlock &block, bool &publishFirst)
+{
+    const int np = int(block.head.pointObjType.length / MT_POINT::kSize);
+    const int nl = int(block.head.lineObjType.length / MT_LINE::kSize);
+    const int nr = int(block.head.rectObjType.length / MT_RECT::kSize);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    fitRealInfoTableLocked(np, nl, nr);
+    std::copy(block.points.begin(), block.points.begin() + np, m_readPoints.begin());
+    std::copy(block.lines.begin(), block.lines.begin() + nl, m_readLines.begin());
+    std::copy(block.rects.begin(), block.rects.begin() + nr, m_readRects.begin());
+    m_points = m_readPoints;
+    m_lines = m_readLines;
+    m_rects = m_readRects;
+    storeRealInfoImageLocked(block);
+    if (!m_imgInfoValid)
+        m_realInfoTimer.start();
+    m_imgInfoValid = true;
+    if (!m_objectsPublished && m_realInfoTimer.elapsed() > m_timing.firstPublishMs) {
+        m_objectsPublished = true;
+        publishFirst = true;
+    }
+    return m_imgInfo;
+}
+
+void PyranoThread::fitRealInfoTableLocked(int np, int nl, int nr)
+{
+    if (!m_objectCount.valid()) {
+        createTableLocked(np, nl, nr);
+        qDebug() << "Reruvere-VID: Construct MT_POINT MT_LINE MT_RECT";
+    } else if (m_objectCount.points != np || m_objectCount.lines != nl || m_objectCount.rects != nr) {
+        // The operator changed the camera's objects: take the new table rather than
+        // refusing every later packet.
+        qDebug() << "Reruvere-VID: Fatal error " << m_objectCount.points << np << m_objectCount.lines << nl
+                 << m_objectCount.rects << nr;
+        createTableLocked(np, nl, nr);
+        m_objectsPublished = false;
+        m_realInfoTimer.start();
+        qDebug() << "Reruvere-VID: object table rebuilt with" << np << nl << nr;
+    }
+}
+
+void PyranoThread::storeRealInfoImageLocked(const RealInfoBlock &block)
+{
+    m_imgInfo = block.imageInfo;
+    m_snapshotRecord.setImgInfo(block.imageInfo);
+    m_logSampleFresh = true;
+    if (block.hasAux)
+        std::memcpy(m_realInfoHead, block.aux.bytes, sizeof m_realInfoHead);
+    else
+        std::memset(m_realInfoHead, 0, sizeof m_realInfoHead);
+    m_imageWidth = m_imgInfo.stResolution[RESOLUTION_TYPE_DIGITAL].x;
+    m_imageHeight = m_imgInfo.stResolution[RESOLUTION_TYPE_DIGITAL].y;
+    m_image.SetSize(m_imageWidth, m_imageHeight);
+    m_recordings.recorder().SetImageSize(m_imageWidth, m_imageHeight);
+    m_image.SetImageParams(m_imgInfo);
+    m_recordings.recorder().SetMeasureParams(m_imgInfo);
+}
+
+// The packet's markers and temperature points onto the video tile, and its mirror's.
+void PyranoThread::showRealInfoOnTile(const RealInfoBlock &block, const MT_IMG_INFO &info)
+{
     const int w = info.stResolution[RESOLUTION_TYPE_DIGITAL].x;
     const int h = info.stResolution[RESOLUTION_TYPE_DIGITAL].y;
     SessionDecoder *d = decoder();
@@ -148,7 +188,6 @@ void PyranoThread::checkRealInfo(const char *data, int length)
             mirror->TileSetTempPoints(block.tempPoints.constData(), temps);
         }
     }
-    checkCameraAlarms();
 }
 
 uint16_t PyranoThread::GetDevicePointCount()

@@ -116,15 +116,21 @@ void closeSockets(QTcpSocket *tcp, QUdpSocket *udp)
 
 bool switchedOn(uint32_t ctrlFlag) { return (ctrlFlag & 0xFFFFu) == 1; }
 
-} // namespace
-
-void PyranoThread::SaveRawFrame(const QString &path)
+// Reads up to n records, stopping at the first that fails; each switched-on one is logged.
+template <typename Record, typename Read, typename Log>
+void readObjectRecords(uint32_t n, std::vector<Record> &out, Read read, Log log)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_rawSavePath = path;
-    m_rawSaveAlarmType = -1;
-    m_rawSavePending = true;
+    for (uint32_t i = 0; i < n; ++i) {
+        Record r{};
+        if (read(i, &r) != MO_OK)
+            break;
+        out.push_back(r);
+        if (r.CtrlFlag & 1u)
+            log(int(i), r);
+    }
 }
+
+} // namespace
 
 void PyranoThread::storeTcpObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
                                    const std::vector<RectInfo> &rects)
@@ -167,7 +173,7 @@ void PyranoThread::clearTcpSessionFlags()
     m_lastRawFrameMs.store(-1);
     m_sendInitialRequests.store(false);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_rawSavePending = false;
+    m_recordings.dropRawSaveLocked();
     m_objectsPublished = false;
     m_imgInfoValid = false;
     m_logSampleFresh = false;
@@ -504,54 +510,85 @@ void PyranoThread::processTcpReply()
     int commandPort = 0;
     GetDeviceAddress(ip, commandPort);
 
-    MtObjectCount count;
+    const MtObjectCount count = readTcpObjectCount(s);
+    readTcpImageSize(s);
+    const MT_IMG_INFO info = readTcpImageParams(s);
+    readTcpPackets(s);
+    readTcpGlobalTemperatures(s, info);
+
+    std::vector<MT_POINT> points;
+    std::vector<MT_LINE> lines;
+    std::vector<MT_RECT> rects;
+    const bool readAnything = count.valid() && readTcpObjects(s, count, ip, points, lines, rects);
+    if (publishTcpObjects(points, lines, rects, readAnything))
+        emit signal_UpdateTempObj2View();
+
+    if (m_mtsSavePending.load())
+        saveTcpMtsChunks(s, ip);
+    m_processedReplies.fetch_add(1);
+}
+
+MtObjectCount PyranoThread::readTcpObjectCount(qj_MOSession *s)
+{
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        count = m_objectCount;
+        if (m_objectCount.valid())
+            return m_objectCount;
     }
-    if (!count.valid()) {
-        uint32_t n[3] = {};
-        if (qj_MOGetObjectCount(s, 0, &n[0]) == MO_OK && qj_MOGetObjectCount(s, 1, &n[1]) == MO_OK
-            && qj_MOGetObjectCount(s, 2, &n[2]) == MO_OK) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_objectCount.points = uint16_t(n[0]);
-            m_objectCount.lines = uint16_t(n[1]);
-            m_objectCount.rects = uint16_t(n[2]);
-            m_objectCount.setValid(true);
-            m_readPoints.assign(n[0], MT_POINT{});
-            m_points.assign(n[0], MT_POINT{});
-            m_readLines.assign(n[1], MT_LINE{});
-            m_lines.assign(n[1], MT_LINE{});
-            m_readRects.assign(n[2], MT_RECT{});
-            m_rects.assign(n[2], MT_RECT{});
-            count = m_objectCount;
-        }
+    uint32_t n[3] = {};
+    if (qj_MOGetObjectCount(s, 0, &n[0]) != MO_OK || qj_MOGetObjectCount(s, 1, &n[1]) != MO_OK
+        || qj_MOGetObjectCount(s, 2, &n[2]) != MO_OK)
+        return MtObjectCount{};
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_objectCount.points = uint16_t(n[0]);
+    m_objectCount.lines = uint16_t(n[1]);
+    m_objectCount.rects = uint16_t(n[2]);
+    m_objectCount.setValid(true);
+    m_readPoints.assign(n[0], MT_POINT{});
+    m_points.assign(n[0], MT_POINT{});
+    m_readLines.assign(n[1], MT_LINE{});
+    m_lines.assign(n[1], MT_LINE{});
+    m_readRects.assign(n[2], MT_RECT{});
+    m_rects.assign(n[2], MT_RECT{});
+    return m_objectCount;
+}
+
+void PyranoThread::readTcpImageSize(qj_MOSession *s)
+{
+    uint16_t w = 0, h = 0;
+    if (m_imageSizeKnown.load() || qj_MOGetGlobalInfo1(s, 0, &w, &h) != MO_OK)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_imageWidth = w;
+        m_imageHeight = h;
+        m_image.SetSize(w, h);
     }
-    if (!m_imageSizeKnown.load()) {
-        uint16_t w = 0, h = 0;
-        if (qj_MOGetGlobalInfo1(s, 0, &w, &h) == MO_OK) {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_imageWidth = w;
-                m_imageHeight = h;
-                m_image.SetSize(w, h);
-            }
-            m_recordings.recorder().SetImageSize(w, h);
-            m_imageSizeKnown.store(true);
-        }
-    }
+    m_recordings.recorder().SetImageSize(w, h);
+    m_imageSizeKnown.store(true);
+}
+
+// The image parameters the camera sent; all zeros when it sent none.
+MT_IMG_INFO PyranoThread::readTcpImageParams(qj_MOSession *s)
+{
     MT_IMG_INFO info{};
-    if (qj_MOGetImageParams(s, &info) == MO_OK) {
-        emit signal_updateRulerIndex(int(info.enColorRule));
-        emit signal_UpdateStallValue(info.stMtPara.StallMinTemper, info.stMtPara.StallMaxTemper);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_image.SetImageParams(info);
-            m_imgInfo = info;
-            m_imgInfoValid = true;
-        }
-        m_recordings.recorder().SetMeasureParams(info);
+    if (qj_MOGetImageParams(s, &info) != MO_OK)
+        return info;
+    emit signal_updateRulerIndex(int(info.enColorRule));
+    emit signal_UpdateStallValue(info.stMtPara.StallMinTemper, info.stMtPara.StallMaxTemper);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_image.SetImageParams(info);
+        m_imgInfo = info;
+        m_imgInfoValid = true;
     }
+    m_recordings.recorder().SetMeasureParams(info);
+    return info;
+}
+
+// The measurement parameters (channel 2) and the raw frame (channel 1).
+void PyranoThread::readTcpPackets(qj_MOSession *s)
+{
     if (qj_MOHasPacketCh2(s) == MO_OK) {
         size_t length = 0;
         const uint8_t *data = qj_MOGetPacketCh2(s, &length);
@@ -571,6 +608,10 @@ void PyranoThread::processTcpReply()
         }
         qj_MOFreePacketCh1(s, data);
     }
+}
+
+void PyranoThread::readTcpGlobalTemperatures(qj_MOSession *s, const MT_IMG_INFO &info)
+{
     float max = 0, min = 0;
     MtXY maxAt{}, minAt{};
     if (qj_MOGetGlobalInfo3(s, &max, &maxAt, &min, &minAt) == MO_OK) {
@@ -584,83 +625,74 @@ void PyranoThread::processTcpReply()
         emit signalAgcModeAndHistMaxMinTemper(int(agcMode), std::min(info.stMtPara.StallMaxTemper, m_tcpImageMax),
                                               std::max(m_tcpImageMin, info.stMtPara.StallMinTemper));
     }
+}
 
-    // Object records, each type up to its first failed read.
-    bool readAnything = false;
-    std::vector<MT_POINT> points;
-    std::vector<MT_LINE> lines;
-    std::vector<MT_RECT> rects;
+// Object records, each type up to its first failed read; true when a point was read.
+bool PyranoThread::readTcpObjects(qj_MOSession *s, const MtObjectCount &count, const QString &ip,
+                                  std::vector<MT_POINT> &points, std::vector<MT_LINE> &lines,
+                                  std::vector<MT_RECT> &rects)
+{
     DataBaseThread *store = m_autoSaveDataFlow.load() ? m_dataFlowStore.load() : nullptr;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (count.valid()) {
-        for (uint32_t i = 0; i < count.points; ++i) {
-            MT_POINT r{};
-            if (qj_MOGetPoint(s, i, &r) != MO_OK)
-                break;
-            readAnything = readAnything || i == 0;
-            points.push_back(r);
-            if (store && (r.CtrlFlag & 1u))
-                store->enqueue(now, ip, 0, int(i), r.Temper, r.Temper, r.Temper);
-        }
-        for (uint32_t i = 0; i < count.lines; ++i) {
-            MT_LINE r{};
-            if (qj_MOGetLine(s, i, &r) != MO_OK)
-                break;
-            lines.push_back(r);
-            if (store && (r.CtrlFlag & 1u))
-                store->enqueue(now, ip, 1, int(i), r.MaxTemper, r.MinTemper, r.AvgTemper);
-        }
-        for (uint32_t i = 0; i < count.rects; ++i) {
-            MT_RECT r{};
-            if (qj_MOGetRect(s, i, &r) != MO_OK)
-                break;
-            rects.push_back(r);
-            if (store && (r.CtrlFlag & 1u))
-                store->enqueue(now, ip, 2, int(i), r.MaxTemper, r.MinTemper, r.AvgTemper);
-        }
-    }
-    // Publication: the session mutex keeps readers out while the table is copied.
-    bool firstPublication = false;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_objectCount.valid()) {
-            std::copy(points.begin(), points.begin() + std::min(points.size(), m_readPoints.size()), m_readPoints.begin());
-            std::copy(lines.begin(), lines.begin() + std::min(lines.size(), m_readLines.size()), m_readLines.begin());
-            std::copy(rects.begin(), rects.begin() + std::min(rects.size(), m_readRects.size()), m_readRects.begin());
-            m_points = m_readPoints;
-            m_lines = m_readLines;
-            m_rects = m_readRects;
-            if (!m_objectsPublished && readAnything) {
-                m_objectsPublished = true;
-                firstPublication = true;
-            }
-        }
-    }
-    if (firstPublication)
-        emit signal_UpdateTempObj2View();
+    readObjectRecords(count.points, points, [s](uint32_t i, MT_POINT *r) { return qj_MOGetPoint(s, i, r); },
+                      [&](int i, const MT_POINT &r) {
+                          if (store)
+                              store->enqueue(now, ip, 0, i, r.Temper, r.Temper, r.Temper);
+                      });
+    readObjectRecords(count.lines, lines, [s](uint32_t i, MT_LINE *r) { return qj_MOGetLine(s, i, r); },
+                      [&](int i, const MT_LINE &r) {
+                          if (store)
+                              store->enqueue(now, ip, 1, i, r.MaxTemper, r.MinTemper, r.AvgTemper);
+                      });
+    readObjectRecords(count.rects, rects, [s](uint32_t i, MT_RECT *r) { return qj_MOGetRect(s, i, r); },
+                      [&](int i, const MT_RECT &r) {
+                          if (store)
+                              store->enqueue(now, ip, 2, i, r.MaxTemper, r.MinTemper, r.AvgTemper);
+                      });
+    return !points.empty();
+}
 
-    if (m_mtsSavePending.load()) {
-        QString folder;
-        {
-            std::lock_guard<std::mutex> lock(m_mtsMutex);
-            folder = m_mtsSavePath;
-        }
-        QVector<QPair<int, QByteArray>> chunks;
-        for (int i = 0; i < kMaxMtsChunks; ++i) {
-            size_t length = 0;
-            const uint8_t *data = qj_MOGetPacketCh3(s, &length);
-            if (!data)
-                break;
-            qDebug() << "Get Mts File: u32Size =" << length;
-            chunks.append({i, QByteArray(reinterpret_cast<const char *>(data), int(length))});
-        }
-        if (!chunks.isEmpty()) {
-            m_writer.post([ip, folder, chunks] {
-                for (const auto &c : chunks)
-                    writeMtcChunk(ip, folder, c.first, c.second);
-            });
-        }
-        m_mtsSavePending.store(false);
+// Publication: the session mutex keeps readers out while the table is copied. True on the
+// first publication that read anything.
+bool PyranoThread::publishTcpObjects(const std::vector<MT_POINT> &points, const std::vector<MT_LINE> &lines,
+                                     const std::vector<MT_RECT> &rects, bool readAnything)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_objectCount.valid())
+        return false;
+    std::copy(points.begin(), points.begin() + std::min(points.size(), m_readPoints.size()), m_readPoints.begin());
+    std::copy(lines.begin(), lines.begin() + std::min(lines.size(), m_readLines.size()), m_readLines.begin());
+    std::copy(rects.begin(), rects.begin() + std::min(rects.size(), m_readRects.size()), m_readRects.begin());
+    m_points = m_readPoints;
+    m_lines = m_readLines;
+    m_rects = m_readRects;
+    if (m_objectsPublished || !readAnything)
+        return false;
+    m_objectsPublished = true;
+    return true;
+}
+
+void PyranoThread::saveTcpMtsChunks(qj_MOSession *s, const QString &ip)
+{
+    QString folder;
+    {
+        std::lock_guard<std::mutex> lock(m_mtsMutex);
+        folder = m_mtsSavePath;
     }
-    m_processedReplies.fetch_add(1);
+    QVector<QPair<int, QByteArray>> chunks;
+    for (int i = 0; i < kMaxMtsChunks; ++i) {
+        size_t length = 0;
+        const uint8_t *data = qj_MOGetPacketCh3(s, &length);
+        if (!data)
+            break;
+        qDebug() << "Get Mts File: u32Size =" << length;
+        chunks.append({i, QByteArray(reinterpret_cast<const char *>(data), int(length))});
+    }
+    if (!chunks.isEmpty()) {
+        m_writer.post([ip, folder, chunks] {
+            for (const auto &c : chunks)
+                writeMtcChunk(ip, folder, c.first, c.second);
+        });
+    }
+    m_mtsSavePending.store(false);
 }

@@ -1,5 +1,6 @@
 // Temperature alarms: object, image and global alarms, the warning dialog with its mute,
-// the alarm sound, rail units off and the held alarm output.
+// the alarm sound, rail units off and the held alarm output; the event packets of cameras with
+// intelligent analysis and the alarm captures with their hold-off.
 #include "SessionAlarms.h"
 
 #include "AlarmPushSink.h"
@@ -9,6 +10,9 @@
 #include "AlarmOutputSender.h"
 #include "CaptureFileNames.h"
 #include "DebugExeParams.h"
+#include "EventAreaConfig.h"
+#include "EventWarningLines.h"
+#include "IntelligentNamesTable.h"
 #include "MtAlarmDialogApi.h"
 #include "ProgramSettings.h"
 #include "ReleaseWhenIdle.h"
@@ -23,6 +27,8 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <cstring>
+
 namespace {
 
 QString s_alarmSoundFile = QStringLiteral(":/res/alarmSound.wav");
@@ -32,6 +38,24 @@ QString s_alarmSoundFile = QStringLiteral(":/res/alarmSound.wav");
 // threads, which may only ask whether it plays.
 QSoundEffect *s_alarmSound = nullptr;
 std::atomic<bool> s_alarmSoundPlaying{false};
+
+constexpr uint32_t kEventResult = 0xABCD1000u;
+constexpr uint32_t kMotionArea = 0xABCD1001u;
+constexpr uint32_t kMotionAreaPlus = 0xABCD1002u;
+constexpr int kMotionAreaBytes = 664;
+constexpr int kMotionAreaPlusBytes = 848;
+
+uint32_t u32At(const char *data, int offset)
+{
+    const auto *p = reinterpret_cast<const uint8_t *>(data) + offset;
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint16_t u16At(const char *data, int offset)
+{
+    const auto *p = reinterpret_cast<const uint8_t *>(data) + offset;
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 } // namespace
 
@@ -520,4 +544,114 @@ void SessionAlarms::showAdditionalTasks()
     m_additionTaskDialog = std::move(dialog);
     AdditionTaskDialogApi *const opened = m_additionTaskDialog.get();
     opened->open([this, opened] { releaseWhenIdle(&m_session, m_additionTaskDialog, opened); });
+}
+
+void SessionAlarms::processEventPacket(const char *data, int length)
+{
+    if (!data || length < 4) {
+        qWarning() << "Reruvere-VID: RES_EVENT packet of" << length << "bytes has no event kind; ignored";
+        return;
+    }
+    const uint32_t kind = u32At(data, 0);
+    if (kind == kEventResult) {
+        if (length < 6) {
+            qWarning() << "Reruvere-VID: RES_EVENT EventResult of" << length << "bytes has no alarm bits; ignored";
+            return;
+        }
+        qDebug() << "Reruvere-VID: Event: EventResult Alarm ";
+        alarmCapture();
+        const uint16_t bits = u16At(data, 4);
+        const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
+        if (settings->SoundAlarmMotionDetection_Poly && (bits & 0x07C0))
+            emit m_session.signal_SoundAlarmOpen(true);
+        if (settings->SoundAlarmCrossBorderAlarm && (bits & 0x001F))
+            emit m_session.signal_SoundAlarmOpen(true);
+        if (settings->SoundAlarmRegionalInvasion && (bits & 0xF800))
+            emit m_session.signal_SoundAlarmOpen(true);
+    } else if (kind == kMotionArea) {
+        qDebug() << "Reruvere-VID: GUI_MD_AREA_BCK " << length << kMotionAreaBytes;
+        if (length > kMotionAreaBytes)
+            return;
+        if (length < 585) {
+            qWarning() << "Reruvere-VID: GUI_MD_AREA_BCK of" << length << "bytes ends before its flags; ignored";
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_session.m_mutex);
+            m_eventIni.fill('\0', kMotionAreaBytes);
+            std::memcpy(m_eventIni.data(), data, size_t(length));
+        }
+        emit m_session.signal_queue_EventIni();
+        qDebug() << "Reruvere-VID: Event: GUI_MD_AREA_BCK : " << ((u32At(data, 580) & 1u) ? "true" : "false");
+        qDebug() << "Reruvere-VID: Event: globalMotionDetection " << int(uint8_t(data[584]));
+    } else if (kind == kMotionAreaPlus) {
+        qDebug() << "Reruvere-VID: GUI_MD_AREA_BCK_PLUS " << length << kMotionAreaPlusBytes;
+    } else {
+        qDebug() << "Reruvere-VID: RES_EVENT ProcessEventPacket " << "Check failure\n";
+    }
+}
+
+void SessionAlarms::logEventWarnings(const uint8_t *flags)
+{
+    if (!flags)
+        return;
+    QByteArray names;
+    {
+        std::lock_guard<std::mutex> lock(m_session.m_mutex);
+        names = m_eventIniPlus.mid(EventAreaConfig::kNamesAt, IntelligentNamesTable::kTableBytes);
+    }
+    const QStringList lines = EventWarningLines(flags, names);
+    for (const QString &line : lines)
+        qWarning().noquote() << line;
+    const int window = m_session.m_windowIndex.load();
+    if (!lines.isEmpty() && window >= 0)
+        emit m_session.signalAlarmVideoMax(window);
+}
+
+QByteArray SessionAlarms::eventIni() const
+{
+    std::lock_guard<std::mutex> lock(m_session.m_mutex);
+    return m_eventIni;
+}
+
+void SessionAlarms::alarmCapture()
+{
+    QString ip;
+    int port = 0;
+    m_session.GetDeviceAddress(ip, port);
+    // Runs on whichever thread saw the alarm: the settings come from the workers' snapshot, and
+    // a hold-off put back to 30 is written into the setting by the GUI thread.
+    const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
+    int32_t captureTime = settings->AlarmCaptureTime;
+    if (settings->captureMode != 0) {
+        if (captureHold() > 0)
+            return;
+        qDebug() << "Reruvere-VID: Jpg plus " << "Alarm Capture";
+        m_session.GetRawFrame(GetAlarmCaptureFilePath(ip));
+        if (captureTime <= 0) {
+            WorkerSettings::replaceAlarmCaptureTime(captureTime, 30);
+            captureTime = 30;
+        }
+        startCaptureHold(captureTime);
+        return;
+    }
+    if (!settings->AutoCapture)
+        return;
+    if (captureTime != 0 && captureHold() > 0)
+        return;
+    qDebug() << "Reruvere-VID: Jpg " << "Alarm Capture";
+    if (SessionDecoder *d = m_session.decoder())
+        d->RequestSnapshot(captureFileName(ip + QLatin1Char('-')));
+    if (captureTime == 0)
+        return;
+    if (captureTime < 0) {
+        WorkerSettings::replaceAlarmCaptureTime(captureTime, 30);
+        captureTime = 30;
+    }
+    startCaptureHold(captureTime);
+}
+QByteArray SessionAlarms::eventIniPlus() const
+{
+    std::lock_guard<std::mutex> lock(m_session.m_mutex);
+    return m_eventIniPlus;
 }

@@ -2,6 +2,7 @@
 
 #include "GlobalMtAlarm.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <atomic>
@@ -84,6 +85,17 @@ public:
     void expireCaptureHold(qint64 nowMs);
     void clearCaptureHold() { m_captureHold.store(0); }
 
+    // The event packets of cameras with intelligent analysis: an event result captures the
+    // alarm and may sound it; a motion-area record is kept for the event dialog.
+    void processEventPacket(const char *data, int length);
+    // A warning line per set bit of the camera's two event flag bytes, named from the area
+    // names of the extended event record; the window is reported when one was set.
+    void logEventWarnings(const uint8_t *flags);
+    QByteArray eventIni() const;
+    QByteArray eventIniPlus() const;
+    // A picture of the alarm, a radiometric one or a snapshot as set, within the hold-off.
+    void alarmCapture();
+
 private:
     void switchAlarmOutput(bool on);
     bool holdIoAlarm(bool on);
@@ -110,4 +122,6 @@ private:
     std::atomic<bool> m_dialogPosted{false}; // a warning-dialog call waits on the GUI thread
     std::atomic<bool> m_soundPosted{false};
     std::atomic<bool> m_soundRequest{false};
+    QByteArray m_eventIni = QByteArray(664, '\0'); // under the session's m_mutex
+    QByteArray m_eventIniPlus = QByteArray(848, '\0'); // likewise
 };

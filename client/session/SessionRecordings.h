@@ -2,12 +2,18 @@
 
 #include "SeqVideoThread.h"
 
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+
 class PyranoThread;
 class QString;
 class SessionDecoder;
 
 // The session's ".seq" recording: every stored raw frame goes to the recorder as a
-// measurement block while it runs; the recorder announces the finished files.
+// measurement block while it runs; the recorder announces the finished files. And the
+// one-shot radiometric save of the next raw frame, written on the session's writer.
 class SessionRecordings
 {
 public:
@@ -21,7 +27,28 @@ public:
     bool isRecording() const { return m_seqRecorder.isRunning(); }
     SeqVideoThread &recorder() { return m_seqRecorder; }
 
+    // A radiometric picture of the next raw frame; a camera that sends none is asked for them.
+    // One request at a time: the earlier path wins.
+    void requestRawFrame(const QString &path);
+    // The same as an alarm picture (type 0 the whole picture, 1 an object), announced for the
+    // temperature log once it is on disk.
+    void requestAlarmPicture(const QString &path, int type, float max);
+    // The next raw frame saved to path, asking the camera for nothing.
+    void saveRawFrame(const QString &path);
+    bool isRawSavePending() const;
+    // A request older than the alarm-capture time is dropped.
+    void expireRawSave(qint64 nowMs);
+    // Under the session's m_mutex, by the raw-frame store; announces only a written file.
+    void saveRequestedLocked();
+    void dropRawSaveLocked() { m_rawSavePending = false; }
+
 private:
     PyranoThread &m_session;
     SeqVideoThread m_seqRecorder;
+    // Under the session's m_mutex, except the request time.
+    bool m_rawSavePending = false;
+    QString m_rawSavePath;
+    int m_rawSaveAlarmType = -1; // the requested picture's alarm kind; -1: no alarm picture
+    float m_rawSaveAlarmMax = 0.0f;
+    std::atomic<qint64> m_rawSaveRequestMs{-1}; // when the pending raw save was asked for; -1 none
 };
