@@ -331,7 +331,7 @@ QList<Row> deviceRows()
     static const QByteArray json = "{\"stream\":\"main\"}";
     static const HEATING_INFO heating{0, 1, 2, 1, -50, 450, 215};
     // The first stream's StreamType 102 (0x66), the second's 202 (0xca).
-    const uint8_t first = 0x66, second = 0xca;
+    constexpr uint8_t first = 0x66, second = 0xca;
     return {
         {"GetDevInfo", [] { return one(D::getDevInfo()); }, {F(0x80000014u)}},
         {"SetDevInfo", [] { return maybe(D::setDevInfo(devInfo.constData(), 5)); }, {F(0x80000030u, devInfo)}},
@@ -373,18 +373,18 @@ QList<Row> deviceRows()
         {"GetVideoConfig", [] { return one(D::getVideoConfig()); }, {F(0x80000020u)}},
         {"GetImageConfig", [] { return one(D::getImageConfig()); }, {F(0x80000022u)}},
         {"GetRawFrameConfig", [] { return one(D::getRawFrameConfig()); }, {F(0x80000023u)}},
-        {"SetVideoEncodePerformance", [first] { return one(D::videoEncodePerformance(2, first)); },
+        {"SetVideoEncodePerformance", [] { return one(D::videoEncodePerformance(2, first)); },
          {F(0x80000008u, "0266")}},
         {"SetVideoFrameRate", [] { return one(D::videoFrameRate(30)); }, {F(0x8000000Au, "1e")}},
-        {"SetVideoBitRateType 0", [first] { return one(D::videoBitRateType(0, first)); }, {F(0x80000025u, "6366")}},
-        {"SetVideoBitRateType 1", [first] { return one(D::videoBitRateType(1, first)); }, {F(0x80000025u, "7666")}},
-        {"SetVideoBitRateType 2", [first] { return one(D::videoBitRateType(2, first)); }, {F(0x80000025u, "6666")}},
-        {"SetVideoBitRateType 5", [first] { return one(D::videoBitRateType(5, first)); }, {F(0x80000025u, "7666")}},
-        {"SetVideoBitRate", [first] { return one(D::videoBitRate(3, first)); }, {F(0x80000009u, "0366")}},
-        {"SetVideoBitRate, second stream", [second] { return one(D::videoBitRate(3, second)); },
+        {"SetVideoBitRateType 0", [] { return one(D::videoBitRateType(0, first)); }, {F(0x80000025u, "6366")}},
+        {"SetVideoBitRateType 1", [] { return one(D::videoBitRateType(1, first)); }, {F(0x80000025u, "7666")}},
+        {"SetVideoBitRateType 2", [] { return one(D::videoBitRateType(2, first)); }, {F(0x80000025u, "6666")}},
+        {"SetVideoBitRateType 5", [] { return one(D::videoBitRateType(5, first)); }, {F(0x80000025u, "7666")}},
+        {"SetVideoBitRate", [] { return one(D::videoBitRate(3, first)); }, {F(0x80000009u, "0366")}},
+        {"SetVideoBitRate, second stream", [] { return one(D::videoBitRate(3, second)); },
          {F(0x80000009u, "03ca")}},
-        {"SetImageCscAttr", [first] { return one(D::imageCsc(10, 20, first)); }, {F(0x8000001Bu, "66140a")}},
-        {"SetImageDciParam", [first] { return one(D::imageDci(1, 2, 3, 4, first)); },
+        {"SetImageCscAttr", [] { return one(D::imageCsc(10, 20, first)); }, {F(0x8000001Bu, "66140a")}},
+        {"SetImageDciParam", [] { return one(D::imageDci(1, 2, 3, 4, first)); },
          {F(0x8000001Cu, "6601020304")}},
         {"GetOsdConfig", [] { return one(D::getOsdConfig()); }, {F(0x80000024u)}},
         {"OSD lines 0 to 3",
