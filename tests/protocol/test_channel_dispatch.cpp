@@ -2,11 +2,13 @@
 // signal or getter value), length rules that keep short replies from being over-read, and the
 // preset-name document read entry by entry.
 #include "ChannelTestSupport.h"
+#include "CommandCodes.h"
 #include "LogCapture.h"
 
 #include <QObject>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -440,4 +442,120 @@ TEST(ChannelDispatch, RequestsNeedARunningThreadExceptDeviceInfo)
     EXPECT_EQ(h, 480);
     EXPECT_EQ(c.lastColorRule(), -1);
     EXPECT_FALSE(c.isSecondStream());
+}
+
+// Every reply code at the lengths around the one it needs: each payload lies in a heap block
+// of exactly its size (the address sanitizer sees any read past it), and the reply is taken
+// (its signal) only at the lengths its handler accepts; every other length is dropped.
+TEST(ChannelDispatch, EveryReplyIsBoundedByItsLength)
+{
+    using Takes = std::function<bool(int)>;
+    struct Row
+    {
+        uint32_t code;
+        int size;        // the record size (or the least length) the lengths are taken around
+        bool tag;        // payloads start with the record tag
+        QString signal;  // emitted when taken
+        Takes takes;
+    };
+    auto exactly = [](int n) { return Takes([n](int len) { return len == n; }); };
+    auto atLeast = [](int n) { return Takes([n](int len) { return len >= n; }); };
+    auto any = Takes([](int) { return true; });
+    const std::vector<Row> rows = {
+        {0x100F, 1704, false, "UpdateDeviceInfo", exactly(1704)},
+        {0x1018, 136, true, "UpdateFIRMWARE_INFO", atLeast(136)},
+        {0x1108, 100, true, "UpdateImageInfo", atLeast(4)},
+        {0x110A, 484, false, "UpdateOsdConfig", exactly(484)},
+        {0x1115, 4, false, "RefreshPresetMarkers(0)", exactly(4)},
+        {0x1124, 164, false, "ResDspConfig", exactly(164)},
+        {0x112A, 1, false, "jsonNetConfig_arrive", [](int len) { return len >= 1 && len <= 1048575; }},
+        {0x112B, 1, false, "runtimeInfoArrive", atLeast(1)},
+        {0x112D, 1, false, "ptzscheduleArrive", any},
+        {0x112F, 4, false, "onvifAlarmArrive(0)", exactly(4)},
+        {0x1104, 4, false, "upgradeTip(0)", atLeast(4)},
+        {0x1013, 4, false, "passfirewall(1)", atLeast(4)},
+        {RES_SET_KoreanDambira, 20, false, "koreanCustomRet", atLeast(20)},
+        {RES_WRITE_FILE_TO_SD, 4, false, "WRITE_FILE_TO_SD(0)", atLeast(4)},
+        {RES_WRITE_DATA_TO_RS232, 4, false, "WRITE_DATA_TO_RS232(0)", atLeast(4)},
+        {RES_WRITE_DATA_TO_RS485, 4, false, "WRITE_DATA_TO_RS485(0)", atLeast(4)},
+        {RES_DATA_FROM_RS232, 1, false, "DATA_FROM_RS232", any},
+        {RES_DATA_FROM_RS485, 1, false, "DATA_FROM_RS485", any},
+        {RES_SET_LOCAL_TIME, 4, false, "SET_LOCAL_TIME(0)", atLeast(4)},
+        {RES_SET_REBOOT, 4, false, "SET_REBOOT(0)", atLeast(4)},
+    };
+    for (const Row &r : rows) {
+        for (int length : {0, 1, 3, r.size - 1, r.size, r.size + 1, 2 * r.size + 7, 65535}) {
+            if (length < 0)
+                continue;
+            SCOPED_TRACE(QString("%1 len %2").arg(r.code, 0, 16).arg(length).toStdString());
+            // Zero bytes but the result word: 1 for the firewall port, so its signal fires.
+            QByteArray payload = r.tag ? tagged(length, '\0') : QByteArray(length, '\0');
+            if (r.code == 0x1013 && length >= 4)
+                payload.replace(0, 4, le32(1));
+            HaiSiTcpThead c;
+            SignalLog spy(c);
+            QStringList extra;
+            auto add = [&extra](const QString &s) { extra << s; };
+            const auto direct = Qt::DirectConnection;
+            QObject::connect(&c, &HaiSiTcpThead::signal_queue_WRITE_FILE_TO_SD, &c,
+                             [add](int n) { add(QString("WRITE_FILE_TO_SD(%1)").arg(n)); }, direct);
+            QObject::connect(&c, &HaiSiTcpThead::signal_queue_WRITE_DATA_TO_RS232, &c,
+                             [add](int n) { add(QString("WRITE_DATA_TO_RS232(%1)").arg(n)); }, direct);
+            QObject::connect(&c, &HaiSiTcpThead::signal_queue_WRITE_DATA_TO_RS485, &c,
+                             [add](int n) { add(QString("WRITE_DATA_TO_RS485(%1)").arg(n)); }, direct);
+            QObject::connect(&c, &HaiSiTcpThead::signal_queue_DATA_FROM_RS232, &c,
+                             [add](const QByteArray &) { add("DATA_FROM_RS232"); }, direct);
+            QObject::connect(&c, &HaiSiTcpThead::signal_queue_DATA_FROM_RS485, &c,
+                             [add](const QByteArray &) { add("DATA_FROM_RS485"); }, direct);
+            QObject::connect(&c, &HaiSiTcpThead::signal_queue_SET_LOCAL_TIME, &c,
+                             [add](int n) { add(QString("SET_LOCAL_TIME(%1)").arg(n)); }, direct);
+            QObject::connect(&c, &HaiSiTcpThead::signal_queue_SET_REBOOT, &c,
+                             [add](int n) { add(QString("SET_REBOOT(%1)").arg(n)); }, direct);
+            dispatch(c, r.code, payload);
+            const QStringList seen = spy.names() + extra;
+            EXPECT_EQ(seen.contains(r.signal), r.takes(length)) << seen.join("|").toStdString();
+        }
+    }
+}
+
+// The records at lengths around their size: only a reply of the accepted length replaces
+// the record; short, truncated and oversized ones leave the last accepted one.
+TEST(ChannelDispatch, RecordsChangeOnlyAtTheirAcceptedLength)
+{
+    struct Row
+    {
+        uint32_t code;
+        int size;
+        bool tag;
+        std::function<QByteArray(const HaiSiTcpThead &)> record;
+        std::function<bool(int)> takes;
+    };
+    auto bytes = [](const uint8_t *p, size_t n) { return QByteArray(reinterpret_cast<const char *>(p), int(n)); };
+    const std::vector<Row> rows = {
+        {0x100F, 1704, false, [&](const HaiSiTcpThead &c) { return bytes(c.deviceInfo().bytes, 1704); },
+         [](int n) { return n == 1704; }},
+        {0x110A, 484, false, [&](const HaiSiTcpThead &c) { return bytes(c.osdConfig().bytes, 484); },
+         [](int n) { return n == 484; }},
+        {0x1124, 164, false, [&](const HaiSiTcpThead &c) { return bytes(c.dspConfig().bytes, 164); },
+         [](int n) { return n == 164; }},
+        {0x1018, 136, true, [&](const HaiSiTcpThead &c) { return bytes(c.firmwareInfo().bytes, 136); },
+         [](int n) { return n >= 136; }},
+        {0x112C, 16, true,
+         [&](const HaiSiTcpThead &c) { return bytes(c.startTimeStamps(nullptr).at(1).bytes, 16); },
+         [](int n) { return n == 16; }},
+    };
+    for (const Row &r : rows) {
+        for (int length : {0, 3, r.size / 2, r.size - 1, r.size, r.size + 1, 4 * r.size}) {
+            SCOPED_TRACE(QString("%1 len %2").arg(r.code, 0, 16).arg(length).toStdString());
+            HaiSiTcpThead c;
+            const QByteArray before = r.record(c);
+            QByteArray payload = r.tag ? tagged(length, '\x5a') : QByteArray(length, '\x5a');
+            dispatch(c, r.code, payload);
+            const QByteArray after = r.record(c);
+            if (r.takes(length))
+                EXPECT_EQ(after, payload.left(r.size));
+            else
+                EXPECT_EQ(after, before);
+        }
+    }
 }

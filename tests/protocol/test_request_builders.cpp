@@ -472,7 +472,58 @@ QList<Row> eventRows()
     };
 }
 
-QList<Row> allRows() { return measureRows() + ptzRows() + linkRows() + deviceRows() + eventRows(); }
+// The DSP configuration sections: each read from a camera's record (the simulator's, byte i
+// is 7 i + 3) goes back as that slice of the record, and each built from its fields carries
+// them in record order, padding as zeros.
+DSP_CONFIG_PARA simDspRecord()
+{
+    DSP_CONFIG_PARA record{};
+    for (size_t i = 0; i < DSP_CONFIG_PARA::kSize; ++i)
+        record.bytes[i] = uint8_t(7 * i + 3);
+    return record;
+}
+
+QList<Row> dspSectionRows()
+{
+    static const DSP_CONFIG_PARA sim = simDspRecord();
+    return {
+        {"image section of the record", [] { return one(E::dspImage(DSP_CONFIG_PARA_IMAGE::of(sim))); },
+         {F(10080, "1b222930373e454c535a61686f767d848b9299a0a7aeb5bcc3cad1d8dfe6edf4fb020910")}},
+        {"gray alarm section of the record", [] { return one(E::dspHtAlarm(DSP_CONFIG_PARA_HT_ALARM::of(sim))); },
+         {F(10090, "171e252c333a41484f565d64")}},
+        {"focus section of the record", [] { return one(E::dspFocusLens(DSP_CONFIG_PARA_FOCUS_LENS::of(sim))); },
+         {F(10081, "6b727980878e959ca3aab1b8bfc6cdd4")}},
+        {"zoom section of the record", [] { return one(E::dspZoomLens(DSP_CONFIG_PARA_ZOOM_LENS::of(sim))); },
+         {F(10082, "dbe2e9f0f7fe050c131a2128")}},
+        {"protection section of the record",
+         [] { return one(E::dspHtProtect(DSP_CONFIG_PARA_HT_PROTECT::of(sim))); },
+         {F(10083, "2f363d444b525960676e757c")}},
+        {"cross section of the record", [] { return one(E::dspCrossInfo(DSP_CONFIG_PARA_CROSS_INFO::of(sim))); },
+         {F(10088, "474e555c636a7178")}},
+        {"image section from fields",
+         [] { return one(E::dspImage(DSP_CONFIG_PARA_IMAGE{1, 2, 3, 4, 5, 6, 1.5f, 7, 8, 9, {0, 0}})); },
+         {F(10080, "01000000" "02000000" "03000000" "04000000" "05000000" "06000000" "0000c03f" "0700" "0800" "0900"
+                   "0000")}},
+        {"gray alarm section from fields", [] { return one(E::dspHtAlarm(DSP_CONFIG_PARA_HT_ALARM{1, 2, 55.5f, 3})); },
+         {F(10090, "0100" "0200" "00005e42" "03000000")}},
+        {"focus section from fields",
+         [] { return one(E::dspFocusLens(DSP_CONFIG_PARA_FOCUS_LENS{1, 2, 3, 4, 5, 6})); },
+         {F(10081, "0100" "0200" "0300" "0400" "05000000" "06000000")}},
+        {"zoom section from fields", [] { return one(E::dspZoomLens(DSP_CONFIG_PARA_ZOOM_LENS{1, 2, 3, 4, 5})); },
+         {F(10082, "0100" "0200" "0300" "0400" "05000000")}},
+        {"protection section from fields",
+         [] { return one(E::dspHtProtect(DSP_CONFIG_PARA_HT_PROTECT{1, 2, 3, 4, 5, {0, 0}})); },
+         {F(10083, "0100" "0200" "0300" "0400" "0500" "0000")}},
+        {"cross section from fields", [] { return one(E::dspCrossInfo(DSP_CONFIG_PARA_CROSS_INFO{1, 2, 3, 4})); },
+         {F(10088, "0100" "0200" "0300" "0400")}},
+        {"DSP record request", [] { return one(L::dspConfig()); }, {F(10089)}},
+    };
+}
+
+QList<Row> allRows()
+{
+    return measureRows() + ptzRows() + linkRows() + deviceRows() + eventRows() + dspSectionRows();
+}
 
 } // namespace
 
