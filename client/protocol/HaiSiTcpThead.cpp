@@ -213,10 +213,7 @@ void HaiSiTcpThead::run()
     LOG << "Reruvere-VID: " << address << " HaiTcpThead In";
     m_connected.store(false);
     m_sendQueue.clear();
-    {
-        std::lock_guard<std::mutex> lock(m_recordMutex);
-        m_searchInfoValid = false;
-    }
+    m_records.invalidateSearchInfo();
     m_macWithheld.store(true);
 
     std::unique_ptr<ReplyFrameAssembler> assembler(new ReplyFrameAssembler);
@@ -429,10 +426,7 @@ void HaiSiTcpThead::setRawFrameRateLocked(int speed)
     if (!isRunning())
         return;
     queue(LinkRequests::rawFrameRate(speed));
-    {
-        std::lock_guard<std::mutex> lock(m_recordMutex);
-        m_deviceInfo.setRawDataFrameRate(uint32_t(speed));
-    }
+    m_records.editDeviceInfo([speed](DEVICE_INFO &info) { info.setRawDataFrameRate(uint32_t(speed)); });
     // A rate asked before the connect sequence has set one is the rate that sequence sends.
     if (rawRateStillToSet())
         m_wantedRawRate = speed;
@@ -545,12 +539,7 @@ void HaiSiTcpThead::onDeviceInfo(const char *payload, int length)
         return;
     }
     LOG << "Reruvere-VID: memcpy _pDEVICE_INFO " << 1704 << 1704;
-    uint32_t caps;
-    {
-        std::lock_guard<std::mutex> lock(m_recordMutex);
-        std::memcpy(m_deviceInfo.bytes, payload, DEVICE_INFO::kSize);
-        caps = m_deviceInfo.capabilities();
-    }
+    const uint32_t caps = m_records.storeDeviceInfo(payload);
     m_deviceInfoHeld.store(true);
     LOG << "Reruvere-VID: DEVICE_INFO Capabilities " << caps;
     emit signal_queue_UpdateDeviceInfo();
@@ -588,12 +577,7 @@ void HaiSiTcpThead::onFirmwareInfo(const char *payload, int length)
     // Shorter payloads would leave part of the record stale; they are refused like an
     // untagged one.
     if (length >= int(FIRMWARE_INFO::kSize) && hasRecordTag(bytesOf(payload), size_t(length))) {
-        uint32_t magic;
-        {
-            std::lock_guard<std::mutex> lock(m_recordMutex);
-            std::memcpy(m_firmwareInfo.bytes, payload, FIRMWARE_INFO::kSize);
-            magic = m_firmwareInfo.u32Magic();
-        }
+        const uint32_t magic = m_records.storeFirmwareInfo(payload);
         emit signal_queue_UpdateFIRMWARE_INFO();
         LOG << "Reruvere-VID: RES_GET_FIRMWARE_INFO--magic " << magic;
         return;
@@ -626,10 +610,7 @@ void HaiSiTcpThead::storePtzClientRes(const uint32_t *words, unsigned length)
     LOG << "Reruvere-VID: Res" << " PTZ_CLIENT_RES_t" << length;
     if (!words || length < PTZ_CLIENT_RES_t::kSize)
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_recordMutex);
-        std::memcpy(m_ptzClientRes.words, words, PTZ_CLIENT_RES_t::kSize);
-    }
+    m_records.storePtzClientRes(words);
     emit signal_queue_koreanCustomRet();
 }
 
@@ -690,11 +671,7 @@ void HaiSiTcpThead::SetPresetName(int preset, QString strName)
 // ---------------------------------------------------------------------------------------
 // Getters
 
-DEVICE_INFO HaiSiTcpThead::deviceInfo() const
-{
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    return m_deviceInfo;
-}
+DEVICE_INFO HaiSiTcpThead::deviceInfo() const { return m_records.deviceInfo(); }
 
 VIDEO_CONFIG HaiSiTcpThead::videoConfig() const
 {
@@ -708,61 +685,31 @@ VIDEO_CONFIG HaiSiTcpThead::videoConfig() const
 
 RAW_FRAME_CONFIG HaiSiTcpThead::rawFrameConfig() const { return deviceInfo().rawFrame(); }
 
-IMAGE_CONFIG HaiSiTcpThead::imageConfig() const
-{
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    return m_imageConfig;
-}
+IMAGE_CONFIG HaiSiTcpThead::imageConfig() const { return m_records.imageConfig(); }
 
-OSD_CONFIG HaiSiTcpThead::osdConfig() const
-{
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    return m_osdConfig;
-}
+OSD_CONFIG HaiSiTcpThead::osdConfig() const { return m_records.osdConfig(); }
 
-FIRMWARE_INFO HaiSiTcpThead::firmwareInfo() const
-{
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    return m_firmwareInfo;
-}
+FIRMWARE_INFO HaiSiTcpThead::firmwareInfo() const { return m_records.firmwareInfo(); }
 
-DSP_CONFIG_PARA HaiSiTcpThead::dspConfig() const
-{
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    return m_dspConfig;
-}
+DSP_CONFIG_PARA HaiSiTcpThead::dspConfig() const { return m_records.dspConfig(); }
 
 void HaiSiTcpThead::streamName(QByteArray &out) const
 {
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    out = m_jsonNetConfig;
+    out = m_records.jsonNetConfig();
 }
 
-QString HaiSiTcpThead::runtimeInfo() const
-{
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    return m_runtimeInfo;
-}
+QString HaiSiTcpThead::runtimeInfo() const { return m_records.runtimeInfo(); }
 
 QVector<START_TIME_STAMP> HaiSiTcpThead::startTimeStamps(int *count) const
 {
     if (count)
         *count = kStartTimeStamps;
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    return QVector<START_TIME_STAMP>(m_startTimeStamps, m_startTimeStamps + kStartTimeStamps);
+    return m_records.startTimeStamps();
 }
 
-int HaiSiTcpThead::startTimeStampIndex() const
-{
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    return m_startTimeStampIndex;
-}
+int HaiSiTcpThead::startTimeStampIndex() const { return m_records.startTimeStampIndex(); }
 
-PTZ_CLIENT_RES_t HaiSiTcpThead::ptzClientRes() const
-{
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    return m_ptzClientRes;
-}
+PTZ_CLIENT_RES_t HaiSiTcpThead::ptzClientRes() const { return m_records.ptzClientRes(); }
 
 void HaiSiTcpThead::rs232Config(PORT_CONFIG *out) const
 {
@@ -799,11 +746,7 @@ QString HaiSiTcpThead::deviceName() const
     return LocalCodePage::toUnicode(fieldText(reinterpret_cast<const uint8_t *>(deviceNameBytes().constData()), 32));
 }
 
-QByteArray HaiSiTcpThead::deviceNameBytes() const
-{
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    return QByteArray(reinterpret_cast<const char *>(m_deviceInfo.bytes + DEVICE_INFO::kOffsetDevName), 32);
-}
+QByteArray HaiSiTcpThead::deviceNameBytes() const { return m_records.deviceNameBytes(); }
 
 QString HaiSiTcpThead::deviceTypeName() const { return ModelNameFromCode(deviceInfo().devType()); }
 
@@ -850,24 +793,13 @@ uint32_t HaiSiTcpThead::deviceInfoTailWord() const { return deviceInfo().sendTim
 // Until the camera's device record arrives its head is taken to answer at the usual address 1.
 uint32_t HaiSiTcpThead::rs485Address() const { return m_deviceInfoHeld.load() ? deviceInfo().rs485().address : 1; }
 
-QByteArray HaiSiTcpThead::ptzSchedule() const
-{
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    return m_ptzSchedule;
-}
+QByteArray HaiSiTcpThead::ptzSchedule() const { return m_records.ptzSchedule(); }
 
-QByteArray HaiSiTcpThead::presetNameDocument() const
-{
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    return m_presetNameDocument;
-}
+QByteArray HaiSiTcpThead::presetNameDocument() const { return m_records.presetNameDocument(); }
 
 DeviceSearchInfo HaiSiTcpThead::searchInfo(bool *valid) const
 {
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    if (valid)
-        *valid = m_searchInfoValid;
-    return m_searchInfo;
+    return m_records.searchInfo(valid);
 }
 
 bool HaiSiTcpThead::capability(uint32_t bit, const char *label) const

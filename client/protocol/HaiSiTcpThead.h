@@ -2,6 +2,7 @@
 
 #include "CDeviceData.h"
 #include "ChannelOwnerSession.h"
+#include "ChannelRecordStore.h"
 #include "ChannelTiming.h"
 #include "CmdPacketRing.h"
 #include "DeviceRecords.h"
@@ -43,15 +44,14 @@ using QJ_COM_BAND = int;
 //
 // Request operations may be called from any thread: they only frame a request and append it
 // to the send queue. The channel thread alone writes the socket, runs the reply dispatch and
-// emits the signals. The device records are written by the dispatch and read through the
-// getters; both hold one mutex, and the getters return copies, so a reader never sees a
-// record half overwritten.
+// emits the signals. The device records are kept in a ChannelRecordStore: written by the
+// dispatch, read through the getters as copies.
 class HaiSiTcpThead : public QThread
 {
     Q_OBJECT
 public:
     static constexpr int kReadChunk = 2048;
-    static constexpr int kStartTimeStamps = 25;
+    static constexpr int kStartTimeStamps = ChannelRecordStore::kStartTimeStamps;
 
     explicit HaiSiTcpThead(QObject *parent = nullptr);
     ~HaiSiTcpThead() override;
@@ -478,22 +478,7 @@ private:
     std::atomic<int> m_rawHeight{0};
 
     // Device records, written by the dispatch and copied out by the getters.
-    mutable std::mutex m_recordMutex;
-    DEVICE_INFO m_deviceInfo{};
-    DSP_CONFIG_PARA m_dspConfig{};
-    IMAGE_CONFIG m_imageConfig{};
-    OSD_CONFIG m_osdConfig{};
-    DeviceSearchInfo m_searchInfo;
-    bool m_searchInfoValid = false;
-    FIRMWARE_INFO m_firmwareInfo{};
-    QByteArray m_jsonNetConfig;
-    QString m_runtimeInfo;
-    START_TIME_STAMP m_startTimeStamps[kStartTimeStamps]{};
-    int m_startTimeStampIndex = 0;
-    QByteArray m_ptzSchedule;
-    QByteArray m_presetNameDocument;
-    PTZ_CLIENT_RES_t m_ptzClientRes{};
-    PresetMarkers m_devicePresetMarkers; // preset 0 until the camera reported markers
+    ChannelRecordStore m_records;
 
     QByteArray m_recvBuffer;
     PtrDeviceData m_deviceRecord;
@@ -505,7 +490,7 @@ private:
     // (then 1), or the rate asked for before the sequence ran.
     static constexpr int kRawRateOfCamera = -1;
     static constexpr int kRawRateOfCameraOrOne = -2;
-    std::mutex m_rawRateMutex; // before m_recordMutex
+    std::mutex m_rawRateMutex; // before the record store's lock
     int m_wantedRawRate = kRawRateOfCamera;
     void setRawFrameRateLocked(int speed);
     bool rawRateStillToSet() const;

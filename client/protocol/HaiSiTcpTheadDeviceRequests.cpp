@@ -195,8 +195,8 @@ void HaiSiTcpThead::Send_SetVideoFrameRate(int nVideoFrameRate)
     // from the camera at the same time is never mixed with this write.
     const size_t at = (isSecondStream() ? DEVICE_INFO::kOffsetVideo1 : DEVICE_INFO::kOffsetVideo0) +
                       offsetof(VIDEO_CONFIG, FrameRate);
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    putU32(m_deviceInfo.bytes + at, uint32_t(nVideoFrameRate));
+    m_records.editDeviceInfo(
+        [at, nVideoFrameRate](DEVICE_INFO &info) { putU32(info.bytes + at, uint32_t(nVideoFrameRate)); });
 }
 
 void HaiSiTcpThead::Send_SetVideoBitRateType(int index)
@@ -260,19 +260,21 @@ void HaiSiTcpThead::Send_SetFirmwareInfo(int videoFormat)
     if (!isRunning() || unsigned(videoFormat) > 1)
         return;
     FIRMWARE_INFO record;
-    {
-        // Changed and copied under the record lock: the dispatch may replace the record from
-        // the channel thread meanwhile, and the frame must carry one whole record.
-        std::lock_guard<std::mutex> lock(m_recordMutex);
-        if (!hasRecordTag(m_firmwareInfo.bytes, FIRMWARE_INFO::kSize))
-            return;
-        m_firmwareInfo.bytes[kFirmwareFormatOffset] = uint8_t(videoFormat);
+    // Changed and copied under the record lock: the dispatch may replace the record from
+    // the channel thread meanwhile, and the frame must carry one whole record.
+    const bool tagged = m_records.editFirmwareInfo([&record, videoFormat](FIRMWARE_INFO &info) {
+        if (!hasRecordTag(info.bytes, FIRMWARE_INFO::kSize))
+            return false;
+        info.bytes[kFirmwareFormatOffset] = uint8_t(videoFormat);
         uint32_t sum = 0;
         for (size_t i = kFirmwareSumFrom; i < FIRMWARE_INFO::kSize; ++i)
-            sum += m_firmwareInfo.bytes[i];
-        putU16(m_firmwareInfo.bytes + kFirmwareSumOffset, uint16_t(sum));
-        record = m_firmwareInfo;
-    }
+            sum += info.bytes[i];
+        putU16(info.bytes + kFirmwareSumOffset, uint16_t(sum));
+        record = info;
+        return true;
+    });
+    if (!tagged)
+        return;
     queue(DeviceRequests::setFirmwareInfo(record));
     LOG << "Reruvere-VID: Send_GetFirmwareInfo";
 }

@@ -155,20 +155,13 @@ QByteArray HaiSiTcpThead::Marker2Json(int preset, QString strName, const std::ve
 
 void HaiSiTcpThead::storeDevicePresetMarkers(const PresetMarkers &markers)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_recordMutex);
-        m_devicePresetMarkers = markers;
-    }
+    m_records.storeDevicePresetMarkers(markers);
     emit signal_queue_DevicePresetMarkers();
 }
 
 bool HaiSiTcpThead::devicePresetMarkers(PresetMarkers &out) const
 {
-    std::lock_guard<std::mutex> lock(m_recordMutex);
-    if (m_devicePresetMarkers.preset < 1)
-        return false;
-    out = m_devicePresetMarkers;
-    return true;
+    return m_records.devicePresetMarkers(out);
 }
 
 bool HaiSiTcpThead::Json2Marker(PresetMarkers &presetMarkers, QByteArray &byteJson)

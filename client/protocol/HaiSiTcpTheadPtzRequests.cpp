@@ -136,13 +136,11 @@ void HaiSiTcpThead::Send_SetRS485Attr(int baud, int addr)
 {
     if (!isRunning())
         return;
-    PORT_CONFIG port;
-    {
-        std::lock_guard<std::mutex> lock(m_recordMutex);
-        putU32(m_deviceInfo.bytes + DEVICE_INFO::kOffsetRs485 + 4, uint32_t(baud));
-        putU32(m_deviceInfo.bytes + DEVICE_INFO::kOffsetRs485 + 20, uint32_t(addr));
-        port = m_deviceInfo.rs485();
-    }
+    const PORT_CONFIG port = m_records.editDeviceInfo([baud, addr](DEVICE_INFO &info) {
+        putU32(info.bytes + DEVICE_INFO::kOffsetRs485 + 4, uint32_t(baud));
+        putU32(info.bytes + DEVICE_INFO::kOffsetRs485 + 20, uint32_t(addr));
+        return info.rs485();
+    });
     m_deviceInfoHeld.store(true);
     queue(PtzRequests::rs485Attributes(port));
 }
@@ -151,12 +149,10 @@ void HaiSiTcpThead::Send_SetRS232Attr(int baud)
 {
     if (!isRunning())
         return;
-    PORT_CONFIG port;
-    {
-        std::lock_guard<std::mutex> lock(m_recordMutex);
-        putU32(m_deviceInfo.bytes + DEVICE_INFO::kOffsetRs232 + 4, uint32_t(baud));
-        port = m_deviceInfo.rs232();
-    }
+    const PORT_CONFIG port = m_records.editDeviceInfo([baud](DEVICE_INFO &info) {
+        putU32(info.bytes + DEVICE_INFO::kOffsetRs232 + 4, uint32_t(baud));
+        return info.rs232();
+    });
     queue(PtzRequests::rs232Attributes(port));
 }
 

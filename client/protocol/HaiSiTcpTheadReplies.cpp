@@ -110,17 +110,10 @@ struct HaiSiTcpThead::Replies
     {
         LOG << "PACKET_DEV_INFO_RESPONSE " << length;
         DeviceSearchInfo info;
-        {
-            std::lock_guard<std::mutex> lock(c.m_recordMutex);
-            c.m_searchInfoValid = false;
-        }
+        c.m_records.invalidateSearchInfo();
         if (!info.FromSearchReply(payload, length))
             return;
-        {
-            std::lock_guard<std::mutex> lock(c.m_recordMutex);
-            c.m_searchInfo = info;
-            c.m_searchInfoValid = true;
-        }
+        c.m_records.storeSearchInfo(info);
         LOG << "strDeviceName " << info.strDeviceName;
         LOG << "strHardware " << info.strHardware;
         LOG << "totalUser " << info.totalUser;
@@ -175,10 +168,7 @@ struct HaiSiTcpThead::Replies
         const uint8_t *p = bytesOf(payload);
         if (!hasRecordTag(p, size_t(length)))
             return;
-        {
-            std::lock_guard<std::mutex> lock(c.m_recordMutex);
-            std::memcpy(c.m_imageConfig.bytes, p, std::min<size_t>(size_t(length), IMAGE_CONFIG::kSize));
-        }
+        c.m_records.storeImageConfig(payload, size_t(length));
         emit c.signal_queue_UpdateImageInfo();
     }
 
@@ -186,10 +176,7 @@ struct HaiSiTcpThead::Replies
     {
         if (length != int(OSD_CONFIG::kSize))
             return;
-        {
-            std::lock_guard<std::mutex> lock(c.m_recordMutex);
-            std::memcpy(c.m_osdConfig.bytes, payload, OSD_CONFIG::kSize);
-        }
+        c.m_records.storeOsdConfig(payload);
         emit c.signal_queue_UpdateOsdConfig();
     }
 
@@ -285,10 +272,7 @@ struct HaiSiTcpThead::Replies
         if (length <= 4)
             return;
         QByteArray document(payload, length);
-        {
-            std::lock_guard<std::mutex> lock(c.m_recordMutex);
-            c.m_presetNameDocument = document;
-        }
+        c.m_records.storePresetNameDocument(document);
         c.Json2PresetName(document);
     }
 
@@ -325,10 +309,7 @@ struct HaiSiTcpThead::Replies
         }
         if (length != int(DSP_CONFIG_PARA::kSize))
             return;
-        {
-            std::lock_guard<std::mutex> lock(c.m_recordMutex);
-            std::memcpy(c.m_dspConfig.bytes, p, DSP_CONFIG_PARA::kSize);
-        }
+        c.m_records.storeDspConfig(payload);
         emit c.signal_ResDspConfig();
     }
 
@@ -347,10 +328,7 @@ struct HaiSiTcpThead::Replies
         if (length < 1 || length > kMaxNetConfig)
             return;
         LOG << "Reruvere-VID: RES_GET_STREAM_NAME" << length;
-        {
-            std::lock_guard<std::mutex> lock(c.m_recordMutex);
-            c.m_jsonNetConfig = QByteArray(payload, length);
-        }
+        c.m_records.storeJsonNetConfig(QByteArray(payload, length));
         emit c.signal_jsonNetConfig_arrive();
     }
 
@@ -360,10 +338,7 @@ struct HaiSiTcpThead::Replies
             return;
         LOG << "Reruvere-VID:  RES_GET_RUNTIME_INFO len=" << length;
         const QString text = QString::fromUtf8(fieldText(bytesOf(payload), size_t(length)));
-        {
-            std::lock_guard<std::mutex> lock(c.m_recordMutex);
-            c.m_runtimeInfo = text;
-        }
+        c.m_records.storeRuntimeInfo(text);
         emit c.signal_runtimeInfoArrive();
     }
 
@@ -372,20 +347,13 @@ struct HaiSiTcpThead::Replies
         const uint8_t *p = bytesOf(payload);
         if (length != int(START_TIME_STAMP::kSize) || !hasRecordTag(p, size_t(length)))
             return;
-        {
-            std::lock_guard<std::mutex> lock(c.m_recordMutex);
-            c.m_startTimeStampIndex = (c.m_startTimeStampIndex + 1) % kStartTimeStamps;
-            std::memcpy(c.m_startTimeStamps[c.m_startTimeStampIndex].bytes, p, START_TIME_STAMP::kSize);
-        }
+        c.m_records.pushStartTimeStamp(payload);
         LOG << "Reruvere-VID: RES_PUSH_START_TIME_STAMP" << s32(p + 8) << u32(p + 12);
     }
 
     static void ptzSchedule(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
     {
-        {
-            std::lock_guard<std::mutex> lock(c.m_recordMutex);
-            c.m_ptzSchedule = QByteArray(payload, length);
-        }
+        c.m_records.storePtzSchedule(QByteArray(payload, length));
         emit c.signal_ptzscheduleArrive();
         LOG << "Reruvere-VID: RES_GET_PTZSCHEDULE " << length;
     }
