@@ -7,9 +7,8 @@ struct ChannelTiming
     int heartBeatMs = 3000;      // heart-beat grid
     int missLimit = 30;          // heart-beats without a reply before the channel gives up
     int connectTimeoutMs = 3000; // wait for a connection
-    int connectSliceMs = 10;     // ... taken in slices; the run flag is checked between them
     int retryPauseSteps = 100;   // pause after a failed attempt (or a connection the camera
                                  // dropped within one pause): steps of retryStepMs,
     int retryStepMs = 20;        // (a stop ends the pause at once)
-    int readWaitMs = 1;          // wait for readable data per pass of the connected loop
+    int sendGapMs = 0;           // least time between two queued frames (tests slow the channel)
 };

@@ -11,18 +11,14 @@
 #include "NetworkHelpers.h"
 #include "PacketProto.h"
 #include "ProgramSettings.h"
-#include "ReplyFrameAssembler.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpSocket>
 #include <QTextStream>
 
-#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -79,10 +75,7 @@ QString ipText(const uint8_t *p) { return BytesToString(p, 4, true, '.'); }
 
 } // namespace
 
-HaiSiTcpThead::HaiSiTcpThead(QObject *parent) : QThread(parent)
-{
-    m_recvBuffer.reserve(65537);
-}
+HaiSiTcpThead::HaiSiTcpThead(QObject *parent) : QThread(parent) {}
 
 HaiSiTcpThead::~HaiSiTcpThead()
 {
@@ -106,11 +99,11 @@ ChannelTiming HaiSiTcpThead::timing() const
 
 void HaiSiTcpThead::startThread()
 {
-    if (m_runFlag.load() || isRunning())
+    if (m_link.runFlag() || isRunning())
         return;
     // Raised here and only here, before the thread starts: run() never raises it again, so
     // a stop (or the destructor) that comes before run() begins is kept and ends it.
-    m_runFlag.store(true);
+    m_link.raiseRunFlag();
     start(QThread::InheritPriority);
 }
 
@@ -123,22 +116,12 @@ void HaiSiTcpThead::stopThread()
 void HaiSiTcpThead::setRunFlag(bool run)
 {
     if (run)
-        m_runFlag.store(true);
+        m_link.raiseRunFlag();
     else
         clearRunFlag();
 }
 
-bool HaiSiTcpThead::clearRunFlag()
-{
-    bool was;
-    {
-        // Under the pause's lock, so the pause cannot miss the wake between its check and its wait.
-        std::lock_guard<std::mutex> lock(m_pauseMutex);
-        was = m_runFlag.exchange(false);
-    }
-    m_pauseWake.notify_all();
-    return was;
-}
+bool HaiSiTcpThead::clearRunFlag() { return m_link.clearRunFlag(); }
 
 void HaiSiTcpThead::setDeviceAddress(const QString &address, int port)
 {
@@ -194,14 +177,7 @@ void HaiSiTcpThead::imageSize(int *width, int *height) const
         *height = m_rawHeight.load();
 }
 
-bool HaiSiTcpThead::writeRawData(const char *data, int length)
-{
-    if (!data || length <= 0)
-        return false;
-    std::lock_guard<std::mutex> lock(m_rawMutex);
-    m_rawBlock.append(data, length);
-    return true;
-}
+bool HaiSiTcpThead::writeRawData(const char *data, int length) { return m_link.writeRaw(data, length); }
 
 // ---------------------------------------------------------------------------------------
 // Run loop
@@ -211,158 +187,48 @@ void HaiSiTcpThead::run()
     const ChannelTiming t = timing();
     const QString address = hostAddress();
     LOG << "Reruvere-VID: " << address << " HaiTcpThead In";
-    m_connected.store(false);
-    m_sendQueue.clear();
     m_records.invalidateSearchInfo();
     m_macWithheld.store(true);
-
-    std::unique_ptr<ReplyFrameAssembler> assembler(new ReplyFrameAssembler);
-    const bool assemblerReady = assembler->init() == 0;
-    std::unique_ptr<QTcpSocket> socket(new QTcpSocket);
-    std::vector<char> readBuffer(kReadChunk);
-    std::vector<char> replyBuffer(TRANS_FRAME_HEADER::kMaxMessage);
     m_rawWidth.store(0);
     m_rawHeight.store(0);
     m_spareValue.store(0);
 
-    // The pause between attempts: a wait that a stop ends at once (a camera that is away
-    // costs no wake-ups meanwhile); false when the run flag was cleared.
-    auto retryPause = [this, &t] {
-        std::unique_lock<std::mutex> lock(m_pauseMutex);
-        return !m_pauseWake.wait_for(lock, std::chrono::milliseconds(qint64(t.retryPauseSteps) * t.retryStepMs),
-                                     [this] { return !m_runFlag.load(); });
-    };
+    ChannelConnection::Hooks hooks;
+    hooks.host = [this] { return hostAddress(); };
+    hooks.port = [this] { return quint16(m_tcpPort.load()); };
+    hooks.prepare = [this] { prepareConnection(); };
+    hooks.announce = [this] { emit signal_SuccessConnect(); };
+    hooks.greet = [this] { greet(); };
+    hooks.heartBeat = [this] { Send_HeartBreak(); };
+    hooks.reply = [this](const char *payload, int length, uint32_t code) { dispatchReply(payload, length, code); };
+    hooks.broken = [this] { emit singal_EnableMutiDataThread(false); };
+    m_link.run(t, hooks);
 
-    for (;;) {
-        // Connect loop.
-        if (!m_runFlag.load())
-            break;
-        const QString host = hostAddress();
-        LOG << "Reruvere-VID: " << host << " HaiTcpThead Thread Ready Connect ...";
-        m_connected.store(false);
-        socket->connectToHost(host, quint16(m_tcpPort.load()), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-        // In slices, so a stop (and whoever joins this thread) never waits out the camera.
-        const bool connected = waitForConnectedWhile(*socket, t.connectTimeoutMs, [this] { return m_runFlag.load(); },
-                                                     t.connectSliceMs);
-        if (!connected) {
-            // An attempt that timed out can leave the socket connecting; abort it so the
-            // next attempt starts afresh.
-            socket->abort();
-            if (!retryPause())
-                break;
-            continue;
-        }
-
-        LOG << "Reruvere-VID: " << host << " HaiTcpThead Thread Success Connect ...";
-        // Requests are small and the camera answers each; without this, a request written
-        // while the previous one is unacknowledged waits for the camera's delayed ack.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        m_socketDescriptor.store(socket->socketDescriptor());
-        // Requests left from before this connection go; only then is the channel reported
-        // connected, so a request queued by someone who saw it connected is never cleared.
-        m_sendQueue.clear();
-        resetRequestCaches();
-        // Set before the channel is seen connected: a rate asked from then on is kept for
-        // the connect sequence.
-        m_rawStreamSetupPending.store(1);
-        m_connected.store(true);
-        QElapsedTimer connectedFor;
-        connectedFor.start();
-        emit signal_SuccessConnect();
-        QElapsedTimer heartBeatTimer;
-        heartBeatTimer.start();
-        m_heartBeatEnabled.store(true);
-
-        // Greeting.
-        Send_SetUdpPort(m_localUdpPort.load());
-        Send_GetAllPresetNames();
-        Send_GetDeviceInfo();
-        Send_GetDspConfigPara();
-        Send_SetImageAlarm(0, float(HighTemp), float(HighTemp));
-        const bool correction = AiMt;
-        Send_EnableCorrectTable(correction);
-        if (correction)
-            Send_SendCorrectTable();
-        int missCounter = t.missLimit;
-        bool peerClosedSoon = false;
-
-        // Connected loop.
-        while (m_runFlag.load()) {
-            if (socket->waitForReadyRead(t.readWaitMs)) {
-                while (socket->bytesAvailable() > 0) {
-                    const qint64 n = socket->read(readBuffer.data(), kReadChunk);
-                    if (n <= 0)
-                        break;
-                    if (!assemblerReady)
-                        continue;
-                    assembler->push(readBuffer.data(), long(n));
-                    for (;;) {
-                        uint32_t length = 0, code = 0;
-                        if (assembler->pop(replyBuffer.data(), &length, &code) < 0 || int32_t(length) <= 0)
-                            break;
-                        dispatchReply(replyBuffer.data(), int(length), code);
-                        missCounter = t.missLimit;
-                    }
-                }
-            }
-            if (socket->state() == QAbstractSocket::UnconnectedState) {
-                LOG << "Reruvere-VID: HaiTcpThead Tcp Break!";
-                peerClosedSoon = connectedFor.elapsed() < qint64(t.retryPauseSteps) * t.retryStepMs;
-                break;
-            }
-            if (heartBeatTimer.elapsed() > t.heartBeatMs) {
-                heartBeatTimer.restart();
-                if (m_heartBeatEnabled.load()) {
-                    Send_HeartBreak();
-                    if (m_heartBeatEnabled.load() && --missCounter < 0) {
-                        LOG << "Reruvere-VID: HaiTcpThead Heart Break Error!";
-                        break;
-                    }
-                }
-            }
-            const QByteArray frame = m_sendQueue.ReadPacket();
-            if (frame.size() > 0) {
-                const uint32_t code = frame.size() >= 8 ? u32(bytesOf(frame.constData()) + 4) : 0;
-                if (code != COMMAND_SET_POINT_POSITION && code != COMMAND_SET_RECT_POSITION &&
-                    code != COMMAND_SET_LINE_POSITION && code != COMMAND_HEARTBEAT_PACKET) {
-                    const char *name = deviceCommandName(code);
-                    LOG << QString::asprintf("Reruvere-VID: Send CmdPacket len=%d Cmd=0x%x CmdType=%s", int(frame.size()),
-                                             code, name ? name : "");
-                }
-                socket->write(frame);
-                socket->flush();
-            }
-            {
-                std::lock_guard<std::mutex> lock(m_rawMutex);
-                if (!m_rawBlock.isEmpty()) {
-                    socket->write(m_rawBlock);
-                    socket->flush();
-                    m_rawBlock.clear();
-                    m_heartBeatEnabled.store(false);
-                }
-            }
-        }
-        // Break: the data links are told to stop, then a new connection is tried.
-        m_socketDescriptor.store(-1);
-        socket->close();
-        socket->abort();
-        emit singal_EnableMutiDataThread(false);
-        // A camera that accepts and drops the connection at once would otherwise be
-        // reconnected (and announced) thousands of times a second: such a connection counts
-        // as a failed attempt.
-        if (peerClosedSoon && !retryPause())
-            break;
-    }
-
-    socket->close();
-    socket->abort();
     LOG << "Reruvere-VID: " << "haisiSocketTcp.close() --------------------";
-    m_runFlag.store(false);
-    m_connected.store(false);
+    m_link.clearRunFlag();
     LOG << "Reruvere-VID: " << address << " HaiTcpThead Out";
-    m_heartBeatEnabled.store(false);
-    socket.reset();
-    assembler->destroy();
+    m_link.setHeartBeatEnabled(false);
+}
+
+void HaiSiTcpThead::prepareConnection()
+{
+    resetRequestCaches();
+    // Set before the channel is seen connected: a rate asked from then on is kept for
+    // the connect sequence.
+    m_rawStreamSetupPending.store(1);
+}
+
+void HaiSiTcpThead::greet()
+{
+    Send_SetUdpPort(m_localUdpPort.load());
+    Send_GetAllPresetNames();
+    Send_GetDeviceInfo();
+    Send_GetDspConfigPara();
+    Send_SetImageAlarm(0, float(HighTemp), float(HighTemp));
+    const bool correction = AiMt;
+    Send_EnableCorrectTable(correction);
+    if (correction)
+        Send_SendCorrectTable();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -375,7 +241,7 @@ bool HaiSiTcpThead::queue(const ChannelRequest &request, bool guard)
     const QByteArray frame = request.frame();
     if (frame.isEmpty())
         return false;
-    return m_sendQueue.WritePacket(frame.constData(), frame.size());
+    return m_link.enqueue(frame.constData(), frame.size());
 }
 
 bool HaiSiTcpThead::queue(const std::optional<ChannelRequest> &request, bool guard)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "CDeviceData.h"
+#include "ChannelConnection.h"
 #include "ChannelOwnerSession.h"
 #include "ChannelRecordStore.h"
 #include "ChannelTiming.h"
-#include "CmdPacketRing.h"
 #include "DeviceRecords.h"
 #include "DeviceSearchInfo.h"
 #include "DspRecords.h"
@@ -21,7 +21,6 @@
 #include <QVector>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -36,11 +35,9 @@ using ALARM_TYPE = uint32_t;
 // Baud-rate code of the camera's second serial port (the caller's enumeration index).
 using QJ_COM_BAND = int;
 
-// The TCP command channel to one camera of the maker's own line. Its thread keeps one
-// connection to the camera's command port: connects, greets the camera, writes queued
-// requests one at a time, sends a heart-beat on a fixed grid, reassembles the reply stream
-// and dispatches every reply; it reconnects by itself when the connection breaks or the
-// camera stops answering.
+// The TCP command channel to one camera of the maker's own line. Its thread runs a
+// ChannelConnection to the camera's command port (connect, heart-beat, send queue, reassembly,
+// reconnection) and, on its behalf, greets the camera and dispatches every reply.
 //
 // Request operations may be called from any thread: they only frame a request and append it
 // to the send queue. The channel thread alone writes the socket, runs the reply dispatch and
@@ -50,7 +47,7 @@ class HaiSiTcpThead : public QThread
 {
     Q_OBJECT
 public:
-    static constexpr int kReadChunk = 2048;
+    static constexpr int kReadChunk = ChannelConnection::kReadChunk;
     static constexpr int kStartTimeStamps = ChannelRecordStore::kStartTimeStamps;
 
     explicit HaiSiTcpThead(QObject *parent = nullptr);
@@ -64,11 +61,11 @@ public:
     // flag is raised there, so any order of start, stop and destruction returns.
     void startThread();
     void stopThread();
-    bool runFlag() const { return m_runFlag.load(); }
+    bool runFlag() const { return m_link.runFlag(); }
     void setRunFlag(bool run);
-    bool isConnected() const { return m_connected.load(); }
+    bool isConnected() const { return m_link.isConnected(); }
     // Descriptor of the established command connection, -1 while there is none (diagnostics).
-    qintptr socketDescriptor() const { return m_socketDescriptor.load(); }
+    qintptr socketDescriptor() const { return m_link.socketDescriptor(); }
     void setDeviceAddress(const QString &address, int port);
     QString hostAddress() const;
     void setHostAddress(const QString &address);
@@ -82,15 +79,15 @@ public:
     void setOwnerSession(ChannelOwnerSession *session) { m_ownerSession.store(session); }
     void setImageSize(int width, int height);
     void imageSize(int *width, int *height) const;
-    bool heartBeatEnabled() const { return m_heartBeatEnabled.load(); }
-    void setHeartBeatEnabled(bool enabled) { m_heartBeatEnabled.store(enabled); }
+    bool heartBeatEnabled() const { return m_link.heartBeatEnabled(); }
+    void setHeartBeatEnabled(bool enabled) { m_link.setHeartBeatEnabled(enabled); }
     int lastColorRule() const { return m_lastColorRule.load(); }
     void setLastColorRule(int rule) { m_lastColorRule.store(rule); }
     int spareValue() const { return m_spareValue.load(); }
     void setSpareValue(int value) { m_spareValue.store(value); }
     bool rawStreamSetupPending() const { return m_rawStreamSetupPending.load() != 0; }
 
-    // Unframed bytes written through the command connection in one piece by the run loop.
+    // Unframed bytes written through the command connection in one piece by the link.
     // False for null or empty data.
     bool writeRawData(const char *data, int length);
 
@@ -229,7 +226,7 @@ public:
     void Do_Preset_Tarvik(uint32_t code, int op, int address, int preset); // queued always
     void Send_RailUnitCmd(uint32_t code, int type, int address);
     // Frames waiting in the send queue (diagnostics).
-    int queuedRequests() const { return m_sendQueue.count(); }
+    int queuedRequests() const { return m_link.queuedRequests(); }
     // ---- End of setting requests.
 
     // ---- Device, network, video, OSD, preset-marker, event, alarm-output and DSP requests ----
@@ -461,18 +458,17 @@ private:
     void onGrayAlarmInfo(const char *payload, int length);
     bool capability(uint32_t bit, const char *label) const;
 
-    // Lowers the run flag and wakes the pause between connection attempts.
+    // Lowers the run flag and ends the link's loop, whatever it waits for.
     bool clearRunFlag();
+    // The connect sequence: caches reset, then (reported connected) the greeting.
+    void prepareConnection();
+    void greet();
 
-    std::atomic<bool> m_runFlag{false};
-    std::mutex m_pauseMutex; // the pause between attempts waits on m_pauseWake
-    std::condition_variable m_pauseWake;
-    std::atomic<bool> m_connected{false};
-    std::atomic<qintptr> m_socketDescriptor{-1};
+    // The connection, its send queue and its run flag.
+    ChannelConnection m_link;
     mutable std::mutex m_bindMutex; // address text, device record, timing
     QString m_hostAddress;
     std::atomic<int> m_tcpPort{0};
-    CmdPacketRing m_sendQueue;
     std::atomic<uint16_t> m_localUdpPort{0};
     std::atomic<int> m_rawWidth{0};
     std::atomic<int> m_rawHeight{0};
@@ -480,11 +476,8 @@ private:
     // Device records, written by the dispatch and copied out by the getters.
     ChannelRecordStore m_records;
 
-    QByteArray m_recvBuffer;
     PtrDeviceData m_deviceRecord;
     std::atomic<int> m_spareValue{0};
-    std::mutex m_rawMutex;
-    QByteArray m_rawBlock;
     std::atomic<int> m_rawStreamSetupPending{0};
     // The raw rate the connect sequence sends: the record's, the record's unless it is 0
     // (then 1), or the rate asked for before the sequence ran.
@@ -494,7 +487,6 @@ private:
     int m_wantedRawRate = kRawRateOfCamera;
     void setRawFrameRateLocked(int speed);
     bool rawRateStillToSet() const;
-    std::atomic<bool> m_heartBeatEnabled{false};
     std::atomic<int> m_lastColorRule{-1};
     std::atomic<ChannelOwnerSession *> m_ownerSession{nullptr};
     std::atomic<bool> m_macWithheld{true};

@@ -142,7 +142,7 @@ void HaiSiTcpThead::Send_EnableOnvifAlarm(int value)
 
 void HaiSiTcpThead::Send_GetOnvifAlarm() { queue(DeviceRequests::getOnvifAlarm()); }
 
-bool HaiSiTcpThead::SendUpgradeFile(char *pMem, int len) { return m_sendQueue.WritePacket(pMem, len); }
+bool HaiSiTcpThead::SendUpgradeFile(char *pMem, int len) { return m_link.enqueue(pMem, len); }
 
 // ---------------------------------------------------------------------------------------
 // Heating

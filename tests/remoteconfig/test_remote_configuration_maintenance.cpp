@@ -310,7 +310,7 @@ TEST(Maintenance, PacketFilesArriveWholeInOrderWhenTheQueueFills)
         // The channel takes about one frame per 50 ms and its queue is full of other
         // requests when the transfer starts, so packets are refused and must be sent again.
         ChannelTiming slow;
-        slow.readWaitMs = 50;
+        slow.sendGapMs = 50;
         k.session.GetHaiSiTcpThead()->setTiming(slow);
         ASSERT_NO_FATAL_FAILURE(k.startMaintenance());
         const QByteArray file = packetFile(1000000, kind);
