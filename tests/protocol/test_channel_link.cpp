@@ -397,3 +397,54 @@ TEST_F(ChannelLink, WrittenRawBytesReachTheCameraAndStopHeartBeats)
         sawRaw |= o.value("kind").toString() == "garbage" && o.value("hex").toString() == "010203";
     EXPECT_TRUE(sawRaw);
 }
+
+// The connected link waits on its event loop, not on a poll: a stop and a queued request
+// end the wait at once however far the next heart-beat is, and a gap between frames holds.
+TEST_F(ChannelLink, StopAndQueuedRequestsWakeTheLinkAtOnce)
+{
+    struct Case
+    {
+        const char *name;
+        int sendGapMs;
+        int frames;
+    };
+    for (const Case &c : {Case{"no gap", 0, 20}, Case{"50 ms between frames", 50, 5}}) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const int port = f.start({"--fault", "silence"});
+        ASSERT_GT(port, 0);
+        HaiSiTcpThead channel;
+        ChannelTiming t = fastTiming(60000); // no heart-beat while the test runs
+        t.sendGapMs = c.sendGapMs;
+        channel.setTiming(t);
+        channel.setDeviceAddress("127.0.0.1", port);
+        SignalLog spy(channel);
+        channel.startThread();
+        auto zeros = [&] {
+            int n = 0;
+            for (const SimEvent &e : requestsOfConnection(simEvents(f.record()), 0))
+                n += e.code == 10009;
+            return n;
+        };
+        // The greeting has left (its last frame is the correction switch).
+        ASSERT_TRUE(waitFor([&] {
+            for (const SimEvent &e : requestsOfConnection(simEvents(f.record()), 0))
+                if (e.code == 20014)
+                    return true;
+            return false;
+        }, 10000));
+        QElapsedTimer sent;
+        sent.start();
+        for (int i = 0; i < c.frames; ++i)
+            channel.Send_DoZero();
+        ASSERT_TRUE(waitFor([&] { return zeros() == c.frames; }, 10000)) << zeros();
+        // Each frame after the first waited its gap; the camera reads them no sooner.
+        EXPECT_GE(sent.elapsed(), qint64(c.frames - 1) * c.sendGapMs);
+        QElapsedTimer stopping;
+        stopping.start();
+        channel.stopThread();
+        EXPECT_LT(stopping.elapsed(), 1000);
+        EXPECT_FALSE(channel.isRunning());
+        EXPECT_EQ(spy.count("EnableMutiDataThread(false)"), 1);
+    }
+}
