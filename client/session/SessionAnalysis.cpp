@@ -2,6 +2,7 @@
 // library, for the whole image and for the overlay's spots, lines and boxes.
 #include "SessionAnalysis.h"
 
+#include "JpgPlusImg.h"
 #include "PyranoThread.h"
 
 #include "DUZ_SDK_MT.h"

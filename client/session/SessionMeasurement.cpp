@@ -1,5 +1,6 @@
 #include "SessionMeasurement.h"
 
+#include "JpgPlusImg.h"
 #include "PyranoThread.h"
 #include "RawFrameSize.h"
 #include "RealInfoBlock.h"
@@ -62,9 +63,12 @@ SessionMeasurement::Locked::~Locked()
 }
 
 SessionMeasurement::SessionMeasurement(PyranoThread &session)
-    : m_session(session), m_published(std::make_shared<const MeasurementSnapshot>())
+    : m_session(session), m_published(std::make_shared<const MeasurementSnapshot>()),
+      m_image(std::make_unique<JpgPlusImg>())
 {
 }
+
+SessionMeasurement::~SessionMeasurement() = default;
 
 // Under m_mutex, so snapshots are published in the order of the edits.
 void SessionMeasurement::publishLocked()
@@ -173,7 +177,7 @@ void SessionMeasurement::storeRealInfoImageLocked(const RealInfoBlock &block)
         m_state.realInfoHead.fill(0);
     const MtXY size = m_state.imgInfo.stResolution[RESOLUTION_TYPE_DIGITAL];
     setImageSizeLocked(size.x, size.y);
-    m_image.SetImageParams(m_state.imgInfo);
+    m_image->SetImageParams(m_state.imgInfo);
     m_session.m_recordings.recorder().SetMeasureParams(m_state.imgInfo);
 }
 
@@ -223,7 +227,7 @@ void SessionMeasurement::setImageSizeLocked(int width, int height)
 {
     m_state.imageWidth = width;
     m_state.imageHeight = height;
-    m_image.SetSize(width, height);
+    m_image->SetSize(width, height);
     m_session.m_recordings.recorder().SetImageSize(width, height);
 }
 
@@ -291,17 +295,17 @@ void SessionMeasurement::storeRawFrameLocked(const char *data, int length)
     if (!rawFrameSizeAccepted(w, h, length))
         return;
     const int bytes = int(RawFrameSize::bytes(w, h));
-    m_image.SetRawData(data, bytes);
+    m_image->SetRawData(data, bytes);
     m_flags.lastRawFrameMs.store(m_session.m_clock->nowMs());
     m_session.addFrameStats(bytes, 1, w, h);
-    m_session.m_recordings.saveRequestedLocked(m_image);
+    m_session.m_recordings.saveRequestedLocked(*m_image);
     pushRawFrameToRecorderLocked();
 }
 
 // The picture's size, or 640 x 480 for a frame of that many bytes before any size came.
 bool SessionMeasurement::rawFrameSizeAccepted(int &w, int &h, int length)
 {
-    m_image.GetSize(&w, &h);
+    m_image->GetSize(&w, &h);
     if (w == 0 || h == 0) {
         if (length != PyranoThread::kRawBytes640)
             return false;
@@ -323,10 +327,10 @@ bool SessionMeasurement::rawFrameSizeAccepted(int &w, int &h, int length)
 void SessionMeasurement::pushRawFrameToRecorderLocked()
 {
     SeqVideoThread &recorder = m_session.m_recordings.recorder();
-    if (!recorder.isRunning() || !m_image.IsValid())
+    if (!recorder.isRunning() || !m_image->IsValid())
         return;
     int blockLength = 0;
-    const uint8_t *block = m_image.BuildMeasureBlock(&blockLength, nullptr);
+    const uint8_t *block = m_image->BuildMeasureBlock(&blockLength, nullptr);
     if (block && blockLength > 0)
         recorder.PushFrame(block, blockLength);
 }
@@ -334,14 +338,14 @@ void SessionMeasurement::pushRawFrameToRecorderLocked()
 void SessionMeasurement::storeMtParams(const char *data, int length)
 {
     Locked m = edit();
-    m_image.SetMtData(data, length);
+    m_image->SetMtData(data, length);
     m->mtParamData = QByteArray(data, length);
 }
 
 void SessionMeasurement::storeMtParamsUnlessAnalysing(const char *data, int length)
 {
     Locked m = edit();
-    m_image.SetMtData(data, length);
+    m_image->SetMtData(data, length);
     if (!m_flags.analysisBusy.load())
         m->mtParamData = QByteArray(data, length);
 }
@@ -364,7 +368,7 @@ void SessionMeasurement::setImageSize(int width, int height)
 void SessionMeasurement::setImageParams(const MT_IMG_INFO &info)
 {
     Locked m = edit();
-    m_image.SetImageParams(info);
+    m_image->SetImageParams(info);
     m->imgInfo = info;
     m->imgInfoValid = true;
 }
@@ -433,25 +437,25 @@ void SessionMeasurement::setAlarmOutputFlag(bool on)
 void SessionMeasurement::setTempUnit(int unit)
 {
     Locked m = locked();
-    m_image.SetTempUnit(unit);
+    m_image->SetTempUnit(unit);
 }
 
 int SessionMeasurement::tempUnit() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_image.GetTempUnit();
+    return m_image->GetTempUnit();
 }
 
 void SessionMeasurement::setImageNote(const QString &note)
 {
     Locked m = locked();
-    m_image.SetInfoPairs(note);
+    m_image->SetInfoPairs(note);
 }
 
 QString SessionMeasurement::imageNote() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_image.GetInfoPairs();
+    return m_image->GetInfoPairs();
 }
 
 void SessionMeasurement::setImageMtObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
@@ -461,7 +465,7 @@ void SessionMeasurement::setImageMtObjects(const std::vector<PointInfo> &points,
     const LineInfoList lineList(lines.begin(), lines.end());
     const RectInfoList boxes(rects.begin(), rects.end());
     Locked m = locked();
-    m_image.SetMtObjects(spots, lineList, boxes);
+    m_image->SetMtObjects(spots, lineList, boxes);
 }
 
 // ---- readers ----
@@ -492,7 +496,7 @@ bool SessionMeasurement::takeLogSample(MT_IMG_INFO *out)
 QByteArray SessionMeasurement::storedRawFrame() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return QByteArray(reinterpret_cast<const char *>(m_image.GetRawData()), m_image.GetRawLength());
+    return QByteArray(reinterpret_cast<const char *>(m_image->GetRawData()), m_image->GetRawLength());
 }
 
 // Raised under the lock the dispatcher takes before it replaces the frame or the calibration
@@ -510,7 +514,7 @@ void SessionMeasurement::takeAnalysisFrame(QByteArray &frame, QByteArray &block,
 void SessionMeasurement::probeData(int &width, int &height, QByteArray &raw, QByteArray &block)
 {
     Locked m = locked();
-    m_image.GetSize(&width, &height);
-    raw = QByteArray(reinterpret_cast<const char *>(m_image.GetRawData()), m_image.GetRawLength());
-    block = QByteArray(reinterpret_cast<const char *>(m_image.GetMtData()), m_image.GetMtLength());
+    m_image->GetSize(&width, &height);
+    raw = QByteArray(reinterpret_cast<const char *>(m_image->GetRawData()), m_image->GetRawLength());
+    block = QByteArray(reinterpret_cast<const char *>(m_image->GetMtData()), m_image->GetMtLength());
 }

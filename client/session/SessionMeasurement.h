@@ -1,6 +1,5 @@
 #pragma once
 
-#include "JpgPlusImg.h"
 #include "MeasurementSnapshot.h"
 #include "MtSnapshotRecord.h"
 
@@ -14,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+class JpgPlusImg;
 class PyranoThread;
 class SessionDecoder;
 struct MT_STALL_LENS_INFO;
@@ -48,7 +48,7 @@ public:
         Locked &operator=(const Locked &) = delete;
         MeasurementSnapshot &state() { return m_owner.m_state; }
         MeasurementSnapshot *operator->() { return &m_owner.m_state; }
-        JpgPlusImg &image() { return m_owner.m_image; }
+        JpgPlusImg &image() { return *m_owner.m_image; }
 
     private:
         SessionMeasurement &m_owner;
@@ -57,6 +57,7 @@ public:
     };
 
     explicit SessionMeasurement(PyranoThread &session);
+    ~SessionMeasurement();
     SessionMeasurement(const SessionMeasurement &) = delete;
     SessionMeasurement &operator=(const SessionMeasurement &) = delete;
 
@@ -130,7 +131,7 @@ private:
     MeasurementSnapshot m_state;                          // under m_mutex
     std::shared_ptr<const MeasurementSnapshot> m_published; // std::atomic_load/store
     // Under m_mutex as well, outside the snapshot.
-    JpgPlusImg m_image;
+    std::unique_ptr<JpgPlusImg> m_image;
     QByteArray m_rawFrame;
     QElapsedTimer m_realInfoTimer;
     // The last stated image size whose raw frames were dropped, logged once.

@@ -4,6 +4,7 @@
 #include "SessionRecordings.h"
 
 #include "AlarmPictureSink.h"
+#include "JpgPlusImg.h"
 #include "PyranoThread.h"
 #include "SessionDecoder.h"
 #include "TipDialogRef.h"
