@@ -87,14 +87,20 @@ void SessionUdpLoop::run(int fd)
     }
     noteReceiveBuffer(fd);
     m_session.m_alarms.clearCaptureHold();
-    QString ip;
-    int commandPort = 0;
-    m_session.GetDeviceAddress(ip, commandPort);
-    pass.cameraKnown = ::inet_pton(AF_INET, ip.toLatin1().constData(), &pass.camera) == 1;
+    resolveCamera(pass);
     while (m_session.m_running.load())
         slice(pass);
     ::close(fd);
     assembler.destroy();
+}
+
+// Only the camera's datagrams are taken.
+void SessionUdpLoop::resolveCamera(Pass &pass)
+{
+    QString ip;
+    int commandPort = 0;
+    m_session.GetDeviceAddress(ip, commandPort);
+    pass.cameraKnown = ::inet_pton(AF_INET, ip.toLatin1().constData(), &pass.camera) == 1;
 }
 
 void SessionUdpLoop::noteReceiveBuffer(int fd)

@@ -55,6 +55,7 @@ public:
 private:
     struct Pass;
     void noteReceiveBuffer(int fd);
+    void resolveCamera(Pass &pass);
     void slice(Pass &pass);
     void sendFirewallPass(const Pass &pass);
     bool waitReadable(int fd);
