@@ -94,8 +94,7 @@ void PyranoThread::SetManagedDevice(const PtrDeviceData &device)
     m_device = device;
     if (device) {
         device->session = this;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_referenceTemp = double(device->referenceTemp);
+        m_measurement.setReferenceTemp(double(device->referenceTemp));
     }
     m_commandChannel.setDeviceRecord(device);
 }
@@ -119,7 +118,7 @@ void PyranoThread::GetDeviceAddress(QString &ip, int &port) const
 
 void PyranoThread::SetLocalUdpPort(int port)
 {
-    m_localUdpPort.store(uint16_t(port));
+    m_udpLoop.setLocalPort(uint16_t(port));
     m_commandChannel.setLocalUdpPort(uint16_t(port));
 }
 
@@ -194,25 +193,13 @@ void PyranoThread::resetSessionState()
     m_firewallPassPending.store(false);
     m_firewallPassPort.store(0);
     m_mtsSavePending.store(false);
-    m_hasNewMtData.store(false);
-    m_rawFrameCount.store(0);
-    m_tempStreamEnabled.store(true);
+    m_measurement.flags().hasNewMtData.store(false);
+    m_measurement.flags().rawFrameCount.store(0);
+    SetTempStreamEnabled(1);
     m_tcpConnected.store(false);
     m_sendInitialRequests.store(false);
     m_disconnected.store(false);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_imgInfoValid = false;
-    m_logSampleFresh = false;
-    m_objectsPublished = false;
-    m_objectCount.clear();
-    m_readPoints.clear();
-    m_points.clear();
-    m_readLines.clear();
-    m_lines.clear();
-    m_readRects.clear();
-    m_rects.clear();
-    m_mtParamData.clear();
-    m_recordings.dropRawSaveLocked();
+    m_measurement.resetTables(true);
 }
 
 // Waits steps x stepMs in one piece; a stop ends the wait at once, other wakes do not.
@@ -251,10 +238,7 @@ void PyranoThread::run()
             m_commandChannel.startThread();
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        std::memset(m_realInfoHead, 0, sizeof m_realInfoHead);
-    }
+    m_measurement.clearRealInfoHead();
     while (m_running.load()) {
         if (deviceKind() == 1) {
             if (udpFd < 0 && !firstPass)
@@ -318,23 +302,9 @@ void PyranoThread::SaveMtsFile(const QString &folder)
 
 int PyranoThread::GetMtsCount() const { return m_packetRing.count(); }
 
-PyranoThread::UdpStats PyranoThread::udpStats() const
-{
-    std::lock_guard<std::mutex> lock(m_statsMutex);
-    return m_stats;
-}
+void PyranoThread::SetPlayerSettings(const PlayerSettings &settings) { m_measurement.setPlayerSettings(settings); }
 
-void PyranoThread::SetPlayerSettings(const PlayerSettings &settings)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_playerSettings = settings;
-}
-
-PlayerSettings PyranoThread::GetPlayerSettings() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_playerSettings;
-}
+PlayerSettings PyranoThread::GetPlayerSettings() const { return m_measurement.snapshot()->playerSettings; }
 
 PlaySourceFlags PyranoThread::GetPlaySourceFlags() const
 {

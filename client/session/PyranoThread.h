@@ -8,11 +8,9 @@
 #include "CommandChannelSink.h"
 #include "GlobalMtAlarm.h"
 #include "HaiSiTcpThead.h"
-#include "JpgPlusImg.h"
 #include "MtObjectCount.h"
 #include "MtPacketRing.h"
 #include "MtRecords.h"
-#include "MtSnapshotRecord.h"
 #include "MtcFrameRing.h"
 #include "NoCommandSink.h"
 #include "PendingRequestSink.h"
@@ -23,11 +21,13 @@
 #include "PtzMove.h"
 #include "RtpPlaySession.h"
 #include "SessionDiagnostics.h"
+#include "SessionMeasurement.h"
 #include "SessionRecordings.h"
 #include "SessionAlarms.h"
 #include "SessionAnalysis.h"
 #include "SessionRequests.h"
 #include "SessionTiming.h"
+#include "SessionUdpLoop.h"
 #include "SessionWakeup.h"
 #include "SessionWriter.h"
 #include "HalvoCamera.h"
@@ -42,7 +42,6 @@
 #include <QPointF>
 #include <QPoint>
 #include <QVector>
-#include <QElapsedTimer>
 #include <QAbstractSocket>
 #include <QMap>
 #include <QString>
@@ -62,15 +61,14 @@ class QTcpSocket;
 class QUdpSocket;
 class MutiDataThread;
 class SessionDecoder;
-struct RealInfoBlock;
 struct StreamStats;
 class UpgradeTcpThread;
 
 // The measurement and control session of one video window. Device kind 1 runs the embedded
 // command channel and receives the camera's UDP measurement stream; kind 2 only hands the
 // window to the face camera. The packet dispatcher is entered from the session thread, the
-// three data links and the command channel; everything it shares with the GUI thread sits
-// behind one session mutex and is read through copying getters.
+// three data links and the command channel; the measurement state it shares with the GUI
+// thread is SessionMeasurement's, which readers get as an immutable snapshot.
 class PyranoThread : public QThread, public ChannelOwnerSession, public RtpPlaySession, public CameraSession
 {
     Q_OBJECT
@@ -105,12 +103,12 @@ public:
     void SetDeviceAddress(const QString &ip, int port);
     void GetDeviceAddress(QString &ip, int &port) const;
     void SetLocalUdpPort(int port);
-    uint16_t localUdpPort() const { return m_localUdpPort.load(); }
+    uint16_t localUdpPort() const { return m_udpLoop.localPort(); }
 
     // Transport flags.
     bool IsConnected() const;
-    void SetTempStreamEnabled(int on) { m_tempStreamEnabled.store(on != 0); }
-    bool IsTempStreamEnabled() const { return m_tempStreamEnabled.load(); }
+    void SetTempStreamEnabled(int on) { m_udpLoop.setTempStreamEnabled(on != 0); }
+    bool IsTempStreamEnabled() const { return m_udpLoop.tempStreamEnabled(); }
     bool IsHaiSiDevice() const;
     void SetReconnectFlag(char on) { m_disconnected.store(on != 0); }
     bool reconnectFlag() const { return m_disconnected.load(); }
@@ -146,8 +144,8 @@ public:
     bool GetDevicePointInfo(PointInfo &item) const;
     bool GetDeviceLineInfo(LineInfo &item) const;
     bool GetDeviceRectInfo(RectInfo &item) const;
-    void SetMtObjectsChanged(int changed) { m_mtObjectsChanged.store(changed != 0); }
-    bool IsMtObjectsChanged() const { return m_mtObjectsChanged.load(); }
+    void SetMtObjectsChanged(int changed) { m_measurement.flags().mtObjectsChanged.store(changed != 0); }
+    bool IsMtObjectsChanged() const { return m_measurement.flags().mtObjectsChanged.load(); }
     // Removes the indexes whose camera record exists and is switched off.
     void PruneMtObjects(QMap<int, PointInfo> &points, QMap<int, LineInfo> &lines, QMap<int, RectInfo> &rects) const;
     void checkRealInfo(const char *data, int length);
@@ -163,7 +161,9 @@ public:
     // For the window: the recorder announces finished files (signalAdd2History).
     SeqVideoThread *GetSeqRecorder() { return &m_recordings.recorder(); }
 
-    // Getters for the GUI thread (copies under the session mutex).
+    // The last published measurement state; the getters below read it.
+    std::shared_ptr<const MeasurementSnapshot> measurementSnapshot() const { return m_measurement.snapshot(); }
+    // Getters for the GUI thread.
     void GetImageSize(int &width, int &height) const;
     void GetImgInfo(MT_IMG_INFO *out) const;
     void GetImgInfoAndCount(MT_IMG_INFO *info, MtObjectCount *count) const;
@@ -179,26 +179,19 @@ public:
     bool GetPublishedObjects(std::vector<MT_POINT> &points, std::vector<MT_LINE> &lines, std::vector<MT_RECT> &rects) const;
     bool GetLastDevicePoint(MT_POINT &out) const;
     bool GetDevicePointTemper(int index, float &out) const;
-    int GetRawFrameCount() const { return m_rawFrameCount.load(); }
-    bool HasNewMtData() const { return m_hasNewMtData.load(); }
+    int GetRawFrameCount() const { return m_measurement.flags().rawFrameCount.load(); }
+    bool HasNewMtData() const { return m_measurement.flags().hasNewMtData.load(); }
     QByteArray GetMtParamData() const;
     QByteArray GetStoredRawFrame() const;
-    void SetAnalysisBusy(bool busy) { m_analysisBusy.store(busy); }
+    void SetAnalysisBusy(bool busy) { m_measurement.flags().analysisBusy.store(busy); }
 
     // Statistics of the UDP pass, for the window's counters and the tests.
-    struct UdpStats
-    {
-        uint64_t datagrams = 0;       // accepted from the camera
-        uint64_t foreignDatagrams = 0; // from other senders, dropped
-        uint64_t discarded = 0;        // read while the temperature stream was off
-        uint64_t packets = 0;          // complete packets dispatched
-        int receiveBuffer = 0;         // effective SO_RCVBUF
-    };
-    UdpStats udpStats() const;
+    using UdpStats = SessionUdpLoop::Stats;
+    UdpStats udpStats() const { return m_udpLoop.stats(); }
     // The session's file writer (its drop and completion counts, for the tests).
     const SessionWriter &writer() const { return m_writer; }
     // UDP passes begun (counted once the pass has reset the session state).
-    int runningPasses() const { return m_passes.load(); }
+    int runningPasses() const { return m_udpLoop.passes(); }
 
 public slots:
     void slot_Passfirewall(int port);
@@ -496,7 +489,7 @@ public:
     QPair<int, int> GetRawFrameSize() const { return m_analysis.rawFrameSize(); }
     void SetProbePoint(double xRatio, double yRatio, bool enable) { m_analysis.setProbePoint(xRatio, yRatio, enable); }
     void analyseProbePoint() { m_analysis.analyseProbePoint(); }
-    bool IsAnalysisBusy() const { return m_analysisBusy.load(); }
+    bool IsAnalysisBusy() const { return m_measurement.flags().analysisBusy.load(); }
 
     // The camera's last motion-area configuration (664 bytes).
     QByteArray GetEventIni() const { return m_alarms.eventIni(); }
@@ -505,7 +498,7 @@ public:
     void DumpCameraReport() { m_diagnostics.dumpCameraReport(); }
     void DumpMtValues() { m_diagnostics.dumpMtValues(); }
     void ExportMtCsv(const QString &prefix) { m_diagnostics.exportMtCsv(prefix); }
-    MtSnapshotRecord *GetSnapshotRecord() { return &m_snapshotRecord; }
+    MtSnapshotRecord *GetSnapshotRecord() { return m_measurement.snapshotRecord(); }
     // The measurement log's sample: copies the image information of the last section into
     // `out` and returns true once per section received since the previous call.
     bool TakeLogSample(MT_IMG_INFO *out);
@@ -568,19 +561,16 @@ signals:
 
 private:
     bool anyRawFrameWanted() const;
-    // Raw save: called under m_mutex by the raw-frame store; announces only a written file.
-    void saveRequestedRawFrameLocked() { m_recordings.saveRequestedLocked(); }
 
-    friend class SessionAlarms;   // read the measurement state under m_mutex
-    friend class SessionAnalysis; // and write the measured image into it
-    friend class SessionRecordings; // save the measured image
+    friend class SessionAlarms;      // read the measurement snapshot
+    friend class SessionAnalysis;    // and write the measured image into the state
+    friend class SessionRecordings;  // save the measured image
+    friend class SessionMeasurement; // the packets' effects on the recorder, tile and channel
+    friend class SessionUdpLoop;     // the session thread's loop and the dispatcher
     std::shared_ptr<const SessionClock> m_clock;
     SessionAlarms m_alarms{*this};
     SessionDiagnostics m_diagnostics{*this};
     SessionAnalysis m_analysis{*this};
-    std::atomic<qint64> m_lastRawFrameMs{-1};   // when the camera's last raw frame was stored; -1 none
-    bool m_logSampleFresh = false;                  // under m_mutex: a section not yet logged
-    MtSnapshotRecord m_snapshotRecord;
     // ---- end of alarms, analysis, events and dumps ----
 
     // ---- Small queries and setters of the window controller and the pages, and the
@@ -647,19 +637,7 @@ private:
     int openUdpSocket();
     void runUdpSession(int fd);
     bool sleepWhileRunning(int steps, int stepMs);
-    void dispatchRaw(const char *data, int length);
-    void storeRawFrameLocked(const char *data, int length);
-    // Where the session thread reads datagrams that arrive while the temperature stream is
-    // off: each session its own, made at the first use.
-    char *discardBuffer();
-    void createTableLocked(int points, int lines, int rects);
-    void logRealInfoRate(int length);
-    bool readRealInfoBlock(const char *data, int length, RealInfoBlock &block);
-    MT_IMG_INFO storeRealInfo(const RealInfoBlock &block, bool &publishFirst);
-    void fitRealInfoTableLocked(int np, int nl, int nr);
-    void storeRealInfoImageLocked(const RealInfoBlock &block);
-    void showRealInfoOnTile(const RealInfoBlock &block, const MT_IMG_INFO &info);
-    void drainMtsSave();
+    char *discardBuffer() { return m_udpLoop.discardBuffer(); }
     SessionDecoder *decoder() const { return m_decoder.load(); }
     int deviceKind() const;
 
@@ -678,9 +656,7 @@ private:
     mutable std::mutex m_addressMutex;
     QString m_cameraIp;
     int m_commandPort = 0;
-    std::atomic<uint16_t> m_localUdpPort{1234};
 
-    std::atomic<bool> m_tempStreamEnabled{true};
     std::atomic<bool> m_tcpConnected{false};
     std::atomic<bool> m_sendInitialRequests{false};
     std::atomic<bool> m_disconnected{false};
@@ -696,40 +672,10 @@ private:
     // The session loops wait on this with their sockets: a stop or a request ends the wait.
     SessionWakeup m_wakeup;
 
-    // Shared with the GUI thread, under m_mutex.
-    mutable std::mutex m_mutex;
-    JpgPlusImg m_image;
-    MT_IMG_INFO m_imgInfo{};
-    bool m_imgInfoValid = false;
-    uint8_t m_realInfoHead[108] = {};
-    MtObjectCount m_objectCount;
-    std::vector<MT_POINT> m_readPoints, m_points;
-    std::vector<MT_LINE> m_readLines, m_lines;
-    std::vector<MT_RECT> m_readRects, m_rects;
-    bool m_objectsPublished = false;
-    QElapsedTimer m_realInfoTimer;
-    int m_imageWidth = -1;
-    int m_imageHeight = -1;
-    QByteArray m_rawFrame;
-    int m_rawFrameWidth = -1;
-    int m_rawFrameHeight = -1;
-    // The last stated image size whose raw frames were dropped, logged once.
-    int m_refusedRawWidth = 0;
-    int m_refusedRawHeight = 0;
-    QByteArray m_mtParamData;
-    double m_referenceTemp = 30.0;
-    PlayerSettings m_playerSettings;
-
-    std::atomic<bool> m_analysisBusy{false};
-    std::atomic<bool> m_hasNewMtData{false};
-    std::atomic<bool> m_mtObjectsChanged{false};
-    std::atomic<int> m_rawFrameCount{0};
-    std::atomic<int> m_realInfoCounter{0};
-    std::atomic<int> m_passes{0};
-
-    mutable std::mutex m_statsMutex;
-    UdpStats m_stats;
-    std::unique_ptr<char[]> m_discardBuffer; // session thread only
+    // The measurement state, published to the GUI thread as snapshots; the UDP loop and the
+    // packet dispatcher.
+    SessionMeasurement m_measurement{*this};
+    SessionUdpLoop m_udpLoop{*this};
 
     std::mutex m_channelMutex; // start and stop of the channel come from two threads
     HaiSiTcpThead m_commandChannel;

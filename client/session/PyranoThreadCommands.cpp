@@ -113,10 +113,7 @@ void PyranoThread::SetColorRule(int palette)
     commands().setColorRule(palette);
     // The picture follows at once, also for cameras that get no command.
     if (SessionDecoder *d = decoder()) {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_imgInfo.enColorRule = uint32_t(palette);
-        }
+        m_measurement.setColorRule(palette);
         d->SetPalette(palette);
     }
 }

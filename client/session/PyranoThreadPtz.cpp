@@ -50,15 +50,9 @@ void PyranoThread::updatePresetMarkers(CameraCommands &sink, PTZ_Move op, int pr
         entry.vecLineInfo = lines;
         entry.vecRectInfo = rects;
     }
-    MT_IMG_INFO info{};
-    bool valid = false;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        valid = m_imgInfoValid;
-        info = m_imgInfo;
-    }
-    if (valid)
-        sink.setPtzMarkers(n, points, lines, rects, info);
+    const auto measurement = m_measurement.snapshot();
+    if (measurement->imgInfoValid)
+        sink.setPtzMarkers(n, points, lines, rects, measurement->imgInfo);
 }
 
 bool PyranoThread::GetPresetMarkers(int preset, PresetMarkers &out) const

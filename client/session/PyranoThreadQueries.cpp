@@ -10,20 +10,55 @@
 
 #include <cstring>
 
+namespace {
+// Whether an item lies at or beyond w x h; nothing does when the size is unknown.
+bool anyOutside(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
+                const std::vector<RectInfo> &rects, int w, int h)
+{
+    if (w <= 0 || h <= 0)
+        return false;
+    auto outside = [w, h](const MtXY &p) { return int(p.x) >= w || int(p.y) >= h; };
+    for (const PointInfo &p : points)
+        if (outside(p.spot.stPt))
+            return true;
+    for (const LineInfo &l : lines)
+        if (outside(l.line.StartPt) || outside(l.line.EndPt))
+            return true;
+    for (const RectInfo &r : rects)
+        if (outside(r.box.TopLeft) || outside(r.box.DownRight))
+            return true;
+    return false;
+}
+
+// The payload length n of a whole, well-formed 0x81 frame starting at p; -1 for anything else
+// (a 0x80 frame is recognised, and not ours).
+int replyPayloadLength(const uint8_t *b, int p, int length)
+{
+    if (b[p] != 0xFF || length - p <= 6)
+        return -1;
+    const int n = int(b[p + 2] | (b[p + 3] << 8)) - 6;
+    if (n <= 0 || p + n + 6 > length)
+        return -1;
+    if ((b[p + 1] != 0x81 && b[p + 1] != 0x80) || b[p + 5 + n] != 0xFF)
+        return -1;
+    uint32_t sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += b[p + 4 + i];
+    if (b[p + 4 + n] != uint8_t(sum) || b[p + 1] == 0x80)
+        return -1;
+    return n;
+}
+} // namespace
+
 bool PyranoThread::GetImageNote(QString &out) const
 {
     if (!isRunning())
         return false;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    out = m_image.GetInfoPairs();
+    out = m_measurement.imageNote();
     return true;
 }
 
-void PyranoThread::SetImageNote(const QString &note)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_image.SetInfoPairs(note);
-}
+void PyranoThread::SetImageNote(const QString &note) { m_measurement.setImageNote(note); }
 
 bool PyranoThread::IsTileRecording() const
 {
@@ -65,20 +100,7 @@ bool PyranoThread::HasObjectsOutsideRawFrame(const std::vector<PointInfo> &point
     if (!channel.isConnected() || !channel.hasDeviceInfo())
         return false;
     const RAW_FRAME_CONFIG raw = channel.rawFrameConfig();
-    const int w = int(raw.RawDataWidth), h = int(raw.RawDataHeight);
-    if (w <= 0 || h <= 0)
-        return false;
-    auto outside = [w, h](const MtXY &p) { return int(p.x) >= w || int(p.y) >= h; };
-    for (const PointInfo &p : points)
-        if (outside(p.spot.stPt))
-            return true;
-    for (const LineInfo &l : lines)
-        if (outside(l.line.StartPt) || outside(l.line.EndPt))
-            return true;
-    for (const RectInfo &r : rects)
-        if (outside(r.box.TopLeft) || outside(r.box.DownRight))
-            return true;
-    return false;
+    return anyOutside(points, lines, rects, int(raw.RawDataWidth), int(raw.RawDataHeight));
 }
 
 void PyranoThread::SetPtzSerialParams(int baud, int address, int protocol, int railAddress)
@@ -100,22 +122,7 @@ void PyranoThread::scanDeviceReply(const char *data, int length)
         return;
     const auto *b = reinterpret_cast<const uint8_t *>(data);
     for (int p = 0; p < length; ++p) {
-        if (b[p] != 0xFF || length - p <= 6)
-            continue;
-        const int n = int(b[p + 2] | (b[p + 3] << 8)) - 6;
-        if (n <= 0 || p + n + 6 > length)
-            continue;
-        if (b[p + 1] != 0x81 && b[p + 1] != 0x80)
-            continue;
-        if (b[p + 5 + n] != 0xFF)
-            continue;
-        uint32_t sum = 0;
-        for (int i = 0; i < n; ++i)
-            sum += b[p + 4 + i];
-        if (b[p + 4 + n] != uint8_t(sum))
-            continue;
-        if (b[p + 1] == 0x80)
-            continue; // recognised, not ours
+        const int n = replyPayloadLength(b, p, length);
         if (n < CDeviceData::kSearchHeadBytes || !m_device)
             continue;
         const uint8_t *payload = b + p + 4;

@@ -69,13 +69,10 @@ void PyranoThread::SetOsdNameDisplay(char on)
 // radiometric pictures label their temperatures.
 void PyranoThread::slot_ResDspConfig()
 {
-    const int unit = int(m_commandChannel.dspConfig().tempUnit());
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_image.SetTempUnit(unit);
+    m_measurement.setTempUnit(int(m_commandChannel.dspConfig().tempUnit()));
 }
 
 int PyranoThread::GetImageTempUnit() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_image.GetTempUnit();
+    return m_measurement.tempUnit();
 }

@@ -166,24 +166,13 @@ void PyranoThread::clearTcpSessionFlags()
         m_tcpObjects = TcpObjectRequests{};
     }
     m_mtsSavePending.store(false);
-    m_mtObjectsChanged.store(false);
+    SetMtObjectsChanged(0);
     m_disconnected.store(false);
     m_imageSizeKnown.store(false);
-    m_rawFrameCount.store(0);
-    m_lastRawFrameMs.store(-1);
+    m_measurement.flags().rawFrameCount.store(0);
+    m_measurement.flags().lastRawFrameMs.store(-1);
     m_sendInitialRequests.store(false);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_recordings.dropRawSaveLocked();
-    m_objectsPublished = false;
-    m_imgInfoValid = false;
-    m_logSampleFresh = false;
-    m_objectCount.clear();
-    m_readPoints.clear();
-    m_points.clear();
-    m_readLines.clear();
-    m_lines.clear();
-    m_readRects.clear();
-    m_rects.clear();
+    m_measurement.resetTables(false);
 }
 
 void PyranoThread::runTcpSession()
@@ -196,7 +185,7 @@ void PyranoThread::runTcpSession()
 
     if (m_specialDebug.load()) {
         qDebug() << "Start Special Debug";
-        emit logMsg(QStringLiteral("SpecialDebug") + QString::number(m_localUdpPort.load()));
+        emit logMsg(QStringLiteral("SpecialDebug") + QString::number(localUdpPort()));
         while (m_running.load())
             m_wakeup.wait(1000);
         m_tcpConnected.store(false);
@@ -234,13 +223,13 @@ void PyranoThread::runTcpSession()
             continue;
         }
         // Without the port the session still sends its requests; it only hears nothing.
-        if (!udp->bind(QHostAddress::AnyIPv4, m_localUdpPort.load(), QAbstractSocket::DontShareAddress))
-            qWarning() << ip << "Mt Task: cannot bind UDP port" << m_localUdpPort.load() << ":" << udp->errorString();
+        if (!udp->bind(QHostAddress::AnyIPv4, localUdpPort(), QAbstractSocket::DontShareAddress))
+            qWarning() << ip << "Mt Task: cannot bind UDP port" << localUdpPort() << ":" << udp->errorString();
         udp->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferBytes);
         m_sendInitialRequests.store(true);
 
         if (!(m_tcpConnected.load() && tcp->isValid() && udp->isValid())) {
-            qWarning() << ip << "Mt Task: UDP port" << m_localUdpPort.load() << "not usable, connecting again";
+            qWarning() << ip << "Mt Task: UDP port" << localUdpPort() << "not usable, connecting again";
             clearTcpSessionFlags();
             closeSockets(tcp.get(), udp.get());
             // Not at once again: the camera would see a connection every few milliseconds.
@@ -316,7 +305,7 @@ bool PyranoThread::tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter
         m_wakeup.clear();
     if (!(n > 0 && (ready[0].revents & POLLIN)) || !udp->waitForReadyRead(0))
         return true;
-    if (!m_tempStreamEnabled.load()) {
+    if (!IsTempStreamEnabled()) {
         udp->readDatagram(discardBuffer(), kDiscardBytes);
         return true;
     }
@@ -339,14 +328,7 @@ bool PyranoThread::tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter
 // A waiting object-alarm request of the operator, with its two switches as booleans.
 float PyranoThread::objectTemperature(int kind, uint32_t index) const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (kind == 0 && index < m_readPoints.size())
-        return m_readPoints[index].Temper;
-    if (kind == 1 && index < m_readLines.size())
-        return m_readLines[index].MaxTemper;
-    if (kind == 2 && index < m_readRects.size())
-        return m_readRects[index].MaxTemper;
-    return m_imgInfo.MaxTemper; // the object's reading has not come: the picture's maximum
+    return m_measurement.snapshot()->objectTemperature(kind, index);
 }
 
 void PyranoThread::sendTcpAlarmRequest(qj_MOSession *s, int type)
@@ -371,11 +353,7 @@ void PyranoThread::scanTcpObjectAlarms()
     const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
     if (!settings->EnableImageCapture && !settings->EnablePopup)
         return;
-    MtObjectCount count;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        count = m_objectCount;
-    }
+    const MtObjectCount count = GetObjectCount();
     if (!count.valid())
         return;
     qj_MOSession *s = m_udpSession;
@@ -530,27 +508,14 @@ void PyranoThread::processTcpReply()
 
 MtObjectCount PyranoThread::readTcpObjectCount(qj_MOSession *s)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_objectCount.valid())
-            return m_objectCount;
-    }
+    const MtObjectCount known = GetObjectCount();
+    if (known.valid())
+        return known;
     uint32_t n[3] = {};
     if (qj_MOGetObjectCount(s, 0, &n[0]) != MO_OK || qj_MOGetObjectCount(s, 1, &n[1]) != MO_OK
         || qj_MOGetObjectCount(s, 2, &n[2]) != MO_OK)
         return MtObjectCount{};
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_objectCount.points = uint16_t(n[0]);
-    m_objectCount.lines = uint16_t(n[1]);
-    m_objectCount.rects = uint16_t(n[2]);
-    m_objectCount.setValid(true);
-    m_readPoints.assign(n[0], MT_POINT{});
-    m_points.assign(n[0], MT_POINT{});
-    m_readLines.assign(n[1], MT_LINE{});
-    m_lines.assign(n[1], MT_LINE{});
-    m_readRects.assign(n[2], MT_RECT{});
-    m_rects.assign(n[2], MT_RECT{});
-    return m_objectCount;
+    return m_measurement.createTable(n[0], n[1], n[2]);
 }
 
 void PyranoThread::readTcpImageSize(qj_MOSession *s)
@@ -558,13 +523,7 @@ void PyranoThread::readTcpImageSize(qj_MOSession *s)
     uint16_t w = 0, h = 0;
     if (m_imageSizeKnown.load() || qj_MOGetGlobalInfo1(s, 0, &w, &h) != MO_OK)
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_imageWidth = w;
-        m_imageHeight = h;
-        m_image.SetSize(w, h);
-    }
-    m_recordings.recorder().SetImageSize(w, h);
+    m_measurement.setImageSize(w, h);
     m_imageSizeKnown.store(true);
 }
 
@@ -576,12 +535,7 @@ MT_IMG_INFO PyranoThread::readTcpImageParams(qj_MOSession *s)
         return info;
     emit signal_updateRulerIndex(int(info.enColorRule));
     emit signal_UpdateStallValue(info.stMtPara.StallMinTemper, info.stMtPara.StallMaxTemper);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_image.SetImageParams(info);
-        m_imgInfo = info;
-        m_imgInfoValid = true;
-    }
+    m_measurement.setImageParams(info);
     m_recordings.recorder().SetMeasureParams(info);
     return info;
 }
@@ -592,20 +546,15 @@ void PyranoThread::readTcpPackets(qj_MOSession *s)
     if (qj_MOHasPacketCh2(s) == MO_OK) {
         size_t length = 0;
         const uint8_t *data = qj_MOGetPacketCh2(s, &length);
-        if (data) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_image.SetMtData(data, int(length));
-            m_mtParamData = QByteArray(reinterpret_cast<const char *>(data), int(length));
-        }
+        if (data)
+            m_measurement.storeMtParams(reinterpret_cast<const char *>(data), int(length));
         qj_MOFreePacketCh2(s, data);
     }
     if (qj_MOHasPacketCh1(s) == MO_OK) {
         size_t length = 0;
         const uint8_t *data = qj_MOGetPacketCh1(s, &length);
-        if (data) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            storeRawFrameLocked(reinterpret_cast<const char *>(data), int(length));
-        }
+        if (data)
+            storeRawFrame(reinterpret_cast<const char *>(data), int(length));
         qj_MOFreePacketCh1(s, data);
     }
 }
@@ -657,19 +606,7 @@ bool PyranoThread::readTcpObjects(qj_MOSession *s, const MtObjectCount &count, c
 bool PyranoThread::publishTcpObjects(const std::vector<MT_POINT> &points, const std::vector<MT_LINE> &lines,
                                      const std::vector<MT_RECT> &rects, bool readAnything)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_objectCount.valid())
-        return false;
-    std::copy(points.begin(), points.begin() + std::min(points.size(), m_readPoints.size()), m_readPoints.begin());
-    std::copy(lines.begin(), lines.begin() + std::min(lines.size(), m_readLines.size()), m_readLines.begin());
-    std::copy(rects.begin(), rects.begin() + std::min(rects.size(), m_readRects.size()), m_readRects.begin());
-    m_points = m_readPoints;
-    m_lines = m_readLines;
-    m_rects = m_readRects;
-    if (m_objectsPublished || !readAnything)
-        return false;
-    m_objectsPublished = true;
-    return true;
+    return m_measurement.publishObjects(points, lines, rects, readAnything);
 }
 
 void PyranoThread::saveTcpMtsChunks(qj_MOSession *s, const QString &ip)

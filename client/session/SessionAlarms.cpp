@@ -232,12 +232,11 @@ void SessionAlarms::checkCameraAlarms()
     MT_IMG_INFO info;
     const bool popUp = WorkerSettings::current()->EnablePopup;
     {
-        std::lock_guard<std::mutex> lock(m_session.m_mutex);
-        const PyranoThread &s = m_session;
+        const auto s = m_session.m_measurement.snapshot();
         if (popUp)
-            objectAlarm = findAlarm(s.m_readPoints.data(), int(s.m_readPoints.size()), s.m_readLines.data(),
-                                    int(s.m_readLines.size()), s.m_readRects.data(), int(s.m_readRects.size()));
-        info = s.m_imgInfo;
+            objectAlarm = findAlarm(s->readPoints.data(), int(s->readPoints.size()), s->readLines.data(),
+                                    int(s->readLines.size()), s->readRects.data(), int(s->readRects.size()));
+        info = s->imgInfo;
     }
     if (objectAlarm)
         emit m_session.signal_CruiseDialg(false);
@@ -254,12 +253,7 @@ void SessionAlarms::afterAlarm(bool raised)
     if (settings->AutoPopUp)
         emit m_session.signal_CruiseDialg(false);
     if (settings->AutoCapture && m_captureHold.load() <= 0) {
-        float max;
-        {
-            std::lock_guard<std::mutex> lock(m_session.m_mutex);
-            max = m_session.m_imgInfo.MaxTemper;
-        }
-        requestAlarmPicture(max);
+        requestAlarmPicture(m_session.m_measurement.snapshot()->imgInfo.MaxTemper);
         startCaptureHold(20);
     }
     if (settings->AutoRecord && m_session.decoder())
@@ -277,11 +271,7 @@ void SessionAlarms::requestAlarmPicture(float max)
 void SessionAlarms::runGlobalAlarm()
 {
     const GlobalMtAlarm alarm = globalAlarm();
-    MT_IMG_INFO info;
-    {
-        std::lock_guard<std::mutex> lock(m_session.m_mutex);
-        info = m_session.m_imgInfo;
-    }
+    const MT_IMG_INFO info = m_session.m_measurement.snapshot()->imgInfo;
     if (!isGlobalAlarmRaised(info, alarm)) {
         if (s_alarmSoundPlaying.load())
             emit m_session.signal_SoundAlarmOpen(false);
@@ -348,8 +338,8 @@ void SessionAlarms::forwardPush(const MT_IMG_INFO &info, bool imageAlarm)
     AlarmPush alarm;
     bool raised = false;
     {
-        std::lock_guard<std::mutex> lock(m_session.m_mutex);
-        raised = firstAlarmingObject(m_session.m_readPoints, m_session.m_readLines, m_session.m_readRects, alarm);
+        const auto s = m_session.m_measurement.snapshot();
+        raised = firstAlarmingObject(s->readPoints, s->readLines, s->readRects, alarm);
         if (const PtrDeviceData &device = m_session.m_device) {
             alarm.name = device->deviceName;
             alarm.model = device->modelName;
@@ -438,8 +428,7 @@ void SessionAlarms::stopRailUnits()
 
 bool SessionAlarms::alarmOutputOn() const
 {
-    std::lock_guard<std::mutex> lock(m_session.m_mutex);
-    return m_session.m_imgInfo.reserved1[4] != 0;
+    return m_session.m_measurement.snapshot()->imgInfo.reserved1[4] != 0;
 }
 
 // The state follows only a command that was sent: without a running channel client and
@@ -452,8 +441,7 @@ void SessionAlarms::switchAlarmOutput(bool on)
         return;
     }
     channel.Send_SetDspAlarmIO(on ? 1 : 0);
-    std::lock_guard<std::mutex> lock(m_session.m_mutex);
-    m_session.m_imgInfo.reserved1[4] = on ? 1 : 0;
+    m_session.m_measurement.setAlarmOutputFlag(on);
 }
 
 void SessionAlarms::humanIoAlarm(bool on)
@@ -514,12 +502,7 @@ void SessionAlarms::showMtAlarmDialog()
     std::unique_ptr<MtAlarmDialogApi> dialog = peers.mtAlarmDialog();
     if (!dialog)
         return;
-    MT_IMG_INFO info;
-    {
-        std::lock_guard<std::mutex> lock(m_session.m_mutex);
-        info = m_session.m_imgInfo;
-    }
-    dialog->SetImageAlarm(info);
+    dialog->SetImageAlarm(m_session.m_measurement.snapshot()->imgInfo);
     dialog->SetTempUnit(m_session.GetHaiSiTcpThead()->dspConfig().tempUnit());
     QObject::connect(dialog.get(), &MtAlarmDialogApi::signal_glogalMtAlarm, &m_session, &PyranoThread::slot_glogalMtAlarm);
     QObject::connect(dialog.get(), &MtAlarmDialogApi::signal_SetImgaeAlarm, &m_session, &PyranoThread::slot_SetImageAlarm);
@@ -577,7 +560,7 @@ void SessionAlarms::processEventPacket(const char *data, int length)
             return;
         }
         {
-            std::lock_guard<std::mutex> lock(m_session.m_mutex);
+            std::lock_guard<std::mutex> lock(m_eventMutex);
             m_eventIni.fill('\0', kMotionAreaBytes);
             std::memcpy(m_eventIni.data(), data, size_t(length));
         }
@@ -597,7 +580,7 @@ void SessionAlarms::logEventWarnings(const uint8_t *flags)
         return;
     QByteArray names;
     {
-        std::lock_guard<std::mutex> lock(m_session.m_mutex);
+        std::lock_guard<std::mutex> lock(m_eventMutex);
         names = m_eventIniPlus.mid(EventAreaConfig::kNamesAt, IntelligentNamesTable::kTableBytes);
     }
     const QStringList lines = EventWarningLines(flags, names);
@@ -610,7 +593,7 @@ void SessionAlarms::logEventWarnings(const uint8_t *flags)
 
 QByteArray SessionAlarms::eventIni() const
 {
-    std::lock_guard<std::mutex> lock(m_session.m_mutex);
+    std::lock_guard<std::mutex> lock(m_eventMutex);
     return m_eventIni;
 }
 
@@ -652,6 +635,6 @@ void SessionAlarms::alarmCapture()
 }
 QByteArray SessionAlarms::eventIniPlus() const
 {
-    std::lock_guard<std::mutex> lock(m_session.m_mutex);
+    std::lock_guard<std::mutex> lock(m_eventMutex);
     return m_eventIniPlus;
 }

@@ -122,6 +122,7 @@ private:
     std::atomic<bool> m_dialogPosted{false}; // a warning-dialog call waits on the GUI thread
     std::atomic<bool> m_soundPosted{false};
     std::atomic<bool> m_soundRequest{false};
-    QByteArray m_eventIni = QByteArray(664, '\0'); // under the session's m_mutex
+    mutable std::mutex m_eventMutex; // the event packets come on the channel's thread
+    QByteArray m_eventIni = QByteArray(664, '\0'); // under m_eventMutex
     QByteArray m_eventIniPlus = QByteArray(848, '\0'); // likewise
 };

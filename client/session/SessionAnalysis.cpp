@@ -2,6 +2,7 @@
 // library, for the whole image and for the overlay's spots, lines and boxes.
 #include "SessionAnalysis.h"
 
+#include "JpgPlusImg.h"
 #include "PyranoThread.h"
 
 #include "DUZ_SDK_MT.h"
@@ -372,8 +373,8 @@ SessionAnalysis::~SessionAnalysis() = default;
 
 QPair<int, int> SessionAnalysis::rawFrameSize() const
 {
-    std::lock_guard<std::mutex> lock(m_session.m_mutex);
-    return {m_session.m_rawFrameWidth, m_session.m_rawFrameHeight};
+    const auto s = m_session.m_measurement.snapshot();
+    return {s->rawFrameWidth, s->rawFrameHeight};
 }
 
 void SessionAnalysis::setProbePoint(double xRatio, double yRatio, bool enable)
@@ -381,18 +382,6 @@ void SessionAnalysis::setProbePoint(double xRatio, double yRatio, bool enable)
     m_probeX = xRatio;
     m_probeY = yRatio;
     m_probeEnabled = enable;
-}
-
-// Raised under the lock the dispatcher takes before it replaces the frame or the calibration
-// block: from here on both stay as they are, and the copies share their data without copying it.
-void SessionAnalysis::takeFrame(QByteArray &frame, QByteArray &block, int &W, int &H)
-{
-    std::lock_guard<std::mutex> lock(m_session.m_mutex);
-    m_session.m_analysisBusy.store(true);
-    frame = m_session.m_rawFrame;
-    block = m_session.m_mtParamData;
-    W = m_session.m_rawFrameWidth;
-    H = m_session.m_rawFrameHeight;
 }
 
 uint8_t *SessionAnalysis::libraryMemory()
@@ -407,12 +396,12 @@ void SessionAnalysis::analyseRawFrame(std::vector<PointInfo> &points, std::vecto
 {
     QByteArray frame, block;
     int W = 0, H = 0;
-    takeFrame(frame, block, W, H);
+    m_session.m_measurement.takeAnalysisFrame(frame, block, W, H);
     struct ClearBusy
     {
         std::atomic<bool> &flag;
         ~ClearBusy() { flag.store(false); }
-    } clearBusy{m_session.m_analysisBusy};
+    } clearBusy{m_session.m_measurement.flags().analysisBusy};
     const int64_t frameBytes = RawFrameSize::bytes(W, H);
     if (frameBytes >= 0 && !block.isEmpty() && frame.size() >= frameBytes)
         measureFrame(frame, block, W, H, points, lines, rects);
@@ -443,21 +432,20 @@ void SessionAnalysis::publish(const std::function<void(MT_IMG_INFO &)> &fill, in
                               const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
                               const std::vector<RectInfo> &rects)
 {
-    std::lock_guard<std::mutex> lock(m_session.m_mutex);
-    PyranoThread &s = m_session;
-    MT_IMG_INFO &r = s.m_imgInfo;
+    SessionMeasurement::Locked m = m_session.m_measurement.edit();
+    MT_IMG_INFO &r = m->imgInfo;
     fill(r);
     r.OriTransRatex10 = 10;
     for (MtXY &res : r.stResolution)
         res = MtXY{uint16_t(W), uint16_t(H)};
-    s.m_image.SetImageParams(r);
-    s.m_image.SetTempUnit(0);
-    s.m_image.SetSize(W, H);
-    if (!s.m_objectCount.valid())
+    m.image().SetImageParams(r);
+    m.image().SetTempUnit(0);
+    m.image().SetSize(W, H);
+    if (!m->objectCount.valid())
         return;
-    copyItems(points, std::min(int(points.size()), kMaxItems), s.m_readPoints, s.m_points, &PointInfo::spot);
-    copyItems(lines, std::min(int(lines.size()), kMaxItems), s.m_readLines, s.m_lines, &LineInfo::line);
-    copyItems(rects, std::min(int(rects.size()), kMaxItems), s.m_readRects, s.m_rects, &RectInfo::box);
+    copyItems(points, std::min(int(points.size()), kMaxItems), m->readPoints, m->points, &PointInfo::spot);
+    copyItems(lines, std::min(int(lines.size()), kMaxItems), m->readLines, m->lines, &LineInfo::line);
+    copyItems(rects, std::min(int(rects.size()), kMaxItems), m->readRects, m->rects, &RectInfo::box);
 }
 
 void SessionAnalysis::analyseProbePoint()
@@ -466,12 +454,7 @@ void SessionAnalysis::analyseProbePoint()
         return;
     int w = 0, h = 0;
     QByteArray raw, block;
-    {
-        std::lock_guard<std::mutex> lock(m_session.m_mutex);
-        m_session.m_image.GetSize(&w, &h);
-        raw = QByteArray(reinterpret_cast<const char *>(m_session.m_image.GetRawData()), m_session.m_image.GetRawLength());
-        block = QByteArray(reinterpret_cast<const char *>(m_session.m_image.GetMtData()), m_session.m_image.GetMtLength());
-    }
+    m_session.m_measurement.probeData(w, h, raw, block);
     const int column = int(w * m_probeX);
     const int row = int(h * m_probeY);
     if (w <= 0 || h <= 0 || column < 0 || column >= w || row < 0 || row >= h)

@@ -31,7 +31,6 @@ public:
     void analyseProbePoint();
 
 private:
-    void takeFrame(QByteArray &frame, QByteArray &block, int &W, int &H);
     uint8_t *libraryMemory();
     void measureFrame(const QByteArray &frame, const QByteArray &block, int W, int H, std::vector<PointInfo> &points,
                       std::vector<LineInfo> &lines, std::vector<RectInfo> &rects);

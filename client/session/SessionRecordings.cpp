@@ -4,6 +4,7 @@
 #include "SessionRecordings.h"
 
 #include "AlarmPictureSink.h"
+#include "JpgPlusImg.h"
 #include "PyranoThread.h"
 #include "SessionDecoder.h"
 #include "TipDialogRef.h"
@@ -76,7 +77,7 @@ void SessionRecordings::expireRawSave(qint64 now)
     const qint64 requested = m_rawSaveRequestMs.load();
     if (requested < 0 || now - requested <= qint64(alarmCaptureSeconds()) * 1000)
         return; // the usual case, decided without the session lock
-    std::lock_guard<std::mutex> lock(m_session.m_mutex);
+    const SessionMeasurement::Locked lock = m_session.m_measurement.locked();
     m_rawSaveRequestMs.store(-1);
     if (m_rawSavePending) {
         qWarning() << "Reruvere-VID: raw frame save to" << m_rawSavePath << "expired: no raw frame arrived";
@@ -87,14 +88,14 @@ void SessionRecordings::expireRawSave(qint64 now)
 
 bool SessionRecordings::isRawSavePending() const
 {
-    std::lock_guard<std::mutex> lock(m_session.m_mutex);
+    const SessionMeasurement::Locked lock = m_session.m_measurement.locked();
     return m_rawSavePending;
 }
 
 void SessionRecordings::requestRawFrame(const QString &path)
 {
     {
-        std::lock_guard<std::mutex> lock(m_session.m_mutex);
+        const SessionMeasurement::Locked lock = m_session.m_measurement.locked();
         if (m_rawSavePending)
             return; // one request at a time: the earlier path wins
     }
@@ -102,7 +103,7 @@ void SessionRecordings::requestRawFrame(const QString &path)
     // that states no raw rate (the client itself may have set it to 0) is asked for one a
     // second, else the request could only expire. A camera that states a rate keeps it, even
     // when its first frames have not come yet.
-    const qint64 last = m_session.m_lastRawFrameMs.load();
+    const qint64 last = m_session.m_measurement.flags().lastRawFrameMs.load();
     const bool streaming = last >= 0 && m_session.m_clock->nowMs() - last <= kRawFrameCurrentMs;
     if (m_session.deviceKind() == 1) {
         // The kind-1 camera states its rate in its device record; the channel decides, so a
@@ -110,19 +111,14 @@ void SessionRecordings::requestRawFrame(const QString &path)
         if (!streaming)
             m_session.GetHaiSiTcpThead()->requestRawFrames();
     } else {
-        bool statesRate = false;
-        {
-            std::lock_guard<std::mutex> lock(m_session.m_mutex);
-            statesRate = m_session.m_imgInfo.OriTransRatex10 != 0;
-        }
-        if (!statesRate)
+        if (m_session.m_measurement.snapshot()->imgInfo.OriTransRatex10 == 0)
             m_session.sendRawFps(1);
     }
     QString ip;
     int port = 0;
     m_session.GetDeviceAddress(ip, port);
     qDebug() << ip << " Mt Thread: Request Save Raw Frame ";
-    std::lock_guard<std::mutex> lock(m_session.m_mutex);
+    const SessionMeasurement::Locked lock = m_session.m_measurement.locked();
     m_rawSavePath = path;
     m_rawSaveAlarmType = -1;
     m_rawSaveRequestMs.store(m_session.m_clock->nowMs());
@@ -132,7 +128,7 @@ void SessionRecordings::requestRawFrame(const QString &path)
 void SessionRecordings::requestAlarmPicture(const QString &path, int type, float max)
 {
     requestRawFrame(path);
-    std::lock_guard<std::mutex> lock(m_session.m_mutex);
+    const SessionMeasurement::Locked lock = m_session.m_measurement.locked();
     // A request still pending keeps its own path and kind.
     if (m_rawSavePending && m_rawSavePath == path) {
         m_rawSaveAlarmType = type;
@@ -140,9 +136,9 @@ void SessionRecordings::requestAlarmPicture(const QString &path, int type, float
     }
 }
 
-void SessionRecordings::saveRequestedLocked()
+void SessionRecordings::saveRequestedLocked(JpgPlusImg &image)
 {
-    if (!m_rawSavePending || !m_session.m_image.IsValid())
+    if (!m_rawSavePending || !image.IsValid())
         return;
     m_rawSavePending = false;
     const qint64 requested = m_rawSaveRequestMs.exchange(-1);
@@ -175,9 +171,9 @@ void SessionRecordings::saveRequestedLocked()
     // The copy is encoded and written on the writer, which announces the file once it is on
     // disk; a copy the full queue refuses is freed at once.
     std::shared_ptr<JpgPlusImg> copy = std::make_shared<JpgPlusImg>();
-    m_session.m_image.SetBusy(true);
-    const bool copied = m_session.m_image.CopyTo(copy.get());
-    m_session.m_image.SetBusy(false);
+    image.SetBusy(true);
+    const bool copied = image.CopyTo(copy.get());
+    image.SetBusy(false);
     if (!copied) {
         qWarning() << "Reruvere-VID: radiometric capture" << path << "dropped: the picture could not be copied";
         emit m_session.logMsg(radiometricCaptureRefused(path, "the picture could not be copied"));
@@ -202,7 +198,7 @@ void SessionRecordings::saveRequestedLocked()
 
 void SessionRecordings::saveRawFrame(const QString &path)
 {
-    std::lock_guard<std::mutex> lock(m_session.m_mutex);
+    const SessionMeasurement::Locked lock = m_session.m_measurement.locked();
     m_rawSavePath = path;
     m_rawSaveAlarmType = -1;
     m_rawSavePending = true;

@@ -7,6 +7,7 @@
 
 #include <atomic>
 
+class JpgPlusImg;
 class PyranoThread;
 class QString;
 class SessionDecoder;
@@ -38,14 +39,14 @@ public:
     bool isRawSavePending() const;
     // A request older than the alarm-capture time is dropped.
     void expireRawSave(qint64 nowMs);
-    // Under the session's m_mutex, by the raw-frame store; announces only a written file.
-    void saveRequestedLocked();
+    // Under the measurement lock, by the raw-frame store; announces only a written file.
+    void saveRequestedLocked(JpgPlusImg &image);
     void dropRawSaveLocked() { m_rawSavePending = false; }
 
 private:
     PyranoThread &m_session;
     SeqVideoThread m_seqRecorder;
-    // Under the session's m_mutex, except the request time.
+    // Under the measurement lock, except the request time.
     bool m_rawSavePending = false;
     QString m_rawSavePath;
     int m_rawSaveAlarmType = -1; // the requested picture's alarm kind; -1: no alarm picture
