@@ -12,4 +12,5 @@ struct ChannelTiming
                                  // dropped within one pause): steps of retryStepMs,
     int retryStepMs = 20;        // (a stop ends the pause at once)
     int readWaitMs = 1;          // wait for readable data per pass of the connected loop
+    int stopWaitMs = 3000;       // longest wait for the channel's thread to end after a stop
 };

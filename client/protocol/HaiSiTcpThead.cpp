@@ -12,6 +12,7 @@
 #include "PacketProto.h"
 #include "ProgramSettings.h"
 #include "ReplyFrameAssembler.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -87,9 +88,9 @@ HaiSiTcpThead::HaiSiTcpThead(QObject *parent) : QThread(parent)
 HaiSiTcpThead::~HaiSiTcpThead()
 {
     if (clearRunFlag())
-        wait();
+        joinBeforeDestruction(*this, m_timing.stopWaitMs, "HaiSiTcpThead");
     else if (isRunning())
-        wait();
+        joinBeforeDestruction(*this, m_timing.stopWaitMs, "HaiSiTcpThead");
 }
 
 void HaiSiTcpThead::setTiming(const ChannelTiming &timing)
@@ -117,7 +118,7 @@ void HaiSiTcpThead::startThread()
 void HaiSiTcpThead::stopThread()
 {
     if (clearRunFlag())
-        wait();
+        stopThreadWithin(*this, m_timing.stopWaitMs, "HaiSiTcpThead");
 }
 
 void HaiSiTcpThead::setRunFlag(bool run)
