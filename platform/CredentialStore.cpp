@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include <fcntl.h>
@@ -34,7 +35,13 @@ public:
     explicit ChangeLock(const QString &path) : m_lock(path + QStringLiteral(".lock"))
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        m_inProcess = processLock().try_lock_for(std::chrono::milliseconds(kChangeLockMs));
+        {
+            Turn &turn = processTurn();
+            std::unique_lock<std::mutex> lock(turn.mutex);
+            m_inProcess = turn.free.wait_for(lock, std::chrono::milliseconds(kChangeLockMs), [&] { return !turn.taken; });
+            if (m_inProcess)
+                turn.taken = true;
+        }
         m_held = m_inProcess && m_lock.tryLock(kChangeLockMs);
         if (!m_held)
             qWarning() << "Reruvere-VID: credential store busy for" << kChangeLockMs << "ms, not changed:" << path;
@@ -43,18 +50,32 @@ public:
     {
         if (m_held)
             m_lock.unlock();
-        if (m_inProcess)
-            processLock().unlock();
+        if (!m_inProcess)
+            return;
+        Turn &turn = processTurn();
+        {
+            std::lock_guard<std::mutex> lock(turn.mutex);
+            turn.taken = false;
+        }
+        turn.free.notify_one();
     }
     ChangeLock(const ChangeLock &) = delete;
     ChangeLock &operator=(const ChangeLock &) = delete;
     bool held() const { return m_held; }
 
 private:
-    static std::timed_mutex &processLock()
+    // This process's turn at the store: a flag under a mutex (a timed mutex escapes
+    // ThreadSanitizer's view).
+    struct Turn
     {
-        static std::timed_mutex m;
-        return m;
+        std::mutex mutex;
+        std::condition_variable free;
+        bool taken = false;
+    };
+    static Turn &processTurn()
+    {
+        static Turn turn;
+        return turn;
     }
     QLockFile m_lock;
     bool m_inProcess = false;

@@ -33,6 +33,8 @@ public:
         stop();
         release();
         joinBeforeDestruction(*this, 1000, "TestThread");
+        // The body's last step: all it did is seen from here (Qt's own wait is not).
+        (void)m_passes.load(std::memory_order_acquire);
     }
     void stop()
     {
