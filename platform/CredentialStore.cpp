@@ -8,7 +8,13 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QStandardPaths>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +23,64 @@
 namespace {
 // The store is small; anything larger is not ours.
 constexpr qint64 kMaxFileBytes = 1 << 20;
+// Longest wait for another client's change of the store (two application folders of one user).
+constexpr int kChangeLockMs = 5000;
+
+// Held while one change reads, alters and writes the store, so two changes never undo each
+// other: a lock file for other processes, taken by one thread of this one at a time (the lock
+// file's polling alone would let one thread starve behind the others).
+class ChangeLock
+{
+public:
+    explicit ChangeLock(const QString &path) : m_lock(path + QStringLiteral(".lock"))
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        {
+            Turn &turn = processTurn();
+            std::unique_lock<std::mutex> lock(turn.mutex);
+            m_inProcess = turn.free.wait_for(lock, std::chrono::milliseconds(kChangeLockMs), [&] { return !turn.taken; });
+            if (m_inProcess)
+                turn.taken = true;
+        }
+        m_held = m_inProcess && m_lock.tryLock(kChangeLockMs);
+        if (!m_held)
+            qWarning() << "Reruvere-VID: credential store busy for" << kChangeLockMs << "ms, not changed:" << path;
+    }
+    ~ChangeLock()
+    {
+        if (m_held)
+            m_lock.unlock();
+        if (!m_inProcess)
+            return;
+        Turn &turn = processTurn();
+        {
+            std::lock_guard<std::mutex> lock(turn.mutex);
+            turn.taken = false;
+        }
+        turn.free.notify_one();
+    }
+    ChangeLock(const ChangeLock &) = delete;
+    ChangeLock &operator=(const ChangeLock &) = delete;
+    bool held() const { return m_held; }
+
+private:
+    // This process's turn at the store: a flag under a mutex (a timed mutex escapes
+    // ThreadSanitizer's view).
+    struct Turn
+    {
+        std::mutex mutex;
+        std::condition_variable free;
+        bool taken = false;
+    };
+    static Turn &processTurn()
+    {
+        static Turn turn;
+        return turn;
+    }
+    QLockFile m_lock;
+    bool m_inProcess = false;
+    bool m_held = false;
+};
 }
 
 QString CredentialStore::defaultPath()
@@ -63,8 +127,11 @@ bool CredentialStore::writeEntries(const QJsonObject &entries) const
     if (!QDir().mkpath(dir))
         return false;
     const QByteArray bytes = QJsonDocument(entries).toJson(QJsonDocument::Compact);
-    const QByteArray temp = QFile::encodeName(m_path + QStringLiteral(".tmp"));
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A temporary file of this writer's own: two writers never write into one.
+    static std::atomic<unsigned> serial{0};
+    const QByteArray temp = QFile::encodeName(
+        QStringLiteral("%1.tmp.%2.%3").arg(m_path).arg(::getpid()).arg(serial.fetch_add(1)));
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     ::fchmod(fd, 0600);
@@ -87,6 +154,9 @@ bool CredentialStore::store(const QString &name, const QString &secret)
         qWarning() << "Reruvere-VID: credential not stored (it cannot be protected):" << name;
         return false;
     }
+    const ChangeLock lock(m_path);
+    if (!lock.held())
+        return false;
     QJsonObject entries;
     if (!readEntries(&entries))
         return false;
@@ -107,6 +177,9 @@ bool CredentialStore::lookup(const QString &name, QString *secret) const
 
 bool CredentialStore::remove(const QString &name)
 {
+    const ChangeLock lock(m_path);
+    if (!lock.held())
+        return false;
     QJsonObject entries;
     if (!readEntries(&entries))
         return false;

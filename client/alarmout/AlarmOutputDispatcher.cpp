@@ -2,10 +2,14 @@
 
 #include "HttpAlarmOutCmd.h"
 
+#include <QDebug>
+
+#include <algorithm>
 #include <chrono>
 
 AlarmOutputDispatcher::AlarmOutputDispatcher(Sender sender, const HttpAlarmOutTiming &timing)
     : m_sender(std::move(sender))
+    , m_stopRoundMs(std::max(timing.senderWaitMs, 1))
 {
     if (!m_sender)
         m_sender = [timing](const QString &deviceIp, const QString &user, const QString &password, bool on) {
@@ -24,7 +28,11 @@ AlarmOutputDispatcher::~AlarmOutputDispatcher()
         for (auto &lane : m_lanes)
             lane.clear();
     }
-    m_pool.waitForDone();
+    for (int round = 1; !m_pool.waitForDone(m_stopRoundMs); ++round)
+        qWarning().noquote() << QStringLiteral("Reruvere-VID: alarm-output switches did not end within %1 ms (round %2); "
+                                               "waited for on, they use the dispatcher to their end")
+                                    .arg(m_stopRoundMs)
+                                    .arg(round);
 }
 
 AlarmOutputDispatcher &AlarmOutputDispatcher::instance()

@@ -23,7 +23,8 @@ public:
 
     // Without a sender: HttpAlarmOutCmd with the given timing.
     explicit AlarmOutputDispatcher(Sender sender = Sender(), const HttpAlarmOutTiming &timing = HttpAlarmOutTiming());
-    // Drops what is still queued and waits for the running switches.
+    // Drops what is still queued and waits for the running switches (they use the dispatcher
+    // to their end), in rounds with a log line each.
     ~AlarmOutputDispatcher();
     AlarmOutputDispatcher(const AlarmOutputDispatcher &) = delete;
     AlarmOutputDispatcher &operator=(const AlarmOutputDispatcher &) = delete;
@@ -46,6 +47,7 @@ private:
     void drain(const QString &deviceIp);
 
     Sender m_sender;
+    int m_stopRoundMs = 0;
     QThreadPool m_pool;
     std::mutex m_lock;
     std::condition_variable m_idle;

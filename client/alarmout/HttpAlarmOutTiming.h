@@ -10,4 +10,7 @@ struct HttpAlarmOutTiming
     int presetTimeoutMs = 5000; // the whole preset call, login included
     int port = 80;            // the devices' HTTP port
     int psiaRequestMs = 10000; // each PSIA request (pan, preset, iris, focus) until it is aborted
+    // How long a session waits for its switch, the device's earlier switches included; past
+    // it the switch goes on without the session. Also the rounds of the dispatcher's last wait.
+    int senderWaitMs = 10000;
 };

@@ -336,6 +336,10 @@ int main(int argc, char *argv[])
     setAlarmPictureSink({});
     temperatureLog.reset();
     setAlarmPushSink({});
+    // A push still under way when its stop bound ran out is left to the process's end rather
+    // than freed under its thread.
+    if (webPush && !webPush->stopTask())
+        (void)webPush.release();
     webPush.reset();
     logApp(QStringLiteral("Exe End!-----------------"));
     SDL_Quit();

@@ -1,5 +1,7 @@
 #include "CLogOutput.h"
 
+#include "ThreadStop.h"
+
 CLogOutput g_logOutput;
 
 CLogOutput::CLogOutput(QObject *parent)
@@ -10,13 +12,14 @@ CLogOutput::CLogOutput(QObject *parent)
 CLogOutput::~CLogOutput()
 {
     stopThread();
-    wait();
+    joinBeforeDestruction(*this, m_stopWaitMs.load(), "CLogOutput");
     done.load(std::memory_order_acquire);
 }
 
 void CLogOutput::setTiming(const Timing &timing)
 {
     m_loopMs = timing.loopMs;
+    m_stopWaitMs = timing.stopWaitMs;
 }
 
 void CLogOutput::startThread()
@@ -31,7 +34,8 @@ void CLogOutput::stopThread()
 {
     if (!running.exchange(false))
         return;
-    wait();
+    if (!stopThreadWithin(*this, m_stopWaitMs.load(), "CLogOutput"))
+        return;
     done.load(std::memory_order_acquire);
 }
 

@@ -13,6 +13,7 @@ public:
     struct Timing
     {
         unsigned long loopMs = 1000; // pause of the worker loop
+        int stopWaitMs = 3000;       // longest wait for the thread after a stop: above one pause
     };
 
     explicit CLogOutput(QObject *parent = nullptr);
@@ -35,6 +36,7 @@ private:
     std::atomic<bool> running{false};
     std::atomic<bool> done{false};
     std::atomic<unsigned long> m_loopMs{Timing().loopMs};
+    std::atomic<int> m_stopWaitMs{Timing().stopWaitMs};
 };
 
 // The program's one log output thread, built before main and stopped at exit.

@@ -9,6 +9,9 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,26 +22,33 @@ constexpr int kNonceBytes = 12;
 constexpr int kTagBytes = 16;
 const char kPrefix[] = "enc1:";
 
-// Writes the new key beside its final place with owner-only rights and renames it in, so a
-// reader never sees a partial key and no other user ever can read it.
-bool writeKeyFile(const QString &path, const QByteArray &key)
+enum class KeyWrite { Written, Exists, Failed };
+
+// Writes the new key beside its final place with owner-only rights and links it in, so a
+// reader never sees a partial key and no other user ever can read it. The temporary file is
+// this writer's own and the link never replaces a key: of two clients making the key at once
+// (two application folders of one user) the first wins and the other takes its key.
+KeyWrite writeKeyFile(const QString &path, const QByteArray &key)
 {
+    static std::atomic<unsigned> serial{0};
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir))
-        return false;
+        return KeyWrite::Failed;
     ::chmod(QFile::encodeName(dir).constData(), 0700);
-    const QByteArray temp = QFile::encodeName(path + QStringLiteral(".tmp"));
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const QByteArray temp = QFile::encodeName(
+        QStringLiteral("%1.tmp.%2.%3").arg(path).arg(::getpid()).arg(serial.fetch_add(1)));
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
+        return KeyWrite::Failed;
     ::fchmod(fd, 0600);
     const bool ok = ::write(fd, key.constData(), size_t(key.size())) == key.size() && ::fsync(fd) == 0;
     ::close(fd);
-    if (!ok || ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
-        ::unlink(temp.constData());
-        return false;
-    }
-    return true;
+    const int linked = ok ? ::link(temp.constData(), QFile::encodeName(path).constData()) : -1;
+    const int linkError = errno;
+    ::unlink(temp.constData());
+    if (linked == 0)
+        return KeyWrite::Written;
+    return ok && linkError == EEXIST ? KeyWrite::Exists : KeyWrite::Failed;
 }
 } // namespace
 
@@ -75,8 +85,12 @@ QByteArray SecretProtector::loadKey(bool createMissing) const
     if (!createMissing)
         return QByteArray();
     QByteArray key(kKeyBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeyBytes) != 1
-        || !writeKeyFile(m_keyPath, key)) {
+    const KeyWrite written = RAND_bytes(reinterpret_cast<unsigned char *>(key.data()), kKeyBytes) == 1
+        ? writeKeyFile(m_keyPath, key)
+        : KeyWrite::Failed;
+    if (written == KeyWrite::Exists)
+        return loadKey(false); // another client made it meanwhile: its key is the one
+    if (written == KeyWrite::Failed) {
         qWarning() << "Reruvere-VID: cannot create the secret key file" << m_keyPath;
         return QByteArray();
     }

@@ -6,6 +6,7 @@
 #include "PtzPanelView.h"
 #include "RecordingSpaceNotice.h"
 #include "SidePanelFactories.h"
+#include "ThreadStop.h"
 #include "TipDialogRef.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WidgetOnlinePreview.h"
@@ -24,6 +25,11 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
+
+namespace {
+// The picture deleter's round of one folder, in rounds of this length while the page goes.
+constexpr int kDeleteThreadStopMs = 10000;
+} // namespace
 
 WOP_control::WOP_control(QObject *parent)
     : QObject(parent)
@@ -44,7 +50,7 @@ WOP_control::~WOP_control()
 {
     m_overlayTimer->stop();
     m_deleteThread.quit();
-    m_deleteThread.wait();
+    joinBeforeDestruction(m_deleteThread, kDeleteThreadStopMs, "DeleteOldPic");
 }
 
 WidgetOnlinePreview_singleVideo *WOP_control::activeWindow() const

@@ -3,6 +3,7 @@
 #include "AtomicFileWrite.h"
 #include "FileHelpers.h"
 #include "MtSnapshotRecord.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QDir>
@@ -110,6 +111,7 @@ LogThread::~LogThread()
 {
     qDebug().noquote() << "LogThread Destruct";
     StopThread();
+    joinBeforeDestruction(*this, m_timing.stopWaitMs, "LogThread");
 }
 
 void LogThread::setLogDir(const QString &dir)
@@ -142,7 +144,8 @@ void LogThread::StopThread()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_wake.notify_all();
     }
-    wait();
+    if (!stopThreadWithin(*this, m_timing.stopWaitMs, "LogThread"))
+        return;
     std::lock_guard<std::mutex> lock(m_mutex);
 }
 

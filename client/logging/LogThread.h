@@ -30,6 +30,7 @@ struct LogQuery
 struct LogThreadTiming
 {
     int diskSizePeriodMs = 60000; // free space of the log folder's file system is sent this often
+    int stopWaitMs = 10000;       // longest wait for the thread after a stop: the request in hand
 };
 
 // The worker behind the log-search page: indexes the daily measurement logs

@@ -2,6 +2,7 @@
 
 #include "FileHelpers.h"
 #include "MtSnapshotRecord.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,6 +11,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace {
+// Longest wait for the writer after a stop: the batch in hand inserted.
+constexpr int kStopWaitMs = 10000;
+} // namespace
 
 MtLogWriter::MtLogWriter(QObject *parent)
     : QThread(parent)
@@ -21,6 +27,7 @@ MtLogWriter::MtLogWriter(QObject *parent)
 MtLogWriter::~MtLogWriter()
 {
     StopThread();
+    joinBeforeDestruction(*this, kStopWaitMs, "MtLogWriter");
 }
 
 void MtLogWriter::setLogDir(const QString &dir)
@@ -45,7 +52,8 @@ void MtLogWriter::StopThread()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_wake.notify_all();
     }
-    wait();
+    if (!stopThreadWithin(*this, kStopWaitMs, "MtLogWriter"))
+        return;
     std::lock_guard<std::mutex> lock(m_mutex);
 }
 

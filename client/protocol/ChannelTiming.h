@@ -11,4 +11,5 @@ struct ChannelTiming
                                  // dropped within one pause): steps of retryStepMs,
     int retryStepMs = 20;        // (a stop ends the pause at once)
     int sendGapMs = 0;           // least time between two queued frames (tests slow the channel)
+    int stopWaitMs = 3000;       // longest wait for the channel's thread to end after a stop
 };

@@ -14,4 +14,5 @@ struct DataLinkTiming
     int reconnectPauseMs = 2000;   // data server: pause before connecting again
     int closeLingerMs = 100;       // pause between the close request and closing the socket
     int firstPort = 30000;         // TCP-server and UDP links bind the first free port from here
+    int stopWaitMs = 3000;         // longest wait for the link's thread to end after a stop
 };

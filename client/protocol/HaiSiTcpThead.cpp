@@ -11,6 +11,7 @@
 #include "NetworkHelpers.h"
 #include "PacketProto.h"
 #include "ProgramSettings.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QFile>
@@ -80,9 +81,9 @@ HaiSiTcpThead::HaiSiTcpThead(QObject *parent) : QThread(parent) {}
 HaiSiTcpThead::~HaiSiTcpThead()
 {
     if (clearRunFlag())
-        wait();
+        joinBeforeDestruction(*this, m_timing.stopWaitMs, "HaiSiTcpThead");
     else if (isRunning())
-        wait();
+        joinBeforeDestruction(*this, m_timing.stopWaitMs, "HaiSiTcpThead");
 }
 
 void HaiSiTcpThead::setTiming(const ChannelTiming &timing)
@@ -110,7 +111,7 @@ void HaiSiTcpThead::startThread()
 void HaiSiTcpThead::stopThread()
 {
     if (clearRunFlag())
-        wait();
+        stopThreadWithin(*this, m_timing.stopWaitMs, "HaiSiTcpThead");
 }
 
 void HaiSiTcpThead::setRunFlag(bool run)

@@ -4,6 +4,7 @@
 #include "HaiSiTcpThead.h"
 #include "LinkSocket.h"
 #include "ReplyFrameAssembler.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -31,6 +32,7 @@ MutiDataThread::MutiDataThread(QObject *parent) : QThread(parent) {}
 MutiDataThread::~MutiDataThread()
 {
     stopLink();
+    joinBeforeDestruction(*this, m_timing.stopWaitMs, "MutiDataThread");
 }
 
 QString MutiDataThread::dataLinkTypeName(int kind)
@@ -80,7 +82,8 @@ void MutiDataThread::stopLink()
     m_runFlag.store(false);
     if (QThread::currentThread() == this)
         return;
-    wait();
+    if (!stopThreadWithin(*this, m_timing.stopWaitMs, "MutiDataThread"))
+        return;
     while (!m_runDone.load(std::memory_order_acquire))
         QThread::yieldCurrentThread();
 }

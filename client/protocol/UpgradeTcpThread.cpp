@@ -3,6 +3,7 @@
 #include "ChannelOwnerSession.h"
 #include "HaiSiTcpThead.h"
 #include "LinkSocket.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -22,14 +23,19 @@ UpgradeTcpThread::UpgradeTcpThread(QObject *parent) : QThread(parent) {}
 UpgradeTcpThread::~UpgradeTcpThread()
 {
     stopUpgrade();
-    if (isRunning())
-        wait();
+    joinBeforeDestruction(*this, stopWaitMs(), "UpgradeTcpThread");
 }
 
 void UpgradeTcpThread::setTiming(const UpgradeTiming &timing)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_timing = timing;
+}
+
+int UpgradeTcpThread::stopWaitMs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_timing.stopWaitMs;
 }
 
 void UpgradeTcpThread::setFilePath(const QString &path)
@@ -79,7 +85,7 @@ void UpgradeTcpThread::stopUpgrade()
         setRunFlag(false);
     // Also after a stop through setRunFlag: the transfer ends before its next block.
     if (isRunning())
-        wait();
+        stopThreadWithin(*this, stopWaitMs(), "UpgradeTcpThread");
 }
 
 bool UpgradeTcpThread::waitSteps(int fd, bool writable, int ms) const

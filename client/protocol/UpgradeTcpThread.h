@@ -54,6 +54,7 @@ protected:
 
 private:
     QString filePath() const;
+    int stopWaitMs() const;
     // Waits until `fd` is readable (or writable) for at most `ms`, in poll steps; false on
     // time-out or when the run flag falls.
     bool waitSteps(int fd, bool writable, int ms) const;

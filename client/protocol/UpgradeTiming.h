@@ -11,4 +11,5 @@ struct UpgradeTiming
     int writeWaits = 10;         // waits before the transfer is given up
     int endPauseMs = 100;        // pause at the end of the file
     int blockPauseMs = 1;        // pause after each block
+    int stopWaitMs = 5000;       // longest wait for the thread to end after a stop (one write wait and more)
 };

@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include <chrono>
+
 PictureFileWriter &PictureFileWriter::instance()
 {
     static PictureFileWriter writer;
@@ -18,8 +20,19 @@ PictureFileWriter::~PictureFileWriter()
         m_stopping = true;
     }
     m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    if (!m_thread.joinable())
+        return;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (int round = 1; !m_ended.wait_for(lock, std::chrono::milliseconds(kStopRoundMs), [this] { return m_workerEnded; });
+             ++round)
+            qWarning().noquote() << QStringLiteral("Reruvere-VID: picture writer did not end within %1 ms (round %2, %3 "
+                                                   "writes queued); waited for on, it uses the writer to its end")
+                                        .arg(kStopRoundMs)
+                                        .arg(round)
+                                        .arg(m_jobs.size());
+    }
+    m_thread.join(); // past its loop: only its return is left
 }
 
 QString PictureFileWriter::keyOf(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
@@ -44,8 +57,12 @@ void PictureFileWriter::run()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-        if (m_jobs.empty())
-            return; // stopping, and every queued write has been done
+        if (m_jobs.empty()) {
+            // Stopping, and every queued write has been done.
+            m_workerEnded = true;
+            m_ended.notify_all();
+            return;
+        }
         Job job = std::move(m_jobs.front());
         m_jobs.pop_front();
         lock.unlock();

@@ -21,6 +21,10 @@ public:
     // The program-wide writer; at exit it finishes every queued write.
     static PictureFileWriter &instance();
 
+    // Rounds of the wait for the worker when the writer goes: the worker uses the writer to its
+    // end, so it is waited for on, with a log line each round.
+    static constexpr int kStopRoundMs = 10000;
+
     PictureFileWriter() = default;
     ~PictureFileWriter();
     PictureFileWriter(const PictureFileWriter &) = delete;
@@ -51,5 +55,6 @@ private:
     std::deque<Job> m_jobs;
     QHash<QString, int> m_pending; // queued or running writes per absolute path
     bool m_stopping = false;
-    std::thread m_thread; // started with the first write
+    bool m_workerEnded = false; // the worker has left its loop and no longer uses the writer
+    std::thread m_thread;       // started with the first write
 };

@@ -1,13 +1,20 @@
 #include "DeviceThread.h"
 
+#include "ThreadStop.h"
+
 #include <QMutexLocker>
+
+namespace {
+// Longest wait for the thread after a stop: its body has no work yet.
+constexpr int kStopWaitMs = 3000;
+} // namespace
 
 DeviceThread::DeviceThread(QObject *parent) : QThread(parent) {}
 
 DeviceThread::~DeviceThread()
 {
-    if (m_running.exchange(false))
-        wait();
+    m_running.store(false);
+    joinBeforeDestruction(*this, kStopWaitMs, "DeviceThread");
 }
 
 QString DeviceThread::deviceText() const
@@ -34,7 +41,7 @@ void DeviceThread::startDevice()
 void DeviceThread::stopDevice()
 {
     if (m_running.exchange(false))
-        wait();
+        stopThreadWithin(*this, kStopWaitMs, "DeviceThread");
 }
 
 void DeviceThread::slotPyranoConnected() {}

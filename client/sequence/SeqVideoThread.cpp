@@ -5,6 +5,7 @@
 #include "OwnedDialog.h"
 #include "ProgramSettings.h"
 #include "SeqStorage.h"
+#include "ThreadStop.h"
 #include "UiTextTable.h"
 
 #include <QDebug>
@@ -35,7 +36,7 @@ SeqVideoThread::SeqVideoThread(QObject *parent) : QThread(parent)
 SeqVideoThread::~SeqVideoThread()
 {
     StopRecord();
-    wait();
+    joinBeforeDestruction(*this, timing().stopWaitMs, "SeqVideoThread");
 }
 
 void SeqVideoThread::SetDeviceName(const QString &name) { m_deviceName = name; }
@@ -96,7 +97,7 @@ void SeqVideoThread::StartRecord(const QString &path)
 void SeqVideoThread::StopRecord()
 {
     if (m_running.exchange(false) || isRunning())
-        wait();
+        stopThreadWithin(*this, timing().stopWaitMs, "SeqVideoThread");
 }
 
 void SeqVideoThread::PushFrame(const void *data, int length)

@@ -25,6 +25,8 @@ struct SeqVideoTiming
     // never): the disk then works while the recorder writes, instead of all at once when
     // the page cache fills or the file is closed.
     int64_t writeBehindBytes = 8 << 20;
+    // Longest wait for the recorder to end after a stop: the frames in hand written out.
+    int stopWaitMs = 10000;
 };
 
 // Records a camera's measurement blocks into ".seq" files: the session's thread pushes one

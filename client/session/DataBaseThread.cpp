@@ -1,6 +1,7 @@
 #include "DataBaseThread.h"
 
 #include "AppPaths.h"
+#include "ThreadStop.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -16,6 +17,9 @@
 #include <chrono>
 
 namespace {
+
+// Longest wait for the store to end after a stop: the batch in hand inserted, the file closed.
+constexpr int kStopWaitMs = 10000;
 
 // A connection of its own, so the store never takes over another part's default one.
 const char kConnectionName[] = "DataFlowStore";
@@ -41,7 +45,11 @@ DataBaseThread::DataBaseThread(QObject *parent)
 {
 }
 
-DataBaseThread::~DataBaseThread() { stopStore(); }
+DataBaseThread::~DataBaseThread()
+{
+    stopStore();
+    joinBeforeDestruction(*this, kStopWaitMs, "DataBaseThread");
+}
 
 void DataBaseThread::setPassword(const QString &password)
 {
@@ -70,7 +78,8 @@ void DataBaseThread::stopStore()
     wakeWorker();
     // Joined even when it ended by itself (failed open): a worker still finishing is not
     // "running" any more, yet touches its thread object.
-    wait();
+    if (!stopThreadWithin(*this, kStopWaitMs, "DataBaseThread"))
+        return;
     m_runEnded.load(std::memory_order_acquire);
     m_batchReady.store(false);
     m_selectRequested.store(false);

@@ -5,6 +5,7 @@
 #include "CaptureFileNames.h"
 #include "SessionDecoder.h"
 #include "StreamStats.h"
+#include "ThreadStop.h"
 #include "TipDialogRef.h"
 #include "UpgradeTcpThread.h"
 #include "WorkerSettings.h"
@@ -59,6 +60,7 @@ PyranoThread::~PyranoThread()
     if (m_faceCamera)
         m_faceCamera->CloseDevice();
     stopSession();
+    joinBeforeDestruction(*this, m_timing.stopWaitMs, "PyranoThread");
     m_writer.finish();
     for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
         link->stopLink();
@@ -175,7 +177,8 @@ void PyranoThread::stopSession()
     }
     // Joined even when it ended by itself (a failed bind), so nothing it touched is still
     // in flight when the caller goes on.
-    wait();
+    if (!stopThreadWithin(*this, m_timing.stopWaitMs, "PyranoThread"))
+        return;
     (void)m_runDone.load(std::memory_order_acquire);
     m_writer.finish();
     if (!wasRunning)

@@ -9,4 +9,5 @@ struct SessionTiming
     int reconnectSteps = 100;     // ... (3 s)
     int firstPublishMs = 1500;    // first publication of the object table after the first packet
     int receiveWaitMs = 200;      // readiness wait of the UDP pass; a stop or request ends it early
+    int stopWaitMs = 5000;        // longest wait for the session thread to end after a stop
 };

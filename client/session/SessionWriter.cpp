@@ -2,19 +2,28 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <chrono>
+
 SessionWriter::SessionWriter(const QString &name, int capacity)
     : m_name(name)
     , m_capacity(capacity > 0 ? capacity : 1)
 {
 }
 
-SessionWriter::~SessionWriter() { finish(); }
+SessionWriter::~SessionWriter()
+{
+    while (!finish(kFinishWaitMs)) {
+    }
+}
 
 bool SessionWriter::post(std::function<void()> job)
 {
     if (!job)
         return false;
     std::unique_lock<std::mutex> lock(m_mutex);
+    if (m_finishing && m_threadEnded)
+        joinEnded(); // a finish that overran: its thread has ended since
     if (m_finishing || int(m_jobs.size()) >= m_capacity) {
         ++m_dropped;
         const uint64_t dropped = m_dropped;
@@ -31,20 +40,31 @@ bool SessionWriter::post(std::function<void()> job)
     return true;
 }
 
-void SessionWriter::finish()
+bool SessionWriter::finish(int waitMs)
 {
-    std::thread thread;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_thread.joinable())
-            return;
-        m_stopping = true;
-        m_finishing = true;
-        thread.swap(m_thread);
-    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_thread.joinable())
+        return true;
+    m_stopping = true;
+    m_finishing = true;
     m_wake.notify_one();
-    thread.join();
-    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_ended.wait_for(lock, std::chrono::milliseconds(std::max(waitMs, 0)), [this] { return m_threadEnded; })) {
+        qWarning().noquote() << QStringLiteral("%1 writer: saves not done within %2 ms (%3 still queued); left to "
+                                               "finish them")
+                                    .arg(m_name)
+                                    .arg(waitMs)
+                                    .arg(m_jobs.size());
+        return false;
+    }
+    joinEnded();
+    return true;
+}
+
+void SessionWriter::joinEnded()
+{
+    // Seen under the lock, which the thread gave up on its way out: the join is immediate.
+    m_thread.join();
+    m_threadEnded = false;
     m_finishing = false;
 }
 
@@ -53,8 +73,12 @@ void SessionWriter::run()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-        if (m_jobs.empty())
-            return; // stopping, and nothing left to write
+        if (m_jobs.empty()) {
+            // Stopping, and nothing left to write.
+            m_threadEnded = true;
+            m_ended.notify_all();
+            return;
+        }
         std::function<void()> job = std::move(m_jobs.front());
         m_jobs.pop_front();
         lock.unlock();

@@ -17,6 +17,8 @@ class SessionWriter
 {
 public:
     static constexpr int kDefaultCapacity = 16;
+    // Longest wait of finish() for the queued saves: a full queue of pictures on a slow disk.
+    static constexpr int kFinishWaitMs = 10000;
 
     explicit SessionWriter(const QString &name, int capacity = kDefaultCapacity);
     ~SessionWriter();
@@ -26,8 +28,11 @@ public:
     // Queues a job; false (job dropped, counted) when the queue is full or finish() is under
     // way. The thread starts with the first job after construction or finish().
     bool post(std::function<void()> job);
-    // Runs the jobs already queued, then ends the thread.
-    void finish();
+    // Runs the jobs already queued, then ends the thread; waits at most `waitMs` for that. When
+    // the bound is reached: a log line, false, and the thread goes on with the queue (posts are
+    // refused until it has ended; the next finish or post after that joins it). The destructor
+    // waits on in rounds, as the thread uses the writer to its end.
+    bool finish(int waitMs = kFinishWaitMs);
 
     int capacity() const { return m_capacity; }
     int pending() const;
@@ -36,15 +41,19 @@ public:
 
 private:
     void run();
+    // Under the lock, once the thread has left its loop: joins it, the writer is idle again.
+    void joinEnded();
 
     const QString m_name;
     const int m_capacity;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_ended; // the thread has left its loop
     std::deque<std::function<void()>> m_jobs;
     std::thread m_thread;
     bool m_stopping = false;
-    bool m_finishing = false; // finish() is joining: posts are refused meanwhile
+    bool m_finishing = false; // finish() is under way or overran: posts are refused meanwhile
+    bool m_threadEnded = false; // the thread has left its loop; only its return is left
     uint64_t m_dropped = 0;
     uint64_t m_completed = 0;
 };

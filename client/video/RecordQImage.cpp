@@ -3,15 +3,25 @@
 #include "AviRecordingFile.h"
 #include "ProgramSettings.h"
 #include "RecordingSpaceNotice.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QFileInfo>
 
 #include <cstring>
 
+namespace {
+// Longest wait for the recorder to end after a stop: one picture written, then the file closed.
+constexpr int kStopWaitMs = 5000;
+} // namespace
+
 RecordQImage::RecordQImage(QObject *parent) : QThread(parent) {}
 
-RecordQImage::~RecordQImage() { Stop(); }
+RecordQImage::~RecordQImage()
+{
+    Stop();
+    joinBeforeDestruction(*this, kStopWaitMs, "RecordQImage");
+}
 
 void RecordQImage::Setup(const QString &path, const QSize &size, int frameRate)
 {
@@ -35,7 +45,8 @@ void RecordQImage::Stop()
     // After a recording that ended by its budget the run flag is already clear; the
     // thread is reaped all the same, so a new start is clean.
     m_run.store(false, std::memory_order_release);
-    wait();
+    if (!stopThreadWithin(*this, kStopWaitMs, "RecordQImage"))
+        return;
     // The body's last store: everything it did is visible from here on.
     (void)m_bodyDone.load(std::memory_order_acquire);
 }

@@ -2,11 +2,17 @@
 
 #include "RtpAudioPackets.h"
 #include "QtAudioOutput.h"
+#include "ThreadStop.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 
 #include <vector>
+
+namespace {
+// Longest wait for the thread to end after a stop: one pass plays a short packet.
+constexpr int kStopWaitMs = 3000;
+} // namespace
 
 RtpAudioPlayThread::RtpAudioPlayThread(QObject *parent)
     : QThread(parent), outputFactory([] { return std::make_unique<QtAudioOutput>(); })
@@ -16,6 +22,7 @@ RtpAudioPlayThread::RtpAudioPlayThread(QObject *parent)
 RtpAudioPlayThread::~RtpAudioPlayThread()
 {
     StopPlay();
+    joinBeforeDestruction(*this, kStopWaitMs, "RtpAudioPlayThread");
 }
 
 void RtpAudioPlayThread::BeginPlay()
@@ -30,7 +37,7 @@ void RtpAudioPlayThread::StopPlay()
 {
     if (running.load()) {
         running.store(false);
-        wait();
+        stopThreadWithin(*this, kStopWaitMs, "RtpAudioPlayThread");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "RtpAudioPackets.h"
 #include "RtpCameraPeer.h"
 #include "RtpPacketRecorder.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -15,6 +16,9 @@ namespace {
 const char kGreeting[] = "hello Kxoio Audio";
 constexpr int kGreetingBytes = 17;
 static_assert(sizeof(kGreeting) - 1 == kGreetingBytes, "audio greeting is 17 bytes, no terminator");
+// Longest wait for the thread to end after a stop: its blocking steps are short waits for
+// datagrams, so it ends well within this.
+constexpr int kStopWaitMs = 3000;
 }
 
 RtpAudioRecvThread::RtpAudioRecvThread(QObject *parent) : QThread(parent) {}
@@ -22,6 +26,7 @@ RtpAudioRecvThread::RtpAudioRecvThread(QObject *parent) : QThread(parent) {}
 RtpAudioRecvThread::~RtpAudioRecvThread()
 {
     StopAudio();
+    joinBeforeDestruction(*this, kStopWaitMs, "RtpAudioRecvThread");
 }
 
 void RtpAudioRecvThread::SetServerAddress(const QString &address)
@@ -46,7 +51,8 @@ void RtpAudioRecvThread::BeginAudio()
 {
     if (running.load())
         return;
-    wait(); // a body on its way out by itself
+    if (!stopThreadWithin(*this, kStopWaitMs, "RtpAudioRecvThread")) // a body on its way out by itself
+        return;
     running.store(true);
     RtpCameraPeer::registerSocketTypes();
     start(QThread::InheritPriority);
@@ -56,7 +62,7 @@ void RtpAudioRecvThread::StopAudio()
 {
     // Joins also a thread that ended by itself (failed bind), so the next start is not refused.
     running.store(false);
-    wait();
+    stopThreadWithin(*this, kStopWaitMs, "RtpAudioRecvThread");
 }
 
 void RtpAudioRecvThread::run()

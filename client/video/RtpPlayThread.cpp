@@ -3,6 +3,7 @@
 #include "RtpDecodeh264.h"
 #include "RtpPlaySession.h"
 #include "RtpRingBuffer.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@ RtpPlayThread::RtpPlayThread() : QThread(nullptr) {}
 RtpPlayThread::~RtpPlayThread()
 {
     StopPlay();
+    joinBeforeDestruction(*this, timing.stopWaitMs, "RtpPlayThread");
 }
 
 void RtpPlayThread::SetDecoder(RtpDecodeh264 *decoderObject)
@@ -47,7 +49,8 @@ void RtpPlayThread::BeginPlay()
 void RtpPlayThread::StopPlay()
 {
     const bool wasRunning = running.exchange(false);
-    wait();
+    if (!stopThreadWithin(*this, timing.stopWaitMs, "RtpPlayThread"))
+        return;
     if (!wasRunning)
         return;
     if (decoder) {

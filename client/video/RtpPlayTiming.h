@@ -7,6 +7,7 @@ struct RtpPlayTiming
 {
     int hideAfterMs = 2000;  // hide the picture after this long without data
     int passSleepMs = 1;     // pause between passes
+    int stopWaitMs = 3000;   // longest wait for the thread to end after a stop
     // The program-wide "enablePlaySettings" switch (PlaySettings group, default false),
     // read when a run starts.
     std::function<bool()> enablePlaySettings = [] { return false; };

@@ -4,6 +4,7 @@
 #include "RtpPacketRecorder.h"
 #include "RtpRingBuffer.h"
 #include "StreamStats.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -16,6 +17,9 @@ namespace {
 const char kHello[] = "hello Kxoio";
 constexpr int kHelloBytes = 11;
 static_assert(sizeof(kHello) - 1 == kHelloBytes, "firewall datagram is 11 bytes, no terminator");
+// Longest wait for the thread to end after a stop: its blocking steps are short waits for
+// datagrams, so it ends well within this.
+constexpr int kStopWaitMs = 3000;
 }
 
 RtpThread::RtpThread(QObject *parent) : QThread(parent) {}
@@ -23,6 +27,7 @@ RtpThread::RtpThread(QObject *parent) : QThread(parent) {}
 RtpThread::~RtpThread()
 {
     StopRTP();
+    joinBeforeDestruction(*this, kStopWaitMs, "RtpThread");
 }
 
 void RtpThread::SetServerAddress(const QString &host)
@@ -42,7 +47,8 @@ void RtpThread::BeginRTP()
     if (running.load())
         return;
     // Not running but not yet finished: the body is on its way out after a failed bind.
-    wait();
+    if (!stopThreadWithin(*this, kStopWaitMs, "RtpThread"))
+        return;
     sessionConnected.store(true);
     running.store(true);
     qDebug().noquote() << "Reruvere-VID: RtpThread::BeginRTP----";
@@ -53,7 +59,8 @@ void RtpThread::BeginRTP()
 void RtpThread::StopRTP()
 {
     running.store(false);
-    wait();
+    if (!stopThreadWithin(*this, kStopWaitMs, "RtpThread"))
+        return;
     if (mp4Recorder)
         mp4Recorder->StopRecord();
 }

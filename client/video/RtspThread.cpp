@@ -7,6 +7,7 @@
 #include "RtspResponse.h"
 #include "RtspSessionDescription.h"
 #include "RtspStreamSink.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -21,10 +22,8 @@ RtspThread::RtspThread(QObject *parent) : QThread(parent) {}
 
 RtspThread::~RtspThread()
 {
-    if (m_run.exchange(false))
-        wait();
-    else if (isRunning())
-        wait();
+    m_run.store(false);
+    joinBeforeDestruction(*this, m_timing.stopWaitMs, "RtspThread");
     m_connected = false;
     m_playing = false;
     m_run = false;
@@ -41,8 +40,8 @@ void RtspThread::BeginRTSP()
 {
     if (m_run.load())
         return;
-    if (isRunning())
-        wait();
+    if (isRunning() && !stopThreadWithin(*this, m_timing.stopWaitMs, "RtspThread"))
+        return; // the last run still ends: no second one beside it
     m_run = true;
     m_autoReconnect = true;
     m_audioTrack = false;
@@ -54,7 +53,8 @@ void RtspThread::BeginRTSP()
 void RtspThread::StopRTSP()
 {
     m_run.store(false);
-    wait();
+    if (!stopThreadWithin(*this, m_timing.stopWaitMs, "RtspThread"))
+        return;
     m_connected = false;
     m_playing = false;
     m_run = false;

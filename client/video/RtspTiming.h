@@ -22,4 +22,8 @@ struct RtspTiming
     long long ffmpegSocketTimeoutUs = 2000000; // libavformat "timeout" option
     int ffmpegReadSleepMs = 1;            // sleep per read turn
     int ffmpegRetryPauseMs = 1000;        // pause before retrying a failed open
+
+    // Longest wait for the thread to end after a stop: above the longest blocking step
+    // (the FFmpeg socket time-out).
+    int stopWaitMs = 5000;
 };

@@ -1,19 +1,27 @@
 #include "SimpleRtspThread.h"
 
 #include "QFFmpeg.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
+
+namespace {
+// Longest wait for the reader to end after a stop: FFmpeg's interrupt ends its waits.
+constexpr int kStopWaitMs = 5000;
+} // namespace
 
 SimpleRtspThread::~SimpleRtspThread()
 {
     Stop();
+    joinBeforeDestruction(*this, kStopWaitMs, "SimpleRtspThread");
 }
 
 void SimpleRtspThread::Stop()
 {
     stopRequested.store(true);
     running.store(false);
-    wait();
+    if (!stopThreadWithin(*this, kStopWaitMs, "SimpleRtspThread"))
+        return; // the stop stays asked for until the reader has ended
     stopRequested.store(false);
 }
 

@@ -10,12 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -529,4 +533,33 @@ TEST(SecretProtectorTest, KeyFollowsTheUsersConfigurationFolder)
     EXPECT_FALSE(p.unprotect(tampered, &plain));
     EXPECT_TRUE(QFileInfo::exists(keyPath));
     qputenv("XDG_CONFIG_HOME", previous);
+}
+
+// Clients of one user making the key at the same moment (two application folders started
+// together) end with one key: whatever each protected, any of them reads back.
+TEST(SecretProtectorTest, ClientsMakingTheKeyAtOnceShareTheFirstOne)
+{
+    QTemporaryDir home;
+    const QString keyPath = home.path() + "/Moravel/secret.key";
+    constexpr int kClients = 8;
+    std::vector<QString> texts(kClients);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.emplace_back([&, i] {
+            SecretProtector own(keyPath);
+            while (!go.load())
+                std::this_thread::yield();
+            texts[size_t(i)] = own.protect(QStringLiteral("pw-%1").arg(i));
+        });
+    go = true;
+    for (std::thread &t : clients)
+        t.join();
+    const SecretProtector later(keyPath);
+    for (int i = 0; i < kClients; ++i) {
+        QString plain;
+        EXPECT_TRUE(later.unprotect(texts[size_t(i)], &plain)) << i;
+        EXPECT_EQ(plain, QStringLiteral("pw-%1").arg(i));
+    }
+    EXPECT_EQ(QDir(home.path() + "/Moravel").entryList(QDir::Files), QStringList{"secret.key"});
 }

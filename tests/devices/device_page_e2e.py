@@ -115,7 +115,8 @@ def start_cameras(work):
 
 
 def start_client(build, app, display, log):
-    env = dict(os.environ, DISPLAY=display, MORAVEL_APP_DIR=app)
+    env = xh.private_user_folders(dict(os.environ, DISPLAY=display, MORAVEL_APP_DIR=app,
+                                       DUZ_DHCP_DIR=os.path.dirname(app)), os.path.dirname(app))
     env.pop("QT_QPA_PLATFORM", None)
     return subprocess.Popen(["ip", "netns", "exec", NS_CLI, os.path.join(build, "client/app/client")],
                             env=env, stdout=log, stderr=subprocess.STDOUT)

@@ -58,6 +58,26 @@ class Steps:
     def wait_log(self, fragment, count=1, timeout=60):
         return xh.wait_for(lambda: self.log().count(fragment) >= count, timeout, fragment)
 
+    def wait_ready(self, timeout=120):
+        """Start-up is over: the start-up replay's timer has run (it comes once the event loop
+        runs) and the main window covers the screen. A click before that may land on a window
+        still being laid out, or on a page the start-up then leaves."""
+        self.wait_log("Reruvere-VID: slot_playHistoryDevice", 1, timeout)
+        xh.wait_covering(self.display, timeout)
+
+    def wait_rows(self, count, timeout=60):
+        """The online list's first `count` rows hold text and two looks in a row found them alike
+        (the list is filled and drawn)."""
+        last = []
+
+        def filled():
+            strips = [xh.region(self.display, (0, y - 10, 700, 20)) for _, y in ONLINE_ROW[:count]]
+            steady = last == strips
+            last[:] = strips
+            return steady and all(xh.spread(strip) > 8 for strip in strips)
+
+        xh.wait_for(filled, timeout, "%d row(s) in the online list" % count, step=0.3)
+
     def method(self, index):
         self.click(METHOD_BOX)
         self.keys("Home", *(["Down"] * index), "Return")
@@ -65,16 +85,21 @@ class Steps:
     def wait_picture(self, name, window, timeout=60):
         """Screenshots until the window shows a picture that varies (a loaded machine may take
         a while from the RTSP connection to the first decoded picture); the last shot's path."""
+        return self.wait_pictures(name, [window], timeout)
+
+    def wait_pictures(self, name, windows, timeout=60):
+        """As wait_picture, until every one of the windows shows a picture; the caller checks
+        the last shot, so a time-out is the check's failure."""
         shots = []
 
         def varied():
             shots.append(self.shot(name))
-            return self.picture(shots[-1], window) > 0.05
+            return all(self.picture(shots[-1], w) > 0.05 for w in windows)
 
         try:
-            xh.wait_for(varied, timeout, "a picture in window %d" % window, step=0.5)
-        except TimeoutError:
-            pass
+            xh.wait_for(varied, timeout, "a picture in window(s) %s" % windows, step=0.5)
+        except TimeoutError as e:
+            print(str(e), flush=True)
         return shots[-1]
 
     def picture(self, path, window):
@@ -96,15 +121,14 @@ def stop(client):
 def run_steps(build, app, work, display, cams, client, shots, restart):
     s = Steps(app, display, shots)
     xh.wait_main_window(s.env, client, os.path.join(work, "client.out"))
-    s.wait_log("Reruvere-VID", 1)
-    time.sleep(3)
+    s.wait_ready()
     s.click(TAB_DEVICES)
 
     # "Mult-P": two cameras; the first added "Fixed", the second by Ctrl+1.
     s.method(1)
     s.click(REFRESH)
     s.wait_log("Device Search: Success find One New Device!", 2)
-    time.sleep(1.5)
+    s.wait_rows(2)
     s.shot("01-mult-p.png")
     s.click(ONLINE_ROW[0])
     s.click(ADD_TO_CLIENT, 1.0)
@@ -118,7 +142,7 @@ def run_steps(build, app, work, display, cams, client, shots, restart):
     s.method(2)
     s.click(REFRESH)
     s.wait_log("onvif data packet arrive")
-    time.sleep(1.5)
+    s.wait_rows(1)
     s.shot("02-onvif.png")
     s.click(ONLINE_ROW[0])
     s.click(ADD_TO_CLIENT, 1.0)
@@ -143,8 +167,7 @@ def run_steps(build, app, work, display, cams, client, shots, restart):
             s.click(PLAY[first + w], 0.5)
         for n in (first, first + 1):
             s.wait_log("%s Rtsp Connect Success" % cams[n]["ip"], 1)
-        time.sleep(5)
-        path = s.shot("05-playing-%d.png" % first)
+        path = s.wait_pictures("05-playing-%d.png" % first, [0, 1], timeout=90)
         for w in (0, 1):
             xh.check(s.picture(path, w) > 0.05, "camera %s shows a picture" % cams[first + w]["ip"])
     stop(client)
@@ -159,7 +182,6 @@ def run_steps(build, app, work, display, cams, client, shots, restart):
     try:
         for c in cams:
             s.wait_log("%s Rtsp Connect Success" % c["ip"], 2, timeout=90)
-        time.sleep(6)
-        s.shot("06-restart.png")
+        s.wait_picture("06-restart.png", 0, timeout=90)
     finally:
         stop(client)

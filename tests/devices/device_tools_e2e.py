@@ -11,7 +11,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -96,14 +95,14 @@ def main():
         xh.wait_for(lambda: os.path.exists(pcap) and os.path.getsize(pcap) > 0, 60, "tshark capturing")
         with xh.Display(1400, 900) as display:
             log = open(os.path.join(work, "client.out"), "w")
-            env = dict(os.environ, DISPLAY=display.name, MORAVEL_APP_DIR=app, DUZ_DHCP_DIR=work)
+            env = xh.private_user_folders(dict(os.environ, DISPLAY=display.name, MORAVEL_APP_DIR=app,
+                                               DUZ_DHCP_DIR=work), work)
             env.pop("QT_QPA_PLATFORM", None)
             client = subprocess.Popen(["ip", "netns", "exec", NS_CLI, os.path.join(build, "client/app/client")],
                                       env=env, stdout=log, stderr=subprocess.STDOUT)
             s = Steps(app, display, shots)
             xh.wait_main_window(s.env, client, log.name)
-            s.wait_log("Reruvere-VID", 1)
-            time.sleep(3)
+            s.wait_ready()
             s.click(TAB_DEVICES)
             s.method(3)  # "Tcp-Scan"
             s.type_into(ADDRESS_BOX, "192.0.2.0")
@@ -111,7 +110,7 @@ def main():
             s.shot("10-tcp-scan-before.png")
             s.click(SCAN_REFRESH)
             s.wait_log("Reruvere-VID: End Scan ", 1, timeout=60)
-            time.sleep(1.5)
+            s.wait_rows(1)
             s.shot("11-tcp-scan.png")
             text = s.log()
             ready = [line.split("Ready Scan")[1].split()[0] for line in text.splitlines() if "Ready Scan" in line]
@@ -133,7 +132,6 @@ def main():
             from device_dhcp_steps import run_dhcp_steps
             run_dhcp_steps(s, NS_CAM, LINK_CAM, NS_CLI, LINK_CLI, work)
             stop(client)
-        time.sleep(1)
     finally:
         for p in reversed(procs):
             if p.poll() is None:

@@ -104,24 +104,24 @@ def start_camera(work):
 
 
 def start_client(build, app, display, log):
-    env = dict(os.environ, DISPLAY=display, MORAVEL_APP_DIR=app)
+    env = xh.private_user_folders(dict(os.environ, DISPLAY=display, MORAVEL_APP_DIR=app,
+                                       DUZ_DHCP_DIR=os.path.dirname(app)), os.path.dirname(app))
     env.pop("QT_QPA_PLATFORM", None)
     return subprocess.Popen(["ip", "netns", "exec", NS_CLI, os.path.join(build, "client/app/client")],
                             env=env, stdout=log, stderr=subprocess.STDOUT)
 
 
 def run_steps(s, client, raw, rtsp_port):
-    s.wait_log("Reruvere-VID", 1)
-    time.sleep(3)
+    s.wait_ready()
     s.click(TAB_DEVICES)
     s.method(0)
     s.click(REFRESH)
     s.wait_log("Reruvere-VID: Ip V4: %s" % FACTORY)
-    time.sleep(1.5)
+    s.wait_rows(1)
     s.shot("01-mac-p-factory.png")
     s.click(ONLINE_ROW[0])
     s.keys("End")
-    time.sleep(0.5)
+    xh.wait_still(s.display, (0, 530, 1400, 120), what="the online list scrolled to its end")
     s.shot("02-segment.png")
     s.keys("Home")
     s.click(CHANGE_IP, 1.0)
@@ -136,14 +136,14 @@ def run_steps(s, client, raw, rtsp_port):
     # A new raw search finds it at its new address, in the client's network.
     s.click(REFRESH)
     s.wait_log("Reruvere-VID: Ip V4: %s" % NEW_IP)
-    time.sleep(1.5)
+    s.wait_rows(1)
     s.shot("04-mac-p-moved.png")
 
     # "Mult-P": renamed over the group; the next search shows the name.
     s.method(1)
     s.click(REFRESH)
     s.wait_log("Device Search: Success find One New Device!", 3)
-    time.sleep(1.5)
+    s.wait_rows(1)
     s.click(ONLINE_ROW[0])
     s.click(CHANGE_NAME, 1.0)
     s.type_into(NAME_TEXT, "Gate-North")
@@ -152,7 +152,7 @@ def run_steps(s, client, raw, rtsp_port):
     xh.wait_for(lambda: "camsim raw name Gate-North" in raw.output(), 20, "the camera renamed")
     s.click(REFRESH)
     s.wait_log("Device Search: Success find One New Device!", 4)
-    time.sleep(1.5)
+    s.wait_rows(1)
     s.shot("06-mult-p-renamed.png")
 
     # Added "Fixed" at its new address, it plays from the live view's device list.

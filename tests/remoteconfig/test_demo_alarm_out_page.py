@@ -19,8 +19,9 @@ import sys
 import tempfile
 import time
 
-from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
-                                          screenshot, wait_for, windows, xdo)
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool,  # noqa: E402
+                                          private_user_folders, run_cases, screenshot, wait_for,
+                                          wait_still, windows, xdo)
 
 ARGS = None
 IN_NETNS = "MORAVEL_ALARM_OUT_NETNS"
@@ -105,7 +106,7 @@ def alarm_out_case():
     folder = line[1].strip()
     demo_out = open(os.path.join(work, "demo.out"), "wb")
     with Display(1600, 1000) as display:
-        env = dict(os.environ, DISPLAY=display.name, MORAVEL_BUILD_DIR=ARGS.build)
+        env = private_user_folders(dict(os.environ, DISPLAY=display.name, MORAVEL_BUILD_DIR=ARGS.build), work)
         env.pop("MORAVEL_APP_DIR", None)
         env.pop("QT_QPA_PLATFORM", None)
         wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -129,14 +130,19 @@ def alarm_out_case():
                 xdo(display, "click", 1)
                 time.sleep(0.3)
 
+            starts = []
+
             def start_client():
+                starts.append(True)
                 proc = subprocess.Popen([ARGS.client], env=dict(env, MORAVEL_APP_DIR=app),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 window = wait_for(lambda: (windows(display, "--class", "client") or [None])[0], 120, "the client window")
                 # A click before the window is maximised lands elsewhere (on another video window,
                 # which then is the active one).
                 wait_for(lambda: geometry(display, window)[2] >= 1500, 60, "the maximised client window", step=0.2)
-                time.sleep(3)
+                # The start-up replay's timer runs once the event loop does: start-up is over.
+                wait_for(lambda: client_log(app).count("Reruvere-VID: slot_playHistoryDevice") >= len(starts), 120,
+                         "the client's start-up (run %d)" % len(starts), step=0.2)
                 return proc
 
             def open_page():
@@ -148,8 +154,9 @@ def alarm_out_case():
                 dialog = wait_for(open_dialog, 120, "the remote configuration dialog", step=1)
                 x, y, _, _ = geometry(display, dialog)
                 click(x + TREE_X, y + TREE_FIRST_Y + TREE_ROW * ALARM_OUT_ROW)
-                time.sleep(1)
-                return dialog, geometry(display, dialog)[:2]
+                x, y, width, height = geometry(display, dialog)
+                wait_still(display, (x, y, width, height), what="the alarm-output page")
+                return dialog, (x, y)
 
             def at(origin, point):
                 return origin[0] + PAGE[0] + point[0], origin[1] + PAGE[1] + point[1]

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -373,6 +374,35 @@ TEST(SessionWriter, BoundedQueueDropsAndCounts)
     ASSERT_TRUE(writer.post(job(9)));
     writer.finish();
     EXPECT_EQ(order.back(), 9);
+}
+
+// A finish that overruns its bound returns, says so, and leaves the saves to the thread; the
+// writer takes jobs again once that thread has ended.
+TEST(SessionWriter, FinishReturnsWithinItsBoundAndTheSavesStillLand)
+{
+    SessionWriter writer(QStringLiteral("test"), 3);
+    std::mutex gate;
+    std::unique_lock<std::mutex> hold(gate);
+    std::atomic<int> done{0};
+    auto job = [&] {
+        std::lock_guard<std::mutex> wait(gate);
+        ++done;
+    };
+    ASSERT_TRUE(writer.post(job));
+    ASSERT_TRUE(writer.post(job));
+    LogCapture log;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(writer.finish(100));
+    EXPECT_LT(clock.elapsed(), 100 + 2000);
+    EXPECT_TRUE(log.contains("test writer: saves not done within 100 ms")) << log.joined().toStdString();
+    EXPECT_FALSE(writer.post(job)); // still finishing
+    hold.unlock();
+    ASSERT_TRUE(waitFor([&] { return done.load() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return writer.post(job); }));
+    EXPECT_TRUE(writer.finish());
+    EXPECT_EQ(done.load(), 3);
+    EXPECT_EQ(writer.completed(), 3u);
 }
 
 TEST(SessionEvents, PendingRawSaveExpiresInsteadOfSavingLate)

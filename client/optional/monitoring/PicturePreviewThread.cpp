@@ -1,6 +1,7 @@
 #include "PicturePreviewThread.h"
 
 #include "PictureServerAddress.h"
+#include "ThreadStop.h"
 #include "WidgetIntelligentMonitoring_PicturePreview.h"
 
 #include <QDebug>
@@ -24,6 +25,7 @@ PicturePreviewThread::~PicturePreviewThread()
 {
     if (m_running.load() || isRunning())
         StopPolling();
+    joinBeforeDestruction(*this, stopWaitMs(), "PicturePreviewThread");
 }
 
 void PicturePreviewThread::StartPolling()
@@ -35,14 +37,20 @@ void PicturePreviewThread::StartPolling()
     start(QThread::InheritPriority);
 }
 
-void PicturePreviewThread::StopPolling()
+bool PicturePreviewThread::StopPolling()
 {
     {
         std::lock_guard<std::mutex> locker(m_lock);
         m_running = false;
         m_wake.notify_all();
     }
-    wait();
+    return stopThreadWithin(*this, stopWaitMs(), "PicturePreviewThread");
+}
+
+int PicturePreviewThread::stopWaitMs() const
+{
+    std::lock_guard<std::mutex> locker(m_lock);
+    return m_timing.stopWaitMs;
 }
 
 void PicturePreviewThread::SetWndNo(int index, int cameraNo)

@@ -28,8 +28,9 @@ public:
     ~PicturePreviewThread() override;
 
     void StartPolling();
-    // Returns once the loop has seen the stop and the running query, if any, has ended.
-    void StopPolling();
+    // Returns once the loop has seen the stop and the running query, if any, has ended; false
+    // when that took longer than the stop bound (the thread still runs).
+    bool StopPolling();
     bool IsPolling() const { return m_running.load(); }
 
     void SetWndNo(int index, int cameraNo);
@@ -54,6 +55,7 @@ protected:
     void run() override;
 
 private:
+    int stopWaitMs() const;
     void poll(class QSqlQuery &query, const QString &statement);
     int windowOf(int cameraNo) const;
 

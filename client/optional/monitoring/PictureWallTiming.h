@@ -9,4 +9,7 @@ struct PictureWallTiming
     int alarmCountIntervalMs = 3000;
     // A cell abandons a picture download that has not finished within this time.
     int downloadLimitMs = 3000;
+    // Longest wait for a polling or download thread to end after a stop: above the download
+    // limit and the picture table's connect.
+    int stopWaitMs = 5000;
 };

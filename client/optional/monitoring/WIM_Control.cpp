@@ -5,6 +5,7 @@
 #include "MonitoringSettingsFile.h"
 #include "PicturePreviewThread.h"
 #include "SecretProtector.h"
+#include "ThreadStop.h"
 #include "WidgetIntelligentMonitoring.h"
 #include "WidgetIntelligentMonitoring_AlarmRecord.h"
 #include "WidgetIntelligentMonitoring_AlarmStatistics.h"
@@ -73,8 +74,11 @@ WIM_Control::WIM_Control(const QString &settingsPath, std::shared_ptr<Credential
 
 WIM_Control::~WIM_Control()
 {
-    if (m_pollingThread && m_pollingThread->IsPolling())
-        m_pollingThread->StopPolling();
+    // A thread that overran its stop is not freed under itself: it goes once it has ended.
+    if (m_pollingThread && m_pollingThread->IsPolling() && !m_pollingThread->StopPolling()) {
+        retireThread(m_pollingThread, "PicturePreviewThread");
+        m_pollingThread = nullptr;
+    }
     if (m_db) {
         m_db->close();
         m_db.reset();

@@ -1,6 +1,7 @@
 #include "WidgetIntelligentMonitoring_PictureItem.h"
 
 #include "AlarmSound.h"
+#include "ThreadStop.h"
 #include "WidgetIntelligentMonitoring_PictureItemThread.h"
 #include "WidgetIntelligentMonitoring_PicturePreview.h"
 #include "ui_WidgetIntelligentMonitoring_PictureItem.h"
@@ -25,9 +26,13 @@ WidgetIntelligentMonitoring_PictureItem::WidgetIntelligentMonitoring_PictureItem
 
 WidgetIntelligentMonitoring_PictureItem::~WidgetIntelligentMonitoring_PictureItem()
 {
-    // The download thread hands its pictures to this cell's widgets: it ends first.
-    if (m_thread)
-        m_thread->EndTask();
+    // The download thread hands its pictures to this cell's widgets: it ends first, or, when
+    // it overran its stop, forgets the cell and goes once it has ended.
+    if (m_thread && !m_thread->EndTask()) {
+        m_thread->setItem(nullptr);
+        retireThread(m_thread, "PictureItemThread");
+        m_thread = nullptr;
+    }
     delete m_ui;
 }
 

@@ -3,9 +3,15 @@
 #include "WidgetIntelligentMonitoring_PictureItem.h"
 
 #include "BoundedDownload.h"
+#include "PictureWallTiming.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
+
+namespace {
+const int kStopWaitMs = PictureWallTiming().stopWaitMs;
+} // namespace
 
 WidgetIntelligentMonitoring_PictureItemThread::WidgetIntelligentMonitoring_PictureItemThread(QObject *parent)
     : QThread(parent)
@@ -15,7 +21,7 @@ WidgetIntelligentMonitoring_PictureItemThread::WidgetIntelligentMonitoring_Pictu
 WidgetIntelligentMonitoring_PictureItemThread::~WidgetIntelligentMonitoring_PictureItemThread()
 {
     EndTask();
-    wait();
+    joinBeforeDestruction(*this, kStopWaitMs, "PictureItemThread");
 }
 
 void WidgetIntelligentMonitoring_PictureItemThread::setItem(WidgetIntelligentMonitoring_PictureItem *item)
@@ -48,15 +54,15 @@ void WidgetIntelligentMonitoring_PictureItemThread::RequestEnd()
         m_download->abandon();
 }
 
-void WidgetIntelligentMonitoring_PictureItemThread::AwaitEnd()
+bool WidgetIntelligentMonitoring_PictureItemThread::AwaitEnd()
 {
-    wait();
+    return stopThreadWithin(*this, kStopWaitMs, "PictureItemThread");
 }
 
-void WidgetIntelligentMonitoring_PictureItemThread::EndTask()
+bool WidgetIntelligentMonitoring_PictureItemThread::EndTask()
 {
     RequestEnd();
-    AwaitEnd();
+    return AwaitEnd();
 }
 
 bool WidgetIntelligentMonitoring_PictureItemThread::SetPicturePath(const QString &address)

@@ -30,11 +30,12 @@ public:
     void setDownloadLimit(int ms);
 
     void BeginTask();
-    // Ends the task and waits for the thread; a running download is abandoned at once.
-    void EndTask();
+    // Ends the task and waits for the thread; a running download is abandoned at once. False
+    // when the thread did not end within the stop bound (it still runs).
+    bool EndTask();
     // The two halves of EndTask, so that many cells can be asked first and awaited after.
     void RequestEnd();
-    void AwaitEnd();
+    bool AwaitEnd();
     // True when the address was taken: the task runs, none is pending and it differs from
     // the last one taken.
     bool SetPicturePath(const QString &address);

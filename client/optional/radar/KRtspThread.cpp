@@ -3,6 +3,7 @@
 #include "OpenglWidgetEx.h"
 #include "RadarFrameNumber.h"
 #include "RadarSettings.h"
+#include "ThreadStop.h"
 #include "WidgetPanoramicImage.h"
 #include "rtspview.h"
 
@@ -59,6 +60,9 @@ bool reachable(const QString &url, const std::atomic<bool> &run)
     ::close(fd);
     return ok;
 }
+
+// Longest wait for the thread after a stop: the player's close and one radar request.
+constexpr int kStopWaitMs = 5000;
 } // namespace
 
 KRtspThread::KRtspThread(QObject *parent)
@@ -69,7 +73,7 @@ KRtspThread::KRtspThread(QObject *parent)
 KRtspThread::~KRtspThread()
 {
     stopThread();
-    wait();
+    joinBeforeDestruction(*this, kStopWaitMs, "KRtspThread");
 }
 
 void KRtspThread::setUrl(const QString &url)
@@ -101,7 +105,7 @@ void KRtspThread::stopThread()
     }
     // The player's waits are sliced, so its close returns promptly even mid-dialogue.
     if (was)
-        wait();
+        stopThreadWithin(*this, kStopWaitMs, "KRtspThread");
 }
 
 void KRtspThread::run()

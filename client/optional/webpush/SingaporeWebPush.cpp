@@ -2,6 +2,7 @@
 
 #include "BoundedDownload.h"
 #include "JsonDocumentReader.h"
+#include "ThreadStop.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -37,7 +38,7 @@ SingaporeWebPush::~SingaporeWebPush()
 {
     stopTask();
     // A task that ended by itself has cleared the flag; its thread may still be on its way out.
-    wait();
+    joinBeforeDestruction(*this, m_timing.stopWaitMs, "SingaporeWebPush");
 }
 
 void SingaporeWebPush::startTask()
@@ -48,11 +49,11 @@ void SingaporeWebPush::startTask()
     start(QThread::InheritPriority);
 }
 
-void SingaporeWebPush::stopTask()
+bool SingaporeWebPush::stopTask()
 {
     if (!m_running.exchange(false))
-        return;
-    wait();
+        return true;
+    return stopThreadWithin(*this, m_timing.stopWaitMs, "SingaporeWebPush");
 }
 
 bool SingaporeWebPush::pushAlarm(const QString &id, const QString &name, const QString &type, float temperature,

@@ -20,6 +20,7 @@ struct WebPushTiming
     int pauseSteps = 10;
     int pollMs = 1;            // the request slot's polling
     int retryPauseMs = 10000;  // after a failed token request, before the next one
+    int stopWaitMs = 5000;     // longest wait for the thread after a stop: above one request
 };
 
 // The single request slot: a push that finds it pending is dropped, never queued.
@@ -46,7 +47,8 @@ public:
     ~SingaporeWebPush() override;
 
     void startTask();
-    void stopTask();
+    // False when the thread did not end within the stop bound (it still runs).
+    bool stopTask();
     bool isTaskRunning() const { return m_running.load(); }
     void setTaskRunning(bool on) { m_running.store(on); }
 

@@ -6,6 +6,7 @@
 #include "ProgramSettings.h"
 #include "RecordingSpaceGuard.h"
 #include "RecordingSpaceNotice.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QDir>
@@ -26,7 +27,7 @@ FFmpeg2MP4::FFmpeg2MP4(QObject *parent) : QThread(parent), localTime([] { return
 FFmpeg2MP4::~FFmpeg2MP4()
 {
     StopRecord();
-    wait();
+    joinBeforeDestruction(*this, timing.stopWaitMs, "FFmpeg2MP4");
 }
 
 QByteArray FFmpeg2MP4::InputUrl(const QString &url, const QString &user, const QString &password)
@@ -76,7 +77,7 @@ void FFmpeg2MP4::StopRecord()
     stopRequested.store(true);
     runFlag.store(false);
     if (isRunning() && QThread::currentThread() != this)
-        wait();
+        stopThreadWithin(*this, timing.stopWaitMs, "FFmpeg2MP4");
 }
 
 int FFmpeg2MP4::interruptCallback(void *opaque)

@@ -23,6 +23,7 @@ struct RemuxTiming
     int64_t packetLimitMs = -1;           // length of one file; -1: VideoPacketMinute minutes
     int64_t socketTimeoutUs = 3000000;    // RTSP socket time-out
     int64_t finishTimeoutMs = 5000;       // longest wait for the file's last fragment and index
+    int stopWaitMs = 10000;               // longest wait for the thread after a stop: above both
 };
 
 class FFmpeg2MP4 : public QThread

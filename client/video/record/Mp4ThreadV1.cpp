@@ -2,16 +2,22 @@
 
 #include "Mp4Writer.h"
 #include "RecordingSpaceNotice.h"
+#include "ThreadStop.h"
 
 #include <QDebug>
 #include <QFileInfo>
+
+namespace {
+// Longest wait for the writer to end after a stop: the frame in hand written, the file closed.
+constexpr int kStopWaitMs = 5000;
+} // namespace
 
 Mp4ThreadV1::Mp4ThreadV1(QObject *parent) : QThread(parent), videoSlots(kQueueEntries) {}
 
 Mp4ThreadV1::~Mp4ThreadV1()
 {
     StopRecord();
-    wait();
+    joinBeforeDestruction(*this, kStopWaitMs, "Mp4ThreadV1");
 }
 
 void Mp4ThreadV1::SetFilePath(const QString &path)
@@ -50,7 +56,7 @@ void Mp4ThreadV1::StopRecord()
 {
     if (runFlag.load()) {
         runFlag.store(false);
-        wait();
+        stopThreadWithin(*this, kStopWaitMs, "Mp4ThreadV1");
     }
 }
 

@@ -4,6 +4,7 @@
 #include "ProgramSettings.h"
 #include "RecordingSpaceGuard.h"
 #include "RecordingSpaceNotice.h"
+#include "ThreadStop.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -20,6 +21,8 @@
 
 namespace {
 const char kLog[] = "Reruvere-VID:";
+// Longest wait for the writer to end after a stop: the frame in hand written, the file closed.
+constexpr int kStopWaitMs = 5000;
 
 int64_t steadyMs()
 {
@@ -61,7 +64,7 @@ RecordThread::RecordThread(QObject *parent)
 RecordThread::~RecordThread()
 {
     StopRecord();
-    wait();
+    joinBeforeDestruction(*this, kStopWaitMs, "RecordThread");
 }
 
 void RecordThread::SetFreeSpaceProvider(FreeSpaceProvider *provider)
@@ -95,7 +98,7 @@ void RecordThread::StopRecord()
         return;
     qDebug().noquote() << kLog << "RecordThread::StopRecord";
     runFlag.store(false);
-    wait();
+    stopThreadWithin(*this, kStopWaitMs, "RecordThread");
 }
 
 void RecordThread::PushFrame(const cv::Mat &frame)

@@ -25,7 +25,19 @@ def wait_for(predicate, timeout=60.0, what="condition", step=0.05):
         if value:
             return value
         time.sleep(step)
-    raise TimeoutError("timed out waiting for " + what)
+    raise TimeoutError("timed out after %.0f s waiting for %s" % (timeout, what))
+
+
+def private_user_folders(env, work):
+    """env with the user's configuration, data and cache folders inside work. The client keeps
+    its secret key and stored logins in the configuration folder ($XDG_CONFIG_HOME/Moravel):
+    clients of tests side by side would share them (and race to make the key), and a test would
+    leave them in the user's own home."""
+    for variable, name in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache")):
+        path = os.path.join(work, "user", name)
+        os.makedirs(path, exist_ok=True)
+        env[variable] = path
+    return env
 
 
 def print_stacks(pid):
@@ -88,6 +100,7 @@ class Display:
     ATTEMPTS = 40
 
     def __init__(self, width=1280, height=1024):
+        self.width, self.height = width, height
         # The number is picked here, at random: -displayfd alone takes the lowest number whose
         # sockets are free, and sockets belong to the network namespace, so servers of tests in
         # namespaces of their own would all take :0 and race for the one lock file /tmp/.X0-lock.
@@ -144,6 +157,51 @@ def geometry(display, window):
     """A window's x, y, width and height."""
     values = dict(line.split("=", 1) for line in xdo(display, "getwindowgeometry", "--shell", window).split())
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def wait_covering(display, timeout=120.0, margin=(50, 100)):
+    """Waits until a visible window covers the display but for `margin` (the client's main
+    window maximised); its id. Clicks at screen positions land where a script expects only
+    then."""
+    def covering():
+        for window in windows(display, "--name", "."):
+            try:
+                _, _, width, height = geometry(display, window)
+            except (KeyError, ValueError):
+                continue  # gone meanwhile
+            if width >= display.width - margin[0] and height >= display.height - margin[1]:
+                return window
+        return None
+    return wait_for(covering, timeout, "a window covering the %dx%d screen" % (display.width, display.height), 0.2)
+
+
+def region(display, crop):
+    """The screen's region (x, y, width, height) in grey, one byte a pixel."""
+    x, y, width, height = crop
+    return subprocess.run(["import", "-display", display.name, "-window", "root", "-crop",
+                           "%dx%d+%d+%d" % (width, height, x, y), "-depth", "8", "gray:-"],
+                          capture_output=True, check=True, timeout=60).stdout
+
+
+def spread(pixels):
+    """Standard deviation of grey bytes: text or a picture varies, an empty area does not."""
+    if not pixels:
+        return 0.0
+    mean = sum(pixels) / len(pixels)
+    return (sum((p - mean) ** 2 for p in pixels) / len(pixels)) ** 0.5
+
+
+def wait_still(display, crop, timeout=60.0, what="the screen"):
+    """Waits until two looks in a row at the region (x, y, width, height) find it alike: what a
+    click or key changed there is drawn."""
+    last = []
+
+    def still():
+        pixels = region(display, crop)
+        same = bool(last) and last[0] == pixels
+        last[:] = [pixels]
+        return same
+    wait_for(still, timeout, what + " to settle", 0.3)
 
 
 def dialogs(display, size, name="^Dialog$"):

@@ -1,0 +1,57 @@
+#include "ThreadStop.h"
+
+#include <QDebug>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+bool askedFromItself(QThread &thread, const char *name)
+{
+    if (QThread::currentThread() != &thread)
+        return false;
+    qWarning().noquote() << QStringLiteral("Reruvere-VID: thread %1 asked to wait for itself; not waited for")
+                                .arg(QLatin1String(name));
+    return true;
+}
+} // namespace
+
+bool stopThreadWithin(QThread &thread, int ms, const char *name)
+{
+    if (askedFromItself(thread, name))
+        return false;
+    const int bound = std::max(ms, 0);
+    if (thread.wait(static_cast<unsigned long>(bound)))
+        return true;
+    qWarning().noquote() << QStringLiteral("Reruvere-VID: thread %1 did not end within %2 ms; left running, kept until it ends")
+                                .arg(QLatin1String(name))
+                                .arg(bound);
+    return false;
+}
+
+void retireThread(QThread *thread, const char *name)
+{
+    if (!thread)
+        return;
+    qWarning().noquote() << QStringLiteral("Reruvere-VID: thread %1 handed over, deleted once it has ended")
+                                .arg(QLatin1String(name));
+    thread->setParent(nullptr);
+    // Qt's own destructor waits out a thread still in its last steps after this signal.
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    if (thread->isFinished())
+        thread->deleteLater();
+}
+
+void joinBeforeDestruction(QThread &thread, int ms, const char *name)
+{
+    if (askedFromItself(thread, name))
+        return;
+    const int bound = std::max(ms, 1);
+    for (int round = 1; !thread.wait(static_cast<unsigned long>(bound)); ++round)
+        qWarning().noquote()
+            << QStringLiteral("Reruvere-VID: thread %1 did not end within %2 ms (round %3) while its object goes; "
+                              "waited for on, as freeing it under the thread would crash")
+                   .arg(QLatin1String(name))
+                   .arg(bound)
+                   .arg(round);
+}

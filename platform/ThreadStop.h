@@ -1,0 +1,24 @@
+#pragma once
+
+class QThread;
+
+// Every wait for a thread to end has a bound. A thread still running when its bound is
+// reached is left running: its object must stay until it has ended, since freeing it under
+// the thread would crash. The caller then skips what would race with the thread, and a
+// later stop (or the destructor) waits for it again.
+
+// Waits at most `ms` for `thread` to end; true when it has ended (or never ran). When the
+// bound is reached, or when asked from the thread itself, one log line naming the thread
+// and the bound, and false.
+bool stopThreadWithin(QThread &thread, int ms, const char *name);
+
+// For the destructor of the thread's own object, which must not end under its thread: waits
+// in rounds of `ms` (one log line each round reached) until the thread has ended. From the
+// thread itself it returns at once with a log line.
+void joinBeforeDestruction(QThread &thread, int ms, const char *name);
+
+// The owner lets go of a thread object on the heap whose stop overran: it leaves its parent
+// and is deleted once its thread has ended, in the event loop of the thread it belongs to
+// (with no event loop left, at exit, it is left unfreed on purpose). One log line says so.
+// Called from the thread the object belongs to.
+void retireThread(QThread *thread, const char *name);

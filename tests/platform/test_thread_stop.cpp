@@ -1,0 +1,229 @@
+#include "ThreadStop.h"
+
+#include "LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+constexpr int kMarginMs = 500; // scheduling slack on a loaded machine
+constexpr int kLongMs = 60000; // for waits that must not time out
+
+// A thread that ends once told to stop, after `lingerMs`; or, with `hangs`, only once the
+// test releases it. It writes its own members to its end, so freeing it early would show
+// under the sanitizers.
+class TestThread : public QThread
+{
+public:
+    TestThread(bool hangs, int lingerMs) : m_hangs(hangs), m_lingerMs(lingerMs) {}
+    ~TestThread() override
+    {
+        stop();
+        release();
+        joinBeforeDestruction(*this, 1000, "TestThread");
+        // The body's last step: all it did is seen from here (Qt's own wait is not).
+        (void)m_passes.load(std::memory_order_acquire);
+    }
+    void stop()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stop = true;
+        m_changed.notify_all();
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    bool waitStarted()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(kLongMs), [this] { return m_started; });
+    }
+    int passes() const { return m_passes.load(); }
+
+protected:
+    void run() override
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_started = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_stop && (!m_hangs || m_released); });
+        lock.unlock();
+        QThread::msleep(static_cast<unsigned long>(m_lingerMs));
+        ++m_passes;
+    }
+
+private:
+    const bool m_hangs;
+    const int m_lingerMs;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_started = false;
+    bool m_stop = false;
+    bool m_released = false;
+    std::atomic<int> m_passes{0};
+};
+
+struct StopCase
+{
+    const char *label;
+    bool start;    // the thread runs when the stop comes
+    bool hangs;    // it ignores the stop until released
+    int lingerMs;  // its last steps after the stop
+    int boundMs;
+    bool ends;     // the stop sees it end within the bound
+};
+
+const StopCase kStopCases[] = {
+    {"never started", false, false, 0, 200, true},
+    {"ends at once", true, false, 0, 2000, true},
+    {"ends within the bound", true, false, 100, 2000, true},
+    {"ends after the bound", true, false, 600, 150, false},
+    {"never ends", true, true, 0, 200, false},
+    {"zero bound, never ends", true, true, 0, 0, false},
+};
+
+class StopWithin : public ::testing::TestWithParam<StopCase>
+{
+};
+
+TEST_P(StopWithin, ReturnsWithinItsBoundAndLogsWhenReached)
+{
+    const StopCase &c = GetParam();
+    LogCapture log;
+    auto thread = std::make_unique<TestThread>(c.hangs, c.lingerMs);
+    if (c.start) {
+        thread->start();
+        ASSERT_TRUE(thread->waitStarted());
+    }
+    thread->stop();
+    QElapsedTimer clock;
+    clock.start();
+    const bool ended = stopThreadWithin(*thread, c.boundMs, "TestThread");
+    const qint64 took = clock.elapsed();
+
+    EXPECT_EQ(ended, c.ends);
+    EXPECT_LE(took, c.boundMs + kMarginMs);
+    const QString line = QStringLiteral("thread TestThread did not end within %1 ms").arg(c.boundMs);
+    EXPECT_EQ(log.count(line), c.ends ? 0 : 1) << log.joined().toStdString();
+    if (!c.ends) {
+        EXPECT_TRUE(thread->isRunning());
+    }
+
+    // Later the thread ends by itself and its object goes safely.
+    thread->release();
+    EXPECT_TRUE(stopThreadWithin(*thread, kLongMs, "TestThread"));
+    EXPECT_EQ(thread->passes(), c.start ? 1 : 0);
+    thread.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StopWithin, ::testing::ValuesIn(kStopCases),
+                         [](const ::testing::TestParamInfo<StopCase> &info) {
+                             std::string name;
+                             for (const char *p = info.param.label; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(JoinBeforeDestruction, WaitsOnPastTheBoundWithALineEachRound)
+{
+    LogCapture log;
+    auto thread = std::make_unique<TestThread>(false, 500);
+    thread->start();
+    ASSERT_TRUE(thread->waitStarted());
+    thread->stop();
+    joinBeforeDestruction(*thread, 200, "TestThread");
+    EXPECT_TRUE(thread->isFinished());
+    EXPECT_EQ(thread->passes(), 1);
+    const int rounds = log.count(QStringLiteral("thread TestThread did not end within 200 ms (round"));
+    EXPECT_GE(rounds, 1) << log.joined().toStdString();
+    EXPECT_LE(rounds, 3) << log.joined().toStdString();
+    log.clear();
+    thread.reset();
+    EXPECT_FALSE(log.contains(QStringLiteral("did not end"))) << log.joined().toStdString();
+}
+
+TEST(ThreadStop, AskedFromTheThreadItselfNeverWaits)
+{
+    LogCapture log;
+    class SelfStopper : public QThread
+    {
+    public:
+        std::atomic<int> result{-1};
+
+    protected:
+        void run() override
+        {
+            result = stopThreadWithin(*this, kLongMs, "SelfStopper") ? 1 : 0;
+            joinBeforeDestruction(*this, kLongMs, "SelfStopper");
+        }
+    } thread;
+    QElapsedTimer clock;
+    clock.start();
+    thread.start();
+    ASSERT_TRUE(stopThreadWithin(thread, kLongMs, "SelfStopper"));
+    EXPECT_LT(clock.elapsed(), kMarginMs * 4);
+    EXPECT_EQ(thread.result.load(), 0);
+    EXPECT_EQ(log.count(QStringLiteral("thread SelfStopper asked to wait for itself")), 2) << log.joined().toStdString();
+}
+
+TEST(RetireThread, AThreadThatOverranGoesOnceItHasEnded)
+{
+    LogCapture log;
+    QObject owner;
+    auto *thread = new TestThread(true, 0);
+    thread->setParent(&owner);
+    thread->start();
+    ASSERT_TRUE(thread->waitStarted());
+    thread->stop();
+    ASSERT_FALSE(stopThreadWithin(*thread, 50, "TestThread"));
+    QPointer<TestThread> watch(thread);
+    retireThread(thread, "TestThread");
+    EXPECT_EQ(thread->parent(), nullptr);
+    EXPECT_TRUE(log.contains(QStringLiteral("thread TestThread handed over, deleted once it has ended")));
+
+    // Still running: not deleted however often the event loop turns.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(watch.isNull());
+    EXPECT_TRUE(watch->isRunning());
+
+    watch->release();
+    QElapsedTimer clock;
+    clock.start();
+    while (!watch.isNull() && clock.elapsed() < kLongMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST(RetireThread, AThreadAlreadyEndedGoesAtTheNextTurn)
+{
+    auto *thread = new TestThread(false, 0);
+    thread->start();
+    ASSERT_TRUE(thread->waitStarted());
+    thread->stop();
+    ASSERT_TRUE(stopThreadWithin(*thread, kLongMs, "TestThread"));
+    QPointer<TestThread> watch(thread);
+    retireThread(thread, "TestThread");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+}
+
+} // namespace
