@@ -2,7 +2,7 @@
 
 #include "AppPaths.h"
 #include "AtomicFileWrite.h"
-#include "WorkerSettings.h"
+#include "ProgramSettings.h"
 #include "UserTextFile.h"
 
 #include <QDebug>
@@ -207,7 +207,7 @@ void DebugExeParams::load()
 
 void DebugExeParams::save()
 {
-    WorkerSettings::publish();
+    ProgramSettings::publish();
     const QString path = filePath();
     if (!QFileInfo(path).isFile())
         return;
@@ -302,5 +302,5 @@ void DebugExeParams::reset()
     wop_log = false;
     wop_SplitterType = 1;
     PlayedDeviceHistory.clear();
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 }
