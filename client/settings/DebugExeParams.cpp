@@ -203,6 +203,7 @@ void DebugExeParams::load()
     wop_SplitterType = ini.value(QStringLiteral("/Layout/wop_SplitterType"), 1).toInt();
     for (int i = 0; i < WindowCount; ++i)
         PlayedDeviceHistory.insert(i, ini.value(windowKey(i), QString()).toString());
+    ProgramSettings::publish();
 }
 
 void DebugExeParams::save()

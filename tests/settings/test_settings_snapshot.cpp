@@ -86,6 +86,16 @@ TEST_F(SettingsTest, GuiThreadSnapshotSeesItsOwnChange)
     EXPECT_EQ(takenByAWorker()->SeqPacketSize, 7);
 }
 
+// Loading "debug.ini" publishes its alarm settings.
+TEST_F(SettingsTest, DebugIniLoadPublishes)
+{
+    writeBytes(DebugExeParams::filePath(), "[Alarm]\nAlarmCaptureTime=12\nEnablePopup=false\n");
+    DebugExeParams::load();
+    const Values loaded = takenByAWorker();
+    EXPECT_EQ(loaded->AlarmCaptureTime, 12);
+    EXPECT_FALSE(loaded->EnablePopup);
+}
+
 // Loading "gui.json" and putting everything back to the built-in values both publish.
 TEST_F(SettingsTest, LoadAndResetPublish)
 {
