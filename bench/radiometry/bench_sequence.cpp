@@ -80,6 +80,7 @@ void BM_SeqRecording(benchmark::State &state)
     writeTextSetting(defaultSeqPath, dir.path());
     SeqPacketSize = 1024;
     EnableSeqStorageQuota = false;
+    ProgramSettings::publish();
     // Argument: the recorder's write-behind step in MiB (0: none, the writer before it).
     const int64_t defaultWriteBehind = SeqVideoThread::timing().writeBehindBytes;
     SeqVideoThread::timing().writeBehindBytes = state.range(0) << 20;

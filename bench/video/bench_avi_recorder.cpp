@@ -61,6 +61,7 @@ struct RecorderRun
 RecorderRun runRecorder(const QString &dir, bool overlay, bool paced)
 {
     VideoPacketMinute = 60;
+    ProgramSettings::publish();
     RecordThread r;
     r.SetFilePath(dir + "/bench.avi");
     r.SetVideoSize(kWidth, kHeight);

@@ -10,7 +10,6 @@
 #include "SessionAlarmPeers.h"
 #include "TempUnits.h"
 #include "UiTextTable.h"
-#include "WorkerSettings.h"
 #include "ui_DlgItemFlagPro.h"
 
 #include <QColorDialog>
@@ -508,8 +507,9 @@ void DlgItemFlagPro::on__btnSelectAlarmPath_Capture_clicked()
     chooser->SetSaveType(5);
     connect(chooser, &QDialog::accepted, this, [this, chooser] {
         const QString folder = chooser->GetSaveDir(); // ends with "/" already
-        // Session threads read the folder while they name alarm pictures.
+        // Session threads name alarm pictures in the published folder.
         writeTextSetting(alarmCaptureDir, folder);
+        ProgramSettings::publish();
         ui->_lineEditAlarmPath_Capture->setText(folder);
     });
     chooser->open();
@@ -540,35 +540,35 @@ void DlgItemFlagPro::on__btnSelectAlarmPath_Sound_clicked()
 void DlgItemFlagPro::on__checkBoxAutoCapture_clicked()
 {
     EnableImageCapture = ui->_checkBoxAutoCapture->isChecked();
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 }
 
 void DlgItemFlagPro::on__checkBoxSoundAlarm_clicked()
 {
     EnableAlarmSound = ui->_checkBoxSoundAlarm->isChecked();
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 }
 
 void DlgItemFlagPro::on__checkBoxAutoRecord_clicked()
 {
     EnableImageRecord = ui->_checkBoxAutoRecord->isChecked();
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 }
 
 void DlgItemFlagPro::on__checkBoxAutoPopUp_clicked()
 {
     EnablePopup = ui->_checkBoxAutoPopUp->isChecked();
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 }
 
 void DlgItemFlagPro::on__spinBoxCaptureIntervals_valueChanged(int value)
 {
     AlarmCaptureTime = value;
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 }
 
 void DlgItemFlagPro::on__spinBoxVideoDelayTime_valueChanged(int value)
 {
     RecordDelayTime = value;
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 }

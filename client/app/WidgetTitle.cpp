@@ -314,6 +314,7 @@ void WidgetTitle::slot_SetRememberLayout()
 void WidgetTitle::slot_EnableaiMeasuretemp()
 {
     AiMt = !AiMt;
+    ProgramSettings::publish();
     emit sigEnableAiMt(AiMt);
 }
 

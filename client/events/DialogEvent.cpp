@@ -360,9 +360,21 @@ void DialogEvent::on__checkBoxEnableGlobalMotionDetection_clicked(bool on)
     ui->_groupBoxLocal->setEnabled(!on);
 }
 
-void DialogEvent::on__checkBoxSoundAlarmMotionDetection_Poly_clicked(bool on) { SoundAlarmMotionDetection_Poly = on; }
-void DialogEvent::on__checkBoxSoundAlarmCrossBorderAlarm_clicked(bool on) { SoundAlarmCrossBorderAlarm = on; }
-void DialogEvent::on__checkBoxSoundAlarmRegionalInvasion_clicked(bool on) { SoundAlarmRegionalInvasion = on; }
+void DialogEvent::on__checkBoxSoundAlarmMotionDetection_Poly_clicked(bool on)
+{
+    SoundAlarmMotionDetection_Poly = on;
+    ProgramSettings::publish();
+}
+void DialogEvent::on__checkBoxSoundAlarmCrossBorderAlarm_clicked(bool on)
+{
+    SoundAlarmCrossBorderAlarm = on;
+    ProgramSettings::publish();
+}
+void DialogEvent::on__checkBoxSoundAlarmRegionalInvasion_clicked(bool on)
+{
+    SoundAlarmRegionalInvasion = on;
+    ProgramSettings::publish();
+}
 
 HaiSiTcpThead *DialogEvent::channel() const
 {

@@ -421,6 +421,7 @@ void WidgetOnlinePreview_Center::on__doubleSpinBoxHighTemp_valueChanged(double v
 {
     emit sigSetBodyHighTemp(value);
     HighTemp = value;
+    ProgramSettings::publish();
 }
 
 void WidgetOnlinePreview_Center::showEvent(QShowEvent *event)

@@ -757,7 +757,11 @@ void WidgetOnlinePreview_ProArea::on__btnCorrectPos_clicked() { emit sigCorrectP
 void WidgetOnlinePreview_ProArea::on__btnCaptureAllImage_clicked() { emit sigCaptureAllImage(); }
 void WidgetOnlinePreview_ProArea::on__spinBoxScreenshotInterval_valueChanged(int value) { ScreenshotInterval = value; }
 void WidgetOnlinePreview_ProArea::on__checkBoxCaptureAllImage_clicked(bool checked) { EnableCaptureAlarm = checked; }
-void WidgetOnlinePreview_ProArea::on__checkBoxSoundAlarm_clicked(bool checked) { SoundAlarm = checked; }
+void WidgetOnlinePreview_ProArea::on__checkBoxSoundAlarm_clicked(bool checked)
+{
+    SoundAlarm = checked;
+    ProgramSettings::publish();
+}
 
 void WidgetOnlinePreview_ProArea::chooseLevelColour(QPushButton *button, int32_t &setting)
 {
@@ -807,6 +811,7 @@ void WidgetOnlinePreview_ProArea::on__doubleSpinBoxThreeAlarm_valueChanged(doubl
 {
     emit sigSetBodyHighTemp(value);
     HighTemp = ui->_doubleSpinBoxThreeAlarm->value();
+    ProgramSettings::publish();
 }
 
 void WidgetOnlinePreview_ProArea::on__cbCaptureAlarmType_currentIndexChanged(int index) { CbCaptureAlarmType = index; }
@@ -820,9 +825,17 @@ void WidgetOnlinePreview_ProArea::on__btnChannelTemperatureMeasurement_clicked()
 void WidgetOnlinePreview_ProArea::on__checkBoxheating_clicked(bool checked) { emit sigSetHeating(checked); }
 void WidgetOnlinePreview_ProArea::on__btnRecordVideo_clicked() { emit sigRecordVideo(); }
 void WidgetOnlinePreview_ProArea::on__btnStopRecordVideo_clicked() { emit sigRecordVideo(); }
-void WidgetOnlinePreview_ProArea::on__checkBoxIOAlarm_clicked(bool checked) { EnableIOAlarm = checked; }
+void WidgetOnlinePreview_ProArea::on__checkBoxIOAlarm_clicked(bool checked)
+{
+    EnableIOAlarm = checked;
+    ProgramSettings::publish();
+}
 void WidgetOnlinePreview_ProArea::on__cbIOAlarmType_currentIndexChanged(int index) { CbIOAlarmType = index; }
-void WidgetOnlinePreview_ProArea::on__cbIoDelay_currentIndexChanged(int index) { nIoDelayIndex = index; }
+void WidgetOnlinePreview_ProArea::on__cbIoDelay_currentIndexChanged(int index)
+{
+    nIoDelayIndex = index;
+    ProgramSettings::publish();
+}
 
 void WidgetOnlinePreview_ProArea::on__btnHideBodyTempConfig_clicked()
 {

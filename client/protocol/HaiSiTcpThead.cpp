@@ -225,8 +225,9 @@ void HaiSiTcpThead::greet()
     Send_GetAllPresetNames();
     Send_GetDeviceInfo();
     Send_GetDspConfigPara();
-    Send_SetImageAlarm(0, float(HighTemp), float(HighTemp));
-    const bool correction = AiMt;
+    const std::shared_ptr<const ProgramSettingsValues> settings = ProgramSettings::snapshot();
+    Send_SetImageAlarm(0, float(settings->HighTemp), float(settings->HighTemp));
+    const bool correction = settings->AiMt;
     Send_EnableCorrectTable(correction);
     if (correction)
         Send_SendCorrectTable();

@@ -492,4 +492,5 @@ void WidgetOnlinePreview_OnvifConfig::on__btnSaveTimeTable_clicked()
     deviceData->scheduleRow3On = ui->_checkBoxAlarm->isChecked();
     deviceData->weeklySchedule = ui->_widgetSchedule->scheduleBytes();
     writeTextSetting(ScheduledRecordingDir, ui->_lineEditScheduledRecordingDir->text());
+    ProgramSettings::publish();
 }

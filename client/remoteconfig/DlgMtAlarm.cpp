@@ -165,8 +165,24 @@ void DlgMtAlarm::on__btnSave_clicked()
     reject();
 }
 
-void DlgMtAlarm::on__checkBoxAutoPopUp_clicked() { AutoPopUp = ui->_checkBoxAutoPopUp->isChecked(); }
-void DlgMtAlarm::on__checkBoxSoundAlarm_clicked() { SoundAlarm = ui->_checkBoxSoundAlarm->isChecked(); }
-void DlgMtAlarm::on__checkBoxAutoCapture_clicked() { AutoCapture = ui->_checkBoxAutoCapture->isChecked(); }
-void DlgMtAlarm::on__checkBoxAutoRecord_clicked() { AutoRecord = ui->_checkBoxAutoRecord->isChecked(); }
+void DlgMtAlarm::on__checkBoxAutoPopUp_clicked()
+{
+    AutoPopUp = ui->_checkBoxAutoPopUp->isChecked();
+    ProgramSettings::publish();
+}
+void DlgMtAlarm::on__checkBoxSoundAlarm_clicked()
+{
+    SoundAlarm = ui->_checkBoxSoundAlarm->isChecked();
+    ProgramSettings::publish();
+}
+void DlgMtAlarm::on__checkBoxAutoCapture_clicked()
+{
+    AutoCapture = ui->_checkBoxAutoCapture->isChecked();
+    ProgramSettings::publish();
+}
+void DlgMtAlarm::on__checkBoxAutoRecord_clicked()
+{
+    AutoRecord = ui->_checkBoxAutoRecord->isChecked();
+    ProgramSettings::publish();
+}
 void DlgMtAlarm::on__spinBoxVideoDelayTime_valueChanged(int value) { RecordDelayTime = value; }

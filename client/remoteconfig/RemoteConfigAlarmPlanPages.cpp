@@ -9,7 +9,6 @@
 #include "CameraSession.h"
 #include "TipDialogRef.h"
 #include "UiTextTable.h"
-#include "WorkerSettings.h"
 #include "ui_WidgetRemoteConfiguration.h"
 
 #include <QDebug>
@@ -55,19 +54,19 @@ void RemoteConfigAlarmPlanPages::eventManualAlarmOut(bool checked)
 void RemoteConfigAlarmPlanPages::soundAlarm(bool checked)
 {
     EnableAlarmSound = checked;
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 }
 
 void RemoteConfigAlarmPlanPages::autoCapture(bool checked)
 {
     AutoCapture = checked;
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 }
 
 void RemoteConfigAlarmPlanPages::captureInterval(int seconds)
 {
     AlarmCaptureTime = seconds;
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 }
 
 // ---- recording-plan page ----
@@ -132,6 +131,7 @@ void RemoteConfigAlarmPlanPages::savePlan(const PtrDeviceData &device)
     device->scheduleRow3On = ui->_checkBoxAlarm->isChecked();
     device->weeklySchedule = ui->_widgetSchedule->scheduleBytes();
     writeTextSetting(ScheduledRecordingDir, ui->_lineEditScheduledRecordingDir->text());
+    ProgramSettings::publish();
 }
 
 // ---- alarm-output page ----

@@ -63,5 +63,5 @@ bool GetDiskByteAvailable(const QString &path)
                                 .arg(double(freeGiB))
                                 .arg(double(totalGiB))
                                 .arg(totalGiB > 0 ? double(freeGiB / totalGiB) : 0.0);
-    return freeGiB > 3.0f * float(SeqPacketSize) / 1024.0f;
+    return freeGiB > 3.0f * float(ProgramSettings::snapshot()->SeqPacketSize) / 1024.0f;
 }

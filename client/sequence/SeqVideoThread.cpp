@@ -143,15 +143,17 @@ void SeqVideoThread::pause(int ms)
 
 bool SeqVideoThread::makeRoom(const QString &folder, bool *quotaFull)
 {
-    if (!EnableSeqStorageQuota)
+    // The settings as the file about to be written starts.
+    const std::shared_ptr<const ProgramSettingsValues> settings = ProgramSettings::snapshot();
+    if (!settings->EnableSeqStorageQuota)
         return true;
-    const uint64_t quota = uint64_t(std::max(SeqStorageQuota, 0)) << 30;
+    const uint64_t quota = uint64_t(std::max(settings->SeqStorageQuota, 0)) << 30;
     const uint64_t used = GetDirFileSize(folder);
     if (used <= quota)
         return true;
     logLine(QStringLiteral("GetDirFileSize(dir) :%1").arg(used));
-    logLine(QStringLiteral("nSeqStorageQuota :%1 %2").arg(SeqStorageQuota).arg(quota));
-    if (!EnableSeqOverwrite) {
+    logLine(QStringLiteral("nSeqStorageQuota :%1 %2").arg(settings->SeqStorageQuota).arg(quota));
+    if (!settings->EnableSeqOverwrite) {
         *quotaFull = true;
         return false;
     }
@@ -176,7 +178,7 @@ SeqVideoThread::FileEnd SeqVideoThread::recordOneFile(const QString &path)
         logLine(QStringLiteral("Reruvere-VID: Sequence File Open Failed %1 (%2)").arg(path, file.errorString()));
         return FileEnd::CreateFailed;
     }
-    const int64_t limit = int64_t(std::max(SeqPacketSize, 0)) * 1048576;
+    const int64_t limit = int64_t(std::max(ProgramSettings::snapshot()->SeqPacketSize, 0)) * 1048576;
     logLine(QStringLiteral("Reruvere-VID: Sequence File Open Success %1 Seq Max:%2 Bytes").arg(path).arg(limit));
     SeqFileHeader header = HeaderCopy();
     header.setFrameCount(0);
@@ -248,7 +250,7 @@ void SeqVideoThread::run()
 {
     logLine(QStringLiteral("Reruvere-VID: Sequence Task In %1").arg(m_recordPath));
     const QString folder = QFileInfo(m_recordPath).absolutePath();
-    const uint64_t quota = uint64_t(std::max(SeqStorageQuota, 0)) << 30;
+    const uint64_t quota = uint64_t(std::max(ProgramSettings::snapshot()->SeqStorageQuota, 0)) << 30;
     logLine(QStringLiteral("Reruvere-VID: Sequence- nSeqStorageQuota: %1").arg(quota));
     bool quotaFull = false;
     bool rolledOver = false;

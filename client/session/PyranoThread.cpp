@@ -8,7 +8,7 @@
 #include "ThreadStop.h"
 #include "TipDialogRef.h"
 #include "UpgradeTcpThread.h"
-#include "WorkerSettings.h"
+#include "ProgramSettings.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -157,7 +157,7 @@ void PyranoThread::startSession()
     m_cruise.stop();
     m_runDone.store(false);
     m_wakeup.clear();
-    WorkerSettings::publish(); // what the session's threads act on from now
+    ProgramSettings::publish(); // what the session's threads act on from now
     start();
 }
 

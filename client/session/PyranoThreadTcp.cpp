@@ -14,7 +14,7 @@
 #include "LittleEndian.h"
 #include "NetworkHelpers.h"
 #include "PacketProto.h"
-#include "WorkerSettings.h"
+#include "ProgramSettings.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -350,7 +350,7 @@ void PyranoThread::sendTcpAlarmRequest(qj_MOSession *s, int type)
 // boxes) asks for an alarm picture and the warning dialog, as the settings say.
 void PyranoThread::scanTcpObjectAlarms()
 {
-    const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
+    const std::shared_ptr<const ProgramSettingsValues> settings = ProgramSettings::snapshot();
     if (!settings->EnableImageCapture && !settings->EnablePopup)
         return;
     const MtObjectCount count = GetObjectCount();

@@ -20,7 +20,6 @@
 #include "SessionDecoder.h"
 #include "SettingsHelpers.h"
 #include "WarningCruisePopup.h"
-#include "WorkerSettings.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -230,7 +229,7 @@ void SessionAlarms::checkCameraAlarms()
 {
     bool objectAlarm = false;
     MT_IMG_INFO info;
-    const bool popUp = WorkerSettings::current()->EnablePopup;
+    const bool popUp = ProgramSettings::snapshot()->EnablePopup;
     {
         const auto s = m_session.m_measurement.snapshot();
         if (popUp)
@@ -249,7 +248,7 @@ void SessionAlarms::afterAlarm(bool raised)
 {
     if (!raised)
         return;
-    const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
+    const std::shared_ptr<const ProgramSettingsValues> settings = ProgramSettings::snapshot();
     if (settings->AutoPopUp)
         emit m_session.signal_CruiseDialg(false);
     if (settings->AutoCapture && m_captureHold.load() <= 0) {
@@ -278,7 +277,7 @@ void SessionAlarms::runGlobalAlarm()
         return;
     }
     forwardPush(info, true); // alarm web push
-    const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
+    const std::shared_ptr<const ProgramSettingsValues> settings = ProgramSettings::snapshot();
     if (settings->AutoPopUp || m_session.GetCurrentCruisePath() >= 0)
         emit m_session.signal_CruiseDialg(false);
     emit m_session.signal_SoundAlarmOpen(settings->SoundAlarm);
@@ -448,8 +447,9 @@ void SessionAlarms::humanIoAlarm(bool on)
 {
     const bool state = alarmOutputOn();
     bool wanted = on;
-    if (nIoDelayIndex > 0)
-        wanted = EnableIOAlarm && holdIoAlarm(on);
+    const std::shared_ptr<const ProgramSettingsValues> settings = ProgramSettings::snapshot();
+    if (settings->nIoDelayIndex > 0)
+        wanted = settings->EnableIOAlarm && holdIoAlarm(on);
     if (wanted != state)
         switchAlarmOutput(wanted);
 }
@@ -544,7 +544,7 @@ void SessionAlarms::processEventPacket(const char *data, int length)
         qDebug() << "Reruvere-VID: Event: EventResult Alarm ";
         alarmCapture();
         const uint16_t bits = u16At(data, 4);
-        const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
+        const std::shared_ptr<const ProgramSettingsValues> settings = ProgramSettings::snapshot();
         if (settings->SoundAlarmMotionDetection_Poly && (bits & 0x07C0))
             emit m_session.signal_SoundAlarmOpen(true);
         if (settings->SoundAlarmCrossBorderAlarm && (bits & 0x001F))
@@ -604,7 +604,7 @@ void SessionAlarms::alarmCapture()
     m_session.GetDeviceAddress(ip, port);
     // Runs on whichever thread saw the alarm: the settings come from the workers' snapshot, and
     // a hold-off put back to 30 is written into the setting by the GUI thread.
-    const std::shared_ptr<const WorkerSettings> settings = WorkerSettings::current();
+    const std::shared_ptr<const ProgramSettingsValues> settings = ProgramSettings::snapshot();
     int32_t captureTime = settings->AlarmCaptureTime;
     if (settings->captureMode != 0) {
         if (captureHold() > 0)
@@ -612,7 +612,7 @@ void SessionAlarms::alarmCapture()
         qDebug() << "Reruvere-VID: Jpg plus " << "Alarm Capture";
         m_session.GetRawFrame(GetAlarmCaptureFilePath(ip));
         if (captureTime <= 0) {
-            WorkerSettings::replaceAlarmCaptureTime(captureTime, 30);
+            ProgramSettings::replaceAlarmCaptureTime(captureTime, 30);
             captureTime = 30;
         }
         startCaptureHold(captureTime);
@@ -628,7 +628,7 @@ void SessionAlarms::alarmCapture()
     if (captureTime == 0)
         return;
     if (captureTime < 0) {
-        WorkerSettings::replaceAlarmCaptureTime(captureTime, 30);
+        ProgramSettings::replaceAlarmCaptureTime(captureTime, 30);
         captureTime = 30;
     }
     startCaptureHold(captureTime);

@@ -8,7 +8,7 @@
 #include "PyranoThread.h"
 #include "SessionDecoder.h"
 #include "TipDialogRef.h"
-#include "WorkerSettings.h"
+#include "ProgramSettings.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -36,7 +36,7 @@ QString radiometricCaptureRefused(const QString &path, const char *why = "no raw
 // Seconds between alarm captures; a value that is not positive becomes 30 in the setting.
 int alarmCaptureSeconds()
 {
-    const int32_t t = WorkerSettings::current()->AlarmCaptureTime;
+    const int32_t t = ProgramSettings::snapshot()->AlarmCaptureTime;
     return t > 0 ? t : 30;
 }
 

@@ -95,20 +95,20 @@ QString uniqueName(const QString &stamp, const QString &base, const QString &ext
 }
 
 // folder + "/" + prefix + stamp + extension.
-QString inFolder(const QString &folderSetting, const QString &prefix, const QString &extension)
+QString inFolder(QString ProgramSettingsValues::*folderSetting, const QString &prefix, const QString &extension)
 {
     const QDateTime t = now();
     const QString stamp = stampOf(t);
-    const QString base = collapse(readTextSetting(folderSetting) + QLatin1Char('/') + prefix + stamp);
+    const QString base = collapse(ProgramSettings::snapshot().get()->*folderSetting + QLatin1Char('/') + prefix + stamp);
     return uniqueName(stamp, base, extension);
 }
 
 // folder + "/" + day + "/" + prefix + stamp + extension; the day folder is created first.
-QString inDayFolder(const QString &folderSetting, const QString &prefix, const QString &extension)
+QString inDayFolder(QString ProgramSettingsValues::*folderSetting, const QString &prefix, const QString &extension)
 {
     const QDateTime t = now();
     const QString stamp = stampOf(t);
-    const QString dayFolder = readTextSetting(folderSetting) + QLatin1Char('/') + dayOf(t);
+    const QString dayFolder = ProgramSettings::snapshot().get()->*folderSetting + QLatin1Char('/') + dayOf(t);
     if (!QFileInfo(dayFolder).isDir() && !QDir().mkdir(dayFolder))
         qWarning().noquote() << QStringLiteral("Reruvere-VID: Cannot create day folder ") + dayFolder;
     const QString base = collapse(dayFolder + QLatin1Char('/') + prefix + stamp);
@@ -125,44 +125,44 @@ void setCaptureClock(CaptureClock clock)
 
 QString snapshotFileName()
 {
-    return inFolder(defaultImgPath, QString(), QStringLiteral(".jpg"));
+    return inFolder(&ProgramSettingsValues::defaultImgPath, QString(), QStringLiteral(".jpg"));
 }
 
 QString captureFileName(const QString &prefix)
 {
-    return inFolder(defaultImgPath, prefix, QStringLiteral(".jpg"));
+    return inFolder(&ProgramSettingsValues::defaultImgPath, prefix, QStringLiteral(".jpg"));
 }
 
 QString captureFileNameByDay(const QString &prefix)
 {
-    return inDayFolder(defaultImgPath, prefix, QStringLiteral(".jpg"));
+    return inDayFolder(&ProgramSettingsValues::defaultImgPath, prefix, QStringLiteral(".jpg"));
 }
 
 QString aviFileName()
 {
-    return inFolder(defaultVideoPath, QString(), QStringLiteral(".avi"));
+    return inFolder(&ProgramSettingsValues::defaultVideoPath, QString(), QStringLiteral(".avi"));
 }
 
 QString aviFileNameByDay(const QString &prefix)
 {
-    return inDayFolder(defaultVideoPath, prefix, QStringLiteral(".avi"));
+    return inDayFolder(&ProgramSettingsValues::defaultVideoPath, prefix, QStringLiteral(".avi"));
 }
 
 QString mp4FileName()
 {
-    return inFolder(defaultVideoPath, QString(), QStringLiteral(".mp4"));
+    return inFolder(&ProgramSettingsValues::defaultVideoPath, QString(), QStringLiteral(".mp4"));
 }
 
 QString recordBaseName(const QString &prefix)
 {
-    return inFolder(defaultVideoPath, prefix, QString());
+    return inFolder(&ProgramSettingsValues::defaultVideoPath, prefix, QString());
 }
 
 QString seqFileName(const QString &tag)
 {
     const QDateTime t = now();
     const QString stamp = stampOf(t);
-    QString folder = readTextSetting(defaultSeqPath);
+    QString folder = ProgramSettings::snapshot()->defaultSeqPath;
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
         folder += QLatin1Char('/');
     const QString base = collapse(folder + stamp + QLatin1Char('_') + tag);
@@ -171,16 +171,17 @@ QString seqFileName(const QString &tag)
 
 QString alarmPictureFileName(const QString &prefix)
 {
-    return inFolder(AlarmLogDir, prefix, QStringLiteral(".jpg"));
+    return inFolder(&ProgramSettingsValues::AlarmLogDir, prefix, QStringLiteral(".jpg"));
 }
 
 void deleteOldPictureDirs()
 {
-    const int days = DeletePicturesDays;
+    const std::shared_ptr<const ProgramSettingsValues> settings = ProgramSettings::snapshot();
+    const int days = settings->DeletePicturesDays;
     if (days < 1 || days > 100)
         return;
     const QDateTime t = now();
-    const QString folder = readTextSetting(defaultImgPath);
+    const QString folder = settings->defaultImgPath;
     for (int k = 100; k >= days; --k) {
         const QString dir = folder + QLatin1Char('/') + dayOf(t.addDays(-k));
         if (!QFileInfo(dir).isDir())
@@ -196,7 +197,7 @@ QString GetAlarmCaptureFilePath(const QString &sub)
 {
     const QDateTime t = now();
     const QString stamp = stampOf(t);
-    const QString folder = collapse(readTextSetting(alarmCaptureDir) + sub);
+    const QString folder = collapse(ProgramSettings::snapshot()->alarmCaptureDir + sub);
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         qWarning().noquote() << QStringLiteral("Reruvere-VID: Cannot create alarm capture folder ") + folder;
     return uniqueName(stamp, collapse(folder + QLatin1Char('/') + stamp), QStringLiteral(".jpg"));

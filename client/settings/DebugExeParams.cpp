@@ -2,7 +2,7 @@
 
 #include "AppPaths.h"
 #include "AtomicFileWrite.h"
-#include "WorkerSettings.h"
+#include "ProgramSettings.h"
 #include "UserTextFile.h"
 
 #include <QDebug>
@@ -203,11 +203,12 @@ void DebugExeParams::load()
     wop_SplitterType = ini.value(QStringLiteral("/Layout/wop_SplitterType"), 1).toInt();
     for (int i = 0; i < WindowCount; ++i)
         PlayedDeviceHistory.insert(i, ini.value(windowKey(i), QString()).toString());
+    ProgramSettings::publish();
 }
 
 void DebugExeParams::save()
 {
-    WorkerSettings::publish();
+    ProgramSettings::publish();
     const QString path = filePath();
     if (!QFileInfo(path).isFile())
         return;
@@ -302,5 +303,5 @@ void DebugExeParams::reset()
     wop_log = false;
     wop_SplitterType = 1;
     PlayedDeviceHistory.clear();
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 }

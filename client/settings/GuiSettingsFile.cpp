@@ -5,7 +5,6 @@
 #include "AtomicFileWrite.h"
 #include "JsonDocumentReader.h"
 #include "PageSwitches.h"
-#include "WorkerSettings.h"
 #include "ProgramSettings.h"
 #include "SettingsHelpers.h"
 #include "TempUnits.h"
@@ -603,11 +602,11 @@ void applyRoot(const QJsonObject &root)
 void loadGuiSettings()
 {
     QJsonObject root;
-    if (!readRoot(guiSettingsFilePath(), &root)) {
+    if (!readRoot(guiSettingsFilePath(), &root))
         setUpWithoutFile();
-        return;
-    }
-    applyRoot(root);
+    else
+        applyRoot(root);
+    ProgramSettings::publish();
 }
 
 bool loadGuiSettingsFromBytes(const QByteArray &bytes)
@@ -618,9 +617,11 @@ bool loadGuiSettingsFromBytes(const QByteArray &bytes)
         logLine(QStringLiteral("Reruvere-VID: gui.json is damaged (") + why
                 + QStringLiteral("), built-in settings in force"));
         setUpWithoutFile();
+        ProgramSettings::publish();
         return false;
     }
     applyRoot(root);
+    ProgramSettings::publish();
     return true;
 }
 
@@ -632,7 +633,7 @@ QByteArray guiSettingsFileBytes()
 
 void saveGuiSettings()
 {
-    WorkerSettings::publish();
+    ProgramSettings::publish();
     const QByteArray json = guiSettingsFileBytes();
 
     const QString path = guiSettingsFilePath();

@@ -1,8 +1,13 @@
 #include "ProgramSettings.h"
 
 #include "AppPaths.h"
-#include "WorkerSettings.h"
+#include "DebugExeParams.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
+#include <atomic>
 #include <mutex>
 
 const char *const DefaultAbsoluteFocusTimingTable = "1s,20\n5s,40\n10s,80\n";
@@ -110,15 +115,17 @@ QString AppConfigDir = AppPaths::configDir();
 
 void resetProgramSettings()
 {
-    std::unique_lock<std::shared_mutex> lock(textSettingsLock());
+    {
+        std::unique_lock<std::shared_mutex> lock(textSettingsLock());
 #define MORAVEL_RESET_SETTING(type, name, value) name = value;
-    MORAVEL_SETTINGS(MORAVEL_RESET_SETTING)
+        MORAVEL_SETTINGS(MORAVEL_RESET_SETTING)
 #undef MORAVEL_RESET_SETTING
+    }
     for (PlayerSettings &record : PlaySettings)
         initPlayerSettings(record);
     TempUnit = 0;
     DistanceUnit = 0;
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 }
 
 std::shared_mutex &textSettingsLock()
@@ -149,4 +156,49 @@ void writeTextListSetting(QStringList &setting, const QStringList &value)
 {
     std::unique_lock<std::shared_mutex> lock(textSettingsLock());
     setting = value;
+}
+
+namespace {
+
+// Read and replaced with std::atomic_load / std::atomic_store only.
+std::shared_ptr<const ProgramSettingsValues> &published()
+{
+    static std::shared_ptr<const ProgramSettingsValues> current = std::make_shared<const ProgramSettingsValues>();
+    return current;
+}
+
+bool onSettingsThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+void ProgramSettings::publish()
+{
+    // The old copy is freed here or by the last worker still holding it.
+    std::atomic_store(&published(), std::make_shared<const ProgramSettingsValues>(ProgramSettingsValues::fromGlobals()));
+}
+
+std::shared_ptr<const ProgramSettingsValues> ProgramSettings::snapshot()
+{
+    if (onSettingsThread())
+        publish();
+    return std::atomic_load(&published());
+}
+
+void ProgramSettings::replaceAlarmCaptureTime(int32_t seen, int32_t value)
+{
+    auto replace = [seen, value] {
+        if (::AlarmCaptureTime != seen)
+            return; // changed meanwhile: the newer value stays
+        ::AlarmCaptureTime = value;
+        publish();
+    };
+    if (onSettingsThread()) {
+        replace();
+        return;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), replace, Qt::QueuedConnection);
 }

@@ -1,22 +1,24 @@
 #pragma once
 
 // The program-wide settings: plain process-wide variables named after their "gui.json"
-// keys, holding their built-in values before main runs. Every part of the client reads or
-// assigns the setting it needs directly; "gui.json" is read into them at start-up and
-// written from them at exit (GuiSettingsFile.h).
+// keys, holding their built-in values before main runs. The GUI thread reads and assigns
+// them directly; "gui.json" is read into them at start-up and written from them at exit
+// (GuiSettingsFile.h).
 //
-// Assignments happen on the GUI thread only. Worker threads may read bool, int and double
-// settings directly; text and text-list settings they copy with readTextSetting /
-// readTextListSetting, and the GUI thread replaces them with writeTextSetting /
-// writeTextListSetting, so a worker never copies a text while it is being replaced.
+// Worker threads never read them: after every change the GUI thread publishes a copy of what
+// workers act on (ProgramSettings::publish), and a worker reads the copy it took when its work
+// began (ProgramSettings::snapshot). Text settings are replaced with writeTextSetting /
+// writeTextListSetting, so the copy is never taken while a text is half replaced.
 
 #include "PlayerSettings.h"
+#include "ProgramSettingsValues.h"
 #include "TempUnits.h" // the display units TempUnit and DistanceUnit
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <shared_mutex>
 
 // User-interface languages.
@@ -152,8 +154,22 @@ extern PlayerSettings PlaySettings[PlaySettingsCount];
 extern QString AlarmLogDir;
 extern QString AppConfigDir;
 
-// Puts every setting above (and the display units) back to its built-in value.
+// Puts every setting above (and the display units) back to its built-in value, and publishes.
 void resetProgramSettings();
+
+// The workers' view of the settings above (and of the "debug.ini" alarm settings).
+class ProgramSettings
+{
+public:
+    // Publishes the settings as they are now; GUI thread only, after every change.
+    static void publish();
+    // The last published copy. On the GUI thread (or without an application) the settings
+    // are published first, so it sees its own changes at once.
+    static std::shared_ptr<const ProgramSettingsValues> snapshot();
+    // Puts `value` into "/Alarm/AlarmCaptureTime" on the GUI thread (at once when called there,
+    // queued otherwise), unless the setting no longer holds `seen` by then.
+    static void replaceAlarmCaptureTime(int32_t seen, int32_t value);
+};
 
 // The lock that guards the text and text-list settings against a worker thread copying
 // one while the GUI thread replaces it.

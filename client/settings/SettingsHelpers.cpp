@@ -157,7 +157,7 @@ bool isNonOpenGLRenderer()
 int32_t ioAlarmDelaySeconds()
 {
     static const int32_t seconds[] = {0, 5, 10, 30, 60, 120, 300, 600};
-    const int32_t index = nIoDelayIndex;
+    const int32_t index = ProgramSettings::snapshot()->nIoDelayIndex;
     return (index >= 1 && index <= 7) ? seconds[index] : 0;
 }
 

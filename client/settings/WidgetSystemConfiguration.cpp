@@ -421,6 +421,8 @@ void WidgetSystemConfiguration::applyUiToSettings()
     writeTextSetting(RequstTokenAPIGrantType, ui->_lineEditRequstTokenAPIGrantType->text());
     writeTextSetting(NotificationAPIEndpoint, ui->_lineEditNotificationAPIEndpoint->text());
     bShowFaceBox = ui->_checkBoxShowFaceBox->isChecked();
+    // Recordings, sessions and the other workers take what was saved from their next start.
+    ProgramSettings::publish();
 
     // Only a switch that changed is written, so an untouched file gains no "Pages" group.
     bool pagesChanged = false;
@@ -528,16 +530,19 @@ void WidgetSystemConfiguration::on__radioButtonKorean_clicked() {}
 void WidgetSystemConfiguration::on__radioButtonDirect3D_clicked()
 {
     RendererType = 0;
+    ProgramSettings::publish();
 }
 
 void WidgetSystemConfiguration::on__radioButtonGDI_clicked()
 {
     RendererType = 1;
+    ProgramSettings::publish();
 }
 
 void WidgetSystemConfiguration::on__radioButtonOpenGL_clicked()
 {
     RendererType = 2;
+    ProgramSettings::publish();
 }
 
 void WidgetSystemConfiguration::on__checkBoxSync_clicked(bool) {}

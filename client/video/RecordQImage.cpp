@@ -108,7 +108,7 @@ void RecordQImage::run()
         m_writerReady.store(true, std::memory_order_release);
         qDebug().noquote() << "Reruvere-VID: Ready Record qImage" << m_path;
         const int rate = m_frameRate < 1 ? 25 : m_frameRate;
-        long long budget = (long long)VideoPacketMinute * 60 * rate;
+        long long budget = (long long)ProgramSettings::snapshot()->VideoPacketMinute * 60 * rate;
         while (m_run.load(std::memory_order_acquire)) {
             if (m_framePending.load(std::memory_order_acquire)) {
                 bool last = false;

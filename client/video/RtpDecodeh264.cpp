@@ -138,7 +138,7 @@ void RtpDecodeh264::ClassifyModelName(const QString &model)
 void RtpDecodeh264::PrepareSdlOutput()
 {
     if (!tileRendering.load())
-        sdlOutput.Prepare(RendererType);
+        sdlOutput.Prepare(ProgramSettings::snapshot()->RendererType);
 }
 
 void RtpDecodeh264::DestroySdlWindow()

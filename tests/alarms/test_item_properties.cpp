@@ -4,7 +4,6 @@
 #include "DlgItemFlagPro.h"
 #include "ProgramSettings.h"
 #include "TempUnits.h"
-#include "WorkerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -266,8 +265,8 @@ TEST(ItemProperties, UnifiedAlarmControlsWriteTheirSettingsAtOnceAndCancelKeepsT
     EXPECT_EQ(AlarmCaptureTime, 45);
     EXPECT_EQ(RecordDelayTime, 12);
     // The session threads see the change without waiting for a session to start.
-    EXPECT_EQ(WorkerSettings::current()->AlarmCaptureTime, 45);
-    EXPECT_FALSE(WorkerSettings::current()->EnablePopup);
+    EXPECT_EQ(ProgramSettings::snapshot()->AlarmCaptureTime, 45);
+    EXPECT_FALSE(ProgramSettings::snapshot()->EnablePopup);
 
     bool answered = false, accepted = true;
     dlg.open([&](bool a) {

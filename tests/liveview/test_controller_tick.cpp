@@ -64,6 +64,7 @@ struct PictureRoot
     {
         setCaptureClock([t = noon] { return t; });
         defaultImgPath = dir.path();
+        ProgramSettings::publish();
     }
     ~PictureRoot() { setCaptureClock({}); }
     QString day(int k) const { return dir.filePath(noon.addDays(-k).toString("yyyyMMdd")); }
@@ -115,6 +116,7 @@ TEST_F(TickFixture, OldPictureFoldersGoAtTheNinthTickThenEverySixtieth)
         root.make(k);
     QDir().mkpath(root.dir.filePath("misc"));
     DeletePicturesDays = 7;
+    ProgramSettings::publish();
     EnableDeletePicturesDays = true;
     LogCapture log;
     int expected = 0;
@@ -146,6 +148,7 @@ TEST_F(TickFixture, DestructionWaitsForARunningDeletion)
     for (int k = 7; k <= 100; ++k)
         root.make(k, 40);
     DeletePicturesDays = 7;
+    ProgramSettings::publish();
     EnableDeletePicturesDays = true;
     LogCapture log;
     for (int tick = 0; tick < 60 && log.count(kReady) == 0; ++tick) {

@@ -66,6 +66,7 @@ struct SettingsGuard
         defaultSeqPath = seq;
         alarmCaptureDir = alarm;
         ScheduledRecordingDir = scheduled;
+        ProgramSettings::publish();
     }
 };
 
@@ -81,6 +82,7 @@ protected:
         defaultSeqPath = dir.filePath("seq") + "/";
         alarmCaptureDir = dir.filePath("alarm") + "/";
         ScheduledRecordingDir = dir.filePath("scheduled");
+        ProgramSettings::publish(); // the recorders read what was published
         for (const char *sub : {"pics", "video", "seq", "alarm", "scheduled"})
             QDir().mkpath(dir.filePath(sub));
         // The MP4 recordings are second sessions on the playing camera.
@@ -260,6 +262,7 @@ TEST(WindowRecordSeq, RecordingMode1StartsAndStopsTheSessionsSequence)
     SettingsGuard guard;
     QTemporaryDir dir;
     defaultSeqPath = dir.filePath("seq") + "/";
+    ProgramSettings::publish();
     QDir().mkpath(defaultSeqPath);
     RtspPeerProcess peer;
     ASSERT_TRUE(peer.start({"--auth", "digest", "--password", kPassword, "--no-audio"})) << peer.error().toStdString();

@@ -63,7 +63,11 @@ struct Fixture
 class ChannelDevice : public ::testing::Test
 {
 protected:
-    void SetUp() override { AiMt = false; }
+    void SetUp() override
+    {
+        AiMt = false;
+        ProgramSettings::publish(); // as the GUI thread does after a change
+    }
     void TearDown() override { resetProgramSettings(); }
 };
 

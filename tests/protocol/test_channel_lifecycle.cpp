@@ -153,7 +153,11 @@ int requestsOnFirstConnection(const QString &record, uint32_t code)
 class ChannelLifecycle : public ::testing::Test
 {
 protected:
-    void SetUp() override { AiMt = false; }
+    void SetUp() override
+    {
+        AiMt = false;
+        ProgramSettings::publish(); // as the GUI thread does after a change
+    }
     void TearDown() override { resetProgramSettings(); }
 };
 

@@ -140,6 +140,7 @@ TEST_F(ChannelLink, GreetingAndCorrectionTables)
         }
         AiMt = c.aiMt;
         HighTemp = 36.6;
+        ProgramSettings::publish(); // as the GUI thread does after a change
         const int port = f.start({});
         ASSERT_GT(port, 0);
         HaiSiTcpThead channel;

@@ -69,6 +69,7 @@ QString deviceFault(const DEVICE_INFO &d)
 TEST(ChannelRecordsRace, WritesToKeptRecordsNeverTearThem)
 {
     AiMt = false;
+    ProgramSettings::publish(); // as the GUI thread does after a change
     TempAppDir appDir;
     QTemporaryDir dir;
     LogCapture log;

@@ -74,7 +74,11 @@ QString spotHex(int index, int x, int y)
 class ChannelRequestState : public ::testing::Test
 {
 protected:
-    void SetUp() override { AiMt = false; }
+    void SetUp() override
+    {
+        AiMt = false;
+        ProgramSettings::publish(); // as the GUI thread does after a change
+    }
     void TearDown() override { resetProgramSettings(); }
 };
 

@@ -336,7 +336,11 @@ PtrDeviceData boundRecord()
 class ChannelRequestTable : public ::testing::Test
 {
 protected:
-    void SetUp() override { AiMt = false; }
+    void SetUp() override
+    {
+        AiMt = false;
+        ProgramSettings::publish(); // as the GUI thread does after a change
+    }
     void TearDown() override { resetProgramSettings(); }
 };
 

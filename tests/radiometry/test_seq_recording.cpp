@@ -90,6 +90,7 @@ protected:
         EnableSeqStorageQuota = false;
         EnableSeqOverwrite = false;
         SeqStorageQuota = 32;
+        ProgramSettings::publish();
         SeqVideoThread::timing() = SeqVideoTiming{};
         SeqVideoThread::timing().createRetryMs = 20;
         // Every name in the same second: roll-overs must still get their own files.
@@ -122,6 +123,7 @@ TEST_F(SeqRecording, RollsOverWithoutLosingBlocks)
     ASSERT_GT(sample.size(), 600 * 1024);
     ASSERT_LT(sample.size(), 1024 * 1024);
     SeqPacketSize = 1;
+    ProgramSettings::publish();
     SeqVideoThread recorder;
     recorder.SetDeviceName("192.0.2.7");
     recorder.SetImageSize(640, 480);
@@ -274,6 +276,7 @@ TEST_F(SeqRecording, Quota)
         EnableSeqStorageQuota = true;
         EnableSeqOverwrite = c.overwrite;
         SeqStorageQuota = 1;
+        ProgramSettings::publish();
         const QByteArray old = sequence(header(1), {block(16, 8, 1, "old")});
         ASSERT_TRUE(writeFile(d.filePath("20200101_000000_b.seq"), old));
         ASSERT_TRUE(writeFile(d.filePath("20200101_000000_a.seq"), old));

@@ -10,7 +10,7 @@
 #include "Kind1Session.h"
 #include "PyranoThread.h"
 #include "SessionTestSupport.h"
-#include "WorkerSettings.h"
+#include "ProgramSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ protected:
     {
         setAlarmPictureSink({});
         AlarmCaptureTime = 30;
-        WorkerSettings::publish();
+        ProgramSettings::publish();
     }
 };
 
@@ -50,7 +50,7 @@ TEST_P(SessionAlarmPicture, PictureOnDiskIsAnnouncedWithTheCamerasMac)
 {
     const PictureCase c = GetParam();
     AlarmCaptureTime = 20;
-    WorkerSettings::publish();
+    ProgramSettings::publish();
     std::mutex m;
     QVector<AlarmPicture> got;
     setAlarmPictureSink([&](const AlarmPicture &p) {

@@ -13,7 +13,6 @@
 #include "SessionTestSupport.h"
 #include "TipDialogRef.h"
 #include "TipTarget.h"
-#include "WorkerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +78,7 @@ protected:
     void TearDown() override
     {
         AlarmCaptureTime = 30;
-        WorkerSettings::publish();
+        ProgramSettings::publish();
     }
 };
 
@@ -90,7 +89,7 @@ TEST_P(SessionCapture, PictureOnlyFromARawFrameSentAfterTheRequest)
     const CaptureCase c = GetParam();
     // Short, so that a capture the camera never serves ends within the test.
     AlarmCaptureTime = 2;
-    WorkerSettings::publish();
+    ProgramSettings::publish();
 
     Kind1Session k;
     const QString calibration = k.dir.filePath("calibration.bin");

@@ -14,7 +14,6 @@
 #include "RealInfoPacket.h"
 #include "SessionTestSupport.h"
 #include "TempAppDir.h"
-#include "WorkerSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -243,7 +242,7 @@ TEST(SessionEvents, WorkerAlarmCaptureLeavesTheSettingToTheGuiThread)
         captureMode = 0;
         AutoCapture = true;
         AlarmCaptureTime = -5;
-        WorkerSettings::publish();
+        ProgramSettings::publish();
         AutoCapture = false; // not published: the worker still captures
         std::thread worker([&] { s.session.processEventPacket(eventResult(0x0020).constData(), 6); });
         worker.join();
@@ -254,7 +253,7 @@ TEST(SessionEvents, WorkerAlarmCaptureLeavesTheSettingToTheGuiThread)
             AlarmCaptureTime = r.guiValueMeanwhile;
         QCoreApplication::processEvents();
         EXPECT_EQ(AlarmCaptureTime, r.settingAfter);
-        EXPECT_EQ(WorkerSettings::current()->AlarmCaptureTime, r.settingAfter);
+        EXPECT_EQ(ProgramSettings::snapshot()->AlarmCaptureTime, r.settingAfter);
     }
 }
 

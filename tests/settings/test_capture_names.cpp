@@ -207,6 +207,7 @@ TEST_F(CaptureNames, FolderChangedOnTheGuiThreadWhileWorkersBuildNames)
     const QString a = dir(QStringLiteral("a"));
     const QString b = dir(QStringLiteral("b"));
     writeTextSetting(defaultImgPath, a);
+    ProgramSettings::publish();
     std::vector<QStringList> names(4);
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t) {
@@ -215,8 +216,10 @@ TEST_F(CaptureNames, FolderChangedOnTheGuiThreadWhileWorkersBuildNames)
                 names[t] << snapshotFileName();
         });
     }
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         writeTextSetting(defaultImgPath, i % 2 ? a : b);
+        ProgramSettings::publish();
+    }
     for (auto &w : workers)
         w.join();
     for (const QStringList &list : names)

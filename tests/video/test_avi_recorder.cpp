@@ -35,6 +35,7 @@ TEST(AviRecorder, FilesOfOneMinuteAt25FpsEachAnnouncedWithItsOwnPath)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     VideoPacketMinute = 1;
+    ProgramSettings::publish();
     FakeSpace space;
     space.answer = [](int) { return 100 * kGiB; };
     Recording r(dir.path() + "/alarm.avi");
@@ -110,6 +111,7 @@ TEST_P(AviOverlay, SpotCrossInTheRecordedPicture)
     const OverlayCase c = GetParam();
     QTemporaryDir dir;
     VideoPacketMinute = 1;
+    ProgramSettings::publish();
     FakeSpace space;
     space.answer = [](int) { return 100 * kGiB; };
     Recording r(dir.path() + "/spot.avi");
@@ -198,6 +200,7 @@ TEST_P(AviTimeLimit, EndsAfterLimitPlusOneSecond)
     const LimitCase c = GetParam();
     QTemporaryDir dir;
     VideoPacketMinute = 1;
+    ProgramSettings::publish();
     FakeSpace space;
     space.answer = [](int) { return 100 * kGiB; };
     std::atomic<int64_t> now{1000000};
@@ -235,6 +238,7 @@ TEST(AviRecorder, OverlayListsChangeWhileFramesAreRecorded)
 {
     QTemporaryDir dir;
     VideoPacketMinute = 1;
+    ProgramSettings::publish();
     FakeSpace space;
     space.answer = [](int) { return 100 * kGiB; };
     Recording r(dir.path() + "/busy.avi");

@@ -357,6 +357,7 @@ public:
             return false;
         }
         ScheduledRecordingDir = dir;
+        ProgramSettings::publish();
         folder = dir + "/cam";
         r.SetFreeSpaceProvider(&space);
         r.SetTiming(RemuxTiming{600000, 30000000, 5000});

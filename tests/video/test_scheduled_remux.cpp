@@ -77,6 +77,7 @@ TEST(ScheduledRemux, DigestWithAwkwardPasswordGivesVideoOnlyFileOfThePacketLimit
         << server.error().toStdString();
     QTemporaryDir dir;
     ScheduledRecordingDir = dir.path();
+    ProgramSettings::publish();
     PlentyOfSpace space;
     FFmpeg2MP4 remux;
     remux.SetFreeSpaceProvider(&space);
@@ -130,6 +131,7 @@ TEST_P(RemuxStop, FileIsFinishedAndHoldsWhatWasRecorded)
     ASSERT_TRUE(server.start({"--auth", "digest", "--fps", QString::number(c.fps)})) << server.error().toStdString();
     QTemporaryDir dir;
     ScheduledRecordingDir = dir.path();
+    ProgramSettings::publish();
     PlentyOfSpace space;
     auto remux = std::make_unique<FFmpeg2MP4>();
     remux->SetFreeSpaceProvider(&space);
@@ -172,6 +174,7 @@ TEST(ScheduledRemuxChild, RecordsUntilKilled)
     if (url.isEmpty())
         return;  // only as the child of KillDuringRecordingLosesAtMostTheLastFragment
     ScheduledRecordingDir = QString::fromLocal8Bit(qgetenv("MORAVEL_REMUX_CHILD_DIR"));
+    ProgramSettings::publish();
     PlentyOfSpace space;
     FFmpeg2MP4 remux;
     remux.SetFreeSpaceProvider(&space);
@@ -276,6 +279,7 @@ TEST_P(RemuxSlices, EveryRecordedPictureIsTheEncodedOne)
                               "--threads", QString::number(c.threads), "--mtu", QString::number(c.mtu), "--dump", dump}))
         << server.error().toStdString();
     ScheduledRecordingDir = dir.path();
+    ProgramSettings::publish();
     PlentyOfSpace space;
     FFmpeg2MP4 remux;
     remux.SetFreeSpaceProvider(&space);
@@ -315,6 +319,7 @@ TEST(ScheduledRemux, MissingFolderWritesNothing)
 {
     QTemporaryDir dir;
     ScheduledRecordingDir = dir.path() + "/missing";
+    ProgramSettings::publish();
     FFmpeg2MP4 remux;
     remux.SetRecordParams("10.0.0.1", "rtsp://127.0.0.1:9/x", "u", "p");
     remux.StartRecord();
@@ -330,6 +335,7 @@ TEST(ScheduledRemux, LowSpaceIsToldOncePerChange)
 {
     QTemporaryDir dir;
     ScheduledRecordingDir = dir.path();
+    ProgramSettings::publish();
     struct Space : FreeSpaceProvider
     {
         std::atomic<int64_t> bytes{kGiB};
@@ -378,6 +384,7 @@ TEST(ScheduledRemux, StopWhileInputIsOpeningReturnsPromptly)
 
     QTemporaryDir dir;
     ScheduledRecordingDir = dir.path();
+    ProgramSettings::publish();
     PlentyOfSpace space;
     FFmpeg2MP4 remux;
     remux.SetFreeSpaceProvider(&space);
@@ -406,6 +413,7 @@ TEST(ScheduledRemux, LowSpaceRemovesOldRecordingsThenSkipsTheRun)
 {
     QTemporaryDir dir;
     ScheduledRecordingDir = dir.path();
+    ProgramSettings::publish();
     ASSERT_TRUE(QDir().mkpath(dir.path() + "/10.0.0.1"));
     for (const char *n : {"10.0.0.1_20260101_000000.mp4", "10.0.0.1_20260102_000000.mp4"}) {
         QFile f(dir.path() + "/10.0.0.1/" + n);
@@ -447,6 +455,7 @@ TEST(ScheduledRemux, ShortUrlIsRefusedAndNothingStarts)
 {
     QTemporaryDir dir;
     ScheduledRecordingDir = dir.path();
+    ProgramSettings::publish();
     FFmpeg2MP4 remux;
     remux.SetRecordParams("10.0.0.1", "rtsp:", "u", "p");
     remux.StartRecord();

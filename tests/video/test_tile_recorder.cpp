@@ -170,6 +170,7 @@ TEST_F(TileRecorder, FrameBudgetEndsTheRecording)
     for (const Row row : {Row{1, 1501}, Row{0, 1}, Row{-3, 1}}) {
         SCOPED_TRACE(row.minutes);
         VideoPacketMinute = row.minutes;
+        ProgramSettings::publish();
         RecordQImage rec;
         History history;
         QObject::connect(&rec, &RecordQImage::signalAdd2History, &rec, [&](const QString &p) { history.add(p); },

@@ -140,7 +140,8 @@ void FFmpeg2MP4::run()
         shownUrl = logUrl;
         lastFile.clear();
     }
-    const QString root = ScheduledRecordingDir;
+    const std::shared_ptr<const ProgramSettingsValues> settings = ProgramSettings::snapshot();
+    const QString root = settings->ScheduledRecordingDir;
     if (root.isEmpty() || !QDir(root).exists())
         return;
     const QString folder = QDir(root).filePath(device);
@@ -240,7 +241,7 @@ void FFmpeg2MP4::run()
     runFlag.store(!stopRequested.load());
     {
         const int64_t limitMs =
-            timing.packetLimitMs >= 0 ? timing.packetLimitMs : static_cast<int64_t>(VideoPacketMinute) * 60000;
+            timing.packetLimitMs >= 0 ? timing.packetLimitMs : static_cast<int64_t>(settings->VideoPacketMinute) * 60000;
         QElapsedTimer timer;
         timer.start();
         int64_t oldPts = 0, oldDts = 0;

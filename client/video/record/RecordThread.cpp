@@ -330,7 +330,7 @@ void RecordThread::run()
             width = videoWidth;
             height = videoHeight;
         }
-        int frameLimit = std::max(1, VideoPacketMinute) * 60 * fps;
+        int frameLimit = std::max(1, ProgramSettings::snapshot()->VideoPacketMinute) * 60 * fps;
 
         writerOpen.store(false);
         AviRecordingFile writer;

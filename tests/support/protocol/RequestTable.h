@@ -83,6 +83,7 @@ struct Fixture
     bool start(QStringList args)
     {
         AiMt = false;
+        ProgramSettings::publish();
         args << "--record" << record();
         const int port = sim.startCommand(args);
         if (port <= 0)
