@@ -159,10 +159,8 @@ Dialog::Dialog(QWidget *parent)
     }
     m_hub->init();
 
-    // Loading the registry fills the pages that follow it; device management takes its copy.
+    // Loading the registry fills the pages that follow it, device management among them.
     m_hub->loadManagedDevices(Total_Control::configFilePath());
-    m_hub->Total_To_WDM_ManagedDevice();
-    m_hub->Total_To_RFM_ManagedDevice();
     m_hub->Total_To_WLS_MtThread();
     m_hub->BeginLog();
 

@@ -76,6 +76,13 @@ void Total_Control::setOnlinePreviewControl(LiveViewControl *control)
         control->followDevices(&m_registry, this);
 }
 
+void Total_Control::setDeviceManagementControl(DeviceManagementControl *control)
+{
+    m_wdm = control;
+    if (control)
+        control->useRegistry(&m_registry);
+}
+
 void Total_Control::setLogSearchControl(WLS_Control *control)
 {
     m_wls = control;
@@ -100,10 +107,8 @@ void Total_Control::init()
 {
     if (!m_mainWindow)
         return;
-    if (m_wdm) {
-        m_wdm->onManagedDevicesChanged(this, [this] { WDM_To_Total_ManagedDevice(); });
+    if (m_wdm)
         m_wdm->onFindQjDevice(m_mainWindow, [window = m_mainWindow](bool on) { window->EnterDeviceModel(on); });
-    }
     WidgetTitle *title = m_mainWindow->titleWidget();
     connect(title, &WidgetTitle::MainDialogMove, this, &Total_Control::MainDialogMove);
     connect(title, &WidgetTitle::SignalbtnLock, this, &Total_Control::MainDialogLock);
@@ -452,29 +457,6 @@ void Total_Control::slotSaveConfigFile()
     saveManagedDevices(configFilePath());
 }
 
-void Total_Control::Total_To_WDM_ManagedDevice()
-{
-    if (!m_wdm)
-        return;
-    m_wdm->setManagedDevices(m_registry.list());
-    m_wdm->refreshManagedTable();
-}
-
-void Total_Control::WDM_To_Total_ManagedDevice()
-{
-    // Device management edits its own list; the registry takes it over and tells the pages.
-    if (m_wdm)
-        m_registry.replaceAll(m_wdm->getManagedDevices());
-}
-
-void Total_Control::Total_to_WOP_ManagedDevice()
-{
-    if (!m_wop)
-        return;
-    m_wop->setManagedDevices(m_registry.devices());
-    m_wop->fillDeviceList();
-}
-
 void Total_Control::setThermalRadarControl(WTR_Control *control)
 {
     m_wtr = control;
@@ -482,19 +464,6 @@ void Total_Control::setThermalRadarControl(WTR_Control *control)
         control->followDevices(&m_registry);
 }
 
-void Total_Control::Total_to_WTR_ManagedDevice()
-{
-    if (!m_wtr)
-        return;
-    m_wtr->setManagedDevices(m_registry.devices());
-    m_wtr->refreshDeviceList();
-}
-void Total_Control::Total_To_WLS_ManagedDevice()
-{
-    if (m_wls)
-        m_wls->refreshDeviceList(m_registry.devices());
-}
-void Total_Control::Total_To_RFM_ManagedDevice() {}
 void Total_Control::Total_To_WLS_MtThread()
 {
     // Once a second: each playing camera's image information, when a new one arrived.

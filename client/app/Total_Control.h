@@ -23,8 +23,8 @@ class ReportControl;
 class WCP_Control;
 
 // The shell's hub: connects title bar, control panel and pages, switches pages and window
-// sizes, keeps the registry of managed devices (filled from device management, followed by
-// the other pages) and its file "config", runs the live view's once-a-second work and replays the
+// sizes, keeps the registry of managed devices (edited by device management, followed by
+// every page) and its file "config", runs the live view's once-a-second work and replays the
 // last session's devices one video window after another.
 class Total_Control : public QObject
 {
@@ -58,7 +58,8 @@ public:
     void setControlPanelControl(WCP_Control *control) { m_wcp = control; }
     void setLibraryFilesControl(LibraryFilesControl *control) { m_wlf = control; }
     void setOnlinePreviewControl(LiveViewControl *control);
-    void setDeviceManagementControl(DeviceManagementControl *control) { m_wdm = control; }
+    // Device management shows and edits the registry itself.
+    void setDeviceManagementControl(DeviceManagementControl *control);
     void setReportControl(ReportControl *control) { m_wr = control; }
     void setLogSearchControl(WLS_Control *control);
     // The measurement-log writer fed once a second with the playing cameras' new samples.
@@ -124,12 +125,6 @@ public slots:
     void slotCreateReport();
     void slot_EnterFullScreen(bool on);
     void slotSaveConfigFile();
-    void Total_To_WDM_ManagedDevice();
-    void WDM_To_Total_ManagedDevice();
-    void Total_to_WOP_ManagedDevice();
-    void Total_to_WTR_ManagedDevice();
-    void Total_To_WLS_ManagedDevice();
-    void Total_To_RFM_ManagedDevice();
     void Total_To_WLS_MtThread();
     void playHistoryDevice();
     void slot_playNextHistoryDevice();

@@ -268,7 +268,6 @@ TEST_F(MainWindowTest, EverySignalOfTheConnectionTableReachesItsSlot)
     WidgetTitle *title = d.titleWidget();
     WidgetControlPanel *panel = d.controlPanelPage();
     CallLog &log = pages.log;
-    pages.wdm->list = {device("10.0.0.7"), device("10.0.0.5")};
     pages.library->selected = QStringList{"a.jpg"};
 
     struct Row
@@ -280,7 +279,7 @@ TEST_F(MainWindowTest, EverySignalOfTheConnectionTableReachesItsSlot)
     auto current = [&](QWidget *page) { return [&d, page] { return d.tabWidget()->currentWidget() == page; }; };
     auto called = [&](const QString &call) { return [&log, call] { return log.calls.contains(call); }; };
     const std::vector<Row> rows = {
-        {"wdm managedDevice2TotalControl", [&] { emit pages.wdm->managedDevice2TotalControl(); },
+        {"wdm edits the registry", [&] { pages.wdm->registry->replaceAll({device("10.0.0.7"), device("10.0.0.5")}); },
          [&] { return d.hub()->managedDevices().keys() == QStringList{"10.0.0.5", "10.0.0.7"}
                    && log.calls.contains("setManagedDevices 2"); }},
         {"wdm signal_FindQjDevice", [&] { emit pages.wdm->signal_FindQjDevice(false); },
@@ -418,12 +417,12 @@ TEST_F(MainWindowTest, ConfigIsReadWhenBuiltAndWrittenWhenDestroyed)
         Dialog d;
         EXPECT_EQ(d.hub()->managedDevices().keys(), saved.keys());
         EXPECT_EQ(pages.live->devices.keys(), saved.keys());
-        EXPECT_EQ(pages.wdm->received.size(), 2);
+        ASSERT_EQ(pages.wdm->registry, d.hub()->deviceRegistry());
+        EXPECT_EQ(pages.wdm->registry->count(), 2);
         EXPECT_TRUE(pages.log.calls.contains("refreshManagedTable"));
         // The records are shared, not copied.
         EXPECT_EQ(pages.live->devices["192.0.2.10"].data(), d.hub()->managedDevices()["192.0.2.10"].data());
-        pages.wdm->list = {device("198.51.100.3")};
-        emit pages.wdm->managedDevice2TotalControl();
+        pages.wdm->registry->replaceAll({device("198.51.100.3")});
         QFile::remove(app.file("config"));
     }
     QMap<QString, PtrDeviceData> reread;
