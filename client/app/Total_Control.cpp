@@ -32,19 +32,8 @@
 #include <QUrl>
 
 namespace {
-Total_Control::Hooks g_hooks;
 QRect g_normalGeometry(0, 0, 1024, 768);
 
-}
-
-void Total_Control::setHooks(const Hooks &hooks)
-{
-    g_hooks = hooks;
-}
-
-Total_Control::Hooks &Total_Control::hooks()
-{
-    return g_hooks;
 }
 
 QRect Total_Control::normalGeometry()
@@ -64,6 +53,12 @@ QString Total_Control::configFilePath()
 
 Total_Control::Total_Control(QObject *parent)
     : QObject(parent)
+{
+}
+
+Total_Control::Total_Control(const Hooks &hooks, QObject *parent)
+    : QObject(parent),
+      m_hooks(hooks)
 {
 }
 
@@ -97,8 +92,8 @@ void Total_Control::setMtLogWriter(MtLogWriter *writer)
 
 void Total_Control::later(int ms, std::function<void()> work)
 {
-    if (g_hooks.singleShot)
-        g_hooks.singleShot(ms, this, std::move(work));
+    if (m_hooks.singleShot)
+        m_hooks.singleShot(ms, this, std::move(work));
     else
         QTimer::singleShot(ms, this, std::move(work));
 }
@@ -218,8 +213,8 @@ void Total_Control::MainDialogMove()
 
 void Total_Control::MainDialogLock()
 {
-    if (m_mainWindow && g_hooks.runScreenLock)
-        g_hooks.runScreenLock(m_mainWindow);
+    if (m_mainWindow && m_hooks.runScreenLock)
+        m_hooks.runScreenLock(m_mainWindow);
 }
 
 void Total_Control::MainDialogMin()
@@ -265,15 +260,15 @@ void Total_Control::slot_OpenFile()
 {
     const QString title = UiTextTable::text(345); // "Open Temperature Measure File"
     const QString filter = QStringLiteral("Mt File (*.jpg *.ir2 *.seq)");
-    const QString file = g_hooks.askOpenFile
-        ? g_hooks.askOpenFile(m_mainWindow, title, m_lastOpenDir, filter)
+    const QString file = m_hooks.askOpenFile
+        ? m_hooks.askOpenFile(m_mainWindow, title, m_lastOpenDir, filter)
         : QFileDialog::getOpenFileName(m_mainWindow, title, m_lastOpenDir, filter);
     if (file.isEmpty())
         return;
     const QFileInfo info(file);
     m_lastOpenDir = info.absolutePath();
-    if (info.exists() && g_hooks.openMeasureFile)
-        g_hooks.openMeasureFile(info.absoluteFilePath());
+    if (info.exists() && m_hooks.openMeasureFile)
+        m_hooks.openMeasureFile(info.absoluteFilePath());
 }
 
 void Total_Control::CloseGraphicView()
@@ -311,8 +306,8 @@ void Total_Control::slot_OpenHelpFile()
     const QString path = AppPaths::appDir() + QStringLiteral("/help.pdf");
     if (!QFileInfo::exists(path))
         return;
-    if (g_hooks.openLocalFile)
-        g_hooks.openLocalFile(path);
+    if (m_hooks.openLocalFile)
+        m_hooks.openLocalFile(path);
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
@@ -320,8 +315,8 @@ void Total_Control::slot_OpenHelpFile()
 void Total_Control::ShowDlgAbout()
 {
     DialogAboutExe about(nullptr);
-    if (g_hooks.runModal)
-        g_hooks.runModal(&about);
+    if (m_hooks.runModal)
+        m_hooks.runModal(&about);
     else
         about.exec();
 }
@@ -348,7 +343,7 @@ void Total_Control::showWidget_SystemConfiguration()
 {
     WidgetSystemConfiguration config(nullptr);
     config.loadSettingsToUi();
-    const int result = g_hooks.runModal ? g_hooks.runModal(&config) : config.exec();
+    const int result = m_hooks.runModal ? m_hooks.runModal(&config) : config.exec();
     if (result != 1)
         return;
     config.applyUiToSettings();

@@ -48,10 +48,8 @@ public:
         // Calls `work` once after `ms` milliseconds (default: a single-shot timer).
         std::function<void(int ms, QObject *context, std::function<void()> work)> singleShot;
     };
-    static void setHooks(const Hooks &hooks);
-    static Hooks &hooks();
-
     explicit Total_Control(QObject *parent = nullptr);
+    Total_Control(const Hooks &hooks, QObject *parent);
     ~Total_Control() override;
 
     void setMainWindow(Dialog *window) { m_mainWindow = window; }
@@ -152,6 +150,7 @@ private:
     QPointer<MtLogWriter> m_logWriter;
     QPointer<WTR_Control> m_wtr;
     QObject *m_spare = nullptr;
+    Hooks m_hooks;
     DeviceRegistry m_registry;
     int m_replayPosition = 0;
     int m_tick = 0;

@@ -361,7 +361,6 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_keys.path().toLocal8Bit());
         resetProgramSettings();
         PageSwitches::read(QJsonObject());
-        Dialog::setPageFactories({});
     }
     void TearDown() override
     {

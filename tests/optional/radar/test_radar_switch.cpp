@@ -51,20 +51,18 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_keys.path().toLocal8Bit());
         resetProgramSettings();
         PageSwitches::read(QJsonObject());
-        ShellPageFactories f;
-        f.deviceManagement = [](QWidget *parent) {
+        m_services.pages.deviceManagement = [](QWidget *parent) {
             g_wdm = new FakeDeviceManagement(parent);
             return ShellPage<DeviceManagementControl>{g_wdm, g_wdm};
         };
-        Dialog::setPageFactories(f);
     }
     void TearDown() override
     {
-        Dialog::setPageFactories({});
         PageSwitches::read(QJsonObject());
         resetProgramSettings();
         g_wdm = nullptr;
     }
+    ClientServices m_services;
     TempAppDir m_app;
     QTemporaryDir m_keys;
 };
@@ -73,7 +71,7 @@ protected:
 
 TEST_F(RadarSwitch, OffThereIsNoTilePageOrThread)
 {
-    Dialog d;
+    Dialog d(m_services);
     EXPECT_EQ(d.controlPanelPage()->tile(QStringLiteral("_btnThermalRadar")), nullptr);
     EXPECT_TRUE(d.findChildren<WidgetThermalRadar *>().isEmpty());
     EXPECT_TRUE(d.findChildren<KRtspThread *>().isEmpty());
@@ -85,7 +83,7 @@ TEST_F(RadarSwitch, OffThereIsNoTilePageOrThread)
 TEST_F(RadarSwitch, OnTheTileOpensThePageWithTheManagedDevices)
 {
     PageSwitches::setEnabled(QStringLiteral("ThermalRadar"), true);
-    Dialog d;
+    Dialog d(m_services);
     BtnWidgetControlPanel *tile = d.controlPanelPage()->tile(QStringLiteral("_btnThermalRadar"));
     ASSERT_NE(tile, nullptr);
     EXPECT_TRUE(tile->isVisibleTo(d.controlPanelPage()));
