@@ -45,6 +45,8 @@ ClientServices MainWindowFactory::services()
     services.shell.openMeasureFile = [](const QString &path) {
         QTimer::singleShot(0, qApp, [path] { WidgetEditImage::openFile(path); });
     };
+    // The system configuration shows the PTZ page's play-settings panel for each window.
+    services.shell.playerSettingsPanel = WidgetPlayerSettings::systemConfigurationPanel();
     services.shell.runScreenLock = [](QWidget *) {
         WidgetLock lock;
         lock.exec();
@@ -58,8 +60,6 @@ QWidget *MainWindowFactory::createMainWindow(const ClientServices &services)
         WidgetTitle::setHorizontalScale(screen->logicalDotsPerInchX() / 96.0);
     // The library and the report open pictures in the image analysis editor.
     WidgetEditImage::installInPages();
-    // The system configuration shows the PTZ page's play-settings panel for each window.
-    WidgetPlayerSettings::installInSystemConfiguration();
     return new Dialog(services);
 }
 void MainWindowFactory::playHistoryDevice(QWidget *mainWindow)

@@ -341,7 +341,7 @@ void Total_Control::showWidget_DeviceManagement()
 
 void Total_Control::showWidget_SystemConfiguration()
 {
-    WidgetSystemConfiguration config(nullptr);
+    WidgetSystemConfiguration config(nullptr, m_hooks.playerSettingsPanel);
     config.loadSettingsToUi();
     const int result = m_hooks.runModal ? m_hooks.runModal(&config) : config.exec();
     if (result != 1)

@@ -2,6 +2,7 @@
 
 #include "CDeviceData.h"
 #include "DeviceRegistry.h"
+#include "PlayerSettingsPanel.h"
 
 #include <QMap>
 #include <QObject>
@@ -45,6 +46,9 @@ public:
             askOpenFile;
         // Opens a local file with the system's handler (default: QDesktopServices).
         std::function<void(const QString &path)> openLocalFile;
+        // Makes a video window's play-settings panel for the system configuration (default:
+        // none).
+        PlayerSettingsPanel::Maker playerSettingsPanel;
         // Calls `work` once after `ms` milliseconds (default: a single-shot timer).
         std::function<void(int ms, QObject *context, std::function<void()> work)> singleShot;
     };

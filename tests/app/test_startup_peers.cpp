@@ -90,7 +90,15 @@ std::vector<Peer> peers(const ClientServices &services)
         {"measurement channel dialog", [] { return bool(ChannelMtDialogView::factory()); },
          [] { return isReal<ChannelMtDialogAdapter>(ChannelMtDialogView::factory()()); }},
         {"event dialog", [] { return WOP_Control_videoPlayerContainer::HasEventDialogMaker(); }, nullptr},
-        {"event settings page", [] { return bool(WidgetRemoteConfiguration::eventPageFactory()); }, nullptr},
+        {"event settings page",
+         [] {
+             if (!RemoteConfigurationView::factory())
+                 return false;
+             const auto made = RemoteConfigurationView::factory()();
+             auto *dialog = dynamic_cast<WidgetRemoteConfiguration *>(made.get());
+             return dialog && dialog->makesEventPage();
+         },
+         nullptr},
         {"customer panel", [] { return bool(WidgetOnlinePreview_Center::customerPanelFactory()); },
          [] {
              QWidget parent;
