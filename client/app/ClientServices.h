@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageFileOpener.h"
 #include "ShellPages.h"
 #include "Total_Control.h"
 #include "WidgetTitle.h"
@@ -16,4 +17,6 @@ struct ClientServices
     Total_Control::Hooks shell;
     // The title bar's restore-point entries.
     WidgetTitle::SnapshotActions snapshot;
+    // Where the temperature log opens its alarm pictures (the image analysis editor).
+    ImageFileOpener::Opener logPictureEditor;
 };

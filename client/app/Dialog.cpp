@@ -15,7 +15,6 @@
 #include "Total_Control.h"
 #include "UiTextTable.h"
 #include "WCP_Control.h"
-#include "WidgetEditImage.h"
 #include "GuiSettingsGroups.h"
 #include "WidgetControlPanel.h"
 #include "WLM_Control.h"
@@ -74,8 +73,7 @@ Dialog::Dialog(const ClientServices &services, QWidget *parent)
 {
     const ShellPageFactories &factories = services.pages;
     initAppResources();
-    // The temperature log opens its alarm pictures in the image analysis editor.
-    ImageFileOpener::setEditor([](const QString &path) { WidgetEditImage::openFile(path); });
+    m_logPictureEditor = services.logPictureEditor;
     setupForm();
     setWindowTitle(QStringLiteral("Moravel"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -326,6 +324,7 @@ void Dialog::showDataBasePage()
         return;
     if (!m_dataBasePage) {
         auto *page = new WidgetLogManagement(pageStack());
+        page->control()->pictureOpener().setEditor(m_logPictureEditor);
         // The page's own connection for its searches; the writer made the schema already,
         // making it again is harmless and covers a writer that has not run yet.
         page->control()->IniMySqlEnv();

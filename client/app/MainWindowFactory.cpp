@@ -47,6 +47,8 @@ ClientServices MainWindowFactory::services()
     };
     // The system configuration shows the PTZ page's play-settings panel for each window.
     services.shell.playerSettingsPanel = WidgetPlayerSettings::systemConfigurationPanel();
+    // The temperature log opens its alarm pictures in the image analysis editor.
+    services.logPictureEditor = [](const QString &path) { WidgetEditImage::openFile(path); };
     services.shell.runScreenLock = [](QWidget *) {
         WidgetLock lock;
         lock.exec();

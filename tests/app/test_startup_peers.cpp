@@ -25,6 +25,7 @@
 #include "WarningCruiseDialog.h"
 #include "WidgetKoreanDambira.h"
 #include "WidgetOnlinePreview_Center.h"
+#include "WidgetPlayerSettings.h"
 #include "WidgetRemoteConfiguration.h"
 
 #include <QDialog>
@@ -117,6 +118,14 @@ std::vector<Peer> peers(const ClientServices &services)
         {"report page", [&services] { return bool(services.pages.report); }, nullptr},
         {"Open File: the image analysis editor", [&services] { return bool(services.shell.openMeasureFile); }, nullptr},
         {"screen lock", [&services] { return bool(services.shell.runScreenLock); }, nullptr},
+        {"temperature-log pictures: the image analysis editor", [&services] { return bool(services.logPictureEditor); },
+         nullptr},
+        {"system configuration: the play-settings panels",
+         [&services] { return bool(services.shell.playerSettingsPanel); },
+         [&services] {
+             QWidget parent;
+             return dynamic_cast<WidgetPlayerSettings *>(services.shell.playerSettingsPanel(&parent)) != nullptr;
+         }},
         {"restore-point entries",
          [&services] { return services.snapshot.check && services.snapshot.restore && services.snapshot.create; },
          nullptr},
