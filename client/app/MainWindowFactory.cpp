@@ -25,9 +25,11 @@ ClientServices MainWindowFactory::services()
 {
     ClientServices services;
     services.pages.liveView = &LiveViewPageControl::makePage;
-    services.pages.libraryFiles = &LibraryFilesPageControl::makePage;
+    // The library and the report open pictures in the image analysis editor.
+    const ImageEditor::Maker editor = WidgetEditImage::pageEditor();
+    services.pages.libraryFiles = [editor](QWidget *parent) { return LibraryFilesPageControl::makePage(parent, editor); };
     services.pages.deviceManagement = &DeviceManagementPageControl::makePage;
-    services.pages.report = &ReportPageControl::makePage;
+    services.pages.report = [editor](QWidget *parent) { return ReportPageControl::makePage(parent, editor); };
     // The title bar's restore-point entries.
     services.snapshot.check = [](WidgetTitle *title) {
         if (QAction *restore = title->restoreSnapshotAction())
@@ -60,8 +62,6 @@ QWidget *MainWindowFactory::createMainWindow(const ClientServices &services)
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         WidgetTitle::setHorizontalScale(screen->logicalDotsPerInchX() / 96.0);
-    // The library and the report open pictures in the image analysis editor.
-    WidgetEditImage::installInPages();
     return new Dialog(services);
 }
 void MainWindowFactory::playHistoryDevice(QWidget *mainWindow)

@@ -45,7 +45,7 @@ protected:
         qputenv("XDG_CONFIG_HOME", keys.path().toLocal8Bit());
         resetProgramSettings();
         services.pages = pages.factories();
-        services.pages.libraryFiles = &LibraryFilesPageControl::makePage;
+        services.pages.libraryFiles = [](QWidget *parent) { return LibraryFilesPageControl::makePage(parent); };
         lib = app.file(QStringLiteral("pictures"));
         QDir().mkpath(lib);
         for (const char *name : {"c.jpg", "a.jpg", "b.jpg"})
