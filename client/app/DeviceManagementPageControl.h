@@ -11,11 +11,8 @@ class DeviceManagementPageControl : public DeviceManagementControl
 public:
     explicit DeviceManagementPageControl(WDM_Control *control) : m_control(control) {}
 
-    void onManagedDevicesChanged(QObject *context, std::function<void()> handler) override;
+    void useRegistry(DeviceRegistry *registry) override;
     void onFindQjDevice(QObject *context, std::function<void(bool)> handler) override;
-    QList<PtrDeviceData> getManagedDevices() const override;
-    void setManagedDevices(const QList<PtrDeviceData> &devices) override;
-    void refreshManagedTable() override;
     void addSelectedOnlineDevices() override;
 
     // The main window's device-management page with its controller, made as a tab.

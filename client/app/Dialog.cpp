@@ -15,7 +15,6 @@
 #include "Total_Control.h"
 #include "UiTextTable.h"
 #include "WCP_Control.h"
-#include "WidgetEditImage.h"
 #include "GuiSettingsGroups.h"
 #include "WidgetControlPanel.h"
 #include "WLM_Control.h"
@@ -39,7 +38,6 @@
 #include <QVBoxLayout>
 
 namespace {
-ShellPageFactories g_factories;
 
 // Only the main tab widget's own bar: a descendant selector would put the light page-tab
 // pictures and their width under every tab bar of the pages (the PTZ panel's "Preset").
@@ -65,22 +63,17 @@ const char *const kTabStyle =
     "QTabWidget#mainTabWidget > QTabBar QToolButton::left-arrow:disabled{image:url(:/Image/res/二级导航条/LeftArrow_disable.png);}";
 }
 
-void Dialog::setPageFactories(const ShellPageFactories &factories)
-{
-    g_factories = factories;
-}
-
-ShellPageFactories &Dialog::pageFactories()
-{
-    return g_factories;
-}
-
 Dialog::Dialog(QWidget *parent)
+    : Dialog(ClientServices(), parent)
+{
+}
+
+Dialog::Dialog(const ClientServices &services, QWidget *parent)
     : QDialog(parent)
 {
+    const ShellPageFactories &factories = services.pages;
     initAppResources();
-    // The temperature log opens its alarm pictures in the image analysis editor.
-    ImageFileOpener::setEditor([](const QString &path) { WidgetEditImage::openFile(path); });
+    m_logPictureEditor = services.logPictureEditor;
     setupForm();
     setWindowTitle(QStringLiteral("Moravel"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -93,13 +86,13 @@ Dialog::Dialog(QWidget *parent)
     QWidget *pageParent = pageStack();
     m_controlPanel = new WidgetControlPanel(pageParent);
     connect(m_controlPanel, &WidgetControlPanel::showWidget_WebPage, this, &Dialog::showWebPage);
-    if (g_factories.libraryFiles) {
-        const auto made = g_factories.libraryFiles(pageParent);
+    if (factories.libraryFiles) {
+        const auto made = factories.libraryFiles(pageParent);
         m_libraryPage = made.page;
         m_libraryControl = made.control;
     }
-    if (g_factories.liveView) {
-        const auto made = g_factories.liveView(pageParent);
+    if (factories.liveView) {
+        const auto made = factories.liveView(pageParent);
         m_livePage = made.page;
         m_liveControl = made.control;
     }
@@ -109,13 +102,13 @@ Dialog::Dialog(QWidget *parent)
         m_livePage->setObjectName(QStringLiteral("WidgetOnlinePreview"));
         m_livePage->setWindowTitle(UiTextTable::text(5)); // "Preview"
     }
-    if (g_factories.deviceManagement) {
-        const auto made = g_factories.deviceManagement(pageParent);
+    if (factories.deviceManagement) {
+        const auto made = factories.deviceManagement(pageParent);
         m_deviceManagementPage = made.page;
         m_deviceManagementControl = made.control;
     }
-    if (g_factories.report) {
-        const auto made = g_factories.report(pageParent);
+    if (factories.report) {
+        const auto made = factories.report(pageParent);
         m_reportPage = made.page;
         m_reportControl = made.control;
     }
@@ -138,7 +131,8 @@ Dialog::Dialog(QWidget *parent)
         m_controlPanel->tile(QStringLiteral("_btnLogsSearching"))->show();
     }
 
-    m_hub = new Total_Control(this);
+    m_title->setSnapshotActions(services.snapshot);
+    m_hub = new Total_Control(services.shell, this);
     m_hub->setMainWindow(this);
     m_hub->setControlPanelControl(m_controlPanel->control());
     m_hub->setLibraryFilesControl(m_libraryControl);
@@ -159,10 +153,8 @@ Dialog::Dialog(QWidget *parent)
     }
     m_hub->init();
 
-    // Loading the registry fills the pages that follow it; device management takes its copy.
+    // Loading the registry fills the pages that follow it, device management among them.
     m_hub->loadManagedDevices(Total_Control::configFilePath());
-    m_hub->Total_To_WDM_ManagedDevice();
-    m_hub->Total_To_RFM_ManagedDevice();
     m_hub->Total_To_WLS_MtThread();
     m_hub->BeginLog();
 
@@ -332,6 +324,7 @@ void Dialog::showDataBasePage()
         return;
     if (!m_dataBasePage) {
         auto *page = new WidgetLogManagement(pageStack());
+        page->control()->pictureOpener().setEditor(m_logPictureEditor);
         // The page's own connection for its searches; the writer made the schema already,
         // making it again is harmless and covers a writer that has not run yet.
         page->control()->IniMySqlEnv();

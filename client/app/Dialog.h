@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShellPages.h"
+#include "ClientServices.h"
 
 #include <QDialog>
 
@@ -22,11 +22,11 @@ class Dialog : public QDialog
 {
     Q_OBJECT
 public:
-    // How the pages other subsystems provide are made; set before the window is built.
-    static void setPageFactories(const ShellPageFactories &factories);
-    static ShellPageFactories &pageFactories();
-
+    // Without services: no pages of other subsystems, the hub's defaults.
     explicit Dialog(QWidget *parent = nullptr);
+    // The pages other subsystems provide, the hub's hooks and the title bar's actions come
+    // from `services`.
+    explicit Dialog(const ClientServices &services, QWidget *parent = nullptr);
     ~Dialog() override;
 
     // Keys of the graphics views over the video windows: Ctrl+M, Escape.
@@ -101,6 +101,7 @@ private:
     QWidget *m_logSearchPage = nullptr;
     QWidget *m_dataBasePage = nullptr;
     QWidget *m_thermalRadarPage = nullptr;
+    ImageFileOpener::Opener m_logPictureEditor; // handed to the temperature-log page when it is made
     LibraryFilesControl *m_libraryControl = nullptr;
     LiveViewControl *m_liveControl = nullptr;
     DeviceManagementControl *m_deviceManagementControl = nullptr;

@@ -22,9 +22,10 @@ void LibraryFilesPageControl::rescanFolders()
         page->on__btnRefreshDir_clicked();
 }
 
-ShellPage<LibraryFilesControl> LibraryFilesPageControl::makePage(QWidget *parent)
+ShellPage<LibraryFilesControl> LibraryFilesPageControl::makePage(QWidget *parent, const ImageEditor::Maker &editor)
 {
     auto *page = new WidgetLibraryFiles(parent);
+    page->GetControl()->setImageEditor(editor);
     // The adapter lives as long as the page's controller.
     auto *control = new LibraryFilesPageControl(page->GetControl());
     QObject::connect(page->GetControl(), &QObject::destroyed, [control] { delete control; });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LibraryFilesControl.h"
+#include "ImageEditor.h"
 #include "ShellPages.h"
 
 class WLF_Control;
@@ -18,8 +19,9 @@ public:
     // The tab became current: the page's Refresh.
     void rescanFolders() override;
 
-    // The main window's file library page with its controller, made as a tab.
-    static ShellPage<LibraryFilesControl> makePage(QWidget *parent);
+    // The main window's file library page with its controller, made as a tab; its pictures
+    // open in `editor`.
+    static ShellPage<LibraryFilesControl> makePage(QWidget *parent, const ImageEditor::Maker &editor = {});
 
 private:
     WLF_Control *m_control;

@@ -21,62 +21,49 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace {
-
-// The title bar's restore-point entries and the hub's screen lock.
-void installShellActions()
+ClientServices MainWindowFactory::services()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        WidgetTitle::setHorizontalScale(screen->logicalDotsPerInchX() / 96.0);
-    WidgetTitle::SnapshotActions snapshot;
-    snapshot.check = [](WidgetTitle *title) {
+    ClientServices services;
+    services.pages.liveView = &LiveViewPageControl::makePage;
+    // The library and the report open pictures in the image analysis editor.
+    const ImageEditor::Maker editor = WidgetEditImage::pageEditor();
+    services.pages.libraryFiles = [editor](QWidget *parent) { return LibraryFilesPageControl::makePage(parent, editor); };
+    services.pages.deviceManagement = &DeviceManagementPageControl::makePage;
+    services.pages.report = [editor](QWidget *parent) { return ReportPageControl::makePage(parent, editor); };
+    // The title bar's restore-point entries.
+    services.snapshot.check = [](WidgetTitle *title) {
         if (QAction *restore = title->restoreSnapshotAction())
             restore->setVisible(RestorePoint::available());
     };
-    snapshot.restore = [](WidgetTitle *title) {
+    services.snapshot.restore = [](WidgetTitle *title) {
         if (RestorePoint::request())
             emit title->signalExeExit();
     };
-    snapshot.create = [](WidgetTitle *title) {
+    services.snapshot.create = [](WidgetTitle *title) {
         RestorePoint::create([title] { emit title->sigSaveConfigFile(); });
     };
-    WidgetTitle::setSnapshotActions(snapshot);
-    // The library and the report open pictures in the image analysis editor.
-    WidgetEditImage::installInPages();
-    // The system configuration shows the PTZ page's play-settings panel for each window.
-    WidgetPlayerSettings::installInSystemConfiguration();
     // Open File: the image analysis editor, run from the event loop rather than inside the
     // title bar's slot, so the title bar may go while the editor is open.
-    Total_Control::hooks().openMeasureFile = [](const QString &path) {
+    services.shell.openMeasureFile = [](const QString &path) {
         QTimer::singleShot(0, qApp, [path] { WidgetEditImage::openFile(path); });
     };
-    Total_Control::hooks().runScreenLock = [](QWidget *) {
+    // The system configuration shows the PTZ page's play-settings panel for each window.
+    services.shell.playerSettingsPanel = WidgetPlayerSettings::systemConfigurationPanel();
+    // The temperature log opens its alarm pictures in the image analysis editor.
+    services.logPictureEditor = [](const QString &path) { WidgetEditImage::openFile(path); };
+    services.shell.runScreenLock = [](QWidget *) {
         WidgetLock lock;
         lock.exec();
     };
+    return services;
 }
 
-} // namespace
-
-void MainWindowFactory::installFactories()
+QWidget *MainWindowFactory::createMainWindow(const ClientServices &services)
 {
-    installShellActions();
-    if (!Dialog::pageFactories().liveView)
-        Dialog::pageFactories().liveView = &LiveViewPageControl::makePage;
-    if (!Dialog::pageFactories().libraryFiles)
-        Dialog::pageFactories().libraryFiles = &LibraryFilesPageControl::makePage;
-    if (!Dialog::pageFactories().deviceManagement)
-        Dialog::pageFactories().deviceManagement = &DeviceManagementPageControl::makePage;
-    if (!Dialog::pageFactories().report)
-        Dialog::pageFactories().report = &ReportPageControl::makePage;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        WidgetTitle::setHorizontalScale(screen->logicalDotsPerInchX() / 96.0);
+    return new Dialog(services);
 }
-
-QWidget *MainWindowFactory::createMainWindow()
-{
-    installFactories();
-    return new Dialog();
-}
-
 void MainWindowFactory::playHistoryDevice(QWidget *mainWindow)
 {
     qDebug().noquote() << QStringLiteral("Reruvere-VID: slot_playHistoryDevice");

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "ClientServices.h"
+
 class QWidget;
 
 // The main window and the hub calls that main makes around it.
 namespace MainWindowFactory {
 
-// Builds the main window without parent (it builds the hub and reads "config"); installs
-// the factories below first.
-QWidget *createMainWindow();
+// The program's services: the main window's pages, the title bar's restore-point entries
+// and the hub's openers (the image analysis editor, the screen lock). Made once by main.
+ClientServices services();
 
-// The main window's page factories, the title bar's restore-point entries and the hub's
-// openers (the image analysis editor, the screen lock).
-void installFactories();
+// Builds the main window without parent with `services` (it builds the hub and reads
+// "config").
+QWidget *createMainWindow(const ClientServices &services);
 
 // Replays the last session's devices (the window's slot_playHistoryDevice).
 void playHistoryDevice(QWidget *mainWindow);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportControl.h"
+#include "ImageEditor.h"
 #include "ShellPages.h"
 
 class WR_Control;
@@ -14,8 +15,9 @@ public:
     void OpenReport(const QString &path) override;
     void CreateReport(const QStringList &paths) override;
 
-    // The main window's report page with its controller, made as a tab.
-    static ShellPage<ReportControl> makePage(QWidget *parent);
+    // The main window's report page with its controller, made as a tab; its pictures open
+    // in `editor`.
+    static ShellPage<ReportControl> makePage(QWidget *parent, const ImageEditor::Maker &editor = {});
 
 private:
     WR_Control *m_control;

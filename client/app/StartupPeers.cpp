@@ -15,8 +15,12 @@ void StartupPeers::install()
 {
     // The camera settings dialogs the sessions open.
     CameraSettingsDialogs::install();
-    // The remote configuration dialog the video windows open.
-    RemoteConfigurationDialog::install();
+    // The remote configuration dialog the video windows open; its "Event settings" page is
+    // the intelligent event dialog, embedded.
+    RemoteConfigurationDialog::install([](QWidget *stack, PyranoThread *session, RtpDecodeh264 *decoder) {
+        DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
+        return WidgetRemoteConfiguration::EventPage{page, page};
+    });
     installAlarmDialogs();
     // Every window's decoder opens the intelligent event dialog for the window's session.
     WOP_Control_videoPlayerContainer::SetEventDialogMaker([](PyranoThread *session) {
@@ -27,10 +31,4 @@ void StartupPeers::install()
     installChannelMtDialogs();
     // The customer camera panels of the live view (shown by their "Pages" switches).
     CustomerPanels::install();
-    // The remote configuration's "Event settings" page is the same dialog, embedded.
-    WidgetRemoteConfiguration::eventPageFactory() = [](QWidget *stack, PyranoThread *session,
-                                                       RtpDecodeh264 *decoder) {
-        DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
-        return WidgetRemoteConfiguration::EventPage{page, page};
-    };
 }

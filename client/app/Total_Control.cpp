@@ -32,19 +32,8 @@
 #include <QUrl>
 
 namespace {
-Total_Control::Hooks g_hooks;
 QRect g_normalGeometry(0, 0, 1024, 768);
 
-}
-
-void Total_Control::setHooks(const Hooks &hooks)
-{
-    g_hooks = hooks;
-}
-
-Total_Control::Hooks &Total_Control::hooks()
-{
-    return g_hooks;
 }
 
 QRect Total_Control::normalGeometry()
@@ -67,6 +56,12 @@ Total_Control::Total_Control(QObject *parent)
 {
 }
 
+Total_Control::Total_Control(const Hooks &hooks, QObject *parent)
+    : QObject(parent),
+      m_hooks(hooks)
+{
+}
+
 Total_Control::~Total_Control() = default;
 
 void Total_Control::setOnlinePreviewControl(LiveViewControl *control)
@@ -74,6 +69,13 @@ void Total_Control::setOnlinePreviewControl(LiveViewControl *control)
     m_wop = control;
     if (control)
         control->followDevices(&m_registry, this);
+}
+
+void Total_Control::setDeviceManagementControl(DeviceManagementControl *control)
+{
+    m_wdm = control;
+    if (control)
+        control->useRegistry(&m_registry);
 }
 
 void Total_Control::setLogSearchControl(WLS_Control *control)
@@ -90,8 +92,8 @@ void Total_Control::setMtLogWriter(MtLogWriter *writer)
 
 void Total_Control::later(int ms, std::function<void()> work)
 {
-    if (g_hooks.singleShot)
-        g_hooks.singleShot(ms, this, std::move(work));
+    if (m_hooks.singleShot)
+        m_hooks.singleShot(ms, this, std::move(work));
     else
         QTimer::singleShot(ms, this, std::move(work));
 }
@@ -100,10 +102,8 @@ void Total_Control::init()
 {
     if (!m_mainWindow)
         return;
-    if (m_wdm) {
-        m_wdm->onManagedDevicesChanged(this, [this] { WDM_To_Total_ManagedDevice(); });
+    if (m_wdm)
         m_wdm->onFindQjDevice(m_mainWindow, [window = m_mainWindow](bool on) { window->EnterDeviceModel(on); });
-    }
     WidgetTitle *title = m_mainWindow->titleWidget();
     connect(title, &WidgetTitle::MainDialogMove, this, &Total_Control::MainDialogMove);
     connect(title, &WidgetTitle::SignalbtnLock, this, &Total_Control::MainDialogLock);
@@ -213,8 +213,8 @@ void Total_Control::MainDialogMove()
 
 void Total_Control::MainDialogLock()
 {
-    if (m_mainWindow && g_hooks.runScreenLock)
-        g_hooks.runScreenLock(m_mainWindow);
+    if (m_mainWindow && m_hooks.runScreenLock)
+        m_hooks.runScreenLock(m_mainWindow);
 }
 
 void Total_Control::MainDialogMin()
@@ -260,15 +260,15 @@ void Total_Control::slot_OpenFile()
 {
     const QString title = UiTextTable::text(345); // "Open Temperature Measure File"
     const QString filter = QStringLiteral("Mt File (*.jpg *.ir2 *.seq)");
-    const QString file = g_hooks.askOpenFile
-        ? g_hooks.askOpenFile(m_mainWindow, title, m_lastOpenDir, filter)
+    const QString file = m_hooks.askOpenFile
+        ? m_hooks.askOpenFile(m_mainWindow, title, m_lastOpenDir, filter)
         : QFileDialog::getOpenFileName(m_mainWindow, title, m_lastOpenDir, filter);
     if (file.isEmpty())
         return;
     const QFileInfo info(file);
     m_lastOpenDir = info.absolutePath();
-    if (info.exists() && g_hooks.openMeasureFile)
-        g_hooks.openMeasureFile(info.absoluteFilePath());
+    if (info.exists() && m_hooks.openMeasureFile)
+        m_hooks.openMeasureFile(info.absoluteFilePath());
 }
 
 void Total_Control::CloseGraphicView()
@@ -306,8 +306,8 @@ void Total_Control::slot_OpenHelpFile()
     const QString path = AppPaths::appDir() + QStringLiteral("/help.pdf");
     if (!QFileInfo::exists(path))
         return;
-    if (g_hooks.openLocalFile)
-        g_hooks.openLocalFile(path);
+    if (m_hooks.openLocalFile)
+        m_hooks.openLocalFile(path);
     else
         QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
@@ -315,8 +315,8 @@ void Total_Control::slot_OpenHelpFile()
 void Total_Control::ShowDlgAbout()
 {
     DialogAboutExe about(nullptr);
-    if (g_hooks.runModal)
-        g_hooks.runModal(&about);
+    if (m_hooks.runModal)
+        m_hooks.runModal(&about);
     else
         about.exec();
 }
@@ -341,9 +341,9 @@ void Total_Control::showWidget_DeviceManagement()
 
 void Total_Control::showWidget_SystemConfiguration()
 {
-    WidgetSystemConfiguration config(nullptr);
+    WidgetSystemConfiguration config(nullptr, m_hooks.playerSettingsPanel);
     config.loadSettingsToUi();
-    const int result = g_hooks.runModal ? g_hooks.runModal(&config) : config.exec();
+    const int result = m_hooks.runModal ? m_hooks.runModal(&config) : config.exec();
     if (result != 1)
         return;
     config.applyUiToSettings();
@@ -452,29 +452,6 @@ void Total_Control::slotSaveConfigFile()
     saveManagedDevices(configFilePath());
 }
 
-void Total_Control::Total_To_WDM_ManagedDevice()
-{
-    if (!m_wdm)
-        return;
-    m_wdm->setManagedDevices(m_registry.list());
-    m_wdm->refreshManagedTable();
-}
-
-void Total_Control::WDM_To_Total_ManagedDevice()
-{
-    // Device management edits its own list; the registry takes it over and tells the pages.
-    if (m_wdm)
-        m_registry.replaceAll(m_wdm->getManagedDevices());
-}
-
-void Total_Control::Total_to_WOP_ManagedDevice()
-{
-    if (!m_wop)
-        return;
-    m_wop->setManagedDevices(m_registry.devices());
-    m_wop->fillDeviceList();
-}
-
 void Total_Control::setThermalRadarControl(WTR_Control *control)
 {
     m_wtr = control;
@@ -482,19 +459,6 @@ void Total_Control::setThermalRadarControl(WTR_Control *control)
         control->followDevices(&m_registry);
 }
 
-void Total_Control::Total_to_WTR_ManagedDevice()
-{
-    if (!m_wtr)
-        return;
-    m_wtr->setManagedDevices(m_registry.devices());
-    m_wtr->refreshDeviceList();
-}
-void Total_Control::Total_To_WLS_ManagedDevice()
-{
-    if (m_wls)
-        m_wls->refreshDeviceList(m_registry.devices());
-}
-void Total_Control::Total_To_RFM_ManagedDevice() {}
 void Total_Control::Total_To_WLS_MtThread()
 {
     // Once a second: each playing camera's image information, when a new one arrived.

@@ -2,6 +2,7 @@
 
 #include "CDeviceData.h"
 #include "DeviceRegistry.h"
+#include "PlayerSettingsPanel.h"
 
 #include <QMap>
 #include <QObject>
@@ -23,8 +24,8 @@ class ReportControl;
 class WCP_Control;
 
 // The shell's hub: connects title bar, control panel and pages, switches pages and window
-// sizes, keeps the registry of managed devices (filled from device management, followed by
-// the other pages) and its file "config", runs the live view's once-a-second work and replays the
+// sizes, keeps the registry of managed devices (edited by device management, followed by
+// every page) and its file "config", runs the live view's once-a-second work and replays the
 // last session's devices one video window after another.
 class Total_Control : public QObject
 {
@@ -45,20 +46,22 @@ public:
             askOpenFile;
         // Opens a local file with the system's handler (default: QDesktopServices).
         std::function<void(const QString &path)> openLocalFile;
+        // Makes a video window's play-settings panel for the system configuration (default:
+        // none).
+        PlayerSettingsPanel::Maker playerSettingsPanel;
         // Calls `work` once after `ms` milliseconds (default: a single-shot timer).
         std::function<void(int ms, QObject *context, std::function<void()> work)> singleShot;
     };
-    static void setHooks(const Hooks &hooks);
-    static Hooks &hooks();
-
     explicit Total_Control(QObject *parent = nullptr);
+    Total_Control(const Hooks &hooks, QObject *parent);
     ~Total_Control() override;
 
     void setMainWindow(Dialog *window) { m_mainWindow = window; }
     void setControlPanelControl(WCP_Control *control) { m_wcp = control; }
     void setLibraryFilesControl(LibraryFilesControl *control) { m_wlf = control; }
     void setOnlinePreviewControl(LiveViewControl *control);
-    void setDeviceManagementControl(DeviceManagementControl *control) { m_wdm = control; }
+    // Device management shows and edits the registry itself.
+    void setDeviceManagementControl(DeviceManagementControl *control);
     void setReportControl(ReportControl *control) { m_wr = control; }
     void setLogSearchControl(WLS_Control *control);
     // The measurement-log writer fed once a second with the playing cameras' new samples.
@@ -124,12 +127,6 @@ public slots:
     void slotCreateReport();
     void slot_EnterFullScreen(bool on);
     void slotSaveConfigFile();
-    void Total_To_WDM_ManagedDevice();
-    void WDM_To_Total_ManagedDevice();
-    void Total_to_WOP_ManagedDevice();
-    void Total_to_WTR_ManagedDevice();
-    void Total_To_WLS_ManagedDevice();
-    void Total_To_RFM_ManagedDevice();
     void Total_To_WLS_MtThread();
     void playHistoryDevice();
     void slot_playNextHistoryDevice();
@@ -157,6 +154,7 @@ private:
     QPointer<MtLogWriter> m_logWriter;
     QPointer<WTR_Control> m_wtr;
     QObject *m_spare = nullptr;
+    Hooks m_hooks;
     DeviceRegistry m_registry;
     int m_replayPosition = 0;
     int m_tick = 0;

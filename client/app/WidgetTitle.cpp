@@ -27,7 +27,6 @@
 
 namespace {
 double g_horizontalScale = 1.0;
-WidgetTitle::SnapshotActions g_snapshot;
 
 const QString kLabelStyle = QStringLiteral("QLabel{color:rgb(255,255,255);font-size: 19px}");
 const QString kMenuStyle = QStringLiteral(
@@ -54,10 +53,6 @@ double WidgetTitle::horizontalScale()
     return g_horizontalScale;
 }
 
-void WidgetTitle::setSnapshotActions(const SnapshotActions &actions)
-{
-    g_snapshot = actions;
-}
 
 WidgetTitle::~WidgetTitle()
 {
@@ -325,20 +320,20 @@ void WidgetTitle::slot_EnableCrosscursor(bool on)
 
 void WidgetTitle::slot_CheckExeConfig()
 {
-    if (g_snapshot.check)
-        g_snapshot.check(this);
+    if (m_snapshot.check)
+        m_snapshot.check(this);
 }
 
 void WidgetTitle::slot_RestoreConfig()
 {
-    if (g_snapshot.restore)
-        g_snapshot.restore(this);
+    if (m_snapshot.restore)
+        m_snapshot.restore(this);
 }
 
 void WidgetTitle::slot_CreateConfig()
 {
-    if (g_snapshot.create)
-        g_snapshot.create(this);
+    if (m_snapshot.create)
+        m_snapshot.create(this);
 }
 
 void WidgetTitle::mousePressEvent(QMouseEvent *event)

@@ -31,15 +31,15 @@ public:
     static void setHorizontalScale(double scale);
     static double horizontalScale();
 
-    // The restore-point work behind the "Client Config" submenu; start-up installs it.
-    // Without it the three slots do nothing.
+    // The restore-point work behind the "Client Config" submenu; the main window hands it
+    // over from the program's services. Without it the three slots do nothing.
     struct SnapshotActions
     {
         std::function<void(WidgetTitle *)> check;   // the submenu opens
         std::function<void(WidgetTitle *)> restore; // "Restore snapshot Config"
         std::function<void(WidgetTitle *)> create;  // "Save as snapshot Config"
     };
-    static void setSnapshotActions(const SnapshotActions &actions);
+    void setSnapshotActions(const SnapshotActions &actions) { m_snapshot = actions; }
 
     // The menu entry with this text (first match), or null.
     QAction *actionByText(const QString &text) const;
@@ -125,6 +125,7 @@ private:
     QActionGroup *m_sizeGroup = nullptr;
     QActionGroup *m_maxGroup = nullptr;
     QActionGroup *m_zoomGroup = nullptr;
+    SnapshotActions m_snapshot;
     QAction *m_actRestoreSnapshot = nullptr;
     QAction *m_actSaveSnapshot = nullptr;
     QAction *m_actRemember = nullptr;

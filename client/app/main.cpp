@@ -252,8 +252,10 @@ int main(int argc, char *argv[])
     // The alarm sound every camera session shares, made on this thread before any session;
     // the items' properties dialog, the alarm pop-up and the items' sound go with it.
     sharedAlarmSound();
-    // The dialogs, pages and panels the layers below open through their factories.
+    // The dialogs, pages and panels the layers below open through their factories; the
+    // program's services, handed down to the main window and what it opens.
     StartupPeers::install();
+    const ClientServices services = MainWindowFactory::services();
     SystemConfig::loadPresetMarkers();
 
     logApp(QStringLiteral("Main GUI Ready Construct!-----------------"));
@@ -287,7 +289,7 @@ int main(int argc, char *argv[])
         setAlarmPushSink([push](const AlarmPush &a) { push->pushAlarm(a.ip, a.name, a.model, a.temperature, a.x, a.y); });
     }
 
-    QWidget *window = MainWindowFactory::createMainWindow();
+    QWidget *window = MainWindowFactory::createMainWindow(services);
     // The pixmap cache is held to 1 KB for the run, but only once the window is built: its
     // pages polish their style sheets again and again as they are put together, and without
     // a cache each polish decodes the same button pictures anew (some 4,000 decodes, most of

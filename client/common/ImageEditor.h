@@ -9,8 +9,8 @@
 class JpgPlusImg;
 
 // The image analysis editor as the pages that open it see it (the file library, the report
-// strip and the report's picture boxes). The editor installs its maker at start-up; without
-// one there is no editor to open.
+// strip and the report's picture boxes). The pages are handed its maker when they are made;
+// without one there is no editor to open.
 class ImageEditor
 {
 public:
@@ -26,7 +26,6 @@ public:
     // Runs the editor modally; QDialog::Accepted only after a save that wrote.
     virtual int exec() = 0;
 
-    static void setMaker(Maker maker);
-    // A new editor, or null when none is installed.
-    static std::unique_ptr<ImageEditor> make();
+    // A new editor from `maker`, or null without one.
+    static std::unique_ptr<ImageEditor> make(const Maker &maker) { return maker ? maker() : nullptr; }
 };

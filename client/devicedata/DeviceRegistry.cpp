@@ -18,6 +18,8 @@ bool DeviceRegistry::add(const PtrDeviceData &device)
         return true;
     }
     m_devices.insert(device->ip, device);
+    if (!saying())
+        return true;
     if (replaced)
         emit deviceChanged(device->ip);
     else
@@ -30,6 +32,8 @@ bool DeviceRegistry::remove(const QString &ip)
 {
     if (!m_devices.remove(ip))
         return false;
+    if (!saying())
+        return true;
     emit deviceRemoved(ip);
     emit devicesChanged();
     return true;
@@ -37,7 +41,7 @@ bool DeviceRegistry::remove(const QString &ip)
 
 void DeviceRegistry::markChanged(const QString &ip)
 {
-    if (!m_devices.contains(ip))
+    if (!m_devices.contains(ip) || !saying())
         return;
     emit deviceChanged(ip);
     emit devicesChanged();
@@ -50,6 +54,28 @@ void DeviceRegistry::replaceAll(const QList<PtrDeviceData> &devices)
         if (device)
             next.insert(device->ip, device);
     takeOver(next);
+}
+
+void DeviceRegistry::beginBatch()
+{
+    ++m_batchDepth;
+}
+
+void DeviceRegistry::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_batchChanged)
+        return;
+    m_batchChanged = false;
+    emit devicesReset();
+    emit devicesChanged();
+}
+
+bool DeviceRegistry::saying()
+{
+    if (m_batchDepth == 0)
+        return true;
+    m_batchChanged = true;
+    return false;
 }
 
 int DeviceRegistry::load(const QString &path, const SecretProtector &secrets)
@@ -69,6 +95,8 @@ void DeviceRegistry::takeOver(const QMap<QString, PtrDeviceData> &next)
 {
     const QMap<QString, PtrDeviceData> previous = m_devices;
     m_devices = next;
+    if (!saying())
+        return;
     for (auto it = previous.cbegin(); it != previous.cend(); ++it)
         if (!next.contains(it.key()))
             emit deviceRemoved(it.key());

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkInterface>
+#include <QScopedValueRollback>
 #include <QTextStream>
 #include <QTimer>
 #include <QUdpSocket>
@@ -193,6 +194,8 @@ WDM_Control::WDM_Control(QObject *parent)
       m_textNewDevice(UiTextTable::text(305)),  // "New device information"
       m_textEditDevice(UiTextTable::text(306))  // "Edit device"
 {
+    m_ownRegistry = new DeviceRegistry(this);
+    setRegistry(m_ownRegistry);
 }
 
 WDM_Control::~WDM_Control()
@@ -204,6 +207,38 @@ WDM_Control::~WDM_Control()
 }
 
 void WDM_Control::setPage(WidgetDeviceManagement *page) { m_page = page; }
+
+void WDM_Control::setRegistry(DeviceRegistry *registry)
+{
+    if (!registry || registry == m_registry)
+        return;
+    m_registry = registry;
+    // Kept when another registry is handed later: this one may come back into use (the own
+    // one, once the program's is gone).
+    connect(registry, &DeviceRegistry::devicesChanged, this, [this, registry] {
+        if (!m_editing && registry == this->registry())
+            refreshManagedTable();
+    });
+    refreshManagedTable();
+}
+
+void WDM_Control::addManaged(const PtrDeviceData &record)
+{
+    QScopedValueRollback<bool> own(m_editing, true);
+    registry()->add(record);
+}
+
+bool WDM_Control::editManaged(const QString &ip, const std::function<bool(CDeviceData &)> &edit)
+{
+    const PtrDeviceData record = registry()->device(ip);
+    if (!record)
+        return false;
+    auto edited = PtrDeviceData::create(*record);
+    if (!edit(*edited))
+        return false;
+    addManaged(edited);
+    return true;
+}
 
 DeviceSearchRun *WDM_Control::startSearch()
 {
@@ -396,7 +431,7 @@ void WDM_Control::refreshOnlineTable()
     int row = 0;
     for (auto it = m_online.cbegin(); it != m_online.cend(); ++it, ++row) {
         const CDeviceData &d = *it.value();
-        m_page->setOnlineRow(row, it.key(), m_managed.contains(it.key()), d.modelName, d.connectStatus1,
+        m_page->setOnlineRow(row, it.key(), managedDevices().contains(it.key()), d.modelName, d.connectStatus1,
                              d.connectStatus2, d.firmwareText, d.macText, d.deviceName, d.dhcpValue, d.specialModel,
                              d.commandPort(), d.rtspPort, d.onvifPort, d.extText1, d.extText2, d.extNumber);
         if (!d.macText.isEmpty())
@@ -626,7 +661,7 @@ void WDM_Control::onvifDetailsNext()
     while (!m_detailsQueue.isEmpty()) {
         const DetailsRequest request = m_detailsQueue.takeFirst();
         const QString &ip = request.ip;
-        if (m_managed.contains(ip)) {
+        if (managedDevices().contains(ip)) {
             showTip(UiTextTable::text(307)); // "Device is managed"
             continue;
         }
@@ -725,9 +760,7 @@ void WDM_Control::onvifDetailsArrived(int step, const QSharedPointer<OnvifDetail
         if (record->modelName.isEmpty())
             record->modelName = d.hardware;
     }
-    PtrDeviceData managed = copyOf(record);
-    m_managed.insert(managed->ip, managed);
-    emit managedDevice2TotalControl();
+    addManaged(copyOf(record));
     onvifDetailsNext();
 }
 
@@ -777,8 +810,10 @@ void WDM_Control::addFixed(const QStringList &, const QString &user, const QStri
         return;
     QStringList ips;
     m_page->selectedOnlineIps(ips);
+    QScopedValueRollback<bool> own(m_editing, true);
+    registry()->beginBatch();
     for (const QString &ip : qAsConst(ips)) {
-        if (m_managed.contains(ip) || !m_online.contains(ip))
+        if (managedDevices().contains(ip) || !m_online.contains(ip))
             continue;
         CDeviceData &online = *m_online[ip];
         givePortsOfAddress(online);
@@ -798,11 +833,10 @@ void WDM_Control::addFixed(const QStringList &, const QString &user, const QStri
         sub->secondText = QStringLiteral("ProfileA02");
         sub->thirdText = QStringLiteral("VideoSource");
         online.channels << main << sub;
-        PtrDeviceData copy = copyOf(m_online[ip]);
-        m_managed.insert(copy->ip, copy);
+        registry()->add(copyOf(m_online[ip]));
     }
+    registry()->endBatch();
     if (!ips.isEmpty()) {
-        emit managedDevice2TotalControl();
         refreshManagedTable();
         refreshOnlineTable();
     }
@@ -832,8 +866,10 @@ void WDM_Control::addSelectedOnlineDevices()
         return;
     QStringList ips;
     m_page->selectedOnlineIps(ips);
+    QScopedValueRollback<bool> own(m_editing, true);
+    registry()->beginBatch();
     for (const QString &ip : qAsConst(ips)) {
-        if (!m_online.contains(ip) || m_managed.contains(ip))
+        if (!m_online.contains(ip) || managedDevices().contains(ip))
             continue;
         PtrDeviceData record = copyOf(m_online.value(ip));
         givePortsOfAddress(*record);
@@ -850,9 +886,9 @@ void WDM_Control::addSelectedOnlineDevices()
         sub->streamUrl = DialogAddDeviceByManual::MakeSubStreamUrl(ip, record->rtspPort);
         sub->displayName = QStringLiteral("Channel1");
         record->channels << main << sub;
-        m_managed.insert(ip, record);
+        registry()->add(record);
     }
-    emit managedDevice2TotalControl();
+    registry()->endBatch();
     refreshManagedTable();
     refreshOnlineTable();
 }
@@ -868,7 +904,7 @@ void WDM_Control::AddManagedDeviceByManual()
             return;
         const DialogAddDeviceByManual &d = *guard;
         const QString ip = d.GetIpAddr();
-        if (m_managed.contains(ip))
+        if (managedDevices().contains(ip))
             return;
         auto record = PtrDeviceData::create();
         record->deviceServiceAddr = d.GetOnvifDeviceServiceAddr();
@@ -894,10 +930,9 @@ void WDM_Control::AddManagedDeviceByManual()
         sub->streamUrl = d.GetSubStream();
         sub->displayName = QStringLiteral("Channel1");
         record->channels << main << sub;
-        m_managed.insert(ip, record);
+        addManaged(record);
         refreshOnlineTable();
         refreshManagedTable();
-        emit managedDevice2TotalControl();
     });
     dialog->open();
 }
@@ -908,10 +943,10 @@ void WDM_Control::EditManagedDevice()
         return;
     QStringList ips;
     m_page->selectedManagedIps(ips);
-    if (ips.size() != 1 || !m_managed.value(ips.first()))
+    if (ips.size() != 1 || !managedDevices().value(ips.first()))
         return;
     const QString ip = ips.first();
-    const PtrDeviceData record = m_managed.value(ip);
+    const PtrDeviceData record = managedDevices().value(ip);
     auto *dialog = new WidgetOnlinePreview_DeviceConfig(m_page);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setTitle(m_textEditDevice);
@@ -925,14 +960,14 @@ void WDM_Control::EditManagedDevice()
     connect(dialog, &QDialog::finished, this, [this, guard, ip](int result) {
         if (!guard || result != QDialog::Accepted)
             return;
-        const PtrDeviceData record = m_managed.value(ip); // may have gone meanwhile
-        if (!record)
-            return;
-        record->userName = guard->userName();
-        record->password = guard->passWord();
-        record->deviceName = guard->deviceName();
-        refreshManagedTable();
-        emit managedDevice2TotalControl();
+        const bool edited = editManaged(ip, [&guard](CDeviceData &record) { // it may have gone meanwhile
+            record.userName = guard->userName();
+            record.password = guard->passWord();
+            record.deviceName = guard->deviceName();
+            return true;
+        });
+        if (edited)
+            refreshManagedTable();
     });
     dialog->open();
 }
@@ -943,77 +978,61 @@ void WDM_Control::DeleteManagedDevice()
         return;
     QStringList ips;
     m_page->selectedManagedIps(ips);
+    QScopedValueRollback<bool> own(m_editing, true);
     int removed = 0;
+    registry()->beginBatch();
     for (const QString &ip : qAsConst(ips))
-        removed += m_managed.remove(ip);
-    if (removed > 0) {
+        removed += registry()->remove(ip);
+    registry()->endBatch();
+    if (removed > 0)
         refreshManagedTable();
-        emit managedDevice2TotalControl();
-    }
 }
 
 void WDM_Control::ModifyIpConnect(QString ip, int index)
 {
-    const PtrDeviceData record = m_managed.value(ip);
-    if (!record)
-        return;
-    record->setStreamMode(index == 0 ? 1 : index);
-    emit managedDevice2TotalControl();
+    editManaged(ip, [index](CDeviceData &record) {
+        record.setStreamMode(index == 0 ? 1 : index);
+        return true;
+    });
 }
 
 void WDM_Control::ModifyDeviceStreamType(QString ip, int index)
 {
-    const PtrDeviceData record = m_managed.value(ip);
+    const PtrDeviceData record = managedDevices().value(ip);
     if (!record)
         return;
-    if (index >= 0 && index < record->channelCount()) {
-        record->setSelectedChannel(index);
-        emit managedDevice2TotalControl();
-    } else {
+    if (index >= 0 && index < record->channelCount())
+        editManaged(ip, [index](CDeviceData &edited) {
+            edited.setSelectedChannel(index);
+            return true;
+        });
+    else
         showTip(QStringLiteral("Error Stream Type"));
-    }
 }
 
 void WDM_Control::ModifyDeviceRawFrame(QString ip, int index)
 {
-    const PtrDeviceData record = m_managed.value(ip);
-    if (!record)
+    if (!managedDevices().contains(ip))
         return;
-    if (index == 0 || index == 1) {
-        record->dataLinksOverTcp = index == 1;
-        emit managedDevice2TotalControl();
-    } else {
+    if (index == 0 || index == 1)
+        editManaged(ip, [index](CDeviceData &record) {
+            record.dataLinksOverTcp = index == 1;
+            return true;
+        });
+    else
         showTip(QStringLiteral("Error raw type"));
-    }
 }
 
 void WDM_Control::refreshManagedTable()
 {
     if (!m_page)
         return;
-    m_page->setManagedRowCount(m_managed.size());
+    const QMap<QString, PtrDeviceData> &managed = managedDevices();
+    m_page->setManagedRowCount(managed.size());
     int row = 0;
-    for (auto it = m_managed.cbegin(); it != m_managed.cend(); ++it, ++row) {
+    for (auto it = managed.cbegin(); it != managed.cend(); ++it, ++row) {
         const CDeviceData &d = *it.value();
         m_page->setManagedRow(row, it.key(), d.deviceName, d.modelName, d.streamMode(), d.selectedChannel(),
                               d.commandPort(), d.rtspPort, d.onvifPort, uint8_t(d.dataLinksOverTcp ? 1 : 0));
     }
-}
-
-void WDM_Control::getManagedDevices(QList<PtrDeviceData> &list) const
-{
-    list.clear();
-    for (auto it = m_managed.cbegin(); it != m_managed.cend(); ++it)
-        if (it.value())
-            list.append(copyOf(it.value()));
-}
-
-void WDM_Control::setManagedDevices(const QList<PtrDeviceData> &list)
-{
-    m_managed.clear();
-    for (const PtrDeviceData &device : list)
-        if (device) {
-            PtrDeviceData copy = copyOf(device);
-            m_managed.insert(copy->ip, copy);
-        }
 }

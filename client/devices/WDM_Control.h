@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CDeviceData.h"
+#include "DeviceRegistry.h"
 
 #include <QList>
 #include <QMap>
@@ -21,9 +22,9 @@ struct OnvifDetails;
 struct TcpScanWork;
 
 // The controller of the device-management page: the online devices of the last search, the
-// page's own copy of the managed devices, the searches and the managed-list operations. Every
-// change of the managed list is announced with managedDevice2TotalControl(); records are
-// copied on the way to and from the hub, never shared.
+// searches and the managed-list operations, which edit the registry of managed devices
+// directly. A record taken from the online list is a copy; an edit gives the registry an
+// edited copy, so a session playing the device never sees its record change under it.
 // The searches and the ONVIF details never wait on the GUI thread: a call starts the work and
 // returns; the results come in through the event loop and the end is signalled.
 class WDM_Control : public QObject
@@ -38,14 +39,16 @@ public:
 
     void refreshOnlineTable();
     void refreshManagedTable();
-    void getManagedDevices(QList<PtrDeviceData> &list) const;
-    void setManagedDevices(const QList<PtrDeviceData> &list);
+    // The registry the page shows and edits: its own until the shell hands it the program's
+    // one. The managed table follows the changes made elsewhere ("config" read, say).
+    void setRegistry(DeviceRegistry *registry);
+    DeviceRegistry *registry() const { return m_registry ? m_registry.data() : m_ownRegistry; }
     void addSelectedOnlineDevices();
     void addOnlineDevicesWithOnvif(const QStringList &ips, const QString &user, const QString &password);
 
     // Read access for the page and tests.
     const QMap<QString, PtrDeviceData> &onlineDevices() const { return m_online; }
-    const QMap<QString, PtrDeviceData> &managedDevices() const { return m_managed; }
+    const QMap<QString, PtrDeviceData> &managedDevices() const { return registry()->devices(); }
     // Replaces the online devices as a search would (tests bring their own).
     void setOnlineDevices(const QMap<QString, PtrDeviceData> &devices) { m_online = devices; }
     // How the address-range probe tries one address (called from worker threads at once;
@@ -58,7 +61,6 @@ public:
     bool isSearching() const { return !m_search.isNull(); }
 
 signals:
-    void managedDevice2TotalControl();
     void signal_FindQjDevice(bool found);
     // A search the page started has ended and refreshed the online table.
     void onlineSearchFinished();
@@ -104,10 +106,16 @@ private:
     void finishLanAnswer(const QByteArray &datagram, const QString &key, bool log);
     // Lists a parsed answer under `key`; false when the key is listed already.
     bool addOnlineRecord(const QString &key, const DeviceSearchInfo &info);
+    // Puts a new record into the registry, or an edited copy of a managed one (the edit says
+    // whether it changed anything).
+    void addManaged(const PtrDeviceData &record);
+    bool editManaged(const QString &ip, const std::function<bool(CDeviceData &)> &edit);
     void sendIpInfo(const QByteArray &setting, bool valid, const QString &localAddress, const QByteArray &mac, int mode);
 
     QMap<QString, PtrDeviceData> m_online;
-    QMap<QString, PtrDeviceData> m_managed;
+    DeviceRegistry *m_ownRegistry;
+    QPointer<DeviceRegistry> m_registry;
+    bool m_editing = false; // the registry is changed by this page, which refreshes itself
     QPointer<WidgetDeviceManagement> m_page;
     QPointer<QWidget> m_dialog;
     QPointer<DeviceSearchRun> m_search;      // the page's search

@@ -222,9 +222,9 @@ int WidgetEditImage::openFile(const QString &path)
     return dialog.exec();
 }
 
-void WidgetEditImage::installInPages()
+ImageEditor::Maker WidgetEditImage::pageEditor()
 {
-    ImageEditor::setMaker([] { return std::make_unique<WidgetEditImage>(); });
+    return [] { return std::make_unique<WidgetEditImage>(); };
 }
 
 void WidgetEditImage::SetFileModeBySuffix(const QString &path)

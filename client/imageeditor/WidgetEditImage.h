@@ -89,8 +89,8 @@ public:
 
     // Opens a file the way the title bar's Open File does: one-entry list, modal.
     static int openFile(const QString &path);
-    // Makes the pages that open the editor (library, report) open this one.
-    static void installInPages();
+    // The maker the pages that open the editor (library, report) are handed.
+    static ImageEditor::Maker pageEditor();
 
 public slots:
     int exec() override { return QDialog::exec(); }

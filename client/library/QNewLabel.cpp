@@ -162,7 +162,7 @@ void QNewLabel::EditImage()
     if (!m_filePath.isEmpty()) {
         if (!QFileInfo::exists(m_filePath))
             return;
-        const std::unique_ptr<ImageEditor> editor = ImageEditor::make();
+        const std::unique_ptr<ImageEditor> editor = ImageEditor::make(m_makeEditor);
         if (!editor)
             return;
         editor->SetFileModeBySuffix(m_filePath);
@@ -173,7 +173,7 @@ void QNewLabel::EditImage()
     }
     if (!m_picture.IsValid())
         return;
-    const std::unique_ptr<ImageEditor> editor = ImageEditor::make();
+    const std::unique_ptr<ImageEditor> editor = ImageEditor::make(m_makeEditor);
     if (!editor)
         return;
     editor->SetFileMode(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageEditor.h"
 #include "JpgPlusImg.h"
 #include "ReportBoxGrab.h"
 #include "ReportDropTarget.h"
@@ -13,7 +14,6 @@
 #include <functional>
 
 class QTimer;
-class ImageEditor;
 
 // The picture box of a report page. A radiometric picture is rendered from its raw frame
 // with its marks and information overlay at the box's own size (so they stay sharp at any
@@ -45,6 +45,8 @@ public:
 
     // How the image analysis editor is run; exec() unless a test puts its own runner here.
     static std::function<int(ImageEditor &)> &editorRunner();
+    // The editor the box opens its picture in (none without it).
+    void setImageEditor(const ImageEditor::Maker &maker) { m_makeEditor = maker; }
 
 signals:
     void widgetMove();
@@ -60,6 +62,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    ImageEditor::Maker m_makeEditor;
     // Gray and palette pictures from the raw frame.
     void ColourPicture(JpgPlusImg &picture, cv::Mat &gray, cv::Mat &palette);
     // Marks and overlay onto a copy of the palette picture at the box's size.

@@ -50,6 +50,13 @@ ReportGraphicsScene::ReportGraphicsScene(QObject *parent) : QGraphicsScene(paren
     SetZoom(1.0);
 }
 
+QNewLabel *ReportGraphicsScene::newPictureBox() const
+{
+    auto *box = new QNewLabel;
+    box->setImageEditor(m_makeEditor);
+    return box;
+}
+
 ReportGraphicsScene::~ReportGraphicsScene()
 {
     m_pages.clear();
@@ -313,7 +320,7 @@ ReportGraphicsProxyWidget *ReportGraphicsScene::AddBlankImageItem(ReportGraphics
 {
     if (!page)
         return nullptr;
-    ReportGraphicsProxyWidget *frame = NewFrame(new QNewLabel);
+    ReportGraphicsProxyWidget *frame = NewFrame(newPictureBox());
     frame->setParentItem(page);
     frame->setPos(rect.topLeft());
     frame->SetItemRect(rect);
@@ -517,7 +524,7 @@ void ReportGraphicsScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     if (insertionMode >= 1 && insertionMode <= 3 && page) {
         ReportGraphicsProxyWidget *frame = insertionMode == 1 ? NewTextFrame(QString())
                                            : insertionMode == 2 ? NewFrame(new QNewTextComment2)
-                                                                : NewFrame(new QNewLabel);
+                                                                : NewFrame(newPictureBox());
         frame->setParentItem(page);
         frame->setPos(page->mapFromScene(m_pressPoint));
         m_created = frame;

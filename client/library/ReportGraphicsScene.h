@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageEditor.h"
+
 #include <QColor>
 #include <QGraphicsScene>
 #include <QLineF>
@@ -10,6 +12,7 @@
 #include <functional>
 
 class JpgPlusImg;
+class QNewLabel;
 class QAction;
 class QMenu;
 class QPagedPaintDevice;
@@ -30,6 +33,8 @@ class ReportGraphicsScene : public QGraphicsScene
     Q_OBJECT
 public:
     explicit ReportGraphicsScene(QObject *parent = nullptr);
+    // The editor the picture boxes made from now on open their pictures in.
+    void setImageEditor(const ImageEditor::Maker &maker) { m_makeEditor = maker; }
     ~ReportGraphicsScene() override;
 
     // 0 none, 1 text box, 2 measurement notes table, 3 picture box, 4 arrow.
@@ -128,6 +133,10 @@ protected:
     void dropEvent(QGraphicsSceneDragDropEvent *event) override;
 
 private:
+    // A picture box with the scene's editor.
+    QNewLabel *newPictureBox() const;
+
+    ImageEditor::Maker m_makeEditor;
     ReportGraphicsItemPage *NewPage();
     void Renumber();
     void RenderPages(QPainter &painter, QPagedPaintDevice &device);

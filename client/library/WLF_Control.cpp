@@ -270,7 +270,7 @@ bool WLF_Control::OpenFile(const QString &given)
         const auto found = std::find(files.begin(), files.end(), path);
         if (found == files.end())
             return false;
-        const std::unique_ptr<ImageEditor> editor = ImageEditor::make();
+        const std::unique_ptr<ImageEditor> editor = ImageEditor::make(m_makeEditor);
         if (!editor)
             return false;
         editor->SetFileModeBySuffix(path);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageEditor.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -10,7 +12,6 @@
 #include <vector>
 
 class QTreeWidgetItem;
-class ImageEditor;
 class WidgetLibraryFiles;
 
 // The file library page's logic: the folder tree from the library folders, the library
@@ -55,6 +56,8 @@ public:
 
     // How the image analysis editor is run; exec() unless a test puts its own runner here.
     static std::function<int(ImageEditor &)> &editorRunner();
+    // The editor pictures open in (none without it).
+    void setImageEditor(const ImageEditor::Maker &maker) { m_makeEditor = maker; }
 
 signals:
     void signalOpenReport(const QString &path);
@@ -63,6 +66,7 @@ signals:
     void viewFilled();
 
 private:
+    ImageEditor::Maker m_makeEditor;
     std::vector<QString> ListLibraryFiles(const QString &dir) const;
     void FillView(const QString &dir);
     // Stops the running fill's worker (it ends after its current thumbnail).

@@ -57,6 +57,12 @@ std::function<QColor(QWidget *)> &WidgetReport::colorChooser()
     return chooser;
 }
 
+void WidgetReport::setImageEditor(const ImageEditor::Maker &maker)
+{
+    m_makeEditor = maker;
+    m_scene.setImageEditor(maker);
+}
+
 std::function<int(ImageEditor &)> &WidgetReport::editorRunner()
 {
     static std::function<int(ImageEditor &)> runner = [](ImageEditor &editor) { return editor.exec(); };
@@ -583,7 +589,7 @@ void WidgetReport::slot_EditImage()
         index = 0;
     int result = 0;
     {
-        const std::unique_ptr<ImageEditor> editor = ImageEditor::make();
+        const std::unique_ptr<ImageEditor> editor = ImageEditor::make(m_makeEditor);
         if (!editor)
             return;
         editor->SetFileModeBySuffix(path);

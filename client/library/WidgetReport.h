@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageEditor.h"
 #include "ReportGraphicsScene.h"
 #include "WidgetReportSelectDir.h"
 
@@ -21,7 +22,6 @@ class QListWidgetItem;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
-class ImageEditor;
 class QTimer;
 class WR_Control;
 
@@ -75,6 +75,8 @@ public:
     WidgetReportSelectDir *SelectDirWidget() { return &m_selectDir; }
     // How the strip runs the image editor; exec() unless a test puts its own runner here.
     static std::function<int(ImageEditor &)> &editorRunner();
+    // The editor the strip and the report's picture boxes open pictures in (none without it).
+    void setImageEditor(const ImageEditor::Maker &maker);
     // Places one imported picture on a page at `rect` (page coordinates); true when a
     // picture box took it. Until the report has picture boxes it only logs the picture.
     static std::function<bool(ReportGraphicsScene &, int page, const QRectF &rect, const QString &path)> &pictureAdder();
@@ -129,6 +131,7 @@ private:
     QTimer *m_timer = nullptr;
     WR_Control *m_control = nullptr;
     ReportGraphicsScene m_scene;
+    ImageEditor::Maker m_makeEditor;
     QString m_lastLogoFolder;
     // The clicked item: a plain pointer checked against the scene, and for items that are
     // objects a tracking pointer, so a deleted item whose address was reused is not taken

@@ -664,5 +664,5 @@ void WLM_Control::openImgUrl(QString path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    ImageFileOpener::open(path);
+    m_pictures.open(path);
 }

@@ -2,6 +2,7 @@
 // The temperature-log database: one connection (its own name) and every statement on it.
 // The same statements run on SQLite and on MariaDB/MySQL; values from outside are bound,
 // and table names are made only from MACs of twelve hexadecimal digits.
+#include "ImageFileOpener.h"
 #include "TemperatureLogSettings.h"
 
 #include <QMap>
@@ -105,6 +106,8 @@ public slots:
     void ClearAlarmItem(QVector<QString> &paths);
     void DeleteAllAlarmItem();
     void openImgUrl(QString path);
+    // How openImgUrl opens an alarm picture.
+    ImageFileOpener &pictureOpener() { return m_pictures; }
 
 private:
     bool isOpen() const;
@@ -117,5 +120,6 @@ private:
     QString m_connectionName;
     QSqlDatabase *m_db = nullptr;
     TemperatureLogSettings m_settings;
+    ImageFileOpener m_pictures;
     std::shared_ptr<std::atomic<bool>> m_stopped = std::make_shared<std::atomic<bool>>(false);
 };

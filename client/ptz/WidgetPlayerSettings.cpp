@@ -36,9 +36,9 @@ WidgetPlayerSettings::~WidgetPlayerSettings()
     delete ui;
 }
 
-void WidgetPlayerSettings::installInSystemConfiguration()
+PlayerSettingsPanel::Maker WidgetPlayerSettings::systemConfigurationPanel()
 {
-    PlayerSettingsPanel::setMaker([](QWidget *parent) { return new WidgetPlayerSettings(parent); });
+    return [](QWidget *parent) { return new WidgetPlayerSettings(parent); };
 }
 
 void WidgetPlayerSettings::InitControls()

@@ -20,8 +20,8 @@ public:
     explicit WidgetPlayerSettings(QWidget *parent = nullptr);
     ~WidgetPlayerSettings() override;
 
-    // Makes the system configuration dialog build its panels as this class.
-    static void installInSystemConfiguration();
+    // What the system configuration dialog is handed to build its panels as this class.
+    static PlayerSettingsPanel::Maker systemConfigurationPanel();
 
     QWidget *widget() override { return this; }
     // Titles the panel "Video:<index + 1>".

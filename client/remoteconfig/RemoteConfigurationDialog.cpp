@@ -4,9 +4,11 @@
 
 namespace RemoteConfigurationDialog {
 
-void install()
+void install(const WidgetRemoteConfiguration::EventPageFactory &eventPage)
 {
-    RemoteConfigurationView::factory() = [] { return std::make_unique<WidgetRemoteConfiguration>(); };
+    RemoteConfigurationView::factory() = [eventPage] {
+        return std::make_unique<WidgetRemoteConfiguration>(nullptr, eventPage);
+    };
 }
 
 } // namespace RemoteConfigurationDialog

@@ -98,15 +98,11 @@ void fillWith(QWidget *container, QWidget *inner)
 
 } // namespace
 
-WidgetRemoteConfiguration::EventPageFactory &WidgetRemoteConfiguration::eventPageFactory()
-{
-    static EventPageFactory f;
-    return f;
-}
 
-WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent)
+WidgetRemoteConfiguration::WidgetRemoteConfiguration(QWidget *parent, EventPageFactory makeEventPage)
     : QDialog(parent), ui(new Ui::WidgetRemoteConfiguration), m_dsp(ui.get()), m_maintenance(ui.get(), this),
-      m_net(ui.get(), this), m_osd(ui.get()), m_periph(ui.get()), m_alarmPlan(ui.get(), this)
+      m_net(ui.get(), this), m_osd(ui.get()), m_periph(ui.get()), m_alarmPlan(ui.get(), this),
+      m_makeEventPage(std::move(makeEventPage))
 {
     ui->setupUi(this);
     setWindowTitle(tr("Remote configuration"));
@@ -345,7 +341,7 @@ void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
 
 void WidgetRemoteConfiguration::bindEventPage(PyranoThread *session)
 {
-    const EventPageFactory &make = eventPageFactory();
+    const EventPageFactory &make = m_makeEventPage;
     if (make && !m_eventPage.widget && !m_eventPage.areas) {
         m_eventPage = make(ui->_pageDialogEvent, session, sessionDecoder());
         if (m_eventPage.widget && m_eventPage.widget->parentWidget() == ui->_pageDialogEvent &&

@@ -33,7 +33,22 @@ class WidgetRemoteConfiguration : public QDialog, public RemoteConfigurationView
 {
     Q_OBJECT
 public:
-    explicit WidgetRemoteConfiguration(QWidget *parent = nullptr);
+    // The "Event settings" page: without a factory an empty page. The factory is called once
+    // the dialog has its session; it gets the page container, the
+    // session and the window's decoder (or null), and returns the widget it placed inside the
+    // container (or null) and the area source the decoder reads (or null). A page that came
+    // back asks the camera for its event settings itself.
+    struct EventPage
+    {
+        QWidget *widget = nullptr;
+        EventAreaSource *areas = nullptr;
+    };
+    using EventPageFactory =
+        std::function<EventPage(QWidget *container, PyranoThread *session, RtpDecodeh264 *decoder)>;
+
+    explicit WidgetRemoteConfiguration(QWidget *parent = nullptr, EventPageFactory makeEventPage = {});
+    // Whether the dialog was given its "Event settings" page.
+    bool makesEventPage() const { return bool(m_makeEventPage); }
     ~WidgetRemoteConfiguration() override;
 
     void SetDeviceIp(const QString &ip) override;
@@ -46,19 +61,6 @@ public:
     void open(std::function<void(int)> finished) override;
     void SavePtzSettings(const PtrDeviceData &device) override;
 
-    // The event page until the intelligent-event dialog is installed: an empty page. The
-    // factory is called once the dialog has its session; it gets the page container, the
-    // session and the window's decoder (or null), and returns the widget it placed inside the
-    // container (or null) and the area source the decoder reads (or null). A page that came
-    // back asks the camera for its event settings itself.
-    struct EventPage
-    {
-        QWidget *widget = nullptr;
-        EventAreaSource *areas = nullptr;
-    };
-    using EventPageFactory =
-        std::function<EventPage(QWidget *container, PyranoThread *session, RtpDecodeh264 *decoder)>;
-    static EventPageFactory &eventPageFactory();
 
     const QImage &osdImage() const { return m_osdImage; }
     const RemoteConfigMaintenance &maintenance() const { return m_maintenance; }
@@ -198,6 +200,7 @@ private:
     PtrDeviceData m_deviceData;
     QImage m_osdImage;
     QTimer *m_osdRefreshTimer = nullptr;
+    EventPageFactory m_makeEventPage;
     EventPage m_eventPage;
     std::function<void(int)> m_finished;
 };

@@ -7,8 +7,8 @@
 class QWidget;
 
 // One video window's play-settings panel as the system configuration dialog uses it. The
-// panel belongs to the PTZ page, whose maker the client installs here; without a maker the
-// dialog shows no panels and keeps the records as they are.
+// panel belongs to the PTZ page, whose maker the dialog is handed when it is made; without a
+// maker the dialog shows no panels and keeps the records as they are.
 class PlayerSettingsPanel
 {
 public:
@@ -21,8 +21,4 @@ public:
     virtual void SetWindowIndex(int index) = 0;
     virtual void SetPlaySettings(const PlayerSettings &record) = 0;
     virtual void GetPlaySettings(PlayerSettings *record) = 0;
-
-    static void setMaker(Maker maker);
-    // A new panel owned by parent, or null when no maker is installed.
-    static PlayerSettingsPanel *make(QWidget *parent);
 };

@@ -81,7 +81,8 @@ void WidgetSystemConfiguration::setWarningShower(WarningShower shower)
     g_warningShower = shower ? shower : &showWarning;
 }
 
-WidgetSystemConfiguration::WidgetSystemConfiguration(QWidget *parent)
+WidgetSystemConfiguration::WidgetSystemConfiguration(QWidget *parent,
+                                                     const std::function<PlayerSettingsPanel *(QWidget *)> &makePanel)
     : QDialog(parent), ui(new Ui::WidgetSystemConfiguration)
 {
     ui->setupUi(this);
@@ -129,7 +130,7 @@ WidgetSystemConfiguration::WidgetSystemConfiguration(QWidget *parent)
 
     auto *panels = new QVBoxLayout(ui->scrollAreaWidgetContents);
     for (int window = 0; window < 4; ++window) {
-        PlayerSettingsPanel *panel = PlayerSettingsPanel::make(this);
+        PlayerSettingsPanel *panel = makePanel ? makePanel(this) : nullptr;
         if (!panel)
             break;
         panel->SetWindowIndex(window);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class QCheckBox;
 class QMouseEvent;
 class QLineEdit;
@@ -23,7 +25,9 @@ class WidgetSystemConfiguration : public QDialog
 {
     Q_OBJECT
 public:
-    explicit WidgetSystemConfiguration(QWidget *parent = nullptr);
+    // `makePanel` makes each video window's play-settings panel (none without it).
+    explicit WidgetSystemConfiguration(QWidget *parent = nullptr,
+                                       const std::function<PlayerSettingsPanel *(QWidget *)> &makePanel = {});
     ~WidgetSystemConfiguration() override;
 
     void loadSettingsToUi();

@@ -1,6 +1,7 @@
 #pragma once
 
 // Recording stand-ins for the pages and controllers other subsystems provide.
+#include "DeviceRegistry.h"
 #include "ShellPages.h"
 
 #include <QObject>
@@ -69,29 +70,21 @@ class FakeDeviceManagement : public QObject, public DeviceManagementControl
     Q_OBJECT
 public:
     explicit FakeDeviceManagement(CallLog &log, QObject *parent = nullptr) : QObject(parent), log(log) {}
-    void onManagedDevicesChanged(QObject *context, std::function<void()> handler) override
+    void useRegistry(DeviceRegistry *r) override
     {
-        connect(this, &FakeDeviceManagement::managedDevice2TotalControl, context, std::move(handler));
+        registry = r;
+        connect(r, &DeviceRegistry::devicesChanged, this, [this] { log.add("refreshManagedTable"); });
     }
     void onFindQjDevice(QObject *context, std::function<void(bool)> handler) override
     {
         connect(this, &FakeDeviceManagement::signal_FindQjDevice, context, std::move(handler));
     }
-    QList<PtrDeviceData> getManagedDevices() const override { return list; }
-    void setManagedDevices(const QList<PtrDeviceData> &devices) override
-    {
-        received = devices;
-        log.add(QString("wdm setManagedDevices %1").arg(devices.size()));
-    }
-    void refreshManagedTable() override { log.add("refreshManagedTable"); }
     void addSelectedOnlineDevices() override { log.add("addSelectedOnlineDevices"); }
 
     CallLog &log;
-    QList<PtrDeviceData> list;
-    QList<PtrDeviceData> received;
+    DeviceRegistry *registry = nullptr;
 
 signals:
-    void managedDevice2TotalControl();
     void signal_FindQjDevice(bool on);
 };
 

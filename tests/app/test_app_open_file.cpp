@@ -1,4 +1,4 @@
-// Start-up installs the image analysis editor behind the title bar's Open File.
+// The program's services put the image analysis editor behind the title bar's Open File.
 #include "MainWindowFactory.h"
 #include "Total_Control.h"
 #include "WidgetEditImage.h"
@@ -17,9 +17,9 @@ TEST(AppOpenFile, StartUpInstallsTheEditorForOpenFile)
 {
     QTemporaryDir app;
     qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
-    Total_Control::hooks().openMeasureFile = nullptr;
-    std::unique_ptr<QWidget> main(MainWindowFactory::createMainWindow());
-    ASSERT_TRUE(bool(Total_Control::hooks().openMeasureFile));
+    const ClientServices services = MainWindowFactory::services();
+    std::unique_ptr<QWidget> main(MainWindowFactory::createMainWindow(services));
+    ASSERT_TRUE(bool(services.shell.openMeasureFile));
 
     const QString path = app.filePath("missing-picture.jpg");
     QString shownTitle;
@@ -35,8 +35,7 @@ TEST(AppOpenFile, StartUpInstallsTheEditorForOpenFile)
             }
     });
     poll.start(10);
-    Total_Control::hooks().openMeasureFile(path);
+    services.shell.openMeasureFile(path);
     EXPECT_TRUE(QTest::qWaitFor([&] { return found; }, 10000));
     EXPECT_EQ(shownTitle, QStringLiteral("Dialog")); // the editor's form, not another dialog
-    Total_Control::hooks().openMeasureFile = nullptr;
 }

@@ -44,10 +44,8 @@ protected:
     {
         qputenv("XDG_CONFIG_HOME", keys.path().toLocal8Bit());
         resetProgramSettings();
-        Total_Control::setHooks({});
-        ShellPageFactories f = pages.factories();
-        f.libraryFiles = &LibraryFilesPageControl::makePage;
-        Dialog::setPageFactories(f);
+        services.pages = pages.factories();
+        services.pages.libraryFiles = [](QWidget *parent) { return LibraryFilesPageControl::makePage(parent); };
         lib = app.file(QStringLiteral("pictures"));
         QDir().mkpath(lib);
         for (const char *name : {"c.jpg", "a.jpg", "b.jpg"})
@@ -60,8 +58,6 @@ protected:
     }
     void TearDown() override
     {
-        Dialog::setPageFactories({});
-        Total_Control::setHooks({});
         resetProgramSettings();
     }
     static QTreeWidgetItem *folderItem(WidgetLibraryFiles *page, const QString &path)
@@ -83,12 +79,13 @@ protected:
     TempAppDir app;
     QTemporaryDir keys;
     FakePages pages;
+    ClientServices services;
     QString lib;
 };
 
 TEST_F(LibraryInShellTest, TabPanelButtonRescanAndReportRequests)
 {
-    Dialog d;
+    Dialog d(services);
     auto *page = qobject_cast<WidgetLibraryFiles *>(d.libraryFilesPage());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(d.tabWidget()->tabText(d.tabWidget()->indexOf(page)), QStringLiteral("Lib. File"));

@@ -47,14 +47,10 @@ protected:
         resetProgramSettings();
         DebugExeParams::reset();
         g_fullScreen = false;
-        Total_Control::setHooks({});
         Total_Control::setNormalGeometry(QRect(0, 0, 1024, 768));
-        Dialog::setPageFactories({});
     }
     void TearDown() override
     {
-        Dialog::setPageFactories({});
-        Total_Control::setHooks({});
         resetProgramSettings();
         DebugExeParams::reset();
     }
@@ -69,6 +65,8 @@ protected:
     TempAppDir app;
     QTemporaryDir keys;
     FakePages pages;
+    // What the windows of a test are made with.
+    ClientServices services;
 };
 
 PtrDeviceData device(const QString &ip)
@@ -105,8 +103,8 @@ struct VirtualClock
 
 TEST_F(MainWindowTest, PagesInOrderLiveViewCurrentProductTitle)
 {
-    Dialog::setPageFactories(pages.factories());
-    Dialog d;
+    services.pages = pages.factories();
+    Dialog d(services);
     EXPECT_EQ(tabTitles(d), (QStringList{"Control Pannel", "Lib. File", "Preview", "Device Management", "Report"}));
     EXPECT_EQ(d.tabWidget()->currentWidget(), d.onlinePreviewPage());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Moravel"));
@@ -121,8 +119,8 @@ TEST_F(MainWindowTest, PagesInOrderLiveViewCurrentProductTitle)
 // spin boxes' suffixes carry them, and a stand-in font that draws them empty lost them all.
 TEST_F(MainWindowTest, UnitSignsAreDrawnInTheUiFont)
 {
-    Dialog::setPageFactories(pages.factories());
-    Dialog d;
+    services.pages = pages.factories();
+    Dialog d(services);
     for (const QChar sign : {QChar(0x2103), QChar(0x2109)}) {
         auto *label = new QLabel(QString(sign), &d);
         label->setStyleSheet(QStringLiteral("QLabel{font-size:17px;color:black;background:white;}"));
@@ -141,8 +139,8 @@ TEST_F(MainWindowTest, UnitSignsAreDrawnInTheUiFont)
 // to the main bar alone (they made the PTZ panel's dark "Preset" tab white on light).
 TEST_F(MainWindowTest, TabBarsOnThePagesKeepTheirOwnStyle)
 {
-    Dialog::setPageFactories(pages.factories());
-    Dialog d;
+    services.pages = pages.factories();
+    Dialog d(services);
     d.resize(1280, 800);
     auto *panel = new QWidget(d.onlinePreviewPage());
     panel->setStyleSheet(QStringLiteral("QTabBar::tab{color:white;background:rgb(57,58,60);padding:4px 14px;}"));
@@ -170,7 +168,7 @@ TEST_F(MainWindowTest, TabBarsOnThePagesKeepTheirOwnStyle)
 
 TEST_F(MainWindowTest, WithoutOtherPagesTheControlPanelAndALiveStandIn)
 {
-    Dialog d;
+    Dialog d(services);
     EXPECT_EQ(tabTitles(d), (QStringList{"Control Pannel", "Preview"}));
     EXPECT_EQ(d.tabWidget()->currentWidget()->objectName(), QStringLiteral("WidgetOnlinePreview"));
     // Missing controllers: every forwarding does nothing.
@@ -184,8 +182,8 @@ TEST_F(MainWindowTest, WithoutOtherPagesTheControlPanelAndALiveStandIn)
 
 TEST_F(MainWindowTest, KeysOfTheMainWindow)
 {
-    Dialog::setPageFactories(pages.factories());
-    Dialog d;
+    services.pages = pages.factories();
+    Dialog d(services);
     d.show();
     struct Row { int key; Qt::KeyboardModifiers mods; QString call; };
     const Row rows[] = {
@@ -219,8 +217,8 @@ TEST_F(MainWindowTest, KeysOfTheMainWindow)
 
 TEST_F(MainWindowTest, EnterDeviceModelRemovesTheLiveTabOnceAndRestoresItLast)
 {
-    Dialog::setPageFactories(pages.factories());
-    Dialog d;
+    services.pages = pages.factories();
+    Dialog d(services);
     d.showControlPanelPage();
     d.EnterDeviceModel(false);
     d.EnterDeviceModel(false);
@@ -235,8 +233,8 @@ TEST_F(MainWindowTest, EnterDeviceModelRemovesTheLiveTabOnceAndRestoresItLast)
 
 TEST_F(MainWindowTest, PauseGuardResumesReceptionAfterAnException)
 {
-    Dialog::setPageFactories(pages.factories());
-    Dialog d;
+    services.pages = pages.factories();
+    Dialog d(services);
     pages.log.calls.clear();
     try {
         MtRecvPauseGuard guard(&d);
@@ -249,7 +247,7 @@ TEST_F(MainWindowTest, PauseGuardResumesReceptionAfterAnException)
 
 TEST_F(MainWindowTest, EverySignalOfTheConnectionTableReachesItsSlot)
 {
-    Dialog::setPageFactories(pages.factories());
+    services.pages = pages.factories();
     int lockRuns = 0, modalRuns = 0;
     QStringList opened;
     Total_Control::Hooks hooks;
@@ -261,14 +259,13 @@ TEST_F(MainWindowTest, EverySignalOfTheConnectionTableReachesItsSlot)
     hooks.openMeasureFile = [&](const QString &path) { opened << path; };
     QStringList helped;
     hooks.openLocalFile = [&](const QString &path) { helped << path; };
-    Total_Control::setHooks(hooks);
+    services.shell = hooks;
     QFile(app.file("shot.jpg")).open(QIODevice::WriteOnly);
-    Dialog d;
+    Dialog d(services);
     d.show();
     WidgetTitle *title = d.titleWidget();
     WidgetControlPanel *panel = d.controlPanelPage();
     CallLog &log = pages.log;
-    pages.wdm->list = {device("10.0.0.7"), device("10.0.0.5")};
     pages.library->selected = QStringList{"a.jpg"};
 
     struct Row
@@ -280,7 +277,7 @@ TEST_F(MainWindowTest, EverySignalOfTheConnectionTableReachesItsSlot)
     auto current = [&](QWidget *page) { return [&d, page] { return d.tabWidget()->currentWidget() == page; }; };
     auto called = [&](const QString &call) { return [&log, call] { return log.calls.contains(call); }; };
     const std::vector<Row> rows = {
-        {"wdm managedDevice2TotalControl", [&] { emit pages.wdm->managedDevice2TotalControl(); },
+        {"wdm edits the registry", [&] { pages.wdm->registry->replaceAll({device("10.0.0.7"), device("10.0.0.5")}); },
          [&] { return d.hub()->managedDevices().keys() == QStringList{"10.0.0.5", "10.0.0.7"}
                    && log.calls.contains("setManagedDevices 2"); }},
         {"wdm signal_FindQjDevice", [&] { emit pages.wdm->signal_FindQjDevice(false); },
@@ -355,8 +352,8 @@ TEST_F(MainWindowTest, EverySignalOfTheConnectionTableReachesItsSlot)
 
 TEST_F(MainWindowTest, TabClosing)
 {
-    Dialog::setPageFactories(pages.factories(false));
-    Dialog d;
+    services.pages = pages.factories(false);
+    Dialog d(services);
     Total_Control *hub = d.hub();
     // Closing the live tab stops every video window first, while the tab is still there.
     pages.log.calls.clear();
@@ -378,7 +375,7 @@ TEST_F(MainWindowTest, TabClosing)
 
 TEST_F(MainWindowTest, SizeThenMaximiseAndFullScreenAndBack)
 {
-    Dialog d;
+    Dialog d(services);
     d.showMaximized();
     d.hub()->SetGUISize1280_1024();
     EXPECT_FALSE(d.isMaximized());
@@ -410,20 +407,20 @@ TEST_F(MainWindowTest, SizeThenMaximiseAndFullScreenAndBack)
 
 TEST_F(MainWindowTest, ConfigIsReadWhenBuiltAndWrittenWhenDestroyed)
 {
-    Dialog::setPageFactories(pages.factories());
+    services.pages = pages.factories();
     QMap<QString, PtrDeviceData> saved{{"192.0.2.10", device("192.0.2.10")}, {"192.0.2.11", device("192.0.2.11")}};
     saved["192.0.2.10"]->password = "pw-10";
     ASSERT_EQ(DeviceListFile::save(app.file("config"), saved, SecretProtector()), 1);
     {
-        Dialog d;
+        Dialog d(services);
         EXPECT_EQ(d.hub()->managedDevices().keys(), saved.keys());
         EXPECT_EQ(pages.live->devices.keys(), saved.keys());
-        EXPECT_EQ(pages.wdm->received.size(), 2);
+        ASSERT_EQ(pages.wdm->registry, d.hub()->deviceRegistry());
+        EXPECT_EQ(pages.wdm->registry->count(), 2);
         EXPECT_TRUE(pages.log.calls.contains("refreshManagedTable"));
         // The records are shared, not copied.
         EXPECT_EQ(pages.live->devices["192.0.2.10"].data(), d.hub()->managedDevices()["192.0.2.10"].data());
-        pages.wdm->list = {device("198.51.100.3")};
-        emit pages.wdm->managedDevice2TotalControl();
+        pages.wdm->registry->replaceAll({device("198.51.100.3")});
         QFile::remove(app.file("config"));
     }
     QMap<QString, PtrDeviceData> reread;
@@ -445,11 +442,11 @@ TEST_F(MainWindowTest, ReplayPlaysRememberedWindowsOnTheirSchedule)
     };
     for (const Case &c : cases) {
         VirtualClock clock;
-        Total_Control::setHooks(clock.hooks());
-        Dialog::setPageFactories(pages.factories(false));
+        services.shell = clock.hooks();
+        services.pages = pages.factories(false);
         PlayedDeviceHistory = c.history;
         UseLast = c.useLast;
-        Dialog d;
+        Dialog d(services);
         d.refreshTimer()->stop();
         QStringList plays;
         pages.log.calls.clear();
@@ -470,10 +467,10 @@ TEST_F(MainWindowTest, ReplayPlaysRememberedWindowsOnTheirSchedule)
     }
     // A live view without an active replay plays nothing.
     VirtualClock clock;
-    Total_Control::setHooks(clock.hooks());
+    services.shell = clock.hooks();
     PlayedDeviceHistory = {{0, "192.0.2.1"}};
     UseLast = true;
-    Dialog d;
+    Dialog d(services);
     pages.live->replayActive = false;
     pages.log.calls.clear();
     d.slot_playHistoryDevice();
@@ -483,8 +480,8 @@ TEST_F(MainWindowTest, ReplayPlaysRememberedWindowsOnTheirSchedule)
 
 TEST_F(MainWindowTest, FifthTickStepOnTicksOneSixEleven)
 {
-    Dialog::setPageFactories(pages.factories(false));
-    Dialog d;
+    services.pages = pages.factories(false);
+    Dialog d(services);
     d.refreshTimer()->stop();
     QList<int> gridTicks;
     for (int tick = 1; tick <= 12; ++tick) {
@@ -499,8 +496,8 @@ TEST_F(MainWindowTest, FifthTickStepOnTicksOneSixEleven)
 
 TEST_F(MainWindowTest, Screenshot)
 {
-    Dialog::setPageFactories(pages.factories());
-    Dialog d;
+    services.pages = pages.factories();
+    Dialog d(services);
     d.resize(1280, 800);
     d.show();
     d.showControlPanelPage();

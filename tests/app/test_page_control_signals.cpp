@@ -1,6 +1,8 @@
 // The page adapters hand the hub the real controllers' signals: each handler runs once per
-// signal, with the signal's value, and no longer once its context object is gone.
+// signal, with the signal's value, and no longer once its context object is gone; device
+// management's adapter hands its controller the hub's registry.
 #include "DeviceManagementPageControl.h"
+#include "DeviceRegistry.h"
 #include "LibraryFilesPageControl.h"
 #include "LiveViewPageControl.h"
 #include "WDM_Control.h"
@@ -43,9 +45,6 @@ protected:
 TEST_F(PageControlSignalsTest, EverySignalReachesItsHandlerWhileTheContextLives)
 {
     const std::vector<Row> rows = {
-        {"managed devices changed",
-         [&](QObject *c, QStringList &got) { devices.onManagedDevicesChanged(c, [&got] { got << "changed"; }); },
-         [&] { emit wdm.managedDevice2TotalControl(); }, {"changed"}},
         {"device search found",
          [&](QObject *c, QStringList &got) {
              devices.onFindQjDevice(c, [&got](bool on) { got << (on ? "find on" : "find off"); });
@@ -78,6 +77,26 @@ TEST_F(PageControlSignalsTest, EverySignalReachesItsHandlerWhileTheContextLives)
         row.emitSignal();
         EXPECT_EQ(got, row.expected) << "a handler ran after its context was deleted";
     }
+}
+
+// Device management edits the registry the hub hands it, and falls back to its own once that
+// one is gone.
+TEST_F(PageControlSignalsTest, DeviceManagementEditsTheRegistryItIsHanded)
+{
+    DeviceRegistry *own = wdm.registry();
+    {
+        DeviceRegistry program;
+        devices.useRegistry(&program);
+        EXPECT_EQ(wdm.registry(), &program);
+        auto d = PtrDeviceData::create();
+        d->ip = QStringLiteral("192.0.2.5");
+        program.add(d);
+        EXPECT_EQ(wdm.managedDevices().keys(), QStringList{"192.0.2.5"});
+        wdm.ModifyDeviceRawFrame(QStringLiteral("192.0.2.5"), 1);
+        EXPECT_TRUE(program.device(QStringLiteral("192.0.2.5"))->dataLinksOverTcp);
+    }
+    EXPECT_EQ(wdm.registry(), own);
+    EXPECT_TRUE(wdm.managedDevices().isEmpty());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Start-up installs every factory and opener through which the lower layers open the real
-// dialogs, pages and panels: walks each one as main leaves it, makes what it makes and checks
-// it is the real thing.
+// dialogs, pages and panels, and main's services record holds the rest: walks each one as
+// main leaves it, makes what it makes and checks it is the real thing.
 #include "AlarmOutputPeers.h"
 #include "AlarmOutputSender.h"
 #include "ChannelMtDialogAdapter.h"
@@ -25,6 +25,7 @@
 #include "WarningCruiseDialog.h"
 #include "WidgetKoreanDambira.h"
 #include "WidgetOnlinePreview_Center.h"
+#include "WidgetPlayerSettings.h"
 #include "WidgetRemoteConfiguration.h"
 
 #include <QDialog>
@@ -54,7 +55,7 @@ struct Peer
     std::function<bool()> makesTheRealThing;
 };
 
-std::vector<Peer> peers()
+std::vector<Peer> peers(const ClientServices &services)
 {
     return {
         {"measurement parameters dialog", [] { return bool(sessionDialogPeers().infraredImageSetting); },
@@ -90,7 +91,15 @@ std::vector<Peer> peers()
         {"measurement channel dialog", [] { return bool(ChannelMtDialogView::factory()); },
          [] { return isReal<ChannelMtDialogAdapter>(ChannelMtDialogView::factory()()); }},
         {"event dialog", [] { return WOP_Control_videoPlayerContainer::HasEventDialogMaker(); }, nullptr},
-        {"event settings page", [] { return bool(WidgetRemoteConfiguration::eventPageFactory()); }, nullptr},
+        {"event settings page",
+         [] {
+             if (!RemoteConfigurationView::factory())
+                 return false;
+             const auto made = RemoteConfigurationView::factory()();
+             auto *dialog = dynamic_cast<WidgetRemoteConfiguration *>(made.get());
+             return dialog && dialog->makesEventPage();
+         },
+         nullptr},
         {"customer panel", [] { return bool(WidgetOnlinePreview_Center::customerPanelFactory()); },
          [] {
              QWidget parent;
@@ -103,12 +112,23 @@ std::vector<Peer> peers()
              WidgetOnlinePreview_Center::customAreaFactory()(&area);
              return !area.findChildren<QWidget *>().isEmpty();
          }},
-        {"file library page", [] { return bool(Dialog::pageFactories().libraryFiles); }, nullptr},
-        {"live view page", [] { return bool(Dialog::pageFactories().liveView); }, nullptr},
-        {"device management page", [] { return bool(Dialog::pageFactories().deviceManagement); }, nullptr},
-        {"report page", [] { return bool(Dialog::pageFactories().report); }, nullptr},
-        {"Open File: the image analysis editor", [] { return bool(Total_Control::hooks().openMeasureFile); }, nullptr},
-        {"screen lock", [] { return bool(Total_Control::hooks().runScreenLock); }, nullptr},
+        {"file library page", [&services] { return bool(services.pages.libraryFiles); }, nullptr},
+        {"live view page", [&services] { return bool(services.pages.liveView); }, nullptr},
+        {"device management page", [&services] { return bool(services.pages.deviceManagement); }, nullptr},
+        {"report page", [&services] { return bool(services.pages.report); }, nullptr},
+        {"Open File: the image analysis editor", [&services] { return bool(services.shell.openMeasureFile); }, nullptr},
+        {"screen lock", [&services] { return bool(services.shell.runScreenLock); }, nullptr},
+        {"temperature-log pictures: the image analysis editor", [&services] { return bool(services.logPictureEditor); },
+         nullptr},
+        {"system configuration: the play-settings panels",
+         [&services] { return bool(services.shell.playerSettingsPanel); },
+         [&services] {
+             QWidget parent;
+             return dynamic_cast<WidgetPlayerSettings *>(services.shell.playerSettingsPanel(&parent)) != nullptr;
+         }},
+        {"restore-point entries",
+         [&services] { return services.snapshot.check && services.snapshot.restore && services.snapshot.create; },
+         nullptr},
     };
 }
 
@@ -117,17 +137,18 @@ std::vector<Peer> peers()
 TEST(StartupPeers, EveryFactoryAndOpenerIsInstalledAtStartUp)
 {
     // A fresh process: what start-up has to install is not there yet.
+    const ClientServices none;
     int missingBefore = 0;
-    for (const Peer &p : peers())
+    for (const Peer &p : peers(none))
         missingBefore += p.installed() ? 0 : 1;
     EXPECT_GT(missingBefore, 0);
 
     // What main does, in its order.
     installAlarmOutputPeers();
     StartupPeers::install();
-    MainWindowFactory::installFactories();
+    const ClientServices services = MainWindowFactory::services();
 
-    for (const Peer &p : peers()) {
+    for (const Peer &p : peers(services)) {
         SCOPED_TRACE(p.name);
         ASSERT_TRUE(p.installed());
         if (p.makesTheRealThing) {
@@ -143,7 +164,7 @@ TEST(StartupPeers, TheMainWindowShowsTheRealPages)
     qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
     installAlarmOutputPeers();
     StartupPeers::install();
-    std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow());
+    std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
     auto *dialog = qobject_cast<Dialog *>(window.get());
     ASSERT_TRUE(dialog);
     QTabWidget *tabs = dialog->tabWidget();

@@ -277,14 +277,14 @@ TEST(TitleBar, ClockStartsWithTheFormTextAndTicksEverySecond)
 TEST(TitleBar, SnapshotEntriesRunTheInstalledWork)
 {
     std::vector<QString> calls;
-    WidgetTitle::setSnapshotActions({[&](WidgetTitle *) { calls.push_back("check"); },
-                                     [&](WidgetTitle *) { calls.push_back("restore"); },
-                                     [&](WidgetTitle *) { calls.push_back("create"); }});
     WidgetTitle title;
+    title.setSnapshotActions({[&](WidgetTitle *) { calls.push_back("check"); },
+                              [&](WidgetTitle *) { calls.push_back("restore"); },
+                              [&](WidgetTitle *) { calls.push_back("create"); }});
     title.restoreSnapshotAction()->trigger();
     title.saveSnapshotAction()->trigger();
     title.slot_CheckExeConfig();
-    WidgetTitle::setSnapshotActions({});
+    title.setSnapshotActions({});
     title.restoreSnapshotAction()->trigger();
     EXPECT_EQ(calls, (std::vector<QString>{"restore", "create", "check"}));
 }

@@ -72,7 +72,6 @@ TEST(WebPageTile, OpensTheWebPageTabOnce)
     qputenv("XDG_CONFIG_HOME", keys.path().toLocal8Bit());
     resetProgramSettings();
     DebugExeParams::reset();
-    Dialog::setPageFactories({});
     auto webTabs = [](Dialog &d) {
         int n = 0;
         for (int i = 0; i < d.tabWidget()->count(); ++i)

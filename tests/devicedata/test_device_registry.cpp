@@ -1,5 +1,5 @@
-// The registry of managed devices: what it says on every change, and that keeping it in
-// "config" writes the same bytes as the device-list file does on its own.
+// The registry of managed devices: what it says on every change and after a batch, and that
+// keeping it in "config" writes the same bytes as the device-list file does on its own.
 
 #include "CDeviceData.h"
 #include "DeviceListFile.h"
@@ -36,6 +36,7 @@ struct Heard
         QObject::connect(&r, &DeviceRegistry::deviceAdded, [this](const QString &ip) { said << "added " + ip; });
         QObject::connect(&r, &DeviceRegistry::deviceRemoved, [this](const QString &ip) { said << "removed " + ip; });
         QObject::connect(&r, &DeviceRegistry::deviceChanged, [this](const QString &ip) { said << "changed " + ip; });
+        QObject::connect(&r, &DeviceRegistry::devicesReset, [this] { said << "reset"; });
         QObject::connect(&r, &DeviceRegistry::devicesChanged, [this] { said << "devices"; });
     }
 };
@@ -156,6 +157,108 @@ TEST_F(DeviceRegistryFileTest, PasswordsSurviveTheRoundTrip)
     back.load(path("config"), secrets);
     ASSERT_TRUE(back.device("192.0.2.9"));
     EXPECT_EQ(back.device("192.0.2.9")->password, "pw-9");
+}
+
+// Keeps "config" current: writes it whenever the registry says the list changed.
+class ConfigKeeper : public QObject
+{
+public:
+    ConfigKeeper(const DeviceRegistry *registry, const QString &path, const SecretProtector &secrets)
+    {
+        connect(registry, &DeviceRegistry::devicesChanged, this, [=] {
+            registry->save(path, secrets);
+            ++writes;
+        });
+    }
+    int writes = 0;
+};
+
+TEST_F(DeviceRegistryFileTest, ABatchIsSaidOnceAsAReset)
+{
+    const PtrDeviceData a = record("10.0.0.1");
+    const PtrDeviceData b = record("10.0.0.2");
+    const PtrDeviceData c = record("10.0.0.3");
+    const PtrDeviceData d = record("10.0.0.4");
+    struct Case
+    {
+        const char *name;
+        std::function<void(DeviceRegistry &)> act;
+        QStringList said;
+        QStringList keys;
+    };
+    const QStringList once{"reset", "devices"};
+    const std::vector<Case> cases = {
+        {"a search result added in bulk",
+         [&](DeviceRegistry &r) {
+             DeviceRegistry::Batch batch(r);
+             r.add(c);
+             r.add(d);
+         },
+         once, {"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}},
+        {"rows deleted together",
+         [&](DeviceRegistry &r) {
+             r.beginBatch();
+             r.remove("10.0.0.1");
+             r.remove("10.0.0.2");
+             r.endBatch();
+         },
+         once, {}},
+        {"edits, a replacement and an add in one batch",
+         [&](DeviceRegistry &r) {
+             DeviceRegistry::Batch batch(r);
+             r.markChanged("10.0.0.1");
+             r.replaceAll({b, c});
+             r.add(record("10.0.0.2", "edited"));
+         },
+         once, {"10.0.0.2", "10.0.0.3"}},
+        {"nested batches are said at the outer end only",
+         [&](DeviceRegistry &r) {
+             Heard inner(r);
+             r.beginBatch();
+             {
+                 DeviceRegistry::Batch batch(r);
+                 r.add(c);
+             }
+             EXPECT_TRUE(inner.said.isEmpty());
+             r.endBatch();
+             EXPECT_EQ(inner.said, QStringList({"reset", "devices"}));
+         },
+         once, {"10.0.0.1", "10.0.0.2", "10.0.0.3"}},
+        {"a batch that changes nothing says nothing",
+         [&](DeviceRegistry &r) {
+             DeviceRegistry::Batch batch(r);
+             r.add({});
+             r.remove("10.9.9.9");
+             r.markChanged("10.9.9.9");
+         },
+         {}, {"10.0.0.1", "10.0.0.2"}},
+        {"an end without a beginning says nothing, and later changes are said each",
+         [&](DeviceRegistry &r) {
+             r.endBatch();
+             r.add(c);
+         },
+         {"added 10.0.0.3", "devices"}, {"10.0.0.1", "10.0.0.2", "10.0.0.3"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        QFile::remove(path("config"));
+        DeviceRegistry r;
+        r.replaceAll({a, b});
+        Heard heard(r);
+        ConfigKeeper keeper(&r, path("config"), secrets);
+        k.act(r);
+        EXPECT_EQ(heard.said, k.said);
+        EXPECT_EQ(r.devices().keys(), k.keys);
+        EXPECT_EQ(keeper.writes, k.said.count("devices")) << "\"config\" written once a change is said";
+        if (keeper.writes == 0)
+            continue;
+        // What was written is the list as the batch left it, as the file's writer writes it.
+        ASSERT_EQ(DeviceListFile::save(path("expected"), r.devices(), secrets), 1);
+        EXPECT_EQ(bytes(path("config")), bytes(path("expected")));
+        QMap<QString, PtrDeviceData> reread;
+        ASSERT_EQ(DeviceListFile::load(path("config"), reread, secrets), 1);
+        EXPECT_EQ(reread.keys(), k.keys);
+    }
 }
 
 // A page that keeps nothing of its own: it reads the registry whenever it says something.

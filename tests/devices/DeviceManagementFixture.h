@@ -26,7 +26,9 @@ public:
         tips.clear();
         page = std::make_unique<WidgetDeviceManagement>();
         control = page->wdmControl();
-        emits = std::make_unique<QSignalSpy>(control, &WDM_Control::managedDevice2TotalControl);
+        // Every change of the managed list the page makes, as the pages following the
+        // registry hear it.
+        emits = std::make_unique<QSignalSpy>(control->registry(), &DeviceRegistry::devicesChanged);
         tip = std::make_unique<DialogTip>();
         setTipDialog(tip.get());
         QObject::connect(tip.get(), &DialogTip::signalShowTip, [this](const QString &text) { tips << text; });
@@ -57,6 +59,15 @@ public:
             map.insert(r->ip, r);
         control->setOnlineDevices(map);
         control->refreshOnlineTable();
+    }
+    // Managed devices already there, as "config" leaves them (copies: the test keeps its own).
+    void manage(const QList<PtrDeviceData> &records)
+    {
+        QList<PtrDeviceData> copies;
+        for (const PtrDeviceData &r : records)
+            copies << PtrDeviceData::create(*r);
+        control->registry()->replaceAll(copies);
+        emits->clear();
     }
     // Waits for a search or an adding the test started to end (it may have ended already).
     static bool ended(QSignalSpy &spy, int ms = 60000) { return spy.count() > 0 || spy.wait(ms); }

@@ -1,6 +1,6 @@
 // The managed-list operations of the device-management page, offscreen: adding (Fixed,
-// Ctrl+1, by hand), editing, deleting and the per-row choices, and the copies to and from
-// the hub.
+// Ctrl+1, by hand), editing, deleting and the per-row choices, all in the registry of
+// managed devices.
 #include "DeviceManagementFixture.h"
 #include "DialogAddDeviceByManual.h"
 
@@ -27,6 +27,7 @@ TEST_F(DeviceListOperations, Table)
         int emits;
         std::function<void(DeviceListOperations &)> check;
     };
+    PtrDeviceData held;
     auto two = [](DeviceListOperations &f) {
         f.setOnline({online("192.0.2.5"), online("192.0.2.6", 8000, 8554)});
     };
@@ -140,14 +141,14 @@ TEST_F(DeviceListOperations, Table)
          }},
         {"by hand, an address already managed",
          [&](DeviceListOperations &f) {
-             f.control->setManagedDevices({online("192.168.1.63", 1, 1)});
+             f.manage({online("192.168.1.63", 1, 1)});
              f.control->AddManagedDeviceByManual();
              qobject_cast<DialogAddDeviceByManual *>(f.control->openDialog())->on__btnOk_clicked();
          },
          0, [](DeviceListOperations &f) { EXPECT_EQ(f.control->managedDevices().size(), 1); }},
         {"edit one row: name, user and password, never the address",
          [&](DeviceListOperations &f) {
-             f.control->setManagedDevices({online("192.0.2.5", 1, 1)});
+             f.manage({online("192.0.2.5", 1, 1)});
              f.control->refreshManagedTable();
              selectRows(f.managedTable(), {0});
              f.control->EditManagedDevice();
@@ -168,7 +169,7 @@ TEST_F(DeviceListOperations, Table)
          }},
         {"edit with two rows selected does nothing",
          [&](DeviceListOperations &f) {
-             f.control->setManagedDevices({online("192.0.2.5", 1, 1), online("192.0.2.6", 1, 1)});
+             f.manage({online("192.0.2.5", 1, 1), online("192.0.2.6", 1, 1)});
              f.control->refreshManagedTable();
              selectRows(f.managedTable(), {0, 1});
              f.control->EditManagedDevice();
@@ -176,7 +177,7 @@ TEST_F(DeviceListOperations, Table)
          0, [](DeviceListOperations &f) { EXPECT_EQ(f.control->openDialog(), nullptr); }},
         {"deleting two rows emits once",
          [&](DeviceListOperations &f) {
-             f.control->setManagedDevices({online("192.0.2.5", 1, 1), online("192.0.2.6", 1, 1), online("192.0.2.7", 1, 1)});
+             f.manage({online("192.0.2.5", 1, 1), online("192.0.2.6", 1, 1), online("192.0.2.7", 1, 1)});
              f.control->refreshManagedTable();
              selectRows(f.managedTable(), {0, 2});
              f.control->DeleteManagedDevice();
@@ -191,7 +192,7 @@ TEST_F(DeviceListOperations, Table)
              PtrDeviceData d = online("192.0.2.5", 1, 1);
              d->channels << PtrDeviceChannel::create();
              d->setStreamMode(2);
-             f.control->setManagedDevices({d});
+             f.manage({d});
              f.control->ModifyIpConnect("192.0.2.5", 0);
              f.control->ModifyDeviceStreamType("192.0.2.5", 1);
              f.control->ModifyDeviceRawFrame("192.0.2.5", 2);
@@ -210,22 +211,34 @@ TEST_F(DeviceListOperations, Table)
              ASSERT_NE(mode, nullptr);
              EXPECT_EQ(mode->currentText(), "UDP-V2");
          }},
-        {"copies to and from the hub share no record; a later duplicate wins",
+        {"the table follows a batch of changes made elsewhere",
          [&](DeviceListOperations &f) {
-             PtrDeviceData first = online("192.0.2.5", 1, 1);
-             PtrDeviceData later = online("192.0.2.5", 2, 2);
-             f.control->setManagedDevices({first, later});
-             EXPECT_NE(f.control->managedDevices().value("192.0.2.5").data(), later.data());
+             f.manage({online("192.0.2.7", 1, 1)});
+             DeviceRegistry::Batch batch(*f.control->registry());
+             f.control->registry()->remove("192.0.2.7");
+             f.control->registry()->add(online("192.0.2.6", 1, 1));
+             f.control->registry()->add(online("192.0.2.5", 1, 1));
          },
-         0,
+         1,
          [](DeviceListOperations &f) {
-             EXPECT_EQ(f.control->managedDevices().size(), 1);
-             EXPECT_EQ(f.control->managedDevices().value("192.0.2.5")->onvifPort, 2);
-             QList<PtrDeviceData> hub{online("192.0.2.77")};
-             f.control->getManagedDevices(hub);
-             ASSERT_EQ(hub.size(), 1);
-             EXPECT_NE(hub.first().data(), f.control->managedDevices().value("192.0.2.5").data());
-             EXPECT_EQ(hub.first()->ip, "192.0.2.5");
+             ASSERT_EQ(f.managedTable()->rowCount(), 2);
+             EXPECT_EQ(f.managedTable()->item(0, 0)->text(), "192.0.2.5");
+             EXPECT_EQ(f.managedTable()->item(1, 0)->text(), "192.0.2.6");
+         }},
+        {"an edit gives the registry an edited copy: the record a playing session holds stays as it was",
+         [&](DeviceListOperations &f) {
+             f.manage({online("192.0.2.5", 1, 1), online("192.0.2.5", 2, 2)});
+             held = f.control->managedDevices().value("192.0.2.5");
+             f.control->ModifyDeviceRawFrame("192.0.2.5", 1);
+         },
+         1,
+         [&](DeviceListOperations &f) {
+             ASSERT_EQ(f.control->managedDevices().size(), 1);
+             const PtrDeviceData now = f.control->managedDevices().value("192.0.2.5");
+             EXPECT_NE(now.data(), held.data());
+             EXPECT_TRUE(now->dataLinksOverTcp);
+             EXPECT_FALSE(held->dataLinksOverTcp);
+             EXPECT_EQ(now->onvifPort, 2) << "a later duplicate wins";
          }},
     };
     for (const Case &c : cases) {

@@ -44,7 +44,7 @@ TEST_F(DeviceManagementPage, FillingRowsCallsNothing)
     a->setStreamMode(2);
     a->channels << PtrDeviceChannel::create() << PtrDeviceChannel::create();
     a->setSelectedChannel(1);
-    control->setManagedDevices({a, online("192.0.2.6", 8080, 554)});
+    manage({a, online("192.0.2.6", 8080, 554)});
     control->refreshManagedTable();
     control->refreshManagedTable();
     EXPECT_EQ(emits->count(), 0);

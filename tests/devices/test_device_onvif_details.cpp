@@ -101,7 +101,7 @@ TEST_F(DeviceOnvifDetails, Table)
 
 TEST_F(DeviceOnvifDetails, ManagedDeviceIsNotAskedAgain)
 {
-    control->setManagedDevices({online("192.0.2.5", 1, 1)});
+    manage({online("192.0.2.5", 1, 1)});
     setOnline({online("192.0.2.5")});
     ASSERT_TRUE(runToEnd(control, &WDM_Control::onvifDetailsFinished,
                          [&] { control->addOnlineDevicesWithOnvif({"192.0.2.5", "192.0.2.200"}, "admin", "admin"); }))

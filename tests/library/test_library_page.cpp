@@ -107,7 +107,6 @@ protected:
     {
         resetProgramSettings();
         InstallSeqFileIcons();
-        WidgetEditImage::installInPages();
         lib = app.file(QStringLiteral("lib"));
         QDir(app.path()).mkpath(QStringLiteral("lib/sub/deeper"));
         QDir(app.path()).mkpath(QStringLiteral("outside"));
@@ -178,6 +177,7 @@ protected:
 TEST_F(LibraryPageTest, TreeSkipsMissingRootsAndAddGivesASecondRoot)
 {
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     QTreeWidget *tree = page.GetFolderTree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("lib"));
@@ -213,6 +213,7 @@ TEST_F(LibraryPageTest, RootWrittenWithTrailingSlashOrBackslashesOpensItsFiles)
         SCOPED_TRACE(root.toStdString());
         LibraryDirs = QStringList{root};
         WidgetLibraryFiles page;
+        page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
         QTreeWidgetItem *top = page.GetFolderTree()->topLevelItem(0);
         ASSERT_NE(top, nullptr);
         page.ShowFolder(top);
@@ -231,8 +232,7 @@ TEST_F(LibraryPageTest, RootWrittenWithTrailingSlashOrBackslashesOpensItsFiles)
 
 TEST_F(LibraryPageTest, PictureOpensNothingWithoutAnInstalledEditor)
 {
-    ImageEditor::setMaker(nullptr);
-    WidgetLibraryFiles page;
+    WidgetLibraryFiles page; // handed no editor
     page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
     int runs = 0;
     WLF_Control::editorRunner() = [&runs](ImageEditor &) {
@@ -249,6 +249,7 @@ TEST_F(LibraryPageTest, PictureOpensNothingWithoutAnInstalledEditor)
 TEST_F(LibraryPageTest, ListOrderCountLineAndUpperCaseSuffix)
 {
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     WLF_Control *control = page.GetControl();
     // First scan: name order ignoring case, the extension's case as on disk (photo.JPG left out).
     EXPECT_EQ(names(control->DirFiles(lib)),
@@ -279,6 +280,7 @@ TEST_F(LibraryPageTest, ListOrderCountLineAndUpperCaseSuffix)
 TEST_F(LibraryPageTest, SequenceThumbnailShowsItsFirstFrame)
 {
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
     QListWidgetItem *seq = fileItem(page, QStringLiteral("run.seq"));
     ASSERT_NE(seq, nullptr);
@@ -307,6 +309,7 @@ TEST_F(LibraryPageTest, EachKindOpensWithItsTool)
         {"empty.rep", false, nullptr, true},       {"old.ir3", false, nullptr, false},
     };
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
     for (const OpenCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,6 +336,7 @@ TEST_F(LibraryPageTest, EachKindOpensWithItsTool)
 TEST_F(LibraryPageTest, ThumbnailRenewedOnlyWhenTheEditorAccepts)
 {
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
     const QString path = lib + QStringLiteral("/a.jpg");
     for (const int result : {int(QDialog::Rejected), int(QDialog::Accepted)}) {
@@ -362,6 +366,7 @@ TEST_F(LibraryPageTest, ThumbnailRenewedOnlyWhenTheEditorAccepts)
 TEST_F(LibraryPageTest, OpenFileRefusesPathsItDoesNotList)
 {
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     WLF_Control *control = page.GetControl();
     int runs = 0;
     WLF_Control::editorRunner() = [&runs](ImageEditor &) {
@@ -381,6 +386,7 @@ TEST_F(LibraryPageTest, OpenFileRefusesPathsItDoesNotList)
 TEST_F(LibraryPageTest, ExplorerEntriesGoToTheDesktopWithTheExactPath)
 {
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     QTreeWidgetItem *sub = folderItem(page, lib + QStringLiteral("/sub"));
     ASSERT_NE(sub, nullptr);
     page.ShowFolder(sub);
@@ -404,6 +410,7 @@ TEST_F(LibraryPageTest, ExplorerEntriesGoToTheDesktopWithTheExactPath)
 TEST_F(LibraryPageTest, FolderMenuOffersDeleteOnlyBelowARoot)
 {
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     const struct
     {
         QString folder;
@@ -422,6 +429,7 @@ TEST_F(LibraryPageTest, FolderMenuOffersDeleteOnlyBelowARoot)
 TEST_F(LibraryPageTest, SearchSelectsByNameAndCreateReportPassesTheSelection)
 {
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
     ASSERT_TRUE(filled(page)) << "the view was not filled within " << kFillBoundMs << " ms";
     QSignalSpy requests(page.GetControl(), &WLF_Control::signalCreateReport);
@@ -479,6 +487,8 @@ TEST_F(LibraryPageTest, DeletingAFolderRemovesEverythingButFollowsNoLink)
     ASSERT_TRUE(QFile::link(app.file(QStringLiteral("outside")), doomed + QStringLiteral("/dir-link")));
 
     WidgetLibraryFiles page;
+
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     QTreeWidgetItem *sub = folderItem(page, doomed);
     ASSERT_NE(sub, nullptr);
     std::unique_ptr<QMenu> menu(page.BuildFolderMenu(sub));
@@ -502,6 +512,7 @@ TEST_F(LibraryPageTest, FailedDeletionsKeepTheirItems)
     const QString stuck = doomed + QStringLiteral("/deeper/stuck.jpg");
     ASSERT_TRUE(savePicture(stuck));
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     {
         Immutable lock(stuck);
         ASSERT_TRUE(lock.ok()) << "chattr +i failed";
@@ -534,6 +545,7 @@ TEST_F(LibraryPageTest, SubFolderNamesThatLeaveTheFolderAreRefused)
     } cases[] = {{"../x", false}, {"a/b", false}, {"..", false}, {".", false}, {"", false}, {"a\\b", false},
                  {"new one", true}};
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     QTreeWidgetItem *sub = folderItem(page, lib + QStringLiteral("/sub"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -565,6 +577,7 @@ TEST_F(LibraryPageTest, RescanWhileTheViewFillsTouchesNoFreedItem)
     for (int i = 0; i < 12; ++i)
         ASSERT_TRUE(savePicture(lib + QStringLiteral("/sub/many%1.jpg").arg(i, 2, 10, QLatin1Char('0'))));
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     QTreeWidgetItem *sub = folderItem(page, lib + QStringLiteral("/sub"));
     page.GetFolderTree()->setCurrentItem(sub); // selection shows the folder after a refresh
     int refreshes = 0;
@@ -631,6 +644,7 @@ protected:
 TEST_F(PanelTest, RowsValuesAndUnits)
 {
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     Ui::WidgetLibraryFiles *ui = page.form();
     JpgPlusImg picture;
     makeShown(picture);
@@ -682,6 +696,7 @@ TEST_F(PanelTest, RowsValuesAndUnits)
 TEST_F(PanelTest, NotesRemarkAndEmptyGroups)
 {
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     Ui::WidgetLibraryFiles *ui = page.form();
     // Before any picture: every group hidden, also after a redraw.
     page.RefreshImageProperties();
@@ -734,6 +749,7 @@ TEST_F(PanelTest, ClickedPictureShownAndNewUnitsRedrawnInPlace)
     ASSERT_TRUE(QFile::copy(lib + QStringLiteral("/p.jpg"), lib + QStringLiteral("/P2.JPG")));
     LibraryDirs = QStringList{lib};
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     Ui::WidgetLibraryFiles *ui = page.form();
     page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
     ASSERT_TRUE(filled(page)) << "the view was not filled within " << kFillBoundMs << " ms";
@@ -811,6 +827,7 @@ TEST_F(PanelTest, AFileThatIsNoRadiometricPictureNeverShowsTheLastPicturesData)
     }
     LibraryDirs = QStringList{lib};
     WidgetLibraryFiles page;
+    page.GetControl()->setImageEditor(WidgetEditImage::pageEditor());
     Ui::WidgetLibraryFiles *ui = page.form();
     page.ShowFolder(page.GetFolderTree()->topLevelItem(0));
     ASSERT_TRUE(filled(page)) << "the view was not filled within " << kFillBoundMs << " ms";
@@ -902,6 +919,7 @@ TEST_F(LibraryPageTest, ViewFillsOffTheGuiThreadWithTheSameThumbnails)
     const Case cases[] = {{"folder shown to its end", false}, {"page deleted during the fill", true}};
     for (const Case &c : cases) {
         auto *page = new WidgetLibraryFiles;
+        page->GetControl()->setImageEditor(WidgetEditImage::pageEditor());
         QSignalSpy filled(page->GetControl(), &WLF_Control::viewFilled);
         EventLoopHeartbeat heartbeat(10);
         page->ShowFolder(page->GetFolderTree()->topLevelItem(0));

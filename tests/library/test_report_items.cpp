@@ -98,7 +98,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        WidgetEditImage::installInPages();
         ReportGraphicsItemPage::ReportPageResolution() = QPointF(96, 96);
         QSharedTextEdit::ResetSharedTexts();
         ReportGraphicsItemLogo::LoadDefaultImage();
@@ -153,6 +152,7 @@ TEST_F(ItemsTest, APictureBoxDrawsMarksAndOverlayAtItsOwnSize)
     } cases[] = {{384, 288, true}, {720, 576, true}, {200, 50, false}, {50, 120, false}, {160, 51, true}};
     for (const auto &c : cases) {
         QNewLabel box;
+        box.setImageEditor(WidgetEditImage::pageEditor());
         box.resize(c.w, c.h);
         ASSERT_TRUE(box.LoadFile(radiometric)) << c.w << "x" << c.h;
         const QImage shown = box.ShownPixmap().toImage();
@@ -170,6 +170,7 @@ TEST_F(ItemsTest, APictureBoxDrawsMarksAndOverlayAtItsOwnSize)
 TEST_F(ItemsTest, AResizedBoxIsRedrawnSharpOnceAfterTheLastStep)
 {
     QNewLabel box;
+    box.setImageEditor(WidgetEditImage::pageEditor());
     box.resize(384, 288);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
@@ -193,6 +194,7 @@ TEST_F(ItemsTest, AResizedBoxIsRedrawnSharpOnceAfterTheLastStep)
 TEST_F(ItemsTest, APlainPictureIsStretchedAndAFailedLoadKeepsThePicture)
 {
     QNewLabel box;
+    box.setImageEditor(WidgetEditImage::pageEditor());
     box.resize(300, 200);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
@@ -236,6 +238,7 @@ TEST_F(ItemsTest, ADroppedPictureLoadsIntoTheBox)
     } cases[] = {{radiometric, true, true}, {plain, true, false}, {file("none.jpg"), false, false}, {QString(), false, false}};
     for (const auto &c : cases) {
         QNewLabel box;
+        box.setImageEditor(WidgetEditImage::pageEditor());
         box.resize(200, 150);
         ReportDropTarget *target = &box;
         EXPECT_EQ(target->DropPictureFile(c.path), c.taken) << c.path.toStdString();
@@ -266,9 +269,11 @@ TEST_F(ItemsTest, ADoubleClickOpensTheEditorAndOnlyAnAcceptedRunChangesTheBox)
         const QString path = file(QStringLiteral("edit-%1.jpg").arg(int(&c - cases)));
         ASSERT_TRUE(reporttest::writeRadiometric(path));
         QNewLabel box;
+        box.setImageEditor(WidgetEditImage::pageEditor());
         box.resize(384, 288);
         if (c.source == Memory) {
             QNewLabel source;
+            source.setImageEditor(WidgetEditImage::pageEditor());
             ASSERT_TRUE(source.LoadFile(path));
             int n = 0;
             const uint8_t *block = source.GetMeasureBlock(&n);
@@ -445,6 +450,7 @@ bool additionalInfoEnabled(ReportGraphicsScene &scene, QGraphicsView &view, Repo
 TEST_F(ItemsTest, AllAboveAddsTheFourBlocksOfTheBoxPicture)
 {
     ReportGraphicsScene scene;
+    scene.setImageEditor(WidgetEditImage::pageEditor());
     QGraphicsView view(&scene);
     scene.CreateMenus(&view);
     view.resize(900, 1000);
@@ -547,6 +553,7 @@ protected:
     {
         ItemsTest::SetUp();
         page = new WidgetReport;
+        page->setImageEditor(WidgetEditImage::pageEditor());
         page->resize(1280, 1000);
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
@@ -659,6 +666,7 @@ TEST_F(ItemsTest, CreatingAReportPlacesTheJpgAndIr2PicturesInACascade)
     ASSERT_TRUE(reporttest::writeRadiometric(ir2));
     ASSERT_TRUE(reporttest::writePlain(png, "PNG"));
     WidgetReport page;
+    page.setImageEditor(WidgetEditImage::pageEditor());
     page.Scene()->AddPage();
     page.CreateReport({upper, ir2, png});
     flushDeletes();
@@ -677,6 +685,7 @@ TEST_F(ItemsTest, CreatingAReportPlacesTheJpgAndIr2PicturesInACascade)
 TEST_F(ItemsTest, APictureBoxInAPdfLooksAsTheBoxItself)
 {
     ReportGraphicsScene scene;
+    scene.setImageEditor(WidgetEditImage::pageEditor());
     ReportGraphicsProxyWidget *frame = scene.AddImageItem(0, radiometric, QRectF(50, 140, 480, 360));
     ASSERT_NE(frame, nullptr);
     auto *box = qobject_cast<QNewLabel *>(frame->widget());

@@ -91,7 +91,6 @@ class StripTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        WidgetEditImage::installInPages();
         ReportGraphicsItemPage::ReportPageResolution() = QPointF(96, 96);
         ReportGraphicsItemLogo::LoadDefaultImage();
         savedDirs = LibraryDirs;
@@ -177,6 +176,7 @@ TEST_F(StripTest, ChooserTreeOverTheLibraryFolders)
 
     // The page's single-folder filling walks the same way.
     WidgetReport page;
+    page.setImageEditor(WidgetEditImage::pageEditor());
     QTreeWidget single;
     page.LoadDirTree(&single, f + QStringLiteral("/"));
     ASSERT_EQ(single.topLevelItemCount(), 1);
@@ -229,6 +229,7 @@ TEST_F(StripTest, FolderButtonOpensTheChooserAboveItOnce)
     const QString h = dir(QStringLiteral("lib/H"));
     LibraryDirs = QStringList{f};
     WidgetReport page;
+    page.setImageEditor(WidgetEditImage::pageEditor());
     page.resize(1024, 778);
     page.show();
     auto *button = page.findChild<QPushButton *>(QStringLiteral("_btnSelectDir"));
@@ -298,6 +299,8 @@ TEST_F(StripTest, FolderListsOnlyJpgNewestNameFirst)
     ASSERT_TRUE(QFile::link(d + QStringLiteral("/a.jpg"), d + QStringLiteral("/link.jpg")));
 
     WidgetReport page;
+
+    page.setImageEditor(WidgetEditImage::pageEditor());
     QListWidget *list = page.FileList();
     EXPECT_EQ(list->viewMode(), QListView::IconMode);
     EXPECT_EQ(list->iconSize(), QSize(132, 90));
@@ -341,6 +344,8 @@ TEST_F(StripTest, SearchFiltersByNameIgnoringCase)
         ASSERT_TRUE(savePlain(e + QLatin1Char('/') + QLatin1String(name), Qt::gray));
 
     WidgetReport page;
+
+    page.setImageEditor(WidgetEditImage::pageEditor());
     auto *search = page.findChild<QLineEdit *>(QStringLiteral("_lineEditSearch"));
     ASSERT_NE(search, nullptr);
     page.slot_loadDirImage(d);
@@ -384,6 +389,7 @@ TEST_F(StripTest, ImportCascadesSelectedPicturesOnTheCurrentPage)
         return true;
     };
     WidgetReport page;
+    page.setImageEditor(WidgetEditImage::pageEditor());
     page.on__btnAddPage_clicked();
     page.on__btnAddPage_clicked();
     page.on__btnPreviousPage_clicked(); // page 2 of 3
@@ -433,6 +439,7 @@ TEST_F(StripTest, EditImageRenewsTheIconOnlyWhenAccepted)
     ASSERT_TRUE(savePlain(path, Qt::black));
     ASSERT_TRUE(savePlain(d + QStringLiteral("/other.jpg"), Qt::black));
     WidgetReport page;
+    page.setImageEditor(WidgetEditImage::pageEditor());
     page.slot_loadDirImage(d);
     QListWidget *list = page.FileList();
 
@@ -485,6 +492,7 @@ TEST_F(StripTest, OpenIncludedFolderHandsTheExactPathToTheDesktop)
     ASSERT_TRUE(savePlain(path, Qt::cyan));
     RecordingDesktop desktop;
     WidgetReport page;
+    page.setImageEditor(WidgetEditImage::pageEditor());
     page.slot_loadDirImage(d);
     QListWidget *list = page.FileList();
     ASSERT_EQ(list->count(), 1);
@@ -506,6 +514,7 @@ TEST_F(StripTest, ListMenuOnlyWithACurrentPicture)
 {
     const QString d = dir(QStringLiteral("menu"));
     WidgetReport page;
+    page.setImageEditor(WidgetEditImage::pageEditor());
     page.show();
     QMenu *menu = page.FileListMenu();
     ASSERT_NE(menu, nullptr);
@@ -553,6 +562,8 @@ TEST_F(StripTest, PictureDroppedFromTheStripGoesToTheItemUnderIt)
     ASSERT_TRUE(savePlain(plain, Qt::red));
 
     WidgetReport page;
+
+    page.setImageEditor(WidgetEditImage::pageEditor());
     page.slot_loadDirImage(d);
     QListWidget *strip = page.FileList();
     ASSERT_EQ(strip->count(), 2); // z_noted, a_plain
@@ -670,6 +681,8 @@ TEST_F(StripTest, ImportAndDropsReachTheRealPictureBoxesAndNotesTables)
     ASSERT_TRUE(savePlain(plain, Qt::red));
 
     WidgetReport page;
+
+    page.setImageEditor(WidgetEditImage::pageEditor());
     page.slot_loadDirImage(d);
     QListWidget *strip = page.FileList();
     ASSERT_EQ(strip->count(), 2); // z_noted, a_plain

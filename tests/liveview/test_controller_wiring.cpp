@@ -267,6 +267,13 @@ TEST_F(WiringFixture, DeviceListFollowsTheRegistry)
     registry.remove(QStringLiteral("10.0.0.5"));
     EXPECT_EQ(shown(), QStringList{"192.168.1.3"});
     EXPECT_EQ(control->managedDevices().keys(), QStringList{"192.168.1.3"});
+    {
+        DeviceRegistry::Batch batch(registry);
+        registry.add(device(QStringLiteral("10.0.0.9"), 554, 1, 0));
+        registry.add(device(QStringLiteral("10.0.0.8"), 554, 1, 0));
+        EXPECT_EQ(shown(), QStringList{"192.168.1.3"}) << "nothing is said inside a batch";
+    }
+    EXPECT_EQ(shown(), (QStringList{"10.0.0.8", "10.0.0.9", "192.168.1.3"}));
     registry.replaceAll({});
     EXPECT_TRUE(shown().isEmpty());
 }

@@ -189,6 +189,13 @@ TEST_F(LogSearchPageTest, DeviceBoxFollowsTheRegistry)
     EXPECT_EQ(page.deviceIps(), (QStringList{"10.0.0.7"}));
     registry.add(device("10.0.0.6"));
     EXPECT_EQ(page.deviceIps(), (QStringList{"10.0.0.6", "10.0.0.7"}));
+    {
+        DeviceRegistry::Batch batch(registry);
+        registry.remove("10.0.0.6");
+        registry.add(device("10.0.0.4"));
+        EXPECT_EQ(page.deviceIps(), (QStringList{"10.0.0.6", "10.0.0.7"})) << "nothing is said inside a batch";
+    }
+    EXPECT_EQ(page.deviceIps(), (QStringList{"10.0.0.4", "10.0.0.7"}));
     registry.replaceAll({});
     EXPECT_TRUE(page.deviceIps().isEmpty());
 }
@@ -361,7 +368,6 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_keys.path().toLocal8Bit());
         resetProgramSettings();
         PageSwitches::read(QJsonObject());
-        Dialog::setPageFactories({});
     }
     void TearDown() override
     {

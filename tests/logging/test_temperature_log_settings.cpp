@@ -139,16 +139,15 @@ TEST(TempLogCurve, DecimationKeepsTheDrawnLine)
 TEST_F(TempLogSettings, OpenImgUrlOpensOnlyExistingFiles)
 {
     QStringList opened;
-    ImageFileOpener::set([&opened](const QString &path) { opened << path; });
     const QString picture = app.file(QStringLiteral("alarm.jpg"));
     QFile f(picture);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x");
     f.close();
     WLM_Control c;
+    c.pictureOpener().set([&opened](const QString &path) { opened << path; });
     for (const QString &path : {QString(), app.file(QStringLiteral("missing.jpg")), picture})
         c.openImgUrl(path);
-    ImageFileOpener::set({});
     EXPECT_EQ(opened, QStringList{picture});
 }
 
@@ -162,20 +161,21 @@ TEST_F(TempLogSettings, InstalledEditorRunsFromTheEventLoop)
     char *argv[] = {name, nullptr};
     QCoreApplication core(argc, argv);
     QStringList edited, recorded;
-    ImageFileOpener::setEditor([&edited](const QString &path) { edited << path; });
-    ImageFileOpener::open(QStringLiteral("a.jpg"));
+    ImageFileOpener opener;
+    opener.setEditor([&edited](const QString &path) { edited << path; });
+    opener.open(QStringLiteral("a.jpg"));
     EXPECT_TRUE(edited.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(edited, QStringList{QStringLiteral("a.jpg")});
 
-    ImageFileOpener::set([&recorded](const QString &path) { recorded << path; });
-    ImageFileOpener::open(QStringLiteral("b.jpg"));
+    opener.set([&recorded](const QString &path) { recorded << path; });
+    opener.open(QStringLiteral("b.jpg"));
     QCoreApplication::processEvents();
-    ImageFileOpener::set({});
-    ImageFileOpener::open(QStringLiteral("c.jpg"));
+    opener.set({});
+    opener.open(QStringLiteral("c.jpg"));
     QCoreApplication::processEvents();
-    ImageFileOpener::setEditor({});
-    ImageFileOpener::open(QStringLiteral("d.jpg"));
+    opener.setEditor({});
+    opener.open(QStringLiteral("d.jpg"));
     QCoreApplication::processEvents();
     EXPECT_EQ(recorded, QStringList{QStringLiteral("b.jpg")});
     EXPECT_EQ(edited, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("c.jpg")}));

@@ -81,9 +81,14 @@ struct ConfigCamera : Kind1Session
         return out;
     }
     // A dialog bound to the session, with its DSP record shown.
-    std::unique_ptr<WidgetRemoteConfiguration> openDialog()
+    // The dialog made here, or (`installed`) the one a video window opens.
+    std::unique_ptr<WidgetRemoteConfiguration> openDialog(bool installed = false)
     {
-        auto dialog = std::make_unique<WidgetRemoteConfiguration>();
+        std::unique_ptr<WidgetRemoteConfiguration> dialog;
+        if (installed && RemoteConfigurationView::factory())
+            dialog.reset(dynamic_cast<WidgetRemoteConfiguration *>(RemoteConfigurationView::factory()().release()));
+        else
+            dialog = std::make_unique<WidgetRemoteConfiguration>();
         dialog->SetDeviceIp("127.0.0.1");
         dialog->SetPyranoThread(&session);
         QPushButton *apply = dialog->findChild<QPushButton *>("_btnApplyDspGeneral");
@@ -153,14 +158,14 @@ TEST(RemoteConfiguration, BindingWithTheInstalledEventPageKeepsTheOrder)
     const int before = 2;
     StartupPeers::install();
     {
-        auto dialog = k.openDialog();
+        auto dialog = k.openDialog(true);
+        ASSERT_TRUE(dialog);
         EXPECT_NE(dialog->findChild<DialogEvent *>(), nullptr) << "no event page";
         // Every read leaves during the binding, so the last one's arrival means all are in.
         ASSERT_TRUE(waitFor([&] { return k.sequence(kBindingReads).mid(before).endsWith(kBindingReads.last()); }));
         EXPECT_EQ(k.sequence(kBindingReads).mid(before), once);
         dialog->close();
     }
-    WidgetRemoteConfiguration::eventPageFactory() = nullptr;
     RemoteConfigurationView::factory() = nullptr;
 }
 

@@ -84,13 +84,13 @@ bool near(const QVector<QVector<QPoint>> &got, const QVector<QVector<QPoint>> &w
     return true;
 }
 
-// The factory start-up installs.
+// The dialog with the event page start-up gives it.
 void installEventPage()
 {
-    WidgetRemoteConfiguration::eventPageFactory() = [](QWidget *stack, PyranoThread *session, RtpDecodeh264 *decoder) {
+    RemoteConfigurationDialog::install([](QWidget *stack, PyranoThread *session, RtpDecodeh264 *decoder) {
         DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
         return WidgetRemoteConfiguration::EventPage{page, page};
-    };
+    });
 }
 
 } // namespace
@@ -103,7 +103,6 @@ TEST(RemoteConfigurationEventPage, EventSettingsPageShowsTheCamerasAreasAfterOne
     QTemporaryDir dir;
     CamSim sim;
     const QString record = dir.filePath("cam.jsonl");
-    RemoteConfigurationDialog::install();
     installEventPage();
     Fixture f{0};
 
@@ -158,5 +157,4 @@ TEST(RemoteConfigurationEventPage, EventSettingsPageShowsTheCamerasAreasAfterOne
     EXPECT_EQ(openDialog(), nullptr);
     EXPECT_TRUE(f.c.pyranoThread()->isRunning());
     RemoteConfigurationView::factory() = nullptr;
-    WidgetRemoteConfiguration::eventPageFactory() = nullptr;
 }

@@ -58,11 +58,10 @@ TEST(RemoteConfigurationLive, PreviewShowsTheMovingPictureUntilClosed)
     QTemporaryDir dir;
     CamSim sim;
     const QString record = dir.filePath("cam.jsonl");
-    RemoteConfigurationDialog::install();
     CountingEventPage eventPage;
-    WidgetRemoteConfiguration::eventPageFactory() = [&eventPage](QWidget *, PyranoThread *, RtpDecodeh264 *) {
+    RemoteConfigurationDialog::install([&eventPage](QWidget *, PyranoThread *, RtpDecodeh264 *) {
         return WidgetRemoteConfiguration::EventPage{nullptr, &eventPage};
-    };
+    });
     Fixture f{0};
 
     // Not playing: the command opens nothing.
@@ -104,5 +103,4 @@ TEST(RemoteConfigurationLive, PreviewShowsTheMovingPictureUntilClosed)
     EXPECT_EQ(held, later);
     EXPECT_TRUE(f.c.pyranoThread()->isRunning());
     RemoteConfigurationView::factory() = nullptr;
-    WidgetRemoteConfiguration::eventPageFactory() = nullptr;
 }

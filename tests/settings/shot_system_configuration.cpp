@@ -21,8 +21,7 @@ int main(int argc, char **argv)
     LibraryDirs = QStringList{lib.path()};
     defaultImgPath = lib.path() + QStringLiteral("/Pictures/");
 
-    WidgetPlayerSettings::installInSystemConfiguration();
-    WidgetSystemConfiguration dialog;
+    WidgetSystemConfiguration dialog(nullptr, WidgetPlayerSettings::systemConfigurationPanel());
     dialog.loadSettingsToUi();
     dialog.show();
     auto *stack = dialog.findChild<QStackedWidget *>(QStringLiteral("_stackedWidget"));

@@ -173,7 +173,6 @@ protected:
     {
         resetProgramSettings();
         g_warnings.clear();
-        WidgetPlayerSettings::installInSystemConfiguration();
         WidgetSystemConfiguration::setWarningShower(&recordWarning);
     }
     void TearDown() override
@@ -184,13 +183,15 @@ protected:
         LastSaveAsFolder.clear();
     }
     TempAppDir app;
+    // The PTZ page's panels, as the client hands them to the dialog.
+    PlayerSettingsPanel::Maker panels = WidgetPlayerSettings::systemConfigurationPanel();
 };
 
 TEST_F(SystemConfigurationTest, LoadAndApplyChangesOnlyRendererAndMarkerSync)
 {
     setUnusualSettings();
     const QStringList before = snapshot();
-    WidgetSystemConfiguration dialog;
+    WidgetSystemConfiguration dialog(nullptr, panels);
     dialog.loadSettingsToUi();
     EXPECT_EQ(snapshot(), expectedAfterLoad(before));
     dialog.applyUiToSettings();
@@ -207,11 +208,11 @@ TEST_F(SystemConfigurationTest, PlayerSettingsPanelsComeFromTheInstalledMaker)
     for (const bool installed : {true, false}) {
         SCOPED_TRACE(installed);
         if (!installed)
-            PlayerSettingsPanel::setMaker(nullptr);
+            panels = nullptr;
         setUnusualSettings();
         PlayerSettings before[4];
         std::copy(std::begin(PlaySettings), std::end(PlaySettings), before);
-        WidgetSystemConfiguration dialog;
+        WidgetSystemConfiguration dialog(nullptr, panels);
         const auto panels = child<QWidget>(&dialog, "scrollAreaWidgetContents")->findChildren<WidgetPlayerSettings *>();
         EXPECT_EQ(panels.size(), installed ? 4 : 0);
         dialog.loadSettingsToUi();
@@ -224,7 +225,7 @@ TEST_F(SystemConfigurationTest, PlayerSettingsPanelsComeFromTheInstalledMaker)
 TEST_F(SystemConfigurationTest, DefaultsRoundTripToo)
 {
     const QStringList before = snapshot();
-    WidgetSystemConfiguration dialog;
+    WidgetSystemConfiguration dialog(nullptr, panels);
     dialog.loadSettingsToUi();
     dialog.applyUiToSettings();
     QStringList expected = expectedAfterLoad(before);
@@ -236,7 +237,7 @@ TEST_F(SystemConfigurationTest, CloseButtonLeavesOnlyTheRenderer)
 {
     setUnusualSettings();
     const QStringList before = snapshot();
-    WidgetSystemConfiguration dialog;
+    WidgetSystemConfiguration dialog(nullptr, panels);
     dialog.loadSettingsToUi();
     child<QLineEdit>(&dialog, "_lineEditUserName")->setText(QStringLiteral("changed"));
     QTimer::singleShot(0, &dialog, [&] { child<QPushButton>(&dialog, "_btnClose")->click(); });
@@ -260,7 +261,7 @@ TEST_F(SystemConfigurationTest, LockAccountIsChecked)
     for (const AccountCase &c : cases) {
         SCOPED_TRACE(c.user);
         g_warnings.clear();
-        WidgetSystemConfiguration dialog;
+        WidgetSystemConfiguration dialog(nullptr, panels);
         dialog.loadSettingsToUi();
         child<QLineEdit>(&dialog, "_lineEditUserName")->setText(QString::fromUtf8(c.user));
         child<QLineEdit>(&dialog, "_lineEditPassWord")->setText(QString::fromUtf8(c.password));
@@ -284,7 +285,7 @@ TEST_F(SystemConfigurationTest, LockAccountIsChecked)
 TEST_F(SystemConfigurationTest, WarningDialogShowsTheText)
 {
     WidgetSystemConfiguration::setWarningShower(nullptr);
-    WidgetSystemConfiguration dialog;
+    WidgetSystemConfiguration dialog(nullptr, panels);
     dialog.loadSettingsToUi();
     child<QLineEdit>(&dialog, "_lineEditPassWord")->clear();
     QString shown;
@@ -308,7 +309,7 @@ TEST_F(SystemConfigurationTest, WarningDialogShowsTheText)
 
 TEST_F(SystemConfigurationTest, PageListAndStackIndexes)
 {
-    WidgetSystemConfiguration dialog;
+    WidgetSystemConfiguration dialog(nullptr, panels);
     EXPECT_EQ(dialog.objectName(), QStringLiteral("WidgetSystemConfiguration"));
     EXPECT_EQ(dialog.size(), QSize(800, 700));
     EXPECT_EQ(dialog.minimumSize(), QSize(800, 700));
@@ -345,7 +346,7 @@ TEST_F(SystemConfigurationTest, PageListAndStackIndexes)
 TEST_F(SystemConfigurationTest, OnlyEnglishIsOfferedAndHiddenControls)
 {
     s_LanguageType = 2;
-    WidgetSystemConfiguration dialog;
+    WidgetSystemConfiguration dialog(nullptr, panels);
     dialog.loadSettingsToUi();
     const char *hidden[] = {"_radioButtonSimplifiedChinese", "_radioButtonRussian", "_radioButtonSpanish",
                             "_radioButtonKorean", "_radioButtonGerman", "_btnUseDefault", "_groupBoxDistanceUnit",
@@ -365,7 +366,7 @@ TEST_F(SystemConfigurationTest, OnlyEnglishIsOfferedAndHiddenControls)
 
 TEST_F(SystemConfigurationTest, SequenceSizeLabel)
 {
-    WidgetSystemConfiguration dialog;
+    WidgetSystemConfiguration dialog(nullptr, panels);
     auto *spin = child<QSpinBox>(&dialog, "_spinBoxSeqPacketSize");
     auto *label = child<QLabel>(&dialog, "_labelSeqPacketSize");
     const std::pair<int, const char *> cases[] = {{1023, nullptr}, {1024, "1.0 G"}, {1536, "1.5 G"}, {10240, "10.0 G"}, {5, nullptr}};
@@ -381,7 +382,7 @@ TEST_F(SystemConfigurationTest, SequenceSizeLabel)
 TEST_F(SystemConfigurationTest, PlayerSettingsResetStaysAfterClose)
 {
     setUnusualSettings();
-    WidgetSystemConfiguration dialog;
+    WidgetSystemConfiguration dialog(nullptr, panels);
     dialog.loadSettingsToUi();
     child<QPushButton>(&dialog, "_btnRestore2Default")->click();
     EXPECT_FALSE(child<QCheckBox>(&dialog, "_checkBoxEnablePlaySettings")->isChecked());
@@ -400,7 +401,7 @@ TEST_F(SystemConfigurationTest, PlayerSettingsResetStaysAfterClose)
 TEST_F(SystemConfigurationTest, ImmediateSettingsAndDefaults)
 {
     setUnusualSettings();
-    WidgetSystemConfiguration dialog;
+    WidgetSystemConfiguration dialog(nullptr, panels);
     dialog.loadSettingsToUi();
     EXPECT_EQ(RendererType, 2);
     child<QRadioButton>(&dialog, "_radioButtonGDI")->click();
@@ -433,7 +434,7 @@ QString pickNothing(QWidget *, const QString &)
 
 TEST_F(SystemConfigurationTest, LibraryFoldersAreAddedAndRemoved)
 {
-    WidgetSystemConfiguration dialog;
+    WidgetSystemConfiguration dialog(nullptr, panels);
     dialog.loadSettingsToUi();
     auto *list = child<QListWidget>(&dialog, "_listWidgetLibFile");
     const int start = list->count();
@@ -456,7 +457,7 @@ TEST_F(SystemConfigurationTest, SaveFolderComesFromTheSaveAsDialog)
 {
     QDir(app.path()).mkpath(QStringLiteral("lib/sub"));
     LibraryDirs = QStringList{app.file(QStringLiteral("missing")), app.file(QStringLiteral("lib"))};
-    WidgetSystemConfiguration dialog;
+    WidgetSystemConfiguration dialog(nullptr, panels);
     dialog.loadSettingsToUi();
     auto pressSaveInSaveAs = [] {
         QWidget *w = QApplication::activeModalWidget();
@@ -525,7 +526,7 @@ TEST_F(SystemConfigurationTest, OptionalPagesAreSwitchedFromTheDialog)
         PageSwitches::read(QJsonObject());
         for (const QString &key : c.onBefore)
             PageSwitches::setEnabled(key, true);
-        WidgetSystemConfiguration dialog;
+        WidgetSystemConfiguration dialog(nullptr, panels);
         dialog.loadSettingsToUi();
         auto *list = child<QListWidget>(&dialog, "_listWidget");
         list->setCurrentRow(8);
@@ -552,7 +553,7 @@ TEST_F(SystemConfigurationTest, OptionalPagesAreSwitchedFromTheDialog)
     // A file that had no "Pages" group keeps none after an unchanged Save.
     PageSwitches::read(QJsonObject());
     {
-        WidgetSystemConfiguration dialog;
+        WidgetSystemConfiguration dialog(nullptr, panels);
         dialog.loadSettingsToUi();
         dialog.applyUiToSettings();
     }

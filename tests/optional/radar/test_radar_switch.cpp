@@ -1,6 +1,6 @@
 // The "Pages"/"ThermalRadar" switch in the main window: off, no tile, page, player thread
-// or command channel; on, the tile opens the page as a tab and the hub hands it the
-// managed devices at start and again after device management changes them.
+// or command channel; on, the tile opens the page as a tab and the page follows the registry
+// of managed devices, at start and again after device management changes it.
 #include "BtnWidgetControlPanel.h"
 #include "Dialog.h"
 #include "HaiSiTcpThead.h"
@@ -24,14 +24,13 @@
 
 namespace {
 
-// Device management's page and controller in one: the hub reads its list.
+// Device management's page and controller in one: it edits the registry the hub hands it.
 class FakeDeviceManagement : public QWidget, public DeviceManagementControl
 {
 public:
     using QWidget::QWidget;
-    QList<PtrDeviceData> devices;
-    QList<PtrDeviceData> getManagedDevices() const override { return devices; }
-    void setManagedDevices(const QList<PtrDeviceData> &list) override { devices = list; }
+    DeviceRegistry *registry = nullptr;
+    void useRegistry(DeviceRegistry *r) override { registry = r; }
 };
 
 FakeDeviceManagement *g_wdm = nullptr;
@@ -52,20 +51,18 @@ protected:
         qputenv("XDG_CONFIG_HOME", m_keys.path().toLocal8Bit());
         resetProgramSettings();
         PageSwitches::read(QJsonObject());
-        ShellPageFactories f;
-        f.deviceManagement = [](QWidget *parent) {
+        m_services.pages.deviceManagement = [](QWidget *parent) {
             g_wdm = new FakeDeviceManagement(parent);
             return ShellPage<DeviceManagementControl>{g_wdm, g_wdm};
         };
-        Dialog::setPageFactories(f);
     }
     void TearDown() override
     {
-        Dialog::setPageFactories({});
         PageSwitches::read(QJsonObject());
         resetProgramSettings();
         g_wdm = nullptr;
     }
+    ClientServices m_services;
     TempAppDir m_app;
     QTemporaryDir m_keys;
 };
@@ -74,7 +71,7 @@ protected:
 
 TEST_F(RadarSwitch, OffThereIsNoTilePageOrThread)
 {
-    Dialog d;
+    Dialog d(m_services);
     EXPECT_EQ(d.controlPanelPage()->tile(QStringLiteral("_btnThermalRadar")), nullptr);
     EXPECT_TRUE(d.findChildren<WidgetThermalRadar *>().isEmpty());
     EXPECT_TRUE(d.findChildren<KRtspThread *>().isEmpty());
@@ -86,7 +83,7 @@ TEST_F(RadarSwitch, OffThereIsNoTilePageOrThread)
 TEST_F(RadarSwitch, OnTheTileOpensThePageWithTheManagedDevices)
 {
     PageSwitches::setEnabled(QStringLiteral("ThermalRadar"), true);
-    Dialog d;
+    Dialog d(m_services);
     BtnWidgetControlPanel *tile = d.controlPanelPage()->tile(QStringLiteral("_btnThermalRadar"));
     ASSERT_NE(tile, nullptr);
     EXPECT_TRUE(tile->isVisibleTo(d.controlPanelPage()));
@@ -103,10 +100,9 @@ TEST_F(RadarSwitch, OnTheTileOpensThePageWithTheManagedDevices)
     EXPECT_EQ(d.tabWidget()->tabText(d.tabWidget()->currentIndex()), QStringLiteral("Thermal Radar"));
 
     ASSERT_NE(g_wdm, nullptr);
-    g_wdm->devices = {RadarTest::radarDevice("127.0.0.5", 1, 2), RadarTest::radarDevice("127.0.0.4", 1, 2)};
-    d.hub()->WDM_To_Total_ManagedDevice();
+    ASSERT_NE(g_wdm->registry, nullptr);
+    g_wdm->registry->replaceAll({RadarTest::radarDevice("127.0.0.5", 1, 2), RadarTest::radarDevice("127.0.0.4", 1, 2)});
     EXPECT_EQ(shown(page->deviceList()), QStringList({"127.0.0.4", "127.0.0.5"}));
-    g_wdm->devices = {RadarTest::radarDevice("127.0.0.6", 1, 2)};
-    d.hub()->WDM_To_Total_ManagedDevice();
+    g_wdm->registry->replaceAll({RadarTest::radarDevice("127.0.0.6", 1, 2)});
     EXPECT_EQ(shown(page->deviceList()), QStringList({"127.0.0.6"}));
 }

@@ -190,6 +190,13 @@ TEST_F(WtrControl, DeviceListFollowsTheRegistry)
     registry.add(radarDevice("127.0.0.6", 1, 2));
     // Each change refills the list, so the stale entry is gone.
     EXPECT_EQ(shown(), (QStringList{"127.0.0.6", "127.0.0.7"}));
+    {
+        DeviceRegistry::Batch batch(registry);
+        registry.remove("127.0.0.7");
+        registry.add(radarDevice("127.0.0.8", 1, 2));
+        EXPECT_EQ(shown(), (QStringList{"127.0.0.6", "127.0.0.7"})) << "nothing is said inside a batch";
+    }
+    EXPECT_EQ(shown(), (QStringList{"127.0.0.6", "127.0.0.8"}));
     registry.replaceAll({});
     EXPECT_TRUE(shown().isEmpty());
 }

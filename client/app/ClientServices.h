@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ImageFileOpener.h"
+#include "ShellPages.h"
+#include "Total_Control.h"
+#include "WidgetTitle.h"
+
+// The factories and hooks the program puts behind the interfaces of its layers, in one
+// record: made once by main and handed down to the objects that use them (the main window,
+// its hub and title bar, the dialogs they open). Tests make their own. An empty entry means
+// the default its type names.
+struct ClientServices
+{
+    // The pages the main window makes (an empty one: that page does not exist).
+    ShellPageFactories pages;
+    // The hub's openers and runners: screen lock, image editor, modal dialogs, timers.
+    Total_Control::Hooks shell;
+    // The title bar's restore-point entries.
+    WidgetTitle::SnapshotActions snapshot;
+    // Where the temperature log opens its alarm pictures (the image analysis editor).
+    ImageFileOpener::Opener logPictureEditor;
+};
