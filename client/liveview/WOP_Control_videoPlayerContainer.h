@@ -28,6 +28,7 @@
 #include "StreamStats.h"
 #include "WindowDecoderSession.h"
 #include "WindowSessionDecoder.h"
+#include "WindowSettingsDialogs.h"
 #include "VideoWindowController.h"
 #include "WindowStatus.h"
 #include "WindowTiming.h"
@@ -341,6 +342,8 @@ private:
     NoCommandSink m_stoppedCommands;
     WindowSessionDecoder m_sessionDecoder{m_decoder, &m_aviRecorder};
     WindowDecoderSession m_decoderSession{m_session};
+    // The settings dialogs open on the session go before it.
+    WindowSettingsDialogs m_settingsDialogs{m_session};
     std::unique_ptr<WindowSessionDecoder> m_pairedDecoder;
     Mp4FileRecorder m_fileRecorder;
     FFmpeg2MP4 m_scheduledRecorder;

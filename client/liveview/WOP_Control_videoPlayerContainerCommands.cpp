@@ -148,7 +148,7 @@ void WOP_Control_videoPlayerContainer::runPtzAsync(PTZ_Move op, int, int preset)
 void WOP_Control_videoPlayerContainer::doCruisePathIf(int path, bool enable) { m_session.DoCruisePathIf(path, enable); }
 void WOP_Control_videoPlayerContainer::setBaud(int baud) { m_session.SetBaud(baud); }
 void WOP_Control_videoPlayerContainer::setPtzSpeed(float speed) { m_session.SetPtzSpeed(speed); }
-void WOP_Control_videoPlayerContainer::showInfraredImageSetting() { m_session.slot_ShowDlg_InfraredImageSetting(); }
+void WOP_Control_videoPlayerContainer::showInfraredImageSetting() { m_settingsDialogs.showMeasurementParameters(); }
 
 void WOP_Control_videoPlayerContainer::rebootCamera()
 {

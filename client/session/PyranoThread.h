@@ -542,11 +542,7 @@ public slots:
     }
     void slot_ShowDlg_MtAlarm() { m_alarms.showMtAlarmDialog(); }
     void slot_Do_AdditionalTasks() { m_alarms.showAdditionalTasks(); }
-    // Camera settings dialogs (factories in SessionDialogPeers) and the window decoder's
-    // picture enhancement.
-    void slot_ShowDlg_InfraredImageSetting();
-    void slot_ShowDlg_IrImageConfig();
-    void slot_ShowDlg_InfraredVideoSetting();
+    // The window decoder's picture enhancement (PyranoThreadReaders.cpp).
     void slot_setEnhanceCoeff(int coeff);
     void slot_setUseEnhanceCoeff(bool on);
 
@@ -554,6 +550,8 @@ public:
     bool HasDecoder() const;
     bool IsRawStreamMode() const;
     bool IsUseEnhanceCoeff() const;
+    // Started and not yet stopped: set before the session thread runs, cleared as it stops.
+    bool sessionStarted() const { return m_running.load(); }
 
 signals:
     void signal_CruiseDialg(bool on);
