@@ -199,17 +199,12 @@ public:
     void imageNote(QString &out);
     void setSpecialDebug(bool on);
     void setSessionWindowIndex(int index);
-    void movePtz(PTZ_Move op, int address, int speed);
-    void doPresetPelcoD(PTZ_Move op, int address, int preset);
     void doPresetPD(PTZ_Move op, int address, int preset);
     void runPtzAsync(PTZ_Move op, int address, int preset);
-    void ptzMoveTarvik(PTZ_Move, int, int) {}
     void doCruisePathIf(int path, bool enable);
-    void setBaud(int baud);
     void setPtzSpeed(float speed);
     void showInfraredImageSetting();
     void rebootCamera();
-    void zeroCamera();
     void setTempStreamEnabled(bool on);
     // Both false when nothing was handed on (session stopped, queue full).
     bool appendToCommandChannel(const char *bytes, int length);
