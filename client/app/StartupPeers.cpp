@@ -19,7 +19,7 @@ void StartupPeers::install()
     RemoteConfigurationDialog::install();
     installAlarmDialogs();
     // Every window's decoder opens the intelligent event dialog for the window's session.
-    WOP_Control_videoPlayerContainer::SetEventDialogMaker([](PyranoThread *session) {
+    WOP_Control_videoPlayerContainer::SetEventDialogMaker([](CameraSession *session) {
         auto dialog = std::make_unique<DialogEvent>();
         dialog->SetPyranoThread(session);
         return std::unique_ptr<EventDialogView>(std::move(dialog));
@@ -28,7 +28,7 @@ void StartupPeers::install()
     // The customer camera panels of the live view (shown by their "Pages" switches).
     CustomerPanels::install();
     // The remote configuration's "Event settings" page is the same dialog, embedded.
-    WidgetRemoteConfiguration::eventPageFactory() = [](QWidget *stack, PyranoThread *session,
+    WidgetRemoteConfiguration::eventPageFactory() = [](QWidget *stack, CameraSession *session,
                                                        RtpDecodeh264 *decoder) {
         DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
         return WidgetRemoteConfiguration::EventPage{page, page};

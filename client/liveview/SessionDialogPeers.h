@@ -2,7 +2,7 @@
 
 #include <functional>
 
-class PyranoThread;
+class CameraSession;
 class QDialog;
 
 // Where the video windows get the camera settings dialogs of the layers above them. Each
@@ -13,9 +13,9 @@ struct SessionDialogPeers
 {
     // Measurement parameters; `rawStreamMode`: the window shows frames of the session's own
     // raw stream, where the single-value sends are not offered.
-    std::function<QDialog *(PyranoThread &session, bool rawStreamMode)> infraredImageSetting;
-    std::function<QDialog *(PyranoThread &session)> irImageConfig;
-    std::function<QDialog *(PyranoThread &session)> infraredVideoSetting;
+    std::function<QDialog *(CameraSession &session, bool rawStreamMode)> infraredImageSetting;
+    std::function<QDialog *(CameraSession &session)> irImageConfig;
+    std::function<QDialog *(CameraSession &session)> infraredVideoSetting;
 };
 
 SessionDialogPeers &sessionDialogPeers();

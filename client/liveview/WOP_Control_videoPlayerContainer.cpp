@@ -196,6 +196,14 @@ void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
     connect(dialog, &Dlg::signal_UpdateTempData, this, &Self::UpdateTempData);
 }
 
+void WOP_Control_videoPlayerContainer::connectTileAlarms(OpenglWidgetEx *tile)
+{
+    const auto queued = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
+    connect(tile, &OpenglWidgetEx::sigFindHumanAlarm, &m_session, &PyranoThread::CaptureHumanImage, queued);
+    connect(tile, &OpenglWidgetEx::signal_SoundAlarmOpen, &m_session, &PyranoThread::slot_SoundAlarmOpen, queued);
+    connect(tile, &OpenglWidgetEx::sigIOAlarm, &m_session, &PyranoThread::slot_humanIOAlarm, queued);
+}
+
 void WOP_Control_videoPlayerContainer::attachVideoTile()
 {
     if (!m_window)

@@ -72,7 +72,7 @@ public:
     static constexpr int kDefaultCommandPort = 4321;
     // Makes the event dialog of a window's decoder for the window's session; installed once at
     // start-up for every window (none: the decoders open no event dialog).
-    using EventDialogMaker = std::function<std::unique_ptr<EventDialogView>(PyranoThread *session)>;
+    using EventDialogMaker = std::function<std::unique_ptr<EventDialogView>(CameraSession *session)>;
     static void SetEventDialogMaker(EventDialogMaker maker);
     static bool HasEventDialogMaker();
     // Starts on a new port block after the RTP receiver could not bind, before giving up.
@@ -321,6 +321,8 @@ private:
     void adoptCameraCounts(const MtObjectCount &count);
     bool checkDataLost(QGraphicsSceneDraw &scene);
     void stopAll(bool clearTile);
+    // The tile's human-detection, sound and IO alarms reach the session (once per tile).
+    void connectTileAlarms(OpenglWidgetEx *tile);
 
     VideoWindowView *m_window = nullptr;
     ConnectParams m_request;
@@ -336,7 +338,7 @@ private:
     PyranoThread m_session;
     NoCommandSink m_stoppedCommands;
     WindowSessionDecoder m_sessionDecoder{m_decoder, &m_aviRecorder};
-    WindowDecoderSession m_decoderSession{m_session};
+    WindowDecoderSession m_decoderSession{m_session, [this](OpenglWidgetEx *tile) { connectTileAlarms(tile); }};
     // The settings dialogs open on the session go before it.
     WindowSettingsDialogs m_settingsDialogs{m_session};
     std::unique_ptr<WindowSessionDecoder> m_pairedDecoder;

@@ -30,3 +30,22 @@ void PyranoThread::slot_setUseEnhanceCoeff(bool on)
     if (SessionDecoder *d = decoder())
         d->SetUseEnhanceCoeff(on);
 }
+
+void PyranoThread::setAllMeasurementValues(float emissivity, float reflTemp, float distance, float revise,
+                                           float humidity, float rawFps, float transmittance)
+{
+    slot_OneClickSettingSetting(emissivity, reflTemp, distance, revise, humidity, rawFps, transmittance);
+}
+
+QByteArray PyranoThread::eventAreaRecord() const { return GetEventIni(); }
+QByteArray PyranoThread::extendedEventAreaRecord() const { return GetEventIniPlus(); }
+
+void PyranoThread::onEventAreaRecord(QObject *context, std::function<void()> react)
+{
+    connect(this, &PyranoThread::signal_queue_EventIni, context, std::move(react), Qt::QueuedConnection);
+}
+
+void PyranoThread::onExtendedEventAreaRecord(QObject *context, std::function<void()> react)
+{
+    connect(this, &PyranoThread::signal_queue_EventIniPlus, context, std::move(react), Qt::QueuedConnection);
+}

@@ -87,7 +87,7 @@ bool near(const QVector<QVector<QPoint>> &got, const QVector<QVector<QPoint>> &w
 // The factory start-up installs.
 void installEventPage()
 {
-    WidgetRemoteConfiguration::eventPageFactory() = [](QWidget *stack, PyranoThread *session, RtpDecodeh264 *decoder) {
+    WidgetRemoteConfiguration::eventPageFactory() = [](QWidget *stack, CameraSession *session, RtpDecodeh264 *decoder) {
         DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
         return WidgetRemoteConfiguration::EventPage{page, page};
     };

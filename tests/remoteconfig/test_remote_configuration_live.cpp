@@ -60,7 +60,7 @@ TEST(RemoteConfigurationLive, PreviewShowsTheMovingPictureUntilClosed)
     const QString record = dir.filePath("cam.jsonl");
     RemoteConfigurationDialog::install();
     CountingEventPage eventPage;
-    WidgetRemoteConfiguration::eventPageFactory() = [&eventPage](QWidget *, PyranoThread *, RtpDecodeh264 *) {
+    WidgetRemoteConfiguration::eventPageFactory() = [&eventPage](QWidget *, CameraSession *, RtpDecodeh264 *) {
         return WidgetRemoteConfiguration::EventPage{nullptr, &eventPage};
     };
     Fixture f{0};
