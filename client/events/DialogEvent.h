@@ -39,7 +39,7 @@ public:
     // The command channel the refresh and names requests go to; without one, the session's.
     void SetCommandChannel(CommandChannelSource *source) { m_channelSource = source; }
     // Event records: what the session read of the camera (its last 0x274C answer). Tests and
-    // sessions without a PyranoThread give their own.
+    // sessions without a camera session give their own.
     void SetEventIniSource(std::function<QByteArray()> source) { m_eventIniSource = std::move(source); }
     // The remote-configuration page: a child of `parent` without the title strip.
     void SetEmbedded(QWidget *parent);

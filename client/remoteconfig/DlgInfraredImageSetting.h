@@ -14,7 +14,7 @@ class DlgInfraredImageSetting;
 
 // The measurement parameters of one camera: emissivity, reflected temperature, distance,
 // temperature compensation, humidity, transmittance and the raw-stream rate. It shows the
-// session's latest real-time image record and hands every change to the session's slots.
+// session's latest real-time image record and hands every change to the session at once.
 // Stand-alone dialog of a video window, or a page of the remote configuration.
 class DlgInfraredImageSetting : public QDialog
 {

@@ -15,7 +15,7 @@ class DlgIrImageConfig;
 
 // How one camera forms its picture and its encoded video (image mode, IDE, CSC brightness
 // and contrast, ...) and the picture enhancement of the window's decoder. Every change goes
-// at once to the session's slots; the CSC values and the image mode are read back from the
+// at once to the session's commands; the CSC values and the image mode are read back from the
 // camera.
 class DlgIrImageConfig : public QDialog
 {
