@@ -1,7 +1,8 @@
 #include "WindowSettingsDialogs.h"
 
+#include "CameraSession.h"
 #include "OwnedDialog.h"
-#include "PyranoThread.h"
+#include "PictureEnhancement.h"
 #include "SessionDialogPeers.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@ void WindowSettingsDialogs::showMeasurementParameters()
     const SessionDialogPeers &peers = sessionDialogPeers();
     if (!m_session.sessionStarted() || !peers.infraredImageSetting)
         return;
-    if (QDialog *dialog = peers.infraredImageSetting(m_session, m_session.IsRawStreamMode()))
+    if (QDialog *dialog = peers.infraredImageSetting(m_session, m_session.picture().showsRawStream()))
         openOwnedDialog(dialog, this);
 }
 

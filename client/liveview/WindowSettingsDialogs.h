@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class PyranoThread;
+class CameraSession;
 
 // The camera settings dialogs a video window opens on its session: measurement parameters,
 // image configuration and video settings, made by the factories in SessionDialogPeers. Each
@@ -12,7 +12,7 @@ class WindowSettingsDialogs : public QObject
 {
     Q_OBJECT
 public:
-    explicit WindowSettingsDialogs(PyranoThread &session) : m_session(session) {}
+    explicit WindowSettingsDialogs(CameraSession &session) : m_session(session) {}
 
 public slots:
     // The measurement parameters are read from the running session's real-time records; a
@@ -22,5 +22,5 @@ public slots:
     void showVideoSetting();
 
 private:
-    PyranoThread &m_session;
+    CameraSession &m_session;
 };

@@ -25,6 +25,8 @@ public:
     // The session's own command channel, for as long as the session exists.
     virtual HaiSiTcpThead *GetHaiSiTcpThead() = 0;
     virtual bool sessionRunning() const = 0;
+    // Started and not yet stopped: set before the session thread runs, cleared as it stops.
+    virtual bool sessionStarted() const = 0;
     // The session as an object: what a page guards its hold with (SessionHandle) and gives
     // its timers as context.
     virtual QObject *sessionObject() = 0;

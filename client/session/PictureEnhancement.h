@@ -8,6 +8,8 @@ public:
     virtual ~PictureEnhancement() = default;
 
     virtual bool hasPictureDecoder() const = 0;
+    // The window shows frames of the session's own raw stream.
+    virtual bool showsRawStream() const = 0;
     virtual bool enhanceCoeffUsed() const = 0;
     virtual void setEnhanceCoeff(int coeff) = 0;
     virtual void setUseEnhanceCoeff(bool on) = 0;

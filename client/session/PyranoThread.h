@@ -561,8 +561,7 @@ public:
     bool HasDecoder() const;
     bool IsRawStreamMode() const;
     bool IsUseEnhanceCoeff() const;
-    // Started and not yet stopped: set before the session thread runs, cleared as it stops.
-    bool sessionStarted() const { return m_running.load(); }
+    bool sessionStarted() const override { return m_running.load(); }
 
     // CameraSession and the views it hands out (PyranoThreadReaders.cpp).
     QObject *sessionObject() override { return this; }
@@ -591,6 +590,7 @@ private:
     void setRawLinkFrameRate(int fps) override { Set_StreamPro_RawFrameRate(fps); }
     void stopDataLinks() override { StopDataLinks(); }
     bool hasPictureDecoder() const override { return HasDecoder(); }
+    bool showsRawStream() const override { return IsRawStreamMode(); }
     bool enhanceCoeffUsed() const override { return IsUseEnhanceCoeff(); }
     void setEnhanceCoeff(int coeff) override { slot_setEnhanceCoeff(coeff); }
     void setUseEnhanceCoeff(bool on) override { slot_setUseEnhanceCoeff(on); }
