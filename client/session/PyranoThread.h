@@ -563,7 +563,7 @@ public:
     bool IsUseEnhanceCoeff() const;
     bool sessionStarted() const override { return m_running.load(); }
 
-    // CameraSession and the views it hands out (PyranoThreadReaders.cpp).
+    // CameraSession and the views it hands out: the pages' names for the members above.
     QObject *sessionObject() override { return this; }
     bool usesCommandChannel() const override { return IsHaiSiDevice(); }
     const MeasurementReader &measurements() const override { return *this; }
@@ -599,8 +599,6 @@ private:
     QByteArray extendedEventAreaRecord() const override;
     void onEventAreaRecord(QObject *context, std::function<void()> react) override;
     void onExtendedEventAreaRecord(QObject *context, std::function<void()> react) override;
-
-public:
 
 signals:
     void signal_CruiseDialg(bool on);
