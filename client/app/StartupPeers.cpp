@@ -17,13 +17,13 @@ void StartupPeers::install()
     CameraSettingsDialogs::install();
     // The remote configuration dialog the video windows open; its "Event settings" page is
     // the intelligent event dialog, embedded.
-    RemoteConfigurationDialog::install([](QWidget *stack, PyranoThread *session, RtpDecodeh264 *decoder) {
+    RemoteConfigurationDialog::install([](QWidget *stack, CameraSession *session, RtpDecodeh264 *decoder) {
         DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
         return WidgetRemoteConfiguration::EventPage{page, page};
     });
     installAlarmDialogs();
     // Every window's decoder opens the intelligent event dialog for the window's session.
-    WOP_Control_videoPlayerContainer::SetEventDialogMaker([](PyranoThread *session) {
+    WOP_Control_videoPlayerContainer::SetEventDialogMaker([](CameraSession *session) {
         auto dialog = std::make_unique<DialogEvent>();
         dialog->SetPyranoThread(session);
         return std::unique_ptr<EventDialogView>(std::move(dialog));

@@ -1,6 +1,7 @@
 #include "Total_Control.h"
 
 #include "AppPaths.h"
+#include "CameraSession.h"
 #include "DebugExeParams.h"
 #include "DeviceManagementControl.h"
 #include "Dialog.h"
@@ -9,7 +10,6 @@
 #include "LibraryFilesControl.h"
 #include "LiveViewControl.h"
 #include "MtLogWriter.h"
-#include "PyranoThread.h"
 #include "WLS_Control.h"
 #include "WTR_Control.h"
 #include "ProgramSettings.h"
@@ -469,13 +469,13 @@ void Total_Control::Total_To_WLS_MtThread()
     const QDateTime now = m_logWriter->now();
     QVector<MtLogSample> batch;
     for (QThread *thread : qAsConst(threads)) {
-        auto *session = qobject_cast<PyranoThread *>(thread);
-        if (!session || !session->isRunning())
+        CameraSession *session = CameraSession::of(thread);
+        if (!session || !session->sessionRunning())
             continue;
         MtLogSample sample;
         int port = 0;
-        session->GetDeviceAddress(sample.ip, port);
-        if (sample.ip.isEmpty() || !session->TakeLogSample(&sample.info))
+        session->deviceAddress(sample.ip, port);
+        if (sample.ip.isEmpty() || !session->takeLogSample(&sample.info))
             continue;
         sample.time = now;
         batch.append(sample);

@@ -10,7 +10,7 @@
 #include "HaiSiTcpThead.h"
 #include "IntelligentNamesTable.h"
 #include "ProgramSettings.h"
-#include "PyranoThread.h"
+#include "EventAreaRecords.h"
 #include "RtpDecodeh264.h"
 
 #include <QDebug>
@@ -132,7 +132,7 @@ DialogEvent::~DialogEvent()
     delete ui;
 }
 
-void DialogEvent::SetPyranoThread(PyranoThread *session) { m_session = session; }
+void DialogEvent::SetPyranoThread(CameraSession *session) { m_session = session; }
 
 void DialogEvent::SetEmbedded(QWidget *parent)
 {
@@ -140,7 +140,7 @@ void DialogEvent::SetEmbedded(QWidget *parent)
     ui->_widgetTitle->hide();
 }
 
-void DialogEvent::ConnectPyranoThread(PyranoThread *session, RtpDecodeh264 *decoder)
+void DialogEvent::ConnectPyranoThread(CameraSession *session, RtpDecodeh264 *decoder)
 {
     if (!session)
         return;
@@ -149,9 +149,8 @@ void DialogEvent::ConnectPyranoThread(PyranoThread *session, RtpDecodeh264 *deco
         const QSize size = decoder->GetVideoSize();
         SetVideoSize(size.width(), size.height());
     }
-    connect(session, &PyranoThread::signal_queue_EventIni, this, &DialogEvent::slot_EventIni, Qt::QueuedConnection);
-    connect(session, &PyranoThread::signal_queue_EventIniPlus, this, &DialogEvent::slot_EventIniPlus,
-            Qt::QueuedConnection);
+    session->eventAreas().onEventAreaRecord(this, [this] { slot_EventIni(); });
+    session->eventAreas().onExtendedEventAreaRecord(this, [this] { slot_EventIniPlus(); });
     requestAnalysis();
     if (!decoder)
         return;
@@ -177,7 +176,7 @@ void DialogEvent::ConnectDecoder(RtpDecodeh264 *decoder)
     connect(this, &DialogEvent::signal_SetEventSensitivity, decoder, &RtpDecodeh264::slot_SetEventSensitivity);
 }
 
-DialogEvent *DialogEvent::MakeEventSettingsPage(QWidget *stack, PyranoThread *session, RtpDecodeh264 *decoder)
+DialogEvent *DialogEvent::MakeEventSettingsPage(QWidget *stack, CameraSession *session, RtpDecodeh264 *decoder)
 {
     auto *page = new DialogEvent;
     page->SetEmbedded(stack);
@@ -419,7 +418,7 @@ QByteArray DialogEvent::eventIni() const
 {
     if (m_eventIniSource)
         return m_eventIniSource();
-    return m_session ? m_session->GetEventIni() : QByteArray();
+    return m_session ? m_session->eventAreas().eventAreaRecord() : QByteArray();
 }
 
 void DialogEvent::slot_EventIni()

@@ -4,6 +4,7 @@
 #include "DrawGraphicsScenePolygon.h"
 #include "EventAreaSource.h"
 #include "EventDialogView.h"
+#include "SessionHandle.h"
 
 #include <QDialog>
 #include <QImage>
@@ -16,9 +17,9 @@
 namespace Ui {
 class DialogEvent;
 }
+class CameraSession;
 class CommandChannelSource;
 class HaiSiTcpThead;
-class PyranoThread;
 class DrawMotionDetection;
 class FramelessHelper;
 class RtpDecodeh264;
@@ -34,20 +35,20 @@ public:
     explicit DialogEvent(QWidget *parent = nullptr);
     ~DialogEvent() override;
 
-    void SetPyranoThread(PyranoThread *session);
+    void SetPyranoThread(CameraSession *session);
     // The command channel the refresh and names requests go to; without one, the session's.
     void SetCommandChannel(CommandChannelSource *source) { m_channelSource = source; }
     // Event records: what the session read of the camera (its last 0x274C answer). Tests and
-    // sessions without a PyranoThread give their own.
+    // sessions without a camera session give their own.
     void SetEventIniSource(std::function<QByteArray()> source) { m_eventIniSource = std::move(source); }
     // The remote-configuration page: a child of `parent` without the title strip.
     void SetEmbedded(QWidget *parent);
     // Binds the page to a session and, when given, the window's decoder (the ten signals,
     // video size, drawn areas); asks the camera for its settings.
-    void ConnectPyranoThread(PyranoThread *session, RtpDecodeh264 *decoder = nullptr);
+    void ConnectPyranoThread(CameraSession *session, RtpDecodeh264 *decoder = nullptr);
     // The remote configuration's "Event settings" page: embedded in `stack` (which owns it)
     // and bound to the session and the window's decoder.
-    static DialogEvent *MakeEventSettingsPage(QWidget *stack, PyranoThread *session, RtpDecodeh264 *decoder);
+    static DialogEvent *MakeEventSettingsPage(QWidget *stack, CameraSession *session, RtpDecodeh264 *decoder);
 
     // EventDialogView
     // A helper parented to the dialog drags it by its 30-pixel title strip; not resizable,
@@ -142,7 +143,7 @@ private:
     DrawGraphicsSceneLine m_lineScene;
     DrawGraphicsScenePolygon m_invasionScene;
     DrawGraphicsScenePolygon m_motionScene;
-    QPointer<PyranoThread> m_session;
+    SessionHandle m_session;
     std::function<QByteArray()> m_eventIniSource;
     CommandChannelSource *m_channelSource = nullptr;
     int m_videoWidth = -1;

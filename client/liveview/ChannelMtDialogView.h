@@ -6,14 +6,14 @@
 #include <functional>
 #include <memory>
 
+class CameraSession;
 class OpenglWidgetEx;
-class PyranoThread;
 
 class ChannelMtDialogView
 {
 public:
     virtual ~ChannelMtDialogView() = default;
-    virtual void SetPyranoThread(PyranoThread *session) = 0;
+    virtual void SetPyranoThread(CameraSession *session) = 0;
     virtual void SetImage(const QImage &image) = 0;
     virtual void SetVideoTile(OpenglWidgetEx *tile) = 0;
     // Shows the dialog without a nested event loop; `finished` gets its result.

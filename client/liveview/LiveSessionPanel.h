@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class PyranoThread;
+class CameraSession;
 
 // A panel of the live view's drawing area that acts on the active window's camera: the
 // live-view controller hands it that window's session and address on a window change and
@@ -11,5 +11,5 @@ class LiveSessionPanel
 {
 public:
     virtual ~LiveSessionPanel() = default;
-    virtual void bindLiveSession(PyranoThread *session, const QString &ip) = 0;
+    virtual void bindLiveSession(CameraSession *session, const QString &ip) = 0;
 };

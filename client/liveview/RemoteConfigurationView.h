@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-class PyranoThread;
+class CameraSession;
 class WOP_Control_videoPlayerContainer;
 
 class RemoteConfigurationView
@@ -17,7 +17,7 @@ public:
     virtual ~RemoteConfigurationView() = default;
     virtual void SetDeviceIp(const QString &ip) = 0;
     virtual void SetVideoPlayerContainer(WOP_Control_videoPlayerContainer *container) = 0;
-    virtual void SetPyranoThread(PyranoThread *session) = 0;
+    virtual void SetPyranoThread(CameraSession *session) = 0;
     virtual void SetDeviceData(const PtrDeviceData &device) = 0;
     virtual void LoadAlarmOutParams(const QString &ip) = 0;
     virtual void PlayVideo(bool on) = 0;

@@ -178,9 +178,10 @@ void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
     connect(dialog, &Dlg::signal_AlarmRect, &m_session, &PyranoThread::slot_AlarmRect);
     connect(dialog, &Dlg::signal_CaptureImage, &m_session, &PyranoThread::slot_AlarmCapture);
     connect(dialog, &Dlg::signal_MtAlarm, &m_session, &PyranoThread::slot_ShowDlg_MtAlarm);
-    connect(dialog, &Dlg::signal_InfraredImageSetting, &m_session, &PyranoThread::slot_ShowDlg_InfraredImageSetting);
-    connect(dialog, &Dlg::signal_IrImageConfig, &m_session, &PyranoThread::slot_ShowDlg_IrImageConfig);
-    connect(dialog, &Dlg::signal_InfraredVideoSetting, &m_session, &PyranoThread::slot_ShowDlg_InfraredVideoSetting);
+    connect(dialog, &Dlg::signal_InfraredImageSetting, &m_settingsDialogs,
+            &WindowSettingsDialogs::showMeasurementParameters);
+    connect(dialog, &Dlg::signal_IrImageConfig, &m_settingsDialogs, &WindowSettingsDialogs::showImageConfig);
+    connect(dialog, &Dlg::signal_InfraredVideoSetting, &m_settingsDialogs, &WindowSettingsDialogs::showVideoSetting);
     connect(dialog, &Dlg::signal_Switch_HaiKang_Warning, &m_session, &PyranoThread::slot_Do_AlarmOut);
     connect(dialog, &Dlg::signal_AdditionalTasks, &m_session, &PyranoThread::slot_Do_AdditionalTasks);
     connect(dialog, &Dlg::signal_LocalParams_Point, &m_session, &PyranoThread::slot_LocalParams_Point);
@@ -193,6 +194,14 @@ void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
     connect(dialog, &Dlg::signal_GoToSdCard, &m_session, &PyranoThread::slot_GoToSdCard);
     connect(dialog, &Dlg::signal_DestoryAttachImg, &m_decoder, &RtpDecodeh264::DestoryAttachImg);
     connect(dialog, &Dlg::signal_UpdateTempData, this, &Self::UpdateTempData);
+}
+
+void WOP_Control_videoPlayerContainer::connectTileAlarms(OpenglWidgetEx *tile)
+{
+    const auto queued = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
+    connect(tile, &OpenglWidgetEx::sigFindHumanAlarm, &m_session, &PyranoThread::CaptureHumanImage, queued);
+    connect(tile, &OpenglWidgetEx::signal_SoundAlarmOpen, &m_session, &PyranoThread::slot_SoundAlarmOpen, queued);
+    connect(tile, &OpenglWidgetEx::sigIOAlarm, &m_session, &PyranoThread::slot_humanIOAlarm, queued);
 }
 
 void WOP_Control_videoPlayerContainer::attachVideoTile()

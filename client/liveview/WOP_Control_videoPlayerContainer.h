@@ -28,6 +28,7 @@
 #include "StreamStats.h"
 #include "WindowDecoderSession.h"
 #include "WindowSessionDecoder.h"
+#include "WindowSettingsDialogs.h"
 #include "VideoWindowController.h"
 #include "WindowStatus.h"
 #include "WindowTiming.h"
@@ -71,7 +72,7 @@ public:
     static constexpr int kDefaultCommandPort = 4321;
     // Makes the event dialog of a window's decoder for the window's session; installed once at
     // start-up for every window (none: the decoders open no event dialog).
-    using EventDialogMaker = std::function<std::unique_ptr<EventDialogView>(PyranoThread *session)>;
+    using EventDialogMaker = std::function<std::unique_ptr<EventDialogView>(CameraSession *session)>;
     static void SetEventDialogMaker(EventDialogMaker maker);
     static bool HasEventDialogMaker();
     // Starts on a new port block after the RTP receiver could not bind, before giving up.
@@ -198,17 +199,12 @@ public:
     void imageNote(QString &out);
     void setSpecialDebug(bool on);
     void setSessionWindowIndex(int index);
-    void movePtz(PTZ_Move op, int address, int speed);
-    void doPresetPelcoD(PTZ_Move op, int address, int preset);
     void doPresetPD(PTZ_Move op, int address, int preset);
     void runPtzAsync(PTZ_Move op, int address, int preset);
-    void ptzMoveTarvik(PTZ_Move, int, int) {}
     void doCruisePathIf(int path, bool enable);
-    void setBaud(int baud);
     void setPtzSpeed(float speed);
     void showInfraredImageSetting();
     void rebootCamera();
-    void zeroCamera();
     void setTempStreamEnabled(bool on);
     // Both false when nothing was handed on (session stopped, queue full).
     bool appendToCommandChannel(const char *bytes, int length);
@@ -325,6 +321,8 @@ private:
     void adoptCameraCounts(const MtObjectCount &count);
     bool checkDataLost(QGraphicsSceneDraw &scene);
     void stopAll(bool clearTile);
+    // The tile's human-detection, sound and IO alarms reach the session (once per tile).
+    void connectTileAlarms(OpenglWidgetEx *tile);
 
     VideoWindowView *m_window = nullptr;
     ConnectParams m_request;
@@ -340,7 +338,9 @@ private:
     PyranoThread m_session;
     NoCommandSink m_stoppedCommands;
     WindowSessionDecoder m_sessionDecoder{m_decoder, &m_aviRecorder};
-    WindowDecoderSession m_decoderSession{m_session};
+    WindowDecoderSession m_decoderSession{m_session, [this](OpenglWidgetEx *tile) { connectTileAlarms(tile); }};
+    // The settings dialogs open on the session go before it.
+    WindowSettingsDialogs m_settingsDialogs{m_session};
     std::unique_ptr<WindowSessionDecoder> m_pairedDecoder;
     Mp4FileRecorder m_fileRecorder;
     FFmpeg2MP4 m_scheduledRecorder;

@@ -129,14 +129,6 @@ void WOP_Control_videoPlayerContainer::imageNote(QString &out)
 }
 void WOP_Control_videoPlayerContainer::setSpecialDebug(bool on) { m_session.SetSpecialDebug(on); }
 void WOP_Control_videoPlayerContainer::setSessionWindowIndex(int index) { m_session.SetWindowIndex(index); }
-void WOP_Control_videoPlayerContainer::movePtz(PTZ_Move op, int address, int speed)
-{
-    m_session.MovePtz(op, address, speed);
-}
-void WOP_Control_videoPlayerContainer::doPresetPelcoD(PTZ_Move op, int address, int preset)
-{
-    m_session.DoPresetPelcoD(int(op), address, preset);
-}
 void WOP_Control_videoPlayerContainer::doPresetPD(PTZ_Move op, int address, int preset)
 {
     m_session.Do_Preset_PD(op, address, preset);
@@ -146,20 +138,13 @@ void WOP_Control_videoPlayerContainer::runPtzAsync(PTZ_Move op, int, int preset)
     m_session.runPtzAsync(int(op), preset);
 }
 void WOP_Control_videoPlayerContainer::doCruisePathIf(int path, bool enable) { m_session.DoCruisePathIf(path, enable); }
-void WOP_Control_videoPlayerContainer::setBaud(int baud) { m_session.SetBaud(baud); }
 void WOP_Control_videoPlayerContainer::setPtzSpeed(float speed) { m_session.SetPtzSpeed(speed); }
-void WOP_Control_videoPlayerContainer::showInfraredImageSetting() { m_session.slot_ShowDlg_InfraredImageSetting(); }
+void WOP_Control_videoPlayerContainer::showInfraredImageSetting() { m_settingsDialogs.showMeasurementParameters(); }
 
 void WOP_Control_videoPlayerContainer::rebootCamera()
 {
     if (m_session.isRunning() && m_session.IsConnected())
         m_session.Cmd_Reboot();
-}
-
-void WOP_Control_videoPlayerContainer::zeroCamera()
-{
-    if (m_session.isRunning() && m_session.IsConnected())
-        m_session.DoZero();
 }
 
 void WOP_Control_videoPlayerContainer::setTempStreamEnabled(bool on)

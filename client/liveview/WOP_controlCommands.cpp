@@ -295,7 +295,7 @@ void WOP_control::slot_DoZeroAll()
     for (int i = 0; i < 4; ++i) {
         WOP_Control_videoPlayerContainer *k = controllerOf(window(i));
         if (k && k->isSessionRunning() && k->isDeviceConnected())
-            k->zeroCamera();
+            k->commands().doZero();
     }
 }
 

@@ -32,7 +32,7 @@ void WOP_control::Do_MovePTZ(PTZ_Move move)
 void WOP_control::MovePTZ(PTZ_Move move, int address, int speed)
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->movePtz(move, address, speed);
+        k->commands().movePtz(move, address, speed);
 }
 
 void WOP_control::Do_Preset_PD(PTZ_Move move, int address, int preset)
@@ -50,19 +50,16 @@ void WOP_control::Do_Preset_Onvif(PTZ_Move move, int address, int preset)
 void WOP_control::slot_Preset_Tarvik(PTZ_Move move, int address, int preset)
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->doPresetPelcoD(move, address, preset);
+        k->commands().railUnitPreset(int(move), address, preset);
 }
 
-void WOP_control::slot_PtzMove_Tarvik(PTZ_Move move, int address, int speed)
-{
-    if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->ptzMoveTarvik(move, address, speed);
-}
+// The rail head's moves send nothing.
+void WOP_control::slot_PtzMove_Tarvik(PTZ_Move, int, int) {}
 
 void WOP_control::SetBaud(int baud)
 {
     if (WOP_Control_videoPlayerContainer *k = activeController())
-        k->setBaud(baud);
+        k->commands().setBaud(baud);
 }
 
 void WOP_control::SetPTZSpeed(int step)

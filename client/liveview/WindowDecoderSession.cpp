@@ -1,13 +1,15 @@
 #include "WindowDecoderSession.h"
 
+#include "CameraSession.h"
+#include "EventAreaRecords.h"
 #include "EventDialogView.h"
-#include "OpenglWidgetEx.h"
-#include "PyranoThread.h"
+#include "HaiSiTcpThead.h"
+#include "MeasurementReader.h"
 
 void WindowDecoderSession::GetImageSize(int *width, int *height) const
 {
     int w = 0, h = 0;
-    m_session.GetImageSize(w, h);
+    m_session.measurements().imageSize(w, h);
     if (width)
         *width = w;
     if (height)
@@ -28,7 +30,7 @@ QString WindowDecoderSession::GetCameraIp() const
 {
     QString ip;
     int port = 0;
-    m_session.GetDeviceAddress(ip, port);
+    m_session.deviceAddress(ip, port);
     return ip;
 }
 
@@ -46,13 +48,8 @@ HaiSiTcpThead *WindowDecoderSession::GetHaiSiTcpThead() { return m_session.GetHa
 
 void WindowDecoderSession::ConnectTileAlarms(OpenglWidgetEx *tile)
 {
-    if (!tile)
-        return;
-    const auto queued = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
-    QObject::connect(tile, &OpenglWidgetEx::sigFindHumanAlarm, &m_session, &PyranoThread::CaptureHumanImage, queued);
-    QObject::connect(tile, &OpenglWidgetEx::signal_SoundAlarmOpen, &m_session, &PyranoThread::slot_SoundAlarmOpen,
-                     queued);
-    QObject::connect(tile, &OpenglWidgetEx::sigIOAlarm, &m_session, &PyranoThread::slot_humanIOAlarm, queued);
+    if (tile && m_connectTileAlarms)
+        m_connectTileAlarms(tile);
 }
 
 void WindowDecoderSession::ConnectEventDialog(EventDialogView *dialog)
@@ -61,8 +58,6 @@ void WindowDecoderSession::ConnectEventDialog(EventDialogView *dialog)
     if (!context)
         return;
     // The connections go when the dialog's object goes.
-    QObject::connect(&m_session, &PyranoThread::signal_queue_EventIni, context, [dialog] { dialog->EventIni(); },
-                     Qt::QueuedConnection);
-    QObject::connect(&m_session, &PyranoThread::signal_queue_EventIniPlus, context,
-                     [dialog] { dialog->EventIniPlus(); }, Qt::QueuedConnection);
+    m_session.eventAreas().onEventAreaRecord(context, [dialog] { dialog->EventIni(); });
+    m_session.eventAreas().onExtendedEventAreaRecord(context, [dialog] { dialog->EventIniPlus(); });
 }

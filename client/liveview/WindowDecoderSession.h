@@ -2,12 +2,18 @@
 // The window's measurement session as its decoder sees it.
 #include "DecoderSession.h"
 
-class PyranoThread;
+#include <functional>
+
+class CameraSession;
 
 class WindowDecoderSession : public DecoderSession
 {
 public:
-    explicit WindowDecoderSession(PyranoThread &session) : m_session(session) {}
+    // `connectTileAlarms`: the window's wiring of its tile's alarms to the session.
+    WindowDecoderSession(CameraSession &session, std::function<void(OpenglWidgetEx *)> connectTileAlarms)
+        : m_session(session), m_connectTileAlarms(std::move(connectTileAlarms))
+    {
+    }
 
     void GetImageSize(int *width, int *height) const override;
     int GetVideoFrameRate() const override;
@@ -20,5 +26,6 @@ public:
     void ConnectEventDialog(EventDialogView *dialog) override;
 
 private:
-    PyranoThread &m_session;
+    CameraSession &m_session;
+    std::function<void(OpenglWidgetEx *)> m_connectTileAlarms;
 };

@@ -6,7 +6,7 @@ ChannelMtDialogAdapter::ChannelMtDialogAdapter() : m_dialog(new DialogChannelMt(
 
 ChannelMtDialogAdapter::~ChannelMtDialogAdapter() { delete m_dialog.data(); }
 
-void ChannelMtDialogAdapter::SetPyranoThread(PyranoThread *session) { if (m_dialog) m_dialog->SetPyranoThread(session); }
+void ChannelMtDialogAdapter::SetPyranoThread(CameraSession *session) { if (m_dialog) m_dialog->SetPyranoThread(session); }
 void ChannelMtDialogAdapter::SetImage(const QImage &image) { if (m_dialog) m_dialog->SetImage(image); }
 void ChannelMtDialogAdapter::SetVideoTile(OpenglWidgetEx *tile) { if (m_dialog) m_dialog->SetVideoTile(tile); }
 

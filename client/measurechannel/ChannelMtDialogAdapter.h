@@ -13,7 +13,7 @@ public:
     ChannelMtDialogAdapter();
     ~ChannelMtDialogAdapter() override;
 
-    void SetPyranoThread(PyranoThread *session) override;
+    void SetPyranoThread(CameraSession *session) override;
     void SetImage(const QImage &image) override;
     void SetVideoTile(OpenglWidgetEx *tile) override;
     void open(std::function<void(int)> finished) override;

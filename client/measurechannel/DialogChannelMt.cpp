@@ -1,10 +1,13 @@
 #include "DialogChannelMt.h"
 
+#include "CameraCommands.h"
+#include "CameraSession.h"
 #include "CDrawPoly.h"
 #include "CDrawView.h"
 #include "FramelessHelper.h"
 #include "OpenglWidgetEx.h"
-#include "PyranoThread.h"
+#include "MeasurementReader.h"
+#include "SessionSettings.h"
 #include "ui_DialogChannelMt.h"
 
 #include <QDebug>
@@ -76,7 +79,7 @@ void DialogChannelMt::SetVideoTile(OpenglWidgetEx *tile)
         if (count > kMarkerBuffer)
             count = 0;
         int w = 0, h = 0;
-        m_session->GetImageSize(w, h);
+        m_session->measurements().imageSize(w, h);
         ui->_widgetDrawArea->LoadMarkerPolygons(records, count, QSize(w, h));
         ui->_widgetDrawArea->update();
     }
@@ -104,7 +107,7 @@ void DialogChannelMt::on__btnDeleteAll_clicked()
 {
     ui->_widgetDrawArea->DeleteAllObjects();
     if (m_session)
-        m_session->ClearPolyLimit();
+        m_session->settings().clearLimitPolygons();
 }
 
 void DialogChannelMt::on__btnSave_clicked()
@@ -117,8 +120,8 @@ void DialogChannelMt::on__btnSave_clicked()
         auto *poly = qobject_cast<CDrawPoly *>(object);
         objects.append(poly ? poly->vertices() : QVector<QPoint>());
     }
-    m_session->SendLimitPolygons(objects, view->width(), view->height());
-    m_session->slot_SaveConfig();
+    m_session->settings().sendLimitPolygons(objects, view->width(), view->height());
+    m_session->commands().saveConfig();
 }
 
 void DialogChannelMt::on__btnClose_clicked() { close(); }

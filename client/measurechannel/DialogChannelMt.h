@@ -12,7 +12,7 @@ class DialogChannelMt;
 }
 class CDrawView;
 class OpenglWidgetEx;
-class PyranoThread;
+class CameraSession;
 class QTimer;
 
 struct DialogChannelMtTiming
@@ -28,7 +28,7 @@ public:
     explicit DialogChannelMt(QWidget *parent = nullptr);
     ~DialogChannelMt() override;
 
-    void SetPyranoThread(PyranoThread *session) { m_session = session; }
+    void SetPyranoThread(CameraSession *session) { m_session = session; }
     void SetImage(const QImage &image);
     void SetVideoTile(OpenglWidgetEx *tile);
 
@@ -47,7 +47,7 @@ private slots:
 
 private:
     Ui::DialogChannelMt *ui;
-    PyranoThread *m_session = nullptr;
+    CameraSession *m_session = nullptr;
     QPointer<OpenglWidgetEx> m_tile;
     bool m_tileBound = false;
     QTimer *m_timer = nullptr;

@@ -1,12 +1,12 @@
 #include "WidgetOnlinePreview_Cruise.h"
 #include "ui_WidgetOnlinePreview_Cruise.h"
 
+#include "CameraSession.h"
 #include "DeviceRecords.h"
 #include "DialogEditCruiseV2.h"
 #include "DialogEditCruiseV3.h"
 #include "HaiSiTcpThead.h"
 #include "PtzIcons.h"
-#include "PyranoThread.h"
 #include "UiTextTable.h"
 
 #include <QCursor>
@@ -112,7 +112,7 @@ void WidgetOnlinePreview_Cruise::slot_UpdateCruise()
 void WidgetOnlinePreview_Cruise::requestPath(int index)
 {
     if (device) {
-        if (auto *thread = qobject_cast<PyranoThread *>(device->session.data()))
+        if (CameraSession *thread = CameraSession::of(device->session.data()))
             thread->GetHaiSiTcpThead()->Send_GetCruisePath(index + 1);
     }
     QTimer::singleShot(kRefreshDelayMs, this, &WidgetOnlinePreview_Cruise::slot_UpdateCruise);
@@ -151,10 +151,10 @@ void WidgetOnlinePreview_Cruise::on__btnStopPointsCruise_clicked()
 {
     if (!device)
         return;
-    auto *thread = qobject_cast<PyranoThread *>(device->session.data());
+    CameraSession *thread = CameraSession::of(device->session.data());
     if (!thread)
         return;
-    thread->SetCurrentCruisePath(-1);
+    thread->setCruisePathIndex(-1);
     thread->GetHaiSiTcpThead()->Send_DoCrusiePath(-1);
 }
 

@@ -1,13 +1,13 @@
 #include "WidgetOnlinePreview_PTZcontrol.h"
 #include "ui_WidgetOnlinePreview_PTZcontrol.h"
 
+#include "CameraSession.h"
 #include "DlgTimedTour.h"
 #include "HaiSiTcpThead.h"
 #include "HttpIrisClient.h"
 #include "PelcoD.h"
 #include "ProgramSettings.h"
 #include "PtzIcons.h"
-#include "PyranoThread.h"
 #include "UiTextTable.h"
 #include "WidgetOnlinePreview_Cruise.h"
 #include "WidgetOnlinePreview_PresetPoints.h"
@@ -206,14 +206,14 @@ int WidgetOnlinePreview_PTZcontrol::speed() const
 
 // The session is held as a guarded pointer in the record: once the window that played the
 // camera has stopped, it reads null and the commands that need it do nothing.
-PyranoThread *WidgetOnlinePreview_PTZcontrol::measurementThread() const
+CameraSession *WidgetOnlinePreview_PTZcontrol::measurementThread() const
 {
-    return currentDevice ? qobject_cast<PyranoThread *>(currentDevice->session.data()) : nullptr;
+    return currentDevice ? CameraSession::of(currentDevice->session.data()) : nullptr;
 }
 
 HaiSiTcpThead *WidgetOnlinePreview_PTZcontrol::commandChannel() const
 {
-    PyranoThread *thread = measurementThread();
+    CameraSession *thread = measurementThread();
     return thread ? thread->GetHaiSiTcpThead() : nullptr;
 }
 
@@ -532,8 +532,8 @@ void WidgetOnlinePreview_PTZcontrol::on__pushButtonAutoAdjustFocus_clicked()
 // camera for the table before it shows.
 void WidgetOnlinePreview_PTZcontrol::on__btnTimedTour_clicked()
 {
-    PyranoThread *thread = measurementThread();
-    if (!thread || !thread->isRunning() || timedTour)
+    CameraSession *thread = measurementThread();
+    if (!thread || !thread->sessionRunning() || timedTour)
         return;
     auto *dialog = new DlgTimedTour(nullptr);
     timedTour = dialog;

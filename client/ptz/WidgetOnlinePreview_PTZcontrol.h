@@ -15,7 +15,7 @@
 
 class DlgTimedTour;
 class HaiSiTcpThead;
-class PyranoThread;
+class CameraSession;
 class WidgetOnlinePreview_Cruise;
 class WidgetOnlinePreview_PresetPoints;
 
@@ -140,7 +140,7 @@ private:
     bool onvifRoute() const { return protocol == 0 || !deviceConnected; }
     int ptzAddress() const { return currentDevice ? currentDevice->ptzAddress : 1; }
     int speed() const;
-    PyranoThread *measurementThread() const;
+    CameraSession *measurementThread() const;
     HaiSiTcpThead *commandChannel() const;
 
     void direction(PTZ_Move move);

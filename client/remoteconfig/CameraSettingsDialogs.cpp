@@ -1,16 +1,16 @@
 #include "CameraSettingsDialogs.h"
 
+#include "CameraSession.h"
 #include "DlgInfraredImageSetting.h"
 #include "DlgInfraredVideoSetting.h"
 #include "DlgIrImageConfig.h"
 #include "MtAlarmDialog.h"
-#include "PyranoThread.h"
 #include "SessionAlarmPeers.h"
 #include "SessionDialogPeers.h"
 
 namespace CameraSettingsDialogs {
 
-DlgInfraredImageSetting *measurementParameters(PyranoThread &session, bool rawStreamMode)
+DlgInfraredImageSetting *measurementParameters(CameraSession &session, bool rawStreamMode)
 {
     auto *dialog = new DlgInfraredImageSetting(nullptr);
     dialog->ConnectPyranoThread(&session);
@@ -21,7 +21,7 @@ DlgInfraredImageSetting *measurementParameters(PyranoThread &session, bool rawSt
     return dialog;
 }
 
-DlgIrImageConfig *imageConfig(PyranoThread &session)
+DlgIrImageConfig *imageConfig(CameraSession &session)
 {
     auto *dialog = new DlgIrImageConfig(nullptr);
     dialog->ConnectPyranoThread(&session);
@@ -29,7 +29,7 @@ DlgIrImageConfig *imageConfig(PyranoThread &session)
     return dialog;
 }
 
-DlgInfraredVideoSetting *videoSetting(PyranoThread &session)
+DlgInfraredVideoSetting *videoSetting(CameraSession &session)
 {
     auto *dialog = new DlgInfraredVideoSetting(nullptr);
     dialog->SetHaiSiTcpThead(session.GetHaiSiTcpThead());
@@ -42,9 +42,9 @@ DlgInfraredVideoSetting *videoSetting(PyranoThread &session)
 void install()
 {
     SessionDialogPeers &peers = sessionDialogPeers();
-    peers.infraredImageSetting = [](PyranoThread &s, bool raw) -> QDialog * { return measurementParameters(s, raw); };
-    peers.irImageConfig = [](PyranoThread &s) -> QDialog * { return imageConfig(s); };
-    peers.infraredVideoSetting = [](PyranoThread &s) -> QDialog * { return videoSetting(s); };
+    peers.infraredImageSetting = [](CameraSession &s, bool raw) -> QDialog * { return measurementParameters(s, raw); };
+    peers.irImageConfig = [](CameraSession &s) -> QDialog * { return imageConfig(s); };
+    peers.infraredVideoSetting = [](CameraSession &s) -> QDialog * { return videoSetting(s); };
     sessionAlarmPeers().mtAlarmDialog = [] { return std::unique_ptr<MtAlarmDialogApi>(new MtAlarmDialog()); };
 }
 

@@ -3,14 +3,14 @@
 class DlgInfraredImageSetting;
 class DlgInfraredVideoSetting;
 class DlgIrImageConfig;
-class PyranoThread;
+class CameraSession;
 
 // The camera settings dialogs of a video window, built and bound to the window's session as
 // the session shows them.
 namespace CameraSettingsDialogs {
-DlgInfraredImageSetting *measurementParameters(PyranoThread &session, bool rawStreamMode);
-DlgIrImageConfig *imageConfig(PyranoThread &session);
-DlgInfraredVideoSetting *videoSetting(PyranoThread &session);
+DlgInfraredImageSetting *measurementParameters(CameraSession &session, bool rawStreamMode);
+DlgIrImageConfig *imageConfig(CameraSession &session);
+DlgInfraredVideoSetting *videoSetting(CameraSession &session);
 // Installs the factories above and the measurement alarm dialog in the sessions' peers.
 void install();
 } // namespace CameraSettingsDialogs

@@ -3,7 +3,9 @@
 
 #include "FramelessHelper.h"
 #include "HaiSiTcpThead.h"
-#include "PyranoThread.h"
+#include "CameraCommands.h"
+#include "MeasurementReader.h"
+#include "SessionSettings.h"
 #include "SettingsDialogStyle.h"
 #include "TempUnits.h"
 #include "TipDialogRef.h"
@@ -113,23 +115,31 @@ void DlgInfraredImageSetting::applyTexts()
     ui->_btnNo->setText(text(36));                        // "Cancel"
 }
 
-void DlgInfraredImageSetting::ConnectPyranoThread(PyranoThread *session)
+// Every change goes to the session as it is made; the connections end with the session.
+void DlgInfraredImageSetting::ConnectPyranoThread(CameraSession *session)
 {
     m_session = session;
     if (!session)
         return;
-    connect(this, &DlgInfraredImageSetting::signalSetTempRevise, session, &PyranoThread::slotSetTempRevise);
-    connect(this, &DlgInfraredImageSetting::signalSetEmissivity, session, &PyranoThread::SetEmissivity);
-    connect(this, &DlgInfraredImageSetting::signalSetBKTemper, session, &PyranoThread::SetReflTemp);
-    connect(this, &DlgInfraredImageSetting::siginalSetDistance, session, &PyranoThread::SetDistance);
-    connect(this, &DlgInfraredImageSetting::signalSetHum, session, &PyranoThread::SetRelativeHumidity);
-    connect(this, &DlgInfraredImageSetting::signalSendRawFps, session, &PyranoThread::sendRawFps);
-    connect(this, &DlgInfraredImageSetting::signalSetMtResetAllParameter, session,
-            &PyranoThread::ResetMtAllParameter);
-    connect(this, &DlgInfraredImageSetting::signalSetOpticalTransmittance, session,
-            &PyranoThread::SetOpticalTransmittance);
-    connect(this, &DlgInfraredImageSetting::signalOneClickSettingSetting, session,
-            qOverload<float, float, float, float, float, float, float>(&PyranoThread::slot_OneClickSettingSetting));
+    using D = DlgInfraredImageSetting;
+    QObject *const s = session->sessionObject();
+    // The sink is asked at every command: the session's device kind may change meanwhile.
+    auto cmd = [session] { return &session->commands(); };
+    SessionSettings *const settings = &session->settings();
+    connect(this, &D::signalSetTempRevise, s, [cmd](float v) { cmd()->setTempRevise(v); });
+    connect(this, &D::signalSetEmissivity, s, [cmd](float v) { cmd()->setEmissivity(v); });
+    connect(this, &D::signalSetBKTemper, s, [cmd](float v) { cmd()->setReflTemp(v); });
+    connect(this, &D::siginalSetDistance, s, [settings](float metres) { settings->setDistanceMetres(metres); });
+    connect(this, &D::signalSetHum, s, [settings](float fraction) { settings->setHumidityFraction(fraction); });
+    connect(this, &D::signalSendRawFps, s, [cmd](float fps) { cmd()->setRawFps(fps); });
+    connect(this, &D::signalSetMtResetAllParameter, s, [cmd] { cmd()->resetMeasurement(); });
+    connect(this, &D::signalSetOpticalTransmittance, s, [cmd](float v) { cmd()->setOpticalTransmittance(v); });
+    connect(this, &D::signalOneClickSettingSetting, s,
+            [settings](float emissivity, float reflTemp, float distance, float revise, float humidity, float rawFps,
+                       float transmittance) {
+                settings->setAllMeasurementValues(emissivity, reflTemp, distance, revise, humidity, rawFps,
+                                                  transmittance);
+            });
     slot_data2Gui();
 }
 
@@ -164,7 +174,7 @@ void DlgInfraredImageSetting::slot_data2Gui()
     if (!m_session)
         return;
     MT_IMG_INFO info{};
-    m_session->GetImgInfo(&info);
+    m_session->measurements().imageInfo(&info);
     const int unit = GetTempUnit();
     const MtMeasureParams &p = info.stMtPara;
     ui->_lineEditEmissivity->setText(QString::number(double(p.Emissivity), 'f', 3));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PyranoThread.h"
+#include "SessionHandle.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -14,7 +14,7 @@ class DlgInfraredImageSetting;
 
 // The measurement parameters of one camera: emissivity, reflected temperature, distance,
 // temperature compensation, humidity, transmittance and the raw-stream rate. It shows the
-// session's latest real-time image record and hands every change to the session's slots.
+// session's latest real-time image record and hands every change to the session at once.
 // Stand-alone dialog of a video window, or a page of the remote configuration.
 class DlgInfraredImageSetting : public QDialog
 {
@@ -24,8 +24,8 @@ public:
     ~DlgInfraredImageSetting() override;
 
     // Binds the dialog to `session` (not owned) and fills it; null only clears the binding.
-    void ConnectPyranoThread(PyranoThread *session);
-    void SetPyranoThread(PyranoThread *session) { m_session = session; }
+    void ConnectPyranoThread(CameraSession *session);
+    void SetPyranoThread(CameraSession *session) { m_session = session; }
     // The six single-value send buttons (raw rate, Reset and Apply stay).
     void SetControlsEnabled(bool enabled);
     void embedAsPage(QStackedWidget *stack);
@@ -73,6 +73,6 @@ private:
     float rawRateForApply(bool *ok) const;
 
     Ui::DlgInfraredImageSetting *ui;
-    QPointer<PyranoThread> m_session;
+    SessionHandle m_session;
     uint32_t m_cameraRawRateX10 = 0; // the camera's rate when the dialog was last filled
 };

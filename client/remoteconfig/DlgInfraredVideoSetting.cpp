@@ -4,7 +4,8 @@
 #include "ComboBoxStyle.h"
 #include "FramelessHelper.h"
 #include "HaiSiTcpThead.h"
-#include "PyranoThread.h"
+#include "CameraCommands.h"
+#include "SessionSettings.h"
 #include "SettingsDialogStyle.h"
 #include "UiTextTable.h"
 
@@ -101,8 +102,12 @@ void DlgInfraredVideoSetting::ConnectSignals()
     connect(m_channel, &HaiSiTcpThead::signal_queue_UpdateRawFrameConfig, this,
             &DlgInfraredVideoSetting::slot_UpdateRawFrameConfig, Qt::QueuedConnection);
     m_channel->Send_GetDeviceInfo();
-    connect(this, &DlgInfraredVideoSetting::signal_sendVideoFps, m_session.data(), &PyranoThread::sendVideoFps);
-    connect(this, &DlgInfraredVideoSetting::signal_sendBitRateStall, m_session.data(), &PyranoThread::sendBitRateStall);
+    CameraSession *const session = m_session.get();
+    // The sink is asked at every command: the session's device kind may change meanwhile.
+    connect(this, &DlgInfraredVideoSetting::signal_sendVideoFps, session->sessionObject(),
+            [session](int fps) { session->commands().setVideoFps(fps); });
+    connect(this, &DlgInfraredVideoSetting::signal_sendBitRateStall, session->sessionObject(),
+            [session](int value) { session->commands().setBitRateStall(value); });
 }
 
 void DlgInfraredVideoSetting::activateFramelessHelper()
@@ -219,7 +224,7 @@ void DlgInfraredVideoSetting::on__comboBoxRawFrameRate_currentIndexChanged(int)
         return;
     if (m_channel->GetCap_RawFrameStream()) {
         if (m_session)
-            m_session->Set_StreamPro_RawFrameRate(fps);
+            m_session->settings().setRawLinkFrameRate(fps);
     } else {
         m_channel->Send_SetRawFrameRate(fps);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PyranoThread.h"
+#include "SessionHandle.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -21,7 +21,7 @@ public:
     ~DlgInfraredVideoSetting() override;
 
     void SetHaiSiTcpThead(HaiSiTcpThead *channel) { m_channel = channel; }
-    void SetPyranoThread(PyranoThread *session) { m_session = session; }
+    void SetPyranoThread(CameraSession *session) { m_session = session; }
     // Binds to channel and session and asks the camera for its device record; does nothing
     // unless both are set.
     void ConnectSignals();
@@ -60,7 +60,7 @@ private:
 
     Ui::DlgInfraredVideoSetting *ui;
     HaiSiTcpThead *m_channel = nullptr;
-    QPointer<PyranoThread> m_session;
+    SessionHandle m_session;
     // False until the first update and while one fills the controls: filling never sends.
     bool m_ready = false;
 };

@@ -4,7 +4,8 @@
 #include "ComboBoxStyle.h"
 #include "FramelessHelper.h"
 #include "HaiSiTcpThead.h"
-#include "PyranoThread.h"
+#include "CameraCommands.h"
+#include "PictureEnhancement.h"
 #include "SettingsDialogStyle.h"
 #include "UiTextTable.h"
 
@@ -98,28 +99,35 @@ void DlgIrImageConfig::showEvent(QShowEvent *event)
     applyStyle();
 }
 
-void DlgIrImageConfig::ConnectPyranoThread(PyranoThread *session)
+// Every change goes to the session's commands as it is made; the connections end with the
+// session.
+void DlgIrImageConfig::ConnectPyranoThread(CameraSession *session)
 {
     m_session = session;
     if (!session)
         return;
-    connect(this, &DlgIrImageConfig::singal_imgMode, session, &PyranoThread::slot_imgMode);
-    connect(this, &DlgIrImageConfig::singal_imgEffect, session, &PyranoThread::slot_imgEffect);
-    connect(this, &DlgIrImageConfig::singal_imgContrast, session, &PyranoThread::slot_imgContrast);
-    connect(this, &DlgIrImageConfig::singal_imgBrightness, session, &PyranoThread::slot_imgBrightness);
-    connect(this, &DlgIrImageConfig::signal_imgIDE, session, &PyranoThread::slot_imgIDE);
-    connect(this, &DlgIrImageConfig::signal_imgCscAttr, session, &PyranoThread::slot_imgCscAttr);
-    connect(this, &DlgIrImageConfig::signal_imgDciParam, session, &PyranoThread::slot_imgDciParam);
-    connect(this, &DlgIrImageConfig::signal_SetIdeValue, session, &PyranoThread::slot_SetIdeValue);
-    connect(this, &DlgIrImageConfig::singal_ChangeLenCoff, session, &PyranoThread::slot_ChangeLenCoff);
-    if (session->HasDecoder()) {
-        connect(this, &DlgIrImageConfig::signal_imgHaisiDecode_EnhanceCoeff, session,
-                &PyranoThread::slot_setEnhanceCoeff);
-        connect(this, &DlgIrImageConfig::signal_imgHaisiDecode_UseEnhanceCoeff, session,
-                &PyranoThread::slot_setUseEnhanceCoeff);
-        ui->_checkBoxUseHasiEnhance->setChecked(session->IsUseEnhanceCoeff());
+    QObject *const s = session->sessionObject();
+    // The sink is asked at every command: the session's device kind may change meanwhile.
+    auto cmd = [session] { return &session->commands(); };
+    connect(this, &DlgIrImageConfig::singal_imgMode, s, [cmd](int v) { cmd()->setImgMode(v); });
+    connect(this, &DlgIrImageConfig::singal_imgEffect, s, [cmd](int v) { cmd()->setImgEffect(v); });
+    connect(this, &DlgIrImageConfig::singal_imgContrast, s, [cmd](int v) { cmd()->setImgContrast(v); });
+    connect(this, &DlgIrImageConfig::singal_imgBrightness, s, [cmd](int v) { cmd()->setImgBrightness(v); });
+    connect(this, &DlgIrImageConfig::signal_imgIDE, s, [cmd](bool on) { cmd()->setImageDde(on); });
+    connect(this, &DlgIrImageConfig::signal_imgCscAttr, s, [cmd](int a, int b) { cmd()->setImgCscAttr(a, b); });
+    connect(this, &DlgIrImageConfig::signal_imgDciParam, s,
+            [cmd](int a, int b, int c, int d) { cmd()->setImgDciParam(a, b, c, d); });
+    connect(this, &DlgIrImageConfig::signal_SetIdeValue, s, [cmd](int v) { cmd()->setIdeValue(v); });
+    PictureEnhancement *const picture = &session->picture();
+    connect(this, &DlgIrImageConfig::singal_ChangeLenCoff, s, [picture](int v) { picture->setLensCoefficient(v); });
+    if (picture->hasPictureDecoder()) {
+        connect(this, &DlgIrImageConfig::signal_imgHaisiDecode_EnhanceCoeff, s,
+                [picture](int coeff) { picture->setEnhanceCoeff(coeff); });
+        connect(this, &DlgIrImageConfig::signal_imgHaisiDecode_UseEnhanceCoeff, s,
+                [picture](bool on) { picture->setUseEnhanceCoeff(on); });
+        ui->_checkBoxUseHasiEnhance->setChecked(picture->enhanceCoeffUsed());
     }
-    if (session->IsHaiSiDevice()) {
+    if (session->usesCommandChannel()) {
         m_channel = session->GetHaiSiTcpThead();
         connect(m_channel, &HaiSiTcpThead::signal_queue_UpdateImageInfo, this, &DlgIrImageConfig::slot_UpdateImageConfig,
                 Qt::QueuedConnection);

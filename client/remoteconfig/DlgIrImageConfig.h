@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PyranoThread.h"
+#include "SessionHandle.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -15,7 +15,7 @@ class DlgIrImageConfig;
 
 // How one camera forms its picture and its encoded video (image mode, IDE, CSC brightness
 // and contrast, ...) and the picture enhancement of the window's decoder. Every change goes
-// at once to the session's slots; the CSC values and the image mode are read back from the
+// at once to the session's commands; the CSC values and the image mode are read back from the
 // camera.
 class DlgIrImageConfig : public QDialog
 {
@@ -24,7 +24,7 @@ public:
     explicit DlgIrImageConfig(QWidget *parent = nullptr);
     ~DlgIrImageConfig() override;
 
-    void ConnectPyranoThread(PyranoThread *session);
+    void ConnectPyranoThread(CameraSession *session);
     void SetHaiSiTcpThead(HaiSiTcpThead *channel) { m_channel = channel; }
     void embedAsPage(QStackedWidget *stack);
     void activateFramelessHelper();
@@ -93,7 +93,7 @@ private:
     void applyTexts();
 
     Ui::DlgIrImageConfig *ui;
-    QPointer<PyranoThread> m_session;
+    SessionHandle m_session;
     HaiSiTcpThead *m_channel = nullptr;
     QTimer *m_coalesce = nullptr;
     unsigned m_pending = 0;

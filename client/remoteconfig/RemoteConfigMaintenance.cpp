@@ -4,7 +4,8 @@
 #include "DlgWarning.h"
 #include "HaiSiTcpThead.h"
 #include "OwnedDialog.h"
-#include "PyranoThread.h"
+#include "CameraCommands.h"
+#include "SessionSettings.h"
 #include "UiTextTable.h"
 #include "UpgradeTcpThread.h"
 #include "WOP_Control_videoPlayerContainer.h"
@@ -57,7 +58,7 @@ RemoteConfigMaintenance::~RemoteConfigMaintenance()
         LOG << "Reruvere-VID: RemoteUpgrade ended with the dialog";
 }
 
-void RemoteConfigMaintenance::bind(PyranoThread *session, WOP_Control_videoPlayerContainer *container)
+void RemoteConfigMaintenance::bind(CameraSession *session, WOP_Control_videoPlayerContainer *container)
 {
     m_session = session;
     m_container = container;
@@ -68,7 +69,7 @@ HaiSiTcpThead *RemoteConfigMaintenance::channel() const
     return m_session ? m_session->GetHaiSiTcpThead() : nullptr;
 }
 
-bool RemoteConfigMaintenance::sessionRunning() const { return m_session && m_session->isRunning(); }
+bool RemoteConfigMaintenance::sessionRunning() const { return m_session && m_session->sessionRunning(); }
 
 bool RemoteConfigMaintenance::allowClose()
 {
@@ -93,11 +94,11 @@ void RemoteConfigMaintenance::reboot()
 {
     if (!sessionRunning())
         return;
-    m_session->Cmd_RebootDsp();
-    QPointer<PyranoThread> session = m_session;
-    QTimer::singleShot(timing().rebootStepMs, m_session.data(), [session] {
+    m_session->commands().rebootDsp();
+    const SessionHandle session = m_session;
+    QTimer::singleShot(timing().rebootStepMs, m_session->sessionObject(), [session] {
         if (session)
-            session->Cmd_Reboot();
+            session->commands().reboot();
     });
     if (m_dialog)
         QTimer::singleShot(timing().rebootCloseMs, m_dialog.data(), [dialog = m_dialog] {
@@ -131,7 +132,7 @@ void RemoteConfigMaintenance::restoreFactory(bool full)
     connect(warning, &QDialog::finished, this, [this, full](int result) {
         if (result != QDialog::Accepted || !m_session)
             return;
-        m_session->RestoreDspDefaultConfig();
+        m_session->GetHaiSiTcpThead()->Send_RestoreDspDefaultConfig();
         m_resetFull = full;
         m_resetTimer.start(timing().resetStepMs);
     });
@@ -141,7 +142,7 @@ void RemoteConfigMaintenance::restoreFactory(bool full)
 void RemoteConfigMaintenance::restoreDefaultConfig(bool full)
 {
     if (m_session)
-        m_session->RestoreDefaultConfig(full ? 1 : 0);
+        m_session->GetHaiSiTcpThead()->Send_RestoreDefaultConfig(full ? 1 : 0);
 }
 
 // ---- configuration files ----
@@ -233,7 +234,7 @@ void RemoteConfigMaintenance::remoteUpgrade()
 
 void RemoteConfigMaintenance::upgradeEquipment()
 {
-    UpgradeTcpThread *server = m_session ? m_session->GetUpgradeTcpThread() : nullptr;
+    UpgradeTcpThread *server = m_session ? m_session->upgradeServer() : nullptr;
     if (server && server->isRunning()) {
         m_upgradeBusy = false;
         m_serverStopped = true;
@@ -261,7 +262,7 @@ void RemoteConfigMaintenance::upgradeEquipment()
     // Live data stops only for a file that is really sent; it stays stopped after the upgrade.
     if (m_session) {
         LOG << "Reruvere-VID: Close All Child Thread";
-        m_session->StopDataLinks();
+        m_session->settings().stopDataLinks();
     }
     const QFileInfo info(path);
     m_lastUpgradeDir = info.absolutePath();
@@ -308,7 +309,7 @@ bool RemoteConfigMaintenance::sendPacket(const uint8_t *packet, size_t length)
     char *bytes = reinterpret_cast<char *>(const_cast<uint8_t *>(packet));
     if (m_container)
         return m_container->SendUpgradeFile(bytes, int(length));
-    return sessionRunning() && m_session->SendUpgradeFile(bytes, int(length));
+    return sessionRunning() && m_session->commands().sendUpgradeFile(bytes, int(length));
 }
 
 bool RemoteConfigMaintenance::appendRaw(const QByteArray &block)
@@ -385,7 +386,7 @@ void RemoteConfigMaintenance::packetStep()
 // Path B: the upgrade server of the session, which the camera connects to.
 void RemoteConfigMaintenance::startServer(const QString &path)
 {
-    UpgradeTcpThread *server = m_session ? m_session->GetUpgradeTcpThread() : nullptr;
+    UpgradeTcpThread *server = m_session ? m_session->upgradeServer() : nullptr;
     if (!server || !QFileInfo::exists(path)) {
         endTransfer("no upgrade server");
         return;
@@ -403,7 +404,7 @@ void RemoteConfigMaintenance::startServer(const QString &path)
     ui->_btnRemoteUpgrade->setText(UiTextTable::text(614)); // "Stop upgrading"
     QString ip;
     int port = 0;
-    m_session->GetDeviceAddress(ip, port);
+    m_session->deviceAddress(ip, port);
     if (port == 0)
         port = kDefaultCommandPort;
     if (ip.isEmpty() || port <= 0 || !UpgradePlan::serverAccepts(size) || !server->pickFreePort()) {

@@ -9,6 +9,7 @@
 #include "MaintenanceTiming.h"
 #include "UpgradeFile.h"
 #include "UpgradePlan.h"
+#include "SessionHandle.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -19,7 +20,7 @@
 #include <functional>
 
 class HaiSiTcpThead;
-class PyranoThread;
+class CameraSession;
 class QDialog;
 class QWidget;
 class WOP_Control_videoPlayerContainer;
@@ -42,7 +43,7 @@ public:
         std::function<QString(QWidget *parent, const QString &caption, const QString &dir, const QString &filter, bool save)>;
     static FileChooser &fileChooser();
 
-    void bind(PyranoThread *session, WOP_Control_videoPlayerContainer *container);
+    void bind(CameraSession *session, WOP_Control_videoPlayerContainer *container);
 
     // False while a firmware file is asked for or a packet or byte-stream transfer runs;
     // otherwise true, and a delayed reset step still waiting is dropped with the dialog.
@@ -95,7 +96,7 @@ private:
 
     Ui::WidgetRemoteConfiguration *ui;
     QPointer<QDialog> m_dialog;
-    QPointer<PyranoThread> m_session;
+    SessionHandle m_session;
     QPointer<WOP_Control_videoPlayerContainer> m_container;
 
     bool m_upgradeBusy = false;

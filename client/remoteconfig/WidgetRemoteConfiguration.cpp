@@ -5,7 +5,9 @@
 #include "LittleEndian.h"
 #include "MtRecords.h"
 #include "ProgramSettings.h"
-#include "PyranoThread.h"
+#include "CameraSession.h"
+#include "EventAreaRecords.h"
+#include "MeasurementReader.h"
 #include "RtpDecodeh264.h"
 #include "UiTextTable.h"
 #include "UpgradeTcpThread.h"
@@ -274,7 +276,7 @@ void WidgetRemoteConfiguration::SetVideoPlayerContainer(WOP_Control_videoPlayerC
     m_maintenance.bind(m_session, container);
 }
 
-void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
+void WidgetRemoteConfiguration::SetPyranoThread(CameraSession *session)
 {
     m_session = session;
     m_maintenance.bind(session, m_playerContainer);
@@ -293,21 +295,21 @@ void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
     connect(ch, &HaiSiTcpThead::signal_queue_UpdateDeviceInfo, this, &W::Data2Gui_DeviceInfo);
     connect(ch, &HaiSiTcpThead::signal_queue_UpdateFIRMWARE_INFO, this, &W::Data2Gui_FirmwareInfo);
     connect(ch, &HaiSiTcpThead::signal_ResDspConfig, this, &W::Data2Gui_ResDspConfig);
-    if (UpgradeTcpThread *upgrade = session->GetUpgradeTcpThread()) {
+    if (UpgradeTcpThread *upgrade = session->upgradeServer()) {
         connect(upgrade, &UpgradeTcpThread::signal_CurrentProgress, this, &W::Slot_CurrentProgress,
                 Qt::QueuedConnection);
         connect(upgrade, &UpgradeTcpThread::signal_LockSoftware, this, &W::slot_LockSoftware, Qt::QueuedConnection);
     }
     connect(ch, &HaiSiTcpThead::signal_LockSoftware, this, &W::slot_LockSoftware, Qt::QueuedConnection);
     connect(ch, &HaiSiTcpThead::signal_upgradeTip, this, &W::slot_upgradeTip, Qt::QueuedConnection);
-    connect(session, &PyranoThread::signal_queue_EventIni, this, &W::slot_EventIni, Qt::QueuedConnection);
-    connect(session, &PyranoThread::signal_queue_EventIniPlus, this, &W::slot_EventIniPlus, Qt::QueuedConnection);
+    session->eventAreas().onEventAreaRecord(this, [this] { slot_EventIni(); });
+    session->eventAreas().onExtendedEventAreaRecord(this, [this] { slot_EventIniPlus(); });
     connect(ch, &HaiSiTcpThead::signal_jsonNetConfig_arrive, this, &W::slot_JsonNetConfigIni, Qt::QueuedConnection);
     connect(ch, &HaiSiTcpThead::signal_runtimeInfoArrive, this, &W::slot_runtimeInfoArrive, Qt::QueuedConnection);
     connect(ch, &HaiSiTcpThead::signal_onvifAlarmArrive, this, &W::slot_onvifAlarmArrive, Qt::QueuedConnection);
 
     MT_IMG_INFO info{};
-    session->GetImgInfo(&info);
+    session->measurements().imageInfo(&info);
     ui->_checkBoxManualAlarmOut->setChecked(info.AlarmType.AlarmIoOutSwitch != 0);
 
     ui->_pageVideoConfigContainer->SetHaiSiTcpThead(ch);
@@ -339,7 +341,7 @@ void WidgetRemoteConfiguration::SetPyranoThread(PyranoThread *session)
     ch->Send_GetOnvifAlarm();
 }
 
-void WidgetRemoteConfiguration::bindEventPage(PyranoThread *session)
+void WidgetRemoteConfiguration::bindEventPage(CameraSession *session)
 {
     const EventPageFactory &make = m_makeEventPage;
     if (make && !m_eventPage.widget && !m_eventPage.areas) {
@@ -458,7 +460,7 @@ void WidgetRemoteConfiguration::setEventAlarmOut(const QByteArray &record, const
 void WidgetRemoteConfiguration::slot_EventIni()
 {
     if (m_session)
-        setEventAlarmOut(m_session->GetEventIni(), "RemoteConfiguration slot_EventIni ");
+        setEventAlarmOut(m_session->eventAreas().eventAreaRecord(), "RemoteConfiguration slot_EventIni ");
 }
 
 void WidgetRemoteConfiguration::slot_EventIniPlus()

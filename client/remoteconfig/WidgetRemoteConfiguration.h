@@ -44,7 +44,7 @@ public:
         EventAreaSource *areas = nullptr;
     };
     using EventPageFactory =
-        std::function<EventPage(QWidget *container, PyranoThread *session, RtpDecodeh264 *decoder)>;
+        std::function<EventPage(QWidget *container, CameraSession *session, RtpDecodeh264 *decoder)>;
 
     explicit WidgetRemoteConfiguration(QWidget *parent = nullptr, EventPageFactory makeEventPage = {});
     // Whether the dialog was given its "Event settings" page.
@@ -53,7 +53,7 @@ public:
 
     void SetDeviceIp(const QString &ip) override;
     void SetVideoPlayerContainer(WOP_Control_videoPlayerContainer *container) override;
-    void SetPyranoThread(PyranoThread *session) override;
+    void SetPyranoThread(CameraSession *session) override;
     void SetDeviceData(const PtrDeviceData &device) override;
     void LoadAlarmOutParams(const QString &ip) override;
     void PlayVideo(bool on) override;
@@ -184,7 +184,7 @@ private:
     void setEventAlarmOut(const QByteArray &record, const char *slotName);
     RtpDecodeh264 *sessionDecoder() const;
     // Makes the event page with the installed factory (once) and gives the decoder its areas.
-    void bindEventPage(PyranoThread *session);
+    void bindEventPage(CameraSession *session);
     HaiSiTcpThead *channel() const;
 
     std::unique_ptr<Ui::WidgetRemoteConfiguration> ui;
@@ -195,7 +195,7 @@ private:
     RemoteConfigPeripheralPages m_periph;
     RemoteConfigAlarmPlanPages m_alarmPlan;
     QString m_cameraIp;
-    PyranoThread *m_session = nullptr;
+    CameraSession *m_session = nullptr;
     WOP_Control_videoPlayerContainer *m_playerContainer = nullptr;
     PtrDeviceData m_deviceData;
     QImage m_osdImage;

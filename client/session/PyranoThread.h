@@ -1,6 +1,10 @@
 #pragma once
 
 #include "CameraSession.h"
+#include "EventAreaRecords.h"
+#include "MeasurementReader.h"
+#include "PictureEnhancement.h"
+#include "SessionSettings.h"
 #include "CDeviceData.h"
 #include "ChannelOwnerSession.h"
 #include "CruiseRunner.h"
@@ -69,7 +73,14 @@ class UpgradeTcpThread;
 // window to the face camera. The packet dispatcher is entered from the session thread, the
 // three data links and the command channel; the measurement state it shares with the GUI
 // thread is SessionMeasurement's, which readers get as an immutable snapshot.
-class PyranoThread : public QThread, public ChannelOwnerSession, public RtpPlaySession, public CameraSession
+class PyranoThread : public QThread,
+                     public ChannelOwnerSession,
+                     public RtpPlaySession,
+                     public CameraSession,
+                     private MeasurementReader,
+                     private SessionSettings,
+                     private PictureEnhancement,
+                     private EventAreaRecords
 {
     Q_OBJECT
 public:
@@ -535,11 +546,7 @@ public slots:
     }
     void slot_ShowDlg_MtAlarm() { m_alarms.showMtAlarmDialog(); }
     void slot_Do_AdditionalTasks() { m_alarms.showAdditionalTasks(); }
-    // Camera settings dialogs (factories in SessionDialogPeers) and the window decoder's
-    // picture enhancement.
-    void slot_ShowDlg_InfraredImageSetting();
-    void slot_ShowDlg_IrImageConfig();
-    void slot_ShowDlg_InfraredVideoSetting();
+    // The window decoder's picture enhancement (PyranoThreadReaders.cpp).
     void slot_setEnhanceCoeff(int coeff);
     void slot_setUseEnhanceCoeff(bool on);
 
@@ -547,6 +554,44 @@ public:
     bool HasDecoder() const;
     bool IsRawStreamMode() const;
     bool IsUseEnhanceCoeff() const;
+    bool sessionStarted() const override { return m_running.load(); }
+
+    // CameraSession and the views it hands out: the pages' names for the members above.
+    QObject *sessionObject() override { return this; }
+    bool usesCommandChannel() const override { return IsHaiSiDevice(); }
+    const MeasurementReader &measurements() const override { return *this; }
+    SessionSettings &settings() override { return *this; }
+    PictureEnhancement &picture() override { return *this; }
+    EventAreaRecords &eventAreas() override { return *this; }
+    void deviceAddress(QString &ip, int &port) const override { GetDeviceAddress(ip, port); }
+    UpgradeTcpThread *upgradeServer() const override { return GetUpgradeTcpThread(); }
+    void setCruisePathIndex(int path) override { SetCurrentCruisePath(path); }
+    bool takeLogSample(MT_IMG_INFO *out) override { return TakeLogSample(out); }
+
+private:
+    void imageSize(int &width, int &height) const override { GetImageSize(width, height); }
+    void imageInfo(MT_IMG_INFO *out) const override { GetImgInfo(out); }
+    void setDistanceMetres(float metres) override { SetDistance(metres); }
+    void setHumidityFraction(float fraction) override { SetRelativeHumidity(fraction); }
+    void setAllMeasurementValues(float emissivity, float reflTemp, float distance, float revise, float humidity,
+                                 float rawFps, float transmittance) override;
+    void sendLimitPolygons(const QList<QVector<QPoint>> &objects, int viewWidth, int viewHeight) override
+    {
+        SendLimitPolygons(objects, viewWidth, viewHeight);
+    }
+    void clearLimitPolygons() override { ClearPolyLimit(); }
+    void setRawLinkFrameRate(int fps) override { Set_StreamPro_RawFrameRate(fps); }
+    void stopDataLinks() override { StopDataLinks(); }
+    bool hasPictureDecoder() const override { return HasDecoder(); }
+    bool showsRawStream() const override { return IsRawStreamMode(); }
+    bool enhanceCoeffUsed() const override { return IsUseEnhanceCoeff(); }
+    void setEnhanceCoeff(int coeff) override { slot_setEnhanceCoeff(coeff); }
+    void setUseEnhanceCoeff(bool on) override { slot_setUseEnhanceCoeff(on); }
+    void setLensCoefficient(int value) override { slot_ChangeLenCoff(value); }
+    QByteArray eventAreaRecord() const override;
+    QByteArray extendedEventAreaRecord() const override;
+    void onEventAreaRecord(QObject *context, std::function<void()> react) override;
+    void onExtendedEventAreaRecord(QObject *context, std::function<void()> react) override;
 
 signals:
     void signal_CruiseDialg(bool on);

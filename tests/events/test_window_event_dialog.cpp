@@ -80,7 +80,7 @@ bool near(const QVector<QVector<QPoint>> &got, const QVector<QVector<QPoint>> &w
 // The maker start-up installs for every window's decoder.
 void installEventDialogMaker()
 {
-    WOP_Control_videoPlayerContainer::SetEventDialogMaker([](PyranoThread *session) {
+    WOP_Control_videoPlayerContainer::SetEventDialogMaker([](CameraSession *session) {
         auto dialog = std::make_unique<DialogEvent>();
         dialog->SetPyranoThread(session);
         return std::unique_ptr<EventDialogView>(std::move(dialog));

@@ -203,7 +203,7 @@ public:
     ~FakeRemoteConfiguration() override { ++m_events.closed; }
     void SetDeviceIp(const QString &) override {}
     void SetVideoPlayerContainer(WOP_Control_videoPlayerContainer *) override {}
-    void SetPyranoThread(PyranoThread *) override {}
+    void SetPyranoThread(CameraSession *) override {}
     void SetDeviceData(const PtrDeviceData &) override {}
     void LoadAlarmOutParams(const QString &) override {}
     void PlayVideo(bool on) override { m_events.playing.append(on); }

@@ -31,7 +31,7 @@ int openMeasurementDialogs()
     return n;
 }
 
-// Closed as the operator would; the session deletes what it opened.
+// Closed as the operator would; the window deletes what it opened.
 bool closeMeasurementDialogs()
 {
     for (QWidget *w : QApplication::topLevelWidgets())

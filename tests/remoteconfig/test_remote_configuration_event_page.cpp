@@ -87,7 +87,7 @@ bool near(const QVector<QVector<QPoint>> &got, const QVector<QVector<QPoint>> &w
 // The dialog with the event page start-up gives it.
 void installEventPage()
 {
-    RemoteConfigurationDialog::install([](QWidget *stack, PyranoThread *session, RtpDecodeh264 *decoder) {
+    RemoteConfigurationDialog::install([](QWidget *stack, CameraSession *session, RtpDecodeh264 *decoder) {
         DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
         return WidgetRemoteConfiguration::EventPage{page, page};
     });

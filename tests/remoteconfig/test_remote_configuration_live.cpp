@@ -59,7 +59,7 @@ TEST(RemoteConfigurationLive, PreviewShowsTheMovingPictureUntilClosed)
     CamSim sim;
     const QString record = dir.filePath("cam.jsonl");
     CountingEventPage eventPage;
-    RemoteConfigurationDialog::install([&eventPage](QWidget *, PyranoThread *, RtpDecodeh264 *) {
+    RemoteConfigurationDialog::install([&eventPage](QWidget *, CameraSession *, RtpDecodeh264 *) {
         return WidgetRemoteConfiguration::EventPage{nullptr, &eventPage};
     });
     Fixture f{0};

@@ -1,6 +1,8 @@
 #include "WidgetKetrow.h"
 #include "ui_WidgetKetrow.h"
 
+#include "HaiSiTcpThead.h"
+
 #include <QPainter>
 #include <QStyleOption>
 
@@ -21,7 +23,7 @@ WidgetKetrow::~WidgetKetrow()
     delete ui;
 }
 
-void WidgetKetrow::bindLiveSession(PyranoThread *session, const QString &)
+void WidgetKetrow::bindLiveSession(CameraSession *session, const QString &)
 {
     SetPyranoThread(session);
 }
@@ -34,15 +36,15 @@ void WidgetKetrow::paintEvent(QPaintEvent *)
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
-void WidgetKetrow::SetPyranoThread(PyranoThread *session)
+void WidgetKetrow::SetPyranoThread(CameraSession *session)
 {
-    if (session != m_session.data())
+    if (session != m_session.get())
         m_session = session;
 }
 
 HaiSiTcpThead *WidgetKetrow::channel() const
 {
-    PyranoThread *session = m_session.data();
+    CameraSession *session = m_session.get();
     return session ? session->GetHaiSiTcpThead() : nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LiveSessionPanel.h"
-#include "PyranoThread.h"
+#include "SessionHandle.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -22,11 +22,11 @@ public:
     ~WidgetKetrow() override;
 
     // The live view's binding to the active window.
-    void bindLiveSession(PyranoThread *session, const QString &ip) override;
+    void bindLiveSession(CameraSession *session, const QString &ip) override;
 
     // Stores the session (null: unbound); makes no signal connection.
-    void SetPyranoThread(PyranoThread *session);
-    PyranoThread *pyranoThread() const { return m_session.data(); }
+    void SetPyranoThread(CameraSession *session);
+    CameraSession *pyranoThread() const { return m_session.get(); }
 
 public slots:
     void on__btnLargeView_clicked();
@@ -43,5 +43,5 @@ private:
     HaiSiTcpThead *channel() const;
 
     Ui::WidgetKetrow *ui;
-    QPointer<PyranoThread> m_session;
+    SessionHandle m_session;
 };

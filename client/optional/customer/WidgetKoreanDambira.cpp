@@ -1,6 +1,8 @@
 #include "WidgetKoreanDambira.h"
 #include "ui_WidgetKoreanDambira.h"
 
+#include "HaiSiTcpThead.h"
+
 #include "LittleEndian.h"
 #include "PtzInfoRecord.h"
 
@@ -100,7 +102,7 @@ WidgetKoreanDambira::~WidgetKoreanDambira()
     delete ui;
 }
 
-void WidgetKoreanDambira::bindLiveSession(PyranoThread *session, const QString &ip)
+void WidgetKoreanDambira::bindLiveSession(CameraSession *session, const QString &ip)
 {
     SetPyranoThread(session);
     SetCameraIp(ip);
@@ -114,9 +116,9 @@ void WidgetKoreanDambira::paintEvent(QPaintEvent *)
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
-void WidgetKoreanDambira::SetPyranoThread(PyranoThread *session)
+void WidgetKoreanDambira::SetPyranoThread(CameraSession *session)
 {
-    if (session == m_session.data())
+    if (session == m_session.get())
         return;
     ui->_radioButtonUnknown->setChecked(true);
     m_zoomMode = 3;
@@ -161,7 +163,7 @@ void WidgetKoreanDambira::clearAnswers()
 
 HaiSiTcpThead *WidgetKoreanDambira::channel() const
 {
-    PyranoThread *session = m_session.data();
+    CameraSession *session = m_session.get();
     return session ? session->GetHaiSiTcpThead() : nullptr;
 }
 

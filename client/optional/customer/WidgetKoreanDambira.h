@@ -2,7 +2,7 @@
 
 #include "HaiSiTcpThead.h"
 #include "LiveSessionPanel.h"
-#include "PyranoThread.h"
+#include "SessionHandle.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,13 +26,13 @@ public:
     ~WidgetKoreanDambira() override;
 
     // The live view's binding to the active window.
-    void bindLiveSession(PyranoThread *session, const QString &ip) override;
+    void bindLiveSession(CameraSession *session, const QString &ip) override;
 
     // Binds the panel to a camera session (null detaches it). A different session checks
     // "Unknown", resets the zoom mode to it, clears the answers shown and cuts the previous
     // command channel off, so the old camera's answers no longer reach the panel.
-    void SetPyranoThread(PyranoThread *session);
-    PyranoThread *pyranoThread() const { return m_session.data(); }
+    void SetPyranoThread(CameraSession *session);
+    CameraSession *pyranoThread() const { return m_session.get(); }
     // Shows the address; an empty one disables every control. Rewrites the auxiliary texts.
     void SetCameraIp(const QString &ip);
     bool releaseStopMode() const { return m_releaseStop; }
@@ -97,7 +97,7 @@ private:
     void setZoomModeAndSend(int mode, bool checked);
 
     Ui::WidgetKoreanDambira *ui;
-    QPointer<PyranoThread> m_session;
+    SessionHandle m_session;
     QPointer<HaiSiTcpThead> m_connectedChannel;
     bool m_releaseStop = true;
     int m_zoomMode = 3;

@@ -1,6 +1,9 @@
 #include "WidgetProductionTest.h"
 #include "ui_WidgetProductionTest.h"
 
+#include "CameraCommands.h"
+#include "HaiSiTcpThead.h"
+
 #include <QDebug>
 #include <QTime>
 #include <QTimer>
@@ -35,15 +38,15 @@ WidgetProductionTest::~WidgetProductionTest()
     delete ui;
 }
 
-void WidgetProductionTest::bindLiveSession(PyranoThread *session, const QString &ip)
+void WidgetProductionTest::bindLiveSession(CameraSession *session, const QString &ip)
 {
     SetPyranoThread(session);
     SetFeedbackTitle(ip);
 }
 
-void WidgetProductionTest::SetPyranoThread(PyranoThread *session)
+void WidgetProductionTest::SetPyranoThread(CameraSession *session)
 {
-    if (session == m_session.data())
+    if (session == m_session.get())
         return;
     if (m_connectedChannel)
         disconnect(m_connectedChannel.data(), nullptr, this, nullptr);
@@ -77,48 +80,48 @@ void WidgetProductionTest::SetFeedbackTitle(const QString &title)
 
 void WidgetProductionTest::on__btnMicroSDcard_clicked()
 {
-    if (PyranoThread *s = m_session.data())
-        s->WriteFileToSd();
+    if (CameraSession *s = m_session.get())
+        s->commands().writeFileToSd();
 }
 
 void WidgetProductionTest::on__btnRtc_clicked()
 {
-    if (PyranoThread *s = m_session.data())
-        s->SetLocalTimeHaiSi();
+    if (CameraSession *s = m_session.get())
+        s->commands().setLocalTimeProduction();
 }
 
 void WidgetProductionTest::on__btnAlarmIn_clicked()
 {
-    if (PyranoThread *s = m_session.data())
-        s->TestAlarmIn();
+    if (CameraSession *s = m_session.get())
+        s->commands().testAlarmIn();
 }
 
 void WidgetProductionTest::on__btnAlarmOut_clicked()
 {
-    if (PyranoThread *s = m_session.data())
-        s->TestAlarmOut();
+    if (CameraSession *s = m_session.get())
+        s->commands().testAlarmOut();
 }
 
 void WidgetProductionTest::on__btnMotorAf_clicked()
 {
-    if (PyranoThread *s = m_session.data())
-        s->TestMotorAf();
+    if (CameraSession *s = m_session.get())
+        s->commands().testMotorAf();
 }
 
 void WidgetProductionTest::on__btnMotorLens_clicked()
 {
-    if (PyranoThread *s = m_session.data())
-        s->TestMotorLens();
+    if (CameraSession *s = m_session.get())
+        s->commands().testMotorLens();
 }
 
 void WidgetProductionTest::on__btnReboot_clicked()
 {
-    PyranoThread *s = m_session.data();
+    CameraSession *s = m_session.get();
     if (!s)
         return;
-    s->Cmd_RebootDsp();
+    s->commands().rebootDsp();
     // The whole camera restarts after its signal processor; the timer dies with the session.
-    QTimer::singleShot(100, s, [s] { s->Cmd_Reboot(); });
+    QTimer::singleShot(100, s->sessionObject(), [s] { s->commands().reboot(); });
 }
 
 QStringList WidgetProductionTest::serialTokens() const
@@ -131,16 +134,16 @@ void WidgetProductionTest::on__btnRs232_clicked()
 {
     const QStringList tokens = serialTokens();
     qDebug() << "Reruvere-VID: " << tokens;
-    if (PyranoThread *s = m_session.data())
-        s->WriteDataToRs232(tokens);
+    if (CameraSession *s = m_session.get())
+        s->commands().writeRs232(tokens);
 }
 
 void WidgetProductionTest::on__btnRs485_clicked()
 {
     const QStringList tokens = serialTokens();
     qDebug() << "Reruvere-VID: " << tokens;
-    if (PyranoThread *s = m_session.data())
-        s->WriteDataToRs485(tokens);
+    if (CameraSession *s = m_session.get())
+        s->commands().writeRs485(tokens);
 }
 
 void WidgetProductionTest::on__btnClearFeedBack_clicked()

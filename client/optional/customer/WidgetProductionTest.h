@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LiveSessionPanel.h"
-#include "PyranoThread.h"
+#include "SessionHandle.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -27,12 +27,12 @@ public:
     ~WidgetProductionTest() override;
 
     // The live view's binding to the active window.
-    void bindLiveSession(PyranoThread *session, const QString &ip) override;
+    void bindLiveSession(CameraSession *session, const QString &ip) override;
 
     // Binds the panel; a rebinding first cuts the previous command channel off, so the old
     // camera's answers no longer reach the panel. The same session again changes nothing.
-    void SetPyranoThread(PyranoThread *session);
-    PyranoThread *pyranoThread() const { return m_session.data(); }
+    void SetPyranoThread(CameraSession *session);
+    CameraSession *pyranoThread() const { return m_session.get(); }
     void SetFeedbackTitle(const QString &title);
     QString feedbackTitle() const { return m_title; }
 
@@ -64,7 +64,7 @@ private:
     void addLine(const QString &result, const QString &what);
 
     Ui::WidgetProductionTest *ui;
-    QPointer<PyranoThread> m_session;
+    SessionHandle m_session;
     QPointer<HaiSiTcpThead> m_connectedChannel;
     QString m_title;
 };
