@@ -53,10 +53,7 @@ void FFmpegStreamInput::run()
     while (m_thread.m_run.load()) {
         if (!attempt()) {
             // A camera that refuses or fails is not hammered: pause before the next try.
-            QElapsedTimer paused;
-            paused.start();
-            while (m_thread.m_run.load() && paused.elapsed() < timing.ffmpegRetryPauseMs)
-                QThread::msleep(10);
+            m_thread.pauseWhileRunning(timing.ffmpegRetryPauseMs);
         }
     }
     emit m_thread.rtspDisConnect();

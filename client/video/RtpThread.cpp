@@ -1,5 +1,6 @@
 #include "RtpThread.h"
 
+#include "LinkSocket.h"
 #include "RtpCameraPeer.h"
 #include "RtpPacketRecorder.h"
 #include "RtpRingBuffer.h"
@@ -16,6 +17,8 @@ namespace {
 const char kHello[] = "hello Kxoio";
 constexpr int kHelloBytes = 11;
 static_assert(sizeof(kHello) - 1 == kHelloBytes, "firewall datagram is 11 bytes, no terminator");
+// Longest sleep without datagrams; a stop or a firewall request ends it at once.
+constexpr int kIdleWaitMs = 1000;
 }
 
 RtpThread::RtpThread(QObject *parent) : QThread(parent) {}
@@ -53,6 +56,7 @@ void RtpThread::BeginRTP()
 void RtpThread::StopRTP()
 {
     running.store(false);
+    wakeup.wake();
     wait();
     if (mp4Recorder)
         mp4Recorder->StopRecord();
@@ -63,6 +67,7 @@ void RtpThread::slot_Passfirewall(int serverRtp, int serverRtcp)
     serverRtpPort.store(serverRtp, std::memory_order_relaxed);
     serverRtcpPort.store(serverRtcp, std::memory_order_relaxed);
     helloPending.store(1, std::memory_order_release);
+    wakeup.wake();
 }
 
 void RtpThread::run()
@@ -71,6 +76,7 @@ void RtpThread::run()
     qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Rtp Task In :" << QThread::currentThreadId();
     // A request made before the thread started belongs to an earlier session.
     helloPending.store(0, std::memory_order_relaxed);
+    wakeup.clear(); // a stop since the start has cleared `running`
 
     if (socket.bind(QHostAddress::Any, localPort, QUdpSocket::DontShareAddress)) {
         std::unique_ptr<char[]> buffer(new char[kReceiveBufferSize]);
@@ -85,11 +91,19 @@ void RtpThread::run()
                 if (port != 0 && !host.isEmpty()) {
                     RtpCameraPeer::sendOpener(socket, kHello, kHelloBytes, host, port);
                     helloPending.store(0, std::memory_order_relaxed);
+    wakeup.clear(); // a stop since the start has cleared `running`
                     qDebug().noquote() << "Reruvere-VID: Pass firewall-Rtp Data";
                 }
             }
-            if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(1))
-                continue;
+            if (!socket.hasPendingDatagrams()) {
+                bool woken = false;
+                const bool readable = LinkSocket::waitReadable(int(socket.socketDescriptor()), kIdleWaitMs,
+                                                               wakeup.fd(), &woken);
+                if (woken)
+                    wakeup.clear();
+                if (!readable)
+                    continue;
+            }
             QHostAddress sender;
             quint16 senderPort = 0;
             const qint64 n = socket.readDatagram(buffer.get(), kReceiveBufferSize, &sender, &senderPort);

@@ -21,8 +21,10 @@ RtspThread::RtspThread(QObject *parent) : QThread(parent) {}
 
 RtspThread::~RtspThread()
 {
-    if (m_run.exchange(false))
+    if (m_run.exchange(false)) {
+        m_stopWakeup.raise();
         wait();
+    }
     else if (isRunning())
         wait();
     m_connected = false;
@@ -51,9 +53,15 @@ void RtspThread::BeginRTSP()
     start(QThread::InheritPriority);
 }
 
-void RtspThread::StopRTSP()
+void RtspThread::RequestStop()
 {
     m_run.store(false);
+    m_stopWakeup.raise();
+}
+
+void RtspThread::StopRTSP()
+{
+    RequestStop();
     wait();
     m_connected = false;
     m_playing = false;
@@ -126,8 +134,15 @@ void RtspThread::SocketErrorOccurr(QAbstractSocket::SocketError error)
 
 bool RtspThread::sleepWhileRunning(int stepMs, int turns)
 {
-    for (int i = 0; i < turns && m_run.load(); ++i)
-        msleep(ulong(qMax(0, stepMs)));
+    return pauseWhileRunning(qint64(qMax(0, stepMs)) * qMax(0, turns));
+}
+
+bool RtspThread::pauseWhileRunning(qint64 ms)
+{
+    QElapsedTimer paused;
+    paused.start();
+    for (qint64 left = ms; m_run.load() && left > 0; left = ms - paused.elapsed())
+        m_stopWakeup.wait(int(left), [this] { return !m_run.load(); });
     return m_run.load();
 }
 
