@@ -13,7 +13,8 @@ and the run fails when fewer than four tiles showed at least --least-rate pictur
 
 The cameras take four loopback addresses that no socket on this machine is using; the
 work folder is removed at the end (kept, and named, when the run fails or with --keep).
---perf FILE records the client's profile over the measured interval (perf record -g).
+--perf FILE records the client's profile over the measured interval (perf record -g), and
+with --gone over that interval into FILE-gone.
 
 --gone SECONDS then stops the decoders and every camera peer and, once the client has seen its
 cameras go (--settle seconds), measures over SECONDS what a client costs while it reconnects:
@@ -297,7 +298,14 @@ def main():
                 p.wait(timeout=30)
             stop_peers(app)
             time.sleep(args.settle)
+            gone_perf = None
+            if args.perf:
+                gone_perf = subprocess.Popen(["perf", "record", "-q", "-g", "-F", "999", "-o", args.perf + "-gone",
+                                              "-p", str(client)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             cpu, switches, wall, by_name = measure_gone(client, args.gone)
+            if gone_perf:
+                gone_perf.send_signal(signal.SIGINT)
+                gone_perf.wait(timeout=120)
             print("cameras gone:             %8.2f s  (%.4f cores) over %.1f s" % (cpu, cpu / wall, wall))
             print("context switches:         %8d    (%.1f a second)" % (switches, switches / wall))
             for name, count in sorted(by_name.items(), key=lambda kv: -kv[1])[:8]:

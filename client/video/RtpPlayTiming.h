@@ -8,7 +8,7 @@ struct RtpPlayTiming
     int hideAfterMs = 2000;  // hide the picture after this long without data
     // Longest sleep with nothing to do: data in the ring, a stop, or the hide time end it
     // earlier. Only a bound; nothing happens when it runs out.
-    int idleWaitMs = 1000;
+    int idleWaitMs = 10000;
     // The program-wide "enablePlaySettings" switch (PlaySettings group, default false),
     // read when a run starts.
     std::function<bool()> enablePlaySettings = [] { return false; };
