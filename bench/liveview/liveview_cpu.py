@@ -13,9 +13,17 @@ and the run fails when fewer than four tiles showed at least --least-rate pictur
 
 The cameras take four loopback addresses that no socket on this machine is using; the
 work folder is removed at the end (kept, and named, when the run fails or with --keep).
---perf FILE records the client's profile over the measured interval (perf record -g).
+--perf FILE records the client's profile over the measured interval (perf record -g), and
+with --gone over that interval into FILE-gone.
+
+--gone SECONDS then stops the decoders and every camera peer and, once the client has seen its
+cameras go (--settle seconds), measures over SECONDS what a client costs while it reconnects:
+its processor time and its context switches a second (voluntary and involuntary, all
+threads), with the threads that switch most. The run fails when it is over --gone-cores or
+--gone-switches.
 
   bench/liveview/liveview_cpu.py [--seconds 60] [--build DIR] [--perf FILE] [--keep] [--least-rate 24]
+                                 [--gone 20] [--settle 10]
 """
 import argparse
 import os
@@ -38,6 +46,68 @@ def cpu_seconds(pid):
     with open("/proc/%d/stat" % pid) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICK
+
+
+def thread_switches(pid):
+    """Each live thread's (name, voluntary + involuntary context switches)."""
+    threads = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/comm" % (pid, tid)) as f:
+                name = f.read().strip()
+            with open("/proc/%d/task/%s/status" % (pid, tid)) as f:
+                count = sum(int(line.split()[1]) for line in f if line.startswith(
+                    ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")))
+        except OSError:
+            continue
+        threads[tid] = (name, count)
+    return threads
+
+
+def measure_gone(client, seconds):
+    """Processor seconds and context switches of the client over `seconds`, and the switches
+    a second of its busiest thread names. Threads that end meanwhile count what they did
+    up to their last sample."""
+    before = thread_switches(client)
+    start_cpu = cpu_seconds(client)
+    start = time.monotonic()
+    last = dict(before)
+    end = start + seconds
+    while time.monotonic() < end:
+        time.sleep(min(1.0, max(0.0, end - time.monotonic())))
+        last.update(thread_switches(client))
+    cpu = cpu_seconds(client) - start_cpu
+    wall = time.monotonic() - start
+    by_name = {}
+    for tid, (name, count) in last.items():
+        by_name[name] = by_name.get(name, 0) + count - before.get(tid, (name, 0))[1]
+    return cpu, sum(by_name.values()), wall, by_name
+
+
+def stop_peers(app):
+    """Ends every camera peer the demo started (their process ids are in demo-peers/)."""
+    folder = os.path.join(app, "demo-peers")
+    pids = []
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".pid"):
+            with open(os.path.join(folder, name)) as f:
+                pids.append(int(f.read().strip()))
+    for pid in pids:
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline and any(os.path.exists("/proc/%d" % p) and not zombie(p) for p in pids):
+        time.sleep(0.1)
+
+
+def zombie(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
 
 
 def child_named(parent, name):
@@ -118,6 +188,12 @@ def main():
     ap.add_argument("--keep", action="store_true", help="keep the work folder")
     ap.add_argument("--least-rate", type=float, default=24.0,
                     help="pictures a second each window must show (default 24: 25 less 4 %%)")
+    ap.add_argument("--gone", type=float, default=0.0,
+                    help="then measure this long with the cameras gone (default 0: not at all)")
+    ap.add_argument("--settle", type=float, default=10.0, help="wait after the cameras went (default 10)")
+    ap.add_argument("--gone-cores", type=float, default=0.02, help="most cores while they are gone (0.02)")
+    ap.add_argument("--gone-switches", type=float, default=100.0,
+                    help="most context switches a second while they are gone (100)")
     args = ap.parse_args()
     if not args.first_address:
         args.first_address = free_first_address()
@@ -173,6 +249,7 @@ def main():
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             time.sleep(1.0)
         xserver = server.proc.pid
+        switches_before = thread_switches(client)
         start_client = cpu_seconds(client)
         start_x = cpu_seconds(xserver)
         start_peer = sum(cpu_seconds(p.pid) for p in decoders)
@@ -183,6 +260,7 @@ def main():
         peer_cpu = sum(cpu_seconds(p.pid) for p in decoders) - start_peer
         end = time.monotonic()
         wall = end - start
+        switches_after = thread_switches(client)
         if perf:
             perf.send_signal(signal.SIGINT)
             perf.wait(timeout=120)
@@ -196,6 +274,13 @@ def main():
         print("client + X minus ffmpeg:  %8.2f s  (%.3f cores, %.3f a window)" % (
             client_cpu + x_cpu - peer_cpu, (client_cpu + x_cpu - peer_cpu) / wall,
             (client_cpu + x_cpu - peer_cpu) / wall / 4))
+        playing = {}
+        for tid, (name, count) in switches_after.items():
+            playing[name] = playing.get(name, 0) + count - switches_before.get(tid, (name, 0))[1]
+        print("context switches:         %8d    (%.1f a second)" % (sum(playing.values()),
+                                                                  sum(playing.values()) / wall))
+        for name, count in sorted(playing.items(), key=lambda kv: -kv[1])[:6]:
+            print("  %-22s %8.1f a second" % (name, count / wall))
         rates = shown_rates(picture_log, start, end)
         for n, tile in enumerate(sorted(rates, key=lambda t: -rates[t])):
             print("tile %d shows:             %8.2f pictures/s" % (n + 1, rates[tile]))
@@ -207,6 +292,29 @@ def main():
         if not all(alive):
             print("warning: a decoder ended early: %s" % alive, file=sys.stderr)
             return 1
+        if args.gone > 0:
+            for p in decoders:
+                p.terminate()
+                p.wait(timeout=30)
+            stop_peers(app)
+            time.sleep(args.settle)
+            gone_perf = None
+            if args.perf:
+                gone_perf = subprocess.Popen(["perf", "record", "-q", "-g", "-F", "999", "-o", args.perf + "-gone",
+                                              "-p", str(client)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            cpu, switches, wall, by_name = measure_gone(client, args.gone)
+            if gone_perf:
+                gone_perf.send_signal(signal.SIGINT)
+                gone_perf.wait(timeout=120)
+            print("cameras gone:             %8.2f s  (%.4f cores) over %.1f s" % (cpu, cpu / wall, wall))
+            print("context switches:         %8d    (%.1f a second)" % (switches, switches / wall))
+            for name, count in sorted(by_name.items(), key=lambda kv: -kv[1])[:8]:
+                if count:
+                    print("  %-22s %8.1f a second" % (name, count / wall))
+            if cpu / wall > args.gone_cores or switches / wall > args.gone_switches:
+                print("fail: with the cameras gone the client is over %.3f cores or %.0f switches a second" % (
+                    args.gone_cores, args.gone_switches), file=sys.stderr)
+                return 1
         failed = False
         return 0
     finally:

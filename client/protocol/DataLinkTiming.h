@@ -1,11 +1,11 @@
 #pragma once
 
 // Intervals of the camera data links. The defaults are the links' real values; tests
-// shrink them.
+// shrink them. Every wait sleeps in poll() until data, a stop (or a changed stream rate) or
+// the interval's end.
 struct DataLinkTiming
 {
-    int readWaitMs = 1;            // wait for readable data per pass of a receive loop
-    int pollStepMs = 100;          // step of every other wait; the run flag is checked between steps
+    int idleWaitMs = 2000;         // longest sleep of a receive loop; data, a stop or a change end it
     int acceptTimeoutMs = 5000;    // the camera's connection to the link's TCP server
     int channelWaitMs = 1000;      // data server: wait for the command channel to connect
     int connectTimeoutMs = 3000;   // data server: connecting to the camera

@@ -84,6 +84,19 @@ static bool waitFor(int fd, short events, int ms)
 }
 
 bool waitReadable(int fd, int ms) { return waitFor(fd, POLLIN, ms); }
+
+bool waitReadable(int fd, int ms, int wakeFd, bool *woken)
+{
+    // poll() skips entries with a negative descriptor.
+    pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    int r = 0;
+    do
+        r = ::poll(p, 2, ms);
+    while (r < 0 && errno == EINTR);
+    if (woken)
+        *woken = r > 0 && (p[1].revents & POLLIN);
+    return r > 0 && p[0].revents != 0;
+}
 bool waitWritable(int fd, int ms) { return waitFor(fd, POLLOUT, ms); }
 
 int setReceiveBuffer(int fd, int bytes)

@@ -22,6 +22,9 @@ bool pickFreePort(int type, int offset, uint16_t *port);
 bool connectWithin(int fd, const in_addr &address, uint16_t port, int ms);
 // True when `fd` becomes readable (or writable) within `ms` milliseconds.
 bool waitReadable(int fd, int ms);
+// The same, ended early when `wakeFd` becomes readable, which *woken then says; either
+// descriptor may be -1 (not watched). A negative `ms` waits without a time-out.
+bool waitReadable(int fd, int ms, int wakeFd, bool *woken);
 bool waitWritable(int fd, int ms);
 // Asks for `bytes` of receive buffer; returns what the kernel granted (clamped by rmem_max).
 int setReceiveBuffer(int fd, int bytes);

@@ -80,6 +80,7 @@ void MutiDataThread::startLink()
 void MutiDataThread::stopLink()
 {
     m_runFlag.store(false);
+    m_wakeup.wake();
     if (QThread::currentThread() == this)
         return;
     if (!stopThreadWithin(*this, m_timing.stopWaitMs, "MutiDataThread"))
@@ -103,6 +104,7 @@ void MutiDataThread::applyStreamAttr()
         return;
     if (m_tcp.load() && ch->GetCap_DataServer()) {
         m_pendingChange.store(true);
+        m_wakeup.wake();
         return;
     }
     ch->Send_SetDataStreamAttr(m_kind.load(), 1, m_tcp.load() ? kTransportTcp : kTransportUdp, m_frameRate.load(),
@@ -122,7 +124,7 @@ static bool pickFreePort(int type, int kind, std::atomic<uint16_t> &stored)
 bool MutiDataThread::pickFreeTcpPort() { return pickFreePort(SOCK_STREAM, m_kind.load(), m_port); }
 bool MutiDataThread::pickFreeUdpPort() { return pickFreePort(SOCK_DGRAM, m_kind.load(), m_port); }
 
-bool MutiDataThread::pause(int ms) const
+bool MutiDataThread::pause(int ms)
 {
     QElapsedTimer timer;
     timer.start();
@@ -130,9 +132,18 @@ bool MutiDataThread::pause(int ms) const
         const qint64 left = ms - timer.elapsed();
         if (left <= 0)
             return true;
-        QThread::msleep(ulong(std::min<qint64>(left, m_runTiming.pollStepMs)));
+        m_wakeup.wait(int(left));
     }
     return false;
+}
+
+bool MutiDataThread::waitReadable(int fd, int ms)
+{
+    bool woken = false;
+    const bool readable = LinkSocket::waitReadable(fd, std::max(ms, 0), m_wakeup.fd(), &woken);
+    if (woken)
+        m_wakeup.clear();
+    return readable;
 }
 
 bool MutiDataThread::cameraAddress(HaiSiTcpThead *ch, in_addr *out) const
@@ -176,6 +187,8 @@ void MutiDataThread::run()
     const QString name = dataLinkTypeName(kind);
     const bool tcp = m_tcp.load();
     LOG << "Reruvere-VID: Enter MutiDataThread " << name << " IsTcp:" << (tcp ? "true" : "false");
+    // A wake left from before this run; a stop since the start has cleared the run flag.
+    m_wakeup.clear();
     {
         std::lock_guard<std::mutex> lock(m_timingMutex);
         m_runTiming = m_timing;
@@ -257,7 +270,7 @@ void MutiDataThread::runTcpServer(HaiSiTcpThead *ch)
             LOG << "Reruvere-VID: MutiDataThread:  ListenSocket Time Out! " << name;
             break;
         }
-        if (!LinkSocket::waitReadable(listener, int(std::min<qint64>(left, t.pollStepMs))))
+        if (!waitReadable(listener, int(left)))
             continue;
         sockaddr_in peer {};
         socklen_t len = sizeof peer;
@@ -281,7 +294,7 @@ void MutiDataThread::runTcpServer(HaiSiTcpThead *ch)
         m_rcvBuf.store(LinkSocket::setReceiveBuffer(conn, kReceiveBuffer));
         LOG << "Reruvere-VID: MutiDataThread SO_RCVBUF" << m_rcvBuf.load() << name;
         while (m_runFlag.load()) {
-            if (!LinkSocket::waitReadable(conn, t.readWaitMs))
+            if (!waitReadable(conn, t.idleWaitMs))
                 continue;
             const ssize_t n = ::recv(conn, m_readBuffer.get(), readRoom(), 0);
             if (n < 0 && errno == EINTR)
@@ -327,7 +340,7 @@ void MutiDataThread::runUdp(HaiSiTcpThead *ch)
     const bool known = cameraAddress(ch, &camera);
     bool failed = false;
     while (m_runFlag.load() && !failed) {
-        if (!LinkSocket::waitReadable(fd, t.readWaitMs))
+        if (!waitReadable(fd, t.idleWaitMs))
             continue;
         // Every waiting datagram is taken in one pass, so the socket buffer drains at
         // camera rate.
@@ -417,7 +430,9 @@ void MutiDataThread::runDataServer(HaiSiTcpThead *ch)
                 LinkSocket::sendAll(fd, frame, size_t(frameLength));
                 heartBeat.restart();
             }
-            if (!LinkSocket::waitReadable(fd, t.readWaitMs)) {
+            // Until the next heart-beat or the end of the silence allowed, whichever is first.
+            const qint64 until = std::min(t.heartBeatMs - heartBeat.elapsed(), t.silenceMs - quiet.elapsed());
+            if (!waitReadable(fd, int(std::clamp<qint64>(until, 0, t.idleWaitMs)))) {
                 if (quiet.elapsed() >= t.silenceMs) {
                     LOG << "Reruvere-VID: [DataServer] Socket abnormal - 3 sec No Data!";
                     break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataLinkTiming.h"
+#include "LinkWakeup.h"
 
 #include <QString>
 #include <QThread>
@@ -83,8 +84,10 @@ private:
     void runDataServer(HaiSiTcpThead *channel);
     void runTcpServer(HaiSiTcpThead *channel);
     void runUdp(HaiSiTcpThead *channel);
-    // Waits `ms` in poll steps; false as soon as the run flag falls.
-    bool pause(int ms) const;
+    // Waits `ms`; false as soon as the run flag falls.
+    bool pause(int ms);
+    // Sleeps until `fd` is readable (true), a wake or `ms` (false).
+    bool waitReadable(int fd, int ms);
     // Pushes received bytes and hands every complete message on; with `dropHeartBeat`
     // heart-beat replies are dropped.
     void takeBytes(const uint8_t *bytes, size_t count, bool dropHeartBeat);
@@ -112,6 +115,7 @@ private:
     std::atomic<uint64_t> m_foreignDatagrams{0};
     std::atomic<uint64_t> m_refused{0};
     std::atomic<uint64_t> m_lost{0};
+    LinkWakeup m_wakeup; // a stop, or a changed rate for the data-server connection
     mutable std::mutex m_timingMutex;
     DataLinkTiming m_timing;
     DataLinkTiming m_runTiming; // the link thread's copy for one run

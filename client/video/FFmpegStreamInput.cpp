@@ -53,10 +53,7 @@ void FFmpegStreamInput::run()
     while (m_thread.m_run.load()) {
         if (!attempt()) {
             // A camera that refuses or fails is not hammered: pause before the next try.
-            QElapsedTimer paused;
-            paused.start();
-            while (m_thread.m_run.load() && paused.elapsed() < timing.ffmpegRetryPauseMs)
-                QThread::msleep(10);
+            m_thread.pauseWhileRunning(timing.ffmpegRetryPauseMs);
         }
     }
     emit m_thread.rtspDisConnect();
@@ -146,7 +143,8 @@ void FFmpegStreamInput::readLoop(AVFormatContext *context, int videoStream)
     QElapsedTimer silence;
     silence.start();
     while (m_thread.m_run.load()) {
-        if (av_read_frame(context, packet) >= 0) {
+        const bool got = av_read_frame(context, packet) >= 0;
+        if (got) {
             // Audio and other streams only show the stream is alive; they are not kept.
             if (packet->stream_index == videoStream && packet->size > 0 && ring)
                 ring->WriteRaw(packet->data, packet->size);
@@ -158,7 +156,10 @@ void FFmpegStreamInput::readLoop(AVFormatContext *context, int videoStream)
                 emit m_thread.signal_requestReconnectDevice();
             break;
         }
-        QThread::msleep(ulong(qMax(0, timing.ffmpegReadSleepMs)));
+        // The read itself waits for the next packet; only a read that came back empty is
+        // not tried again at once.
+        if (!got)
+            QThread::msleep(ulong(qMax(0, timing.ffmpegReadSleepMs)));
     }
     av_packet_free(&packet);
 }

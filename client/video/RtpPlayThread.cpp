@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -49,6 +50,9 @@ void RtpPlayThread::BeginPlay()
 void RtpPlayThread::StopPlay()
 {
     const bool wasRunning = running.exchange(false);
+    stopWakeup.raise();
+    if (ringBuffer)
+        ringBuffer->WakeReader();
     if (!stopThreadWithin(*this, timing.stopWaitMs, "RtpPlayThread"))
         return;
     if (!wasRunning)
@@ -103,6 +107,8 @@ void RtpPlayThread::run()
     bool fellBack = false;
     bool fed = false;
     while (running.load()) {
+        bool readsRing = false;
+        int waitMs = timing.idleWaitMs;
         if (decoder && (decoder->IsRawAgcMode() || decoder->IsExternalFrameMode())) {
             // The session's frames are rendered through the decoder's render entry points.
         } else if (raw && pyranoThread) {
@@ -131,8 +137,14 @@ void RtpPlayThread::run()
                 videoShown.store(false);
                 fed = false;
             }
+            readsRing = true;
+            if (fed)  // wake just past the hide time
+                waitMs = int(std::clamp<qint64>(timing.hideAfterMs + 1 - timer.elapsed(), 0, waitMs));
         }
-        QThread::msleep(static_cast<unsigned long>(timing.passSleepMs));
+        if (readsRing)
+            ringBuffer->WaitForData(waitMs);
+        else
+            stopWakeup.wait(waitMs, [this] { return !running.load(); });
     }
 
     if (decoder) {

@@ -1,9 +1,11 @@
 #pragma once
 // Per-window play thread: takes Annex-B H.264 out of the window's ring in chunks of up to
 // 32 KiB and hands them to the decoder object; shows the picture while data flows and
-// hides it after a silence. For cameras whose picture comes over the measurement session
+// hides it after a silence. Between passes it sleeps until the ring has data, the hide time
+// comes or a stop is asked for. For cameras whose picture comes over the measurement session
 // it leaves the ring alone and switches the decoder into the matching frame-source mode.
 #include "RtpPlayTiming.h"
+#include "ThreadWakeup.h"
 
 #include <QString>
 #include <QThread>
@@ -51,6 +53,8 @@ private:
     RtpDecodeh264 *decoder = nullptr;
     RtpPlaySession *pyranoThread = nullptr;
     std::atomic<bool> running{false};
+    // Ends the sleep of a pass that does not read the ring.
+    ThreadWakeup stopWakeup;
     QString deviceIp;
     QString deviceModel;
     std::atomic<bool> videoShown{false};

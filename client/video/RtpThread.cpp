@@ -1,5 +1,6 @@
 #include "RtpThread.h"
 
+#include "LinkSocket.h"
 #include "RtpCameraPeer.h"
 #include "RtpPacketRecorder.h"
 #include "RtpRingBuffer.h"
@@ -20,6 +21,8 @@ static_assert(sizeof(kHello) - 1 == kHelloBytes, "firewall datagram is 11 bytes,
 // Longest wait for the thread to end after a stop: its blocking steps are short waits for
 // datagrams, so it ends well within this.
 constexpr int kStopWaitMs = 3000;
+// Longest sleep without datagrams; a stop or a firewall request ends it at once.
+constexpr int kIdleWaitMs = 1000;
 }
 
 RtpThread::RtpThread(QObject *parent) : QThread(parent) {}
@@ -59,6 +62,7 @@ void RtpThread::BeginRTP()
 void RtpThread::StopRTP()
 {
     running.store(false);
+    wakeup.wake();
     if (!stopThreadWithin(*this, kStopWaitMs, "RtpThread"))
         return;
     if (mp4Recorder)
@@ -70,6 +74,7 @@ void RtpThread::slot_Passfirewall(int serverRtp, int serverRtcp)
     serverRtpPort.store(serverRtp, std::memory_order_relaxed);
     serverRtcpPort.store(serverRtcp, std::memory_order_relaxed);
     helloPending.store(1, std::memory_order_release);
+    wakeup.wake();
 }
 
 void RtpThread::run()
@@ -78,6 +83,7 @@ void RtpThread::run()
     qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Rtp Task In :" << QThread::currentThreadId();
     // A request made before the thread started belongs to an earlier session.
     helloPending.store(0, std::memory_order_relaxed);
+    wakeup.clear(); // a stop since the start has cleared `running`
 
     if (socket.bind(QHostAddress::Any, localPort, QUdpSocket::DontShareAddress)) {
         std::unique_ptr<char[]> buffer(new char[kReceiveBufferSize]);
@@ -92,11 +98,19 @@ void RtpThread::run()
                 if (port != 0 && !host.isEmpty()) {
                     RtpCameraPeer::sendOpener(socket, kHello, kHelloBytes, host, port);
                     helloPending.store(0, std::memory_order_relaxed);
+    wakeup.clear(); // a stop since the start has cleared `running`
                     qDebug().noquote() << "Reruvere-VID: Pass firewall-Rtp Data";
                 }
             }
-            if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(1))
-                continue;
+            if (!socket.hasPendingDatagrams()) {
+                bool woken = false;
+                const bool readable = LinkSocket::waitReadable(int(socket.socketDescriptor()), kIdleWaitMs,
+                                                               wakeup.fd(), &woken);
+                if (woken)
+                    wakeup.clear();
+                if (!readable)
+                    continue;
+            }
             QHostAddress sender;
             quint16 senderPort = 0;
             const qint64 n = socket.readDatagram(buffer.get(), kReceiveBufferSize, &sender, &senderPort);

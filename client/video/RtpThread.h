@@ -2,7 +2,10 @@
 // Per-window receiver of the camera's RTP video over UDP (own RTSP client mode). Feeds
 // every datagram from the camera to the window's depacketiser and ring, counts it and
 // copies it to the MP4 recorder while that records; sends the firewall-opening datagram
-// "hello Kxoio" from its bound port to the camera's RTP port when asked.
+// "hello Kxoio" from its bound port to the camera's RTP port when asked. It sleeps until a
+// datagram, that request or a stop.
+#include "LinkWakeup.h"
+
 #include <QMutex>
 #include <QString>
 #include <QThread>
@@ -67,6 +70,7 @@ private:
     std::atomic<int> serverRtcpPort{0};
     std::atomic<int> helloPending{0};
     std::atomic<bool> running{false};
+    LinkWakeup wakeup; // a stop or a firewall datagram to send
     std::atomic<bool> sessionConnected{false};
     QString deviceIp;
     QString deviceModel;

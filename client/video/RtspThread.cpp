@@ -23,6 +23,7 @@ RtspThread::RtspThread(QObject *parent) : QThread(parent) {}
 RtspThread::~RtspThread()
 {
     m_run.store(false);
+    m_stopWakeup.raise();
     joinBeforeDestruction(*this, m_timing.stopWaitMs, "RtspThread");
     m_connected = false;
     m_playing = false;
@@ -50,9 +51,15 @@ void RtspThread::BeginRTSP()
     start(QThread::InheritPriority);
 }
 
-void RtspThread::StopRTSP()
+void RtspThread::RequestStop()
 {
     m_run.store(false);
+    m_stopWakeup.raise();
+}
+
+void RtspThread::StopRTSP()
+{
+    RequestStop();
     if (!stopThreadWithin(*this, m_timing.stopWaitMs, "RtspThread"))
         return;
     m_connected = false;
@@ -126,8 +133,15 @@ void RtspThread::SocketErrorOccurr(QAbstractSocket::SocketError error)
 
 bool RtspThread::sleepWhileRunning(int stepMs, int turns)
 {
-    for (int i = 0; i < turns && m_run.load(); ++i)
-        msleep(ulong(qMax(0, stepMs)));
+    return pauseWhileRunning(qint64(qMax(0, stepMs)) * qMax(0, turns));
+}
+
+bool RtspThread::pauseWhileRunning(qint64 ms)
+{
+    QElapsedTimer paused;
+    paused.start();
+    for (qint64 left = ms; m_run.load() && left > 0; left = ms - paused.elapsed())
+        m_stopWakeup.wait(int(left), [this] { return !m_run.load(); });
     return m_run.load();
 }
 

@@ -3,6 +3,7 @@
 #include "ConnectParams.h"
 #include "RtspRequestBuilder.h"
 #include "RtspTiming.h"
+#include "ThreadWakeup.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -37,7 +38,7 @@ public:
     void BeginRTSP();
     // Asks the thread to end and returns at once: it ends within one of its waits by itself.
     // StopRTSP, the next BeginRTSP or the destructor joins it.
-    void RequestStop() { m_run.store(false); }
+    void RequestStop();
     // Ends the thread and joins it.
     void StopRTSP();
 
@@ -91,11 +92,14 @@ private:
     bool readChallenge(const RtspResponse &response);
     bool readSetupAnswer(const RtspResponse &response, RtspCmdType kind);
     void socketDisconnected(quint64 generation);
+    // Sleeps stepMs x turns in one wait that a stop ends at once; false when stopped.
     bool sleepWhileRunning(int stepMs, int turns);
+    bool pauseWhileRunning(qint64 ms);
     void log(const QString &text) const;
 
     RtspStreamSink *m_ring = nullptr;
     std::atomic<bool> m_run{false};
+    ThreadWakeup m_stopWakeup; // ends the pauses between attempts when m_run falls
     bool m_digest = false;
     bool m_basic = false;
     int m_cseq = 0;

@@ -20,7 +20,7 @@ struct RtspTiming
     // FFmpeg input
     int ffmpegSilenceMs = 10000;          // read loop ends after this long without a packet
     long long ffmpegSocketTimeoutUs = 2000000; // libavformat "timeout" option
-    int ffmpegReadSleepMs = 1;            // sleep per read turn
+    int ffmpegReadSleepMs = 1;            // sleep after a read turn that got no packet
     int ffmpegRetryPauseMs = 1000;        // pause before retrying a failed open
 
     // Longest wait for the thread to end after a stop: above the longest blocking step

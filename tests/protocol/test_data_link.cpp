@@ -19,7 +19,6 @@ namespace {
 DataLinkTiming fastLink()
 {
     DataLinkTiming t;
-    t.pollStepMs = 20;
     t.acceptTimeoutMs = 15000;
     t.channelWaitMs = 100;
     t.heartBeatMs = 100;
@@ -268,7 +267,6 @@ TEST(DataLink, StopDuringTheAcceptWaitReturnsPromptlyAndTheAcceptTimesOut)
         MutiDataThread link;
         DataLinkTiming t = fastLink();
         t.acceptTimeoutMs = 120000;
-        t.pollStepMs = 100;
         link.setTiming(t);
         link.setOwner(&owner);
         link.setLinkType(0);

@@ -30,7 +30,6 @@ const char kIntruder[] = "192.0.2.20";
 DataLinkTiming fastLink()
 {
     DataLinkTiming t;
-    t.pollStepMs = 20;
     t.acceptTimeoutMs = 20000;
     return t;
 }

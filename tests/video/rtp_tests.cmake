@@ -28,6 +28,12 @@ moravel_add_test(NAME test_rtp_play_thread
     SOURCES test_rtp_play_thread.cpp
     LIBS client_video rtp_test_util
     LABELS sanitize tsan)
+# Every camera thread of a window and its data links, asleep without data.
+moravel_add_test(NAME test_idle_threads
+    SOURCES test_idle_threads.cpp
+    LIBS client_video rtp_test_util test_support
+    QT_MAIN
+    LABELS sanitize tsan)
 moravel_add_test(NAME test_audio_alaw
     SOURCES test_audio_alaw.cpp
     LIBS client_video rtp_test_util
@@ -57,6 +63,7 @@ moravel_add_fuzzer(NAME fuzz_rtp_depacketiser
     SOURCES ${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_rtp_depacketiser.cpp
             ${rtsp_src}/RtpRingBuffer.cpp ${rtsp_src}/RtpRingBuffer.h
             ${rtsp_src}/RtpHeader.cpp ${rtsp_src}/RtpHeader.h
+            ${rtsp_src}/ThreadWakeup.cpp ${rtsp_src}/ThreadWakeup.h
             ${video_src}/RtpAudioPackets.cpp ${video_src}/RtpAudioPackets.h
     LIBS Qt5::Core)
 foreach(t fuzz_rtp_depacketiser_replay fuzz_rtp_depacketiser)

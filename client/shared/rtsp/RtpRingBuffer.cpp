@@ -83,7 +83,18 @@ void RtpRingBuffer::copyIn(const uint8_t *bytes, int n)
         std::memcpy(ringData.get(), bytes + room, n - room);
         w = n - room;
     }
-    writePos.store(w, std::memory_order_release);
+    // Sequentially consistent: ordered before the producer's look at a sleeping reader.
+    writePos.store(w, std::memory_order_seq_cst);
+}
+
+bool RtpRingBuffer::hasData() const
+{
+    return writePos.load(std::memory_order_seq_cst) != readPos.load(std::memory_order_relaxed);
+}
+
+bool RtpRingBuffer::WaitForData(int ms)
+{
+    return readerWakeup.wait(ms, [this] { return hasData(); });
 }
 
 bool RtpRingBuffer::Write(const uint8_t *bytes, int n)
@@ -96,6 +107,7 @@ bool RtpRingBuffer::Write(const uint8_t *bytes, int n)
     }
     copyIn(bytes, n);
     overflowing = false;
+    readerWakeup.notify();
     return true;
 }
 
@@ -255,8 +267,10 @@ void RtpRingBuffer::PushRtpPacket(const uint8_t *datagram, int n)
         return;
     }
     depacketise(datagram, offset, length, Pass::Write);
-    if (need > 0)
+    if (need > 0) {
         overflowing = false;
+        readerWakeup.notify();
+    }
 }
 
 void RtpRingBuffer::SetSSRC(const QString &text)

@@ -2,10 +2,13 @@
 // Per-window byte ring of Annex-B H.264 between the receiving side (RTP depacketiser or
 // the FFmpeg input) and the play thread. One producer thread and one consumer thread,
 // no lock: each position is moved by one side only and published with release/acquire.
+// The consumer may sleep until the producer writes (WaitForData); the producer wakes it
+// only when it sleeps.
 //
 // Full policy: a write that does not fit into the free space is dropped whole (for a
 // datagram, everything it would have written), so unread bytes are never overwritten.
 #include "RtspStreamSink.h"
+#include "ThreadWakeup.h"
 
 #include <QString>
 
@@ -38,6 +41,11 @@ public:
 
     // Consumer side: copies up to maxLength buffered bytes, returns how many.
     int Read(uint8_t *destination, int maxLength);
+    // Consumer side: waits up to `ms` for bytes to read; true when there are some or
+    // WakeReader was called meanwhile (or before, since the last wait).
+    bool WaitForData(int ms);
+    // Any thread: ends the consumer's wait (a stop).
+    void WakeReader() { readerWakeup.raise(); }
 
     int BufferedBytes() const;
     int FreeBytes() const;
@@ -70,10 +78,12 @@ private:
     void storeParameterSet(const uint8_t *nal, int length, int type);
     void copyIn(const uint8_t *bytes, int n);
     void noteDropped(int n);
+    bool hasData() const;
 
     std::unique_ptr<uint8_t[]> ringData;
     std::atomic<int> writePos{0};
     std::atomic<int> readPos{0};
+    ThreadWakeup readerWakeup;
     std::unique_ptr<uint8_t[]> spsBuffer;
     int spsLength = 0;
     std::unique_ptr<uint8_t[]> ppsBuffer;
