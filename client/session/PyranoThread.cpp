@@ -127,7 +127,7 @@ bool PyranoThread::IsConnected() const
 {
     if (deviceKind() == 1)
         return m_commandChannel.isConnected();
-    return m_tcpConnected.load() && isRunning();
+    return m_tcpLoop.isConnected() && isRunning();
 }
 
 void PyranoThread::startSession()
@@ -197,9 +197,7 @@ void PyranoThread::resetSessionState()
     m_hasNewMtData.store(false);
     m_rawFrameCount.store(0);
     m_tempStreamEnabled.store(true);
-    m_tcpConnected.store(false);
-    m_sendInitialRequests.store(false);
-    m_disconnected.store(false);
+    m_tcpLoop.resetFlags();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_imgInfoValid = false;
     m_logSampleFresh = false;
@@ -262,7 +260,7 @@ void PyranoThread::run()
             runUdpSession(udpFd);        // takes the socket; without one it ends the session
             udpFd = -1;
         } else if (deviceKind() == 0) {
-            runTcpSession();
+            m_tcpLoop.run();
         }
         firstPass = false;
         if (sleepWhileRunning(m_timing.reconnectSteps, m_timing.reconnectStepMs))
@@ -370,39 +368,6 @@ void PyranoThread::CaptureHumanVideo()
     int port = 0;
     GetDeviceAddress(ip, port);
     d->TileSwitchRecord(aviFileNameByDay(ip + QLatin1Char('-')));
-}
-
-void PyranoThread::slotPyranoConnected()
-{
-    m_sendInitialRequests.store(true);
-    m_tcpConnected.store(true);
-}
-
-void PyranoThread::slotPyranoDisconnected()
-{
-    QString ip;
-    int port = 0;
-    GetDeviceAddress(ip, port);
-    qDebug() << ip << " signal Mt Disconnected";
-    m_disconnected.store(true);
-}
-
-void PyranoThread::errorOccurr(QAbstractSocket::SocketError error)
-{
-    if (error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::NetworkError)
-        qDebug().noquote() << QString::asprintf("Mt Thread errorOccurr: %d----------------", int(error));
-}
-
-void PyranoThread::slot_stateChanged(QAbstractSocket::SocketState state)
-{
-    static const char *const names[] = {" UnconnectedState", " HostLookupState", " ConnectingState",
-                                        " ConnectedState", " BoundState", " ListeningState", " ClosingState"};
-    if (int(state) < 0 || int(state) > 6)
-        return;
-    QString ip;
-    int port = 0;
-    GetDeviceAddress(ip, port);
-    qDebug() << ip << " Mt Task TCP State Changed " << names[int(state)];
 }
 
 void PyranoThread::addFrameStats(int bytes, int frames, int width, int height)

@@ -31,9 +31,8 @@
 #include "SessionWakeup.h"
 #include "SessionWriter.h"
 #include "HalvoCamera.h"
-#include "TcpSessionTiming.h"
+#include "SessionTcpLoop.h"
 #include "DspRecords.h"
-#include "MoSession.h"
 #include "MtItems.h"
 
 #include <QByteArray>
@@ -43,7 +42,6 @@
 #include <QPoint>
 #include <QVector>
 #include <QElapsedTimer>
-#include <QAbstractSocket>
 #include <QMap>
 #include <QString>
 #include <QThread>
@@ -58,8 +56,6 @@
 
 class FaceCameraApi;
 class DataBaseThread;
-class QTcpSocket;
-class QUdpSocket;
 class MutiDataThread;
 class SessionDecoder;
 struct RealInfoBlock;
@@ -112,8 +108,8 @@ public:
     void SetTempStreamEnabled(int on) { m_tempStreamEnabled.store(on != 0); }
     bool IsTempStreamEnabled() const { return m_tempStreamEnabled.load(); }
     bool IsHaiSiDevice() const;
-    void SetReconnectFlag(char on) { m_disconnected.store(on != 0); }
-    bool reconnectFlag() const { return m_disconnected.load(); }
+    void SetReconnectFlag(char on) { m_tcpLoop.setReconnectFlag(on != 0); }
+    bool reconnectFlag() const { return m_tcpLoop.reconnectFlag(); }
     void SaveMtsFile(const QString &folder);
     int GetMtsCount() const;
 
@@ -206,10 +202,10 @@ public slots:
     void slot_ResDspConfig();
     void slot_GoToSdCard();
     // Connection state of the measurement TCP socket (device kind 0).
-    void slotPyranoConnected();
-    void slotPyranoDisconnected();
-    void errorOccurr(QAbstractSocket::SocketError error);
-    void slot_stateChanged(QAbstractSocket::SocketState state);
+    void slotPyranoConnected() { m_tcpLoop.onConnected(); }
+    void slotPyranoDisconnected() { m_tcpLoop.onDisconnected(); }
+    void errorOccurr(QAbstractSocket::SocketError error) { SessionTcpLoop::logSocketError(error); }
+    void slot_stateChanged(QAbstractSocket::SocketState state) { m_tcpLoop.logState(state); }
     // Human-detection capture: a snapshot of the tile, and its recorder switched on or off.
     void CaptureHumanImage();
     void CaptureHumanVideo();
@@ -374,70 +370,38 @@ public:
 private:
     // ---- end of camera commands ----
 
-    // ---- Kind-0 measurement session (PyranoThreadTcp.cpp) and the face camera ----
+    // ---- Kind-0 measurement session (SessionTcpLoop) and the face camera ----
 public:
-    void SetTcpTiming(const TcpSessionTiming &timing) { m_tcpTiming = timing; }
-    void SetSpecialDebug(bool on) { m_specialDebug.store(on); }
+    void SetTcpTiming(const TcpSessionTiming &timing) { m_tcpLoop.setTiming(timing); }
+    void SetSpecialDebug(bool on) { m_tcpLoop.setSpecialDebug(on); }
     // Queues every enabled object's values into the data-flow store while on.
-    void SetAutoSaveDataFlow(bool on) { m_autoSaveDataFlow.store(on); }
-    void SetDataFlowStore(DataBaseThread *store) { m_dataFlowStore.store(store); }
+    void SetAutoSaveDataFlow(bool on) { m_tcpLoop.setAutoSaveDataFlow(on); }
+    void SetDataFlowStore(DataBaseThread *store) { m_tcpLoop.setDataFlowStore(store); }
     // Raw-frame capture of the next frame to `path` (device kind 0).
     void SaveRawFrame(const QString &path) { m_recordings.saveRawFrame(path); }
     // Face boxes for this window's thermal camera (sense rectangles, device kind 1 only).
     HalvoCamera &halvoCamera() { return m_halvoCamera; }
     // Passes of the kind-0 loop that processed a measurement reply (for the tests).
-    int processedReplies() const { return m_processedReplies.load(); }
-    int tcpReceives() const { return m_tcpReceives.load(); }
+    int processedReplies() const { return m_tcpLoop.processedReplies(); }
+    int tcpReceives() const { return m_tcpLoop.receives(); }
 
 signals:
     void logMsg(QString text);
     void signal_requestReconnectDevice_Mt();
 
 private:
-    struct TcpObjectRequests
-    {
-        bool listsPending = false;
-        std::vector<PointInfo> points;
-        std::vector<LineInfo> lines;
-        std::vector<RectInfo> rects;
-        bool deletionsPending = false;
-        std::set<int> deletePoints, deleteLines, deleteRects;
-    };
-    void runTcpSession();
-    bool tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter, int &warmupCounter);
-    void sendTcpPending(QTcpSocket *tcp, PendingRequests &pending);
-    void processTcpReply();
-    MtObjectCount readTcpObjectCount(qj_MOSession *s);
-    void readTcpImageSize(qj_MOSession *s);
-    MT_IMG_INFO readTcpImageParams(qj_MOSession *s);
-    void readTcpPackets(qj_MOSession *s);
-    void readTcpGlobalTemperatures(qj_MOSession *s, const MT_IMG_INFO &info);
-    bool readTcpObjects(qj_MOSession *s, const MtObjectCount &count, const QString &ip,
-                        std::vector<MT_POINT> &points, std::vector<MT_LINE> &lines, std::vector<MT_RECT> &rects);
-    bool publishTcpObjects(const std::vector<MT_POINT> &points, const std::vector<MT_LINE> &lines,
-                           const std::vector<MT_RECT> &rects, bool readAnything);
-    void saveTcpMtsChunks(qj_MOSession *s, const QString &ip);
-    void sendTcpAlarmRequest(qj_MOSession *s, int type);
-    void scanTcpObjectAlarms();
-    // The temperature of measurement object `index` of a kind (0 points, 1 lines, 2 boxes).
-    float objectTemperature(int kind, uint32_t index) const;
-    void clearTcpSessionFlags();
+    friend class SessionTcpLoop; // stores each reply in the measurement state under m_mutex
     void storeTcpObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
-                         const std::vector<RectInfo> &rects);
-    void storeTcpDeletions(const std::set<int> &points, const std::set<int> &lines, const std::set<int> &rects);
+                         const std::vector<RectInfo> &rects)
+    {
+        m_tcpLoop.storeObjects(points, lines, rects);
+    }
+    void storeTcpDeletions(const std::set<int> &points, const std::set<int> &lines, const std::set<int> &rects)
+    {
+        m_tcpLoop.storeDeletions(points, lines, rects);
+    }
 
-    TcpSessionTiming m_tcpTiming;
-    std::atomic<bool> m_specialDebug{false};
-    std::atomic<bool> m_autoSaveDataFlow{false};
-    std::atomic<DataBaseThread *> m_dataFlowStore{nullptr};
-    std::mutex m_tcpObjectsMutex;
-    TcpObjectRequests m_tcpObjects;
-    qj_MOSession *m_tcpSession = nullptr; // session thread only
-    qj_MOSession *m_udpSession = nullptr;
-    float m_tcpImageMax = 0, m_tcpImageMin = 0;
-    std::atomic<bool> m_imageSizeKnown{false};
-    std::atomic<int> m_processedReplies{0};
-    std::atomic<int> m_tcpReceives{0};
+    SessionTcpLoop m_tcpLoop{*this};
     HalvoCamera m_halvoCamera;
     // ---- end of kind-0 measurement session ----
     // ---- Alarms, raw-frame analysis, event packets and alarm capture, diagnostic dumps ----
@@ -681,9 +645,6 @@ private:
     std::atomic<uint16_t> m_localUdpPort{1234};
 
     std::atomic<bool> m_tempStreamEnabled{true};
-    std::atomic<bool> m_tcpConnected{false};
-    std::atomic<bool> m_sendInitialRequests{false};
-    std::atomic<bool> m_disconnected{false};
     std::atomic<int> m_firewallPassPort{0};
     std::atomic<bool> m_firewallPassPending{false};
     std::atomic<bool> m_mtsSavePending{false};
