@@ -1,12 +1,9 @@
 #include "PyranoThread.h"
 
 #include "FaceCameraApi.h"
-#include "MutiDataThread.h"
 #include "CaptureFileNames.h"
 #include "SessionDecoder.h"
 #include "StreamStats.h"
-#include "TipDialogRef.h"
-#include "UpgradeTcpThread.h"
 #include "WorkerSettings.h"
 
 #include <QDebug>
@@ -25,33 +22,6 @@ PyranoThread::PyranoThread(QObject *parent)
     m_faceCamera = &m_halvoCamera;
     m_clock = std::make_shared<SteadySessionClock>();
     m_alarms.connectReactions();
-    m_upgradeServer = new UpgradeTcpThread;
-    m_upgradeServer->setOwner(this);
-    m_rawFrameLink = new MutiDataThread;
-    m_temperatureLink = new MutiDataThread;
-    m_jpegLink = new MutiDataThread;
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        link->setOwner(this);
-    m_rawFrameLink->setLinkType(MutiDataThread::DATA_LINK_RAW_FRAME);
-    m_temperatureLink->setLinkType(MutiDataThread::DATA_LINK_TEMPERATURE);
-    m_jpegLink->setLinkType(MutiDataThread::DATA_LINK_JPEG);
-    m_temperatureLink->setFrameRate(25);
-    m_jpegLink->setFrameRate(1);
-
-    m_commandChannel.setOwnerSession(this);
-    connect(&m_commandChannel, &HaiSiTcpThead::signal_queue_RefreshPresetMarkers, this,
-            &PyranoThread::signal_RefreshPresetMarkers, Qt::QueuedConnection);
-    connect(&m_commandChannel, &HaiSiTcpThead::signal_queue_DevicePresetMarkers, this,
-            &PyranoThread::signal_queue_DevicePresetMarkers, Qt::QueuedConnection);
-    connect(&m_commandChannel, &HaiSiTcpThead::signal_passfirewall, this, &PyranoThread::slot_Passfirewall,
-            Qt::QueuedConnection);
-    connect(&m_commandChannel, &HaiSiTcpThead::singal_EnableMutiDataThread, this,
-            &PyranoThread::slot_EnableMutiDataThread, Qt::QueuedConnection);
-    connect(&m_commandChannel, &HaiSiTcpThead::signal_ResDspConfig, this, &PyranoThread::slot_ResDspConfig,
-            Qt::QueuedConnection);
-    // The channel's tips reach the tip dialog from the thread this session lives on (the GUI's).
-    connect(&m_commandChannel, &HaiSiTcpThead::tipRequested, this, [](const QString &text) { showTip(text); },
-            Qt::QueuedConnection);
 }
 
 PyranoThread::~PyranoThread()
@@ -60,13 +30,7 @@ PyranoThread::~PyranoThread()
         m_faceCamera->CloseDevice();
     stopSession();
     m_writer.finish();
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        link->stopLink();
-    m_commandChannel.stopThread();
-    delete m_upgradeServer;
-    delete m_rawFrameLink;
-    delete m_temperatureLink;
-    delete m_jpegLink;
+    m_links.shutDown();
 }
 
 int PyranoThread::deviceKind() const
@@ -100,23 +64,6 @@ void PyranoThread::SetManagedDevice(const PtrDeviceData &device)
     m_commandChannel.setDeviceRecord(device);
 }
 
-void PyranoThread::SetDeviceAddress(const QString &ip, int port)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_addressMutex);
-        m_cameraIp = ip;
-        m_commandPort = port;
-    }
-    m_commandChannel.setDeviceAddress(ip, port);
-}
-
-void PyranoThread::GetDeviceAddress(QString &ip, int &port) const
-{
-    std::lock_guard<std::mutex> lock(m_addressMutex);
-    ip = m_cameraIp;
-    port = m_commandPort;
-}
-
 void PyranoThread::SetLocalUdpPort(int port)
 {
     m_localUdpPort.store(uint16_t(port));
@@ -132,24 +79,12 @@ bool PyranoThread::IsConnected() const
 
 void PyranoThread::startSession()
 {
-    if (deviceKind() == 2) {
-        if (m_faceCamera) {
-            m_faceCamera->Login();
-            m_faceCamera->SetVideoTile(decoder());
-        }
-        qDebug() << "Reruvere-VID: kind 2 session: face camera logged in";
-        return;
-    }
+    if (deviceKind() == 2)
+        return startFaceCamera();
     if (m_running.load() || isRunning())
         return;
     m_running.store(true);
-    QString ip;
-    int port = 0;
-    GetDeviceAddress(ip, port);
-    QMap<QString, GlobalMtAlarm> &alarms = GlobalMtAlarmMap();
-    if (!alarms.contains(ip))
-        alarms.insert(ip, GlobalMtAlarm{});
-    m_alarms.setGlobalAlarm(alarms.value(ip));
+    restoreGlobalAlarm();
     m_alarms.clearIoHold();
     resetSessionState();
     m_pendingRequests.clear();
@@ -160,6 +95,37 @@ void PyranoThread::startSession()
     start();
 }
 
+void PyranoThread::startFaceCamera()
+{
+    if (m_faceCamera) {
+        m_faceCamera->Login();
+        m_faceCamera->SetVideoTile(decoder());
+    }
+    qDebug() << "Reruvere-VID: kind 2 session: face camera logged in";
+}
+
+// The camera's global alarm rule outlives its sessions.
+void PyranoThread::restoreGlobalAlarm()
+{
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    QMap<QString, GlobalMtAlarm> &alarms = GlobalMtAlarmMap();
+    if (!alarms.contains(ip))
+        alarms.insert(ip, GlobalMtAlarm{});
+    m_alarms.setGlobalAlarm(alarms.value(ip));
+}
+
+void PyranoThread::keepGlobalAlarm()
+{
+    QString ip;
+    int port = 0;
+    GetDeviceAddress(ip, port);
+    GlobalMtAlarm alarm;
+    GetGlobalMtAlarm(alarm);
+    GlobalMtAlarmMap().insert(ip, alarm);
+}
+
 void PyranoThread::stopSession()
 {
     if (m_faceCamera)
@@ -167,26 +133,14 @@ void PyranoThread::stopSession()
     // The flag goes first, so the session thread cannot start the channel again behind us.
     const bool wasRunning = m_running.exchange(false) || isRunning();
     m_wakeup.wake();
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        if (link->isRunning())
-            link->stopLink();
-    {
-        std::lock_guard<std::mutex> lock(m_channelMutex);
-        m_commandChannel.stopThread();
-    }
+    m_links.stop();
     // Joined even when it ended by itself (a failed bind), so nothing it touched is still
     // in flight when the caller goes on.
     wait();
     (void)m_runDone.load(std::memory_order_acquire);
     m_writer.finish();
-    if (!wasRunning)
-        return;
-    QString ip;
-    int port = 0;
-    GetDeviceAddress(ip, port);
-    GlobalMtAlarm alarm;
-    GetGlobalMtAlarm(alarm);
-    GlobalMtAlarmMap().insert(ip, alarm);
+    if (wasRunning)
+        keepGlobalAlarm();
 }
 
 void PyranoThread::resetSessionState()
@@ -235,49 +189,45 @@ void PyranoThread::run()
     // came before the thread got going.
     m_alarms.clearCaptureHold();
     sleepWhileRunning(m_timing.startDelaySteps, m_timing.startDelayStepMs);
-    int udpFd = -1;
-    bool firstPass = true;
-    if (m_running.load() && deviceKind() == 1)
-        udpFd = openUdpSocket();
-    if (m_running.load() && deviceKind() == 1 && udpFd >= 0) {
-        QString ip;
-        int port = 0;
-        GetDeviceAddress(ip, port);
-        std::lock_guard<std::mutex> lock(m_channelMutex);
-        if (m_running.load()) {
-            m_commandChannel.setDeviceAddress(ip, port);
-            m_commandChannel.startThread();
-        }
-    }
+    int udpFd = openChannelAndStream();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::memset(m_realInfoHead, 0, sizeof m_realInfoHead);
     }
-    while (m_running.load()) {
-        if (deviceKind() == 1) {
-            if (udpFd < 0 && !firstPass)
-                udpFd = openUdpSocket(); // a later pass binds again
-            runUdpSession(udpFd);        // takes the socket; without one it ends the session
-            udpFd = -1;
-        } else if (deviceKind() == 0) {
-            m_tcpLoop.run();
-        }
-        firstPass = false;
-        if (sleepWhileRunning(m_timing.reconnectSteps, m_timing.reconnectStepMs))
-            qDebug() << "Reruvere-VID: Mt Task Prepare to Reconnect....";
-    }
+    for (bool firstPass = true; m_running.load(); firstPass = false)
+        runPass(udpFd, firstPass);
     if (udpFd >= 0)
         ::close(udpFd);
     m_running.store(false);
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        if (link->isRunning())
-            link->stopLink();
-    {
-        std::lock_guard<std::mutex> lock(m_channelMutex);
-        m_commandChannel.stopThread();
-    }
+    m_links.stop();
     qDebug() << "Reruvere-VID: PyranoThread::run() Leave";
     m_runDone.store(true, std::memory_order_release);
+}
+
+// Kind 1: the stream's socket first; the channel starts only once it is bound.
+int PyranoThread::openChannelAndStream()
+{
+    if (!m_running.load() || deviceKind() != 1)
+        return -1;
+    const int udpFd = openUdpSocket();
+    if (m_running.load() && deviceKind() == 1 && udpFd >= 0)
+        m_links.startChannel();
+    return udpFd;
+}
+
+// One session of the device's present kind, then the pause before the next.
+void PyranoThread::runPass(int &udpFd, bool firstPass)
+{
+    if (deviceKind() == 1) {
+        if (udpFd < 0 && !firstPass)
+            udpFd = openUdpSocket(); // a later pass binds again
+        runUdpSession(udpFd);        // takes the socket; without one it ends the session
+        udpFd = -1;
+    } else if (deviceKind() == 0) {
+        m_tcpLoop.run();
+    }
+    if (sleepWhileRunning(m_timing.reconnectSteps, m_timing.reconnectStepMs))
+        qDebug() << "Reruvere-VID: Mt Task Prepare to Reconnect....";
 }
 
 void PyranoThread::slot_Passfirewall(int port)

@@ -23,6 +23,7 @@
 #include "PtzMove.h"
 #include "RtpPlaySession.h"
 #include "SessionDiagnostics.h"
+#include "SessionLinks.h"
 #include "SessionRecordings.h"
 #include "SessionAlarms.h"
 #include "SessionAnalysis.h"
@@ -98,8 +99,8 @@ public:
     void resetSessionState();
 
     // Address and ports.
-    void SetDeviceAddress(const QString &ip, int port);
-    void GetDeviceAddress(QString &ip, int &port) const;
+    void SetDeviceAddress(const QString &ip, int port) { m_links.setAddress(ip, port); }
+    void GetDeviceAddress(QString &ip, int &port) const { m_links.address(ip, port); }
     void SetLocalUdpPort(int port);
     uint16_t localUdpPort() const { return m_localUdpPort.load(); }
 
@@ -119,7 +120,7 @@ public:
     uint16_t GetDevicePointCount() override;
     double GetReferenceTemp() override;
     HaiSiTcpThead *GetHaiSiTcpThead() override { return &m_commandChannel; }
-    UpgradeTcpThread *GetUpgradeTcpThread() const { return m_upgradeServer; }
+    UpgradeTcpThread *GetUpgradeTcpThread() const { return m_links.upgradeServer(); }
 
     void SetReferenceTemp(double celsius);
 
@@ -281,7 +282,7 @@ public:
     void TestMotorAf();
     void TestMotorLens();
     void Set_StreamPro_RawFrameRate(int fps);
-    void StopDataLinks();
+    void StopDataLinks() { m_links.stopDataLinks(); }
     void SendLimitPolygons(const QList<QVector<QPoint>> &objects, int viewWidth, int viewHeight);
     void SetColorRule(int palette);
     void SetDspSenseRectRatio(float a1, float b1, float a2, float b2);
@@ -361,9 +362,9 @@ public:
     void SetOsdTimeDisplay(char on);
     void SetOsdNameDisplay(char on);
     // The data links, for the window's settings and the tests.
-    MutiDataThread *rawFrameLink() const { return m_rawFrameLink; }
-    MutiDataThread *temperatureLink() const { return m_temperatureLink; }
-    MutiDataThread *jpegLink() const { return m_jpegLink; }
+    MutiDataThread *rawFrameLink() const { return m_links.rawFrameLink(); }
+    MutiDataThread *temperatureLink() const { return m_links.temperatureLink(); }
+    MutiDataThread *jpegLink() const { return m_links.jpegLink(); }
     // Temperature unit of the radiometric picture record (from the camera's DSP settings).
     int GetImageTempUnit() const;
 
@@ -624,6 +625,11 @@ private:
     void storeRealInfoImageLocked(const RealInfoBlock &block);
     void showRealInfoOnTile(const RealInfoBlock &block, const MT_IMG_INFO &info);
     void drainMtsSave();
+    void startFaceCamera();
+    int openChannelAndStream();
+    void runPass(int &udpFd, bool firstPass);
+    void restoreGlobalAlarm();
+    void keepGlobalAlarm();
     SessionDecoder *decoder() const { return m_decoder.load(); }
     int deviceKind() const;
 
@@ -639,9 +645,6 @@ private:
     SessionRecordings m_recordings{*this};
     PtrDeviceData m_device;
 
-    mutable std::mutex m_addressMutex;
-    QString m_cameraIp;
-    int m_commandPort = 0;
     std::atomic<uint16_t> m_localUdpPort{1234};
 
     std::atomic<bool> m_tempStreamEnabled{true};
@@ -692,10 +695,8 @@ private:
     UdpStats m_stats;
     std::unique_ptr<char[]> m_discardBuffer; // session thread only
 
-    std::mutex m_channelMutex; // start and stop of the channel come from two threads
     HaiSiTcpThead m_commandChannel;
-    UpgradeTcpThread *m_upgradeServer = nullptr;
-    MutiDataThread *m_rawFrameLink = nullptr;
-    MutiDataThread *m_temperatureLink = nullptr;
-    MutiDataThread *m_jpegLink = nullptr;
+    // After the channel: the links go first when the session is destroyed.
+    friend class SessionLinks; // starts the channel only while the session runs
+    SessionLinks m_links{*this, m_commandChannel};
 };

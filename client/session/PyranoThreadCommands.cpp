@@ -2,8 +2,6 @@
 
 #include "PyranoThread.h"
 
-#include "MutiDataThread.h"
-#include "ProgramSettings.h"
 #include "SessionDecoder.h"
 
 #include <QDebug>
@@ -179,32 +177,7 @@ void PyranoThread::SetAgcModeAndHistMaxMinTemper(int mode, float max, float min)
 
 // ---- data links ----
 
-// On: the temperature link when the camera has one; then either the JPEG link (when the
-// window shows JPEG frames) or the raw-frame link at the camera's raw rate. Off: all stop.
-void PyranoThread::slot_EnableMutiDataThread(bool on)
-{
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        link->setEnabled(on);
-    if (!on) {
-        for (MutiDataThread *link : {m_temperatureLink, m_rawFrameLink, m_jpegLink})
-            link->stopLink();
-        return;
-    }
-    auto stopped = [](MutiDataThread *link) { return !link->isRunning() && !link->runFlag(); };
-    if (m_commandChannel.GetCap_TempStream() && stopped(m_temperatureLink))
-        m_temperatureLink->startLink();
-    if (enablePlaySettings && GetPlayerSettings().bShowJpg) {
-        if (m_commandChannel.GetCap_JpegStream() && stopped(m_jpegLink))
-            m_jpegLink->startLink();
-        return;
-    }
-    if (m_commandChannel.GetCap_RawFrameStream() && stopped(m_rawFrameLink)) {
-        const int rate = int(m_commandChannel.rawDataFrameRate());
-        qDebug() << "Reruvere-VID: SetFrameRate(rawFps) " << rate;
-        m_rawFrameLink->setFrameRate(rate);
-        m_rawFrameLink->startLink();
-    }
-}
+void PyranoThread::slot_EnableMutiDataThread(bool on) { m_links.enableDataLinks(on); }
 
 // ---- measurement-channel polygons ----
 
@@ -257,15 +230,4 @@ void PyranoThread::TestAlarmOut() { commands().testAlarmOut(); }
 void PyranoThread::TestMotorAf() { commands().testMotorAf(); }
 void PyranoThread::TestMotorLens() { commands().testMotorLens(); }
 
-void PyranoThread::Set_StreamPro_RawFrameRate(int fps)
-{
-    qDebug() << "Set_StreamPro_RawFrameRate " << fps;
-    m_rawFrameLink->setFrameRate(fps);
-    m_rawFrameLink->applyStreamAttr();
-}
-
-void PyranoThread::StopDataLinks()
-{
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        link->stopLink();
-}
+void PyranoThread::Set_StreamPro_RawFrameRate(int fps) { m_links.setRawFrameRate(fps); }

@@ -4,8 +4,6 @@
 #include "PyranoThread.h"
 
 #include "CommandCodes.h"
-#include "MutiDataThread.h"
-#include "ProgramSettings.h"
 #include "SessionDecoder.h"
 
 // Display only: the lens coefficient changes how the picture is drawn, nothing is sent.
@@ -30,11 +28,7 @@ void PyranoThread::SetDataLinkParams(const PlayerSettings &settings, bool rawFra
         d->SetExternalFrameMode(false);
         d->SetRawAgcMode(false);
     }
-    m_rawFrameLink->setTcpMode(rawFrameOverTcp);
-    m_temperatureLink->setTcpMode(true);
-    m_jpegLink->setTcpMode(false);
-    m_jpegLink->setFrameRate(1);
-    m_temperatureLink->setFrameRate(25);
+    m_links.setTransports(rawFrameOverTcp);
 }
 
 void PyranoThread::SendFaceRects(const QJ_SENSE_RECT *rects, int count)
