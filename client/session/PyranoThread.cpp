@@ -18,8 +18,8 @@
 PyranoThread::PyranoThread(QObject *parent)
     : QThread(parent)
 {
-    connect(&m_cruise.timer, &QTimer::timeout, this, &PyranoThread::slot_timerDone_Cruise);
-    m_faceCamera = &m_halvoCamera;
+    connect(&m_ptz.cruise().timer, &QTimer::timeout, this, &PyranoThread::slot_timerDone_Cruise);
+    m_faceCamera = &m_control.halvoCamera();
     m_clock = std::make_shared<SteadySessionClock>();
     m_alarms.connectReactions();
 }
@@ -87,8 +87,8 @@ void PyranoThread::startSession()
     restoreGlobalAlarm();
     m_alarms.clearIoHold();
     resetSessionState();
-    m_pendingRequests.clear();
-    m_cruise.stop();
+    m_control.pendingRequests().clear();
+    m_ptz.cruise().stop();
     m_runDone.store(false);
     m_wakeup.clear();
     WorkerSettings::publish(); // what the session's threads act on from now

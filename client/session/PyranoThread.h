@@ -3,9 +3,6 @@
 #include "CameraSession.h"
 #include "CDeviceData.h"
 #include "ChannelOwnerSession.h"
-#include "CruiseRunner.h"
-#include "CmdPacketRing.h"
-#include "CommandChannelSink.h"
 #include "GlobalMtAlarm.h"
 #include "HaiSiTcpThead.h"
 #include "JpgPlusImg.h"
@@ -14,24 +11,22 @@
 #include "MtRecords.h"
 #include "MtSnapshotRecord.h"
 #include "MtcFrameRing.h"
-#include "NoCommandSink.h"
-#include "PendingRequestSink.h"
 #include "MtStallLensInfo.h"
 #include "SessionClock.h"
 #include "PlayerSettings.h"
 #include "PresetMarkers.h"
 #include "PtzMove.h"
 #include "RtpPlaySession.h"
+#include "SessionControl.h"
 #include "SessionDiagnostics.h"
 #include "SessionLinks.h"
+#include "SessionPtz.h"
 #include "SessionRecordings.h"
 #include "SessionAlarms.h"
 #include "SessionAnalysis.h"
-#include "SessionRequests.h"
 #include "SessionTiming.h"
 #include "SessionWakeup.h"
 #include "SessionWriter.h"
-#include "HalvoCamera.h"
 #include "SessionTcpLoop.h"
 #include "DspRecords.h"
 #include "MtItems.h"
@@ -283,7 +278,10 @@ public:
     void TestMotorLens();
     void Set_StreamPro_RawFrameRate(int fps);
     void StopDataLinks() { m_links.stopDataLinks(); }
-    void SendLimitPolygons(const QList<QVector<QPoint>> &objects, int viewWidth, int viewHeight);
+    void SendLimitPolygons(const QList<QVector<QPoint>> &objects, int viewWidth, int viewHeight)
+    {
+        m_control.sendLimitPolygons(objects, viewWidth, viewHeight);
+    }
     void SetColorRule(int palette);
     void SetDspSenseRectRatio(float a1, float b1, float a2, float b2);
     void SaveColorRuler();
@@ -308,20 +306,20 @@ public:
     void SetAgcModeAndHistMaxMinTemper(int mode, float max, float min);
     void SendRailUnitCmd(int value, int address);
     void DoPresetPelcoD(int op, int address, int preset);
-    void SetPtzSpeed(float speed) { m_ptzSpeed.store(speed); }
+    void SetPtzSpeed(float speed) { m_ptz.setSpeed(speed); }
     void DoCruisePathIf(int path, bool enable) { slot_DoCrusiePath(enable ? path : -1); }
-    int GetCurrentCruisePath() const { return m_cruise.pathIndex.load(); }
-    void SetCurrentCruisePath(int path) { m_cruise.pathIndex.store(path); }
-    CruiseRunner &cruise() { return m_cruise; }
-    int lastCruisePath() const { return m_lastCruisePath.load(); }
+    int GetCurrentCruisePath() const { return m_ptz.cruisePath(); }
+    void SetCurrentCruisePath(int path) { m_ptz.cruise().pathIndex.store(path); }
+    CruiseRunner &cruise() { return m_ptz.cruise(); }
+    int lastCruisePath() const { return m_ptz.lastCruisePath(); }
     bool GetPresetMarkers(int preset, PresetMarkers &out) const;
     // ONVIF presets: go to or save a preset the device lists, as a job on the device's ONVIF
     // queue; returns at once.
     void runPtzAsync(int op, int preset);
 
     // What the measurement loop sends next (device kind 0).
-    CmdPacketRing &commandQueue() { return m_commandQueue; }
-    SessionRequests &pendingRequests() { return m_pendingRequests; }
+    CmdPacketRing &commandQueue() { return m_control.commandQueue(); }
+    SessionRequests &pendingRequests() { return m_control.pendingRequests(); }
     // The serial tunnel's request code for this device kind.
     uint32_t tunnelCommand() const;
 
@@ -330,20 +328,12 @@ public:
     bool sessionRunning() const override { return isRunning(); }
 
 private:
-    CameraCommands &commandsForKind(int kind) const;
     void storeLocalParams(int type, int index, int emissivityX1000, float reflTemp, int distanceX10);
-    void updatePresetMarkers(CameraCommands &sink, PTZ_Move op, int preset);
-    bool postOnvifPreset(int op, int preset);
 
-    CmdPacketRing m_commandQueue;
-    SessionRequests m_pendingRequests;
-    // One sink per device kind; the channel sink only keeps a reference to the channel below.
-    mutable PendingRequestSink m_tcpCommands{m_pendingRequests, m_commandQueue, *this};
-    mutable CommandChannelSink m_channelCommands{m_commandChannel};
-    mutable NoCommandSink m_noCommands;
-    CruiseRunner m_cruise;
-    std::atomic<int> m_lastCruisePath{-1};
-    std::atomic<float> m_ptzSpeed{0.5f};
+    friend class SessionPtz; // keeps a preset's markers with the camera's image parameters
+    // The channel sink only keeps a reference to the channel declared below.
+    SessionControl m_control{*this, m_commandChannel};
+    SessionPtz m_ptz{*this};
 
     // Display settings, data-link parameters, serial lines, OSD and face boxes
     // (PyranoThreadSettings.cpp, PyranoThreadSeq.cpp).
@@ -381,7 +371,7 @@ public:
     // Raw-frame capture of the next frame to `path` (device kind 0).
     void SaveRawFrame(const QString &path) { m_recordings.saveRawFrame(path); }
     // Face boxes for this window's thermal camera (sense rectangles, device kind 1 only).
-    HalvoCamera &halvoCamera() { return m_halvoCamera; }
+    HalvoCamera &halvoCamera() { return m_control.halvoCamera(); }
     // Passes of the kind-0 loop that processed a measurement reply (for the tests).
     int processedReplies() const { return m_tcpLoop.processedReplies(); }
     int tcpReceives() const { return m_tcpLoop.receives(); }
@@ -403,7 +393,6 @@ private:
     }
 
     SessionTcpLoop m_tcpLoop{*this};
-    HalvoCamera m_halvoCamera;
     // ---- end of kind-0 measurement session ----
     // ---- Alarms, raw-frame analysis, event packets and alarm capture, diagnostic dumps ----
     // (forwarded to SessionAlarms, SessionAnalysis, SessionRecordings and SessionDiagnostics).

@@ -50,13 +50,13 @@ void PyranoThread::WriteDataToRs485(const QStringList &bytes)
 void PyranoThread::SetOsdTimeDisplay(char on)
 {
     const uint8_t b = uint8_t(on);
-    m_tcpCommands.queueFrameRunning(COMMAND_SET_OSD_DISP_TIME, &b, 1);
+    m_control.measurementLoopCommands().queueFrameRunning(COMMAND_SET_OSD_DISP_TIME, &b, 1);
 }
 
 void PyranoThread::SetOsdNameDisplay(char on)
 {
     const uint8_t b = uint8_t(on);
-    m_tcpCommands.queueFrameRunning(COMMAND_SET_OSD_DISP_DEVNAME, &b, 1);
+    m_control.measurementLoopCommands().queueFrameRunning(COMMAND_SET_OSD_DISP_DEVNAME, &b, 1);
 }
 
 // The channel announces a complete DSP settings record; its unit decides how saved
