@@ -153,9 +153,18 @@ void PyranoThread::resetSessionState()
     m_tempStreamEnabled.store(true);
     m_tcpLoop.resetFlags();
     std::lock_guard<std::mutex> lock(m_mutex);
+    clearObjectTableLocked();
+    m_mtParamData.clear();
+}
+
+// What a new connection starts without: the camera's objects, image information and a
+// waiting raw save.
+void PyranoThread::clearObjectTableLocked()
+{
+    m_recordings.dropRawSaveLocked();
+    m_objectsPublished = false;
     m_imgInfoValid = false;
     m_logSampleFresh = false;
-    m_objectsPublished = false;
     m_objectCount.clear();
     m_readPoints.clear();
     m_points.clear();
@@ -163,8 +172,6 @@ void PyranoThread::resetSessionState()
     m_lines.clear();
     m_readRects.clear();
     m_rects.clear();
-    m_mtParamData.clear();
-    m_recordings.dropRawSaveLocked();
 }
 
 // Waits steps x stepMs in one piece; a stop ends the wait at once, other wakes do not.
@@ -189,6 +196,15 @@ void PyranoThread::run()
     // came before the thread got going.
     m_alarms.clearCaptureHold();
     sleepWhileRunning(m_timing.startDelaySteps, m_timing.startDelayStepMs);
+    runSessions();
+    m_running.store(false);
+    m_links.stop();
+    qDebug() << "Reruvere-VID: PyranoThread::run() Leave";
+    m_runDone.store(true, std::memory_order_release);
+}
+
+void PyranoThread::runSessions()
+{
     int udpFd = openChannelAndStream();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -198,10 +214,6 @@ void PyranoThread::run()
         runPass(udpFd, firstPass);
     if (udpFd >= 0)
         ::close(udpFd);
-    m_running.store(false);
-    m_links.stop();
-    qDebug() << "Reruvere-VID: PyranoThread::run() Leave";
-    m_runDone.store(true, std::memory_order_release);
 }
 
 // Kind 1: the stream's socket first; the channel starts only once it is bound.

@@ -615,10 +615,12 @@ private:
     void showRealInfoOnTile(const RealInfoBlock &block, const MT_IMG_INFO &info);
     void drainMtsSave();
     void startFaceCamera();
+    void runSessions();
     int openChannelAndStream();
     void runPass(int &udpFd, bool firstPass);
     void restoreGlobalAlarm();
     void keepGlobalAlarm();
+    void clearObjectTableLocked();
     SessionDecoder *decoder() const { return m_decoder.load(); }
     int deviceKind() const;
 

@@ -192,7 +192,7 @@ void SessionTcpLoop::clearSessionFlags()
     m_session.m_lastRawFrameMs.store(-1);
     m_sendInitialRequests.store(false);
     std::lock_guard<std::mutex> lock(m_session.m_mutex);
-    clearMeasurementLocked();
+    m_session.clearObjectTableLocked();
 }
 
 void SessionTcpLoop::dropRequests()
@@ -204,22 +204,6 @@ void SessionTcpLoop::dropRequests()
     });
     std::lock_guard<std::mutex> lock(m_objectsMutex);
     m_objects = ObjectRequests{};
-}
-
-void SessionTcpLoop::clearMeasurementLocked()
-{
-    PyranoThread &s = m_session;
-    s.m_recordings.dropRawSaveLocked();
-    s.m_objectsPublished = false;
-    s.m_imgInfoValid = false;
-    s.m_logSampleFresh = false;
-    s.m_objectCount.clear();
-    s.m_readPoints.clear();
-    s.m_points.clear();
-    s.m_readLines.clear();
-    s.m_lines.clear();
-    s.m_readRects.clear();
-    s.m_rects.clear();
 }
 
 void SessionTcpLoop::run()

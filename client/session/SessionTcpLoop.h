@@ -89,7 +89,6 @@ private:
     void runConnection(QTcpSocket *tcp, QUdpSocket *udp);
     void clearSessionFlags();
     void dropRequests();
-    void clearMeasurementLocked();
 
     // One pass; false when the connection ends (stop or lost link).
     bool pass(QTcpSocket *tcp, QUdpSocket *udp, PassCounters &counters);
