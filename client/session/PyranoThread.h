@@ -217,9 +217,10 @@ signals:
     void signal_queue_DevicePresetMarkers();
 
     // ---- Camera commands: measurement, image and stream settings, PTZ, presets, cruise ----
-    // (PyranoThreadCommands.cpp, PyranoThreadPtz.cpp). Each goes to the command sink of the
-    // device kind: kind 1 through the command channel, kind 0 as a pending request or a frame
-    // in `commandQueue` for the measurement loop, kind 2 not at all.
+    // (PyranoThreadCommands.cpp; the sinks in SessionControl, presets and cruise in SessionPtz).
+    // Each goes to the command sink of the device kind: kind 1 through the command channel,
+    // kind 0 as a pending request or a frame in `commandQueue` for the measurement loop, kind 2
+    // not at all.
 public slots:
     void SetEmissivity(float emissivity);
     void SetReflTemp(float celsius);
@@ -336,7 +337,7 @@ private:
     SessionPtz m_ptz{*this};
 
     // Display settings, data-link parameters, serial lines, OSD and face boxes
-    // (PyranoThreadSettings.cpp, PyranoThreadSeq.cpp).
+    // (PyranoThreadSettings.cpp; the links in SessionLinks).
 public slots:
     void slot_ChangeLenCoff(int value);
     void UpdateCruise2Device();
