@@ -1,6 +1,5 @@
 #include "PyranoThread.h"
 
-#include "FaceCameraApi.h"
 #include "CaptureFileNames.h"
 #include "SessionDecoder.h"
 #include "StreamStats.h"
@@ -19,15 +18,13 @@ PyranoThread::PyranoThread(QObject *parent)
     : QThread(parent)
 {
     connect(&m_ptz.cruise().timer, &QTimer::timeout, this, &PyranoThread::slot_timerDone_Cruise);
-    m_faceCamera = &m_control.halvoCamera();
     m_clock = std::make_shared<SteadySessionClock>();
     m_alarms.connectReactions();
 }
 
 PyranoThread::~PyranoThread()
 {
-    if (m_faceCamera)
-        m_faceCamera->CloseDevice();
+    m_control.closeFaceCamera();
     stopSession();
     m_writer.finish();
     m_links.shutDown();
@@ -97,10 +94,7 @@ void PyranoThread::startSession()
 
 void PyranoThread::startFaceCamera()
 {
-    if (m_faceCamera) {
-        m_faceCamera->Login();
-        m_faceCamera->SetVideoTile(decoder());
-    }
+    m_control.loginFaceCamera(decoder());
     qDebug() << "Reruvere-VID: kind 2 session: face camera logged in";
 }
 
@@ -128,8 +122,7 @@ void PyranoThread::keepGlobalAlarm()
 
 void PyranoThread::stopSession()
 {
-    if (m_faceCamera)
-        m_faceCamera->CloseDevice();
+    m_control.closeFaceCamera();
     // The flag goes first, so the session thread cannot start the channel again behind us.
     const bool wasRunning = m_running.exchange(false) || isRunning();
     m_wakeup.wake();

@@ -83,7 +83,7 @@ public:
     // Wiring, set by the window controller before the session starts.
     void SetDecoder(SessionDecoder *decoder) { m_decoder.store(decoder); }
     void SetMirrorDecoder(SessionDecoder *decoder) { m_mirrorDecoder.store(decoder); }
-    void SetFaceCamera(FaceCameraApi *camera) { m_faceCamera = camera; }
+    void SetFaceCamera(FaceCameraApi *camera) { m_control.setFaceCamera(camera); }
     void SetManagedDevice(const PtrDeviceData &device);
     void SetTiming(const SessionTiming &timing) { m_timing = timing; }
     // The window controller's stream statistics: the measurement stream's frames go there.
@@ -632,7 +632,6 @@ private:
     std::atomic<bool> m_runDone{true};
     std::atomic<SessionDecoder *> m_decoder{nullptr};
     std::atomic<SessionDecoder *> m_mirrorDecoder{nullptr};
-    FaceCameraApi *m_faceCamera = nullptr;
     std::atomic<StreamStats *> m_playerContainer{nullptr};
     SessionRecordings m_recordings{*this};
     PtrDeviceData m_device;

@@ -2,6 +2,7 @@
 
 #include "SessionControl.h"
 
+#include "FaceCameraApi.h"
 #include "HaiSiTcpThead.h"
 #include "PyranoThread.h"
 
@@ -38,6 +39,20 @@ CameraCommands &SessionControl::forKind(int kind) const
     if (kind == 1)
         return m_channelCommands;
     return m_noCommands;
+}
+
+void SessionControl::loginFaceCamera(SessionDecoder *tile)
+{
+    if (m_faceCamera) {
+        m_faceCamera->Login();
+        m_faceCamera->SetVideoTile(tile);
+    }
+}
+
+void SessionControl::closeFaceCamera()
+{
+    if (m_faceCamera)
+        m_faceCamera->CloseDevice();
 }
 
 void SessionControl::sendLimitPolygons(const QList<QVector<QPoint>> &objects, int viewWidth, int viewHeight)

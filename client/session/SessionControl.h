@@ -11,8 +11,10 @@
 #include <QPoint>
 #include <QVector>
 
+class FaceCameraApi;
 class HaiSiTcpThead;
 class PyranoThread;
+class SessionDecoder;
 
 // Where a session's camera commands go: one sink per device kind. Kind 1 sends through the
 // command channel, kind 0 keeps pending requests and frames for the measurement loop, kind 2
@@ -30,6 +32,10 @@ public:
     SessionRequests &pendingRequests() { return m_pendingRequests; }
     PendingRequestSink &measurementLoopCommands() { return m_tcpCommands; }
     HalvoCamera &halvoCamera() { return m_halvoCamera; }
+    // The face camera a kind-2 window plays: the thermal camera's own unless another is set.
+    void setFaceCamera(FaceCameraApi *camera) { m_faceCamera = camera; }
+    void loginFaceCamera(SessionDecoder *tile);
+    void closeFaceCamera();
 
     // Measurement-channel polygons, one entry per drawing object in list order, scaled from
     // view pixels to the camera's image.
@@ -45,4 +51,5 @@ private:
     mutable CommandChannelSink m_channelCommands;
     mutable NoCommandSink m_noCommands;
     HalvoCamera m_halvoCamera;
+    FaceCameraApi *m_faceCamera = &m_halvoCamera;
 };
