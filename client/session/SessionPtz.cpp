@@ -56,14 +56,16 @@ void SessionPtz::saveMarkers(CameraCommands &sink, const QString &ip, int n)
         entry.vecRectInfo = rects;
     }
     MT_IMG_INFO info{};
-    bool valid = false;
-    {
-        std::lock_guard<std::mutex> lock(m_session.m_mutex);
-        valid = m_session.m_imgInfoValid;
-        info = m_session.m_imgInfo;
-    }
-    if (valid)
+    if (imageParams(info))
         sink.setPtzMarkers(n, points, lines, rects, info);
+}
+
+// The camera's last image parameters; false while it has sent none.
+bool SessionPtz::imageParams(MT_IMG_INFO &out) const
+{
+    std::lock_guard<std::mutex> lock(m_session.m_mutex);
+    out = m_session.m_imgInfo;
+    return m_session.m_imgInfoValid;
 }
 
 bool SessionPtz::presetMarkers(int preset, PresetMarkers &out) const

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "CruiseRunner.h"
+#include "MtRecords.h"
 #include "PtzMove.h"
+
+#include <QString>
 
 #include <atomic>
 
@@ -36,6 +39,7 @@ public:
 private:
     void updatePresetMarkers(CameraCommands &sink, PTZ_Move op, int preset);
     void saveMarkers(CameraCommands &sink, const QString &ip, int n);
+    bool imageParams(MT_IMG_INFO &out) const;
 
     PyranoThread &m_session;
     CruiseRunner m_cruise;
