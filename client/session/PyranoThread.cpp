@@ -140,9 +140,8 @@ void PyranoThread::stopSession()
 
 void PyranoThread::resetSessionState()
 {
-    m_firewallPassPending.store(false);
-    m_firewallPassPort.store(0);
-    m_mtsSavePending.store(false);
+    m_udpLoop.clearFirewallPass();
+    m_udpLoop.endMtsSave();
     m_measurement.flags().hasNewMtData.store(false);
     m_measurement.flags().rawFrameCount.store(0);
     SetTempStreamEnabled(1);
@@ -217,8 +216,7 @@ void PyranoThread::runPass(int &udpFd, bool firstPass)
 
 void PyranoThread::slot_Passfirewall(int port)
 {
-    m_firewallPassPort.store(port);
-    m_firewallPassPending.store(true);
+    m_udpLoop.requestFirewallPass(port);
     m_wakeup.wake();
 }
 
@@ -241,15 +239,11 @@ void PyranoThread::SaveMtsFile(const QString &folder)
 {
     if (!isRunning())
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_mtsMutex);
-        m_mtsSavePath = folder;
-    }
-    m_mtsSavePending.store(true);
+    m_udpLoop.requestMtsSave(folder);
     m_wakeup.wake();
 }
 
-int PyranoThread::GetMtsCount() const { return m_packetRing.count(); }
+int PyranoThread::GetMtsCount() const { return m_udpLoop.mtsCount(); }
 
 void PyranoThread::SetPlayerSettings(const PlayerSettings &settings) { m_measurement.setPlayerSettings(settings); }
 

@@ -10,7 +10,6 @@
 #include "GlobalMtAlarm.h"
 #include "HaiSiTcpThead.h"
 #include "MtObjectCount.h"
-#include "MtPacketRing.h"
 #include "MtRecords.h"
 #include "MtcFrameRing.h"
 #include "MtStallLensInfo.h"
@@ -659,12 +658,6 @@ private:
     SessionRecordings m_recordings{*this};
     PtrDeviceData m_device;
 
-    std::atomic<int> m_firewallPassPort{0};
-    std::atomic<bool> m_firewallPassPending{false};
-    std::atomic<bool> m_mtsSavePending{false};
-    QString m_mtsSavePath; // under m_mtsMutex
-    std::mutex m_mtsMutex; // several dispatching threads push MTS chunks
-    MtPacketRing m_packetRing;
     // Radiometric pictures and MTS chunks are written here, in order; finished when the
     // session stops.
     SessionWriter m_writer{QStringLiteral("Reruvere-VID: session")};

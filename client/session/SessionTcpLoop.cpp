@@ -177,7 +177,7 @@ void SessionTcpLoop::storeDeletions(const std::set<int> &points, const std::set<
 void SessionTcpLoop::clearSessionFlags()
 {
     dropRequests();
-    m_session.m_mtsSavePending.store(false);
+    m_session.m_udpLoop.endMtsSave();
     m_session.SetMtObjectsChanged(0);
     m_disconnected.store(false);
     m_imageSizeKnown.store(false);
@@ -656,7 +656,7 @@ void SessionTcpLoop::processReply()
     readPackets();
     readGlobalTemperatures(info);
     publishObjects(count, ip);
-    if (m_session.m_mtsSavePending.load())
+    if (m_session.m_udpLoop.mtsSavePending())
         saveMtsChunks(ip);
     m_processedReplies.fetch_add(1);
     scanObjectAlarms();
@@ -782,18 +782,14 @@ bool SessionTcpLoop::storePublished(const std::vector<MT_POINT> &points, const s
 
 void SessionTcpLoop::saveMtsChunks(const QString &ip)
 {
-    QString folder;
-    {
-        std::lock_guard<std::mutex> lock(m_session.m_mtsMutex);
-        folder = m_session.m_mtsSavePath;
-    }
+    const QString folder = m_session.m_udpLoop.mtsSavePath();
     const QVector<QPair<int, QByteArray>> chunks = takeMtsChunks();
     if (!chunks.isEmpty())
         m_session.m_writer.post([ip, folder, chunks] {
             for (const auto &c : chunks)
                 writeMtcChunk(ip, folder, c.first, c.second);
         });
-    m_session.m_mtsSavePending.store(false);
+    m_session.m_udpLoop.endMtsSave();
 }
 
 QVector<QPair<int, QByteArray>> SessionTcpLoop::takeMtsChunks()
