@@ -1,13 +1,9 @@
 #include "PyranoThread.h"
 
-#include "FaceCameraApi.h"
-#include "MutiDataThread.h"
 #include "CaptureFileNames.h"
 #include "SessionDecoder.h"
 #include "StreamStats.h"
 #include "ThreadStop.h"
-#include "TipDialogRef.h"
-#include "UpgradeTcpThread.h"
 #include "ProgramSettings.h"
 
 #include <QDebug>
@@ -22,53 +18,18 @@
 PyranoThread::PyranoThread(QObject *parent)
     : QThread(parent)
 {
-    connect(&m_cruise.timer, &QTimer::timeout, this, &PyranoThread::slot_timerDone_Cruise);
-    m_faceCamera = &m_halvoCamera;
+    connect(&m_ptz.cruise().timer, &QTimer::timeout, this, &PyranoThread::slot_timerDone_Cruise);
     m_clock = std::make_shared<SteadySessionClock>();
     m_alarms.connectReactions();
-    m_upgradeServer = new UpgradeTcpThread;
-    m_upgradeServer->setOwner(this);
-    m_rawFrameLink = new MutiDataThread;
-    m_temperatureLink = new MutiDataThread;
-    m_jpegLink = new MutiDataThread;
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        link->setOwner(this);
-    m_rawFrameLink->setLinkType(MutiDataThread::DATA_LINK_RAW_FRAME);
-    m_temperatureLink->setLinkType(MutiDataThread::DATA_LINK_TEMPERATURE);
-    m_jpegLink->setLinkType(MutiDataThread::DATA_LINK_JPEG);
-    m_temperatureLink->setFrameRate(25);
-    m_jpegLink->setFrameRate(1);
-
-    m_commandChannel.setOwnerSession(this);
-    connect(&m_commandChannel, &HaiSiTcpThead::signal_queue_RefreshPresetMarkers, this,
-            &PyranoThread::signal_RefreshPresetMarkers, Qt::QueuedConnection);
-    connect(&m_commandChannel, &HaiSiTcpThead::signal_queue_DevicePresetMarkers, this,
-            &PyranoThread::signal_queue_DevicePresetMarkers, Qt::QueuedConnection);
-    connect(&m_commandChannel, &HaiSiTcpThead::signal_passfirewall, this, &PyranoThread::slot_Passfirewall,
-            Qt::QueuedConnection);
-    connect(&m_commandChannel, &HaiSiTcpThead::singal_EnableMutiDataThread, this,
-            &PyranoThread::slot_EnableMutiDataThread, Qt::QueuedConnection);
-    connect(&m_commandChannel, &HaiSiTcpThead::signal_ResDspConfig, this, &PyranoThread::slot_ResDspConfig,
-            Qt::QueuedConnection);
-    // The channel's tips reach the tip dialog from the thread this session lives on (the GUI's).
-    connect(&m_commandChannel, &HaiSiTcpThead::tipRequested, this, [](const QString &text) { showTip(text); },
-            Qt::QueuedConnection);
 }
 
 PyranoThread::~PyranoThread()
 {
-    if (m_faceCamera)
-        m_faceCamera->CloseDevice();
+    m_control.closeFaceCamera();
     stopSession();
     joinBeforeDestruction(*this, m_timing.stopWaitMs, "PyranoThread");
     m_writer.finish();
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        link->stopLink();
-    m_commandChannel.stopThread();
-    delete m_upgradeServer;
-    delete m_rawFrameLink;
-    delete m_temperatureLink;
-    delete m_jpegLink;
+    m_links.shutDown();
 }
 
 int PyranoThread::deviceKind() const
@@ -101,23 +62,6 @@ void PyranoThread::SetManagedDevice(const PtrDeviceData &device)
     m_commandChannel.setDeviceRecord(device);
 }
 
-void PyranoThread::SetDeviceAddress(const QString &ip, int port)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_addressMutex);
-        m_cameraIp = ip;
-        m_commandPort = port;
-    }
-    m_commandChannel.setDeviceAddress(ip, port);
-}
-
-void PyranoThread::GetDeviceAddress(QString &ip, int &port) const
-{
-    std::lock_guard<std::mutex> lock(m_addressMutex);
-    ip = m_cameraIp;
-    port = m_commandPort;
-}
-
 void PyranoThread::SetLocalUdpPort(int port)
 {
     m_udpLoop.setLocalPort(uint16_t(port));
@@ -128,22 +72,36 @@ bool PyranoThread::IsConnected() const
 {
     if (deviceKind() == 1)
         return m_commandChannel.isConnected();
-    return m_tcpConnected.load() && isRunning();
+    return m_tcpLoop.isConnected() && isRunning();
 }
 
 void PyranoThread::startSession()
 {
-    if (deviceKind() == 2) {
-        if (m_faceCamera) {
-            m_faceCamera->Login();
-            m_faceCamera->SetVideoTile(decoder());
-        }
-        qDebug() << "Reruvere-VID: kind 2 session: face camera logged in";
-        return;
-    }
+    if (deviceKind() == 2)
+        return startFaceCamera();
     if (m_running.load() || isRunning())
         return;
     m_running.store(true);
+    restoreGlobalAlarm();
+    m_alarms.clearIoHold();
+    resetSessionState();
+    m_control.pendingRequests().clear();
+    m_ptz.cruise().stop();
+    m_runDone.store(false);
+    m_wakeup.clear();
+    ProgramSettings::publish(); // what the session's threads act on from now
+    start();
+}
+
+void PyranoThread::startFaceCamera()
+{
+    m_control.loginFaceCamera(decoder());
+    qDebug() << "Reruvere-VID: kind 2 session: face camera logged in";
+}
+
+// The camera's global alarm rule outlives its sessions.
+void PyranoThread::restoreGlobalAlarm()
+{
     QString ip;
     int port = 0;
     GetDeviceAddress(ip, port);
@@ -151,38 +109,10 @@ void PyranoThread::startSession()
     if (!alarms.contains(ip))
         alarms.insert(ip, GlobalMtAlarm{});
     m_alarms.setGlobalAlarm(alarms.value(ip));
-    m_alarms.clearIoHold();
-    resetSessionState();
-    m_pendingRequests.clear();
-    m_cruise.stop();
-    m_runDone.store(false);
-    m_wakeup.clear();
-    ProgramSettings::publish(); // what the session's threads act on from now
-    start();
 }
 
-void PyranoThread::stopSession()
+void PyranoThread::keepGlobalAlarm()
 {
-    if (m_faceCamera)
-        m_faceCamera->CloseDevice();
-    // The flag goes first, so the session thread cannot start the channel again behind us.
-    const bool wasRunning = m_running.exchange(false) || isRunning();
-    m_wakeup.wake();
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        if (link->isRunning())
-            link->stopLink();
-    {
-        std::lock_guard<std::mutex> lock(m_channelMutex);
-        m_commandChannel.stopThread();
-    }
-    // Joined even when it ended by itself (a failed bind), so nothing it touched is still
-    // in flight when the caller goes on.
-    if (!stopThreadWithin(*this, m_timing.stopWaitMs, "PyranoThread"))
-        return;
-    (void)m_runDone.load(std::memory_order_acquire);
-    m_writer.finish();
-    if (!wasRunning)
-        return;
     QString ip;
     int port = 0;
     GetDeviceAddress(ip, port);
@@ -191,17 +121,31 @@ void PyranoThread::stopSession()
     GlobalMtAlarmMap().insert(ip, alarm);
 }
 
+void PyranoThread::stopSession()
+{
+    m_control.closeFaceCamera();
+    // The flag goes first, so the session thread cannot start the channel again behind us.
+    const bool wasRunning = m_running.exchange(false) || isRunning();
+    m_wakeup.wake();
+    m_links.stop();
+    // Joined even when it ended by itself (a failed bind), so nothing it touched is still
+    // in flight when the caller goes on.
+    if (!stopThreadWithin(*this, m_timing.stopWaitMs, "PyranoThread"))
+        return;
+    (void)m_runDone.load(std::memory_order_acquire);
+    m_writer.finish();
+    if (wasRunning)
+        keepGlobalAlarm();
+}
+
 void PyranoThread::resetSessionState()
 {
-    m_firewallPassPending.store(false);
-    m_firewallPassPort.store(0);
-    m_mtsSavePending.store(false);
+    m_udpLoop.clearFirewallPass();
+    m_udpLoop.endMtsSave();
     m_measurement.flags().hasNewMtData.store(false);
     m_measurement.flags().rawFrameCount.store(0);
     SetTempStreamEnabled(1);
-    m_tcpConnected.store(false);
-    m_sendInitialRequests.store(false);
-    m_disconnected.store(false);
+    m_tcpLoop.resetFlags();
     m_measurement.resetTables(true);
 }
 
@@ -227,52 +171,52 @@ void PyranoThread::run()
     // came before the thread got going.
     m_alarms.clearCaptureHold();
     sleepWhileRunning(m_timing.startDelaySteps, m_timing.startDelayStepMs);
-    int udpFd = -1;
-    bool firstPass = true;
-    if (m_running.load() && deviceKind() == 1)
-        udpFd = openUdpSocket();
-    if (m_running.load() && deviceKind() == 1 && udpFd >= 0) {
-        QString ip;
-        int port = 0;
-        GetDeviceAddress(ip, port);
-        std::lock_guard<std::mutex> lock(m_channelMutex);
-        if (m_running.load()) {
-            m_commandChannel.setDeviceAddress(ip, port);
-            m_commandChannel.startThread();
-        }
-    }
-    m_measurement.clearRealInfoHead();
-    while (m_running.load()) {
-        if (deviceKind() == 1) {
-            if (udpFd < 0 && !firstPass)
-                udpFd = openUdpSocket(); // a later pass binds again
-            runUdpSession(udpFd);        // takes the socket; without one it ends the session
-            udpFd = -1;
-        } else if (deviceKind() == 0) {
-            runTcpSession();
-        }
-        firstPass = false;
-        if (sleepWhileRunning(m_timing.reconnectSteps, m_timing.reconnectStepMs))
-            qDebug() << "Reruvere-VID: Mt Task Prepare to Reconnect....";
-    }
-    if (udpFd >= 0)
-        ::close(udpFd);
+    runSessions();
     m_running.store(false);
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        if (link->isRunning())
-            link->stopLink();
-    {
-        std::lock_guard<std::mutex> lock(m_channelMutex);
-        m_commandChannel.stopThread();
-    }
+    m_links.stop();
     qDebug() << "Reruvere-VID: PyranoThread::run() Leave";
     m_runDone.store(true, std::memory_order_release);
 }
 
+void PyranoThread::runSessions()
+{
+    int udpFd = openChannelAndStream();
+    m_measurement.clearRealInfoHead();
+    for (bool firstPass = true; m_running.load(); firstPass = false)
+        runPass(udpFd, firstPass);
+    if (udpFd >= 0)
+        ::close(udpFd);
+}
+
+// Kind 1: the stream's socket first; the channel starts only once it is bound.
+int PyranoThread::openChannelAndStream()
+{
+    if (!m_running.load() || deviceKind() != 1)
+        return -1;
+    const int udpFd = openUdpSocket();
+    if (m_running.load() && deviceKind() == 1 && udpFd >= 0)
+        m_links.startChannel();
+    return udpFd;
+}
+
+// One session of the device's present kind, then the pause before the next.
+void PyranoThread::runPass(int &udpFd, bool firstPass)
+{
+    if (deviceKind() == 1) {
+        if (udpFd < 0 && !firstPass)
+            udpFd = openUdpSocket(); // a later pass binds again
+        runUdpSession(udpFd);        // takes the socket; without one it ends the session
+        udpFd = -1;
+    } else if (deviceKind() == 0) {
+        m_tcpLoop.run();
+    }
+    if (sleepWhileRunning(m_timing.reconnectSteps, m_timing.reconnectStepMs))
+        qDebug() << "Reruvere-VID: Mt Task Prepare to Reconnect....";
+}
+
 void PyranoThread::slot_Passfirewall(int port)
 {
-    m_firewallPassPort.store(port);
-    m_firewallPassPending.store(true);
+    m_udpLoop.requestFirewallPass(port);
     m_wakeup.wake();
 }
 
@@ -295,15 +239,11 @@ void PyranoThread::SaveMtsFile(const QString &folder)
 {
     if (!isRunning())
         return;
-    {
-        std::lock_guard<std::mutex> lock(m_mtsMutex);
-        m_mtsSavePath = folder;
-    }
-    m_mtsSavePending.store(true);
+    m_udpLoop.requestMtsSave(folder);
     m_wakeup.wake();
 }
 
-int PyranoThread::GetMtsCount() const { return m_packetRing.count(); }
+int PyranoThread::GetMtsCount() const { return m_udpLoop.mtsCount(); }
 
 void PyranoThread::SetPlayerSettings(const PlayerSettings &settings) { m_measurement.setPlayerSettings(settings); }
 
@@ -343,39 +283,6 @@ void PyranoThread::CaptureHumanVideo()
     int port = 0;
     GetDeviceAddress(ip, port);
     d->TileSwitchRecord(aviFileNameByDay(ip + QLatin1Char('-')));
-}
-
-void PyranoThread::slotPyranoConnected()
-{
-    m_sendInitialRequests.store(true);
-    m_tcpConnected.store(true);
-}
-
-void PyranoThread::slotPyranoDisconnected()
-{
-    QString ip;
-    int port = 0;
-    GetDeviceAddress(ip, port);
-    qDebug() << ip << " signal Mt Disconnected";
-    m_disconnected.store(true);
-}
-
-void PyranoThread::errorOccurr(QAbstractSocket::SocketError error)
-{
-    if (error == QAbstractSocket::RemoteHostClosedError || error == QAbstractSocket::NetworkError)
-        qDebug().noquote() << QString::asprintf("Mt Thread errorOccurr: %d----------------", int(error));
-}
-
-void PyranoThread::slot_stateChanged(QAbstractSocket::SocketState state)
-{
-    static const char *const names[] = {" UnconnectedState", " HostLookupState", " ConnectingState",
-                                        " ConnectedState", " BoundState", " ListeningState", " ClosingState"};
-    if (int(state) < 0 || int(state) > 6)
-        return;
-    QString ip;
-    int port = 0;
-    GetDeviceAddress(ip, port);
-    qDebug() << ip << " Mt Task TCP State Changed " << names[int(state)];
 }
 
 void PyranoThread::addFrameStats(int bytes, int frames, int width, int height)

@@ -7,37 +7,31 @@
 #include "SessionSettings.h"
 #include "CDeviceData.h"
 #include "ChannelOwnerSession.h"
-#include "CruiseRunner.h"
-#include "CmdPacketRing.h"
-#include "CommandChannelSink.h"
 #include "GlobalMtAlarm.h"
 #include "HaiSiTcpThead.h"
 #include "MtObjectCount.h"
-#include "MtPacketRing.h"
 #include "MtRecords.h"
 #include "MtcFrameRing.h"
-#include "NoCommandSink.h"
-#include "PendingRequestSink.h"
 #include "MtStallLensInfo.h"
 #include "SessionClock.h"
 #include "PlayerSettings.h"
 #include "PresetMarkers.h"
 #include "PtzMove.h"
 #include "RtpPlaySession.h"
+#include "SessionControl.h"
 #include "SessionDiagnostics.h"
+#include "SessionLinks.h"
 #include "SessionMeasurement.h"
+#include "SessionPtz.h"
 #include "SessionRecordings.h"
 #include "SessionAlarms.h"
 #include "SessionAnalysis.h"
-#include "SessionRequests.h"
 #include "SessionTiming.h"
 #include "SessionUdpLoop.h"
 #include "SessionWakeup.h"
 #include "SessionWriter.h"
-#include "HalvoCamera.h"
-#include "TcpSessionTiming.h"
+#include "SessionTcpLoop.h"
 #include "DspRecords.h"
-#include "MoSession.h"
 #include "MtItems.h"
 
 #include <QByteArray>
@@ -61,8 +55,6 @@
 
 class FaceCameraApi;
 class DataBaseThread;
-class QTcpSocket;
-class QUdpSocket;
 class MutiDataThread;
 class SessionDecoder;
 struct StreamStats;
@@ -100,7 +92,7 @@ public:
     // Wiring, set by the window controller before the session starts.
     void SetDecoder(SessionDecoder *decoder) { m_decoder.store(decoder); }
     void SetMirrorDecoder(SessionDecoder *decoder) { m_mirrorDecoder.store(decoder); }
-    void SetFaceCamera(FaceCameraApi *camera) { m_faceCamera = camera; }
+    void SetFaceCamera(FaceCameraApi *camera) { m_control.setFaceCamera(camera); }
     void SetManagedDevice(const PtrDeviceData &device);
     void SetTiming(const SessionTiming &timing) { m_timing = timing; }
     // The window controller's stream statistics: the measurement stream's frames go there.
@@ -111,8 +103,8 @@ public:
     void resetSessionState();
 
     // Address and ports.
-    void SetDeviceAddress(const QString &ip, int port);
-    void GetDeviceAddress(QString &ip, int &port) const;
+    void SetDeviceAddress(const QString &ip, int port) { m_links.setAddress(ip, port); }
+    void GetDeviceAddress(QString &ip, int &port) const { m_links.address(ip, port); }
     void SetLocalUdpPort(int port);
     uint16_t localUdpPort() const { return m_udpLoop.localPort(); }
 
@@ -121,8 +113,8 @@ public:
     void SetTempStreamEnabled(int on) { m_udpLoop.setTempStreamEnabled(on != 0); }
     bool IsTempStreamEnabled() const { return m_udpLoop.tempStreamEnabled(); }
     bool IsHaiSiDevice() const;
-    void SetReconnectFlag(char on) { m_disconnected.store(on != 0); }
-    bool reconnectFlag() const { return m_disconnected.load(); }
+    void SetReconnectFlag(char on) { m_tcpLoop.setReconnectFlag(on != 0); }
+    bool reconnectFlag() const { return m_tcpLoop.reconnectFlag(); }
     void SaveMtsFile(const QString &folder);
     int GetMtsCount() const;
 
@@ -132,7 +124,7 @@ public:
     uint16_t GetDevicePointCount() override;
     double GetReferenceTemp() override;
     HaiSiTcpThead *GetHaiSiTcpThead() override { return &m_commandChannel; }
-    UpgradeTcpThread *GetUpgradeTcpThread() const { return m_upgradeServer; }
+    UpgradeTcpThread *GetUpgradeTcpThread() const { return m_links.upgradeServer(); }
 
     void SetReferenceTemp(double celsius);
 
@@ -210,10 +202,10 @@ public slots:
     void slot_ResDspConfig();
     void slot_GoToSdCard();
     // Connection state of the measurement TCP socket (device kind 0).
-    void slotPyranoConnected();
-    void slotPyranoDisconnected();
-    void errorOccurr(QAbstractSocket::SocketError error);
-    void slot_stateChanged(QAbstractSocket::SocketState state);
+    void slotPyranoConnected() { m_tcpLoop.onConnected(); }
+    void slotPyranoDisconnected() { m_tcpLoop.onDisconnected(); }
+    void errorOccurr(QAbstractSocket::SocketError error) { SessionTcpLoop::logSocketError(error); }
+    void slot_stateChanged(QAbstractSocket::SocketState state) { m_tcpLoop.logState(state); }
     // Human-detection capture: a snapshot of the tile, and its recorder switched on or off.
     void CaptureHumanImage();
     void CaptureHumanVideo();
@@ -229,9 +221,10 @@ signals:
     void signal_queue_DevicePresetMarkers();
 
     // ---- Camera commands: measurement, image and stream settings, PTZ, presets, cruise ----
-    // (PyranoThreadCommands.cpp, PyranoThreadPtz.cpp). Each goes to the command sink of the
-    // device kind: kind 1 through the command channel, kind 0 as a pending request or a frame
-    // in `commandQueue` for the measurement loop, kind 2 not at all.
+    // (PyranoThreadCommands.cpp; the sinks in SessionControl, presets and cruise in SessionPtz).
+    // Each goes to the command sink of the device kind: kind 1 through the command channel,
+    // kind 0 as a pending request or a frame in `commandQueue` for the measurement loop, kind 2
+    // not at all.
 public slots:
     void SetEmissivity(float emissivity);
     void SetReflTemp(float celsius);
@@ -289,8 +282,11 @@ public:
     void TestMotorAf();
     void TestMotorLens();
     void Set_StreamPro_RawFrameRate(int fps);
-    void StopDataLinks();
-    void SendLimitPolygons(const QList<QVector<QPoint>> &objects, int viewWidth, int viewHeight);
+    void StopDataLinks() { m_links.stopDataLinks(); }
+    void SendLimitPolygons(const QList<QVector<QPoint>> &objects, int viewWidth, int viewHeight)
+    {
+        m_control.sendLimitPolygons(objects, viewWidth, viewHeight);
+    }
     void SetColorRule(int palette);
     void SetDspSenseRectRatio(float a1, float b1, float a2, float b2);
     void SaveColorRuler();
@@ -315,20 +311,20 @@ public:
     void SetAgcModeAndHistMaxMinTemper(int mode, float max, float min);
     void SendRailUnitCmd(int value, int address);
     void DoPresetPelcoD(int op, int address, int preset);
-    void SetPtzSpeed(float speed) { m_ptzSpeed.store(speed); }
+    void SetPtzSpeed(float speed) { m_ptz.setSpeed(speed); }
     void DoCruisePathIf(int path, bool enable) { slot_DoCrusiePath(enable ? path : -1); }
-    int GetCurrentCruisePath() const { return m_cruise.pathIndex.load(); }
-    void SetCurrentCruisePath(int path) { m_cruise.pathIndex.store(path); }
-    CruiseRunner &cruise() { return m_cruise; }
-    int lastCruisePath() const { return m_lastCruisePath.load(); }
+    int GetCurrentCruisePath() const { return m_ptz.cruisePath(); }
+    void SetCurrentCruisePath(int path) { m_ptz.cruise().pathIndex.store(path); }
+    CruiseRunner &cruise() { return m_ptz.cruise(); }
+    int lastCruisePath() const { return m_ptz.lastCruisePath(); }
     bool GetPresetMarkers(int preset, PresetMarkers &out) const;
     // ONVIF presets: go to or save a preset the device lists, as a job on the device's ONVIF
     // queue; returns at once.
     void runPtzAsync(int op, int preset);
 
     // What the measurement loop sends next (device kind 0).
-    CmdPacketRing &commandQueue() { return m_commandQueue; }
-    SessionRequests &pendingRequests() { return m_pendingRequests; }
+    CmdPacketRing &commandQueue() { return m_control.commandQueue(); }
+    SessionRequests &pendingRequests() { return m_control.pendingRequests(); }
     // The serial tunnel's request code for this device kind.
     uint32_t tunnelCommand() const;
 
@@ -337,23 +333,15 @@ public:
     bool sessionRunning() const override { return isRunning(); }
 
 private:
-    CameraCommands &commandsForKind(int kind) const;
     void storeLocalParams(int type, int index, int emissivityX1000, float reflTemp, int distanceX10);
-    void updatePresetMarkers(CameraCommands &sink, PTZ_Move op, int preset);
-    bool postOnvifPreset(int op, int preset);
 
-    CmdPacketRing m_commandQueue;
-    SessionRequests m_pendingRequests;
-    // One sink per device kind; the channel sink only keeps a reference to the channel below.
-    mutable PendingRequestSink m_tcpCommands{m_pendingRequests, m_commandQueue, *this};
-    mutable CommandChannelSink m_channelCommands{m_commandChannel};
-    mutable NoCommandSink m_noCommands;
-    CruiseRunner m_cruise;
-    std::atomic<int> m_lastCruisePath{-1};
-    std::atomic<float> m_ptzSpeed{0.5f};
+    friend class SessionPtz; // posts ONVIF presets to the bound device record
+    // The channel sink only keeps a reference to the channel declared below.
+    SessionControl m_control{*this, m_commandChannel};
+    SessionPtz m_ptz{*this};
 
     // Display settings, data-link parameters, serial lines, OSD and face boxes
-    // (PyranoThreadSettings.cpp, PyranoThreadSeq.cpp).
+    // (PyranoThreadSettings.cpp; the links in SessionLinks).
 public slots:
     void slot_ChangeLenCoff(int value);
     void UpdateCruise2Device();
@@ -369,80 +357,47 @@ public:
     void SetOsdTimeDisplay(char on);
     void SetOsdNameDisplay(char on);
     // The data links, for the window's settings and the tests.
-    MutiDataThread *rawFrameLink() const { return m_rawFrameLink; }
-    MutiDataThread *temperatureLink() const { return m_temperatureLink; }
-    MutiDataThread *jpegLink() const { return m_jpegLink; }
+    MutiDataThread *rawFrameLink() const { return m_links.rawFrameLink(); }
+    MutiDataThread *temperatureLink() const { return m_links.temperatureLink(); }
+    MutiDataThread *jpegLink() const { return m_links.jpegLink(); }
     // Temperature unit of the radiometric picture record (from the camera's DSP settings).
     int GetImageTempUnit() const;
 
 private:
     // ---- end of camera commands ----
 
-    // ---- Kind-0 measurement session (PyranoThreadTcp.cpp) and the face camera ----
+    // ---- Kind-0 measurement session (SessionTcpLoop) and the face camera ----
 public:
-    void SetTcpTiming(const TcpSessionTiming &timing) { m_tcpTiming = timing; }
-    void SetSpecialDebug(bool on) { m_specialDebug.store(on); }
+    void SetTcpTiming(const TcpSessionTiming &timing) { m_tcpLoop.setTiming(timing); }
+    void SetSpecialDebug(bool on) { m_tcpLoop.setSpecialDebug(on); }
     // Queues every enabled object's values into the data-flow store while on.
-    void SetAutoSaveDataFlow(bool on) { m_autoSaveDataFlow.store(on); }
-    void SetDataFlowStore(DataBaseThread *store) { m_dataFlowStore.store(store); }
+    void SetAutoSaveDataFlow(bool on) { m_tcpLoop.setAutoSaveDataFlow(on); }
+    void SetDataFlowStore(DataBaseThread *store) { m_tcpLoop.setDataFlowStore(store); }
     // Raw-frame capture of the next frame to `path` (device kind 0).
     void SaveRawFrame(const QString &path) { m_recordings.saveRawFrame(path); }
     // Face boxes for this window's thermal camera (sense rectangles, device kind 1 only).
-    HalvoCamera &halvoCamera() { return m_halvoCamera; }
+    HalvoCamera &halvoCamera() { return m_control.halvoCamera(); }
     // Passes of the kind-0 loop that processed a measurement reply (for the tests).
-    int processedReplies() const { return m_processedReplies.load(); }
-    int tcpReceives() const { return m_tcpReceives.load(); }
+    int processedReplies() const { return m_tcpLoop.processedReplies(); }
+    int tcpReceives() const { return m_tcpLoop.receives(); }
 
 signals:
     void logMsg(QString text);
     void signal_requestReconnectDevice_Mt();
 
 private:
-    struct TcpObjectRequests
-    {
-        bool listsPending = false;
-        std::vector<PointInfo> points;
-        std::vector<LineInfo> lines;
-        std::vector<RectInfo> rects;
-        bool deletionsPending = false;
-        std::set<int> deletePoints, deleteLines, deleteRects;
-    };
-    void runTcpSession();
-    bool tcpPass(QTcpSocket *tcp, QUdpSocket *udp, int &startupCounter, int &warmupCounter);
-    void sendTcpPending(QTcpSocket *tcp, PendingRequests &pending);
-    void processTcpReply();
-    MtObjectCount readTcpObjectCount(qj_MOSession *s);
-    void readTcpImageSize(qj_MOSession *s);
-    MT_IMG_INFO readTcpImageParams(qj_MOSession *s);
-    void readTcpPackets(qj_MOSession *s);
-    void readTcpGlobalTemperatures(qj_MOSession *s, const MT_IMG_INFO &info);
-    bool readTcpObjects(qj_MOSession *s, const MtObjectCount &count, const QString &ip,
-                        std::vector<MT_POINT> &points, std::vector<MT_LINE> &lines, std::vector<MT_RECT> &rects);
-    bool publishTcpObjects(const std::vector<MT_POINT> &points, const std::vector<MT_LINE> &lines,
-                           const std::vector<MT_RECT> &rects, bool readAnything);
-    void saveTcpMtsChunks(qj_MOSession *s, const QString &ip);
-    void sendTcpAlarmRequest(qj_MOSession *s, int type);
-    void scanTcpObjectAlarms();
-    // The temperature of measurement object `index` of a kind (0 points, 1 lines, 2 boxes).
-    float objectTemperature(int kind, uint32_t index) const;
-    void clearTcpSessionFlags();
+    friend class SessionTcpLoop; // stores each reply through the measurement part
     void storeTcpObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
-                         const std::vector<RectInfo> &rects);
-    void storeTcpDeletions(const std::set<int> &points, const std::set<int> &lines, const std::set<int> &rects);
+                         const std::vector<RectInfo> &rects)
+    {
+        m_tcpLoop.storeObjects(points, lines, rects);
+    }
+    void storeTcpDeletions(const std::set<int> &points, const std::set<int> &lines, const std::set<int> &rects)
+    {
+        m_tcpLoop.storeDeletions(points, lines, rects);
+    }
 
-    TcpSessionTiming m_tcpTiming;
-    std::atomic<bool> m_specialDebug{false};
-    std::atomic<bool> m_autoSaveDataFlow{false};
-    std::atomic<DataBaseThread *> m_dataFlowStore{nullptr};
-    std::mutex m_tcpObjectsMutex;
-    TcpObjectRequests m_tcpObjects;
-    qj_MOSession *m_tcpSession = nullptr; // session thread only
-    qj_MOSession *m_udpSession = nullptr;
-    float m_tcpImageMax = 0, m_tcpImageMin = 0;
-    std::atomic<bool> m_imageSizeKnown{false};
-    std::atomic<int> m_processedReplies{0};
-    std::atomic<int> m_tcpReceives{0};
-    HalvoCamera m_halvoCamera;
+    SessionTcpLoop m_tcpLoop{*this};
     // ---- end of kind-0 measurement session ----
     // ---- Alarms, raw-frame analysis, event packets and alarm capture, diagnostic dumps ----
     // (forwarded to SessionAlarms, SessionAnalysis, SessionRecordings and SessionDiagnostics).
@@ -683,6 +638,12 @@ private:
     void runUdpSession(int fd);
     bool sleepWhileRunning(int steps, int stepMs);
     char *discardBuffer() { return m_udpLoop.discardBuffer(); }
+    void startFaceCamera();
+    void runSessions();
+    int openChannelAndStream();
+    void runPass(int &udpFd, bool firstPass);
+    void restoreGlobalAlarm();
+    void keepGlobalAlarm();
     SessionDecoder *decoder() const { return m_decoder.load(); }
     int deviceKind() const;
 
@@ -693,24 +654,10 @@ private:
     std::atomic<bool> m_runDone{true};
     std::atomic<SessionDecoder *> m_decoder{nullptr};
     std::atomic<SessionDecoder *> m_mirrorDecoder{nullptr};
-    FaceCameraApi *m_faceCamera = nullptr;
     std::atomic<StreamStats *> m_playerContainer{nullptr};
     SessionRecordings m_recordings{*this};
     PtrDeviceData m_device;
 
-    mutable std::mutex m_addressMutex;
-    QString m_cameraIp;
-    int m_commandPort = 0;
-
-    std::atomic<bool> m_tcpConnected{false};
-    std::atomic<bool> m_sendInitialRequests{false};
-    std::atomic<bool> m_disconnected{false};
-    std::atomic<int> m_firewallPassPort{0};
-    std::atomic<bool> m_firewallPassPending{false};
-    std::atomic<bool> m_mtsSavePending{false};
-    QString m_mtsSavePath; // under m_mtsMutex
-    std::mutex m_mtsMutex; // several dispatching threads push MTS chunks
-    MtPacketRing m_packetRing;
     // Radiometric pictures and MTS chunks are written here, in order; finished when the
     // session stops.
     SessionWriter m_writer{QStringLiteral("Reruvere-VID: session")};
@@ -722,10 +669,8 @@ private:
     SessionMeasurement m_measurement{*this};
     SessionUdpLoop m_udpLoop{*this};
 
-    std::mutex m_channelMutex; // start and stop of the channel come from two threads
     HaiSiTcpThead m_commandChannel;
-    UpgradeTcpThread *m_upgradeServer = nullptr;
-    MutiDataThread *m_rawFrameLink = nullptr;
-    MutiDataThread *m_temperatureLink = nullptr;
-    MutiDataThread *m_jpegLink = nullptr;
+    // After the channel: the links go first when the session is destroyed.
+    friend class SessionLinks; // starts the channel only while the session runs
+    SessionLinks m_links{*this, m_commandChannel};
 };

@@ -2,8 +2,6 @@
 
 #include "PyranoThread.h"
 
-#include "MutiDataThread.h"
-#include "ProgramSettings.h"
 #include "SessionDecoder.h"
 
 #include <QDebug>
@@ -18,18 +16,9 @@ uint32_t distanceTenths(float metres) { return uint32_t(std::trunc((double(metre
 
 } // namespace
 
-CameraCommands &PyranoThread::commandsForKind(int kind) const
-{
-    if (kind == 0)
-        return m_tcpCommands;
-    if (kind == 1)
-        return m_channelCommands;
-    return m_noCommands;
-}
-
 // The window decoder's kind is asked at every command and never kept: the window sets it at
 // every start of playing, and a window that has not played yet still takes its settings.
-CameraCommands &PyranoThread::commands() const { return commandsForKind(deviceKind()); }
+CameraCommands &PyranoThread::commands() const { return m_control.forKind(deviceKind()); }
 
 // ---- measurement parameters ----
 
@@ -176,57 +165,7 @@ void PyranoThread::SetAgcModeAndHistMaxMinTemper(int mode, float max, float min)
 
 // ---- data links ----
 
-// On: the temperature link when the camera has one; then either the JPEG link (when the
-// window shows JPEG frames) or the raw-frame link at the camera's raw rate. Off: all stop.
-void PyranoThread::slot_EnableMutiDataThread(bool on)
-{
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        link->setEnabled(on);
-    if (!on) {
-        for (MutiDataThread *link : {m_temperatureLink, m_rawFrameLink, m_jpegLink})
-            link->stopLink();
-        return;
-    }
-    auto stopped = [](MutiDataThread *link) { return !link->isRunning() && !link->runFlag(); };
-    if (m_commandChannel.GetCap_TempStream() && stopped(m_temperatureLink))
-        m_temperatureLink->startLink();
-    if (enablePlaySettings && GetPlayerSettings().bShowJpg) {
-        if (m_commandChannel.GetCap_JpegStream() && stopped(m_jpegLink))
-            m_jpegLink->startLink();
-        return;
-    }
-    if (m_commandChannel.GetCap_RawFrameStream() && stopped(m_rawFrameLink)) {
-        const int rate = int(m_commandChannel.rawDataFrameRate());
-        qDebug() << "Reruvere-VID: SetFrameRate(rawFps) " << rate;
-        m_rawFrameLink->setFrameRate(rate);
-        m_rawFrameLink->startLink();
-    }
-}
-
-// ---- measurement-channel polygons ----
-
-void PyranoThread::SendLimitPolygons(const QList<QVector<QPoint>> &objects, int viewWidth, int viewHeight)
-{
-    int width = 0, height = 0;
-    GetImageSize(width, height);
-    if (viewWidth <= 0 || viewHeight <= 0 || width <= 0 || height <= 0)
-        return;
-    const float sx = float(width) / float(viewWidth);
-    const float sy = float(height) / float(viewHeight);
-    for (int i = 0; i < objects.size(); ++i) {
-        const QVector<QPoint> &vertices = objects.at(i);
-        if (vertices.size() < 3 || vertices.size() > 10)
-            continue;
-        MT_POLYGON polygon{};
-        polygon.valid = 1;
-        polygon.count = uint16_t(vertices.size());
-        for (int v = 0; v < vertices.size(); ++v) {
-            polygon.points[v].x = int16_t(std::trunc(float(vertices[v].x()) * sx + 0.5f));
-            polygon.points[v].y = int16_t(std::trunc(float(vertices[v].y()) * sy + 0.5f));
-        }
-        m_commandChannel.Send_LimitPoly(uint8_t(i), &polygon);
-    }
-}
+void PyranoThread::slot_EnableMutiDataThread(bool on) { m_links.enableDataLinks(on); }
 
 // ---- one-click settings ----
 
@@ -254,15 +193,18 @@ void PyranoThread::TestAlarmOut() { commands().testAlarmOut(); }
 void PyranoThread::TestMotorAf() { commands().testMotorAf(); }
 void PyranoThread::TestMotorLens() { commands().testMotorLens(); }
 
-void PyranoThread::Set_StreamPro_RawFrameRate(int fps)
-{
-    qDebug() << "Set_StreamPro_RawFrameRate " << fps;
-    m_rawFrameLink->setFrameRate(fps);
-    m_rawFrameLink->applyStreamAttr();
-}
+void PyranoThread::Set_StreamPro_RawFrameRate(int fps) { m_links.setRawFrameRate(fps); }
 
-void PyranoThread::StopDataLinks()
-{
-    for (MutiDataThread *link : {m_rawFrameLink, m_temperatureLink, m_jpegLink})
-        link->stopLink();
-}
+// ---- pan-tilt head, rail units, presets and cruise paths ----
+
+uint32_t PyranoThread::tunnelCommand() const { return commands().tunnelCommand(); }
+void PyranoThread::MovePtz(PTZ_Move op, int address, int speed) { commands().movePtz(op, address, speed); }
+void PyranoThread::SendRailUnitCmd(int value, int address) { commands().railUnit(value, address); }
+void PyranoThread::DoPresetPelcoD(int op, int address, int preset) { commands().railUnitPreset(op, address, preset); }
+void PyranoThread::Do_Preset_PD(PTZ_Move op, int address, int preset) { m_ptz.presetPelcoD(op, address, preset); }
+bool PyranoThread::GetPresetMarkers(int preset, PresetMarkers &out) const { return m_ptz.presetMarkers(preset, out); }
+void PyranoThread::SetBaud(int baud) { commands().setBaud(baud); }
+void PyranoThread::slot_DoCrusiePath(int path) { m_ptz.runCruisePath(path); }
+void PyranoThread::slot_timerDone_CruiseEnable(bool on) { m_ptz.enableCruise(on); }
+void PyranoThread::runPtzAsync(int op, int preset) { m_ptz.postOnvifPreset(op, preset); }
+void PyranoThread::slot_timerDone_Cruise() { m_ptz.cruiseStep(); }

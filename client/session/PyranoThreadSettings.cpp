@@ -4,8 +4,6 @@
 #include "PyranoThread.h"
 
 #include "CommandCodes.h"
-#include "MutiDataThread.h"
-#include "ProgramSettings.h"
 #include "SessionDecoder.h"
 
 // Display only: the lens coefficient changes how the picture is drawn, nothing is sent.
@@ -30,11 +28,7 @@ void PyranoThread::SetDataLinkParams(const PlayerSettings &settings, bool rawFra
         d->SetExternalFrameMode(false);
         d->SetRawAgcMode(false);
     }
-    m_rawFrameLink->setTcpMode(rawFrameOverTcp);
-    m_temperatureLink->setTcpMode(true);
-    m_jpegLink->setTcpMode(false);
-    m_jpegLink->setFrameRate(1);
-    m_temperatureLink->setFrameRate(25);
+    m_links.setTransports(rawFrameOverTcp);
 }
 
 void PyranoThread::SendFaceRects(const QJ_SENSE_RECT *rects, int count)
@@ -56,13 +50,13 @@ void PyranoThread::WriteDataToRs485(const QStringList &bytes)
 void PyranoThread::SetOsdTimeDisplay(char on)
 {
     const uint8_t b = uint8_t(on);
-    m_tcpCommands.queueFrameRunning(COMMAND_SET_OSD_DISP_TIME, &b, 1);
+    m_control.measurementLoopCommands().queueFrameRunning(COMMAND_SET_OSD_DISP_TIME, &b, 1);
 }
 
 void PyranoThread::SetOsdNameDisplay(char on)
 {
     const uint8_t b = uint8_t(on);
-    m_tcpCommands.queueFrameRunning(COMMAND_SET_OSD_DISP_DEVNAME, &b, 1);
+    m_control.measurementLoopCommands().queueFrameRunning(COMMAND_SET_OSD_DISP_DEVNAME, &b, 1);
 }
 
 // The channel announces a complete DSP settings record; its unit decides how saved

@@ -118,7 +118,7 @@ void SessionUdpLoop::noteReceiveBuffer(int fd)
 // its packets, and the MTS save.
 void SessionUdpLoop::slice(Pass &pass)
 {
-    if (m_session.m_firewallPassPending.load())
+    if (m_firewallPassPending.load())
         sendFirewallPass(pass);
     m_session.expireAlarmCaptureHold();
     if (waitReadable(pass.fd)) {
@@ -129,13 +129,13 @@ void SessionUdpLoop::slice(Pass &pass)
         receive(pass);
         dispatchComplete(pass);
     }
-    if (m_session.m_mtsSavePending.load())
+    if (m_mtsSavePending.load())
         drainMtsSave();
 }
 
 void SessionUdpLoop::sendFirewallPass(const Pass &pass)
 {
-    const int passPort = m_session.m_firewallPassPort.load();
+    const int passPort = m_firewallPassPort.load();
     if (passPort > 0 && passPort < 65536 && pass.cameraKnown) {
         sockaddr_in to{};
         to.sin_family = AF_INET;
@@ -145,7 +145,7 @@ void SessionUdpLoop::sendFirewallPass(const Pass &pass)
         const ssize_t sent = ::sendto(pass.fd, kPass, 9, 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
         qDebug() << "Reruvere-VID: Pass firewall- Temp Data " << sent;
     }
-    m_session.m_firewallPassPending.store(false);
+    m_firewallPassPending.store(false);
 }
 
 // A bounded slice, so the hold-offs expire at most a slice late; a stop or a request ends it
@@ -243,10 +243,25 @@ void SessionUdpLoop::storeMtParams(const char *data, int length)
     m_session.m_measurement.storeMtParamsUnlessAnalysing(data, length);
 }
 
+void SessionUdpLoop::requestMtsSave(const QString &folder)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mtsMutex);
+        m_mtsSavePath = folder;
+    }
+    m_mtsSavePending.store(true);
+}
+
+QString SessionUdpLoop::mtsSavePath() const
+{
+    std::lock_guard<std::mutex> lock(m_mtsMutex);
+    return m_mtsSavePath;
+}
+
 void SessionUdpLoop::queueMtsChunk(const char *data, int length)
 {
-    std::lock_guard<std::mutex> lock(m_session.m_mtsMutex);
-    if (length > MtPacketRing::kMaxPacket || !m_session.m_packetRing.push(data, length))
+    std::lock_guard<std::mutex> lock(m_mtsMutex);
+    if (length > MtPacketRing::kMaxPacket || !m_packetRing.push(data, length))
         qWarning() << "Reruvere-VID: MTS chunk of" << length << "bytes not queued";
 }
 
@@ -259,7 +274,7 @@ void SessionUdpLoop::drainMtsSave()
     QString folder;
     int n = 0;
     const QVector<QPair<int, QByteArray>> chunks = takeMtsChunks(folder, n);
-    m_session.m_mtsSavePending.store(false);
+    m_mtsSavePending.store(false);
     if (!chunks.isEmpty()) {
         m_session.m_writer.post([ip, folder, chunks] {
             for (const auto &c : chunks)
@@ -274,16 +289,16 @@ void SessionUdpLoop::drainMtsSave()
 QVector<QPair<int, QByteArray>> SessionUdpLoop::takeMtsChunks(QString &folder, int &count)
 {
     QVector<QPair<int, QByteArray>> chunks;
-    std::lock_guard<std::mutex> lock(m_session.m_mtsMutex);
-    folder = m_session.m_mtsSavePath;
-    count = m_session.m_packetRing.count();
+    std::lock_guard<std::mutex> lock(m_mtsMutex);
+    folder = m_mtsSavePath;
+    count = m_packetRing.count();
     for (int i = 0; i < count; ++i) {
         const uint8_t *data = nullptr;
         int length = 0;
-        m_session.m_packetRing.pop(&data, &length);
+        m_packetRing.pop(&data, &length);
         if (data && length > 0)
             chunks.append({i, QByteArray(reinterpret_cast<const char *>(data), length)});
     }
-    m_session.m_packetRing.clear();
+    m_packetRing.clear();
     return chunks;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MtPacketRing.h"
+
 #include <QByteArray>
 #include <QPair>
 #include <QString>
@@ -48,6 +50,24 @@ public:
     void setLocalPort(uint16_t port) { m_localPort.store(port); }
     bool tempStreamEnabled() const { return m_tempStreamEnabled.load(); }
     void setTempStreamEnabled(bool on) { m_tempStreamEnabled.store(on); }
+    // The camera's firewall pass, sent to `port` from the stream's socket at the next turn.
+    void requestFirewallPass(int port)
+    {
+        m_firewallPassPort.store(port);
+        m_firewallPassPending.store(true);
+    }
+    void clearFirewallPass()
+    {
+        m_firewallPassPending.store(false);
+        m_firewallPassPort.store(0);
+    }
+    // The MTS save the operator asked for: the queued chunks go to `folder` at the next turn
+    // of either loop.
+    void requestMtsSave(const QString &folder);
+    bool mtsSavePending() const { return m_mtsSavePending.load(); }
+    void endMtsSave() { m_mtsSavePending.store(false); }
+    QString mtsSavePath() const;
+    int mtsCount() const { return m_packetRing.count(); }
     // Where datagrams that arrive while the temperature stream is off are read: each session
     // its own, made at the first use (session thread only).
     char *discardBuffer();
@@ -70,6 +90,12 @@ private:
     PyranoThread &m_session;
     std::atomic<uint16_t> m_localPort{1234};
     std::atomic<bool> m_tempStreamEnabled{true};
+    std::atomic<int> m_firewallPassPort{0};
+    std::atomic<bool> m_firewallPassPending{false};
+    std::atomic<bool> m_mtsSavePending{false};
+    mutable std::mutex m_mtsMutex; // several dispatching threads push MTS chunks
+    QString m_mtsSavePath;         // under m_mtsMutex
+    MtPacketRing m_packetRing;     // under m_mtsMutex
     std::atomic<int> m_passes{0};
     mutable std::mutex m_statsMutex;
     Stats m_stats;

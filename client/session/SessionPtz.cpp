@@ -1,48 +1,53 @@
-// Pan-tilt head, rail units, presets with their markers, and cruise paths.
+// Pan-tilt head, presets with their markers, and cruise paths.
 
-#include "PyranoThread.h"
+#include "SessionPtz.h"
 
 #include "OnvifPresetJob.h"
+#include "PyranoThread.h"
 
 #include <QDebug>
 #include <QMutexLocker>
 
 #include <memory>
 
-uint32_t PyranoThread::tunnelCommand() const { return commands().tunnelCommand(); }
-
-void PyranoThread::MovePtz(PTZ_Move op, int address, int speed) { commands().movePtz(op, address, speed); }
-void PyranoThread::SendRailUnitCmd(int value, int address) { commands().railUnit(value, address); }
-void PyranoThread::DoPresetPelcoD(int op, int address, int preset) { commands().railUnitPreset(op, address, preset); }
-
-void PyranoThread::Do_Preset_PD(PTZ_Move op, int address, int preset)
+SessionPtz::SessionPtz(PyranoThread &session)
+    : m_session(session)
 {
-    CameraCommands &sink = commands();
+}
+
+void SessionPtz::presetPelcoD(PTZ_Move op, int address, int preset)
+{
+    CameraCommands &sink = m_session.commands();
     sink.presetPelcoD(op, address, preset);
-    if (sink.keepsPresetMarkers() && isRunning())
+    if (sink.keepsPresetMarkers() && m_session.isRunning())
         updatePresetMarkers(sink, op, preset);
 }
 
 // The head counts presets from 1, so the markers of preset p are kept under p + 1.
-void PyranoThread::updatePresetMarkers(CameraCommands &sink, PTZ_Move op, int preset)
+void SessionPtz::updatePresetMarkers(CameraCommands &sink, PTZ_Move op, int preset)
 {
     if (op != PTZ_Save_Preset && op != PTZ_Delete_Preset)
         return;
     QString ip;
     int port = 0;
-    GetDeviceAddress(ip, port);
+    m_session.GetDeviceAddress(ip, port);
     const int n = preset + 1;
-    if (op == PTZ_Delete_Preset) {
-        QMutexLocker lock(&s_presetMarkersMutex);
-        auto camera = s_presetMarkersMap.find(ip);
-        if (camera != s_presetMarkersMap.end())
-            camera->remove(n);
-        return;
-    }
+    if (op == PTZ_Save_Preset)
+        return saveMarkers(sink, ip, n);
+    QMutexLocker lock(&s_presetMarkersMutex);
+    auto camera = s_presetMarkersMap.find(ip);
+    if (camera != s_presetMarkersMap.end())
+        camera->remove(n);
+}
+
+// The overlay's present objects go with the preset, to the camera too once it reported its
+// image parameters.
+void SessionPtz::saveMarkers(CameraCommands &sink, const QString &ip, int n)
+{
     std::vector<PointInfo> points;
     std::vector<LineInfo> lines;
     std::vector<RectInfo> rects;
-    GetMtObjectsForView(points, lines, rects);
+    m_session.GetMtObjectsForView(points, lines, rects);
     {
         QMutexLocker lock(&s_presetMarkersMutex);
         PresetMarkers &entry = s_presetMarkersMap[ip][n];
@@ -50,16 +55,16 @@ void PyranoThread::updatePresetMarkers(CameraCommands &sink, PTZ_Move op, int pr
         entry.vecLineInfo = lines;
         entry.vecRectInfo = rects;
     }
-    const auto measurement = m_measurement.snapshot();
+    const auto measurement = m_session.measurementSnapshot();
     if (measurement->imgInfoValid)
         sink.setPtzMarkers(n, points, lines, rects, measurement->imgInfo);
 }
 
-bool PyranoThread::GetPresetMarkers(int preset, PresetMarkers &out) const
+bool SessionPtz::presetMarkers(int preset, PresetMarkers &out) const
 {
     QString ip;
     int port = 0;
-    GetDeviceAddress(ip, port);
+    m_session.GetDeviceAddress(ip, port);
     QMutexLocker lock(&s_presetMarkersMutex);
     const auto camera = s_presetMarkersMap.constFind(ip);
     if (camera == s_presetMarkersMap.constEnd())
@@ -72,27 +77,18 @@ bool PyranoThread::GetPresetMarkers(int preset, PresetMarkers &out) const
     return true;
 }
 
-void PyranoThread::SetBaud(int baud) { commands().setBaud(baud); }
-
-void PyranoThread::slot_DoCrusiePath(int path)
+void SessionPtz::runCruisePath(int path)
 {
     if (path >= 0)
         m_lastCruisePath.store(path);
     m_cruise.pathIndex.store(path);
-    commands().runCruisePath(path);
+    m_session.commands().runCruisePath(path);
 }
-
-void PyranoThread::slot_timerDone_CruiseEnable(bool on)
-{
-    slot_DoCrusiePath(on ? m_lastCruisePath.load() : -1);
-}
-
-void PyranoThread::runPtzAsync(int op, int preset) { postOnvifPreset(op, preset); }
 
 // The job carries its values and never the session: a window may close, and free its
 // session, while a slow device still answers. It runs after every earlier ONVIF job of the
 // device, so no other job rewrites the preset buffers it sends from.
-bool PyranoThread::postOnvifPreset(int op, int preset)
+bool SessionPtz::postOnvifPreset(int op, int preset)
 {
     qDebug() << "Reruvere-VID: PyranoThread::Do_Onvif_Task_Fun";
     if (op == PTZ_GoTo_Preset)
@@ -101,8 +97,8 @@ bool PyranoThread::postOnvifPreset(int op, int preset)
         return false;
     QString ip;
     int port = 0;
-    GetDeviceAddress(ip, port);
-    const PtrDeviceData device = m_device;
+    m_session.GetDeviceAddress(ip, port);
+    const PtrDeviceData device = m_session.m_device;
     if (ip.isEmpty() || !device || !device->onvif)
         return false;
     device->onvif->post([op, preset](OnvifDeviceRecord *record) { onvifPresetJob(record, op, preset); });
@@ -111,13 +107,13 @@ bool PyranoThread::postOnvifPreset(int op, int preset)
 
 // One step of the client-side preset tour: through the serial tunnel while the session runs,
 // else through ONVIF.
-void PyranoThread::slot_timerDone_Cruise()
+void SessionPtz::cruiseStep()
 {
     CruiseStop stop;
     if (!m_cruise.step(stop))
         return;
-    if (isRunning())
-        Do_Preset_PD(PTZ_GoTo_Preset, m_cruise.ptzArgument, stop.preset);
+    if (m_session.isRunning())
+        m_session.Do_Preset_PD(PTZ_GoTo_Preset, m_cruise.ptzArgument, stop.preset);
     else
-        runPtzAsync(PTZ_GoTo_Preset, stop.preset);
+        m_session.runPtzAsync(PTZ_GoTo_Preset, stop.preset);
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+class HaiSiTcpThead;
+class MutiDataThread;
+class PyranoThread;
+class UpgradeTcpThread;
+
+// The links a session starts and stops beside its own thread: the command channel of device
+// kind 1 (the session's, started and stopped here under one lock, as start and stop come
+// from two threads), the upgrade server and the three data links (raw frames, temperatures,
+// JPEG pictures); and the camera's address they connect to.
+class SessionLinks
+{
+public:
+    SessionLinks(PyranoThread &session, HaiSiTcpThead &channel);
+    ~SessionLinks();
+    SessionLinks(const SessionLinks &) = delete;
+    SessionLinks &operator=(const SessionLinks &) = delete;
+
+    // The channel gets the address too; it keeps its own copy.
+    void setAddress(const QString &ip, int port);
+    void address(QString &ip, int &port) const;
+
+    // Starts the channel at the camera's address unless the session stopped meanwhile.
+    void startChannel();
+    // The data links that run, then the channel.
+    void stop();
+    // Every data link whether it runs or not, then the channel (the session's end).
+    void shutDown();
+    void stopDataLinks();
+    // On: the temperature link when the camera has one; then either the JPEG link (when the
+    // window shows JPEG frames) or the raw-frame link at the camera's raw rate. Off: all stop.
+    void enableDataLinks(bool on);
+    // The links keep their fixed transports and rates for temperature and JPEG.
+    void setTransports(bool rawFrameOverTcp);
+    void setRawFrameRate(int fps);
+
+    UpgradeTcpThread *upgradeServer() const { return m_upgradeServer.get(); }
+    MutiDataThread *rawFrameLink() const { return m_rawFrameLink.get(); }
+    MutiDataThread *temperatureLink() const { return m_temperatureLink.get(); }
+    MutiDataThread *jpegLink() const { return m_jpegLink.get(); }
+
+private:
+    void createDataLinks();
+    void connectChannel();
+    void startJpegOrRawLink();
+
+    PyranoThread &m_session;
+    HaiSiTcpThead &m_channel;
+    std::mutex m_channelMutex; // start and stop of the channel come from two threads
+    std::unique_ptr<UpgradeTcpThread> m_upgradeServer;
+    std::unique_ptr<MutiDataThread> m_rawFrameLink;
+    std::unique_ptr<MutiDataThread> m_temperatureLink;
+    std::unique_ptr<MutiDataThread> m_jpegLink;
+    mutable std::mutex m_addressMutex;
+    QString m_cameraIp;   // under m_addressMutex
+    int m_commandPort = 0; // under m_addressMutex
+};
