@@ -151,7 +151,8 @@ void ChannelConnection::run(const ChannelTiming &t, const Hooks &hooks)
             }
             socket->write(frame);
             socket->flush();
-            if (t.sendGapMs > 0 && m_sendQueue.count() > 0)
+            // The gap holds for a frame queued after this one too, not only for one waiting.
+            if (t.sendGapMs > 0)
                 sendGap.start(t.sendGapMs);
         }
         std::lock_guard<std::mutex> lock(m_rawMutex);

@@ -53,9 +53,15 @@ QString ocr(const QImage &crop, const QString &dir, const QString &name)
     const QString path = dir + '/' + name + "_ocr.png";
     grey.scaled(grey.size() * 3, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(path);
     QProcess p;
+    // One thread: tesseract's OpenMP workers crawl on a loaded machine.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral("tesseract"), {path, QStringLiteral("stdout"), QStringLiteral("--psm"), QStringLiteral("6")});
-    if (!p.waitForFinished(120000))
+    if (!p.waitForFinished(120000)) {
+        std::fprintf(stderr, "%s: tesseract did not finish within 120 s\n", qPrintable(name));
         return QString();
+    }
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 

@@ -170,7 +170,14 @@ TEST(TcpSession, FirstRequestsWarmUpAndProcessing)
     ASSERT_EQ(points.size(), 2u);
     EXPECT_FLOAT_EQ(points[1].Temper, 21.0f);
     rig.session.stopSession();
-    EXPECT_EQ(requestCodes(rig.record).last(), qint64(COMMAND_SET_MT_PARA_SAVE)); // before the sockets close
+    // The simulator records what it has read on its own time: wait for the save to land, then
+    // it must be the last request (sent before the sockets closed).
+    QList<qint64> recorded;
+    ASSERT_TRUE(waitFor([&] {
+        recorded = requestCodes(rig.record);
+        return recorded.contains(qint64(COMMAND_SET_MT_PARA_SAVE));
+    }, 30000)) << "the simulator did not record the save request within 30 s";
+    EXPECT_EQ(recorded.last(), qint64(COMMAND_SET_MT_PARA_SAVE));
 }
 
 // Receives during the warm-up feed the client only: the 42nd receive is the first one
