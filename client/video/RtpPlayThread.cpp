@@ -47,7 +47,6 @@ void RtpPlayThread::BeginPlay()
     start(QThread::InheritPriority);
 }
 
-// Waits even when the loop has already ended by itself: its last steps may still be running.
 void RtpPlayThread::RequestStop()
 {
     if (running.exchange(false))
@@ -57,6 +56,7 @@ void RtpPlayThread::RequestStop()
         ringBuffer->WakeReader();
 }
 
+// Waits even when the loop has already ended by itself: its last steps may still be running.
 void RtpPlayThread::StopPlay()
 {
     RequestStop();
