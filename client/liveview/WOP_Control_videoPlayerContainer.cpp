@@ -230,6 +230,8 @@ int WOP_Control_videoPlayerContainer::commandPort() const
 
 bool WOP_Control_videoPlayerContainer::isPlayingDevice(const QString &url) const
 {
+    if (m_pendingStart)
+        return m_request.streamUrl == url;
     return m_rtsp.IsStarted() && m_rtsp.connectParams().streamUrl == url;
 }
 

@@ -28,6 +28,7 @@
 #include "StreamStats.h"
 #include "WindowDecoderSession.h"
 #include "WindowSessionDecoder.h"
+#include "WindowStopper.h"
 #include "WindowSettingsDialogs.h"
 #include "VideoWindowController.h"
 #include "WindowStatus.h"
@@ -104,6 +105,8 @@ public:
 
     // Play.
     void startPlay(const ConnectParams &params);
+    // True while the threads of the last stop are still ending (a new start waits for them).
+    bool isStopping() const { return m_stopper.stopping(); }
     // -1 when no block of five free ports is left for the window (the start is refused).
     int findUdpPorts(int windowIndex);
     // Fills host and port from "rtsp://a.b.c.d:port/path"; false for anything else.
@@ -115,7 +118,8 @@ public:
     QString rtspUrl() const { return m_request.streamUrl; }
     const ConnectParams &playRequest() const { return m_request; }
     bool isPlayingDevice(const QString &url) const;
-    bool isStreamStarted() const override { return m_rtsp.IsStarted(); }
+    // A start waiting for the last run's threads counts as started.
+    bool isStreamStarted() const override { return m_pendingStart || m_rtsp.IsStarted(); }
     bool isStreamConnected() const { return m_rtsp.IsConnected(); }
     bool isDeviceConnected() const override { return m_session.IsConnected(); }
     bool isCommandChannelCamera() const { return m_session.IsConnected() && m_decoder.GetDeviceKind() == 1; }
@@ -321,6 +325,8 @@ private:
     void adoptCameraCounts(const MtObjectCount &count);
     bool checkDataLost(QGraphicsSceneDraw &scene);
     void stopAll(bool clearTile);
+    // The part of a start that uses the stream threads again, once the last run's have ended.
+    void startStreams();
     // The tile's human-detection, sound and IO alarms reach the session (once per tile).
     void connectTileAlarms(OpenglWidgetEx *tile);
 
@@ -350,6 +356,11 @@ private:
     RtpPlayThread m_play;
     RtpAudioRecvThread m_audioRecv;
     RtpAudioPlayThread m_audioPlay;
+    // Waits for the stream threads after a stop; goes before them.
+    WindowStopper m_stopper{kStopperLogRoundMs};
+    // A start (the newest one asked for) waits for the last run's threads to end.
+    bool m_pendingStart = false;
+    static constexpr int kStopperLogRoundMs = 2000;
 
     WindowTiming m_timing;
     QTimer *m_refreshTimer = nullptr;

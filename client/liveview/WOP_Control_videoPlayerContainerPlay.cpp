@@ -12,6 +12,9 @@
 #include <QDebug>
 #include <QRegularExpression>
 
+#include <initializer_list>
+#include <utility>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -84,10 +87,6 @@ void WOP_Control_videoPlayerContainer::startPlay(const ConnectParams &params)
         scene->objectCount()->clear();
     }
     StopVideo();
-    // The RTSP client is used again: the one still ending from the stop is joined first.
-    m_rtsp.StopRTSP();
-    if (scene)
-        scene->deleteAllItem();
 
     m_request = params;
     QString host;
@@ -102,8 +101,6 @@ void WOP_Control_videoPlayerContainer::startPlay(const ConnectParams &params)
     if (PictureShownLog *log = PictureShownLog::Global())
         log->NotePlay(host);
 
-    m_stats.reset();
-
     const int n = m_window->windowIndex();
     const int base = findUdpPorts(n);
     if (base < 0) {
@@ -115,6 +112,32 @@ void WOP_Control_videoPlayerContainer::startPlay(const ConnectParams &params)
     qDebug().noquote() << "Reruvere-VID: Find UDP Port:"
                        << "LocalPort:" << base << base + 1 << base + 2 << base + 3 << base + 4;
     m_request.localRtpPort = base;
+
+    // The stream threads are used again: the last run's end first, without holding the GUI
+    // thread for them (at once when they have ended). A newer start while waiting takes this
+    // one's place.
+    m_pendingStart = true;
+    m_stopper.whenStopped(this, [this] { startStreams(); });
+
+    emit signal_CloseTheSameDeviceWithout(n, host);
+    if (autoSyncWithPcTime)
+        syncDeviceTime();
+    m_starting = 0;
+}
+
+void WOP_Control_videoPlayerContainer::startStreams()
+{
+    if (!std::exchange(m_pendingStart, false) || !m_window)
+        return;  // stopped while waiting
+    // Ended already: this only resets the client's state.
+    m_rtsp.StopRTSP();
+    if (QGraphicsSceneDraw *scene = overlayScene())
+        scene->deleteAllItem();
+
+    const QString host = m_request.host;
+    const int n = m_window->windowIndex();
+    const int base = m_request.localRtpPort;
+    m_stats.reset();
     m_rtp.localPort = uint16_t(base);
 
     const PtrDeviceData &device = m_request.device;
@@ -157,16 +180,12 @@ void WOP_Control_videoPlayerContainer::startPlay(const ConnectParams &params)
             m_session.startSession();
         }
     }
-
-    emit signal_CloseTheSameDeviceWithout(n, host);
-    if (autoSyncWithPcTime)
-        syncDeviceTime();
-    m_starting = 0;
 }
 
 void WOP_Control_videoPlayerContainer::AllThreadReady()
 {
-    if (m_rtsp.IsFFmpegMode())
+    // A report of the last run, queued before its stop: the waiting start begins afresh.
+    if (m_rtsp.IsFFmpegMode() || m_pendingStart)
         return;
     if (!m_rtp.isRunning())
         return;
@@ -185,14 +204,32 @@ void WOP_Control_videoPlayerContainer::AllThreadReady()
 
 void WOP_Control_videoPlayerContainer::stopAll(bool clearTile)
 {
+    m_pendingStart = false;
     m_session.stopSession();
-    // Not joined here: a connect on FFmpeg's side sees the stop only within its own polling
-    // step, and the GUI thread is not held for it. The next start or the destructor joins.
+    // The stream threads are asked to stop at once and waited for on the stopper's worker: a
+    // connect on FFmpeg's side sees the stop only within its own polling step, and the GUI
+    // thread is not held for it. What their stops release afterwards is released here, on
+    // the thread they belong to, once they have ended; the next start waits for that.
     m_rtsp.RequestStop();
-    m_rtp.StopRTP();
-    m_play.StopPlay();
-    m_audioRecv.StopAudio();
-    m_audioPlay.StopPlay();
+    m_rtp.RequestStop();
+    m_play.RequestStop();
+    m_audioRecv.RequestStop();
+    m_audioPlay.RequestStop();
+    const auto finish = [this] {
+        m_rtp.StopRTP();
+        m_play.StopPlay();
+        m_audioRecv.StopAudio();
+        m_audioPlay.StopPlay();
+    };
+    std::vector<QThread *> running;
+    for (QThread *thread :
+         std::initializer_list<QThread *>{&m_rtsp, &m_rtp, &m_play, &m_audioRecv, &m_audioPlay, &m_mp4Recorder})
+        if (thread->isRunning())
+            running.push_back(thread);
+    if (running.empty() && !m_stopper.stopping())
+        finish();
+    else
+        m_stopper.stop(std::move(running), this, finish);
     m_request.host.clear();
     if (clearTile && m_window)
         if (OpenglWidgetEx *tile = m_window->videoTile())
@@ -202,12 +239,15 @@ void WOP_Control_videoPlayerContainer::stopAll(bool clearTile)
 void WOP_Control_videoPlayerContainer::StopVideo()
 {
     // A window that stops or changes camera ends its recordings, so no file mixes cameras.
+    // The MP4 recorder is waited for with the stream threads.
+    m_mp4Recorder.RequestStop();
     StopRecording();
     stopAll(true);
 }
 
 void WOP_Control_videoPlayerContainer::StopVideoNoGui()
 {
+    m_mp4Recorder.RequestStop();
     StopRecording();
     stopAll(false);
 }

@@ -68,7 +68,9 @@ void WOP_Control_videoPlayerContainer::rtspConnectSuccess()
 
 void WOP_Control_videoPlayerContainer::rtspThreadEnd()
 {
-    if (m_starting == 1)
+    // The last run's client, ended after its stop: the stopper ends the rest, and a start
+    // waiting for it has nothing running yet.
+    if (m_starting == 1 || m_pendingStart || m_stopper.stopping())
         return;
     m_rtp.StopRTP();
     m_play.StopPlay();

@@ -28,6 +28,8 @@ public:
     void SetAudioOutputFactory(AudioOutputFactory factory) { outputFactory = std::move(factory); }
 
     void BeginPlay();
+    // Asks the thread to end and returns at once; StopPlay() waits for it.
+    void RequestStop() { running.store(false); }
     void StopPlay();
 
 protected:

@@ -29,6 +29,8 @@ public:
     void SetMp4Recorder(RtpPacketRecorder *recorder) { mp4Recorder = recorder; }
 
     void BeginAudio();
+    // Asks the thread to end and returns at once; StopAudio() waits for it.
+    void RequestStop() { running.store(false); }
     void StopAudio();
 
     uint64_t ForeignDatagrams() const { return foreignDatagrams.load(); }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 constexpr int kRawStreamDeviceType = 7;
@@ -46,16 +47,22 @@ void RtpPlayThread::BeginPlay()
     start(QThread::InheritPriority);
 }
 
-// Waits even when the loop has already ended by itself: its last steps may still be running.
-void RtpPlayThread::StopPlay()
+void RtpPlayThread::RequestStop()
 {
-    const bool wasRunning = running.exchange(false);
+    if (running.exchange(false))
+        releasePending = true;
     stopWakeup.raise();
     if (ringBuffer)
         ringBuffer->WakeReader();
+}
+
+// Waits even when the loop has already ended by itself: its last steps may still be running.
+void RtpPlayThread::StopPlay()
+{
+    RequestStop();
     if (!stopThreadWithin(*this, timing.stopWaitMs, "RtpPlayThread"))
         return;
-    if (!wasRunning)
+    if (!std::exchange(releasePending, false))
         return;
     if (decoder) {
         decoder->DestroySdlWindow();

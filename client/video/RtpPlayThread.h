@@ -34,6 +34,9 @@ public:
     void SetTiming(const RtpPlayTiming &t) { timing = t; }
 
     void BeginPlay();
+    // Asks the thread to end and returns at once; StopPlay() waits for it and releases the
+    // decoder's output.
+    void RequestStop();
     void StopPlay();
     bool IsVideoShown() const { return videoShown.load(); }
 
@@ -53,6 +56,9 @@ private:
     RtpDecodeh264 *decoder = nullptr;
     RtpPlaySession *pyranoThread = nullptr;
     std::atomic<bool> running{false};
+    // A stop was asked of a running thread and the decoder's output is not released yet.
+    // Touched only by the thread that starts and stops this one.
+    bool releasePending = false;
     // Ends the sleep of a pass that does not read the ring.
     ThreadWakeup stopWakeup;
     QString deviceIp;

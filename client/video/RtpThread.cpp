@@ -59,10 +59,15 @@ void RtpThread::BeginRTP()
     start(QThread::InheritPriority);
 }
 
-void RtpThread::StopRTP()
+void RtpThread::RequestStop()
 {
     running.store(false);
     wakeup.wake();
+}
+
+void RtpThread::StopRTP()
+{
+    RequestStop();
     if (!stopThreadWithin(*this, kStopWaitMs, "RtpThread"))
         return;
     if (mp4Recorder)

@@ -43,6 +43,8 @@ public:
     // first, so the window can start again at once.
     void BeginRTP();
     // Ends the receiver and always joins its thread, also one that ended by itself.
+    // Asks the thread to end and returns at once; StopRTP() waits for it.
+    void RequestStop();
     void StopRTP();
 
     // Local UDP port to bind; the owner sets it before BeginRTP.

@@ -103,6 +103,8 @@ TEST_F(WindowPlay, Mode0BindsItsPortBlockAndShowsPictureAndTemperatures)
     EXPECT_TRUE(f.c.currentDeviceIp().isEmpty());
     EXPECT_FALSE(f.c.isStreamStarted());
     EXPECT_FALSE(f.c.isSessionRunning());
+    // The stream threads end after the stop, off the GUI thread.
+    EXPECT_TRUE(waitFor([&] { return !f.c.isStopping(); }));
     EXPECT_FALSE(f.c.playThread().isRunning());
     EXPECT_FALSE(f.c.rtpReceiver().isRunning());
 
@@ -331,6 +333,7 @@ TEST_F(WindowPlay, RtpBindFailingOnEveryNewBlockStopsTheWindowWithAReport)
     EXPECT_EQ(log.count("starting again on a new port block"), WOP_Control_videoPlayerContainer::kRtpBindRetries);
     EXPECT_EQ(log.count("Rtp cannot bind local port"), WOP_Control_videoPlayerContainer::kRtpBindRetries + 1);
     EXPECT_TRUE(f.c.currentDeviceIp().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return !f.c.isStopping(); }));
     EXPECT_FALSE(f.c.rtpReceiver().isRunning());
     EXPECT_FALSE(f.c.playThread().isRunning());
     ASSERT_EQ(messages.count(), 1);
@@ -359,8 +362,8 @@ TEST_F(WindowPlay, TenPlayStopCyclesLeaveNoThread)
         }
         f.c.StopVideo();
         EXPECT_FALSE(f.c.isStreamStarted());
-        // The RTSP client ends by itself, without the stop waiting for it.
-        EXPECT_TRUE(waitFor([&] { return !f.c.rtspClient().isRunning(); }));
+        // The stream threads end by themselves, without the stop waiting for them.
+        EXPECT_TRUE(waitFor([&] { return !f.c.rtspClient().isRunning() && !f.c.isStopping(); }));
         EXPECT_FALSE(f.c.rtpReceiver().isRunning());
         EXPECT_FALSE(f.c.playThread().isRunning());
         EXPECT_FALSE(f.c.isSessionRunning());

@@ -35,6 +35,8 @@ public:
     void SetVideoSize(int width, int height);
 
     void StartRecord();
+    // Asks the thread to end and returns at once; the thread finishes its file on its way out.
+    void RequestStop() { runFlag.store(false); }
     void StopRecord() override;
     bool IsRecording() const override { return runFlag.load(); }
     bool IsRecorderRunning() const override { return isRunning(); }

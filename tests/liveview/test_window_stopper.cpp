@@ -1,0 +1,198 @@
+// A closed window's threads are waited for off the GUI thread: the stop returns at once while
+// threads that take their time to end still run, and what they leave is released on the GUI
+// thread once they have ended; a new start of the window waits for that without blocking.
+#include "LiveviewTestSupport.h"
+#include "WindowStopper.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace LiveviewTest;
+
+const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
+
+constexpr qint64 kGuiBoundMs = 50;
+
+// Runs until asked to stop, then takes `holdMs` more to end.
+class SlowToEnd : public QThread
+{
+public:
+    explicit SlowToEnd(int holdMs) : m_holdMs(holdMs) {}
+    void requestStop() { m_run.store(false); }
+
+protected:
+    void run() override
+    {
+        while (m_run.load())
+            msleep(1);
+        msleep(static_cast<unsigned long>(m_holdMs));
+    }
+
+private:
+    const int m_holdMs;
+    std::atomic<bool> m_run{true};
+};
+
+TEST(WindowStopper, StopReturnsAtOnceAndFinishesOnTheGuiThreadOnceTheThreadsEnded)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<int> holdMs;
+    };
+    const Case cases[] = {
+        {"one slow thread", {300}},
+        {"three slow threads", {200, 250, 100}},
+        {"one that ends at once beside a slow one", {0, 300}},
+        {"nothing running", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject owner;
+        WindowStopper stopper(100);
+        std::vector<QThread *> threads;
+        std::vector<QPointer<QThread>> watched;
+        for (int hold : c.holdMs) {
+            auto *t = new SlowToEnd(hold);
+            t->start();
+            threads.push_back(t);
+            watched.emplace_back(t);
+        }
+        bool finishedAll = false;
+        bool onGuiThread = false;
+        int finishes = 0;
+        QElapsedTimer call;
+        call.start();
+        for (QThread *t : threads)
+            static_cast<SlowToEnd *>(t)->requestStop();
+        stopper.stop(threads, &owner, [&] {
+            ++finishes;
+            onGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            finishedAll = true;
+            for (QThread *t : threads) {
+                finishedAll = finishedAll && t->isFinished();
+                t->deleteLater();
+            }
+        });
+        EXPECT_LT(call.elapsed(), kGuiBoundMs);
+        EXPECT_TRUE(stopper.stopping());
+        EXPECT_EQ(finishes, 0) << "finished before the event loop ran";
+        bool next = false;
+        stopper.whenStopped(&owner, [&] { next = finishes == 1; });
+        QTRY_VERIFY_WITH_TIMEOUT(!stopper.stopping(), 3000);
+        EXPECT_EQ(finishes, 1);
+        EXPECT_TRUE(onGuiThread);
+        EXPECT_TRUE(finishedAll);
+        EXPECT_TRUE(next) << "the waiter ran before the stop finished";
+        for (const QPointer<QThread> &p : watched)
+            QTRY_VERIFY_WITH_TIMEOUT(p.isNull(), 1000);
+    }
+}
+
+TEST(WindowStopper, StopsRunInOrderAndAGoneOwnerFinishesNothing)
+{
+    WindowStopper stopper(100);
+    SlowToEnd first(200), second(50);
+    first.start();
+    second.start();
+    first.requestStop();
+    second.requestStop();
+    std::vector<int> order;
+    auto gone = std::make_unique<QObject>();
+    QObject owner;
+    stopper.stop({&first}, gone.get(), [&] { order.push_back(1); });
+    stopper.stop({&second}, &owner, [&] {
+        order.push_back(2);
+        EXPECT_TRUE(first.isFinished());
+    });
+    bool waited = false;
+    stopper.whenStopped(&owner, [&] { waited = true; });
+    gone.reset();
+    QSignalSpy stopped(&stopper, &WindowStopper::stopped);
+    QTRY_VERIFY_WITH_TIMEOUT(!stopper.stopping(), 3000);
+    EXPECT_EQ(order, std::vector<int>{2});
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(stopped.count(), 1);
+    // Idle: the waiter runs at once.
+    bool atOnce = false;
+    stopper.whenStopped(&owner, [&] { atOnce = true; });
+    EXPECT_TRUE(atOnce);
+}
+
+TEST(WindowStopper, DestroyedWhileWaitingWaitsForItsWorker)
+{
+    SlowToEnd slow(200);
+    slow.start();
+    slow.requestStop();
+    bool finished = false;
+    {
+        QObject owner;
+        WindowStopper stopper(50);
+        stopper.stop({&slow}, &owner, [&] { finished = true; });
+    }
+    EXPECT_TRUE(slow.isFinished());
+    EXPECT_FALSE(finished) << "nothing runs for a stopper that has gone";
+}
+
+// The window's play thread held in its start for 300 ms: stopping the window returns at once,
+// and a start made while it still ends plays once it has.
+TEST(WindowStopper, WindowStopDoesNotWaitForItsThreadsAndTheNextStartWaitsForThem)
+{
+    if (!privateNetwork)
+        GTEST_SKIP() << "no network namespace (needs root)";
+    Fixture f(0);
+    std::atomic<int> runs{0};
+    std::atomic<int> inside{0};
+    QObject::connect(
+        &f.c.playThread(), &RtpPlayThread::rtpPlayThreadReady, &f.c.playThread(),
+        [&] {
+            inside.fetch_add(1);
+            runs.fetch_add(1);
+            QThread::msleep(300);
+            inside.fetch_sub(1);
+        },
+        Qt::DirectConnection);
+
+    f.c.playThread().BeginPlay();
+    QTRY_COMPARE_WITH_TIMEOUT(inside.load(), 1, 3000);
+    QElapsedTimer call;
+    call.start();
+    f.c.StopVideo();
+    EXPECT_LT(call.elapsed(), kGuiBoundMs);
+    EXPECT_TRUE(f.c.isStopping());
+    EXPECT_TRUE(f.c.playThread().isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.c.isStopping(), 3000);
+    EXPECT_FALSE(f.c.playThread().isRunning());
+
+    // Again, and a start while the old run still ends.
+    f.c.playThread().BeginPlay();
+    QTRY_COMPARE_WITH_TIMEOUT(runs.load(), 2, 3000);
+    ConnectParams params;
+    params.streamUrl = QStringLiteral("rtsp://127.0.0.1:8554/mainstream");
+    call.restart();
+    f.c.startPlay(params);
+    EXPECT_LT(call.elapsed(), kGuiBoundMs);
+    EXPECT_TRUE(f.c.isStopping());
+    // A start that did not wait would find the old run still there and start nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(runs.load(), 3, 3000);
+    EXPECT_FALSE(f.c.isStopping());
+    QTRY_VERIFY_WITH_TIMEOUT(f.c.isStreamStarted(), 3000);
+    call.restart();
+    f.c.StopVideo();
+    EXPECT_LT(call.elapsed(), kGuiBoundMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.c.isStopping(), 3000);
+}
+
+} // namespace
