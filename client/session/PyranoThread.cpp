@@ -19,7 +19,6 @@ PyranoThread::PyranoThread(QObject *parent)
     : QThread(parent)
 {
     connect(&m_ptz.cruise().timer, &QTimer::timeout, this, &PyranoThread::slot_timerDone_Cruise);
-    m_clock = std::make_shared<SteadySessionClock>();
     m_alarms.connectReactions();
 }
 
@@ -27,7 +26,7 @@ PyranoThread::~PyranoThread()
 {
     m_control.closeFaceCamera();
     stopSession();
-    joinBeforeDestruction(*this, m_timing.stopWaitMs, "PyranoThread");
+    joinBeforeDestruction(*this, m_run.timing().stopWaitMs, "PyranoThread");
     m_writer.finish();
     m_links.shutDown();
 }
@@ -40,11 +39,7 @@ int PyranoThread::deviceKind() const
 
 bool PyranoThread::IsHaiSiDevice() const { return deviceKind() == 1; }
 
-void PyranoThread::SetClock(std::shared_ptr<const SessionClock> clock)
-{
-    if (clock)
-        m_clock = std::move(clock);
-}
+void PyranoThread::SetClock(std::shared_ptr<const SessionClock> clock) { m_run.setClock(std::move(clock)); }
 
 void PyranoThread::slot_glogalMtAlarm(int mode, float high, float low)
 {
@@ -54,7 +49,7 @@ void PyranoThread::slot_glogalMtAlarm(int mode, float high, float low)
 
 void PyranoThread::SetManagedDevice(const PtrDeviceData &device)
 {
-    m_device = device;
+    m_attached.setDevice(device);
     if (device) {
         device->session = this;
         m_measurement.setReferenceTemp(double(device->referenceTemp));
@@ -79,16 +74,16 @@ void PyranoThread::startSession()
 {
     if (deviceKind() == 2)
         return startFaceCamera();
-    if (m_running.load() || isRunning())
+    if (m_run.running() || isRunning())
         return;
-    m_running.store(true);
+    m_run.setRunning(true);
     restoreGlobalAlarm();
     m_alarms.clearIoHold();
     resetSessionState();
     m_control.pendingRequests().clear();
     m_ptz.cruise().stop();
-    m_runDone.store(false);
-    m_wakeup.clear();
+    m_run.beginRun();
+    m_run.wakeup().clear();
     ProgramSettings::publish(); // what the session's threads act on from now
     start();
 }
@@ -125,14 +120,14 @@ void PyranoThread::stopSession()
 {
     m_control.closeFaceCamera();
     // The flag goes first, so the session thread cannot start the channel again behind us.
-    const bool wasRunning = m_running.exchange(false) || isRunning();
-    m_wakeup.wake();
+    const bool wasRunning = m_run.takeRunning() || isRunning();
+    m_run.wakeup().wake();
     m_links.stop();
     // Joined even when it ended by itself (a failed bind), so nothing it touched is still
     // in flight when the caller goes on.
-    if (!stopThreadWithin(*this, m_timing.stopWaitMs, "PyranoThread"))
+    if (!stopThreadWithin(*this, m_run.timing().stopWaitMs, "PyranoThread"))
         return;
-    (void)m_runDone.load(std::memory_order_acquire);
+    m_run.awaitRunEnd();
     m_writer.finish();
     if (wasRunning)
         keepGlobalAlarm();
@@ -149,20 +144,7 @@ void PyranoThread::resetSessionState()
     m_measurement.resetTables(true);
 }
 
-// Waits steps x stepMs in one piece; a stop ends the wait at once, other wakes do not.
-bool PyranoThread::sleepWhileRunning(int steps, int stepMs)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    const qint64 total = qint64(steps) * stepMs;
-    while (m_running.load()) {
-        const qint64 left = total - elapsed.elapsed();
-        if (left <= 0)
-            break;
-        m_wakeup.wait(int(left));
-    }
-    return m_running.load();
-}
+bool PyranoThread::sleepWhileRunning(int steps, int stepMs) { return m_run.sleepWhileRunning(steps, stepMs); }
 
 void PyranoThread::run()
 {
@@ -170,19 +152,19 @@ void PyranoThread::run()
     // `running` was raised by startSession; raising it here again could undo a stop that
     // came before the thread got going.
     m_alarms.clearCaptureHold();
-    sleepWhileRunning(m_timing.startDelaySteps, m_timing.startDelayStepMs);
+    sleepWhileRunning(m_run.timing().startDelaySteps, m_run.timing().startDelayStepMs);
     runSessions();
-    m_running.store(false);
+    m_run.setRunning(false);
     m_links.stop();
     qDebug() << "Reruvere-VID: PyranoThread::run() Leave";
-    m_runDone.store(true, std::memory_order_release);
+    m_run.endRun();
 }
 
 void PyranoThread::runSessions()
 {
     int udpFd = openChannelAndStream();
     m_measurement.clearRealInfoHead();
-    for (bool firstPass = true; m_running.load(); firstPass = false)
+    for (bool firstPass = true; m_run.running(); firstPass = false)
         runPass(udpFd, firstPass);
     if (udpFd >= 0)
         ::close(udpFd);
@@ -191,10 +173,10 @@ void PyranoThread::runSessions()
 // Kind 1: the stream's socket first; the channel starts only once it is bound.
 int PyranoThread::openChannelAndStream()
 {
-    if (!m_running.load() || deviceKind() != 1)
+    if (!m_run.running() || deviceKind() != 1)
         return -1;
     const int udpFd = openUdpSocket();
-    if (m_running.load() && deviceKind() == 1 && udpFd >= 0)
+    if (m_run.running() && deviceKind() == 1 && udpFd >= 0)
         m_links.startChannel();
     return udpFd;
 }
@@ -210,14 +192,14 @@ void PyranoThread::runPass(int &udpFd, bool firstPass)
     } else if (deviceKind() == 0) {
         m_tcpLoop.run();
     }
-    if (sleepWhileRunning(m_timing.reconnectSteps, m_timing.reconnectStepMs))
+    if (sleepWhileRunning(m_run.timing().reconnectSteps, m_run.timing().reconnectStepMs))
         qDebug() << "Reruvere-VID: Mt Task Prepare to Reconnect....";
 }
 
 void PyranoThread::slot_Passfirewall(int port)
 {
     m_udpLoop.requestFirewallPass(port);
-    m_wakeup.wake();
+    m_run.wakeup().wake();
 }
 
 // Opens the camera's SD card over FTP; only a well-formed IPv4 address goes into the URL.
@@ -240,7 +222,7 @@ void PyranoThread::SaveMtsFile(const QString &folder)
     if (!isRunning())
         return;
     m_udpLoop.requestMtsSave(folder);
-    m_wakeup.wake();
+    m_run.wakeup().wake();
 }
 
 int PyranoThread::GetMtsCount() const { return m_udpLoop.mtsCount(); }
@@ -287,6 +269,6 @@ void PyranoThread::CaptureHumanVideo()
 
 void PyranoThread::addFrameStats(int bytes, int frames, int width, int height)
 {
-    if (StreamStats *stats = m_playerContainer.load())
+    if (StreamStats *stats = m_attached.streamStats())
         stats->addStreamFrames(float(bytes), frames, width, height);
 }

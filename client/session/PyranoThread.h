@@ -1,62 +1,60 @@
 #pragma once
 
 #include "CameraSession.h"
+#include "ChannelOwnerSession.h"
 #include "EventAreaRecords.h"
 #include "MeasurementReader.h"
 #include "PictureEnhancement.h"
+#include "RtpPlaySession.h"
 #include "SessionSettings.h"
-#include "CDeviceData.h"
-#include "ChannelOwnerSession.h"
+
 #include "GlobalMtAlarm.h"
 #include "HaiSiTcpThead.h"
+#include "MtItems.h"
 #include "MtObjectCount.h"
 #include "MtRecords.h"
-#include "MtcFrameRing.h"
-#include "MtStallLensInfo.h"
-#include "SessionClock.h"
 #include "PlayerSettings.h"
-#include "PresetMarkers.h"
 #include "PtzMove.h"
-#include "RtpPlaySession.h"
+#include "SessionAlarms.h"
+#include "SessionAnalysis.h"
+#include "SessionAttachments.h"
 #include "SessionControl.h"
 #include "SessionDiagnostics.h"
 #include "SessionLinks.h"
 #include "SessionMeasurement.h"
 #include "SessionPtz.h"
 #include "SessionRecordings.h"
-#include "SessionAlarms.h"
-#include "SessionAnalysis.h"
-#include "SessionTiming.h"
-#include "SessionUdpLoop.h"
-#include "SessionWakeup.h"
-#include "SessionWriter.h"
+#include "SessionRunState.h"
 #include "SessionTcpLoop.h"
-#include "DspRecords.h"
-#include "MtItems.h"
+#include "SessionUdpLoop.h"
+#include "SessionWriter.h"
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QList>
-#include <QPair>
-#include <QPointF>
-#include <QPoint>
-#include <QVector>
-#include <QAbstractSocket>
 #include <QMap>
+#include <QPair>
+#include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QThread>
+#include <QVector>
 
-#include <atomic>
-#include <memory>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <set>
-#include <thread>
 #include <vector>
 
-class FaceCameraApi;
 class DataBaseThread;
+class FaceCameraApi;
+struct MT_STALL_LENS_INFO;
+class MtcFrameRing;
 class MutiDataThread;
+struct PresetMarkers;
+struct QJ_SENSE_RECT;
+class SessionClock;
 class SessionDecoder;
+struct SessionTiming;
 struct StreamStats;
 class UpgradeTcpThread;
 
@@ -90,13 +88,13 @@ public:
     ~PyranoThread() override;
 
     // Wiring, set by the window controller before the session starts.
-    void SetDecoder(SessionDecoder *decoder) { m_decoder.store(decoder); }
-    void SetMirrorDecoder(SessionDecoder *decoder) { m_mirrorDecoder.store(decoder); }
+    void SetDecoder(SessionDecoder *decoder) { m_attached.setDecoder(decoder); }
+    void SetMirrorDecoder(SessionDecoder *decoder) { m_attached.setMirrorDecoder(decoder); }
     void SetFaceCamera(FaceCameraApi *camera) { m_control.setFaceCamera(camera); }
     void SetManagedDevice(const PtrDeviceData &device);
-    void SetTiming(const SessionTiming &timing) { m_timing = timing; }
+    void SetTiming(const SessionTiming &timing) { m_run.setTiming(timing); }
     // The window controller's stream statistics: the measurement stream's frames go there.
-    void SetPlayerContainer(StreamStats *stats) { m_playerContainer.store(stats); }
+    void SetPlayerContainer(StreamStats *stats) { m_attached.setStreamStats(stats); }
 
     void startSession();
     void stopSession();
@@ -336,6 +334,10 @@ private:
     void storeLocalParams(int type, int index, int emissivityX1000, float reflTemp, int distanceX10);
 
     friend class SessionPtz; // posts ONVIF presets to the bound device record
+    // First, so every part below can read them from its construction on: whether the session
+    // runs and its pacing; what the window attached to it.
+    SessionRunState m_run;
+    SessionAttachments m_attached;
     // The channel sink only keeps a reference to the channel declared below.
     SessionControl m_control{*this, m_commandChannel};
     SessionPtz m_ptz{*this};
@@ -436,7 +438,7 @@ public:
     // Ends the capture hold-off once it has run out (the session loop calls it every pass).
     void expireAlarmCaptureHold()
     {
-        const qint64 now = m_clock->nowMs();
+        const qint64 now = m_run.clock().nowMs();
         m_alarms.expireCaptureHold(now);
         m_recordings.expireRawSave(now);
     }
@@ -509,7 +511,7 @@ public:
     bool HasDecoder() const;
     bool IsRawStreamMode() const;
     bool IsUseEnhanceCoeff() const;
-    bool sessionStarted() const override { return m_running.load(); }
+    bool sessionStarted() const override { return m_run.running(); }
 
     // CameraSession and the views it hands out: the pages' names for the members above.
     QObject *sessionObject() override { return this; }
@@ -567,7 +569,6 @@ private:
     friend class SessionRecordings;  // save the measured image
     friend class SessionMeasurement; // the packets' effects on the recorder, tile and channel
     friend class SessionUdpLoop;     // the session thread's loop and the dispatcher
-    std::shared_ptr<const SessionClock> m_clock;
     SessionAlarms m_alarms{*this};
     SessionDiagnostics m_diagnostics{*this};
     SessionAnalysis m_analysis{*this};
@@ -585,8 +586,8 @@ public:
     // Whether the window's video tile records.
     bool IsTileRecording() const;
     // The window's position in the layout, which the event warnings hand back.
-    void SetEventTextLanguage(int value) { m_windowIndex.store(value); }
-    int GetEventTextLanguage() const { return m_windowIndex.load(); }
+    void SetEventTextLanguage(int value) { m_attached.setWindowIndex(value); }
+    int GetEventTextLanguage() const { return m_attached.windowIndex(); }
     void SetWindowIndex(int index) { SetEventTextLanguage(index); }
     QByteArray GetEventIniPlus() const { return m_alarms.eventIniPlus(); }
     // Logs a warning line per set bit of the camera's two event flag bytes, named from the
@@ -596,7 +597,7 @@ public:
     void SetMtcRecordDir(const QString &dir);
     QString GetMtcRecordDir() const;
     QPair<int, int> GetMtcFrameSize() const { return qMakePair(-1, -1); }
-    MtcFrameRing &mtcRecordRing() { return m_mtcRecordRing; }
+    MtcFrameRing &mtcRecordRing() { return m_recordings.mtcRecordRing(); }
     // Takes the next recorded frame into `buffer` (room for 640 x 480 x 2 bytes) when it is
     // exactly that size; `width` and `height` are set to 640 and 480 in any case.
     bool GetRawFrameCopy(char *buffer, int &width, int &height);
@@ -616,18 +617,10 @@ public slots:
     void slotPyranoReadyRead();
 
 public:
-    bool newDataArrived() const { return m_newDataArrived.load(); }
-    bool tcpDataReady() const { return m_tcpDataReady.load(); }
-    bool readyReadSeen() const { return m_readyReadSeen.load(); }
+    bool newDataArrived() const { return m_tcpLoop.newDataArrived(); }
+    bool tcpDataReady() const { return m_tcpLoop.tcpDataReady(); }
+    bool readyReadSeen() const { return m_tcpLoop.readyReadSeen(); }
 
-private:
-    std::atomic<int> m_windowIndex{-1}; // the window's position in the layout
-    std::atomic<bool> m_newDataArrived{false};
-    std::atomic<bool> m_tcpDataReady{false};
-    std::atomic<bool> m_readyReadSeen{false};
-    mutable std::mutex m_mtcMutex;
-    QString m_mtcRecordDir;                      // under m_mtcMutex
-    MtcFrameRing m_mtcRecordRing;
     // ---- end of small queries ----
 
 protected:
@@ -644,25 +637,14 @@ private:
     void runPass(int &udpFd, bool firstPass);
     void restoreGlobalAlarm();
     void keepGlobalAlarm();
-    SessionDecoder *decoder() const { return m_decoder.load(); }
+    SessionDecoder *decoder() const { return m_attached.decoder(); }
     int deviceKind() const;
 
-    SessionTiming m_timing;
-    std::atomic<bool> m_running{false};
-    // Raised as the last step of run(): Qt's join is invisible to ThreadSanitizer, this
-    // release/acquire pair makes the thread's work visibly happen before stopSession returns.
-    std::atomic<bool> m_runDone{true};
-    std::atomic<SessionDecoder *> m_decoder{nullptr};
-    std::atomic<SessionDecoder *> m_mirrorDecoder{nullptr};
-    std::atomic<StreamStats *> m_playerContainer{nullptr};
     SessionRecordings m_recordings{*this};
-    PtrDeviceData m_device;
 
     // Radiometric pictures and MTS chunks are written here, in order; finished when the
     // session stops.
     SessionWriter m_writer{QStringLiteral("Reruvere-VID: session")};
-    // The session loops wait on this with their sockets: a stop or a request ends the wait.
-    SessionWakeup m_wakeup;
 
     // The measurement state, published to the GUI thread as snapshots; the UDP loop and the
     // packet dispatcher.

@@ -70,23 +70,15 @@ bool PyranoThread::IsTileRecording() const
 }
 
 
-void PyranoThread::SetMtcRecordDir(const QString &dir)
-{
-    std::lock_guard<std::mutex> lock(m_mtcMutex);
-    m_mtcRecordDir = dir;
-}
+void PyranoThread::SetMtcRecordDir(const QString &dir) { m_recordings.setMtcRecordDir(dir); }
 
-QString PyranoThread::GetMtcRecordDir() const
-{
-    std::lock_guard<std::mutex> lock(m_mtcMutex);
-    return m_mtcRecordDir;
-}
+QString PyranoThread::GetMtcRecordDir() const { return m_recordings.mtcRecordDir(); }
 
 bool PyranoThread::GetRawFrameCopy(char *buffer, int &width, int &height)
 {
     width = 640;
     height = 480;
-    const QByteArray frame = m_mtcRecordRing.ReadPacket();
+    const QByteArray frame = m_recordings.mtcRecordRing().ReadPacket();
     if (!buffer || frame.size() != kRawBytes640)
         return false;
     std::memcpy(buffer, frame.constData(), size_t(kRawBytes640));
@@ -105,13 +97,14 @@ bool PyranoThread::HasObjectsOutsideRawFrame(const std::vector<PointInfo> &point
 
 void PyranoThread::SetPtzSerialParams(int baud, int address, int protocol, int railAddress)
 {
-    if (!m_device)
+    const PtrDeviceData &device = m_attached.device();
+    if (!device)
         return;
-    m_device->baudRate = baud;
-    m_device->ptzAddress = address;
+    device->baudRate = baud;
+    device->ptzAddress = address;
     if (protocol == 0 || protocol == 1)
-        m_device->ptzProtocol = protocol;
-    m_device->railAddress = railAddress;
+        device->ptzProtocol = protocol;
+    device->railAddress = railAddress;
 }
 
 // A frame: 0xFF, kind (0x81 kept, 0x80 dropped), length L (uint16 LE, the payload n = L - 6
@@ -123,22 +116,23 @@ void PyranoThread::scanDeviceReply(const char *data, int length)
     const auto *b = reinterpret_cast<const uint8_t *>(data);
     for (int p = 0; p < length; ++p) {
         const int n = replyPayloadLength(b, p, length);
-        if (n < CDeviceData::kSearchHeadBytes || !m_device)
+        if (n < CDeviceData::kSearchHeadBytes || !m_attached.device())
             continue;
         const uint8_t *payload = b + p + 4;
         const uint32_t word = uint32_t(payload[116]) | uint32_t(payload[117]) << 8 | uint32_t(payload[118]) << 16 |
                               uint32_t(payload[119]) << 24;
-        m_device->ptzAddress = int(word);
-        m_device->searchAnswerHead = QByteArray(reinterpret_cast<const char *>(payload), CDeviceData::kSearchHeadBytes);
+        const PtrDeviceData &device = m_attached.device();
+        device->ptzAddress = int(word);
+        device->searchAnswerHead = QByteArray(reinterpret_cast<const char *>(payload), CDeviceData::kSearchHeadBytes);
     }
 }
 
 void PyranoThread::slotNewDataArraive()
 {
     qDebug().noquote() << "slotNewDataArraive------------";
-    m_newDataArrived.store(true);
+    m_tcpLoop.noteNewData();
 }
 
-void PyranoThread::slotReadTcp() { m_tcpDataReady.store(true); }
+void PyranoThread::slotReadTcp() { m_tcpLoop.noteReadTcp(); }
 
-void PyranoThread::slotPyranoReadyRead() { m_readyReadSeen.store(true); }
+void PyranoThread::slotPyranoReadyRead() { m_tcpLoop.noteReadyRead(); }

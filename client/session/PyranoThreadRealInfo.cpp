@@ -2,6 +2,7 @@
 // is SessionMeasurement's; the getters read its last snapshot.
 #include "PyranoThread.h"
 
+#include "MtStallLensInfo.h"
 #include "SessionDecoder.h"
 
 #include <cstring>
@@ -47,8 +48,8 @@ double PyranoThread::GetReferenceTemp() { return m_measurement.snapshot()->refer
 
 void PyranoThread::SetReferenceTemp(double celsius)
 {
-    if (m_device)
-        m_device->referenceTemp = float(celsius);
+    if (m_attached.device())
+        m_attached.device()->referenceTemp = float(celsius);
     m_measurement.setReferenceTemp(celsius);
 }
 

@@ -339,7 +339,7 @@ void SessionAlarms::forwardPush(const MT_IMG_INFO &info, bool imageAlarm)
     {
         const auto s = m_session.m_measurement.snapshot();
         raised = firstAlarmingObject(s->readPoints, s->readLines, s->readRects, alarm);
-        if (const PtrDeviceData &device = m_session.m_device) {
+        if (const PtrDeviceData &device = m_session.m_attached.device()) {
             alarm.name = device->deviceName;
             alarm.model = device->modelName;
         }
@@ -386,14 +386,14 @@ void SessionAlarms::openWarningDialog()
 
 bool SessionAlarms::isPopUpMuted() const
 {
-    return m_popUpMuteUntilMs >= 0 && m_session.m_clock->nowMs() < m_popUpMuteUntilMs;
+    return m_popUpMuteUntilMs >= 0 && m_session.m_run.clock().nowMs() < m_popUpMuteUntilMs;
 }
 
 void SessionAlarms::mutePopUp(int seconds)
 {
     if (isPopUpMuted())
         return; // a running mute is not shortened
-    m_popUpMuteUntilMs = m_session.m_clock->nowMs() + qint64(seconds) * 1000;
+    m_popUpMuteUntilMs = m_session.m_run.clock().nowMs() + qint64(seconds) * 1000;
 }
 
 void SessionAlarms::playSound(bool on)
@@ -415,9 +415,9 @@ void SessionAlarms::playSound(bool on)
 
 void SessionAlarms::stopRailUnits()
 {
-    if (!m_session.m_device)
+    if (!m_session.m_attached.device())
         return;
-    const int address = m_session.m_device->railAddress;
+    const int address = m_session.m_attached.device()->railAddress;
     for (int unitOff : {26, 28, 22, 24})
         m_session.SendRailUnitCmd(unitOff, address);
     qDebug() << "slot_StopAll_GuiDao ";
@@ -459,11 +459,11 @@ bool SessionAlarms::holdIoAlarm(bool on)
 {
     if (on && m_ioHoldSeconds <= 0) {
         m_ioHoldSeconds = ioAlarmDelaySeconds();
-        m_ioStartMs = m_session.m_clock->nowMs();
+        m_ioStartMs = m_session.m_run.clock().nowMs();
     }
     if (m_ioHoldSeconds <= 0)
         return false;
-    if (double(m_session.m_clock->nowMs() - m_ioStartMs) / 1000.0 > m_ioHoldSeconds)
+    if (double(m_session.m_run.clock().nowMs() - m_ioStartMs) / 1000.0 > m_ioHoldSeconds)
         m_ioHoldSeconds = 0;
     return true;
 }
@@ -481,7 +481,7 @@ void SessionAlarms::alarmOutputJob(bool on, const QString &deviceIp, const QStri
 
 void SessionAlarms::startCaptureHold(int seconds)
 {
-    m_captureStartMs.store(m_session.m_clock->nowMs());
+    m_captureStartMs.store(m_session.m_run.clock().nowMs());
     m_captureHold.store(seconds);
 }
 
@@ -586,7 +586,7 @@ void SessionAlarms::logEventWarnings(const uint8_t *flags)
     const QStringList lines = EventWarningLines(flags, names);
     for (const QString &line : lines)
         qWarning().noquote() << line;
-    const int window = m_session.m_windowIndex.load();
+    const int window = m_session.m_attached.windowIndex();
     if (!lines.isEmpty() && window >= 0)
         emit m_session.signalAlarmVideoMax(window);
 }

@@ -87,7 +87,7 @@ void SessionLinks::startChannel()
     int port = 0;
     address(ip, port);
     std::lock_guard<std::mutex> lock(m_channelMutex);
-    if (m_session.m_running.load()) {
+    if (m_session.m_run.running()) {
         m_channel.setDeviceAddress(ip, port);
         m_channel.startThread();
     }

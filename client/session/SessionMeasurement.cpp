@@ -142,7 +142,7 @@ MT_IMG_INFO SessionMeasurement::storeRealInfo(const RealInfoBlock &block, bool &
     if (!m->imgInfoValid)
         m_realInfoTimer.start();
     m->imgInfoValid = true;
-    if (!m->objectsPublished && m_realInfoTimer.elapsed() > m_session.m_timing.firstPublishMs) {
+    if (!m->objectsPublished && m_realInfoTimer.elapsed() > m_session.m_run.timing().firstPublishMs) {
         m->objectsPublished = true;
         publishFirst = true;
     }
@@ -215,7 +215,7 @@ void SessionMeasurement::showRealInfoOnTile(const RealInfoBlock &block, const MT
         return;
     d->TileSetFrameSize(w, h);
     d->TileSetTempPoints(block.tempPoints.constData(), temps);
-    if (SessionDecoder *mirror = m_session.m_mirrorDecoder.load()) {
+    if (SessionDecoder *mirror = m_session.m_attached.mirrorDecoder()) {
         const QSize size = d->GetVideoSize();
         mirror->TileSetImageSize(size.width(), size.height());
         mirror->TileSetFrameSize(w, h);
@@ -296,7 +296,7 @@ void SessionMeasurement::storeRawFrameLocked(const char *data, int length)
         return;
     const int bytes = int(RawFrameSize::bytes(w, h));
     m_image->SetRawData(data, bytes);
-    m_flags.lastRawFrameMs.store(m_session.m_clock->nowMs());
+    m_flags.lastRawFrameMs.store(m_session.m_run.clock().nowMs());
     m_session.addFrameStats(bytes, 1, w, h);
     m_session.m_recordings.saveRequestedLocked(*m_image);
     pushRawFrameToRecorderLocked();

@@ -98,7 +98,7 @@ bool SessionPtz::postOnvifPreset(int op, int preset)
     QString ip;
     int port = 0;
     m_session.GetDeviceAddress(ip, port);
-    const PtrDeviceData device = m_session.m_device;
+    const PtrDeviceData device = m_session.m_attached.device();
     if (ip.isEmpty() || !device || !device->onvif)
         return false;
     device->onvif->post([op, preset](OnvifDeviceRecord *record) { onvifPresetJob(record, op, preset); });

@@ -104,7 +104,7 @@ void SessionRecordings::requestRawFrame(const QString &path)
     // second, else the request could only expire. A camera that states a rate keeps it, even
     // when its first frames have not come yet.
     const qint64 last = m_session.m_measurement.flags().lastRawFrameMs.load();
-    const bool streaming = last >= 0 && m_session.m_clock->nowMs() - last <= kRawFrameCurrentMs;
+    const bool streaming = last >= 0 && m_session.m_run.clock().nowMs() - last <= kRawFrameCurrentMs;
     if (m_session.deviceKind() == 1) {
         // The kind-1 camera states its rate in its device record; the channel decides, so a
         // request made before its connect sequence has set the rate is not undone by it.
@@ -121,7 +121,7 @@ void SessionRecordings::requestRawFrame(const QString &path)
     const SessionMeasurement::Locked lock = m_session.m_measurement.locked();
     m_rawSavePath = path;
     m_rawSaveAlarmType = -1;
-    m_rawSaveRequestMs.store(m_session.m_clock->nowMs());
+    m_rawSaveRequestMs.store(m_session.m_run.clock().nowMs());
     m_rawSavePending = true;
 }
 
@@ -142,7 +142,7 @@ void SessionRecordings::saveRequestedLocked(JpgPlusImg &image)
         return;
     m_rawSavePending = false;
     const qint64 requested = m_rawSaveRequestMs.exchange(-1);
-    if (requested >= 0 && m_session.m_clock->nowMs() - requested > qint64(alarmCaptureSeconds()) * 1000) {
+    if (requested >= 0 && m_session.m_run.clock().nowMs() - requested > qint64(alarmCaptureSeconds()) * 1000) {
         qWarning() << "Reruvere-VID: raw frame save to" << m_rawSavePath << "expired: no raw frame arrived";
         emit m_session.logMsg(radiometricCaptureRefused(m_rawSavePath));
         return;
@@ -202,4 +202,16 @@ void SessionRecordings::saveRawFrame(const QString &path)
     m_rawSavePath = path;
     m_rawSaveAlarmType = -1;
     m_rawSavePending = true;
+}
+
+void SessionRecordings::setMtcRecordDir(const QString &dir)
+{
+    std::lock_guard<std::mutex> lock(m_mtcMutex);
+    m_mtcRecordDir = dir;
+}
+
+QString SessionRecordings::mtcRecordDir() const
+{
+    std::lock_guard<std::mutex> lock(m_mtcMutex);
+    return m_mtcRecordDir;
 }

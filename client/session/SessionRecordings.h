@@ -1,11 +1,13 @@
 #pragma once
 
+#include "MtcFrameRing.h"
 #include "SeqVideoThread.h"
 
 #include <QString>
 #include <QtGlobal>
 
 #include <atomic>
+#include <mutex>
 
 class JpgPlusImg;
 class PyranoThread;
@@ -43,6 +45,11 @@ public:
     void saveRequestedLocked(JpgPlusImg &image);
     void dropRawSaveLocked() { m_rawSavePending = false; }
 
+    // The folder of the stream session's frame record, and its buffer of frames.
+    void setMtcRecordDir(const QString &dir);
+    QString mtcRecordDir() const;
+    MtcFrameRing &mtcRecordRing() { return m_mtcRecordRing; }
+
 private:
     PyranoThread &m_session;
     SeqVideoThread m_seqRecorder;
@@ -52,4 +59,7 @@ private:
     int m_rawSaveAlarmType = -1; // the requested picture's alarm kind; -1: no alarm picture
     float m_rawSaveAlarmMax = 0.0f;
     std::atomic<qint64> m_rawSaveRequestMs{-1}; // when the pending raw save was asked for; -1 none
+    mutable std::mutex m_mtcMutex;
+    QString m_mtcRecordDir; // under m_mtcMutex
+    MtcFrameRing m_mtcRecordRing;
 };

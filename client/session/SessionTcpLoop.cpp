@@ -220,7 +220,7 @@ void SessionTcpLoop::runConnections(QString &ip)
     std::unique_ptr<QTcpSocket> tcp(new QTcpSocket);
     std::unique_ptr<QUdpSocket> udp(new QUdpSocket);
     openClients(tcp.get(), udp.get());
-    while (m_session.m_running.load()) {
+    while (m_session.m_run.running()) {
         if (connectOnce(tcp.get(), ip) && bindStream(tcp.get(), udp.get(), ip))
             runConnection(tcp.get(), udp.get());
     }
@@ -231,8 +231,8 @@ void SessionTcpLoop::runSpecialDebug(const QString &ip)
 {
     qDebug() << "Start Special Debug";
     emit m_session.logMsg(QStringLiteral("SpecialDebug") + QString::number(m_session.localUdpPort()));
-    while (m_session.m_running.load())
-        m_session.m_wakeup.wait(1000);
+    while (m_session.m_run.running())
+        m_session.m_run.wakeup().wait(1000);
     m_connected.store(false);
     qDebug() << ip << " Mt Task out ";
 }
@@ -310,7 +310,7 @@ bool SessionTcpLoop::connectOnce(QTcpSocket *tcp, QString &ip)
     int commandPort = 0;
     m_session.GetDeviceAddress(ip, commandPort);
     tcp->connectToHost(ip, quint16(commandPort), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    m_connected.store(waitForConnectedWhile(*tcp, m_timing.connectWaitMs, [this] { return m_session.m_running.load(); },
+    m_connected.store(waitForConnectedWhile(*tcp, m_timing.connectWaitMs, [this] { return m_session.m_run.running(); },
                                             m_timing.connectSliceMs));
     if (m_connected.load())
         return true;
@@ -353,7 +353,7 @@ void SessionTcpLoop::runConnection(QTcpSocket *tcp, QUdpSocket *udp)
 
 bool SessionTcpLoop::pass(QTcpSocket *tcp, QUdpSocket *udp, PassCounters &counters)
 {
-    if (!m_session.m_running.load())
+    if (!m_session.m_run.running())
         return false;
     if (linkLost(tcp))
         return false;
@@ -410,7 +410,7 @@ void SessionTcpLoop::sendRequests(QTcpSocket *tcp)
 // datagram waits.
 bool SessionTcpLoop::waitForStream(QUdpSocket *udp)
 {
-    SessionWakeup &wakeup = m_session.m_wakeup;
+    SessionWakeup &wakeup = m_session.m_run.wakeup();
     pollfd ready[2] = {{int(udp->socketDescriptor()), POLLIN, 0}, {wakeup.fd(), POLLIN, 0}};
     const int n = ::poll(ready, wakeup.fd() >= 0 ? 2 : 1, m_timing.receiveSliceMs);
     if (n > 0 && (ready[1].revents & POLLIN))

@@ -56,6 +56,13 @@ public:
     void onDisconnected();
     static void logSocketError(QAbstractSocket::SocketError error);
     void logState(QAbstractSocket::SocketState state) const;
+    // The socket's data notifications: each only raises its flag.
+    void noteNewData() { m_newDataArrived.store(true); }
+    void noteReadTcp() { m_tcpDataReady.store(true); }
+    void noteReadyRead() { m_readyReadSeen.store(true); }
+    bool newDataArrived() const { return m_newDataArrived.load(); }
+    bool tcpDataReady() const { return m_tcpDataReady.load(); }
+    bool readyReadSeen() const { return m_readyReadSeen.load(); }
 
     // Object requests of the overlay, sent at the next pass.
     void storeObjects(const std::vector<PointInfo> &points, const std::vector<LineInfo> &lines,
@@ -150,4 +157,7 @@ private:
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_sendInitialRequests{false};
     std::atomic<bool> m_disconnected{false};
+    std::atomic<bool> m_newDataArrived{false};
+    std::atomic<bool> m_tcpDataReady{false};
+    std::atomic<bool> m_readyReadSeen{false};
 };

@@ -82,13 +82,13 @@ void SessionUdpLoop::run(int fd)
     m_session.resetSessionState();
     m_passes.fetch_add(1); // after the reset: what callers set from here on stays
     if (fd < 0) {
-        m_session.m_running.store(false);
+        m_session.m_run.setRunning(false);
         return;
     }
     noteReceiveBuffer(fd);
     m_session.m_alarms.clearCaptureHold();
     resolveCamera(pass);
-    while (m_session.m_running.load())
+    while (m_session.m_run.running())
         slice(pass);
     ::close(fd);
     assembler.destroy();
@@ -152,9 +152,9 @@ void SessionUdpLoop::sendFirewallPass(const Pass &pass)
 // at once.
 bool SessionUdpLoop::waitReadable(int fd)
 {
-    SessionWakeup &wakeup = m_session.m_wakeup;
+    SessionWakeup &wakeup = m_session.m_run.wakeup();
     pollfd pfd[2] = {{fd, POLLIN, 0}, {wakeup.fd(), POLLIN, 0}};
-    const int ready = ::poll(pfd, wakeup.fd() >= 0 ? 2 : 1, m_session.m_timing.receiveWaitMs);
+    const int ready = ::poll(pfd, wakeup.fd() >= 0 ? 2 : 1, m_session.m_run.timing().receiveWaitMs);
     if (ready > 0 && (pfd[1].revents & POLLIN))
         wakeup.clear();
     return ready > 0 && (pfd[0].revents & POLLIN);
@@ -185,7 +185,7 @@ void SessionUdpLoop::receive(Pass &pass)
 void SessionUdpLoop::dispatchComplete(Pass &pass)
 {
     uint32_t length = 0, type = 0;
-    while (m_session.m_running.load() && pass.assembler.hasComplete()) {
+    while (m_session.m_run.running() && pass.assembler.hasComplete()) {
         if (pass.assembler.pop(pass.packet.get(), &length, &type) < 0)
             break;
         count(&Stats::packets);

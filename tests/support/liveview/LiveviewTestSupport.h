@@ -2,6 +2,7 @@
 // What the window controller tests share: a private network namespace for the whole test
 // process (the window's fixed UDP port blocks are then ours alone), a recording video
 // window with the real overlay dialog and tile, and a wait that keeps the event loop going.
+#include "MtStallLensInfo.h"
 #include "OpenglWidgetEx.h"
 #include "QGraphicsItemFlagPoint.h"
 #include "QGraphicsSceneDraw.h"
