@@ -155,7 +155,8 @@ def alarm_out_case():
                 x, y, _, _ = geometry(display, dialog)
                 click(x + TREE_X, y + TREE_FIRST_Y + TREE_ROW * ALARM_OUT_ROW)
                 x, y, width, height = geometry(display, dialog)
-                wait_still(display, (x, y, width, height), what="the alarm-output page")
+                # The page's first field takes the focus: its cursor blinks.
+                wait_still(display, (x, y, width, height), what="the alarm-output page", tolerance=100)
                 return dialog, (x, y)
 
             def at(origin, point):

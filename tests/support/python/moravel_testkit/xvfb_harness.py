@@ -191,14 +191,23 @@ def spread(pixels):
     return (sum((p - mean) ** 2 for p in pixels) / len(pixels)) ** 0.5
 
 
-def wait_still(display, crop, timeout=60.0, what="the screen"):
+def wait_still(display, crop, timeout=60.0, what="the screen", tolerance=0):
     """Waits until two looks in a row at the region (x, y, width, height) find it alike: what a
-    click or key changed there is drawn."""
+    click or key changed there is drawn. TOLERANCE pixels may differ between the looks: a
+    region holding a text field's blinking cursor is never alike on a loaded machine, where
+    the looks come at the pace of the blink."""
     last = []
+
+    def alike(a, b):
+        if len(a) != len(b):
+            return False
+        if a == b:
+            return True
+        return tolerance > 0 and sum(x != y for x, y in zip(a, b)) <= tolerance
 
     def still():
         pixels = region(display, crop)
-        same = bool(last) and last[0] == pixels
+        same = bool(last) and alike(last[0], pixels)
         last[:] = [pixels]
         return same
     wait_for(still, timeout, what + " to settle", 0.3)
