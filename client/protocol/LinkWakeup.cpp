@@ -42,6 +42,8 @@ void LinkWakeup::clear()
 
 bool LinkWakeup::wait(int ms)
 {
+    if (ms < 0)
+        ms = 0;
     bool woken = false;
     LinkSocket::waitReadable(-1, ms, m_fd, &woken);
     if (woken)

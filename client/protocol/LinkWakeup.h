@@ -1,8 +1,8 @@
 #pragma once
 
-// Wakes a link thread out of its poll(): a stop, or a change it should act on now. The thread
-// polls the descriptor together with its socket, so it sleeps until there is data, a wake
-// or its own time-out. A wake stays raised until the thread clears it.
+// Wakes a link or session thread out of its poll(): a stop, or a change it should act on now.
+// The thread polls the descriptor together with its sockets, so it sleeps until there is data,
+// a wake or its own time-out. A wake stays raised until the thread clears it.
 class LinkWakeup
 {
 public:
@@ -15,7 +15,7 @@ public:
     void clear();
     // The descriptor to poll for POLLIN; -1 when none could be made (waits then only time out).
     int fd() const { return m_fd; }
-    // Waits up to `ms` for a wake; true when woken. The wake is cleared.
+    // Waits up to `ms` (a negative one counts as 0) for a wake; true when woken. The wake is cleared.
     bool wait(int ms);
 
 private:

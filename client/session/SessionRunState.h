@@ -2,7 +2,7 @@
 
 #include "SessionClock.h"
 #include "SessionTiming.h"
-#include "SessionWakeup.h"
+#include "LinkWakeup.h"
 
 #include <atomic>
 #include <memory>
@@ -26,7 +26,7 @@ public:
     void endRun() { m_runDone.store(true, std::memory_order_release); }
     void awaitRunEnd() const { (void)m_runDone.load(std::memory_order_acquire); }
 
-    SessionWakeup &wakeup() { return m_wakeup; }
+    LinkWakeup &wakeup() { return m_wakeup; }
     const SessionTiming &timing() const { return m_timing; }
     void setTiming(const SessionTiming &timing) { m_timing = timing; }
     const SessionClock &clock() const { return *m_clock; }
@@ -43,5 +43,5 @@ private:
     std::atomic<bool> m_runDone{true};
     std::shared_ptr<const SessionClock> m_clock;
     // The session loops wait on this with their sockets: a stop or a request ends the wait.
-    SessionWakeup m_wakeup;
+    LinkWakeup m_wakeup;
 };

@@ -410,7 +410,7 @@ void SessionTcpLoop::sendRequests(QTcpSocket *tcp)
 // datagram waits.
 bool SessionTcpLoop::waitForStream(QUdpSocket *udp)
 {
-    SessionWakeup &wakeup = m_session.m_run.wakeup();
+    LinkWakeup &wakeup = m_session.m_run.wakeup();
     pollfd ready[2] = {{int(udp->socketDescriptor()), POLLIN, 0}, {wakeup.fd(), POLLIN, 0}};
     const int n = ::poll(ready, wakeup.fd() >= 0 ? 2 : 1, m_timing.receiveSliceMs);
     if (n > 0 && (ready[1].revents & POLLIN))

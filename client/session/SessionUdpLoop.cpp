@@ -152,7 +152,7 @@ void SessionUdpLoop::sendFirewallPass(const Pass &pass)
 // at once.
 bool SessionUdpLoop::waitReadable(int fd)
 {
-    SessionWakeup &wakeup = m_session.m_run.wakeup();
+    LinkWakeup &wakeup = m_session.m_run.wakeup();
     pollfd pfd[2] = {{fd, POLLIN, 0}, {wakeup.fd(), POLLIN, 0}};
     const int ready = ::poll(pfd, wakeup.fd() >= 0 ? 2 : 1, m_session.m_run.timing().receiveWaitMs);
     if (ready > 0 && (pfd[1].revents & POLLIN))
