@@ -31,7 +31,7 @@ moravel_add_test(NAME test_rtp_play_thread
 # Every camera thread of a window and its data links, asleep without data.
 moravel_add_test(NAME test_idle_threads
     SOURCES test_idle_threads.cpp
-    LIBS client_video rtp_test_util test_support
+    LIBS client_video rtp_test_util test_support test_qt_offscreen_leaks
     QT_MAIN
     LABELS sanitize tsan)
 moravel_add_test(NAME test_audio_alaw
