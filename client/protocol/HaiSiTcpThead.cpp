@@ -409,6 +409,7 @@ void HaiSiTcpThead::onDeviceInfo(const char *payload, int length)
     LOG << "Reruvere-VID: memcpy _pDEVICE_INFO " << 1704 << 1704;
     const uint32_t caps = m_records.storeDeviceInfo(payload);
     m_deviceInfoHeld.store(true);
+    m_deviceInfoReplies.fetch_add(1);
     LOG << "Reruvere-VID: DEVICE_INFO Capabilities " << caps;
     emit signal_queue_UpdateDeviceInfo();
     emit signal_queue_UpdateRawFrameConfig();

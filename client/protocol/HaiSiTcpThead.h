@@ -357,6 +357,9 @@ public:
     DEVICE_INFO deviceInfo() const;
     // Whether a device-information reply has arrived since the channel was made.
     bool hasDeviceInfo() const { return m_deviceInfoHeld.load(); }
+    // Device records stored so far: a reader waiting for the answer to its own request tells
+    // it from answers to earlier ones whose signals are still queued.
+    uint32_t deviceInfoReplies() const { return m_deviceInfoReplies.load(); }
     VIDEO_CONFIG videoConfig() const;
     RAW_FRAME_CONFIG rawFrameConfig() const;
     IMAGE_CONFIG imageConfig() const;
@@ -508,5 +511,6 @@ private:
     // Set once the camera's device record has arrived (or the RS-485 settings were set):
     // from then on Pelco-D frames use its RS-485 address.
     std::atomic<bool> m_deviceInfoHeld{false};
+    std::atomic<uint32_t> m_deviceInfoReplies{0};
     // ---- End of setting requests.
 };

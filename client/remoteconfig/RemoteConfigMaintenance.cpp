@@ -163,6 +163,7 @@ void RemoteConfigMaintenance::exportConfigFile()
     }
     m_exportPending = true;
     m_exportPath = path;
+    m_exportAfter = ch->deviceInfoReplies();
     ch->Send_GetDeviceInfo();
 }
 
@@ -170,9 +171,13 @@ bool RemoteConfigMaintenance::finishExport()
 {
     if (!m_exportPending)
         return false;
+    HaiSiTcpThead *ch = channel();
+    // An answer to an earlier request (its signal queued before the export asked) would write
+    // the record as it was before, e.g. before an import the camera has since taken.
+    if (ch && ch->deviceInfoReplies() == m_exportAfter)
+        return false;
     m_exportPending = false;
     LOG << "Reruvere-VID: Ready ExportConfigFile";
-    HaiSiTcpThead *ch = channel();
     if (m_exportPath.isEmpty() || !ch || !ch->hasDeviceInfo()) {
         LOG << "Reruvere-VID: ExportConfigFile nothing written, no device record";
         return true;

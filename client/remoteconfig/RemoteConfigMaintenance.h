@@ -104,6 +104,7 @@ private:
     bool m_serverStopped = false; // the operator stopped the upgrade server's transfer
     QString m_lastUpgradeDir;
     bool m_exportPending = false;
+    uint32_t m_exportAfter = 0; // device records the channel had stored when the export asked
     QString m_exportPath;
     QTimer m_countDownTimer;
     QTimer m_cycleRestartTimer;
