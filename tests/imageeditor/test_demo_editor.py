@@ -120,7 +120,15 @@ def open_in_editor(display, path):
     xdo(display, "windowactivate", "--sync", chooser)
     xdo(display, "type", "--delay", "20", path)
     xdo(display, "key", "Return")
-    wait_for(lambda: not windows(display, "--name", "^Open Temperature Measure File$"), 30, "the file dialog to close")
+
+    def closed():
+        if not windows(display, "--name", "^Open Temperature Measure File$"):
+            return True
+        # On a loaded machine the name field's completion list can take the Return: one more
+        # accepts the typed path.
+        xdo(display, "key", "Return")
+        return False
+    wait_for(closed, 60, "the file dialog to close", step=5)
     # The editor shows the picture in its view, once placed and sized (the same in two looks).
     last = [None]
 
