@@ -123,9 +123,19 @@ TEST(ReportPrintCups, PrintJobThroughTestStartedCupsd)
     ASSERT_TRUE(cups.start()) << cups.log().toStdString();
     const QString queue = QStringLiteral("moravel_report_%1").arg(QCoreApplication::applicationPid());
     int code = -1;
-    const QString added = run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), cups.socket(), QStringLiteral("-p"), queue,
-                                                          QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("moravelfile:") + cups.outFolder()}, &code);
-    ASSERT_EQ(code, 0) << added.toStdString();
+    QString added;
+    // A scheduler that has just answered lpstat can still drop a connection while it settles
+    // on a loaded machine: a refused connection is tried again, within 30 s.
+    QDeadlineTimer settle(30000);
+    do {
+        added = run(QStringLiteral("lpadmin"), {QStringLiteral("-h"), cups.socket(), QStringLiteral("-p"), queue,
+                                                QStringLiteral("-E"), QStringLiteral("-v"), QStringLiteral("moravelfile:") + cups.outFolder()},
+                    &code);
+        if (code == 0 || !added.contains(QStringLiteral("Unable to connect")))
+            break;
+        QThread::msleep(200);
+    } while (!settle.hasExpired());
+    ASSERT_EQ(code, 0) << added.toStdString() << " (connections tried for up to 30 s)";
     // Qt's CUPS support reaches this scheduler only
     qputenv("CUPS_SERVER", cups.socket().toLocal8Bit());
     ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue));
