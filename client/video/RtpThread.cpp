@@ -31,6 +31,7 @@ RtpThread::~RtpThread()
 {
     StopRTP();
     joinBeforeDestruction(*this, kStopWaitMs, "RtpThread");
+    runEnded.load(std::memory_order_acquire);
 }
 
 void RtpThread::SetServerAddress(const QString &host)
@@ -70,6 +71,7 @@ void RtpThread::StopRTP()
     RequestStop();
     if (!stopThreadWithin(*this, kStopWaitMs, "RtpThread"))
         return;
+    runEnded.load(std::memory_order_acquire);
     if (mp4Recorder)
         mp4Recorder->StopRecord();
 }
@@ -151,4 +153,5 @@ void RtpThread::run()
     }
     running.store(false);
     qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Rtp Task Out ";
+    runEnded.store(true, std::memory_order_release);
 }
