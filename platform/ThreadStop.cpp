@@ -4,8 +4,18 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
+// One counter for every thread: each end is a release on it, and a load after a join
+// acquires every end published before it (the additions form one release sequence).
+std::atomic<unsigned> g_runEnds{0};
+
+void seeRunEnds()
+{
+    (void)g_runEnds.load(std::memory_order_acquire);
+}
+
 bool askedFromItself(QThread &thread, const char *name)
 {
     if (QThread::currentThread() != &thread)
@@ -21,8 +31,10 @@ bool stopThreadWithin(QThread &thread, int ms, const char *name)
     if (askedFromItself(thread, name))
         return false;
     const int bound = std::max(ms, 0);
-    if (thread.wait(static_cast<unsigned long>(bound)))
+    if (thread.wait(static_cast<unsigned long>(bound))) {
+        seeRunEnds();
         return true;
+    }
     qWarning().noquote() << QStringLiteral("Reruvere-VID: thread %1 did not end within %2 ms; left running, kept until it ends")
                                 .arg(QLatin1String(name))
                                 .arg(bound);
@@ -54,4 +66,10 @@ void joinBeforeDestruction(QThread &thread, int ms, const char *name)
                    .arg(QLatin1String(name))
                    .arg(bound)
                    .arg(round);
+    seeRunEnds();
+}
+
+ThreadRunEnd::~ThreadRunEnd()
+{
+    g_runEnds.fetch_add(1, std::memory_order_release);
 }

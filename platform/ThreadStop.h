@@ -22,3 +22,17 @@ void joinBeforeDestruction(QThread &thread, int ms, const char *name);
 // (with no event loop left, at exit, it is left unfreed on purpose). One log line says so.
 // Called from the thread the object belongs to.
 void retireThread(QThread *thread, const char *name);
+
+// Qt's QThread::wait() can learn that a thread has ended through a lock ThreadSanitizer does
+// not see, so what run() wrote last would look unordered to whoever reads or frees it after
+// the join. A run() joined through the helpers above begins with a ThreadRunEnd on its stack;
+// its destructor, the run's last step, publishes the end, and every wait above that saw the
+// thread end takes that edge before it returns.
+class ThreadRunEnd
+{
+public:
+    ThreadRunEnd() = default;
+    ~ThreadRunEnd();
+    ThreadRunEnd(const ThreadRunEnd &) = delete;
+    ThreadRunEnd &operator=(const ThreadRunEnd &) = delete;
+};

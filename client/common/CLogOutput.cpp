@@ -13,7 +13,6 @@ CLogOutput::~CLogOutput()
 {
     stopThread();
     joinBeforeDestruction(*this, m_stopWaitMs.load(), "CLogOutput");
-    done.load(std::memory_order_acquire);
 }
 
 void CLogOutput::setTiming(const Timing &timing)
@@ -36,14 +35,11 @@ void CLogOutput::stopThread()
         return;
     if (!stopThreadWithin(*this, m_stopWaitMs.load(), "CLogOutput"))
         return;
-    done.load(std::memory_order_acquire);
 }
 
 void CLogOutput::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     while (running.load())
         QThread::msleep(m_loopMs.load());
-    // Pairs with the load after wait(): ThreadSanitizer does not see Qt's own wait, and would
-    // take a new object in this one's memory for a race with this thread's last reads.
-    done.store(true, std::memory_order_release);
 }

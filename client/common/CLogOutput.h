@@ -34,7 +34,6 @@ protected:
 
 private:
     std::atomic<bool> running{false};
-    std::atomic<bool> done{false};
     std::atomic<unsigned long> m_loopMs{Timing().loopMs};
     std::atomic<int> m_stopWaitMs{Timing().stopWaitMs};
 };

@@ -408,6 +408,7 @@ void LogThread::sendDiskSize()
 
 void LogThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     run_updateIpLogoInfo();
     sendDiskSize();
     QDeadlineTimer nextDiskSize(m_timing.diskSizePeriodMs);

@@ -83,6 +83,7 @@ QString MtLogWriter::fileName(const QString &ip, const QDate &day)
 
 void MtLogWriter::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     for (;;) {
         QVector<MtLogSample> batch;
         {

@@ -185,6 +185,7 @@ bool HaiSiTcpThead::writeRawData(const char *data, int length) { return m_link.w
 
 void HaiSiTcpThead::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     const ChannelTiming t = timing();
     const QString address = hostAddress();
     LOG << "Reruvere-VID: " << address << " HaiTcpThead In";

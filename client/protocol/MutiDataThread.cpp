@@ -183,6 +183,7 @@ void MutiDataThread::takeBytes(const uint8_t *bytes, size_t count, bool dropHear
 
 void MutiDataThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     const int kind = m_kind.load();
     const QString name = dataLinkTypeName(kind);
     const bool tcp = m_tcp.load();

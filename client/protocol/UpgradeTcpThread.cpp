@@ -105,6 +105,7 @@ bool UpgradeTcpThread::waitSteps(int fd, bool writable, int ms) const
 
 void UpgradeTcpThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     LOG << "Reruvere-VID: Enter UpgradeTcpThread ";
     {
         std::lock_guard<std::mutex> lock(m_mutex);

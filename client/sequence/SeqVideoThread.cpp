@@ -248,6 +248,7 @@ SeqVideoThread::FileEnd SeqVideoThread::recordOneFile(const QString &path)
 
 void SeqVideoThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     logLine(QStringLiteral("Reruvere-VID: Sequence Task In %1").arg(m_recordPath));
     const QString folder = QFileInfo(m_recordPath).absolutePath();
     const uint64_t quota = uint64_t(std::max(ProgramSettings::snapshot()->SeqStorageQuota, 0)) << 30;

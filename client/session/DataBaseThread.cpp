@@ -66,7 +66,6 @@ void DataBaseThread::startStore()
     if (m_accepting.load() || isRunning())
         return;
     m_accepting.store(true);
-    m_runEnded.store(false);
     m_batchReady.store(false);
     m_selectRequested.store(false);
     start(QThread::InheritPriority);
@@ -80,7 +79,6 @@ void DataBaseThread::stopStore()
     // "running" any more, yet touches its thread object.
     if (!stopThreadWithin(*this, kStopWaitMs, "DataBaseThread"))
         return;
-    m_runEnded.load(std::memory_order_acquire);
     m_batchReady.store(false);
     m_selectRequested.store(false);
 }
@@ -187,6 +185,7 @@ int DataBaseThread::selectedTotal() const
 
 void DataBaseThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     const QString connection = QLatin1String(kConnectionName);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
@@ -228,9 +227,6 @@ void DataBaseThread::run()
     }
     QSqlDatabase::removeDatabase(connection);
     m_accepting.store(false);
-    // Pairs with the load after wait(): ThreadSanitizer does not see Qt's own wait, and would
-    // take a new object in this one's memory for a race with this thread's last writes.
-    m_runEnded.store(true, std::memory_order_release);
 }
 
 void DataBaseThread::insertBatch(const QString &connection)

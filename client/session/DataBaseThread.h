@@ -91,7 +91,6 @@ private:
     std::atomic<bool> m_batchReady{false};
     std::atomic<bool> m_selectRequested{false};
     std::atomic<int> m_selectOffset{0};
-    std::atomic<bool> m_runEnded{false}; // set last in run(), read after wait()
     // The lists, the batch hand-over and the result rows; a plain mutex that ThreadSanitizer sees.
     mutable std::mutex m_mutex;
     QVariantList m_batch[kColumns];

@@ -148,6 +148,7 @@ bool PyranoThread::sleepWhileRunning(int steps, int stepMs) { return m_run.sleep
 
 void PyranoThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     qDebug() << "Reruvere-VID: PyranoThread::run() Enter";
     // `running` was raised by startSession; raising it here again could undo a stop that
     // came before the thread got going.

@@ -91,6 +91,7 @@ bool RecordQImage::PushImage(const QImage &image)
 
 void RecordQImage::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     m_run.store(true, std::memory_order_release);
     m_writerReady.store(false, std::memory_order_release);
     qDebug().noquote() << "Reruvere-VID: Enter Record qImage";

@@ -43,6 +43,7 @@ void RtpAudioPlayThread::StopPlay()
 
 void RtpAudioPlayThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     // The run flag was set by BeginPlay(): setting it again here would undo a StopPlay()
     // that came before the thread began, and that stop would then wait forever.
     qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Enter RtpAudioPlayThread";

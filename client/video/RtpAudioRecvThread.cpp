@@ -67,6 +67,7 @@ void RtpAudioRecvThread::StopAudio()
 
 void RtpAudioRecvThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     QUdpSocket socket;
     const QString address = GetServerAddress();
     qDebug().noquote() << "Reruvere-VID: " << address << "RtpAudioRecvThread Task In :";

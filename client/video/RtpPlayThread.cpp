@@ -79,6 +79,7 @@ void RtpPlayThread::slotSetGPUSize(int width, int height)
 
 void RtpPlayThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     std::unique_ptr<uint8_t[]> chunk(new uint8_t[kChunkSize]());
     qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Play Task In" << QThread::currentThreadId();
 

@@ -31,7 +31,6 @@ RtpThread::~RtpThread()
 {
     StopRTP();
     joinBeforeDestruction(*this, kStopWaitMs, "RtpThread");
-    runEnded.load(std::memory_order_acquire);
 }
 
 void RtpThread::SetServerAddress(const QString &host)
@@ -71,7 +70,6 @@ void RtpThread::StopRTP()
     RequestStop();
     if (!stopThreadWithin(*this, kStopWaitMs, "RtpThread"))
         return;
-    runEnded.load(std::memory_order_acquire);
     if (mp4Recorder)
         mp4Recorder->StopRecord();
 }
@@ -86,6 +84,7 @@ void RtpThread::slot_Passfirewall(int serverRtp, int serverRtcp)
 
 void RtpThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     QUdpSocket socket;
     qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Rtp Task In :" << QThread::currentThreadId();
     // A request made before the thread started belongs to an earlier session.
@@ -153,5 +152,4 @@ void RtpThread::run()
     }
     running.store(false);
     qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Rtp Task Out ";
-    runEnded.store(true, std::memory_order_release);
 }

@@ -71,8 +71,6 @@ private:
     std::atomic<int> serverRtpPort{0};
     std::atomic<int> serverRtcpPort{0};
     std::atomic<int> helloPending{0};
-    // Set last in run(), read after the join: ThreadSanitizer does not see Qt's own wait.
-    std::atomic<bool> runEnded{false};
     std::atomic<bool> running{false};
     LinkWakeup wakeup; // a stop or a firewall datagram to send
     std::atomic<bool> sessionConnected{false};

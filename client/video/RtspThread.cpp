@@ -147,6 +147,7 @@ bool RtspThread::pauseWhileRunning(qint64 ms)
 
 void RtspThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     log(kPrefix + m_params.host + QStringLiteral(" RTSP Task In ") +
         QString::number(quintptr(QThread::currentThreadId())) + QLatin1Char(' ') +
         urlForLog(m_params.streamUrl));

@@ -27,6 +27,7 @@ void SimpleRtspThread::Stop()
 
 void SimpleRtspThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     qDebug().noquote() << "Reruvere-VID: SimpleRtspThread In";
     running.store(true);
     if (stopRequested.load()) // a stop that came before the thread got here

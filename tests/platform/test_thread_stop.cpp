@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -138,6 +139,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopWithin, ::testing::ValuesIn(kStopCases),
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
+
+// A thread whose last steps write plain members, as run() bodies do, and that the owner
+// reads and overwrites once a helper has seen it end. Qt's own wait can see the end through
+// a lock of its own; without the published end, ThreadSanitizer reports these as races.
+class LastWritesThread : public QThread
+{
+public:
+    int written = 0;
+    QByteArray scratch;
+
+protected:
+    void run() override
+    {
+        const ThreadRunEnd runEnd;
+        scratch = QByteArray(64, 'x');
+        written = 42;
+    }
+};
+
+struct JoinCase
+{
+    const char *label;
+    void (*join)(QThread &);
+};
+
+const JoinCase kJoinCases[] = {
+    {"stopThreadWithin", [](QThread &t) { ASSERT_TRUE(stopThreadWithin(t, kLongMs, "LastWritesThread")); }},
+    {"joinBeforeDestruction", [](QThread &t) { joinBeforeDestruction(t, kLongMs, "LastWritesThread"); }},
+};
+
+class JoinEdge : public ::testing::TestWithParam<JoinCase>
+{
+};
+
+TEST_P(JoinEdge, WhatRunWroteLastIsSeenAfterTheJoin)
+{
+    for (int pass = 0; pass < 20; ++pass) {
+        LastWritesThread thread;
+        thread.start();
+        // Ended before the wait, so Qt's wait takes its quick path, the one the sanitizer
+        // cannot follow.
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!thread.isFinished() && elapsed.elapsed() < kLongMs)
+            QThread::msleep(1);
+        GetParam().join(thread);
+        EXPECT_EQ(thread.written, 42);
+        EXPECT_EQ(thread.scratch.size(), 64);
+        thread.written = 0;
+        thread.scratch = QByteArray();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Helpers, JoinEdge, ::testing::ValuesIn(kJoinCases),
+                         [](const ::testing::TestParamInfo<JoinCase> &info) { return std::string(info.param.label); });
 
 TEST(JoinBeforeDestruction, WaitsOnPastTheBoundWithALineEachRound)
 {

@@ -165,6 +165,7 @@ int PicturePreviewThread::windowOf(int cameraNo) const
 
 void PicturePreviewThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     qDebug() << "Reruvere-VID: enter PicturePreviewThread";
     QString connectionName;
     QString table;

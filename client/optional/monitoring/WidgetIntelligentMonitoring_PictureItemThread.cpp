@@ -85,6 +85,7 @@ bool WidgetIntelligentMonitoring_PictureItemThread::isPending() const
 
 void WidgetIntelligentMonitoring_PictureItemThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     qDebug().noquote() << "Reruvere-VID: enter PictureItemThread cameraNo:" + QString::number(m_cameraNo.load());
     {
         QNetworkAccessManager manager;

@@ -110,6 +110,7 @@ void KRtspThread::stopThread()
 
 void KRtspThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     m_runFlag.store(true);
     qDebug().noquote() << "Reruvere-VID: " << "Enter KRtspThread";
     RtspPlayerHandle handle = DUZ_RtspCreate();

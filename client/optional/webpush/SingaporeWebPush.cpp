@@ -199,6 +199,7 @@ bool SingaporeWebPush::pauseWhileRunning(int steps, int stepMs) const
 
 void SingaporeWebPush::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     qDebug().noquote() << QStringLiteral("Reruvere-VID: enter SingaporeWebPush Task");
     m_running.store(true);
     auto *manager = new QNetworkAccessManager;

@@ -131,6 +131,7 @@ bool holdsSlice(const uint8_t *d, int n)
 
 void FFmpeg2MP4::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     QByteArray url;
     QString device, shownUrl;
     {

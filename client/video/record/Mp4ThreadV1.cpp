@@ -108,6 +108,7 @@ void Mp4ThreadV1::FeedAudioPacket(const char *datagram, int length)
 
 void Mp4ThreadV1::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     runFlag.store(true);
     ready.store(false);
     int w = 0;

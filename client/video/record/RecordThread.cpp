@@ -294,6 +294,7 @@ struct TempNameClaim
 
 void RecordThread::run()
 {
+    const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     qDebug().noquote() << kLog << "Start Record Task ";
     const QString target = FilePath();
     const QString folder = QFileInfo(target).absolutePath();
