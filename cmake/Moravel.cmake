@@ -155,12 +155,16 @@ endfunction()
 # moravel_add_test(NAME name SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [ENV ...] [QT_MAIN]
 #                  [OWN_NETNS] [TIER unit|sim|e2e])
 # One GoogleTest executable run as one ctest test. GUI tests run offscreen; QT_MAIN gives
-# the test a QApplication. The label "sanitize" puts a test in the sanitizer run too. Helpers
-# from tests/support come in LIBS, the sanitizer hooks among them (test_qt_offscreen_leaks).
+# the test a QApplication, and with it the hook that keeps the offscreen platform's own leak
+# at exit out of the sanitizer's report (test_qt_offscreen_leaks; a test that makes its own
+# application lists it in LIBS). The label "sanitize" puts a test in the sanitizer run too.
 function(moravel_add_test)
     cmake_parse_arguments(T "QT_MAIN;OWN_NETNS" "NAME;TIMEOUT;TIER" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     if(T_QT_MAIN)
+        if(NOT test_qt_offscreen_leaks IN_LIST T_LIBS)
+            list(APPEND T_LIBS test_qt_offscreen_leaks)
+        endif()
         target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} test_qt_main GTest::gtest)
     else()
         target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest test_gtest_main)
