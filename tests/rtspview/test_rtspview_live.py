@@ -88,9 +88,9 @@ class GstServer:
         (gst_rtsp_media_get_rates) when a PLAY over TCP is answered before the new
         interleaved branch has seen its first segment, which a loaded machine makes happen;
         the client sees the connection close, and the launcher starts the server again on
-        its port and says so ({"dir": "restarted"}). Ends the server."""
+        its port and says so ({"dir": "aborted"}). Ends the server."""
         self.stop()
-        return b'"restarted"' in self.rest
+        return b'"aborted"' in self.rest
 
     def stop(self):
         if self.proc.poll() is None:

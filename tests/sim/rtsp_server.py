@@ -11,7 +11,8 @@ instead, as a camera that ends sessions sooner than it says.
 Prints "PORT <n>" once it listens. GStreamer 1.22's server can abort in
 gst_rtsp_media_get_rates when a PLAY races its pipeline on a loaded machine; the server then
 runs as a child of a small supervisor that starts it again on the same port and prints
-{"dir": "restarted"}, as a camera that rebooted. Clients see a dropped connection and
+{"dir": "aborted"} at once and {"dir": "restarted"} once it listens again, as a camera
+that rebooted. Clients see a dropped connection and
 connect again. With --record, clients talk to a small TCP relay in
 front of the server that prints every RTSP request and answer as one JSON line
 ({"dir": "req"|"resp", ...}), so tests can check the dialogue the client really held.
@@ -60,14 +61,16 @@ def supervise():
         for line in child.stdout:
             if line.startswith(b"PORT "):
                 if port is not None:
-                    continue  # a restart: the port is the one already told
+                    # A restart listens again: only now can a client that lost it come back.
+                    emit({"dir": "restarted", "t": time.monotonic()})
+                    continue
                 port = int(line[5:].strip() or 0)
             sys.stdout.buffer.write(line)
             sys.stdout.flush()
         code = child.wait()
         reader.join(5)
         if port and code == -signal.SIGABRT and any(KNOWN_ABORT in l for l in tail):
-            emit({"dir": "restarted", "t": time.monotonic()})
+            emit({"dir": "aborted", "t": time.monotonic()})
             if "--port" in args:
                 i = args.index("--port")
                 del args[i:i + 2]

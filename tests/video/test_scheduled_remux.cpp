@@ -58,8 +58,9 @@ bool recordingStarted(FFmpeg2MP4 &remux, RtspPeerProcess &server, int timeoutMs 
         if (remux.IsRecording())
             return true;
         if (!remux.isRunning()) {
-            // The aborted server takes a moment to go and come back.
-            if (!waitFor([&] { return server.restarts() > restarts; }, 10000))
+            // The aborted server takes a moment to go and listen again (a new GStreamer
+            // process: seconds on a loaded machine).
+            if (!waitFor([&] { return server.restarts() > restarts; }, 30000))
                 return remux.IsRecording();
             restarts = server.restarts();
             remux.StartRecord();
