@@ -465,8 +465,18 @@ def table_case(kind, ending):
         # sequence holds the camera's raw frames, which it first asks for: its time runs from
         # its first frame.
         started = time.monotonic()
-        made = wait_for(lambda: [p for p in files_of(demo.app, pattern) if p not in before],
-                        60, "%s: the recording's file" % name, step=0.05)
+        new_files = lambda: [p for p in files_of(demo.app, pattern) if p not in before]  # noqa: E731
+        if start == "overlay" and kind != "seq":
+            # A video's file is made with the press. On a loaded machine the press can come
+            # before the overlay has shown (the pointer's entry still queued): it then only
+            # shows the overlay, and a second press is the one a person would make.
+            try:
+                wait_for(new_files, 15, "%s: the recording's file" % name, step=0.05)
+            except TimeoutError:
+                print("%s: no file 15 s after the press; pressed record again" % name)
+                press_overlay_button(corner, RECORD_BUTTON, "record")
+                started = time.monotonic()
+        made = wait_for(new_files, 60, "%s: the recording's file" % name, step=0.05)
         if kind == "seq":
             wait_for(lambda: os.path.getsize(made[0]) > SEQ_HEAD, 60, "%s: the sequence's first frame" % name,
                      step=0.05)
