@@ -104,7 +104,6 @@ void RtpThread::run()
                 if (port != 0 && !host.isEmpty()) {
                     RtpCameraPeer::sendOpener(socket, kHello, kHelloBytes, host, port);
                     helloPending.store(0, std::memory_order_relaxed);
-    wakeup.clear(); // a stop since the start has cleared `running`
                     qDebug().noquote() << "Reruvere-VID: Pass firewall-Rtp Data";
                 }
             }
