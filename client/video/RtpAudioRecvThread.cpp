@@ -1,5 +1,6 @@
 #include "RtpAudioRecvThread.h"
 
+#include "LinkSocket.h"
 #include "RtpAudioPackets.h"
 #include "RtpCameraPeer.h"
 #include "RtpPacketRecorder.h"
@@ -19,6 +20,8 @@ static_assert(sizeof(kGreeting) - 1 == kGreetingBytes, "audio greeting is 17 byt
 // Longest wait for the thread to end after a stop: its blocking steps are short waits for
 // datagrams, so it ends well within this.
 constexpr int kStopWaitMs = 3000;
+// Longest sleep with no datagram: a stop or the camera's port wakes it sooner.
+constexpr int kIdleWaitMs = 1000;
 }
 
 RtpAudioRecvThread::RtpAudioRecvThread(QObject *parent) : QThread(parent) {}
@@ -45,6 +48,7 @@ void RtpAudioRecvThread::SetServerPorts(int rtpPort, int rtcpPort)
 {
     serverRtcpPort.store(rtcpPort);
     serverRtpPort.store(rtpPort);
+    wakeup.wake(); // the greeting can go now
 }
 
 void RtpAudioRecvThread::BeginAudio()
@@ -58,10 +62,16 @@ void RtpAudioRecvThread::BeginAudio()
     start(QThread::InheritPriority);
 }
 
+void RtpAudioRecvThread::RequestStop()
+{
+    running.store(false);
+    wakeup.wake();
+}
+
 void RtpAudioRecvThread::StopAudio()
 {
     // Joins also a thread that ended by itself (failed bind), so the next start is not refused.
-    running.store(false);
+    RequestStop();
     stopThreadWithin(*this, kStopWaitMs, "RtpAudioRecvThread");
 }
 
@@ -91,8 +101,15 @@ void RtpAudioRecvThread::run()
                 greetingPending = false;
                 qDebug().noquote() << "Reruvere-VID: Pass firewall-Rtp Data(Audio)";
             }
-            if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(1))
-                continue;
+            if (!socket.hasPendingDatagrams()) {
+                bool woken = false;
+                const bool readable = LinkSocket::waitReadable(int(socket.socketDescriptor()), kIdleWaitMs,
+                                                               wakeup.fd(), &woken);
+                if (woken)
+                    wakeup.clear();
+                if (!readable)
+                    continue;
+            }
             QHostAddress sender;
             quint16 senderPort = 0;
             const qint64 n = socket.readDatagram(buffer.get(), kReceiveBufferSize, &sender, &senderPort);

@@ -2,6 +2,8 @@
 // Receives the camera's RTP audio (G.711 A-law, payload type 97) on the window's base UDP
 // port + 2, opens the firewall path with "hello Kxoio Audio" once the camera's audio port
 // is known, and stores the decoded sound in the window's audio queue.
+#include "LinkWakeup.h"
+
 #include <QMutex>
 #include <QString>
 #include <QThread>
@@ -30,7 +32,7 @@ public:
 
     void BeginAudio();
     // Asks the thread to end and returns at once; StopAudio() waits for it.
-    void RequestStop() { running.store(false); }
+    void RequestStop();
     void StopAudio();
 
     uint64_t ForeignDatagrams() const { return foreignDatagrams.load(); }
@@ -49,4 +51,5 @@ private:
     std::atomic<bool> running{false};
     RtpPacketRecorder *mp4Recorder = nullptr;
     std::atomic<uint64_t> foreignDatagrams{0};
+    LinkWakeup wakeup; // a stop, or the camera's audio port to greet
 };

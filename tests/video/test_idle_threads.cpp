@@ -4,6 +4,8 @@
 #include "ChannelOwnerSession.h"
 #include "HaiSiTcpThead.h"
 #include "MutiDataThread.h"
+#include "RtpAudioPackets.h"
+#include "RtpAudioRecvThread.h"
 #include "RtpPlayThread.h"
 #include "RtpRingBuffer.h"
 #include "RtpTestUtil.h"
@@ -115,9 +117,14 @@ TEST_F(IdleThreads, SleepUntilDataOrAStop)
     RtpRingBuffer ring;
     RtpPlayThread playRing, playBare;
     RtpThread rtp;
+    RtpAudioPackets sound;
+    RtpAudioRecvThread audio;
     MutiDataThread udpLink, tcpLink;
     RtspThread rtsp, ffmpeg;
     const quint16 rtpPort = freeUdpPort();
+    quint16 audioPort = freeUdpPort();
+    while (audioPort == rtpPort)
+        audioPort = freeUdpPort();
 
     RtpPlayTiming playTiming;
     playTiming.idleWaitMs = kFar;
@@ -177,6 +184,16 @@ TEST_F(IdleThreads, SleepUntilDataOrAStop)
          },
          [&] { return udpPortBound(rtpPort); }, [&] { rtp.StopRTP(); }, [&] { sendDatagram(rtpPort); },
          [&] { return rtp.ForeignDatagrams() == 1; }},
+        {"idle-audio",
+         [&] {
+             audio.setObjectName("idle-audio");
+             audio.SetLocalPort(audioPort);
+             audio.SetServerAddress(kCamera);
+             audio.SetAudioPackets(&sound);
+             audio.BeginAudio();
+         },
+         [&] { return udpPortBound(audioPort); }, [&] { audio.StopAudio(); }, [&] { sendDatagram(audioPort); },
+         [&] { return audio.ForeignDatagrams() == 1; }},
         {"idle-udp-link",
          [&] {
              udpLink.setObjectName("idle-udp-link");
@@ -251,7 +268,7 @@ TEST_F(IdleThreads, SleepUntilDataOrAStop)
         s.stop();
         EXPECT_LT(timer.elapsed(), kStopBoundMs);
     }
-    EXPECT_FALSE(playRing.isRunning() || playBare.isRunning() || rtp.isRunning() || udpLink.isRunning()
+    EXPECT_FALSE(playRing.isRunning() || playBare.isRunning() || rtp.isRunning() || audio.isRunning() || udpLink.isRunning()
                  || tcpLink.isRunning() || rtsp.isRunning() || ffmpeg.isRunning());
 }
 
