@@ -2,6 +2,7 @@
 // threads that take their time to end still run, and what they leave is released on the GUI
 // thread once they have ended; a new start of the window waits for that without blocking.
 #include "LiveviewTestSupport.h"
+#include "ThreadStop.h"
 #include "WindowStopper.h"
 
 #include <QCoreApplication>
@@ -35,6 +36,7 @@ public:
 protected:
     void run() override
     {
+        const ThreadRunEnd runEnd; // as the window's own threads: the joiner sees the end
         while (m_run.load())
             msleep(1);
         msleep(static_cast<unsigned long>(m_holdMs));
