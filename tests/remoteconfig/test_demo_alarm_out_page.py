@@ -20,8 +20,8 @@ import tempfile
 import time
 
 from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool,  # noqa: E402
-                                          private_user_folders, run_cases, screenshot, wait_for,
-                                          wait_still, windows, xdo)
+                                          open_by_press, private_user_folders, run_cases,
+                                          screenshot, wait_for, wait_still, windows, xdo)
 
 ARGS = None
 IN_NETNS = "MORAVEL_ALARM_OUT_NETNS"
@@ -146,12 +146,8 @@ def alarm_out_case():
                 return proc
 
             def open_page():
-                def open_dialog():
-                    click(*SETTINGS_BUTTON)
-                    time.sleep(1)
-                    found = windows(display, "--name", "^Remote configuration$")
-                    return found[0] if found else None
-                dialog = wait_for(open_dialog, 120, "the remote configuration dialog", step=1)
+                dialog = open_by_press(display, lambda: click(*SETTINGS_BUTTON), "^Remote configuration$",
+                                       "the remote configuration dialog")
                 x, y, _, _ = geometry(display, dialog)
                 click(x + TREE_X, y + TREE_FIRST_Y + TREE_ROW * ALARM_OUT_ROW)
                 x, y, width, height = geometry(display, dialog)

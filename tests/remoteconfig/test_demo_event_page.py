@@ -14,8 +14,9 @@ import sys
 import tempfile
 import time
 
-from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
-                                          screenshot, wait_for, windows, xdo)
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool,  # noqa: E402
+                                          open_by_press, run_cases, screenshot, wait_for, windows,
+                                          xdo)
 
 ARGS = None
 GET_EVENT = 0x274C
@@ -58,14 +59,9 @@ def event_page_case():
                 time.sleep(0.2)
                 xdo(display, "click", 1)
 
-            def open_dialog():
-                click(*SETTINGS_BUTTON)
-                time.sleep(1)
-                found = windows(display, "--name", "^Remote configuration$")
-                return found[0] if found else None
-
             # The dialog opens once the window's stream and session run.
-            dialog = wait_for(open_dialog, 120, "the remote configuration dialog", step=1)
+            dialog = open_by_press(display, lambda: click(*SETTINGS_BUTTON), "^Remote configuration$",
+                                   "the remote configuration dialog")
             x, y, _, _ = geometry(display, dialog)
             click(x + EVENT_SETTINGS[0], y + EVENT_SETTINGS[1])
             time.sleep(3)

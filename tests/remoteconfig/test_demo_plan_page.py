@@ -20,8 +20,9 @@ import sys
 import tempfile
 import time
 
-from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
-                                          screenshot, wait_for, windows, xdo)
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool,  # noqa: E402
+                                          open_by_press, run_cases, screenshot, wait_for, windows,
+                                          xdo)
 
 ARGS = None
 # On a 1600 x 1000 screen: the thermal control's settings button in the maximised client;
@@ -66,13 +67,8 @@ def plan_page_case():
                 xdo(display, "click", 1)
                 time.sleep(0.3)
 
-            def open_dialog():
-                click(*SETTINGS_BUTTON)
-                time.sleep(1)
-                found = windows(display, "--name", "^Remote configuration$")
-                return found[0] if found else None
-
-            dialog = wait_for(open_dialog, 120, "the remote configuration dialog", step=1)
+            dialog = open_by_press(display, lambda: click(*SETTINGS_BUTTON), "^Remote configuration$",
+                                   "the remote configuration dialog")
 
             def page(name):
                 x, y, _, _ = geometry(display, dialog)

@@ -28,6 +28,25 @@ def wait_for(predicate, timeout=60.0, what="condition", step=0.05):
     raise TimeoutError("timed out after %.0f s waiting for %s" % (timeout, what))
 
 
+def open_by_press(display, press, name, what, timeout=120.0, per_press=10.0):
+    """Presses (a callable) until a visible window whose name matches `name` shows, giving each
+    press `per_press` seconds, and activates it; returns the window. A window that opens only
+    once the client is ready needs more than one press, but a press while the window is still
+    on its way (a loaded machine) would raise the window pressed in over it."""
+    deadline = time.monotonic() + timeout
+    while True:
+        press()
+        try:
+            found = wait_for(lambda: (windows(display, "--name", name) or [None])[0],
+                             min(per_press, max(deadline - time.monotonic(), 0.1)), what, step=0.2)
+        except TimeoutError:
+            if time.monotonic() >= deadline:
+                raise TimeoutError("timed out after %.0f s waiting for %s" % (timeout, what))
+            continue
+        xdo(display, "windowactivate", "--sync", found)
+        return found
+
+
 def private_user_folders(env, work):
     """env with the user's configuration, data and cache folders inside work. The client keeps
     its secret key and stored logins in the configuration folder ($XDG_CONFIG_HOME/Moravel):
