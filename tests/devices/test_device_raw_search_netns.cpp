@@ -493,7 +493,7 @@ TEST_F(DeviceRawSearchNetns, MacPSearchRunsOffTheGuiThread)
         if (!c.pageGoes) {
             ASSERT_TRUE(ended(finished, 60000)) << c.name << ": no end of the search within 60 s";
             heartbeat.run(20);
-            EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+            EXPECT_LE(heartbeat.largestGapMs(), kGuiStallBoundMs) << c.name << ": the GUI thread stalled";
             EXPECT_EQ(finished.count(), 1) << c.name;
             EXPECT_EQ(control->onlineDevices().keys(), QStringList {"198.51.100.63"}) << c.name;
             EXPECT_EQ(onlineTable()->rowCount(), 1) << c.name;
@@ -506,7 +506,7 @@ TEST_F(DeviceRawSearchNetns, MacPSearchRunsOffTheGuiThread)
         while (log.count("Reruvere-VID: Ip V4: ") < 2 && waited.elapsed() < 10000)
             heartbeat.run(20);
         ASSERT_GE(log.count("Reruvere-VID: Ip V4: "), 2) << c.name << ": no answers within 10 s";
-        EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+        EXPECT_LE(heartbeat.largestGapMs(), kGuiStallBoundMs) << c.name << ": the GUI thread stalled";
         page.reset();
         control = nullptr;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;

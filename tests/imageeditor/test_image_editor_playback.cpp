@@ -539,7 +539,7 @@ TEST(EditorPlayback, SavingALargeSequenceKeepsTheGuiRunningAndWritesWhatTheWrite
             EXPECT_FALSE(dialog->isVisible()) << c.name;
             delete dialog;
             heartbeat.run(300);
-            EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+            EXPECT_LE(heartbeat.largestGapMs(), kGuiStallBoundMs) << c.name << ": the GUI thread stalled";
             // The rewrite goes on without the editor; the test thread waits here for its end.
             AbandonedWorkers::joinAll();
             QCoreApplication::processEvents();
@@ -548,7 +548,7 @@ TEST(EditorPlayback, SavingALargeSequenceKeepsTheGuiRunningAndWritesWhatTheWrite
             EXPECT_TRUE(dialog->isSaved()) << c.name;
             EXPECT_EQ(dialog->scene()->GetImageItem()->seqFrameCount(), 1000) << c.name;
             heartbeat.run(50);
-            EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+            EXPECT_LE(heartbeat.largestGapMs(), kGuiStallBoundMs) << c.name << ": the GUI thread stalled";
             delete dialog;
         }
 

@@ -928,12 +928,12 @@ TEST_F(LibraryPageTest, ViewFillsOffTheGuiThreadWithTheSameThumbnails)
             heartbeat.run(50);
             delete page;
             heartbeat.run(1500);
-            EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+            EXPECT_LE(heartbeat.largestGapMs(), kGuiStallBoundMs) << c.name << ": the GUI thread stalled";
             continue;
         }
         ASSERT_TRUE(filled.count() > 0 || filled.wait(kFillBoundMs)) << c.name << ": no end of the fill within " << kFillBoundMs << " ms";
         heartbeat.run(20);
-        EXPECT_LE(heartbeat.largestGapMs(), 100) << c.name << ": the GUI thread stalled";
+        EXPECT_LE(heartbeat.largestGapMs(), kGuiStallBoundMs) << c.name << ": the GUI thread stalled";
         QListWidget *shownView = view(*page);
         QStringList expected;
         for (const QString &file : page->GetControl()->DirFiles(big))

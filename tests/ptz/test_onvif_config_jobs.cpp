@@ -704,7 +704,7 @@ TEST_F(OnvifSilentCameraTest, ClosingThePanelAndTheStripNeverWaits)
         delete strip;
         heartbeat.run(100);
         EXPECT_TRUE(panel.isNull());
-        EXPECT_LE(heartbeat.largestGapMs(), 100) << "the GUI thread stalled";
+        EXPECT_LE(heartbeat.largestGapMs(), kGuiStallBoundMs) << "the GUI thread stalled";
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
@@ -743,7 +743,7 @@ TEST_F(OnvifSilentCameraTest, DeletedCameraEndsTheStripsQueuedJob)
     while (strip.busy() && t.elapsed() < 30000)
         heartbeat.run(20);
     EXPECT_FALSE(strip.busy()) << "the strip's job did not end within 30 s";
-    EXPECT_LE(heartbeat.largestGapMs(), 100) << "the GUI thread stalled";
+    EXPECT_LE(heartbeat.largestGapMs(), kGuiStallBoundMs) << "the GUI thread stalled";
     EXPECT_TRUE(strip.isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(*slow, 1) << "the slow call ended meanwhile: the release waited for it";

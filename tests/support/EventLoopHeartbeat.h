@@ -5,6 +5,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+// The longest gap a test allows the GUI thread while work runs off it. Work done on the GUI
+// thread by mistake (a save, a search, a join) holds it for seconds; a machine loaded to every
+// processor can hold a running thread from its loop for about 100 ms on its own.
+constexpr int kGuiStallBoundMs = 250;
+
 class EventLoopHeartbeat
 {
 public:
