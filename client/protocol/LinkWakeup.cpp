@@ -50,3 +50,12 @@ bool LinkWakeup::wait(int ms)
         clear();
     return woken;
 }
+
+bool LinkWakeup::waitReadable(int fd, int ms)
+{
+    bool woken = false;
+    const bool readable = LinkSocket::waitReadable(fd, ms < 0 ? 0 : ms, m_fd, &woken);
+    if (woken)
+        clear();
+    return readable;
+}

@@ -17,6 +17,9 @@ public:
     int fd() const { return m_fd; }
     // Waits up to `ms` (a negative one counts as 0) for a wake; true when woken. The wake is cleared.
     bool wait(int ms);
+    // Waits up to `ms` (a negative one counts as 0) for `fd` to become readable or for a wake,
+    // which is cleared; true when `fd` is readable.
+    bool waitReadable(int fd, int ms);
 
 private:
     int m_fd = -1;

@@ -139,11 +139,7 @@ bool MutiDataThread::pause(int ms)
 
 bool MutiDataThread::waitReadable(int fd, int ms)
 {
-    bool woken = false;
-    const bool readable = LinkSocket::waitReadable(fd, std::max(ms, 0), m_wakeup.fd(), &woken);
-    if (woken)
-        m_wakeup.clear();
-    return readable;
+    return m_wakeup.waitReadable(fd, ms);
 }
 
 bool MutiDataThread::cameraAddress(HaiSiTcpThead *ch, in_addr *out) const

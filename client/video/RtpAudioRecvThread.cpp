@@ -1,6 +1,5 @@
 #include "RtpAudioRecvThread.h"
 
-#include "LinkSocket.h"
 #include "RtpAudioPackets.h"
 #include "RtpCameraPeer.h"
 #include "RtpPacketRecorder.h"
@@ -101,15 +100,8 @@ void RtpAudioRecvThread::run()
                 greetingPending = false;
                 qDebug().noquote() << "Reruvere-VID: Pass firewall-Rtp Data(Audio)";
             }
-            if (!socket.hasPendingDatagrams()) {
-                bool woken = false;
-                const bool readable = LinkSocket::waitReadable(int(socket.socketDescriptor()), kIdleWaitMs,
-                                                               wakeup.fd(), &woken);
-                if (woken)
-                    wakeup.clear();
-                if (!readable)
-                    continue;
-            }
+            if (!socket.hasPendingDatagrams() && !wakeup.waitReadable(int(socket.socketDescriptor()), kIdleWaitMs))
+                continue;
             QHostAddress sender;
             quint16 senderPort = 0;
             const qint64 n = socket.readDatagram(buffer.get(), kReceiveBufferSize, &sender, &senderPort);

@@ -1,6 +1,5 @@
 #include "RtpThread.h"
 
-#include "LinkSocket.h"
 #include "RtpCameraPeer.h"
 #include "RtpPacketRecorder.h"
 #include "RtpRingBuffer.h"
@@ -107,15 +106,8 @@ void RtpThread::run()
                     qDebug().noquote() << "Reruvere-VID: Pass firewall-Rtp Data";
                 }
             }
-            if (!socket.hasPendingDatagrams()) {
-                bool woken = false;
-                const bool readable = LinkSocket::waitReadable(int(socket.socketDescriptor()), kIdleWaitMs,
-                                                               wakeup.fd(), &woken);
-                if (woken)
-                    wakeup.clear();
-                if (!readable)
-                    continue;
-            }
+            if (!socket.hasPendingDatagrams() && !wakeup.waitReadable(int(socket.socketDescriptor()), kIdleWaitMs))
+                continue;
             QHostAddress sender;
             quint16 senderPort = 0;
             const qint64 n = socket.readDatagram(buffer.get(), kReceiveBufferSize, &sender, &senderPort);
