@@ -47,7 +47,11 @@ std::vector<Received> receiveFor(QUdpSocket &s, int ms)
 class FakeRecorder : public RtpPacketRecorder
 {
 public:
-    bool IsRecording() const override { return recording; }
+    bool IsRecording() const override
+    {
+        ++recordingAsked;
+        return recording;
+    }
     bool IsRecorderRunning() const override { return running; }
     void FeedVideoPacket(const char *, int length) override { videoBytes += length; }
     void FeedAudioPacket(const char *, int length) override { audioBytes += length; }
@@ -57,6 +61,7 @@ public:
     std::atomic<int> videoBytes{0};
     std::atomic<int> audioBytes{0};
     std::atomic<int> stops{0};
+    mutable std::atomic<int> recordingAsked{0}; // the receiver asks once a datagram, after the ring
 };
 
 class RtpThreadTest : public ::testing::Test
@@ -230,16 +235,20 @@ TEST_F(RtpThreadTest, StatisticsRecorderAndSuspension)
     start();
     const Bytes slice = rtp(true, 96, 1, {0x41, 0x9A});
     sendFrom(camera, slice);
-    ASSERT_TRUE(waitFor([&] { return ring->BufferedBytes() == 6; }));
+    // The first datagram is handled to its end once the receiver has asked the recorder.
+    ASSERT_TRUE(waitFor([&] { return recorder.recordingAsked.load() == 1; }))
+        << "the first datagram did not reach the recorder check within 3 s";
+    EXPECT_EQ(ring->BufferedBytes(), 6);
     EXPECT_EQ(stats.videoReceivedBytes, 0.0f);   // suspended: not counted, still in the ring
     EXPECT_EQ(recorder.videoBytes.load(), 0);    // not recording
 
     recorder.recording = true;
     recorder.running = true;
     stats.suspended = false;
-    std::this_thread::sleep_for(20ms);
     sendFrom(camera, slice);
-    ASSERT_TRUE(waitFor([&] { return recorder.videoBytes.load() == 14; }));
+    ASSERT_TRUE(waitFor([&] { return recorder.videoBytes.load() >= 14; }))
+        << "the second datagram did not reach the recorder within 3 s";
+    EXPECT_EQ(recorder.videoBytes.load(), 14);
     EXPECT_EQ(stats.videoReceivedBytes, 14.0f);
     thread.StopRTP();
     EXPECT_EQ(recorder.stops.load(), 1);
