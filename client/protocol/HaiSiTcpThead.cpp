@@ -458,8 +458,10 @@ void HaiSiTcpThead::onFirmwareInfo(const char *payload, int length)
 void HaiSiTcpThead::onGrayAlarmInfo(const char *payload, int length)
 {
     LOG << "Reruvere-VID: Gray Alarm--len: " << length << " sizeof(struct): " << int(kGrayAlarmInfoSize);
-    if (length < int(kGrayAlarmInfoSize))
+    if (length < int(kGrayAlarmInfoSize)) {
+        logDroppedReply(0x1122, length);
         return;
+    }
     const uint8_t *p = bytesOf(payload);
     const uint32_t n = u32(p);
     LOG << "Reruvere-VID: Gray Alarm Count: " << n;
@@ -478,8 +480,10 @@ void HaiSiTcpThead::onGrayAlarmInfo(const char *payload, int length)
 void HaiSiTcpThead::storePtzClientRes(const uint32_t *words, unsigned length)
 {
     LOG << "Reruvere-VID: Res" << " PTZ_CLIENT_RES_t" << length;
-    if (!words || length < PTZ_CLIENT_RES_t::kSize)
+    if (!words || length < PTZ_CLIENT_RES_t::kSize) {
+        logDroppedReply(RES_SET_KoreanDambira, int(length));
         return;
+    }
     m_records.storePtzClientRes(words);
     emit signal_queue_koreanCustomRet();
 }

@@ -456,6 +456,8 @@ private:
     bool queue(const std::optional<ChannelRequest> &request, bool guard = true);
     // The reply handlers, one per reply code, each bounded by the bytes received.
     struct Replies;
+    // One log line for a reply whose length or tag its handler does not take.
+    static void logDroppedReply(uint32_t code, int length);
     void onDeviceInfo(const char *payload, int length);
     void onFirmwareInfo(const char *payload, int length);
     void onGrayAlarmInfo(const char *payload, int length);

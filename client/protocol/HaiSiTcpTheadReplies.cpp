@@ -101,6 +101,8 @@ struct HaiSiTcpThead::Replies
 
     static int32_t result(const char *payload, int length) { return length >= 4 ? s32(bytesOf(payload)) : 0; }
 
+    static void dropped(uint32_t code, int length) { HaiSiTcpThead::logDroppedReply(code, length); }
+
     static void realtimeInfo(HaiSiTcpThead &, const char *, int, uint32_t)
     {
         LOG << "Reruvere-VID: tcp real time info arrive";
@@ -111,8 +113,10 @@ struct HaiSiTcpThead::Replies
         LOG << "PACKET_DEV_INFO_RESPONSE " << length;
         DeviceSearchInfo info;
         c.m_records.invalidateSearchInfo();
-        if (!info.FromSearchReply(payload, length))
+        if (!info.FromSearchReply(payload, length)) {
+            dropped(0x81, length);
             return;
+        }
         c.m_records.storeSearchInfo(info);
         LOG << "strDeviceName " << info.strDeviceName;
         LOG << "strHardware " << info.strHardware;
@@ -145,45 +149,55 @@ struct HaiSiTcpThead::Replies
         c.onFirmwareInfo(payload, length);
     }
 
-    static void rs485Answer(HaiSiTcpThead &, const char *payload, int length, uint32_t)
+    static void rs485Answer(HaiSiTcpThead &, const char *payload, int length, uint32_t code)
     {
         if (length == 4)
             LOG << "Reruvere-VID: RES_PTZ_TO_RS485 " << result(payload, length);
         else if (length > 4)
             LOG << "------------------RES_CURRENT_CRUISE_PRESET " << " len=" << length;
+        else
+            dropped(code, length);
     }
 
-    static void beginUpgrade(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
+    static void beginUpgrade(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
         emit c.signal_LockSoftware(false);
         if (length >= 4) {
             const int32_t r = result(payload, length);
             LOG << "Reruvere-VID: RES_BEGIN_UPGRADE " << r;
             emit c.signal_upgradeTip(r);
+        } else {
+            dropped(code, length);
         }
     }
 
-    static void imageConfig(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
+    static void imageConfig(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
         const uint8_t *p = bytesOf(payload);
-        if (!hasRecordTag(p, size_t(length)))
+        if (!hasRecordTag(p, size_t(length))) {
+            dropped(code, length);
             return;
+        }
         c.m_records.storeImageConfig(payload, size_t(length));
         emit c.signal_queue_UpdateImageInfo();
     }
 
-    static void osdConfig(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
+    static void osdConfig(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
-        if (length != int(OSD_CONFIG::kSize))
+        if (length != int(OSD_CONFIG::kSize)) {
+            dropped(code, length);
             return;
+        }
         c.m_records.storeOsdConfig(payload);
         emit c.signal_queue_UpdateOsdConfig();
     }
 
-    static void cruisePath(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
+    static void cruisePath(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
-        if (length != int(PTZ_NET_CRUISEPOINT_t::kSize))
+        if (length != int(PTZ_NET_CRUISEPOINT_t::kSize)) {
+            dropped(code, length);
             return;
+        }
         const uint8_t *p = bytesOf(payload);
         const uint32_t id = u32(p);
         const uint32_t num = u32(p + 4);
@@ -197,31 +211,39 @@ struct HaiSiTcpThead::Replies
         }
     }
 
-    static void cruisePathSet(HaiSiTcpThead &, const char *payload, int length, uint32_t)
+    static void cruisePathSet(HaiSiTcpThead &, const char *payload, int length, uint32_t code)
     {
         if (length == 4)
             LOG << "Reruvere-VID: RES_SET_CRUISE_PATH " << QString(QLatin1Char(payload[0]));
+        else
+            dropped(code, length);
     }
 
-    static void currentCruisePreset(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
+    static void currentCruisePreset(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
-        if (length != 4)
+        if (length != 4) {
+            dropped(code, length);
             return;
+        }
         const int32_t r = result(payload, length);
         LOG << "Reruvere-VID: RES_CURRENT_CRUISE_PRESET " << " len" << 4 << r;
         emit c.signal_queue_RefreshPresetMarkers(r);
     }
 
-    static void devInfoSet(HaiSiTcpThead &, const char *payload, int length, uint32_t)
+    static void devInfoSet(HaiSiTcpThead &, const char *payload, int length, uint32_t code)
     {
         if (length == 4)
             LOG << "Reruvere-VID: RES_SET_DEV_INFO " << " len" << 4 << result(payload, length);
+        else
+            dropped(code, length);
     }
 
-    static void fileWrittenToSd(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
+    static void fileWrittenToSd(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
-        if (length < 4)
+        if (length < 4) {
+            dropped(code, length);
             return;
+        }
         const int32_t r = result(payload, length);
         LOG << "Reruvere-VID: RES_WRITE_FILE_TO_SD " << " len" << length << r;
         emit c.signal_queue_WRITE_FILE_TO_SD(r);
@@ -229,8 +251,10 @@ struct HaiSiTcpThead::Replies
 
     static void serialWritten(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
-        if (length < 4)
+        if (length < 4) {
+            dropped(code, length);
             return;
+        }
         const int32_t r = result(payload, length);
         const bool rs232 = code == RES_WRITE_DATA_TO_RS232;
         LOG << (rs232 ? "Reruvere-VID: RES_WRITE_DATA_TO_RS232 " : "Reruvere-VID: RES_WRITE_DATA_TO_RS485 ") << r;
@@ -266,33 +290,41 @@ struct HaiSiTcpThead::Replies
             owner->processEventPacket(payload, length);
     }
 
-    static void presetNames(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
+    static void presetNames(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
         LOG << "Reruvere-VID: RES_GET_ALL_PRESET_NAMES " << 4381;
-        if (length <= 4)
+        if (length <= 4) {
+            dropped(code, length);
             return;
+        }
         QByteArray document(payload, length);
         c.m_records.storePresetNameDocument(document);
         c.Json2PresetName(document);
     }
 
-    static void rs232Answer(HaiSiTcpThead &, const char *payload, int length, uint32_t)
+    static void rs232Answer(HaiSiTcpThead &, const char *payload, int length, uint32_t code)
     {
         if (length == 4)
             LOG << "Reruvere-VID:  RES_PTZ_TO_RS232 " << " len" << 4 << result(payload, length);
+        else
+            dropped(code, length);
     }
 
-    static void temperatureInfo(HaiSiTcpThead &, const char *payload, int length, uint32_t)
+    static void temperatureInfo(HaiSiTcpThead &, const char *payload, int length, uint32_t code)
     {
         const uint8_t *p = bytesOf(payload);
         if (length >= 8 && hasRecordTag(p, size_t(length)))
             LOG << "Exe: TempInfo " << f32(p + 4);
+        else
+            dropped(code, length);
     }
 
-    static void dataStreamAttrSet(HaiSiTcpThead &, const char *payload, int length, uint32_t)
+    static void dataStreamAttrSet(HaiSiTcpThead &, const char *payload, int length, uint32_t code)
     {
         if (length == 4)
             LOG << "Reruvere-VID: RES_SET_DATA_STREAM_ATTR " << result(payload, length);
+        else
+            dropped(code, length);
     }
 
     static void grayAlarmInfo(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
@@ -300,15 +332,17 @@ struct HaiSiTcpThead::Replies
         c.onGrayAlarmInfo(payload, length);
     }
 
-    static void dspConfig(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
+    static void dspConfig(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
         const uint8_t *p = bytesOf(payload);
         if (length >= 28) {
             LOG << "Reruvere-VID: RES_DSPCONFIG-" << length << 164 << u32(p + 4);
             LOG << "Reruvere-VID: RES_DSPCONFIG- Temp Unit:" << u16(p + 26);
         }
-        if (length != int(DSP_CONFIG_PARA::kSize))
+        if (length != int(DSP_CONFIG_PARA::kSize)) {
+            dropped(code, length);
             return;
+        }
         c.m_records.storeDspConfig(payload);
         emit c.signal_ResDspConfig();
     }
@@ -323,30 +357,36 @@ struct HaiSiTcpThead::Replies
             LOG << "RES_GRAY_ALARMSTATE";
     }
 
-    static void jsonNetConfig(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
+    static void jsonNetConfig(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
-        if (length < 1 || length > kMaxNetConfig)
+        if (length < 1 || length > kMaxNetConfig) {
+            dropped(code, length);
             return;
+        }
         LOG << "Reruvere-VID: RES_GET_STREAM_NAME" << length;
         c.m_records.storeJsonNetConfig(QByteArray(payload, length));
         emit c.signal_jsonNetConfig_arrive();
     }
 
-    static void runtimeInfo(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
+    static void runtimeInfo(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
-        if (length < 1)
+        if (length < 1) {
+            dropped(code, length);
             return;
+        }
         LOG << "Reruvere-VID:  RES_GET_RUNTIME_INFO len=" << length;
         const QString text = QString::fromUtf8(fieldText(bytesOf(payload), size_t(length)));
         c.m_records.storeRuntimeInfo(text);
         emit c.signal_runtimeInfoArrive();
     }
 
-    static void startTimeStamp(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
+    static void startTimeStamp(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
         const uint8_t *p = bytesOf(payload);
-        if (length != int(START_TIME_STAMP::kSize) || !hasRecordTag(p, size_t(length)))
+        if (length != int(START_TIME_STAMP::kSize) || !hasRecordTag(p, size_t(length))) {
+            dropped(code, length);
             return;
+        }
         c.m_records.pushStartTimeStamp(payload);
         LOG << "Reruvere-VID: RES_PUSH_START_TIME_STAMP" << s32(p + 8) << u32(p + 12);
     }
@@ -358,10 +398,12 @@ struct HaiSiTcpThead::Replies
         LOG << "Reruvere-VID: RES_GET_PTZSCHEDULE " << length;
     }
 
-    static void onvifAlarm(HaiSiTcpThead &c, const char *payload, int length, uint32_t)
+    static void onvifAlarm(HaiSiTcpThead &c, const char *payload, int length, uint32_t code)
     {
-        if (length != 4)
+        if (length != 4) {
+            dropped(code, length);
             return;
+        }
         const int32_t r = result(payload, length);
         emit c.signal_onvifAlarmArrive(r);
         LOG << "Reruvere-VID: RES_GET_ONVIFALARM------------------------------ " << r;
@@ -412,6 +454,14 @@ struct HaiSiTcpThead::Replies
     }
 };
 
+void HaiSiTcpThead::logDroppedReply(uint32_t code, int length)
+{
+    const QString hex = QString::number(code, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    LOG << QStringLiteral("Reruvere-VID: reply 0x%1 of %2 bytes dropped, not the length or tag it needs")
+               .arg(hex)
+               .arg(length);
+}
+
 void HaiSiTcpThead::dispatchReply(const char *payload, int length, uint32_t replyCode)
 {
     if (!payload || length < 0)
@@ -420,8 +470,10 @@ void HaiSiTcpThead::dispatchReply(const char *payload, int length, uint32_t repl
     const int32_t result = length >= 4 ? s32(p) : 0;
 
     if (const AckText *ack = findAck(replyCode)) {
-        if (length < 4)
+        if (length < 4) {
+            logDroppedReply(replyCode, length);
             return;
+        }
         if (replyCode == 0x101B)
             LOG << ack->text << result << " len=" << length;
         else

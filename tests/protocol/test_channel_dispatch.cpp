@@ -42,6 +42,14 @@ void dispatch(HaiSiTcpThead &c, uint32_t code, const QByteArray &payload)
     c.dispatchReply(payload.isEmpty() ? nullptr : exact.get(), payload.size(), code);
 }
 
+// The line a reply its handler does not take leaves in the log.
+QString droppedLine(uint32_t code, int length)
+{
+    return QString("Reruvere-VID: reply 0x%1 of %2 bytes dropped, not the length or tag it needs")
+        .arg(QString::number(code, 16).toUpper().rightJustified(4, '0'))
+        .arg(length);
+}
+
 struct Session : ChannelOwnerSession
 {
     QList<QPair<uint32_t, QByteArray>> measure;
@@ -106,11 +114,11 @@ TEST(ChannelDispatch, AcknowledgementsLogTheirExactText)
         LogCapture log;
         dispatch(c, r.code, le32(7));
         EXPECT_EQ(log.lines(), QStringList(r.line));
-        // Three bytes are too short for a result word: nothing is logged.
+        // Three bytes are too short for a result word: dropped with one line saying so.
         if (r.code != 0x1104) {
             log.clear();
             dispatch(c, r.code, QByteArray(3, '\x07'));
-            EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join("|").toStdString();
+            EXPECT_EQ(log.lines(), QStringList(droppedLine(r.code, 3))) << log.lines().join("|").toStdString();
         }
     }
 }
@@ -207,7 +215,7 @@ TEST(ChannelDispatch, RecordsKeepTheirLastAcceptedContents)
     EXPECT_EQ(c.dspConfig().tempUnit(), 1);
     log.clear();
     dispatch(c, 0x1124, dsp.left(27));
-    EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_EQ(log.lines(), QStringList(droppedLine(0x1124, 27)));
 
     // Run-time text ends at its first zero byte.
     dispatch(c, 0x112B, QByteArray("ok\0rest", 7));
@@ -278,8 +286,8 @@ TEST(ChannelDispatch, LoggedOnlyReplies)
         {0x101D, QByteArray(8, 0), {"------------------RES_CURRENT_CRUISE_PRESET   len= 8"}},
         {0x1113, QByteArray("Axyz"), {"Reruvere-VID: RES_SET_CRUISE_PATH  A"}},
         {0x111F, temp, {"Exe: TempInfo  25"}},
-        {0x111F, temp.left(7), {}},
-        {0x111F, QByteArray(8, 0), {}},
+        {0x111F, temp.left(7), {droppedLine(0x111F, 7)}},
+        {0x111F, QByteArray(8, 0), {droppedLine(0x111F, 8)}},
         {0x1122, gray,
          {"Reruvere-VID: Gray Alarm--len:  36  sizeof(struct):  36", "Reruvere-VID: Gray Alarm Count:  2",
           "Reruvere-VID:  TopLeft ( 10 , 11 )   BottemRight ( 20 , 21 )",
@@ -287,10 +295,10 @@ TEST(ChannelDispatch, LoggedOnlyReplies)
         {0x1122, le32(5) + QByteArray(32, 0),
          {"Reruvere-VID: Gray Alarm--len:  36  sizeof(struct):  36", "Reruvere-VID: Gray Alarm Count:  5",
           "Reruvere-VID:RES_GRAY_ALARMINFO Error! u32AlarmRectValidNum= 5"}},
-        {0x1122, le32(1), {"Reruvere-VID: Gray Alarm--len:  4  sizeof(struct):  36"}},
+        {0x1122, le32(1), {"Reruvere-VID: Gray Alarm--len:  4  sizeof(struct):  36", droppedLine(0x1122, 4)}},
         {0x1126, le32(1), {"RES_GRAY_ALARMSTATE 1"}},
         {0x1126, QByteArray(2, 0), {"RES_GRAY_ALARMSTATE"}},
-        {0x111D, le32(1), {"Reruvere-VID: RES_GET_ALL_PRESET_NAMES  4381"}},
+        {0x111D, le32(1), {"Reruvere-VID: RES_GET_ALL_PRESET_NAMES  4381", droppedLine(0x111D, 4)}},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(QString("%1 len %2").arg(r.code, 0, 16).arg(r.payload.size()).toStdString());
@@ -511,9 +519,23 @@ TEST(ChannelDispatch, EveryReplyIsBoundedByItsLength)
                              [add](int n) { add(QString("SET_LOCAL_TIME(%1)").arg(n)); }, direct);
             QObject::connect(&c, &HaiSiTcpThead::signal_queue_SET_REBOOT, &c,
                              [add](int n) { add(QString("SET_REBOOT(%1)").arg(n)); }, direct);
+            LogCapture log;
             dispatch(c, r.code, payload);
             const QStringList seen = spy.names() + extra;
             EXPECT_EQ(seen.contains(r.signal), r.takes(length)) << seen.join("|").toStdString();
+            // A reply not taken is said in the log once: by the line of its own record or by
+            // the dropped line; one taken is not.
+            const QString ownError = r.code == 0x100F ? "Len Error" : r.code == 0x1018 ? "Error u32Magic" : "";
+            const int droppedLines = log.lines().filter(" bytes dropped, ").size();
+            if (r.takes(length)) {
+                EXPECT_EQ(droppedLines, 0) << log.lines().join("|").toStdString();
+            } else if (ownError.isEmpty()) {
+                EXPECT_EQ(log.lines().filter(droppedLine(r.code, length)).size(), 1) << log.lines().join("|").toStdString();
+                EXPECT_EQ(droppedLines, 1);
+            } else {
+                EXPECT_EQ(log.lines().filter(ownError).size(), 1) << log.lines().join("|").toStdString();
+                EXPECT_EQ(droppedLines, 0);
+            }
         }
     }
 }
