@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -20,8 +21,7 @@ bool askedFromItself(QThread &thread, const char *name)
 {
     if (QThread::currentThread() != &thread)
         return false;
-    qWarning().noquote() << QStringLiteral("Reruvere-VID: thread %1 asked to wait for itself; not waited for")
-                                .arg(QLatin1String(name));
+    logThreadAskedForItself(name);
     return true;
 }
 } // namespace
@@ -35,9 +35,7 @@ bool stopThreadWithin(QThread &thread, int ms, const char *name)
         seeRunEnds();
         return true;
     }
-    qWarning().noquote() << QStringLiteral("Reruvere-VID: thread %1 did not end within %2 ms; left running, kept until it ends")
-                                .arg(QLatin1String(name))
-                                .arg(bound);
+    logThreadLeftRunning(name, bound);
     return false;
 }
 
@@ -60,13 +58,47 @@ void joinBeforeDestruction(QThread &thread, int ms, const char *name)
         return;
     const int bound = std::max(ms, 1);
     for (int round = 1; !thread.wait(static_cast<unsigned long>(bound)); ++round)
-        qWarning().noquote()
-            << QStringLiteral("Reruvere-VID: thread %1 did not end within %2 ms (round %3) while its object goes; "
-                              "waited for on, as freeing it under the thread would crash")
-                   .arg(QLatin1String(name))
-                   .arg(bound)
-                   .arg(round);
+        logThreadWaitedOn(name, bound, round);
     seeRunEnds();
+}
+
+bool waitForPoolWithin(QThreadPool &pool, int ms, const char *name)
+{
+    const int bound = std::max(ms, 0);
+    if (pool.waitForDone(bound))
+        return true;
+    logThreadLeftRunning(name, bound);
+    return false;
+}
+
+void drainPoolBeforeDestruction(QThreadPool &pool, int ms, const char *name)
+{
+    const int bound = std::max(ms, 1);
+    for (int round = 1; !pool.waitForDone(bound); ++round)
+        logThreadWaitedOn(name, bound, round);
+}
+
+void logThreadLeftRunning(const char *name, int ms)
+{
+    qWarning().noquote() << QStringLiteral("Reruvere-VID: thread %1 did not end within %2 ms; left running, kept until it ends")
+                                .arg(QLatin1String(name))
+                                .arg(ms);
+}
+
+void logThreadWaitedOn(const char *name, int ms, int round)
+{
+    qWarning().noquote()
+        << QStringLiteral("Reruvere-VID: thread %1 did not end within %2 ms (round %3) while its object goes; "
+                          "waited for on, as freeing it under the thread would crash")
+               .arg(QLatin1String(name))
+               .arg(ms)
+               .arg(round);
+}
+
+void logThreadAskedForItself(const char *name)
+{
+    qWarning().noquote() << QStringLiteral("Reruvere-VID: thread %1 asked to wait for itself; not waited for")
+                                .arg(QLatin1String(name));
 }
 
 ThreadRunEnd::~ThreadRunEnd()

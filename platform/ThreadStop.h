@@ -1,6 +1,7 @@
 #pragma once
 
 class QThread;
+class QThreadPool;
 
 // Every wait for a thread to end has a bound. A thread still running when its bound is
 // reached is left running: its object must stay until it has ended, since freeing it under
@@ -22,6 +23,18 @@ void joinBeforeDestruction(QThread &thread, int ms, const char *name);
 // (with no event loop left, at exit, it is left unfreed on purpose). One log line says so.
 // Called from the thread the object belongs to.
 void retireThread(QThread *thread, const char *name);
+
+// The same bounds for the tasks of a thread pool: waits at most `ms` for every task to end,
+// true when none is left; when the bound is reached one log line naming the pool, and false.
+bool waitForPoolWithin(QThreadPool &pool, int ms, const char *name);
+// For a destructor whose tasks use what it frees: waits in rounds of `ms`, one log line each
+// round reached, until no task is left.
+void drainPoolBeforeDestruction(QThreadPool &pool, int ms, const char *name);
+
+// The log lines of the waits above, for the other kinds of thread (JoinableWorker).
+void logThreadLeftRunning(const char *name, int ms);
+void logThreadWaitedOn(const char *name, int ms, int round);
+void logThreadAskedForItself(const char *name);
 
 // Qt's QThread::wait() can learn that a thread has ended through a lock ThreadSanitizer does
 // not see, so what run() wrote last would look unordered to whoever reads or frees it after

@@ -1,5 +1,7 @@
 #include "ThreadStop.h"
 
+#include "JoinableWorker.h"
+
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +10,18 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QRunnable>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -280,6 +286,163 @@ TEST(RetireThread, AThreadAlreadyEndedGoesAtTheNextTurn)
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
+}
+
+// What a JoinableWorker's body shares with the test: it starts, waits to be told to stop
+// (or, hanging, to be released), lingers, then writes its last steps.
+struct WorkerState
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool started = false;
+    bool stop = false;
+    bool released = false;
+    int passes = 0; // plain: written by the body's last step, read after the join
+
+    void set(bool WorkerState::*flag)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        this->*flag = true;
+        changed.notify_all();
+    }
+    bool waitStarted()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::milliseconds(kLongMs), [this] { return started; });
+    }
+};
+
+std::function<void()> workerBody(const std::shared_ptr<WorkerState> &state, bool hangs, int lingerMs)
+{
+    return [state, hangs, lingerMs] {
+        {
+            std::unique_lock<std::mutex> guard(state->lock);
+            state->started = true;
+            state->changed.notify_all();
+            state->changed.wait(guard, [&] { return state->stop && (!hangs || state->released); });
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(lingerMs));
+        ++state->passes;
+    };
+}
+
+const StopCase kJoinWithinCases[] = {
+    {"never started", false, false, 0, 200, true},
+    {"ends at once", true, false, 0, 2000, true},
+    {"ends within the bound", true, false, 100, 2000, true},
+    {"ends after the bound", true, false, 900, 150, false},
+    {"never ends", true, true, 0, 200, false},
+    {"zero bound, never ends", true, true, 0, 0, false},
+};
+
+class JoinWithin : public ::testing::TestWithParam<StopCase>
+{
+};
+
+TEST_P(JoinWithin, ReturnsWithinItsBoundAndLogsWhenReached)
+{
+    const StopCase &c = GetParam();
+    LogCapture log;
+    auto state = std::make_shared<WorkerState>();
+    auto worker = std::make_unique<JoinableWorker>("TestWorker");
+    if (c.start) {
+        ASSERT_TRUE(worker->start(workerBody(state, c.hangs, c.lingerMs)));
+        ASSERT_TRUE(state->waitStarted()) << "worker did not start within " << kLongMs << " ms";
+    }
+    state->set(&WorkerState::stop);
+    QElapsedTimer clock;
+    clock.start();
+    const bool ended = worker->joinWithin(c.boundMs);
+    const qint64 took = clock.elapsed();
+
+    EXPECT_EQ(ended, c.ends);
+    EXPECT_LE(took, c.boundMs + kMarginMs);
+    const QString line = QStringLiteral("thread TestWorker did not end within %1 ms; left running").arg(c.boundMs);
+    EXPECT_EQ(log.count(line), c.ends ? 0 : 1) << log.joined().toStdString();
+    EXPECT_EQ(worker->joinable(), !c.ends);
+    if (!c.ends) {
+        EXPECT_FALSE(worker->ended());
+        // Refused while it runs: a second body would share nothing safely with the first.
+        EXPECT_FALSE(worker->start([] {}));
+    } else {
+        EXPECT_EQ(state->passes, c.start ? 1 : 0);
+    }
+
+    // Later the thread ends by itself; what it wrote last is seen and its owner goes safely.
+    state->set(&WorkerState::released);
+    log.clear();
+    EXPECT_TRUE(worker->joinWithin(kLongMs)) << "worker did not end within " << kLongMs << " ms";
+    EXPECT_EQ(state->passes, c.start ? 1 : 0);
+    worker.reset();
+    EXPECT_FALSE(log.contains(QStringLiteral("did not end"))) << log.joined().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JoinWithin, ::testing::ValuesIn(kJoinWithinCases),
+                         [](const ::testing::TestParamInfo<StopCase> &info) {
+                             std::string name;
+                             for (const char *p = info.param.label; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(JoinableWorker, DestructionWaitsOnPastTheBoundWithALineEachRound)
+{
+    LogCapture log;
+    auto state = std::make_shared<WorkerState>();
+    {
+        JoinableWorker worker("TestWorker", 200);
+        ASSERT_TRUE(worker.start(workerBody(state, false, 500)));
+        ASSERT_TRUE(state->waitStarted()) << "worker did not start within " << kLongMs << " ms";
+        state->set(&WorkerState::stop);
+    }
+    EXPECT_EQ(state->passes, 1);
+    const int rounds = log.count(QStringLiteral("thread TestWorker did not end within 200 ms (round"));
+    EXPECT_GE(rounds, 1) << log.joined().toStdString();
+    EXPECT_LE(rounds, 3) << log.joined().toStdString();
+}
+
+TEST(JoinableWorker, AskedFromItsOwnThreadNeverWaits)
+{
+    LogCapture log;
+    JoinableWorker worker("SelfJoiner");
+    std::atomic<int> result{-1};
+    std::mutex lock;
+    std::unique_lock<std::mutex> held(lock); // the body waits until start() has stored the thread
+    ASSERT_TRUE(worker.start([&] {
+        std::lock_guard<std::mutex> guard(lock);
+        result = worker.joinWithin(kLongMs) ? 1 : 0;
+    }));
+    held.unlock();
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(worker.joinWithin(kLongMs)) << "worker did not end within " << kLongMs << " ms";
+    EXPECT_LT(clock.elapsed(), kMarginMs * 4);
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_EQ(log.count(QStringLiteral("thread SelfJoiner asked to wait for itself")), 1) << log.joined().toStdString();
+}
+
+// Pool waits: bounded, with the same line when the bound is reached.
+TEST(PoolWait, ReturnsWithinItsBoundAndLogsWhenReached)
+{
+    LogCapture log;
+    QThreadPool pool;
+    auto state = std::make_shared<WorkerState>();
+    const auto body = workerBody(state, true, 0);
+    pool.start(QRunnable::create([body] { body(); }));
+    ASSERT_TRUE(state->waitStarted()) << "task did not start within " << kLongMs << " ms";
+    state->set(&WorkerState::stop);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(waitForPoolWithin(pool, 150, "TestPool"));
+    EXPECT_LE(clock.elapsed(), 150 + kMarginMs);
+    EXPECT_EQ(log.count(QStringLiteral("thread TestPool did not end within 150 ms; left running")), 1)
+        << log.joined().toStdString();
+    state->set(&WorkerState::released);
+    log.clear();
+    drainPoolBeforeDestruction(pool, 100, "TestPool");
+    EXPECT_EQ(state->passes, 1);
+    EXPECT_LE(log.count(QStringLiteral("thread TestPool did not end within 100 ms (round")), 1);
+    EXPECT_TRUE(waitForPoolWithin(pool, 0, "TestPool"));
 }
 
 } // namespace
