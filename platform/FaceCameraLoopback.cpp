@@ -1,6 +1,10 @@
 #include "FaceCameraLoopback.h"
 
-#include <thread>
+#include "JoinableWorker.h"
+
+namespace {
+constexpr int kCallbackRoundMs = 1000;
+} // namespace
 
 void FaceCameraLoopback::note(const std::string &line)
 {
@@ -103,7 +107,10 @@ bool FaceCameraLoopback::deliver(const std::vector<uint8_t> &bytes)
     }
     if (!callback)
         return false;
-    std::thread library([&] { callback(handle, bytes.data(), bytes.size(), user); });
-    library.join();
+    // The callback is the caller's and uses its state: waited for to its return, a log line
+    // each round it overruns.
+    JoinableWorker library("face camera callback");
+    library.start([&] { callback(handle, bytes.data(), bytes.size(), user); });
+    library.joinBeforeDestruction(kCallbackRoundMs);
     return true;
 }

@@ -33,6 +33,8 @@ struct SerialJobQueue::State
 
 namespace {
 
+constexpr int kStopRoundMs = 1000;
+
 // The workers left running by detach().
 struct DetachedWorkers
 {
@@ -78,7 +80,7 @@ void SerialJobQueue::post(Work work, EndHandler end)
         if (!m_state->stop) {
             m_state->jobs.push_back({std::move(work), std::move(end)});
             if (!m_worker.joinable())
-                m_worker = std::thread(&SerialJobQueue::loop, m_state);
+                m_worker.start([state = m_state] { loop(state); });
             end = nullptr;
         }
     }
@@ -116,8 +118,7 @@ void SerialJobQueue::close()
 void SerialJobQueue::stop()
 {
     close();
-    if (m_worker.joinable())
-        m_worker.join();
+    m_worker.joinBeforeDestruction(kStopRoundMs);
 }
 
 void SerialJobQueue::detach(std::function<void()> last)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JoinableWorker.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -36,7 +38,8 @@ public:
     void post(Work work, EndHandler end);
     // Blocks until every queued job is done; false when `msecs` (if not negative) ran out.
     bool waitForIdle(int msecs = -1);
-    // Cancels the jobs still queued, lets a running one finish and ends the worker.
+    // Cancels the jobs still queued, lets a running one finish and ends the worker (its jobs
+    // may use their poster to their end: waited for in rounds, a log line each round).
     void stop();
     // Cancels the jobs still queued and returns at once, never waiting for the running one; the
     // worker then runs `last` after it and ends by itself. Without a running job `last` runs
@@ -54,5 +57,5 @@ private:
     void close();
 
     std::shared_ptr<State> m_state;
-    std::thread m_worker;
+    JoinableWorker m_worker{"SerialJobQueue"};
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "JoinableWorker.h"
+
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -12,6 +15,8 @@ class AbandonedWorkers
 public:
     static void add(std::vector<std::thread> &threads);
     static void add(std::thread &thread);
-    // Joins every worker left so far (the application's end; tests).
+    static void add(std::unique_ptr<JoinableWorker> worker);
+    // Joins every worker left so far (the application's end; tests); one that has not ended
+    // within a round gets a log line each round.
     static void joinAll();
 };

@@ -37,6 +37,8 @@
 
 namespace {
 
+// A scan worker whose last connect has been reported has only its post left.
+constexpr int kScanWorkerEndMs = 1000;
 constexpr int kOnvifTextBytes = 1023; // the ONVIF record's text buffers hold 1,024 bytes
 const QHostAddress kWsDiscoveryGroup(QStringLiteral("239.255.255.250"));
 constexpr quint16 kWsDiscoveryPort = 3702;
@@ -133,7 +135,7 @@ struct TcpScanWork
     WDM_Control::TcpConnector connector;
     uint16_t port = 0;
     int timeoutMs = 0;
-    std::vector<std::thread> workers;
+    std::vector<std::unique_ptr<JoinableWorker>> workers;
     // GUI thread only.
     QPointer<DeviceSearchRun> run;
     QString address;
@@ -145,7 +147,9 @@ struct TcpScanWork
     void abandon()
     {
         next = count;
-        AbandonedWorkers::add(workers);
+        for (std::unique_ptr<JoinableWorker> &worker : workers)
+            AbandonedWorkers::add(std::move(worker));
+        workers.clear();
     }
 };
 
@@ -486,8 +490,9 @@ void WDM_Control::ScanOnlineDevice(QString address, int commandPort, int rtspPor
     QPointer<WDM_Control> self(this);
     TcpScanWork *shared = work.data();
     const int parallel = qBound(1, timing.tcpScanParallel, kCount);
-    for (int w = 0; work->count > 0 && w < parallel; ++w)
-        work->workers.emplace_back([work, self] {
+    for (int w = 0; work->count > 0 && w < parallel; ++w) {
+        work->workers.push_back(std::make_unique<JoinableWorker>("TCP scan"));
+        work->workers.back()->start([work, self] {
             for (size_t i = work->next++; i < work->count; i = work->next++) {
                 TcpScanWork::Probe &p = work->probes[i];
                 p.state.store(work->connector(p.ip, work->port, work->timeoutMs) ? 1 : 2);
@@ -498,6 +503,7 @@ void WDM_Control::ScanOnlineDevice(QString address, int commandPort, int rtspPor
                     }, Qt::QueuedConnection);
             }
         });
+    }
     if (m_page && shared->count > 0)
         m_page->showScanProgress(shared->probes[0].ip, commandPort);
     tcpScanDrain(work);
@@ -535,10 +541,12 @@ void WDM_Control::tcpScanDrain(const QSharedPointer<TcpScanWork> &work)
     }
     if (w.reported < w.count)
         return;
-    // Every connect has returned, so the workers are at their end.
-    for (std::thread &worker : w.workers)
-        if (worker.joinable())
-            worker.join();
+    // Every connect has returned, so the workers are at their end; one that is not (a post
+    // still on its way) is left to end on its own.
+    for (std::unique_ptr<JoinableWorker> &worker : w.workers)
+        if (!worker->joinWithin(kScanWorkerEndMs))
+            AbandonedWorkers::add(std::move(worker));
+    w.workers.clear();
     const QString format = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     qDebug().noquote() << "Reruvere-VID: End Scan " + QDateTime::currentDateTime().toString(format);
     if (m_page)

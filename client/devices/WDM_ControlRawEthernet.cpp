@@ -90,18 +90,16 @@ namespace {
 
 // At most this many addresses of one raw search are handed to the GUI thread.
 constexpr int kMacPListLimit = 4096;
+// The walk's thread has posted its end as its last step.
+constexpr int kMacPEndMs = 1000;
 
 // The capture thread of one raw search and its stop flag, set when the search ends early.
 struct MacPWork
 {
     std::atomic<bool> stop{false};
-    std::thread thread;
-    // Only when the application went before the end of the walk was taken in.
-    ~MacPWork()
-    {
-        if (thread.joinable())
-            thread.detach();
-    }
+    // Gone from its own thread only when the application went before the end of the walk was
+    // taken in: it then ends on its own.
+    std::unique_ptr<JoinableWorker> thread = std::make_unique<JoinableWorker>("Mac-P search");
 };
 
 } // namespace
@@ -120,15 +118,14 @@ void WDM_Control::refreshOnlineDevice_MacP()
     auto work = std::make_shared<MacPWork>();
     connect(run, &QObject::destroyed, [work] {
         work->stop = true;
-        if (work->thread.joinable())
-            AbandonedWorkers::add(work->thread);
+        AbandonedWorkers::add(std::move(work->thread));
     });
     const RawEthernetTiming timing = RawEthernetTiming::get();
     auto post = [](auto call) {
         if (QCoreApplication *app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
     };
-    work->thread = std::thread([work, guard, self, total, timing, post] {
+    work->thread->start([work, guard, self, total, timing, post] {
         QSet<QString> listed;
         bool limitLogged = false;
         RawAdapterWalk::run(
@@ -187,8 +184,8 @@ void WDM_Control::refreshOnlineDevice_MacP()
             &total);
         post([self, guard, work, total] {
             // The walk is over: the thread has only its return left.
-            if (work->thread.joinable())
-                work->thread.join();
+            if (work->thread && !work->thread->joinWithin(kMacPEndMs))
+                AbandonedWorkers::add(std::move(work->thread));
             if (!self || !guard)
                 return;
             qDebug().noquote() << QStringLiteral("Reruvere-VID: mac-p elapsed: %1").arg(total.elapsed());

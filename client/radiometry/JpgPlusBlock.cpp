@@ -391,7 +391,10 @@ bool JpgPlusImg::Save(const QString &path, bool refresh, std::shared_future<bool
     }
     PictureFileWriter &writer = PictureFileWriter::instance();
     // A write still queued for this path owns its temporary file.
-    writer.waitFor(path);
+    if (!writer.waitFor(path)) {
+        m_busy = false;
+        return false;
+    }
     const QString tempPath = path + QStringLiteral(".tmp");
     {
         // Refused early, as the file procedure asks, when the temporary file cannot be made.
@@ -421,7 +424,8 @@ bool JpgPlusImg::Save(const QString &path, bool refresh, std::shared_future<bool
 
 bool JpgPlusImg::Load(const QString &path, bool decode, cv::Mat *picture)
 {
-    // A save of this path may still be on its way to the disk.
+    // A save of this path may still be on its way to the disk; one that overran is renamed into
+    // place whole, so the file read meanwhile is the last complete one.
     PictureFileWriter::instance().waitFor(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

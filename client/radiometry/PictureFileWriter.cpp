@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 
 PictureFileWriter &PictureFileWriter::instance()
@@ -84,15 +85,25 @@ void PictureFileWriter::run()
     }
 }
 
-void PictureFileWriter::waitFor(const QString &path)
+bool PictureFileWriter::waitFor(const QString &path, int ms)
 {
     const QString key = keyOf(path);
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_ended.wait(lock, [&] { return !m_pending.contains(key); });
+    if (m_ended.wait_for(lock, std::chrono::milliseconds(std::max(ms, 0)), [&] { return !m_pending.contains(key); }))
+        return true;
+    qWarning().noquote() << QStringLiteral("Reruvere-VID: picture writer still writing %1 after %2 ms; not waited for on")
+                                .arg(path)
+                                .arg(std::max(ms, 0));
+    return false;
 }
 
-void PictureFileWriter::waitForAll()
+bool PictureFileWriter::waitForAll(int ms)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_ended.wait(lock, [this] { return m_pending.isEmpty(); });
+    if (m_ended.wait_for(lock, std::chrono::milliseconds(std::max(ms, 0)), [this] { return m_pending.isEmpty(); }))
+        return true;
+    qWarning().noquote() << QStringLiteral("Reruvere-VID: picture writer still has %1 writes after %2 ms; not waited for on")
+                                .arg(m_jobs.size())
+                                .arg(std::max(ms, 0));
+    return false;
 }

@@ -33,9 +33,11 @@ public:
     // The writer takes the bytes over (pass a temporary or std::move: nothing is shared
     // between the threads).
     std::shared_future<bool> write(const QString &path, QByteArray bytes);
-    // Returns once no write to the path is queued or running.
-    void waitFor(const QString &path);
-    void waitForAll();
+    // Bound of a wait for writes to end; a disk that slow gets a log line and false.
+    static constexpr int kWaitMs = 10000;
+    // True once no write to the path is queued or running; false (a log line) when `ms` ran out.
+    bool waitFor(const QString &path, int ms = kWaitMs);
+    bool waitForAll(int ms = kWaitMs);
 
 private:
     struct Job

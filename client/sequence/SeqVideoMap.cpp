@@ -12,6 +12,11 @@
 #include <cstring>
 
 namespace {
+
+// The last rewrite posted its end as its last step; a thread still not gone after this is
+// stuck, and a new rewrite is refused.
+constexpr int kRewriteEndMs = 2000;
+
 void logLine(const QString &text) { qWarning().noquote() << text; }
 
 // Runs `call` on the GUI thread when the map is still there.
@@ -33,8 +38,7 @@ SeqVideoMap::SeqVideoMap(bool quiet) : m_quiet(quiet) { Close(); }
 SeqVideoMap::~SeqVideoMap()
 {
     // A rewrite still running finishes on its own copies; its end finds this map gone.
-    if (m_worker.joinable())
-        AbandonedWorkers::add(m_worker);
+    AbandonedWorkers::add(std::move(m_worker));
     closeNow();
     if (!m_quiet)
         logLine(QStringLiteral("Reruvere-VID: SeqVideoMap destruct"));
@@ -278,9 +282,12 @@ bool SeqVideoMap::StartWriteSeqFile(const QString &path, const JpgPlusImg *image
     const bool withItems = image != nullptr;
     const QPointer<SeqVideoMap> self(this);
     // The last rewrite's end was taken in: its thread has only its return left.
-    if (m_worker.joinable())
-        m_worker.join();
-    m_worker = std::thread([from, items, withItems, path, self] {
+    if (m_worker && !m_worker->joinWithin(kRewriteEndMs)) {
+        m_rewriting = false;
+        return false;
+    }
+    m_worker = std::make_unique<JoinableWorker>("SeqVideoMap rewrite");
+    m_worker->start([from, items, withItems, path, self] {
         const auto progress = [self](bool tip) -> Progress {
             return [self, tip](int done, int count) {
                 toMap(self, [done, count, tip](SeqVideoMap *map) { map->reportProgress(done, count, tip); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JoinableWorker.h"
 #include "JpgPlusImg.h"
 #include "SeqFileFormat.h"
 
@@ -107,5 +108,5 @@ private:
     std::vector<int64_t> m_offsets;
     bool m_rewriting = false;
     bool m_quiet = false; // a worker's reader: no line of its own end
-    std::thread m_worker; // the last rewrite's
+    std::unique_ptr<JoinableWorker> m_worker; // the last rewrite's
 };

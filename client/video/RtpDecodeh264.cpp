@@ -12,6 +12,7 @@
 #include "ProgramSettings.h"
 #include "SettingsHelpers.h"
 #include "StreamStats.h"
+#include "ThreadStop.h"
 #include "TipDialogRef.h"
 #include "UiTextTable.h"
 #include "qj_IRRawImgProcess.h"
@@ -84,7 +85,7 @@ RtpDecodeh264::~RtpDecodeh264()
     if (!snapshotPool.waitForDone(kSnapshotDrainMs)) {
         qWarning().noquote() << "Reruvere-VID: snapshots not yet written are dropped as the window closes";
         snapshotPool.clear();
-        snapshotPool.waitForDone();
+        drainPoolBeforeDestruction(snapshotPool, kSnapshotDrainMs, "RtpDecodeh264 snapshots");
     }
     CloseDecoder();
 }

@@ -41,7 +41,7 @@ int RtspPlayer::Rtp_ThreadStaticEntryPoint(RtspPlayer *p)
             p->localPorts[2].store(port + 2);
             p->session.clientRtpPort = port;
             p->rtspRun.store(true);
-            p->rtspThread = std::thread(Rtsp_ThreadStaticEntryPoint, p);
+            p->rtspThread.start([p] { Rtsp_ThreadStaticEntryPoint(p); });
             int size = kReceive;
             ::setsockopt(rtp, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
 

@@ -5,6 +5,10 @@
 
 #include <unistd.h>
 
+namespace {
+constexpr int kStopRoundMs = 1000;
+} // namespace
+
 RtspPlayer::RtspPlayer() = default;
 
 RtspPlayer::~RtspPlayer()
@@ -33,11 +37,11 @@ void RtspPlayer::setCredentials(const char *user, const char *password)
     session.password = password;
 }
 
-void RtspPlayer::stopOne(std::thread &thread, std::atomic<bool> &run)
+void RtspPlayer::stopOne(JoinableWorker &thread, std::atomic<bool> &run)
 {
     run.store(false);
-    if (thread.joinable())
-        thread.join();
+    // Each thread works on the player to its end, so nothing of it may go before.
+    thread.joinBeforeDestruction(kStopRoundMs);
 }
 
 void RtspPlayer::stopThreads()
@@ -64,14 +68,14 @@ void RtspPlayer::startThreads(int transport)
     session.interleaved = transport != 0;
     if (session.interleaved) {
         playRun.store(true);
-        playThread = std::thread(Play_ThreadStaticEntryPoint, this);
+        playThread.start([this] { Play_ThreadStaticEntryPoint(this); });
         rtspRun.store(true);
-        rtspThread = std::thread(Rtsp_ThreadStaticEntryPoint, this);
+        rtspThread.start([this] { Rtsp_ThreadStaticEntryPoint(this); });
     } else {
         rtpRun.store(true);
-        rtpThread = std::thread(Rtp_ThreadStaticEntryPoint, this);
+        rtpThread.start([this] { Rtp_ThreadStaticEntryPoint(this); });
         playRun.store(true);
-        playThread = std::thread(Play_ThreadStaticEntryPoint, this);
+        playThread.start([this] { Play_ThreadStaticEntryPoint(this); });
     }
 }
 

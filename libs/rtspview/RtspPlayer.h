@@ -6,6 +6,8 @@
 #include "RtpPackets.h"
 #include "RtspSession.h"
 
+#include "JoinableWorker.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -34,11 +36,11 @@ public:
     std::string deviceAddress;
     int rtspPort = 0;
 
-    std::thread rtspThread;
+    JoinableWorker rtspThread{"RtspPlayer RTSP"};
     std::atomic<bool> rtspRun{false};
-    std::thread rtpThread;
+    JoinableWorker rtpThread{"RtspPlayer RTP"};
     std::atomic<bool> rtpRun{false};
-    std::thread playThread;
+    JoinableWorker playThread{"RtspPlayer play"};
     std::atomic<bool> playRun{false};
 
     RtspSession session;
@@ -65,7 +67,7 @@ public:
     std::atomic<uint32_t> lastRtpTimestamp{0};
 
 private:
-    static void stopOne(std::thread &thread, std::atomic<bool> &run);
+    static void stopOne(JoinableWorker &thread, std::atomic<bool> &run);
     void closeRtpSockets();
 };
 

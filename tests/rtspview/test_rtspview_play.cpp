@@ -57,7 +57,7 @@ TEST(PlayThread, SizeChangeMidStreamAndSnapshotsMeanwhile)
     player.colourOrder.store(1);
     ASSERT_TRUE(player.packets.write(stream.data(), int(stream.size())));
     player.playRun.store(true);
-    player.playThread = std::thread(RtspPlayer::Play_ThreadStaticEntryPoint, &player);
+    player.playThread.start([&player] { RtspPlayer::Play_ThreadStaticEntryPoint(&player); });
 
     // Snapshots while pictures keep coming: the last picture does not change under the
     // encoder (ThreadSanitizer sees any overlap), and each snapshot fits its bound.

@@ -2,6 +2,7 @@
 
 #include "AlarmBoxList.h"
 #include "BoundedDownload.h"
+#include "ThreadStop.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -117,7 +118,7 @@ QThreadPool *WidgetImgTip::downloadPool()
         qAddPostRoutine([] {
             // No tip is left when the application object goes: nothing is queued any more.
             QThreadPool *q = WidgetImgTip::downloadPool();
-            q->waitForDone();
+            drainPoolBeforeDestruction(*q, 1000, "WidgetImgTip downloads");
             delete q;
         });
         return p;

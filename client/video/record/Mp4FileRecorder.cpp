@@ -21,9 +21,20 @@ QString fileName(const QDateTime &t)
 
 Mp4FileRecorder::Mp4FileRecorder() : clock([] { return QDateTime::currentDateTime(); }) {}
 
+namespace {
+// A stop lets the worker write the ring's rest and the file's end; a disk that slow is
+// left to finish on its own.
+constexpr int kStopWaitMs = 10000;
+} // namespace
+
 Mp4FileRecorder::~Mp4FileRecorder()
 {
     Stop();
+    if (worker.joinable()) {
+        // The worker writes through the writer to its end.
+        worker.joinBeforeDestruction(kStopWaitMs);
+        Stop();
+    }
 }
 
 void Mp4FileRecorder::Init()
@@ -134,7 +145,7 @@ bool Mp4FileRecorder::Start(const QString &dir, int minutes, int fps, int w, int
     if (!openFile(clock()))
         return false;
     state = kRecording;
-    worker = std::thread([this] { workerLoop(); });
+    worker.start([this] { workerLoop(); });
     return true;
 }
 
@@ -200,8 +211,10 @@ void Mp4FileRecorder::Stop()
     if (state.load() == kIdle && !worker.joinable())
         return;
     state = kStopping;
-    if (worker.joinable())
-        worker.join();
+    // Still writing when the bound is reached: the file stays the worker's, and the next
+    // Stop (or the destructor) closes it.
+    if (!worker.joinWithin(kStopWaitMs))
+        return;
     if (writer) {
         writer->Close();
         writer.reset();

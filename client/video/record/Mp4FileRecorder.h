@@ -5,6 +5,8 @@
 // once the time is up), carries the parameter sets and the size given at Start, and marks
 // only key frames as sync samples. A file that can no longer be written (a full disk) ends
 // the recording: it keeps its whole fragments and the low space is reported.
+#include "JoinableWorker.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -36,6 +38,9 @@ public:
     // the ring's free room; unread data is never overwritten.
     bool PushBytes(const uint8_t *data, int length);
     bool IsRecording() const { return state.load() == kRecording; }
+    // Lets the worker write what is buffered and end the file, for a bounded time; a worker
+    // still writing then is left to it (a log line), and the next Stop or the destructor
+    // closes the file.
     void Stop();
 
     // Converts a raw H.264 file into an MP4 file (25 fps, size from the caller).
@@ -63,7 +68,7 @@ private:
     QString currentPath;
     QDateTime fileStart;
     std::atomic<int> state{kIdle};
-    std::thread worker;
+    JoinableWorker worker{"Mp4FileRecorder"};
     std::unique_ptr<Mp4Writer> writer;
     std::unique_ptr<H264AccessUnitBuilder> builder;
     int videoTrack = -1;

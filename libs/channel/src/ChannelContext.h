@@ -2,6 +2,7 @@
 
 #include "DUZ_SDK_CHANNEL.h"
 #include "GrayConverter.h"
+#include "JoinableWorker.h"
 
 #include <atomic>
 #include <cstdint>
@@ -22,6 +23,10 @@ constexpr size_t kMtParamBytes = 10240;
 constexpr size_t kDeviceInfoBytes = 1704;
 constexpr size_t kDspConfigBytes = 164;
 constexpr size_t kFirmwareBytes = 136;
+// Rounds of a wait for a channel thread that works on the record to its end.
+constexpr int kThreadEndRoundMs = 1000;
+// How long an open waits for the last command thread to end before it refuses.
+constexpr int kReopenWaitMs = 3000;
 constexpr size_t kImgInfoBytes = 260;
 constexpr size_t kExtraHeadBytes = 108;
 constexpr size_t kGrayAlarmBytes = 36;
@@ -33,7 +38,7 @@ constexpr size_t kTempTableEntries = 131;
 // One data link of a channel (kind 0 temperature, 1 raw frame, 2 JPEG).
 struct CHANNEL_LINK
 {
-    std::thread thread;
+    JoinableWorker thread{"channel data link"};
     std::atomic<int> run{0};
     uint8_t tcp = 1;
     int kind = 0;
@@ -105,9 +110,9 @@ struct CHANNEL_CONTEXT
     int32_t heartbeatTimeout = 0;
     int32_t reservedWords[9] = {};
     int32_t colourOrder = 0;
-    std::thread commandThread;
-    std::thread measureThread;
-    std::thread processThread;
+    JoinableWorker commandThread{"channel command"};
+    JoinableWorker measureThread{"channel measurement"};
+    JoinableWorker processThread{"channel processing"};
     std::atomic<int> commandSocket{-1};
     std::atomic<int> measureSocket{-1};
     // Held while the measurement socket is used from another thread and while it is closed,

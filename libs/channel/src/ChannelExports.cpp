@@ -99,8 +99,7 @@ int32_t DUZ_ChannelClose(CHANNEL_CONTEXT *ch)
     for (CHANNEL_LINK &link : ch->links)
         StopDataLink(&link);
     ch->open = 0;
-    if (ch->commandThread.joinable())
-        ch->commandThread.join();
+    ch->commandThread.joinBeforeDestruction(kThreadEndRoundMs);
     return 1;
 }
 
@@ -124,8 +123,11 @@ int32_t DUZ_ChannelOpen(CHANNEL_CONTEXT *ch, CHANNEL_OPEN_PARAM *param)
         // A healthy channel stays as it is; Open reports whether it is connected within the time-out.
         ChannelLog("DUZ-SDK:  channel is open");
     } else {
-        if (ch->commandThread.joinable())
-            ch->commandThread.join(); // the previous command thread has ended by itself
+        // The previous command thread has left its loop and ends its helper threads.
+        if (!ch->commandThread.joinWithin(kReopenWaitMs)) {
+            ChannelLog("DUZ-SDK:  previous channel thread still ending; not opened");
+            return 0;
+        }
         ChannelLog("DUZ-SDK:  sizeof(DEVICE_INFO) = %d", int(kDeviceInfoBytes));
         std::memcpy(ch->address, address, 16);
         ch->commandPort = param->commandPort;
@@ -151,7 +153,7 @@ int32_t DUZ_ChannelOpen(CHANNEL_CONTEXT *ch, CHANNEL_OPEN_PARAM *param)
         }
         ch->connected = 0;
         ch->open = 1;
-        ch->commandThread = std::thread(TcpThread, ch);
+        ch->commandThread.start([ch] { TcpThread(ch); });
     }
     const uint32_t started = ChannelPlatform::tickMs();
     for (;;) {

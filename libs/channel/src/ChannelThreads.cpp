@@ -171,9 +171,9 @@ void TcpThread(CHANNEL_CONTEXT *ch)
         ch->connected = 1;
         if (ch->capabilityMode != 1) {
             if (!ch->processThread.joinable())
-                ch->processThread = std::thread(ProcessThread, ch);
+                ch->processThread.start([ch] { ProcessThread(ch); });
             if (!ch->measureThread.joinable())
-                ch->measureThread = std::thread(MtUdpThread, ch);
+                ch->measureThread.start([ch] { MtUdpThread(ch); });
         }
         ch->loginPending = 1;
         ChannelWriteCode(ch, 1012, nullptr);
@@ -238,10 +238,8 @@ void TcpThread(CHANNEL_CONTEXT *ch)
     }
 
     ch->open = 0;
-    if (ch->measureThread.joinable())
-        ch->measureThread.join();
-    if (ch->processThread.joinable())
-        ch->processThread.join();
+    ch->measureThread.joinBeforeDestruction(kThreadEndRoundMs);
+    ch->processThread.joinBeforeDestruction(kThreadEndRoundMs);
     ch->commandAssembler = nullptr;
     ch->measureAssembler = nullptr;
     commandAssembler->assembler.destroy();

@@ -28,13 +28,13 @@ constexpr int kSocketBuffer = 1 << 20;
 
 struct ParseThread
 {
-    std::thread thread;
+    JoinableWorker thread{"channel link parser"};
     std::atomic<int> run{0};
 
     void start(CHANNEL_CONTEXT *ch, LockedAssembler *assembler)
     {
         run = 1;
-        thread = std::thread([this, ch, assembler] {
+        thread.start([this, ch, assembler] {
             std::vector<uint8_t> message(kReceiveBytes);
             GrayConverter conv;
             while (run) {
@@ -50,8 +50,8 @@ struct ParseThread
     void stop()
     {
         run = 0;
-        if (thread.joinable())
-            thread.join();
+        // The parser works on the link thread's assembler to its end.
+        thread.joinBeforeDestruction(kThreadEndRoundMs);
     }
 };
 
@@ -289,8 +289,8 @@ const char *LinkName(int kind)
 void StopDataLink(CHANNEL_LINK *link)
 {
     link->run = 0;
-    if (link->thread.joinable() && link->thread.get_id() != std::this_thread::get_id())
-        link->thread.join();
+    if (!link->thread.isCurrentThread())
+        link->thread.joinBeforeDestruction(kThreadEndRoundMs);
 }
 
 bool DataLinkRunning(CHANNEL_LINK *link) { return link->thread.joinable() && link->run; }
@@ -304,5 +304,5 @@ void StartDataLink(CHANNEL_LINK *link, CHANNEL_CONTEXT *ch)
     link->frameRate = link->start.frameRate;
     link->channel = ch;
     link->run = 1;
-    link->thread = std::thread(KThreadEntryPoint, link);
+    link->thread.start([link] { KThreadEntryPoint(link); });
 }
