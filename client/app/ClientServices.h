@@ -2,6 +2,7 @@
 
 #include "ImageFileOpener.h"
 #include "ShellPages.h"
+#include "VideoWindowDialogs.h"
 #include "Total_Control.h"
 #include "WidgetTitle.h"
 
@@ -19,4 +20,7 @@ struct ClientServices
     WidgetTitle::SnapshotActions snapshot;
     // Where the temperature log opens its alarm pictures (the image analysis editor).
     ImageFileOpener::Opener logPictureEditor;
+    // The dialogs every video window of the live view opens on its session; the live view's
+    // page maker hands them to its windows.
+    VideoWindowDialogs windowDialogs;
 };

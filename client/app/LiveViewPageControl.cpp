@@ -2,6 +2,7 @@
 
 #include "LiveViewPtzPanels.h"
 #include "LiveViewToolOpeners.h"
+#include "VideoWindowDialogs.h"
 #include "WOP_control.h"
 #include "WidgetOnlinePreview.h"
 
@@ -45,7 +46,7 @@ void LiveViewPageControl::playDeviceHistory(int window, const QString &ip)
     m_control->playDeviceHistory(window, ip);
 }
 
-ShellPage<LiveViewControl> LiveViewPageControl::makePage(QWidget *parent)
+ShellPage<LiveViewControl> LiveViewPageControl::makePage(QWidget *parent, const VideoWindowDialogs &dialogs)
 {
     // The side panel area makes its ONVIF strip and PTZ panel while the page is built.
     LiveViewPtzPanels::install();
@@ -53,6 +54,7 @@ ShellPage<LiveViewControl> LiveViewPageControl::makePage(QWidget *parent)
     page->setWindowTitle(page->title);
     page->setWindowIcon(page->icon);
     LiveViewToolOpeners::install(page->wopControl());
+    page->wopControl()->setWindowDialogs(dialogs);
     // The adapter lives as long as the page's controller.
     auto *control = new LiveViewPageControl(page->wopControl());
     QObject::connect(page->wopControl(), &QObject::destroyed, [control] { delete control; });

@@ -4,6 +4,7 @@
 #include "ShellPages.h"
 
 class WOP_control;
+struct VideoWindowDialogs;
 
 // The live view's controller as the hub sees it.
 class LiveViewPageControl : public LiveViewControl
@@ -35,8 +36,9 @@ public:
     void showWidget_TimingTask() override;
     void slot_EnableAiMt(bool on) override;
 
-    // The main window's live-view page: the page with its controller, made as a tab.
-    static ShellPage<LiveViewControl> makePage(QWidget *parent);
+    // The main window's live-view page: the page with its controller, made as a tab; its
+    // video windows open `dialogs` on their sessions.
+    static ShellPage<LiveViewControl> makePage(QWidget *parent, const VideoWindowDialogs &dialogs);
 
 private:
     WOP_control *m_control;

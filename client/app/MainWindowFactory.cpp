@@ -1,6 +1,11 @@
 #include "MainWindowFactory.h"
 
+#include "CameraSettingsDialogs.h"
+#include "ChannelMtDialogs.h"
 #include "DeviceManagementPageControl.h"
+#include "DialogEvent.h"
+#include "RemoteConfigurationDialog.h"
+#include "WidgetRemoteConfiguration.h"
 #include "Dialog.h"
 #include "LibraryFilesPageControl.h"
 #include "ReportPageControl.h"
@@ -21,10 +26,30 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <memory>
+
 ClientServices MainWindowFactory::services()
 {
     ClientServices services;
-    services.pages.liveView = &LiveViewPageControl::makePage;
+    // The camera settings dialogs every video window opens on its session.
+    services.windowDialogs.settings = CameraSettingsDialogs::peers();
+    // The remote configuration dialog the video windows open; its "Event settings" page is
+    // the intelligent event dialog, embedded.
+    services.windowDialogs.remoteConfiguration =
+        RemoteConfigurationDialog::maker([](QWidget *stack, CameraSession *session, RtpDecodeh264 *decoder) {
+            DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
+            return WidgetRemoteConfiguration::EventPage{page, page};
+        });
+    // Every window's decoder opens the intelligent event dialog for the window's session.
+    services.windowDialogs.eventDialog = [](CameraSession *session) {
+        auto dialog = std::make_unique<DialogEvent>();
+        dialog->SetPyranoThread(session);
+        return std::unique_ptr<EventDialogView>(std::move(dialog));
+    };
+    services.windowDialogs.channelMt = channelMtDialogMaker();
+    services.pages.liveView = [dialogs = services.windowDialogs](QWidget *parent) {
+        return LiveViewPageControl::makePage(parent, dialogs);
+    };
     // The library and the report open pictures in the image analysis editor.
     const ImageEditor::Maker editor = WidgetEditImage::pageEditor();
     services.pages.libraryFiles = [editor](QWidget *parent) { return LibraryFilesPageControl::makePage(parent, editor); };

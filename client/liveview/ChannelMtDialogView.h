@@ -1,6 +1,6 @@
 #pragma once
-// The channel measurement dialog as the window controller runs it; built by a factory the
-// events pages install.
+// The channel measurement dialog as the window controller runs it; built by the maker the
+// window is handed (VideoWindowDialogs).
 #include <QImage>
 
 #include <functional>
@@ -20,9 +20,4 @@ public:
     virtual void open(std::function<void(int)> finished) = 0;
 
     using Factory = std::function<std::unique_ptr<ChannelMtDialogView>()>;
-    static Factory &factory()
-    {
-        static Factory f;
-        return f;
-    }
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The remote configuration dialog of one camera as the window controller runs it; the
-// dialog comes from a factory the remote-configuration pages install.
+// dialog comes from the maker the window is handed (VideoWindowDialogs).
 #include "CDeviceData.h"
 
 #include <QString>
@@ -27,10 +27,4 @@ public:
     virtual void SavePtzSettings(const PtrDeviceData &device) = 0;
 
     using Factory = std::function<std::unique_ptr<RemoteConfigurationView>()>;
-    // Null until the dialog's pages install one: then the command does nothing.
-    static Factory &factory()
-    {
-        static Factory f;
-        return f;
-    }
 };

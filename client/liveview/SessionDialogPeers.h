@@ -5,10 +5,10 @@
 class CameraSession;
 class QDialog;
 
-// Where the video windows get the camera settings dialogs of the layers above them. Each
-// factory returns a dialog without parent, already bound to the window's session, or null;
-// the window shows it and deletes it once closed. The application installs the real ones at
-// start-up; unset factories mean "not available". Set and read on the GUI thread.
+// The camera settings dialogs of the layers above that the video windows open. Each factory
+// returns a dialog without parent, already bound to the window's session, or null; the window
+// shows it and deletes it once closed. The application makes the real ones and hands them to
+// the windows (VideoWindowDialogs); unset factories mean "not available". GUI thread only.
 struct SessionDialogPeers
 {
     // Measurement parameters; `rawStreamMode`: the window shows frames of the session's own
@@ -17,5 +17,3 @@ struct SessionDialogPeers
     std::function<QDialog *(CameraSession &session)> irImageConfig;
     std::function<QDialog *(CameraSession &session)> infraredVideoSetting;
 };
-
-SessionDialogPeers &sessionDialogPeers();

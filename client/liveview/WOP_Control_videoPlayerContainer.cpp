@@ -10,24 +10,10 @@
 #include "VideoWindowView.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
 
+#include <QDebug>
 #include <QTimer>
 
 const char *const kDefaultStorageRoot = "E:";
-
-namespace {
-WOP_Control_videoPlayerContainer::EventDialogMaker &eventDialogMaker()
-{
-    static WOP_Control_videoPlayerContainer::EventDialogMaker maker;
-    return maker;
-}
-} // namespace
-
-void WOP_Control_videoPlayerContainer::SetEventDialogMaker(EventDialogMaker maker)
-{
-    eventDialogMaker() = std::move(maker);
-}
-
-bool WOP_Control_videoPlayerContainer::HasEventDialogMaker() { return bool(eventDialogMaker()); }
 
 WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
 {
@@ -52,8 +38,11 @@ WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
     m_session.SetDecoder(&m_sessionDecoder);
     m_decoder.SetPyranoThread(&m_decoderSession);
     m_decoder.SetEventDialogFactory([this]() -> std::unique_ptr<EventDialogView> {
-        const EventDialogMaker &maker = eventDialogMaker();
-        return maker ? maker(&m_session) : nullptr;
+        if (!m_dialogs.eventDialog) {
+            qInfo().noquote() << QStringLiteral("Reruvere-VID: the window was handed no event dialog");
+            return nullptr;
+        }
+        return m_dialogs.eventDialog(&m_session);
     });
 
     connect(&m_mp4Recorder, &Mp4ThreadV1::signalAdd2History, this,
@@ -151,6 +140,12 @@ void WOP_Control_videoPlayerContainer::setTiming(const WindowTiming &timing)
     m_refreshTimer->stop();
     if (m_timing.refreshMs > 0)
         m_refreshTimer->start(m_timing.refreshMs);
+}
+
+void WOP_Control_videoPlayerContainer::setDialogs(const VideoWindowDialogs &dialogs)
+{
+    m_dialogs = dialogs;
+    m_settingsDialogs.setPeers(dialogs.settings);
 }
 
 void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)

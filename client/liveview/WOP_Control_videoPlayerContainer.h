@@ -31,6 +31,7 @@
 #include "WindowStopper.h"
 #include "WindowSettingsDialogs.h"
 #include "VideoWindowController.h"
+#include "VideoWindowDialogs.h"
 #include "WindowStatus.h"
 #include "WindowTiming.h"
 
@@ -71,11 +72,6 @@ public:
     static constexpr int kPortSpan = 100;
     static constexpr int kPortsPerWindow = 5;
     static constexpr int kDefaultCommandPort = 4321;
-    // Makes the event dialog of a window's decoder for the window's session; installed once at
-    // start-up for every window (none: the decoders open no event dialog).
-    using EventDialogMaker = std::function<std::unique_ptr<EventDialogView>(CameraSession *session)>;
-    static void SetEventDialogMaker(EventDialogMaker maker);
-    static bool HasEventDialogMaker();
     // Starts on a new port block after the RTP receiver could not bind, before giving up.
     static constexpr int kRtpBindRetries = 3;
 
@@ -84,6 +80,10 @@ public:
 
     void setTiming(const WindowTiming &timing);
     const WindowTiming &timing() const { return m_timing; }
+    // The dialogs the window opens on its session (event, remote configuration, channel
+    // measurement, camera settings); none until the live view hands them over.
+    void setDialogs(const VideoWindowDialogs &dialogs);
+    const VideoWindowDialogs &dialogs() const { return m_dialogs; }
 
     // Binding.
     void setVideoWindow(VideoWindowView *window);
@@ -345,6 +345,7 @@ private:
     NoCommandSink m_stoppedCommands;
     WindowSessionDecoder m_sessionDecoder{m_decoder, &m_aviRecorder};
     WindowDecoderSession m_decoderSession{m_session, [this](OpenglWidgetEx *tile) { connectTileAlarms(tile); }};
+    VideoWindowDialogs m_dialogs;
     // The settings dialogs open on the session go before it.
     WindowSettingsDialogs m_settingsDialogs{m_session};
     std::unique_ptr<WindowSessionDecoder> m_pairedDecoder;

@@ -86,9 +86,13 @@ void WOP_Control_videoPlayerContainer::ResetWidthHeightScale(int width, int heig
 
 void WOP_Control_videoPlayerContainer::slot_RemoteConfiguration()
 {
-    if (m_remoteConfiguration || !m_session.isRunning() || !m_request.device || !RemoteConfigurationView::factory())
+    if (m_remoteConfiguration || !m_session.isRunning() || !m_request.device)
         return;
-    m_remoteConfiguration = RemoteConfigurationView::factory()();
+    if (!m_dialogs.remoteConfiguration) {
+        qInfo().noquote() << QStringLiteral("Reruvere-VID: the window was handed no remote configuration dialog");
+        return;
+    }
+    m_remoteConfiguration = m_dialogs.remoteConfiguration();
     RemoteConfigurationView *dialog = m_remoteConfiguration.get();
     if (!dialog)
         return;
@@ -210,12 +214,16 @@ void WOP_Control_videoPlayerContainer::setTileFrameBuffering(bool on)
 void WOP_Control_videoPlayerContainer::showChannelMtDialog()
 {
     auto *tile = dynamic_cast<OpenglWidgetEx *>(m_decoder.GetOpenglWidget());
-    if (m_channelMtDialog || !tile || !m_session.isRunning() || !ChannelMtDialogView::factory())
+    if (m_channelMtDialog || !tile || !m_session.isRunning())
         return;
+    if (!m_dialogs.channelMt) {
+        qInfo().noquote() << QStringLiteral("Reruvere-VID: the window was handed no channel measurement dialog");
+        return;
+    }
     QImage picture;
     if (!tile->GetImage(picture))
         return;
-    m_channelMtDialog = ChannelMtDialogView::factory()();
+    m_channelMtDialog = m_dialogs.channelMt();
     ChannelMtDialogView *dialog = m_channelMtDialog.get();
     if (!dialog)
         return;

@@ -63,6 +63,15 @@ WidgetOnlinePreview_singleVideo *WOP_control::window(int index) const
     return m_grid ? m_grid->GetVideo(index) : nullptr;
 }
 
+void WOP_control::setWindowDialogs(const VideoWindowDialogs &dialogs)
+{
+    if (!m_grid)
+        return;
+    for (WidgetOnlinePreview_singleVideo *w : m_grid->GetVideos())
+        if (WOP_Control_videoPlayerContainer *c = controllerOf(w))
+            c->setDialogs(dialogs);
+}
+
 WOP_Control_videoPlayerContainer *WOP_control::controllerOf(WidgetOnlinePreview_singleVideo *w) const
 {
     return w ? dynamic_cast<WOP_Control_videoPlayerContainer *>(w->controller()) : nullptr;

@@ -25,6 +25,7 @@ class WidgetOnlinePreview_multiVideo;
 class WidgetOnlinePreview_ProArea;
 class WidgetOnlinePreview_singleVideo;
 class WOP_Control_videoPlayerContainer;
+struct VideoWindowDialogs;
 
 // The logic of the live-view page: wires the page's panels to the four video windows, plays
 // managed cameras in them, routes palettes, tools, parameters and pan-tilt moves, and keeps
@@ -56,6 +57,8 @@ public:
     void setAnalysisPanel(WidgetOnlinePreview_ProArea *panel) { m_proArea = panel; }
     void initConnections();
     void setPanelOpeners(const PanelOpeners &openers) { m_openers = openers; }
+    // Hands every video window the dialogs it opens on its session (after setVideoGrid).
+    void setWindowDialogs(const VideoWindowDialogs &dialogs);
 
     // What the hub calls.
     void setManagedDevices(const DeviceMap &devices);

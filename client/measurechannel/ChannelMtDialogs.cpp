@@ -2,7 +2,7 @@
 
 #include "ChannelMtDialogAdapter.h"
 
-void installChannelMtDialogs()
+ChannelMtDialogView::Factory channelMtDialogMaker()
 {
-    ChannelMtDialogView::factory() = [] { return std::make_unique<ChannelMtDialogAdapter>(); };
+    return []() -> std::unique_ptr<ChannelMtDialogView> { return std::make_unique<ChannelMtDialogAdapter>(); };
 }

@@ -1,4 +1,5 @@
 #pragma once
-// Puts the measurement-channel dialog in place of the live view's empty stand-in. Called once
-// by the application at start-up, on the GUI thread, before any window exists.
-void installChannelMtDialogs();
+#include "ChannelMtDialogView.h"
+
+// The maker of the measurement-channel dialog the video windows open.
+ChannelMtDialogView::Factory channelMtDialogMaker();

@@ -39,12 +39,17 @@ DlgInfraredVideoSetting *videoSetting(CameraSession &session)
     return dialog;
 }
 
-void install()
+SessionDialogPeers peers()
 {
-    SessionDialogPeers &peers = sessionDialogPeers();
+    SessionDialogPeers peers;
     peers.infraredImageSetting = [](CameraSession &s, bool raw) -> QDialog * { return measurementParameters(s, raw); };
     peers.irImageConfig = [](CameraSession &s) -> QDialog * { return imageConfig(s); };
     peers.infraredVideoSetting = [](CameraSession &s) -> QDialog * { return videoSetting(s); };
+    return peers;
+}
+
+void install()
+{
     sessionAlarmPeers().mtAlarmDialog = [] { return std::unique_ptr<MtAlarmDialogApi>(new MtAlarmDialog()); };
 }
 

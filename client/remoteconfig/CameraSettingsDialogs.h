@@ -4,6 +4,7 @@ class DlgInfraredImageSetting;
 class DlgInfraredVideoSetting;
 class DlgIrImageConfig;
 class CameraSession;
+struct SessionDialogPeers;
 
 // The camera settings dialogs of a video window, built and bound to the window's session as
 // the session shows them.
@@ -11,6 +12,8 @@ namespace CameraSettingsDialogs {
 DlgInfraredImageSetting *measurementParameters(CameraSession &session, bool rawStreamMode);
 DlgIrImageConfig *imageConfig(CameraSession &session);
 DlgInfraredVideoSetting *videoSetting(CameraSession &session);
-// Installs the factories above and the measurement alarm dialog in the sessions' peers.
+// The factories above, as the video windows are handed them.
+SessionDialogPeers peers();
+// Installs the measurement alarm dialog in the sessions' peers.
 void install();
 } // namespace CameraSettingsDialogs

@@ -4,9 +4,9 @@
 
 namespace RemoteConfigurationDialog {
 
-void install(const WidgetRemoteConfiguration::EventPageFactory &eventPage)
+RemoteConfigurationView::Factory maker(const WidgetRemoteConfiguration::EventPageFactory &eventPage)
 {
-    RemoteConfigurationView::factory() = [eventPage] {
+    return [eventPage]() -> std::unique_ptr<RemoteConfigurationView> {
         return std::make_unique<WidgetRemoteConfiguration>(nullptr, eventPage);
     };
 }

@@ -2,8 +2,8 @@
 
 #include "WidgetRemoteConfiguration.h"
 
-// Installs the remote configuration dialog as the one the video windows open, with
-// `eventPage` as its "Event settings" page (none without it).
+// The maker of the remote configuration dialog the video windows open, with `eventPage` as
+// its "Event settings" page (none without it).
 namespace RemoteConfigurationDialog {
-void install(const WidgetRemoteConfiguration::EventPageFactory &eventPage = {});
+RemoteConfigurationView::Factory maker(const WidgetRemoteConfiguration::EventPageFactory &eventPage = {});
 }

@@ -18,13 +18,14 @@
 #include "PyranoThread.h"
 #include "RemoteConfigurationView.h"
 #include "SessionAlarmPeers.h"
-#include "SessionDialogPeers.h"
 #include "StartupPeers.h"
 #include "Total_Control.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WarningCruiseDialog.h"
 #include "WidgetKoreanDambira.h"
 #include "WidgetOnlinePreview_Center.h"
+#include "WidgetOnlinePreview_multiVideo.h"
+#include "WidgetOnlinePreview_singleVideo.h"
 #include "WidgetPlayerSettings.h"
 #include "WidgetRemoteConfiguration.h"
 
@@ -58,22 +59,22 @@ struct Peer
 std::vector<Peer> peers(const ClientServices &services)
 {
     return {
-        {"measurement parameters dialog", [] { return bool(sessionDialogPeers().infraredImageSetting); },
-         [] {
+        {"measurement parameters dialog", [&services] { return bool(services.windowDialogs.settings.infraredImageSetting); },
+         [&services] {
              PyranoThread session;
-             std::unique_ptr<QDialog> d(sessionDialogPeers().infraredImageSetting(session, false));
+             std::unique_ptr<QDialog> d(services.windowDialogs.settings.infraredImageSetting(session, false));
              return qobject_cast<DlgInfraredImageSetting *>(d.get()) != nullptr;
          }},
-        {"image configuration dialog", [] { return bool(sessionDialogPeers().irImageConfig); },
-         [] {
+        {"image configuration dialog", [&services] { return bool(services.windowDialogs.settings.irImageConfig); },
+         [&services] {
              PyranoThread session;
-             std::unique_ptr<QDialog> d(sessionDialogPeers().irImageConfig(session));
+             std::unique_ptr<QDialog> d(services.windowDialogs.settings.irImageConfig(session));
              return qobject_cast<DlgIrImageConfig *>(d.get()) != nullptr;
          }},
-        {"video settings dialog", [] { return bool(sessionDialogPeers().infraredVideoSetting); },
-         [] {
+        {"video settings dialog", [&services] { return bool(services.windowDialogs.settings.infraredVideoSetting); },
+         [&services] {
              PyranoThread session;
-             std::unique_ptr<QDialog> d(sessionDialogPeers().infraredVideoSetting(session));
+             std::unique_ptr<QDialog> d(services.windowDialogs.settings.infraredVideoSetting(session));
              return qobject_cast<DlgInfraredVideoSetting *>(d.get()) != nullptr;
          }},
         {"alarm warning pop-up", [] { return bool(sessionAlarmPeers().warningDialog); },
@@ -86,16 +87,16 @@ std::vector<Peer> peers(const ClientServices &services)
          [] { return isReal<HttpAlarmOutputSender>(sessionAlarmPeers().alarmOutput()); }},
         {"item properties dialog", [] { return bool(dlgItemFlagProFactory()); },
          [] { return isReal<DlgItemFlagPro>(dlgItemFlagProFactory()()); }},
-        {"remote configuration dialog", [] { return bool(RemoteConfigurationView::factory()); },
-         [] { return isReal<WidgetRemoteConfiguration>(RemoteConfigurationView::factory()()); }},
-        {"measurement channel dialog", [] { return bool(ChannelMtDialogView::factory()); },
-         [] { return isReal<ChannelMtDialogAdapter>(ChannelMtDialogView::factory()()); }},
-        {"event dialog", [] { return WOP_Control_videoPlayerContainer::HasEventDialogMaker(); }, nullptr},
+        {"remote configuration dialog", [&services] { return bool(services.windowDialogs.remoteConfiguration); },
+         [&services] { return isReal<WidgetRemoteConfiguration>(services.windowDialogs.remoteConfiguration()); }},
+        {"measurement channel dialog", [&services] { return bool(services.windowDialogs.channelMt); },
+         [&services] { return isReal<ChannelMtDialogAdapter>(services.windowDialogs.channelMt()); }},
+        {"event dialog", [&services] { return bool(services.windowDialogs.eventDialog); }, nullptr},
         {"event settings page",
-         [] {
-             if (!RemoteConfigurationView::factory())
+         [&services] {
+             if (!services.windowDialogs.remoteConfiguration)
                  return false;
-             const auto made = RemoteConfigurationView::factory()();
+             const auto made = services.windowDialogs.remoteConfiguration();
              auto *dialog = dynamic_cast<WidgetRemoteConfiguration *>(made.get());
              return dialog && dialog->makesEventPage();
          },
@@ -179,4 +180,28 @@ TEST(StartupPeers, TheMainWindowShowsTheRealPages)
         EXPECT_FALSE(page->findChildren<QWidget *>().isEmpty()); // not a blank place-holder
     }
     EXPECT_TRUE(tabs->currentWidget()->inherits("WidgetOnlinePreview"));
+}
+
+// The live view's page made from the services hands each of its video windows the dialogs it
+// opens on its session.
+TEST(StartupPeers, EveryVideoWindowOfTheLiveViewIsHandedItsDialogs)
+{
+    QTemporaryDir app;
+    qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
+    installAlarmOutputPeers();
+    StartupPeers::install();
+    std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
+    const QList<WidgetOnlinePreview_singleVideo *> videos = window->findChildren<WidgetOnlinePreview_singleVideo *>();
+    ASSERT_EQ(videos.size(), WidgetOnlinePreview_multiVideo::WindowCount);
+    for (WidgetOnlinePreview_singleVideo *video : videos) {
+        SCOPED_TRACE(video->objectName().toStdString());
+        auto *controller = dynamic_cast<WOP_Control_videoPlayerContainer *>(video->controller());
+        ASSERT_TRUE(controller);
+        const VideoWindowDialogs &dialogs = controller->dialogs();
+        EXPECT_TRUE(dialogs.settings.infraredImageSetting && dialogs.settings.irImageConfig
+                    && dialogs.settings.infraredVideoSetting);
+        EXPECT_TRUE(bool(dialogs.remoteConfiguration));
+        EXPECT_TRUE(bool(dialogs.channelMt));
+        EXPECT_TRUE(bool(dialogs.eventDialog));
+    }
 }

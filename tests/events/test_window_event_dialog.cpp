@@ -77,14 +77,16 @@ bool near(const QVector<QVector<QPoint>> &got, const QVector<QVector<QPoint>> &w
     return true;
 }
 
-// The maker start-up installs for every window's decoder.
-void installEventDialogMaker()
+// The maker the program hands every window's decoder.
+VideoWindowDialogs eventDialogs()
 {
-    WOP_Control_videoPlayerContainer::SetEventDialogMaker([](CameraSession *session) {
+    VideoWindowDialogs dialogs;
+    dialogs.eventDialog = [](CameraSession *session) {
         auto dialog = std::make_unique<DialogEvent>();
         dialog->SetPyranoThread(session);
         return std::unique_ptr<EventDialogView>(std::move(dialog));
-    });
+    };
+    return dialogs;
 }
 
 DialogEvent *openEventDialog()
@@ -158,8 +160,8 @@ void saveShots(DialogEvent &d, const QString &prefix)
 TEST(WindowEventDialog, LiveWindowOpensItThroughItsDecoder)
 {
     ASSERT_TRUE(privateNetwork) << "no network namespace of our own";
-    installEventDialogMaker();
     LiveWindow w;
+    w.f.c.setDialogs(eventDialogs());
     ASSERT_NO_FATAL_FAILURE(w.start());
     EXPECT_EQ(w.requests(0x274C), 0);
 
@@ -192,7 +194,6 @@ TEST(WindowEventDialog, LiveWindowOpensItThroughItsDecoder)
     d->findChild<QPushButton *>("_btnClose")->click();
     EXPECT_TRUE(waitFor([&] { return d.isNull(); }));
     EXPECT_EQ(w.f.c.decoder()->GetEventDialog(), nullptr);
-    WOP_Control_videoPlayerContainer::SetEventDialogMaker(nullptr);
 }
 
 TEST(WindowEventDialog, ConnectPyranoThreadBindsTheWindowsRealSessionAndDecoder)

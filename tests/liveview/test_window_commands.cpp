@@ -3,11 +3,13 @@
 #include "CamSim.h"
 #include "CommandCodes.h"
 #include "LiveviewTestSupport.h"
+#include "LogCapture.h"
 #include "QGraphicsItemFlagPoint.h"
 #include "QGraphicsSceneDraw.h"
 #include "RemoteConfigurationView.h"
 #include "RtspPeerProcess.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -221,8 +223,10 @@ private:
 TEST_F(WindowCommands, RemoteConfigurationOpensOnceAndGoesWithItsWindow)
 {
     DialogEvents events;
-    RemoteConfigurationView::factory() = [&events] { return std::make_unique<FakeRemoteConfiguration>(events); };
+    VideoWindowDialogs dialogs;
+    dialogs.remoteConfiguration = [&events] { return std::make_unique<FakeRemoteConfiguration>(events); };
     auto window = std::make_unique<Fixture>(1);
+    window->c.setDialogs(dialogs);
     record = dir.filePath("cam-dialog.jsonl");
     const int port = sim.startCommand(camsimArgs(record, 1));
     ASSERT_GT(port, 0);
@@ -246,7 +250,26 @@ TEST_F(WindowCommands, RemoteConfigurationOpensOnceAndGoesWithItsWindow)
     window.reset();
     EXPECT_EQ(events.closed, 2);
     EXPECT_EQ(events.saved, 1);
-    RemoteConfigurationView::factory() = nullptr;
+}
+
+// A window the live view has handed no dialogs opens none on request and says so.
+TEST_F(WindowCommands, AWindowHandedNoDialogsOpensNoneAndSaysSo)
+{
+    auto window = std::make_unique<Fixture>(1);
+    record = dir.filePath("cam-no-dialogs.jsonl");
+    const int port = sim.startCommand(camsimArgs(record, 1));
+    ASSERT_GT(port, 0);
+    window->c.startPlay(request(peer.port(), makeDevice(0, port)));
+    ASSERT_TRUE(waitFor([&] { return window->c.pyranoThread()->isRunning(); }));
+
+    LogCapture log;
+    window->c.slot_RemoteConfiguration();
+    EXPECT_TRUE(log.contains("handed no remote configuration dialog")) << log.joined().toStdString();
+    window->c.decoder()->slot_ShowDlg_Event();
+    EXPECT_TRUE(log.contains("handed no event dialog")) << log.joined().toStdString();
+    EXPECT_EQ(window->c.decoder()->GetEventDialog(), nullptr);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->isWindow() && w->inherits("QDialog")) << w->metaObject()->className();
 }
 
 TEST(WindowFrameSize, TheModelDecidesTheMeasurementFrame)

@@ -51,7 +51,8 @@ bool closeMeasurementDialogs()
 TEST(WindowSessionSettings, PlayHandsTheWindowsSettingsAndRequestsToItsSession)
 {
     ASSERT_TRUE(privateNetwork) << "the test makes its own network namespace (run as root)";
-    CameraSettingsDialogs::install();
+    VideoWindowDialogs dialogs;
+    dialogs.settings = CameraSettingsDialogs::peers();
     const bool savedSwitch = enablePlaySettings;
     PlayerSettings savedRecords[PlaySettingsCount];
     for (int i = 0; i < PlaySettingsCount; ++i) {
@@ -78,6 +79,7 @@ TEST(WindowSessionSettings, PlayHandsTheWindowsSettingsAndRequestsToItsSession)
         const int commandPort = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl")));
         ASSERT_GT(commandPort, 0);
         Fixture f(c.window);
+        f.c.setDialogs(dialogs);
         PyranoThread &session = *f.c.pyranoThread();
         PtrDeviceData device = makeDevice(1, commandPort, QString::fromLatin1(c.model));
         device->dataLinksOverTcp = c.linksOverTcp;
@@ -124,5 +126,4 @@ TEST(WindowSessionSettings, PlayHandsTheWindowsSettingsAndRequestsToItsSession)
     enablePlaySettings = savedSwitch;
     for (int i = 0; i < PlaySettingsCount; ++i)
         PlaySettings[i] = savedRecords[i];
-    sessionDialogPeers() = SessionDialogPeers{};
 }

@@ -30,12 +30,13 @@ QDialog *make(Made &made, CameraSession &session, const char *name)
     return made.dialog;
 }
 
-void installPeers(Made &made)
+SessionDialogPeers recordingPeers(Made &made)
 {
-    SessionDialogPeers &peers = sessionDialogPeers();
+    SessionDialogPeers peers;
     peers.infraredImageSetting = [&made](CameraSession &s, bool) { return make(made, s, "measurement"); };
     peers.irImageConfig = [&made](CameraSession &s) { return make(made, s, "image"); };
     peers.infraredVideoSetting = [&made](CameraSession &s) { return make(made, s, "video"); };
+    return peers;
 }
 
 void deferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -60,8 +61,8 @@ TEST(WindowSettingsDialogs, OpensEachDialogOfTheSessionWithoutParentAndDeletesIt
     for (const auto &c : kDialogs) {
         SCOPED_TRACE(c.name);
         Made made;
-        installPeers(made);
         WindowSettingsDialogs dialogs(session);
+        dialogs.setPeers(recordingPeers(made));
         (dialogs.*c.show)();
         if (!c.opensWhileStopped) {
             EXPECT_EQ(made.calls, 0);
@@ -78,7 +79,6 @@ TEST(WindowSettingsDialogs, OpensEachDialogOfTheSessionWithoutParentAndDeletesIt
         deferredDeletes();
         EXPECT_FALSE(made.dialog);
     }
-    sessionDialogPeers() = SessionDialogPeers{};
 }
 
 TEST(WindowSettingsDialogs, AnOpenDialogGoesWithTheWindowsDialogs)
@@ -89,20 +89,18 @@ TEST(WindowSettingsDialogs, AnOpenDialogGoesWithTheWindowsDialogs)
             continue;
         SCOPED_TRACE(c.name);
         Made made;
-        installPeers(made);
         auto dialogs = std::make_unique<WindowSettingsDialogs>(session);
+        dialogs->setPeers(recordingPeers(made));
         (dialogs.get()->*c.show)();
         ASSERT_TRUE(made.dialog);
         dialogs.reset();
         EXPECT_FALSE(made.dialog);
     }
-    sessionDialogPeers() = SessionDialogPeers{};
 }
 
 TEST(WindowSettingsDialogs, NoFactoryOpensNothing)
 {
     PyranoThread session;
-    sessionDialogPeers() = SessionDialogPeers{};
     WindowSettingsDialogs dialogs(session);
     for (const auto &c : kDialogs)
         (dialogs.*c.show)();

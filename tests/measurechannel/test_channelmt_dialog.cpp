@@ -230,12 +230,11 @@ TEST(ChannelMtDialog, TilePictureAndPolygonsFollowTheTile)
     EXPECT_TRUE(d.drawView()->m_drawObjects.isEmpty());
 }
 
-TEST(ChannelMtDialog, FactoryInstalledAtStartUpOpensTheDialog)
+TEST(ChannelMtDialog, FactoryMadeAtStartUpOpensTheDialog)
 {
-    ChannelMtDialogView::factory() = nullptr;
-    installChannelMtDialogs();
-    ASSERT_TRUE(bool(ChannelMtDialogView::factory()));
-    std::unique_ptr<ChannelMtDialogView> view = ChannelMtDialogView::factory()();
+    const ChannelMtDialogView::Factory maker = channelMtDialogMaker();
+    ASSERT_TRUE(bool(maker));
+    std::unique_ptr<ChannelMtDialogView> view = maker();
     auto *adapter = dynamic_cast<ChannelMtDialogAdapter *>(view.get());
     ASSERT_NE(adapter, nullptr);
     int result = -1;
@@ -247,5 +246,4 @@ TEST(ChannelMtDialog, FactoryInstalledAtStartUpOpensTheDialog)
     EXPECT_FALSE(adapter->dialog()->isVisible());
     EXPECT_EQ(result, int(QDialog::Rejected));
     view.reset();
-    ChannelMtDialogView::factory() = nullptr;
 }

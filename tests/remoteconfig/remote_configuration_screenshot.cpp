@@ -55,8 +55,10 @@ int main(int argc, char **argv)
     CamSim sim;
     const int port = sim.startCommand(camsimArgs(dir.filePath("cam.jsonl"), 1, {"--remote-config", "--event-io",
                                                                                 "0x80000000", "--onvif-alarm", "1"}));
-    RemoteConfigurationDialog::install();
     Fixture f{0};
+    VideoWindowDialogs dialogs;
+    dialogs.remoteConfiguration = RemoteConfigurationDialog::maker();
+    f.c.setDialogs(dialogs);
     f.c.startPlay(request(peer.port(), makeDevice(0, port)));
     if (!waitFor([&] {
             f.liveTick();

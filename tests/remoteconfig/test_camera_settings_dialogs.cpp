@@ -15,7 +15,6 @@
 #include "ProgramSettings.h"
 #include "RealInfoPacket.h"
 #include "SessionAlarmPeers.h"
-#include "SessionDialogPeers.h"
 #include "TempAppDir.h"
 #include "TempUnits.h"
 #include "TipDialogRef.h"
@@ -671,7 +670,6 @@ TEST(MtAlarm, RoundTripThroughTheSession)
     EXPECT_EQ(text(again, "_lineEdit_LowTemp_Inter"), "20.0");
     child<QPushButton>(again, "_btnNo")->click();
     sessionAlarmPeers() = SessionAlarmPeers{};
-    sessionDialogPeers() = SessionDialogPeers{};
 }
 
 // The action controls change their settings at once; Cancel keeps them, and the next save of

@@ -8,7 +8,7 @@
 #include "Kind1Session.h"
 #include "ProgramSettings.h"
 #include "RemoteConfigurationView.h"
-#include "StartupPeers.h"
+#include "MainWindowFactory.h"
 #include "UiTextTable.h"
 #include "WidgetRemoteConfiguration.h"
 
@@ -81,12 +81,12 @@ struct ConfigCamera : Kind1Session
         return out;
     }
     // A dialog bound to the session, with its DSP record shown.
-    // The dialog made here, or (`installed`) the one a video window opens.
-    std::unique_ptr<WidgetRemoteConfiguration> openDialog(bool installed = false)
+    // The dialog made here, or (with the program's `maker`) the one a video window opens.
+    std::unique_ptr<WidgetRemoteConfiguration> openDialog(const RemoteConfigurationView::Factory &maker = {})
     {
         std::unique_ptr<WidgetRemoteConfiguration> dialog;
-        if (installed && RemoteConfigurationView::factory())
-            dialog.reset(dynamic_cast<WidgetRemoteConfiguration *>(RemoteConfigurationView::factory()().release()));
+        if (maker)
+            dialog.reset(dynamic_cast<WidgetRemoteConfiguration *>(maker().release()));
         else
             dialog = std::make_unique<WidgetRemoteConfiguration>();
         dialog->SetDeviceIp("127.0.0.1");
@@ -147,7 +147,7 @@ TEST(RemoteConfiguration, BindingSendsTheSevenReadsInOrderEachOpening)
     EXPECT_TRUE(k.session.GetHaiSiTcpThead()->isConnected());
 }
 
-// With the factories start-up installs, the "Event settings" page is part of the dialog and its
+// With the makers of the program's services, the "Event settings" page is part of the dialog and its
 // own read of the event settings is the dialog's fifth; nothing is read twice.
 TEST(RemoteConfiguration, BindingWithTheInstalledEventPageKeepsTheOrder)
 {
@@ -156,9 +156,9 @@ TEST(RemoteConfiguration, BindingWithTheInstalledEventPageKeepsTheOrder)
     const QList<uint32_t> once = QList<uint32_t>{0x8000000F} + kBindingReads;
     ASSERT_TRUE(waitFor([&] { return k.sequence(kBindingReads) == QList<uint32_t>{0x8000000F, kGetDsp}; }));
     const int before = 2;
-    StartupPeers::install();
+    const ClientServices services = MainWindowFactory::services();
     {
-        auto dialog = k.openDialog(true);
+        auto dialog = k.openDialog(services.windowDialogs.remoteConfiguration);
         ASSERT_TRUE(dialog);
         EXPECT_NE(dialog->findChild<DialogEvent *>(), nullptr) << "no event page";
         // Every read leaves during the binding, so the last one's arrival means all are in.
@@ -166,7 +166,6 @@ TEST(RemoteConfiguration, BindingWithTheInstalledEventPageKeepsTheOrder)
         EXPECT_EQ(k.sequence(kBindingReads).mid(before), once);
         dialog->close();
     }
-    RemoteConfigurationView::factory() = nullptr;
 }
 
 TEST(RemoteConfiguration, StoppedSessionGetsNoRequests)

@@ -1,4 +1,4 @@
-// The remote configuration dialog's "Event settings" page as start-up installs it: the
+// The remote configuration dialog's "Event settings" page as the program makes it: the
 // intelligent event dialog embedded in the page, bound to the window's session and decoder.
 // A video window plays a real RTSP peer (GStreamer) with the camera simulator's command port,
 // whose event record carries two lines, three intrusion polygons and one motion polygon.
@@ -84,13 +84,16 @@ bool near(const QVector<QVector<QPoint>> &got, const QVector<QVector<QPoint>> &w
     return true;
 }
 
-// The dialog with the event page start-up gives it.
-void installEventPage()
+// The dialog with the event page the program gives it.
+VideoWindowDialogs withEventPage()
 {
-    RemoteConfigurationDialog::install([](QWidget *stack, CameraSession *session, RtpDecodeh264 *decoder) {
-        DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
-        return WidgetRemoteConfiguration::EventPage{page, page};
-    });
+    VideoWindowDialogs dialogs;
+    dialogs.remoteConfiguration =
+        RemoteConfigurationDialog::maker([](QWidget *stack, CameraSession *session, RtpDecodeh264 *decoder) {
+            DialogEvent *page = DialogEvent::MakeEventSettingsPage(stack, session, decoder);
+            return WidgetRemoteConfiguration::EventPage{page, page};
+        });
+    return dialogs;
 }
 
 } // namespace
@@ -103,8 +106,8 @@ TEST(RemoteConfigurationEventPage, EventSettingsPageShowsTheCamerasAreasAfterOne
     QTemporaryDir dir;
     CamSim sim;
     const QString record = dir.filePath("cam.jsonl");
-    installEventPage();
     Fixture f{0};
+    f.c.setDialogs(withEventPage());
 
     const int port =
         sim.startCommand(camsimArgs(record, 1, {"--remote-config", "--event-areas", description()}));
@@ -156,5 +159,4 @@ TEST(RemoteConfigurationEventPage, EventSettingsPageShowsTheCamerasAreasAfterOne
     spin(100);
     EXPECT_EQ(openDialog(), nullptr);
     EXPECT_TRUE(f.c.pyranoThread()->isRunning());
-    RemoteConfigurationView::factory() = nullptr;
 }

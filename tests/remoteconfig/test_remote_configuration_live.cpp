@@ -59,10 +59,12 @@ TEST(RemoteConfigurationLive, PreviewShowsTheMovingPictureUntilClosed)
     CamSim sim;
     const QString record = dir.filePath("cam.jsonl");
     CountingEventPage eventPage;
-    RemoteConfigurationDialog::install([&eventPage](QWidget *, CameraSession *, RtpDecodeh264 *) {
+    VideoWindowDialogs dialogs;
+    dialogs.remoteConfiguration = RemoteConfigurationDialog::maker([&eventPage](QWidget *, CameraSession *, RtpDecodeh264 *) {
         return WidgetRemoteConfiguration::EventPage{nullptr, &eventPage};
     });
     Fixture f{0};
+    f.c.setDialogs(dialogs);
 
     // Not playing: the command opens nothing.
     f.c.slot_RemoteConfiguration();
@@ -102,5 +104,4 @@ TEST(RemoteConfigurationLive, PreviewShowsTheMovingPictureUntilClosed)
     f.c.decoder()->GetSourceFrame()->CopyImage(later);
     EXPECT_EQ(held, later);
     EXPECT_TRUE(f.c.pyranoThread()->isRunning());
-    RemoteConfigurationView::factory() = nullptr;
 }
