@@ -15,6 +15,7 @@
 
 namespace {
 const int kScratchBytes = 1024 * 1024;
+const int kWriteStepMs = 10; // while a request waits in the socket's write buffer
 const QString kPrefix = QStringLiteral("Reruvere-VID: ");
 } // namespace
 
@@ -23,7 +24,7 @@ RtspThread::RtspThread(QObject *parent) : QThread(parent) {}
 RtspThread::~RtspThread()
 {
     m_run.store(false);
-    m_stopWakeup.raise();
+    m_stopWakeup.wake();
     joinBeforeDestruction(*this, m_timing.stopWaitMs, "RtspThread");
     m_connected = false;
     m_playing = false;
@@ -54,7 +55,7 @@ void RtspThread::BeginRTSP()
 void RtspThread::RequestStop()
 {
     m_run.store(false);
-    m_stopWakeup.raise();
+    m_stopWakeup.wake();
 }
 
 void RtspThread::StopRTSP()
@@ -141,7 +142,7 @@ bool RtspThread::pauseWhileRunning(qint64 ms)
     QElapsedTimer paused;
     paused.start();
     for (qint64 left = ms; m_run.load() && left > 0; left = ms - paused.elapsed())
-        m_stopWakeup.wait(int(left), [this] { return !m_run.load(); });
+        m_stopWakeup.wait(int(left));
     return m_run.load();
 }
 
@@ -271,14 +272,30 @@ void RtspThread::receiveLoop(QTcpSocket &socket)
     // A server that announces a session time-out shorter than twice the keep-alive period
     // gets its keep-alive at half its time-out, so the session does not expire.
     const qint64 timeoutPeriodMs = m_sessionTimeout > 0 ? qint64(m_sessionTimeout) * 500 : 0;
+    const qint64 keepAlivePeriodMs = timeoutPeriodMs > 0 ? qMin(qint64(m_timing.keepAliveMs), timeoutPeriodMs)
+                                                         : qint64(m_timing.keepAliveMs);
     // Answers arriving from here on belong to keep-alives.
     const int lastSetUpCseq = m_cseq;
     QElapsedTimer sinceKeepAlive;
     sinceKeepAlive.start();
-    int turns = 0;
     while (m_run.load() && !m_disconnected.load() &&
            socket.state() == QAbstractSocket::ConnectedState) {
-        if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(m_timing.receiveWaitMs)) {
+        // A request still in the socket's write buffer (the peer not reading) is pushed out
+        // in short steps, as nothing else here writes it.
+        if (socket.bytesToWrite() > 0)
+            socket.waitForBytesWritten(0);
+        // One wait: bytes on the connection, the keep-alive's time or a stop ends it. Bytes
+        // the socket holds already are used first.
+        if (socket.bytesAvailable() <= 0) {
+            qint64 waitMs = keepAlivePeriodMs - sinceKeepAlive.elapsed();
+            if (socket.bytesToWrite() > 0)
+                waitMs = qMin(waitMs, qint64(kWriteStepMs));
+            // The readiness comes from the descriptor; waitForReadyRead(0) then moves what
+            // arrived into the socket's buffer (or finds the connection closed).
+            if (waitMs > 0 && m_stopWakeup.waitReadable(int(socket.socketDescriptor()), int(waitMs)))
+                socket.waitForReadyRead(0);
+        }
+        if (socket.bytesAvailable() > 0) {
             bool closed = false;
             while (socket.bytesAvailable() > 0) {
                 const qint64 n = socket.read(m_scratch.data(), kScratchBytes);
@@ -293,17 +310,13 @@ void RtspThread::receiveLoop(QTcpSocket &socket)
             if (closed || !keepAliveAnswersAccepted(lastSetUpCseq))
                 break;
         }
-        ++turns;
-        if (turns >= m_timing.keepAliveTurns ||
-            (timeoutPeriodMs > 0 && sinceKeepAlive.elapsed() >= timeoutPeriodMs)) {
+        if (sinceKeepAlive.elapsed() >= keepAlivePeriodMs) {
             if (!sendRequest(&socket, CMDTyp_GET_PARAMETER)) {
                 log(kPrefix + m_params.host + QStringLiteral("Rtsp Heart Break Failure"));
                 break;
             }
-            turns = 0;
             sinceKeepAlive.restart();
         }
-        msleep(ulong(qMax(0, m_timing.receiveSleepMs)));
     }
     m_playing = false;
 }

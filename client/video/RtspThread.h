@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ConnectParams.h"
+#include "LinkWakeup.h"
 #include "RtspRequestBuilder.h"
 #include "RtspTiming.h"
-#include "ThreadWakeup.h"
 
 #include <QAbstractSocket>
 #include <QByteArray>
@@ -99,7 +99,7 @@ private:
 
     RtspStreamSink *m_ring = nullptr;
     std::atomic<bool> m_run{false};
-    ThreadWakeup m_stopWakeup; // ends the pauses between attempts when m_run falls
+    LinkWakeup m_stopWakeup; // ends the pauses and the wait while playing when m_run falls
     bool m_digest = false;
     bool m_basic = false;
     int m_cseq = 0;

@@ -10,9 +10,7 @@ struct RtspTiming
     int connectFailSleepTurns = 100; // ... this many times (2 s)
     int answerWaitMs = 10;         // one wait for answer bytes ...
     int answerTurns = 100;         // ... this many turns at most (about 1 s)
-    int receiveWaitMs = 1;         // playing: wait for bytes on the RTSP connection
-    int receiveSleepMs = 30;       // playing: sleep per turn
-    int keepAliveTurns = 200;      // playing: GET_PARAMETER every this many turns (~6.2 s)
+    int keepAliveMs = 6200;        // playing: GET_PARAMETER this long after the last one
     int pauseSleepMs = 30;         // after an attempt: this many ms ...
     int pauseTurns = 100;          // ... this many times (3 s)
     int teardownWriteWaitMs = 200; // how long TEARDOWN may take to leave the socket

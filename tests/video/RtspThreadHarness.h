@@ -39,8 +39,7 @@ public:
         t.connectWaitMs = 500;
         t.connectFailSleepMs = 10;
         t.connectFailSleepTurns = 5;
-        t.receiveSleepMs = 5;
-        t.keepAliveTurns = 100000; // no keep-alive unless a test asks for one
+        t.keepAliveMs = 600000; // no keep-alive unless a test asks for one
         t.pauseSleepMs = 10;
         t.pauseTurns = 10;
         t.ffmpegSilenceMs = 1500;

@@ -29,9 +29,10 @@ moravel_add_test(NAME test_rtp_play_thread
     LIBS client_video rtp_test_util
     LABELS sanitize tsan)
 # Every camera thread of a window and its data links, asleep without data.
-moravel_add_test(NAME test_idle_threads
+# Unit although it links the RTSP peers' library: it uses only the in-process scripted server.
+moravel_add_test(NAME test_idle_threads TIER unit
     SOURCES test_idle_threads.cpp
-    LIBS client_video rtp_test_util test_support test_qt_offscreen_leaks
+    LIBS client_video rtp_test_util rtsp_test_support test_support test_qt_offscreen_leaks
     QT_MAIN
     LABELS sanitize tsan)
 moravel_add_test(NAME test_audio_alaw

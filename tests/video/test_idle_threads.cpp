@@ -1,6 +1,6 @@
 // The camera threads while there is nothing to receive: each sleeps (next to no context
-// switches), a datagram, connection or ring write after the quiet is handled at once, and a
-// stop ends the sleep at once although every time-out is far away.
+// switches), a datagram, connection, ring write or RTSP server's close after the quiet is
+// handled at once, and a stop ends the sleep at once although every time-out is far away.
 #include "ChannelOwnerSession.h"
 #include "HaiSiTcpThead.h"
 #include "MutiDataThread.h"
@@ -10,6 +10,7 @@
 #include "RtpRingBuffer.h"
 #include "RtpTestUtil.h"
 #include "RtpThread.h"
+#include "RtspScriptedServer.h"
 #include "RtspThread.h"
 #include "TempAppDir.h"
 
@@ -19,13 +20,16 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -82,6 +86,47 @@ void sendDatagram(quint16 port)
     ASSERT_EQ(s.writeDatagram("quiet over", QHostAddress(QStringLiteral("127.0.0.1")), port), 10);
 }
 
+// The scripted RTSP server on a thread of its own: this test runs no event loop.
+class ServerOnThread
+{
+public:
+    ServerOnThread()
+    {
+        m_thread.start();
+        m_context->moveToThread(&m_thread);
+        run([this] { server = std::make_unique<RtspScriptedServer>(); });
+    }
+    ~ServerOnThread()
+    {
+        run([this] { server.reset(); });
+        m_context->deleteLater();
+        m_thread.quit();
+        m_thread.wait();
+    }
+    // Runs `f` on the server's thread and returns when it has (told under a std::mutex, which
+    // ThreadSanitizer sees, unlike Qt's own hand-back).
+    void run(const std::function<void()> &f)
+    {
+        bool done = false;
+        QMetaObject::invokeMethod(m_context, [&] {
+            f();
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            done = true;
+            m_done.notify_all();
+        }, Qt::QueuedConnection);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [&] { return done; });
+    }
+
+    std::unique_ptr<RtspScriptedServer> server;
+
+private:
+    QThread m_thread;
+    QObject *m_context = new QObject;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+};
+
 // One thread under test: how it starts, when it is asleep, what ends its quiet (if any) and
 // how that shows, and its stop.
 struct Sleeper
@@ -120,7 +165,8 @@ TEST_F(IdleThreads, SleepUntilDataOrAStop)
     RtpAudioPackets sound;
     RtpAudioRecvThread audio;
     MutiDataThread udpLink, tcpLink;
-    RtspThread rtsp, ffmpeg;
+    RtspThread rtsp, ffmpeg, rtspPlay;
+    ServerOnThread rtspServer;
     const quint16 rtpPort = freeUdpPort();
     quint16 audioPort = freeUdpPort();
     while (audioPort == rtpPort)
@@ -141,18 +187,21 @@ TEST_F(IdleThreads, SleepUntilDataOrAStop)
     rtspTiming.connectFailSleepTurns = 1;
     rtspTiming.ffmpegRetryPauseMs = kFar;
     rtspTiming.ffmpegSocketTimeoutUs = 1000000;
-    auto startRtsp = [&](RtspThread &t, int mode) {
+    auto startRtsp = [&](RtspThread &t, int mode, quint16 port, const RtspTiming &timing) {
         PtrDeviceData device = PtrDeviceData::create();
         device->setStreamMode(mode);
         ConnectParams p;
         p.host = QStringLiteral("127.0.0.1");
-        p.rtspPort = refusedPort;
-        p.streamUrl = QStringLiteral("rtsp://127.0.0.1:%1/mainstream").arg(refusedPort);
+        p.rtspPort = port;
+        p.streamUrl = QStringLiteral("rtsp://127.0.0.1:%1/mainstream").arg(port);
         p.device = device;
         t.SetConnectParams(p);
-        t.SetTiming(rtspTiming);
+        t.SetTiming(timing);
         t.BeginRTSP();
     };
+    // Playing: the keep-alive is far away (the server's 60 s time-out halved is 30 s).
+    RtspTiming playTimingRtsp;
+    playTimingRtsp.keepAliveMs = kFar;
 
     const std::vector<Sleeper> rows = {
         {"idle-play-ring",
@@ -224,15 +273,24 @@ TEST_F(IdleThreads, SleepUntilDataOrAStop)
         {"idle-rtsp",
          [&] {
              rtsp.setObjectName("idle-rtsp");
-             startRtsp(rtsp, 0);
+             startRtsp(rtsp, 0, refusedPort, rtspTiming);
          },
          [&] { return stillFor100ms("idle-rtsp"); }, [&] { rtsp.StopRTSP(); }, nullptr, nullptr},
         {"idle-ffmpeg",
          [&] {
              ffmpeg.setObjectName("idle-ffmpeg");
-             startRtsp(ffmpeg, 2);
+             startRtsp(ffmpeg, 2, refusedPort, rtspTiming);
          },
          [&] { return stillFor100ms("idle-ffmpeg"); }, [&] { ffmpeg.StopRTSP(); }, nullptr, nullptr},
+        // The server's close is what comes on the connection: the thread leaves playing.
+        {"idle-rtsp-play",
+         [&] {
+             rtspPlay.setObjectName("idle-rtsp-play");
+             startRtsp(rtspPlay, 0, rtspServer.server->port(), playTimingRtsp);
+         },
+         [&] { return rtspPlay.IsPlaying(); }, [&] { rtspPlay.StopRTSP(); },
+         [&] { rtspServer.run([&] { rtspServer.server->closeConnections(); }); },
+         [&] { return !rtspPlay.IsPlaying(); }},
     };
 
     for (const Sleeper &s : rows)
@@ -269,7 +327,7 @@ TEST_F(IdleThreads, SleepUntilDataOrAStop)
         EXPECT_LT(timer.elapsed(), kStopBoundMs);
     }
     EXPECT_FALSE(playRing.isRunning() || playBare.isRunning() || rtp.isRunning() || audio.isRunning() || udpLink.isRunning()
-                 || tcpLink.isRunning() || rtsp.isRunning() || ffmpeg.isRunning());
+                 || tcpLink.isRunning() || rtsp.isRunning() || ffmpeg.isRunning() || rtspPlay.isRunning());
 }
 
 } // namespace

@@ -53,8 +53,7 @@ TEST_P(RtspGStreamerAuth, PlaysKeepsAliveAndTearsDown)
     ASSERT_TRUE(rtp.bind(QHostAddress(QHostAddress::LocalHost), 0));
     RtspThreadHarness h;
     RtspTiming t = RtspThreadHarness::fastTiming();
-    t.receiveSleepMs = 30;
-    t.keepAliveTurns = 10; // about 0.31 s instead of about 6.2 s
+    t.keepAliveMs = 310; // instead of 6.2 s
     h.localRtpPort = rtp.localPort();
     h.start(streamUrl(peer.port()), peer.port(), QStringLiteral("admin"),
             QLatin1String(RtspThreadHarness::kPassword), t);
@@ -182,7 +181,7 @@ TEST_P(RtspGStreamerStrict, VideoKeepsArrivingOverSeveralSessionTimeouts)
     ASSERT_TRUE(rtp.bind(QHostAddress(QHostAddress::LocalHost), 0));
     RtspThreadHarness h;
     RtspTiming t = RtspThreadHarness::fastTiming();
-    t.keepAliveTurns = 40; // about 0.25 s, well inside the time-out
+    t.keepAliveMs = 240; // well inside the time-out
     h.localRtpPort = rtp.localPort();
     h.start(streamUrl(peer.port()), peer.port(), QStringLiteral("admin"),
             QLatin1String(RtspThreadHarness::kPassword), t);
@@ -238,8 +237,7 @@ TEST_P(RtspGStreamerStrict, SessionEndedByTheServerLeadsToAReconnect)
     ASSERT_TRUE(rtp.bind(QHostAddress(QHostAddress::LocalHost), 0));
     RtspThreadHarness h;
     RtspTiming t = RtspThreadHarness::fastTiming();
-    t.receiveSleepMs = 30;
-    t.keepAliveTurns = 150; // at least 4.6 s: well beyond the 2 s the server really waits
+    t.keepAliveMs = 4650; // well beyond the 2 s the server really waits
     h.localRtpPort = rtp.localPort();
     h.start(streamUrl(peer.port()), peer.port(), QStringLiteral("admin"),
             QLatin1String(RtspThreadHarness::kPassword), t);

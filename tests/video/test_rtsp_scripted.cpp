@@ -274,8 +274,7 @@ TEST(RtspScripted, KeepAliveAtTheSetPeriodWithTheSameCredentials)
         RtspScriptedServer server(challengeOn(QStringLiteral("DESCRIBE"), {c.challenge}));
         RtspThreadHarness h;
         RtspTiming t = RtspThreadHarness::fastTiming();
-        t.receiveSleepMs = 30;
-        t.keepAliveTurns = 10; // about 10 x 31 ms
+        t.keepAliveMs = 310;
         h.start(server.url(), server.port(), QStringLiteral("admin"), QLatin1String(RtspThreadHarness::kPassword), t);
         ASSERT_TRUE(h.waitUntil([&] { return server.requests(QStringLiteral("GET_PARAMETER")).size() >= 4; }, 5000));
         const QList<RtspScriptedRequest> all = server.requests();
@@ -360,7 +359,7 @@ TEST(RtspScripted, KeepAliveAnswersThatEndTheSessionLeadToAReconnect)
         });
         RtspThreadHarness h;
         RtspTiming t = RtspThreadHarness::fastTiming();
-        t.keepAliveTurns = 20; // about 20 x 6 ms
+        t.keepAliveMs = 120;
         h.start(server.url(), server.port(), QStringLiteral("admin"), QLatin1String(RtspThreadHarness::kPassword), t);
         auto keepAlivesOn = [&](int connection) {
             int n = 0;
@@ -405,7 +404,7 @@ TEST(RtspScripted, ShortSessionTimeoutIsHonoured)
             200, "OK", r.cseq, {"Transport: RTP/AVP;unicast;server_port=7000-7001", "Session: 77;timeout=1"}));
     });
     RtspThreadHarness h;
-    h.start(server.url(), server.port()); // keep-alive turns effectively never reached
+    h.start(server.url(), server.port()); // the set keep-alive period effectively never reached
     ASSERT_TRUE(h.waitUntil([&] { return server.requests(QStringLiteral("GET_PARAMETER")).size() >= 3; }, 4000));
     const QList<RtspScriptedRequest> keepAlives = server.requests(QStringLiteral("GET_PARAMETER"));
     // The server stamps a request when it reads it; the mean gap is the client's period.

@@ -128,7 +128,6 @@ inline RtspTiming fastRtspTiming()
     t.connectWaitMs = 500;
     t.connectFailSleepMs = 10;
     t.connectFailSleepTurns = 5;
-    t.receiveSleepMs = 5;
     t.pauseSleepMs = 10;
     t.pauseTurns = 10;
     t.ffmpegSilenceMs = 1500;
