@@ -10,7 +10,6 @@ play from the live view's device list and come back from "config" after a restar
 """
 import json
 import os
-import subprocess
 import sys
 import tempfile
 import time
@@ -18,6 +17,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 from moravel_testkit import xvfb_harness as xh  # noqa: E402
+from moravel_testkit.peers import Peer, make_namespaces, remove_namespaces, start_client  # noqa: E402
 
 PY = "/usr/bin/python3"
 PASSWORD = "qvtz4807"  # the client's default device password
@@ -28,98 +28,38 @@ NS_CAM, NS_CLI = "mvde%sc" % ID, "mvde%sh" % ID
 LINK_CAM, LINK_CLI = "mec" + ID, "meh" + ID
 
 
-def sh(*args, check=True):
-    return subprocess.run(list(args), check=check, capture_output=True, text=True)
-
-
-def make_namespaces():
-    sh("ip", "netns", "add", NS_CAM)
-    sh("ip", "netns", "add", NS_CLI)
-    sh("ip", "link", "add", LINK_CAM, "netns", NS_CAM, "type", "veth", "peer", "name", LINK_CLI, "netns", NS_CLI)
-    for ip in CAMERAS:
-        sh("ip", "-n", NS_CAM, "addr", "add", ip + "/24", "dev", LINK_CAM)
-    sh("ip", "-n", NS_CLI, "addr", "add", CLIENT_IP + "/24", "dev", LINK_CLI)
-    for ns, link in ((NS_CAM, LINK_CAM), (NS_CLI, LINK_CLI)):
-        sh("ip", "-n", ns, "link", "set", "lo", "up")
-        sh("ip", "-n", ns, "link", "set", link, "up")
-        sh("ip", "-n", ns, "route", "add", "224.0.0.0/4", "dev", link)
-
-
-def remove_namespaces():
-    sh("ip", "netns", "del", NS_CAM, check=False)
-    sh("ip", "netns", "del", NS_CLI, check=False)
-
-
-class Peer:
-    """A program in the camera namespace; `ready` is the start of the line it prints once
-    listening, whose `field` is its port."""
-
-    def __init__(self, name, args, ready, field, work, env=None):
-        self.out = open(os.path.join(work, name + ".out"), "w+")
-        self.proc = subprocess.Popen(["ip", "netns", "exec", NS_CAM] + args, stdout=self.out,
-                                     stderr=subprocess.STDOUT, env=env)
-        self.port = None
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline and self.port is None:
-            self.out.seek(0)
-            for line in self.out.read().splitlines():
-                if line.startswith(ready):
-                    self.port = int(line.split()[field]) if field is not None else 0
-                    break
-            if self.proc.poll() is not None:
-                break
-            time.sleep(0.1)
-        if self.port is None:
-            raise RuntimeError("%s did not start" % name)
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-
-
 def start_cameras(work):
     peers, cams = [], []
     sim_env = dict(os.environ, PYTHONPATH=os.path.join(ROOT, "tests", "sim"))
     for n, ip in enumerate(CAMERAS):
-        rtsp = Peer("rtsp%d" % n, [PY, os.path.join(ROOT, "tests/sim/demo/thermal_rtsp.py"), "--host", ip,
-                                   "--user", "admin", "--password", PASSWORD, "--fps", "10"], "PORT ", 1, work)
+        rtsp = Peer(NS_CAM, "rtsp%d" % n, [PY, os.path.join(ROOT, "tests/sim/demo/thermal_rtsp.py"), "--host", ip,
+                                           "--user", "admin", "--password", PASSWORD, "--fps", "10"], "PORT ", 1, work)
         peers.append(rtsp)
         args = [PY, "-m", "camsim", "--host", ip, "--port", "0",
                 "--device-info", "rawWidth=640,rawHeight=480,rawFps=25",
                 "--udp-demo-objects", "3,1,1", "--udp-realinfo-count", "1000000000", "--udp-realinfo-rate", "5"]
-        cam = Peer("camsim%d" % n, args, "camsim command port", 3, work, sim_env)
+        cam = Peer(NS_CAM, "camsim%d" % n, args, "camsim command port", 3, work, sim_env)
         peers.append(cam)
         cams.append({"ip": ip, "rtsp": rtsp.port, "cmd": cam.port})
     # Cameras 1 and 2 answer the LAN search with their real ports.
     for n in (0, 1):
         c = cams[n]
         answer = "name=Cam-%d,rtsp=%d,cmd=%d,onvif=8080" % (n + 1, c["rtsp"], c["cmd"])
-        peers.append(Peer("search%d" % n, [PY, "-m", "camsim", "--no-command", "--device-search", c["ip"],
-                                           "--device-search-answer", answer], "camsim device search ready", None,
-                          work, sim_env))
+        peers.append(Peer(NS_CAM, "search%d" % n, [PY, "-m", "camsim", "--no-command", "--device-search", c["ip"],
+                                                   "--device-search-answer", answer], "camsim device search ready",
+                          None, work, sim_env))
     # Camera 3 is found by WS-Discovery; its ONVIF details name the RTSP server beside it.
     c = cams[2]
     config = os.path.join(work, "onvif.json")
     with open(config, "w") as f:
         json.dump({"password": PASSWORD}, f)
     os.makedirs(os.path.join(work, "onvif-rec"), exist_ok=True)
-    peers.append(Peer("onvif", [PY, os.path.join(ROOT, "tests/sim/onvif_device.py"), "--record",
-                                os.path.join(work, "onvif-rec"), "--config", config, "--bind", c["ip"], "--discovery",
-                                "--camera-name", "Cam 3", "--cmd-server-port", str(c["cmd"]),
-                                "--rtsp", "rtsp://%s:%d" % (c["ip"], c["rtsp"])], "HTTP_PORT", 1, work))
+    peers.append(Peer(NS_CAM, "onvif", [PY, os.path.join(ROOT, "tests/sim/onvif_device.py"), "--record",
+                                        os.path.join(work, "onvif-rec"), "--config", config, "--bind", c["ip"],
+                                        "--discovery",
+                                        "--camera-name", "Cam 3", "--cmd-server-port", str(c["cmd"]),
+                                        "--rtsp", "rtsp://%s:%d" % (c["ip"], c["rtsp"])], "HTTP_PORT", 1, work))
     return peers, cams
-
-
-def start_client(build, app, display, log):
-    env = xh.private_user_folders(dict(os.environ, DISPLAY=display, MORAVEL_APP_DIR=app,
-                                       DUZ_DHCP_DIR=os.path.dirname(app)), os.path.dirname(app))
-    env.pop("QT_QPA_PLATFORM", None)
-    return subprocess.Popen(["ip", "netns", "exec", NS_CLI, os.path.join(build, "client/app/client")],
-                            env=env, stdout=log, stderr=subprocess.STDOUT)
 
 
 def main():
@@ -137,7 +77,7 @@ def main():
     work = tempfile.mkdtemp(prefix="device-e2e-")
     app = os.path.join(work, "app")
     os.makedirs(app)
-    make_namespaces()
+    make_namespaces(NS_CAM, LINK_CAM, CAMERAS, NS_CLI, LINK_CLI, CLIENT_IP)
     peers = []
     try:
         peers, cams = start_cameras(work)
@@ -145,18 +85,19 @@ def main():
             json.dump(cams, f)
         with xh.Display(1400, 900) as display:
             log = open(os.path.join(work, "client.out"), "w")
-            client = start_client(build, app, display.name, log)
+            client = start_client(NS_CLI, build, app, display.name, log)
             print("E2E ready work=%s display=%s" % (work, display.name), flush=True)
             if hold:
                 while client.poll() is None:
                     time.sleep(1)
                 return 0
             from device_page_steps import run_steps
-            run_steps(build, app, work, display, cams, client, shots, lambda: start_client(build, app, display.name, log))
+            run_steps(build, app, work, display, cams, client, shots,
+                      lambda: start_client(NS_CLI, build, app, display.name, log))
     finally:
         for p in peers:
             p.stop()
-        remove_namespaces()
+        remove_namespaces(NS_CAM, NS_CLI)
     return xh.verdict(work)
 
 

@@ -14,7 +14,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
-from moravel_testkit import xvfb_harness as xh  # noqa: E402
+from moravel_testkit import peers, xvfb_harness as xh  # noqa: E402
+from moravel_testkit.peers import sh  # noqa: E402
 from device_page_steps import Steps, stop, ADD_TO_CLIENT, ONLINE_ROW, \
     LOGIN_PROTOCOL, LOGIN_SAVE, TAB_DEVICES, TAB_PREVIEW, PLAY, WINDOW  # noqa: E402
 
@@ -30,27 +31,10 @@ LINK_CAM, LINK_CLI = "mtc" + ID, "mth" + ID
 ADDRESS_BOX, PORT_BOX, SCAN_REFRESH = (230, 498), (390, 498), (668, 498)
 
 
-def sh(*args, check=True):
-    return subprocess.run(list(args), check=check, capture_output=True, text=True)
-
-
 def make_namespaces():
-    sh("ip", "netns", "add", NS_CAM)
-    sh("ip", "netns", "add", NS_CLI)
-    sh("ip", "link", "add", LINK_CAM, "netns", NS_CAM, "type", "veth", "peer", "name", LINK_CLI, "netns", NS_CLI)
-    for ip in [DECOY] + CAMERAS:
-        sh("ip", "-n", NS_CAM, "addr", "add", ip + "/24", "dev", LINK_CAM)
-    sh("ip", "-n", NS_CLI, "addr", "add", CLIENT_IP + "/24", "dev", LINK_CLI)
-    for ns, link in ((NS_CAM, LINK_CAM), (NS_CLI, LINK_CLI)):
-        sh("ip", "-n", ns, "link", "set", "lo", "up")
-        sh("ip", "-n", ns, "link", "set", link, "up")
+    peers.make_namespaces(NS_CAM, LINK_CAM, [DECOY] + CAMERAS, NS_CLI, LINK_CLI, CLIENT_IP, multicast=False)
     # The DHCP server's broadcast answers leave by the client's link.
     sh("ip", "-n", NS_CLI, "route", "add", "default", "dev", LINK_CLI)
-
-
-def remove_namespaces():
-    sh("ip", "netns", "del", NS_CAM, check=False)
-    sh("ip", "netns", "del", NS_CLI, check=False)
 
 
 def spawn(ns, name, args, work, ready=None, env=None):
@@ -95,11 +79,7 @@ def main():
         xh.wait_for(lambda: os.path.exists(pcap) and os.path.getsize(pcap) > 0, 60, "tshark capturing")
         with xh.Display(1400, 900) as display:
             log = open(os.path.join(work, "client.out"), "w")
-            env = xh.private_user_folders(dict(os.environ, DISPLAY=display.name, MORAVEL_APP_DIR=app,
-                                               DUZ_DHCP_DIR=work), work)
-            env.pop("QT_QPA_PLATFORM", None)
-            client = subprocess.Popen(["ip", "netns", "exec", NS_CLI, os.path.join(build, "client/app/client")],
-                                      env=env, stdout=log, stderr=subprocess.STDOUT)
+            client = peers.start_client(NS_CLI, build, app, display.name, log)
             s = Steps(app, display, shots)
             xh.wait_main_window(s.env, client, log.name)
             s.wait_ready()
@@ -134,13 +114,8 @@ def main():
             stop(client)
     finally:
         for p in reversed(procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-        remove_namespaces()
+            peers.end(p)
+        peers.remove_namespaces(NS_CAM, NS_CLI)
     # Every connection attempt went to .2-.254; only the three cameras accepted.
     syns = sh("tshark", "-r", pcap, "-Y", "tcp.flags.syn==1 && tcp.flags.ack==0 && tcp.dstport==4321",
               "-T", "fields", "-e", "ip.dst").stdout.split()

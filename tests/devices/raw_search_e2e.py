@@ -9,14 +9,13 @@ Name" renames it and the next search shows the name; then it is added and plays.
   raw_search_e2e.py BUILD_DIR SHOT_DIR     (root)
 """
 import os
-import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 from moravel_testkit import xvfb_harness as xh  # noqa: E402
+from moravel_testkit.peers import Peer, make_namespaces, remove_namespaces, start_client  # noqa: E402
 from device_page_steps import Steps, stop, TAB_PREVIEW, TAB_DEVICES, REFRESH, ONLINE_ROW, ADD_TO_CLIENT, \
     LOGIN_PROTOCOL, LOGIN_SAVE, PLAY, WINDOW  # noqa: E402
 
@@ -32,83 +31,19 @@ NAME_TEXT, NAME_OK = (735, 499), (687, 563)
 IP_ADDR, IP_MASK, IP_GATEWAY, IP_OK = (749, 467), (749, 507), (749, 548), (637, 622)
 
 
-def sh(*args, check=True):
-    return subprocess.run(list(args), check=check, capture_output=True, text=True)
-
-
-def make_namespaces():
-    sh("ip", "netns", "add", NS_CAM)
-    sh("ip", "netns", "add", NS_CLI)
-    sh("ip", "link", "add", LINK_CAM, "netns", NS_CAM, "type", "veth", "peer", "name", LINK_CLI, "netns", NS_CLI)
-    sh("ip", "-n", NS_CAM, "addr", "add", FACTORY + "/24", "dev", LINK_CAM)
-    sh("ip", "-n", NS_CLI, "addr", "add", CLIENT_IP + "/24", "dev", LINK_CLI)
-    for ns, link in ((NS_CAM, LINK_CAM), (NS_CLI, LINK_CLI)):
-        sh("ip", "-n", ns, "link", "set", "lo", "up")
-        sh("ip", "-n", ns, "link", "set", link, "up")
-        sh("ip", "-n", ns, "route", "add", "224.0.0.0/4", "dev", link)
-
-
-def remove_namespaces():
-    sh("ip", "netns", "del", NS_CAM, check=False)
-    sh("ip", "netns", "del", NS_CLI, check=False)
-
-
-class Peer:
-    """A program in the camera namespace; `ready` starts the line it prints once listening,
-    whose `field` is its port."""
-
-    def __init__(self, name, args, ready, field, work, env=None):
-        self.out = open(os.path.join(work, name + ".out"), "w+")
-        self.proc = subprocess.Popen(["ip", "netns", "exec", NS_CAM] + args, stdout=self.out,
-                                     stderr=subprocess.STDOUT, env=env)
-        self.port = None
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline and self.port is None:
-            self.out.seek(0)
-            for line in self.out.read().splitlines():
-                if line.startswith(ready):
-                    self.port = int(line.split()[field]) if field is not None else 0
-                    break
-            if self.proc.poll() is not None:
-                break
-            time.sleep(0.1)
-        if self.port is None:
-            raise RuntimeError("%s did not start" % name)
-
-    def output(self):
-        self.out.seek(0)
-        return self.out.read()
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-
-
 def start_camera(work):
     sim_env = dict(os.environ, PYTHONPATH=os.path.join(ROOT, "tests", "sim"))
     # The camera's services listen on every address, so they answer once it has moved.
-    rtsp = Peer("rtsp", [PY, os.path.join(ROOT, "tests/sim/demo/thermal_rtsp.py"), "--host", "0.0.0.0",
-                         "--user", "admin", "--password", PASSWORD, "--fps", "10"], "PORT ", 1, work)
-    cam = Peer("camsim", [PY, "-m", "camsim", "--host", "0.0.0.0", "--port", "0",
-                          "--device-info", "rawWidth=640,rawHeight=480,rawFps=25",
-                          "--udp-demo-objects", "3,1,1", "--udp-realinfo-count", "1000000000",
-                          "--udp-realinfo-rate", "5"], "camsim command port", 3, work, sim_env)
+    rtsp = Peer(NS_CAM, "rtsp", [PY, os.path.join(ROOT, "tests/sim/demo/thermal_rtsp.py"), "--host", "0.0.0.0",
+                                 "--user", "admin", "--password", PASSWORD, "--fps", "10"], "PORT ", 1, work)
+    cam = Peer(NS_CAM, "camsim", [PY, "-m", "camsim", "--host", "0.0.0.0", "--port", "0",
+                                  "--device-info", "rawWidth=640,rawHeight=480,rawFps=25",
+                                  "--udp-demo-objects", "3,1,1", "--udp-realinfo-count", "1000000000",
+                                  "--udp-realinfo-rate", "5"], "camsim command port", 3, work, sim_env)
     answer = "ip=%s,name=Factory-Cam,rtsp=%d,cmd=%d,onvif=8080,move=1" % (FACTORY, rtsp.port, cam.port)
-    raw = Peer("raw", [PY, "-m", "camsim", "--no-command", "--raw-search", LINK_CAM, "--raw-search-answer", answer],
-               "camsim raw search ready", None, work, sim_env)
+    raw = Peer(NS_CAM, "raw", [PY, "-m", "camsim", "--no-command", "--raw-search", LINK_CAM,
+                               "--raw-search-answer", answer], "camsim raw search ready", None, work, sim_env)
     return [rtsp, cam, raw], rtsp.port
-
-
-def start_client(build, app, display, log):
-    env = xh.private_user_folders(dict(os.environ, DISPLAY=display, MORAVEL_APP_DIR=app,
-                                       DUZ_DHCP_DIR=os.path.dirname(app)), os.path.dirname(app))
-    env.pop("QT_QPA_PLATFORM", None)
-    return subprocess.Popen(["ip", "netns", "exec", NS_CLI, os.path.join(build, "client/app/client")],
-                            env=env, stdout=log, stderr=subprocess.STDOUT)
 
 
 def run_steps(s, client, raw, rtsp_port):
@@ -182,13 +117,13 @@ def main():
     work = tempfile.mkdtemp(prefix="raw-search-e2e-")
     app = os.path.join(work, "app")
     os.makedirs(app)
-    make_namespaces()
+    make_namespaces(NS_CAM, LINK_CAM, [FACTORY], NS_CLI, LINK_CLI, CLIENT_IP)
     peers = []
     try:
         peers, rtsp_port = start_camera(work)
         with xh.Display(1400, 900) as display:
             log = open(os.path.join(work, "client.out"), "w")
-            client = start_client(build, app, display.name, log)
+            client = start_client(NS_CLI, build, app, display.name, log)
             s = Steps(app, display, shots)
             try:
                 xh.wait_main_window(s.env, client, log.name)
@@ -199,7 +134,7 @@ def main():
     finally:
         for p in peers:
             p.stop()
-        remove_namespaces()
+        remove_namespaces(NS_CAM, NS_CLI)
     return xh.verdict(work)
 
 
