@@ -11,20 +11,17 @@ properties: a double click on the spot Sp1 opens its properties dialog, titled "
   "RecordDelayTime" 12 in gui.json (jq).
 
 Screenshots of both dialogs go to --shots."""
-import argparse
 import configparser
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 import numpy
 
-from moravel_testkit.xvfb_harness import (FAILURES, SKIP, Display, check, dialogs, grab,  # noqa: E402
-                                          missing_tool, run_cases, wait_for, xdo)
+from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, dialogs, grab, missing_tool, run_cases,  # noqa: E402
+                                          wait_for, xdo)
 
 ARGS = None
 DISPLAY = None
@@ -63,28 +60,18 @@ def click(x, y, repeat=1):
 
 
 def start_demo():
-    app = tempfile.mkdtemp(prefix="alarm-dialogs-")
-    env = dict(x_env(), MORAVEL_BUILD_DIR=ARGS.build,
-               ALSA_CONFIG_PATH=os.path.join(ARGS.source, "tests/fixtures/alsa/null-output.conf"),
+    env = dict(x_env(), ALSA_CONFIG_PATH=os.path.join(ARGS.source, "tests/fixtures/alsa/null-output.conf"),
                PULSE_SERVER="unix:/nonexistent/moravel-pulse")
-    log = open(os.path.join(app, "demo.log"), "w")
-    STATE["app"] = app
-    STATE["demo"] = subprocess.Popen([os.path.join(ARGS.source, "scripts/demo"), "--cameras", "1", "--image-alarm",
-                                      "0,30", "--app-dir", app], env=env, stdout=log, stderr=subprocess.STDOUT)
+    # The demo quits the client as a desktop logout does (it saves its settings); the cameras
+    # go with it.
+    STATE["demo"] = Demo(DISPLAY, ARGS.source, ARGS.build, ["--cameras", "1", "--image-alarm", "0,30"],
+                         prefix="alarm-dialogs-", output="demo.log", keep_app="failed", env=env, escalate=True,
+                         group=False, stop_timeout=180)
+    STATE["app"] = STATE["demo"].app
 
 
 def stop_demo():
-    """Quits the client as a desktop logout does (it saves its settings); the cameras go with it."""
-    demo = STATE["demo"]
-    if demo.poll() is not None:
-        return
-    demo.send_signal(signal.SIGTERM)
-    try:
-        demo.wait(timeout=180)
-    except subprocess.TimeoutExpired:
-        check(False, "the client quits on SIGTERM")
-        demo.kill()
-        demo.wait(timeout=30)
+    check(STATE["demo"].stop(), "the client quits on SIGTERM")
 
 
 def case_popup():
@@ -157,27 +144,17 @@ def case_properties():
 
 def main():
     global ARGS, DISPLAY
-    p = argparse.ArgumentParser()
-    p.add_argument("--source", required=True)
-    p.add_argument("--build", required=True)
-    p.add_argument("--shots", required=True)
-    p.add_argument("cases", nargs="*")
-    ARGS = p.parse_args()
+    ARGS = demo_parser().parse_args()
     if missing_tool(["Xvfb", "openbox", "xdotool", "import", "convert", "tesseract", "jq"]):
         return SKIP
     with Display() as display:
         DISPLAY = display
-        wm = subprocess.Popen(["openbox"], env=x_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         start_demo()
         try:
             return run_cases({"pop-up": case_popup, "properties": case_properties}, ARGS.cases)
         finally:
             stop_demo()
-            wm.terminate()
-            wm.wait(timeout=30)
-            # The application folder stays for a look only when something failed.
-            if not FAILURES:
-                shutil.rmtree(STATE["app"], ignore_errors=True)
+            STATE["demo"].close()
 
 
 if __name__ == "__main__":

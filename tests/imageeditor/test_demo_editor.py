@@ -9,21 +9,18 @@ mode 1 records a radiometric sequence, not a video. A second case plays such a s
 editor (pause, step, emissivity, Screenshot) and keeps notes typed on the captured frame.
 Values are read off the editor's table and frame counter by OCR (tesseract).
 Screenshots go to --shots."""
-import argparse
 import glob
 import os
 import re
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 import numpy
 
-from moravel_testkit.xvfb_harness import (SKIP, Display, check, grab, missing_tool, run_cases,  # noqa: E402
-                                          wait_for, windows, xdo)
+from moravel_testkit.xvfb_harness import Display, check, grab, run_cases_with, wait_for, windows, xdo  # noqa: E402
+from moravel_testkit.xvfb_harness import click as click_at  # noqa: E402
+from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
 
 ARGS = None
 WIDTH, HEIGHT = 1600, 1000
@@ -46,14 +43,8 @@ ROW = re.compile(r"Sp\s*([0-9lLiI|]+)\s+(-?\d+\.\d)")
 ONE_LOOKALIKES = str.maketrans("lLiI|", "11111")
 
 
-def env(display):
-    return dict(os.environ, DISPLAY=display.name)
-
-
 def click(display, x, y):
-    xdo(display, "mousemove", x, y)
-    time.sleep(0.3)
-    xdo(display, "click", 1)
+    click_at(display, x, y, settle=0.3)
 
 
 def table(image):
@@ -237,202 +228,176 @@ def playback_case():
     the frame and Next Frame steps one on; a new emissivity re-measures the spots; Screenshot
     saves the frame as a radiometric picture; notes and remark typed on that picture are in the
     file after "Save and close" and shown again when it is reopened."""
-    app = tempfile.mkdtemp(prefix="demo-playback-")
-    with Display(WIDTH, HEIGHT) as display:
-        wm = subprocess.Popen(["openbox"], env=env(display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        demo = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--cameras", "1", "--app-dir", app],
-                                env=dict(env(display), MORAVEL_BUILD_DIR=ARGS.build),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        try:
-            wait_for(lambda: windows(display, "--class", "client"), 120, "the client window")
-            wait_for(lambda: (lambda g: live_playing(g) and live_measuring(g))(grab(display)), 180,
-                     "camera 1's window to play with its measurement objects", step=1)
-            seq = wait_for(lambda: record_sequence(display, app, 8), 180, "a recorded sequence", step=1)
-            print("recorded", seq, os.path.getsize(seq), flush=True)
-            open_in_editor(display, seq)
-            grab(display, ARGS.shots, "seq-opened")
-            # 15fps plays the few frames through at once: it ends paused on the last.
-            last = wait_for(lambda: (lambda c: c if c and c[0] == c[1] and c[1] >= 3 else None)(counter(grab(display))),
-                            60, "the sequence played to its last frame")
-            print("played to", last, flush=True)
-            click(display, *FPS_BOX)
-            time.sleep(0.5)
-            xdo(display, "key", "End")
-            xdo(display, "key", "Return")
-            time.sleep(0.5)
-            click(display, *PLAY_PAUSE)  # Play from the end: frame 0 again, one a second
-            time.sleep(1.5)
-            click(display, *PLAY_PAUSE)  # Pause
-            time.sleep(0.5)
-            held = wait_for(lambda: counter(grab(display)), 30, "the frame counter")
-            time.sleep(2.5)
-            again = wait_for(lambda: counter(grab(display, ARGS.shots, "seq-paused")), 30, "the frame counter")
-            print("paused at", held, "then", again, flush=True)
-            check(held == again and held[0] < last[1], "paused at %s, then %s" % (held, again))
-            click(display, *NEXT_FRAME)
-            stepped = wait_for(lambda: (lambda c: c if c and c != held else None)(counter(grab(display))), 30,
-                               "the next frame")
-            grab(display, ARGS.shots, "seq-stepped")
-            check(stepped == (held[0] + 1, held[1]), "Next Frame went from %s to %s" % (held, stepped))
-            before = table(grab(display))
-            xdo(display, "mousemove", *EMISSIVITY)
-            time.sleep(0.3)
-            xdo(display, "click", "--repeat", "2", 1)
-            time.sleep(0.5)
-            xdo(display, "key", "ctrl+a")
-            xdo(display, "type", "--delay", "30", "0.5")
-            xdo(display, "key", "Return")
-            after = wait_for(lambda: (lambda t: t if t.get("Sp1") and t.get("Sp1") != before.get("Sp1") else None)(
-                table(grab(display))), 30, "Sp1 re-measured with emissivity 0.5")
-            grab(display, ARGS.shots, "seq-emissivity")
-            print("Sp1 at emissivity 0.95 and 0.5:", before.get("Sp1"), after.get("Sp1"), flush=True)
-            pictures = set(glob.glob(os.path.join(app, "LibDir", "**", "*.jpg"), recursive=True))
-            click(display, *SCREENSHOT)
-            time.sleep(2)  # the save-as dialog opens over the editor
-            grab(display, ARGS.shots, "seq-save-as")
-            click(display, *SAVE_AS_SAVE)
-            new = wait_for(lambda: sorted(set(glob.glob(os.path.join(app, "LibDir", "**", "*.jpg"), recursive=True))
-                                          - pictures), 30, "the captured frame", step=0.5)
-            time.sleep(1)
-            capture = new[0]
-            size = subprocess.run(["identify", "-format", "%w %h", capture], capture_output=True, text=True,
-                                  timeout=30).stdout
-            check(size == "640 480", "captured frame is %r, expected 640 480" % size)
-            click(display, *CANCEL)
-            wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
+    with Display(WIDTH, HEIGHT) as display, Demo(display, ARGS.source, ARGS.build, ["--cameras", "1"],
+                                          prefix="demo-playback-") as demo:
+        app = demo.app
+        demo.client_window()
+        wait_for(lambda: (lambda g: live_playing(g) and live_measuring(g))(grab(display)), 180,
+                 "camera 1's window to play with its measurement objects", step=1)
+        seq = wait_for(lambda: record_sequence(display, app, 8), 180, "a recorded sequence", step=1)
+        print("recorded", seq, os.path.getsize(seq), flush=True)
+        open_in_editor(display, seq)
+        grab(display, ARGS.shots, "seq-opened")
+        # 15fps plays the few frames through at once: it ends paused on the last.
+        last = wait_for(lambda: (lambda c: c if c and c[0] == c[1] and c[1] >= 3 else None)(counter(grab(display))),
+                        60, "the sequence played to its last frame")
+        print("played to", last, flush=True)
+        click(display, *FPS_BOX)
+        time.sleep(0.5)
+        xdo(display, "key", "End")
+        xdo(display, "key", "Return")
+        time.sleep(0.5)
+        click(display, *PLAY_PAUSE)  # Play from the end: frame 0 again, one a second
+        time.sleep(1.5)
+        click(display, *PLAY_PAUSE)  # Pause
+        time.sleep(0.5)
+        held = wait_for(lambda: counter(grab(display)), 30, "the frame counter")
+        time.sleep(2.5)
+        again = wait_for(lambda: counter(grab(display, ARGS.shots, "seq-paused")), 30, "the frame counter")
+        print("paused at", held, "then", again, flush=True)
+        check(held == again and held[0] < last[1], "paused at %s, then %s" % (held, again))
+        click(display, *NEXT_FRAME)
+        stepped = wait_for(lambda: (lambda c: c if c and c != held else None)(counter(grab(display))), 30,
+                           "the next frame")
+        grab(display, ARGS.shots, "seq-stepped")
+        check(stepped == (held[0] + 1, held[1]), "Next Frame went from %s to %s" % (held, stepped))
+        before = table(grab(display))
+        xdo(display, "mousemove", *EMISSIVITY)
+        time.sleep(0.3)
+        xdo(display, "click", "--repeat", "2", 1)
+        time.sleep(0.5)
+        xdo(display, "key", "ctrl+a")
+        xdo(display, "type", "--delay", "30", "0.5")
+        xdo(display, "key", "Return")
+        after = wait_for(lambda: (lambda t: t if t.get("Sp1") and t.get("Sp1") != before.get("Sp1") else None)(
+            table(grab(display))), 30, "Sp1 re-measured with emissivity 0.5")
+        grab(display, ARGS.shots, "seq-emissivity")
+        print("Sp1 at emissivity 0.95 and 0.5:", before.get("Sp1"), after.get("Sp1"), flush=True)
+        pictures = set(glob.glob(os.path.join(app, "LibDir", "**", "*.jpg"), recursive=True))
+        click(display, *SCREENSHOT)
+        time.sleep(2)  # the save-as dialog opens over the editor
+        grab(display, ARGS.shots, "seq-save-as")
+        click(display, *SAVE_AS_SAVE)
+        new = wait_for(lambda: sorted(set(glob.glob(os.path.join(app, "LibDir", "**", "*.jpg"), recursive=True))
+                                      - pictures), 30, "the captured frame", step=0.5)
+        time.sleep(1)
+        capture = new[0]
+        size = subprocess.run(["identify", "-format", "%w %h", capture], capture_output=True, text=True,
+                              timeout=30).stdout
+        check(size == "640 480", "captured frame is %r, expected 640 480" % size)
+        click(display, *CANCEL)
+        wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
 
-            open_in_editor(display, capture)
-            wait_for(lambda: table(grab(display)), 30, "the capture's spots in the editor's table", step=0.5)
-            click(display, *NOTES_LABEL)
-            xdo(display, "type", "--delay", "30", "Site")
-            xdo(display, "key", "Tab")
-            xdo(display, "type", "--delay", "30", "Hall_3")
-            click(display, *REMARK)
-            xdo(display, "type", "--delay", "30", "warm_bearing")
-            grab(display, ARGS.shots, "capture-notes-typed")
-            click(display, *SAVE_AND_CLOSE)
-            wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
-            data = open(capture, "rb").read()
-            check(b"Site(^_^)Hall_3" in data, "the notes are not in the saved picture")
-            check(b"warm_bearing" in data, "the remark is not in the saved picture")
-            open_in_editor(display, capture)
-            grab(display, ARGS.shots, "capture-reopened")
-            click(display, *CANCEL)
-            wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
-        finally:
-            os.killpg(demo.pid, signal.SIGTERM)
-            demo.wait(timeout=60)
-            wm.terminate()
-            wm.wait(timeout=30)
-            shutil.rmtree(app, ignore_errors=True)
+        open_in_editor(display, capture)
+        wait_for(lambda: table(grab(display)), 30, "the capture's spots in the editor's table", step=0.5)
+        click(display, *NOTES_LABEL)
+        xdo(display, "type", "--delay", "30", "Site")
+        xdo(display, "key", "Tab")
+        xdo(display, "type", "--delay", "30", "Hall_3")
+        click(display, *REMARK)
+        xdo(display, "type", "--delay", "30", "warm_bearing")
+        grab(display, ARGS.shots, "capture-notes-typed")
+        click(display, *SAVE_AND_CLOSE)
+        wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
+        data = open(capture, "rb").read()
+        check(b"Site(^_^)Hall_3" in data, "the notes are not in the saved picture")
+        check(b"warm_bearing" in data, "the remark is not in the saved picture")
+        open_in_editor(display, capture)
+        grab(display, ARGS.shots, "capture-reopened")
+        click(display, *CANCEL)
+        wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
 
 
 def editor_case():
-    app = tempfile.mkdtemp(prefix="demo-editor-")
-    with Display(WIDTH, HEIGHT) as display:
-        wm = subprocess.Popen(["openbox"], env=env(display), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        demo = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--cameras", "1", "--app-dir", app],
-                                env=dict(env(display), MORAVEL_BUILD_DIR=ARGS.build),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        try:
-            wait_for(lambda: windows(display, "--class", "client"), 120, "the client window")
-            pictures = os.path.join(app, "LibDir", "Image")
+    with Display(WIDTH, HEIGHT) as display, Demo(display, ARGS.source, ARGS.build, ["--cameras", "1"],
+                                          prefix="demo-editor-") as demo:
+        app = demo.app
+        demo.client_window()
+        pictures = os.path.join(app, "LibDir", "Image")
 
-            def captured():
-                xdo(display, "mousemove", *WINDOW)
-                time.sleep(0.5)
-                click(display, *CAPTURE_BUTTON)
-                deadline = time.monotonic() + 15
-                while time.monotonic() < deadline:
-                    found = sorted(glob.glob(os.path.join(pictures, "*.jpg")))
-                    if found:
-                        return found[0]
-                    time.sleep(0.2)
-                return None
-
-            wait_for(lambda: live_measuring(grab(display)), 180, "camera 1's measurement objects", step=1)
-            # The button shows once the window plays; the picture comes with the camera's next raw frame.
-            path = wait_for(captured, 180, "a captured picture", step=1)
-            time.sleep(1)  # the writer renames the finished file into place; its announcement follows
-            grab(display, ARGS.shots, "captured")
-            print("captured", path, flush=True)
-            size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
-                                  timeout=30).stdout
-            check(size == "640 480", "captured picture is %r, expected 640 480" % size)
-
-            box = open_in_editor(display, path)
-            # The table fills on the editor's next refresh.
-            wait_for(lambda: table(grab(display)), 30, "the camera's spots in the editor's table", step=0.5)
-            shown = grab(display, ARGS.shots, "editor-opened")
-            print("picture in the view at", box, "camera's spots", table(shown), flush=True)
-            check(box[2] - box[0] > box[3] - box[1], "the picture %s is not landscape" % (box,))
-            at = hot_object(shown)
-            check(at is not None, "no hot object in the editor's picture")
-            if at is None:
-                return
-            # The picture carries the camera's three spots: the new one is the fourth.
-            new_spot = "Sp4"
-            click(display, *SPOT_TOOL)
+        def captured():
+            xdo(display, "mousemove", *WINDOW)
             time.sleep(0.5)
-            click(display, *at)
+            click(display, *CAPTURE_BUTTON)
+            deadline = time.monotonic() + 15
+            while time.monotonic() < deadline:
+                found = sorted(glob.glob(os.path.join(pictures, "*.jpg")))
+                if found:
+                    return found[0]
+                time.sleep(0.2)
+            return None
 
-            def spot_value():
-                return table(grab(display, ARGS.shots, "editor-spot")).get(new_spot)
-            value = wait_for(spot_value, 60, "%s in the editor's table" % new_spot, step=0.5)
-            print(new_spot, "on the hot object reads", value, flush=True)
-            check(abs(float(value) - HOT) <= 1.5, "%s reads %s, expected about %.1f" % (new_spot, value, HOT))
+        wait_for(lambda: live_measuring(grab(display)), 180, "camera 1's measurement objects", step=1)
+        # The button shows once the window plays; the picture comes with the camera's next raw frame.
+        path = wait_for(captured, 180, "a captured picture", step=1)
+        time.sleep(1)  # the writer renames the finished file into place; its announcement follows
+        grab(display, ARGS.shots, "captured")
+        print("captured", path, flush=True)
+        size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
+                              timeout=30).stdout
+        check(size == "640 480", "captured picture is %r, expected 640 480" % size)
 
-            click(display, *TURN_TOOL)
-            time.sleep(0.5)
-            click(display, *CLOCKWISE)
-            turned = wait_for(lambda: (lambda b: b if b and b[3] - b[1] > b[2] - b[0] else None)(
-                picture_box(grab(display))), 30, "the turned picture")
-            grab(display, ARGS.shots, "editor-turned")
-            print("turned picture at", turned, flush=True)
+        box = open_in_editor(display, path)
+        # The table fills on the editor's next refresh.
+        wait_for(lambda: table(grab(display)), 30, "the camera's spots in the editor's table", step=0.5)
+        shown = grab(display, ARGS.shots, "editor-opened")
+        print("picture in the view at", box, "camera's spots", table(shown), flush=True)
+        check(box[2] - box[0] > box[3] - box[1], "the picture %s is not landscape" % (box,))
+        at = hot_object(shown)
+        check(at is not None, "no hot object in the editor's picture")
+        if at is None:
+            return
+        # The picture carries the camera's three spots: the new one is the fourth.
+        new_spot = "Sp4"
+        click(display, *SPOT_TOOL)
+        time.sleep(0.5)
+        click(display, *at)
 
-            # The turn pop-up takes the next click to close; a click on the editor's empty
-            # side does that, then "Save and close".
-            click(display, *QUIET_SPOT)
-            time.sleep(0.5)
-            click(display, *SAVE_AND_CLOSE)
-            wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
-            size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
-                                  timeout=30).stdout
-            check(size == "480 640", "saved picture is %r, expected 480 640 (turned)" % size)
+        def spot_value():
+            return table(grab(display, ARGS.shots, "editor-spot")).get(new_spot)
+        value = wait_for(spot_value, 60, "%s in the editor's table" % new_spot, step=0.5)
+        print(new_spot, "on the hot object reads", value, flush=True)
+        check(abs(float(value) - HOT) <= 1.5, "%s reads %s, expected about %.1f" % (new_spot, value, HOT))
 
-            box = open_in_editor(display, path)
-            reopened = grab(display, ARGS.shots, "editor-reopened")
-            check(box[3] - box[1] > box[2] - box[0], "the reopened picture %s is not turned" % (box,))
+        click(display, *TURN_TOOL)
+        time.sleep(0.5)
+        click(display, *CLOCKWISE)
+        turned = wait_for(lambda: (lambda b: b if b and b[3] - b[1] > b[2] - b[0] else None)(
+            picture_box(grab(display))), 30, "the turned picture")
+        grab(display, ARGS.shots, "editor-turned")
+        print("turned picture at", turned, flush=True)
 
-            def same_spot():
-                rows = table(grab(display))
-                return rows if new_spot in rows else None
-            rows = wait_for(same_spot, 60, "%s in the reopened picture" % new_spot, step=0.5)
-            print("reopened:", rows, flush=True)
-            check(rows[new_spot] == value, "%s reads %s after reopening, was %s" % (new_spot, rows[new_spot], value))
-            del reopened
-            click(display, *CANCEL)
-            wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
-            panel_recording(display, app)
-        finally:
-            os.killpg(demo.pid, signal.SIGTERM)
-            demo.wait(timeout=60)
-            wm.terminate()
-            wm.wait(timeout=30)
-            shutil.rmtree(app, ignore_errors=True)
+        # The turn pop-up takes the next click to close; a click on the editor's empty
+        # side does that, then "Save and close".
+        click(display, *QUIET_SPOT)
+        time.sleep(0.5)
+        click(display, *SAVE_AND_CLOSE)
+        wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
+        size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
+                              timeout=30).stdout
+        check(size == "480 640", "saved picture is %r, expected 480 640 (turned)" % size)
+
+        box = open_in_editor(display, path)
+        reopened = grab(display, ARGS.shots, "editor-reopened")
+        check(box[3] - box[1] > box[2] - box[0], "the reopened picture %s is not turned" % (box,))
+
+        def same_spot():
+            rows = table(grab(display))
+            return rows if new_spot in rows else None
+        rows = wait_for(same_spot, 60, "%s in the reopened picture" % new_spot, step=0.5)
+        print("reopened:", rows, flush=True)
+        check(rows[new_spot] == value, "%s reads %s after reopening, was %s" % (new_spot, rows[new_spot], value))
+        del reopened
+        click(display, *CANCEL)
+        wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
+        panel_recording(display, app)
 
 
 def main():
     global ARGS
-    p = argparse.ArgumentParser()
-    p.add_argument("--source", required=True)
-    p.add_argument("--build", required=True)
-    p.add_argument("--shots", required=True)
-    p.add_argument("cases", nargs="*")
-    ARGS = p.parse_args()
-    if missing_tool(["Xvfb", "xdotool", "openbox", "import", "convert", "identify", "tesseract"]):
-        return SKIP
-    return run_cases({"editor": editor_case, "playback": playback_case}, ARGS.cases)
+    ARGS = demo_parser().parse_args()
+    return run_cases_with(["Xvfb", "xdotool", "openbox", "import", "convert", "identify", "tesseract"],
+                          {"editor": editor_case, "playback": playback_case}, ARGS.cases)
 
 
 if __name__ == "__main__":

@@ -10,18 +10,17 @@ on: `scripts/demo --pages LogSearch`: each playing camera gets "[ip][yyyyMMdd].m
   sqlite3 shell's selection. Screenshots go to --shots.
 off: without the page: no tile, no log folder, no log threads.
 """
-import argparse
 import csv
 import glob
 import io
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 
-from moravel_testkit.xvfb_harness import SKIP, Display, check, missing_tool, run_cases, screenshot, wait_for, xdo  # noqa: E402
+from moravel_testkit import demo  # noqa: E402
+from moravel_testkit.xvfb_harness import Display, check, run_cases_with, wait_for, xdo  # noqa: E402
+from moravel_testkit.demo import demo_parser  # noqa: E402
 from camsim import config_store, image_series  # noqa: E402
 
 ARGS = None
@@ -40,24 +39,17 @@ def sqlite(path, sql, *options):
                           timeout=60).stdout
 
 
-class Demo:
+class Demo(demo.Demo):
     """scripts/demo with two cameras on addresses of this run, on DISPLAY, in a fresh folder."""
 
     def __init__(self, display, pages):
-        self.dir = tempfile.mkdtemp(prefix="log-search-run-")
         first = 150 + os.getpid() % 50
         self.ips = ["127.0.0.%d" % first, "127.0.0.%d" % (first + 1)]
-        args = [os.path.join(ARGS.source, "scripts", "demo"), "--cameras", "2", "--first-address", str(first),
-                "--app-dir", self.dir]
+        args = ["--cameras", "2", "--first-address", str(first)]
         if pages:
             args += ["--pages", "LogSearch"]
-        env = dict(os.environ, DISPLAY=display.name, MORAVEL_BUILD_DIR=ARGS.build)
-        env.pop("QT_QPA_PLATFORM", None)
-        self.out_path = os.path.join(self.dir, "demo.out")
-        self.out_file = open(self.out_path, "w")
-        self.proc = subprocess.Popen(args, env=env, stdout=self.out_file, stderr=subprocess.STDOUT,
-                                     start_new_session=True)
-        self.display = display
+        super().__init__(display, ARGS.source, ARGS.build, args, prefix="log-search-run-", window_manager=False,
+                         output="demo.out", shots=ARGS.shots, escalate=True)
 
     def log_file(self, ip):
         files = glob.glob(os.path.join(self.dir, "Log", "[[]%s[]]*.mtg" % ip))
@@ -99,33 +91,6 @@ class Demo:
             except OSError:
                 pass
         return names
-
-    def client_log(self):
-        text = ""
-        for path in glob.glob(os.path.join(self.dir, "client_log_*.csv")):
-            with open(path, encoding="utf-8", errors="replace") as f:
-                text += f.read()
-        return text
-
-    def x(self, *args):
-        xdo(self.display, *args, check=True, timeout=60)
-
-    def click(self, at):
-        self.x("mousemove", str(at[0]), str(at[1]), "click", "1")
-
-    def shot(self, name):
-        screenshot(self.display, ARGS.shots, name)
-
-    def stop(self):
-        if self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGTERM)
-            try:
-                self.proc.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                os.killpg(self.proc.pid, signal.SIGKILL)
-                self.proc.wait(timeout=30)
-        self.out_file.close()
-        shutil.rmtree(self.dir, ignore_errors=True)
 
 
 def case_on():
@@ -177,18 +142,18 @@ def case_on():
 
             # The page: tile, DB tab, Search, Next, Export; more than a page of rows first.
             wait_for(lambda: demo.rows(demo.ips[0]) >= 60, 240, "60 rows of the first camera", step=0.5)
-            demo.click(CONTROL_PANEL_TAB)
-            demo.click(LOG_SEARCH_TILE)
+            demo.press(CONTROL_PANEL_TAB)
+            demo.press(LOG_SEARCH_TILE)
             wait_for(lambda: "Reruvere-VID: LogsSearching Page" in demo.client_log(), 60, "the log-search tab")
             demo.shot("log-search-page")
-            demo.click(SEARCH_BUTTON)
+            demo.press(SEARCH_BUTTON)
             wait_for(lambda: demo.client_log().count("Reruvere-VID: Size: 50") >= 1, 60, "a page of 50 rows")
             demo.shot("log-search-results")
-            demo.click(NEXT_BUTTON)
+            demo.press(NEXT_BUTTON)
             wait_for(lambda: demo.client_log().count("Reruvere-VID: Size: ") >= 2, 60, "the next page")
             demo.shot("log-search-next")
             target = os.path.join(demo.dir, "export.csv")
-            demo.click(EXPORT_BUTTON)
+            demo.press(EXPORT_BUTTON)
             wait_for(lambda: xdo(display, "search", "--name", "Export to CSV file").split(), 60, "the save dialog")
             demo.x("type", "--delay", "20", target)
             demo.x("key", "Return")
@@ -204,7 +169,7 @@ def case_on():
             check(exported == reference, "the export equals the shell's selection (%d and %d rows)"
                   % (len(exported), len(reference)))
         finally:
-            demo.stop()
+            demo.close()
 
 
 def case_off():
@@ -218,23 +183,16 @@ def case_off():
             check("PyranoThread" in names, "sessions run: %s" % sorted(set(names)))
             check("LogThread" not in names and "MtLogWriter" not in names, "no log threads: %s" % sorted(set(names)))
             check(not os.path.exists(os.path.join(demo.dir, "Log")), "no log folder")
-            demo.click(CONTROL_PANEL_TAB)
+            demo.press(CONTROL_PANEL_TAB)
             demo.shot("log-search-off-panel")
         finally:
-            demo.stop()
+            demo.close()
 
 
 def main():
     global ARGS
-    p = argparse.ArgumentParser()
-    p.add_argument("--source", required=True)
-    p.add_argument("--build", required=True)
-    p.add_argument("--shots", required=True)
-    p.add_argument("cases", nargs="*")
-    ARGS = p.parse_args()
-    if missing_tool(["Xvfb", "xdotool", "import", "sqlite3"]):
-        return SKIP
-    return run_cases({"on": case_on, "off": case_off}, ARGS.cases)
+    ARGS = demo_parser().parse_args()
+    return run_cases_with(["Xvfb", "xdotool", "import", "sqlite3"], {"on": case_on, "off": case_off}, ARGS.cases)
 
 
 if __name__ == "__main__":

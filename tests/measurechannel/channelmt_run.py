@@ -6,21 +6,18 @@ openbox, 1280 x 1024): the demo with one camera that carries two limit polygons.
 both polygons drawn in green; "Add Polygon", three clicks and a double click with xdotool draw
 a triangle, and "Save" sends it: the camera's record then holds a 105-byte 0x2780 request of
 three vertices at list position 2 and the keep request 0x272a. Screenshots go to --shots."""
-import argparse
-import json
 import os
-import shutil
-import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 import numpy
 
-from moravel_testkit.xvfb_harness import (FAILURES, SKIP, Display, check, dialogs, grab,  # noqa: E402
-                                          missing_tool, run_cases, wait_for, xdo)
+from moravel_testkit.camsim_record import entries  # noqa: E402
+from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, dialogs, grab, missing_tool, run_cases,  # noqa: E402
+                                          wait_for, xdo)
 
 ARGS = None
 DISPLAY = None
@@ -58,42 +55,22 @@ def green_pixels(image):
 
 
 def camera_requests(code):
-    path = os.path.join(STATE["app"], "demo-peers", "camsim1.jsonl")
-    out = []
-    if not os.path.exists(path):
-        return out
-    with open(path) as fh:
-        for line in fh:
-            try:
-                r = json.loads(line)
-            except ValueError:
-                continue
-            if r.get("link") == "command" and r.get("kind") == "request" and r.get("code") == code:
-                out.append(bytes.fromhex(r.get("payload", "")))
-    return out
+    return [bytes.fromhex(r.get("payload", ""))
+            for r in entries(STATE["demo"].record, link="command", kind="request", code=code)]
 
 
 def start_demo():
-    app = tempfile.mkdtemp(prefix="channelmt-run-")
-    env = dict(x_env(), MORAVEL_BUILD_DIR=ARGS.build,
-               ALSA_CONFIG_PATH=os.path.join(ARGS.source, "tests/fixtures/alsa/null-output.conf"),
+    env = dict(x_env(), ALSA_CONFIG_PATH=os.path.join(ARGS.source, "tests/fixtures/alsa/null-output.conf"),
                PULSE_SERVER="unix:/nonexistent/moravel-pulse")
-    log = open(os.path.join(app, "demo.log"), "w")
-    STATE["app"] = app
-    STATE["demo"] = subprocess.Popen([os.path.join(ARGS.source, "scripts/demo"), "--cameras", "1", "--app-dir", app],
-                                     env=env, stdout=log, stderr=subprocess.STDOUT)
+    # The demo quits the client as a desktop logout does (it saves its settings); the cameras
+    # go with it.
+    STATE["demo"] = Demo(DISPLAY, ARGS.source, ARGS.build, ["--cameras", "1"], prefix="channelmt-run-",
+                         output="demo.log", keep_app="failed", env=env, escalate=True, group=False, stop_timeout=180)
+    STATE["app"] = STATE["demo"].app
 
 
 def stop_demo():
-    demo = STATE["demo"]
-    if demo.poll() is not None:
-        return
-    demo.send_signal(signal.SIGTERM)
-    try:
-        demo.wait(timeout=180)
-    except subprocess.TimeoutExpired:
-        demo.kill()
-        demo.wait(timeout=30)
+    STATE["demo"].stop()
 
 
 def case_roi():
@@ -175,26 +152,17 @@ def case_roi():
 
 def main():
     global ARGS, DISPLAY
-    p = argparse.ArgumentParser()
-    p.add_argument("--source", required=True)
-    p.add_argument("--build", required=True)
-    p.add_argument("--shots", required=True)
-    p.add_argument("cases", nargs="*")
-    ARGS = p.parse_args()
+    ARGS = demo_parser().parse_args()
     if missing_tool(["Xvfb", "openbox", "xdotool", "import", "convert", "tesseract"]):
         return SKIP
     with Display() as display:
         DISPLAY = display
-        wm = subprocess.Popen(["openbox"], env=x_env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         start_demo()
         try:
             return run_cases({"roi": case_roi}, ARGS.cases)
         finally:
             stop_demo()
-            wm.terminate()
-            wm.wait(timeout=30)
-            if not FAILURES:
-                shutil.rmtree(STATE["app"], ignore_errors=True)
+            STATE["demo"].close()
 
 
 if __name__ == "__main__":

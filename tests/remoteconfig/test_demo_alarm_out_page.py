@@ -7,7 +7,6 @@ namespace the script makes for itself. The page is reached from the tree ("Event
 request passes the Digest login with the high body); after the client is closed the entry is
 in "AlarmOut.bin", and after a restart the page shows it again: "报警关", pressed without
 typing anything, switches the output off with the stored login. Photographed (--shots)."""
-import argparse
 import glob
 import json
 import os
@@ -19,9 +18,11 @@ import sys
 import tempfile
 import time
 
-from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool,  # noqa: E402
-                                          open_by_press, private_user_folders, run_cases,
-                                          screenshot, wait_for, wait_still, windows, xdo)
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool, open_by_press,  # noqa: E402
+                                          private_user_folders, run_cases, screenshot, wait_for, wait_still, windows,
+                                          xdo)
+from moravel_testkit.xvfb_harness import click as click_at  # noqa: E402
+from moravel_testkit.demo import demo_parser  # noqa: E402
 
 ARGS = None
 IN_NETNS = "MORAVEL_ALARM_OUT_NETNS"
@@ -125,9 +126,7 @@ def alarm_out_case():
             wait_for(demo_ready, 120, "the demo's camera", step=0.2)
 
             def click(x, y):
-                xdo(display, "mousemove", x, y)
-                time.sleep(0.2)
-                xdo(display, "click", 1)
+                click_at(display, x, y)
                 time.sleep(0.3)
 
             starts = []
@@ -240,13 +239,9 @@ def alarm_out_case():
 
 def main():
     global ARGS
-    p = argparse.ArgumentParser()
-    p.add_argument("--source", required=True)
-    p.add_argument("--build", required=True)
+    p = demo_parser()
     p.add_argument("--client", required=True)
     p.add_argument("--device", required=True)
-    p.add_argument("--shots", required=True)
-    p.add_argument("cases", nargs="*")
     ARGS = p.parse_args()
     if missing_tool(["Xvfb", "xdotool", "openbox", "import", "lighttpd", "unshare", "ip"]):
         return SKIP

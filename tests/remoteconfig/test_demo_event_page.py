@@ -4,19 +4,15 @@
 the page shows the camera's areas after one 0x274C read and sends nothing back; its
 cross-border "Voice alarm" box, checked, is in gui.json (read by jq) after the client has
 quit. Screenshots go to --shots."""
-import argparse
-import json
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 
-from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool,  # noqa: E402
-                                          open_by_press, run_cases, screenshot, wait_for, windows,
-                                          xdo)
+from moravel_testkit.xvfb_harness import (Display, check, geometry, open_by_press, run_cases_with,  # noqa: E402
+                                          screenshot)
+from moravel_testkit.camsim_record import requests  # noqa: E402
+from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
 
 ARGS = None
 GET_EVENT = 0x274C
@@ -28,83 +24,44 @@ SETTINGS_BUTTON = (46, 715)
 EVENT_SETTINGS, CROSS_BORDER, VOICE_BOX = (91, 380), (327, 74), (467, 521)
 
 
-def requests(path, code):
-    out = []
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            for line in f:
-                try:
-                    r = json.loads(line)
-                except ValueError:
-                    continue  # a line being written
-                if r.get("kind") == "request" and r.get("code") == code:
-                    out.append(r["payload"])
-    return out
-
-
 def event_page_case():
-    app = tempfile.mkdtemp(prefix="demo-event-page-")
-    with Display(1600, 1000) as display:
-        env = dict(os.environ, DISPLAY=display.name, MORAVEL_BUILD_DIR=ARGS.build)
-        wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        demo = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--cameras", "1", "--app-dir", app],
-                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        record = os.path.join(app, "demo-peers", "camsim1.jsonl")
-        try:
-            client = wait_for(lambda: (windows(display, "--class", "client") or [None])[0], 120, "the client window")
-            client_pid = int(xdo(display, "getwindowpid", client).strip())
+    with Display(1600, 1000) as display, Demo(display, ARGS.source, ARGS.build, ["--cameras", "1"],
+                                      prefix="demo-event-page-") as demo:
+        record = demo.record
+        client_pid = demo.client_pid(demo.client_window())
+        click = demo.click
 
-            def click(x, y):
-                xdo(display, "mousemove", x, y)
-                time.sleep(0.2)
-                xdo(display, "click", 1)
+        # The dialog opens once the window's stream and session run.
+        dialog = open_by_press(display, lambda: click(*SETTINGS_BUTTON), "^Remote configuration$",
+                               "the remote configuration dialog")
+        x, y, _, _ = geometry(display, dialog)
+        click(x + EVENT_SETTINGS[0], y + EVENT_SETTINGS[1])
+        time.sleep(3)
+        screenshot(display, ARGS.shots, "event-settings")
+        reads = requests(record, GET_EVENT)
+        check(len(reads) == 1, "0x274C sent %d times on opening, expected once" % len(reads))
+        for code in EVENT_WRITES:
+            check(not requests(record, code), "loading the page sent 0x%x" % code)
 
-            # The dialog opens once the window's stream and session run.
-            dialog = open_by_press(display, lambda: click(*SETTINGS_BUTTON), "^Remote configuration$",
-                                   "the remote configuration dialog")
-            x, y, _, _ = geometry(display, dialog)
-            click(x + EVENT_SETTINGS[0], y + EVENT_SETTINGS[1])
-            time.sleep(3)
-            screenshot(display, ARGS.shots, "event-settings")
-            reads = requests(record, GET_EVENT)
-            check(len(reads) == 1, "0x274C sent %d times on opening, expected once" % len(reads))
-            for code in EVENT_WRITES:
-                check(not requests(record, code), "loading the page sent 0x%x" % code)
+        click(x + CROSS_BORDER[0], y + CROSS_BORDER[1])
+        time.sleep(1)
+        click(x + VOICE_BOX[0], y + VOICE_BOX[1])
+        time.sleep(1)
+        screenshot(display, ARGS.shots, "cross-border-voice-alarm")
 
-            click(x + CROSS_BORDER[0], y + CROSS_BORDER[1])
-            time.sleep(1)
-            click(x + VOICE_BOX[0], y + VOICE_BOX[1])
-            time.sleep(1)
-            screenshot(display, ARGS.shots, "cross-border-voice-alarm")
-
-            # Quitting as a logout does; the client saves gui.json on its way out.
-            os.kill(client_pid, signal.SIGTERM)
-            wait_for(lambda: not os.path.exists("/proc/%d" % client_pid)
-                     or open("/proc/%d/stat" % client_pid).read().split()[2] == "Z", 60, "the client to quit")
-            got = subprocess.run(["jq", "-c", ".Alarm | [.SoundAlarmCrossBorderAlarm, .SoundAlarmRegionalInvasion,"
-                                  " .SoundAlarmMotionDetection_Poly]", os.path.join(app, "gui.json")],
-                                 capture_output=True, text=True, timeout=30).stdout.strip()
-            print("gui.json voice alarms (cross border, invasion, motion):", got, flush=True)
-            check(got == "[true,false,false]", "gui.json voice alarms %s, expected [true,false,false]" % got)
-        finally:
-            os.killpg(demo.pid, signal.SIGTERM)
-            demo.wait(timeout=60)
-            wm.terminate()
-            wm.wait(timeout=30)
-            shutil.rmtree(app, ignore_errors=True)
+        # Quitting as a logout does; the client saves gui.json on its way out.
+        demo.quit_client(client_pid)
+        got = subprocess.run(["jq", "-c", ".Alarm | [.SoundAlarmCrossBorderAlarm, .SoundAlarmRegionalInvasion,"
+                              " .SoundAlarmMotionDetection_Poly]", os.path.join(demo.app, "gui.json")],
+                             capture_output=True, text=True, timeout=30).stdout.strip()
+        print("gui.json voice alarms (cross border, invasion, motion):", got, flush=True)
+        check(got == "[true,false,false]", "gui.json voice alarms %s, expected [true,false,false]" % got)
 
 
 def main():
     global ARGS
-    p = argparse.ArgumentParser()
-    p.add_argument("--source", required=True)
-    p.add_argument("--build", required=True)
-    p.add_argument("--shots", required=True)
-    p.add_argument("cases", nargs="*")
-    ARGS = p.parse_args()
-    if missing_tool(["Xvfb", "xdotool", "openbox", "import", "jq"]):
-        return SKIP
-    return run_cases({"event_page": event_page_case}, ARGS.cases)
+    ARGS = demo_parser().parse_args()
+    return run_cases_with(["Xvfb", "xdotool", "openbox", "import", "jq"], {"event_page": event_page_case}, ARGS.cases)
 
 
 if __name__ == "__main__":

@@ -4,18 +4,14 @@ keypad of the active window's camera; each key's press and release reach that ca
 simulator as virtual keys (short, then with "Long press"), the layout button sends its box's
 state, the report button writes the camera's values to <app>/C/camera.txt; Ctrl+Shift+M opens
 nothing in the English interface. Screenshots go to --shots."""
-import argparse
-import json
 import os
-import shutil
-import signal
-import subprocess
 import sys
-import tempfile
 import time
 
-from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool, run_cases,  # noqa: E402
-                                          screenshot, wait_for, windows, xdo)
+from moravel_testkit.xvfb_harness import (Display, check, geometry, run_cases_with, screenshot, wait_for,  # noqa: E402
+                                          windows, xdo)
+from moravel_testkit.camsim_record import requests  # noqa: E402
+from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
 
 ARGS = None
 VIRTUAL_KEY, GUI_LAYOUT = 0x5, 0x271F
@@ -26,102 +22,70 @@ LONG_PRESS = (50, 65)
 LAYOUT_BOX, LAYOUT_BUTTON, REPORT = (40, 345), (150, 372), (150, 425)
 
 
-def requests(path, code):
-    out = []
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            for line in f:
-                try:
-                    r = json.loads(line)
-                except ValueError:
-                    continue  # a line being written
-                if r.get("kind") == "request" and r.get("code") == code:
-                    out.append(r["payload"])
-    return out
-
-
 def keypad_case():
-    app = tempfile.mkdtemp(prefix="demo-keypad-")
-    with Display() as display:
-        env = dict(os.environ, DISPLAY=display.name, MORAVEL_BUILD_DIR=ARGS.build)
-        wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        demo = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--cameras", "2", "--app-dir", app],
-                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        record = os.path.join(app, "demo-peers", "camsim1.jsonl")
-        try:
-            client = wait_for(lambda: (windows(display, "--class", "client") or [None])[0], 120, "the client window")
+    with Display() as display, Demo(display, ARGS.source, ARGS.build, ["--cameras", "2"],
+                                      prefix="demo-keypad-") as demo:
+        record = demo.record
+        client = demo.client_window()
 
-            def open_keypad():
-                xdo(display, "windowactivate", "--sync", client)
-                xdo(display, "key", "--window", client, "ctrl+m")
-                time.sleep(1)
-                found = [w for w in windows(display, "--name", "^Dialog$") if geometry(display, w)[2:] == (313, 459)]
-                return found[0] if found else None
-
-            # The keypad opens once the active window's stream runs.
-            keypad = wait_for(open_keypad, 120, "the keypad", step=1)
-            x, y, _, _ = geometry(display, keypad)
-            screenshot(display, ARGS.shots, "keypad-open")
-
-            def click(pos, hold=0.2):
-                xdo(display, "mousemove", x + pos[0], y + pos[1])
-                time.sleep(0.2)
-                xdo(display, "mousedown", 1)
-                time.sleep(hold)
-                xdo(display, "mouseup", 1)
-
-            for long_press in (False, True):
-                if long_press:
-                    click(LONG_PRESS, 0.05)
-                for name, kx, ky, code in KEYS:
-                    before = len(requests(record, VIRTUAL_KEY))
-                    click((kx, ky))
-                    want = ["%02x" % (code + 5 if long_press else code), "0a"]
-                    try:
-                        wait_for(lambda: len(requests(record, VIRTUAL_KEY)) >= before + 2, 20, name)
-                    except TimeoutError:
-                        pass
-                    got = requests(record, VIRTUAL_KEY)[before:]
-                    print("%-6s long=%-5s sent %s" % (name, long_press, got), flush=True)
-                    check(got == want, "%s (long press %s): %s, expected %s" % (name, long_press, got, want))
-
-            for state in ("01", "00"):
-                before = len(requests(record, GUI_LAYOUT))
-                click(LAYOUT_BOX, 0.05)
-                click(LAYOUT_BUTTON, 0.05)
-                wait_for(lambda: len(requests(record, GUI_LAYOUT)) > before, 20, "the layout request")
-                check(requests(record, GUI_LAYOUT)[-1] == state, "layout request %s" % requests(record, GUI_LAYOUT)[-1])
-
-            report = os.path.join(app, "C", "camera.txt")
-            click(REPORT, 0.05)
-            wait_for(lambda: os.path.exists(report) and os.path.getsize(report) > 0, 20, "the camera report")
-            with open(report, encoding="utf-8", errors="replace") as f:
-                check(f.readline().startswith("Camera Ip:127.0.0.1"), "camera report names the camera")
-            screenshot(display, ARGS.shots, "keypad-used")
-
+        def open_keypad():
             xdo(display, "windowactivate", "--sync", client)
-            xdo(display, "key", "--window", client, "ctrl+shift+m")
-            time.sleep(2)
-            check(not windows(display, "--name", "^Administrator$"), "Ctrl+Shift+M opened the panel in English")
-        finally:
-            os.killpg(demo.pid, signal.SIGTERM)
-            demo.wait(timeout=60)
-            wm.terminate()
-            wm.wait(timeout=30)
-            shutil.rmtree(app, ignore_errors=True)
+            xdo(display, "key", "--window", client, "ctrl+m")
+            time.sleep(1)
+            found = [w for w in windows(display, "--name", "^Dialog$") if geometry(display, w)[2:] == (313, 459)]
+            return found[0] if found else None
+
+        # The keypad opens once the active window's stream runs.
+        keypad = wait_for(open_keypad, 120, "the keypad", step=1)
+        x, y, _, _ = geometry(display, keypad)
+        screenshot(display, ARGS.shots, "keypad-open")
+
+        def click(pos, hold=0.2):
+            xdo(display, "mousemove", x + pos[0], y + pos[1])
+            time.sleep(0.2)
+            xdo(display, "mousedown", 1)
+            time.sleep(hold)
+            xdo(display, "mouseup", 1)
+
+        for long_press in (False, True):
+            if long_press:
+                click(LONG_PRESS, 0.05)
+            for name, kx, ky, code in KEYS:
+                before = len(requests(record, VIRTUAL_KEY))
+                click((kx, ky))
+                want = ["%02x" % (code + 5 if long_press else code), "0a"]
+                try:
+                    wait_for(lambda: len(requests(record, VIRTUAL_KEY)) >= before + 2, 20, name)
+                except TimeoutError:
+                    pass
+                got = requests(record, VIRTUAL_KEY)[before:]
+                print("%-6s long=%-5s sent %s" % (name, long_press, got), flush=True)
+                check(got == want, "%s (long press %s): %s, expected %s" % (name, long_press, got, want))
+
+        for state in ("01", "00"):
+            before = len(requests(record, GUI_LAYOUT))
+            click(LAYOUT_BOX, 0.05)
+            click(LAYOUT_BUTTON, 0.05)
+            wait_for(lambda: len(requests(record, GUI_LAYOUT)) > before, 20, "the layout request")
+            check(requests(record, GUI_LAYOUT)[-1] == state, "layout request %s" % requests(record, GUI_LAYOUT)[-1])
+
+        report = os.path.join(demo.app, "C", "camera.txt")
+        click(REPORT, 0.05)
+        wait_for(lambda: os.path.exists(report) and os.path.getsize(report) > 0, 20, "the camera report")
+        with open(report, encoding="utf-8", errors="replace") as f:
+            check(f.readline().startswith("Camera Ip:127.0.0.1"), "camera report names the camera")
+        screenshot(display, ARGS.shots, "keypad-used")
+
+        xdo(display, "windowactivate", "--sync", client)
+        xdo(display, "key", "--window", client, "ctrl+shift+m")
+        time.sleep(2)
+        check(not windows(display, "--name", "^Administrator$"), "Ctrl+Shift+M opened the panel in English")
 
 
 def main():
     global ARGS
-    p = argparse.ArgumentParser()
-    p.add_argument("--source", required=True)
-    p.add_argument("--build", required=True)
-    p.add_argument("--shots", required=True)
-    p.add_argument("cases", nargs="*")
-    ARGS = p.parse_args()
-    if missing_tool(["Xvfb", "xdotool", "openbox", "import"]):
-        return SKIP
-    return run_cases({"keypad": keypad_case}, ARGS.cases)
+    ARGS = demo_parser().parse_args()
+    return run_cases_with(["Xvfb", "xdotool", "openbox", "import"], {"keypad": keypad_case}, ARGS.cases)
 
 
 if __name__ == "__main__":

@@ -5,20 +5,18 @@ openbox): Export writes exactly the record the demo camera answered; importing a
 import; a 10-byte file, a 1,705-byte file and a record of another kind are refused and
 nothing reaches the camera; a packet file shows its transfer and a ".pkg" image through the
 upgrade server locks the page. Screenshots (idle, mid-transfer, locked) go to --shots."""
-import argparse
 import hashlib
-import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool,  # noqa: E402
-                                          open_by_press, run_cases, screenshot, wait_for, windows,
-                                          xdo)
+from moravel_testkit.xvfb_harness import (Display, check, geometry, open_by_press, run_cases_with,  # noqa: E402
+                                          screenshot, wait_for, windows, xdo)
+from moravel_testkit.camsim_record import entries  # noqa: E402
+from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
 
 ARGS = None
 SET_DEV_INFO = 0x80000030
@@ -31,17 +29,7 @@ BUTTONS = {"reboot": (60 + 50 + 135, 20 + 15 + 20), "import": (60 + 50 + 135, 10
 
 
 def records(path, link, kind):
-    out = []
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            for line in f:
-                try:
-                    r = json.loads(line)
-                except ValueError:
-                    continue  # a line being written
-                if r.get("link") == link and r.get("kind") == kind:
-                    out.append(r)
-    return out
+    return entries(path, link=link, kind=kind)
 
 
 def read(path):
@@ -50,22 +38,13 @@ def read(path):
 
 
 def maintenance_case():
-    app = tempfile.mkdtemp(prefix="demo-maintenance-")
     files = tempfile.mkdtemp(prefix="demo-maintenance-files-")
-    with Display(1600, 1000) as display:
-        env = dict(os.environ, DISPLAY=display.name, MORAVEL_BUILD_DIR=ARGS.build)
-        wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        demo = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--cameras", "1", "--app-dir", app],
-                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        record = os.path.join(app, "demo-peers", "camsim1.jsonl")
+    with Display(1600, 1000) as display, Demo(display, ARGS.source, ARGS.build, ["--cameras", "1"],
+                                      prefix="demo-maintenance-") as demo:
+        record = demo.record
         try:
-            client = wait_for(lambda: (windows(display, "--class", "client") or [None])[0], 120, "the client window")
-            client_pid = int(xdo(display, "getwindowpid", client).strip())
-
-            def click(x, y):
-                xdo(display, "mousemove", x, y)
-                time.sleep(0.2)
-                xdo(display, "click", 1)
+            client_pid = demo.client_pid(demo.client_window())
+            click = demo.click
 
             dialog = open_by_press(display, lambda: click(*SETTINGS_BUTTON), "^Remote configuration$",
                                    "the remote configuration dialog")
@@ -159,29 +138,15 @@ def maintenance_case():
             time.sleep(2)
             screenshot(display, ARGS.shots, "upgrade-locked")
 
-            os.kill(client_pid, signal.SIGTERM)
-            wait_for(lambda: not os.path.exists("/proc/%d" % client_pid)
-                     or open("/proc/%d/stat" % client_pid).read().split()[2] == "Z", 60, "the client to quit")
+            demo.quit_client(client_pid)
         finally:
-            os.killpg(demo.pid, signal.SIGTERM)
-            demo.wait(timeout=60)
-            wm.terminate()
-            wm.wait(timeout=30)
-            shutil.rmtree(app, ignore_errors=True)
             shutil.rmtree(files, ignore_errors=True)
 
 
 def main():
     global ARGS
-    p = argparse.ArgumentParser()
-    p.add_argument("--source", required=True)
-    p.add_argument("--build", required=True)
-    p.add_argument("--shots", required=True)
-    p.add_argument("cases", nargs="*")
-    ARGS = p.parse_args()
-    if missing_tool(["Xvfb", "xdotool", "openbox", "import"]):
-        return SKIP
-    return run_cases({"maintenance": maintenance_case}, ARGS.cases)
+    ARGS = demo_parser().parse_args()
+    return run_cases_with(["Xvfb", "xdotool", "openbox", "import"], {"maintenance": maintenance_case}, ARGS.cases)
 
 
 if __name__ == "__main__":

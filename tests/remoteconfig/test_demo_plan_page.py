@@ -7,22 +7,20 @@ the client is closed (debug.ini read with configparser, gui.json with jq); on th
 half-hour with the plan on starts the window's scheduled MP4, which ffprobe reads; "Save"
 puts the flags, the cells and the folder into the device list ("config", read back by the
 program's own reader after exit) and gui.json. Each page is photographed (--shots)."""
-import argparse
 import configparser
 import datetime
 import glob
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool,  # noqa: E402
-                                          open_by_press, run_cases, screenshot, wait_for, windows,
-                                          xdo)
+from moravel_testkit.xvfb_harness import (Display, check, geometry, open_by_press, run_cases_with,  # noqa: E402
+                                          screenshot, wait_for, xdo)
+from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
 
 ARGS = None
 # On a 1600 x 1000 screen: the thermal control's settings button in the maximised client;
@@ -52,19 +50,15 @@ def plan_page_case():
     folder = os.path.join(app, "Plan recordings")
     os.makedirs(folder)  # a folder the operator picked exists
     with Display(1600, 1000) as display:
-        env = dict(os.environ, DISPLAY=display.name, MORAVEL_BUILD_DIR=ARGS.build)
+        env = dict(os.environ)
         env.pop("MORAVEL_APP_DIR", None)
-        wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        demo = subprocess.Popen([os.path.join(ARGS.source, "scripts", "demo"), "--cameras", "1", "--app-dir", app],
-                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        demo = Demo(display, ARGS.source, ARGS.build, ["--cameras", "1"], app=app, keep_app=True, env=env)
         stopped = False
         try:
-            wait_for(lambda: (windows(display, "--class", "client") or [None])[0], 120, "the client window")
+            demo.client_window()
 
             def click(x, y):
-                xdo(display, "mousemove", x, y)
-                time.sleep(0.2)
-                xdo(display, "click", 1)
+                demo.click(x, y)
                 time.sleep(0.3)
 
             dialog = open_by_press(display, lambda: click(*SETTINGS_BUTTON), "^Remote configuration$",
@@ -133,11 +127,8 @@ def plan_page_case():
             screenshot(display, ARGS.shots, "plan-recording")
             time.sleep(3)
         finally:
-            os.killpg(demo.pid, signal.SIGTERM)
-            demo.wait(timeout=60)
+            demo.close()
             stopped = True
-            wm.terminate()
-            wm.wait(timeout=30)
         try:
             check(stopped, "the demo did not end")
             probe = subprocess.run(["ffprobe", "-v", "error", "-of", "json", "-show_streams", files[0]],
@@ -174,16 +165,11 @@ def plan_page_case():
 
 def main():
     global ARGS
-    p = argparse.ArgumentParser()
-    p.add_argument("--source", required=True)
-    p.add_argument("--build", required=True)
+    p = demo_parser()
     p.add_argument("--dump", required=True)
-    p.add_argument("--shots", required=True)
-    p.add_argument("cases", nargs="*")
     ARGS = p.parse_args()
-    if missing_tool(["Xvfb", "xdotool", "openbox", "import", "ffprobe", "jq"]):
-        return SKIP
-    return run_cases({"plan_page": plan_page_case}, ARGS.cases)
+    return run_cases_with(["Xvfb", "xdotool", "openbox", "import", "ffprobe", "jq"], {"plan_page": plan_page_case},
+                          ARGS.cases)
 
 
 if __name__ == "__main__":

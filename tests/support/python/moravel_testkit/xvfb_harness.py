@@ -167,6 +167,13 @@ def xdo(display, *args, check=False, timeout=30):
                           capture_output=True, text=True, timeout=timeout, check=check).stdout
 
 
+def click(display, x, y, settle=0.2):
+    """A left click at (x, y) on the screen, `settle` seconds after the pointer got there."""
+    xdo(display, "mousemove", x, y)
+    time.sleep(settle)
+    xdo(display, "click", 1)
+
+
 def windows(display, *query):
     """The visible windows xdotool's search finds."""
     return [w for w in xdo(display, "search", "--onlyvisible", *query).split() if w]
@@ -288,6 +295,14 @@ def run_cases(cases, names):
         return 1
     print("all passed")
     return 0
+
+
+def run_cases_with(tools, cases, names):
+    """SKIP (the reason printed) when one of the programs is not installed, else
+    run_cases(cases, names)."""
+    if missing_tool(tools):
+        return SKIP
+    return run_cases(cases, names)
 
 
 def verdict(work):
