@@ -35,36 +35,48 @@ def start_rtsp(source, log):
     raise SystemExit("the RTSP server did not start")
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__)
+def arguments(description):
+    ap = argparse.ArgumentParser(description=description)
     ap.add_argument("--source", required=True)
     ap.add_argument("--tool", required=True)
     ap.add_argument("--shots", required=True)
-    args = ap.parse_args()
+    return ap.parse_args()
+
+
+def run_tool(args, name, screen, output):
+    """The screenshot tool run under Xvfb (screen "WxH") on one frame of the demo camera's
+    video, taken to SHOTS/NAME_frame.png, and `output`; its run, whose output is passed on. A
+    tool that fails ends the script."""
     os.makedirs(args.shots, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="event-scenes-%d-" % os.getpid())
+    work = tempfile.mkdtemp(prefix="%s-%d-" % (name.replace("_", "-"), os.getpid()))
     log = open(os.path.join(work, "rtsp.log"), "w")
     server, port = start_rtsp(args.source, log)
     try:
-        frame = os.path.join(args.shots, "event_scenes_frame.png")
+        frame = os.path.join(args.shots, name + "_frame.png")
         url = "rtsp://admin:demo@127.0.0.1:%d/mainstream" % port
         subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-rtsp_transport", "tcp", "-i", url,
                         "-frames:v", "1", frame], check=True, timeout=60)
-        out = os.path.join(args.shots, "event_scenes.png")
         env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-        run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x600x24", args.tool, frame, out],
+        run = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 %sx24" % screen, args.tool, frame, output],
                              env=env, capture_output=True, text=True, timeout=120)
         sys.stdout.write(run.stdout)
         sys.stderr.write(run.stderr)
         if run.returncode != 0:
             raise SystemExit("the screenshot tool failed")
-        check(out, run.stdout)
-        print("event scenes: picture in", out)
+        return run
     finally:
         server.terminate()
         server.wait(timeout=30)
         log.close()
         shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    args = arguments(__doc__)
+    out = os.path.join(args.shots, "event_scenes.png")
+    run = run_tool(args, "event_scenes", "1280x600", out)
+    check(out, run.stdout)
+    print("event scenes: picture in", out)
 
 
 def check(path, areas):
