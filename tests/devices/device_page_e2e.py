@@ -11,13 +11,12 @@ play from the live view's device list and come back from "config" after a restar
 import json
 import os
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 from moravel_testkit import xvfb_harness as xh  # noqa: E402
-from moravel_testkit.peers import Peer, make_namespaces, remove_namespaces, start_client  # noqa: E402
+from moravel_testkit.peers import Peer, make_namespaces, prepare, remove_namespaces, start_client  # noqa: E402
 
 PY = "/usr/bin/python3"
 PASSWORD = "qvtz4807"  # the client's default device password
@@ -63,20 +62,11 @@ def start_cameras(work):
 
 
 def main():
-    if os.geteuid() != 0:
-        print("SKIP: network namespaces need root")
-        return xh.SKIP
-    if xh.missing_tool(["Xvfb", "xdotool", "import", "ip"]):
-        return xh.SKIP
-    build, shots = sys.argv[1], sys.argv[2]
-    if not os.access(os.path.join(build, "client/app/client"), os.X_OK):
-        print("FAIL: %s/client/app/client is not built" % build)
-        return 1
-    os.makedirs(shots, exist_ok=True)
+    ready = prepare(sys.argv, "device-e2e-", ["Xvfb", "xdotool", "import", "ip"])
+    if isinstance(ready, int):
+        return ready
+    build, shots, work, app = ready
     hold = os.environ.get("E2E_HOLD")
-    work = tempfile.mkdtemp(prefix="device-e2e-")
-    app = os.path.join(work, "app")
-    os.makedirs(app)
     make_namespaces(NS_CAM, LINK_CAM, CAMERAS, NS_CLI, LINK_CLI, CLIENT_IP)
     peers = []
     try:

@@ -10,7 +10,6 @@ steps of device_dhcp_steps.py. Driven by xdotool.
 import os
 import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -49,19 +48,10 @@ def spawn(ns, name, args, work, ready=None, env=None):
 
 
 def main():
-    if os.geteuid() != 0:
-        print("SKIP: network namespaces need root")
-        return xh.SKIP
-    if xh.missing_tool(["Xvfb", "xdotool", "import", "ip", "tshark"]):
-        return xh.SKIP
-    build, shots = sys.argv[1], sys.argv[2]
-    if not os.access(os.path.join(build, "client/app/client"), os.X_OK):
-        print("FAIL: %s/client/app/client is not built" % build)
-        return 1
-    os.makedirs(shots, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="tools-e2e-")
-    app = os.path.join(work, "app")
-    os.makedirs(app)
+    ready = peers.prepare(sys.argv, "tools-e2e-", ["Xvfb", "xdotool", "import", "ip", "tshark"])
+    if isinstance(ready, int):
+        return ready
+    build, shots, work, app = ready
     make_namespaces()
     procs = []
     sim_env = dict(os.environ, PYTHONPATH=os.path.join(ROOT, "tests", "sim"))

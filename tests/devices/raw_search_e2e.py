@@ -10,12 +10,11 @@ Name" renames it and the next search shows the name; then it is added and plays.
 """
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 from moravel_testkit import xvfb_harness as xh  # noqa: E402
-from moravel_testkit.peers import Peer, make_namespaces, remove_namespaces, start_client  # noqa: E402
+from moravel_testkit.peers import Peer, make_namespaces, prepare, remove_namespaces, start_client  # noqa: E402
 from device_page_steps import Steps, stop, TAB_PREVIEW, TAB_DEVICES, REFRESH, ONLINE_ROW, ADD_TO_CLIENT, \
     LOGIN_PROTOCOL, LOGIN_SAVE, PLAY, WINDOW  # noqa: E402
 
@@ -106,17 +105,10 @@ def run_steps(s, client, raw, rtsp_port):
 
 
 def main():
-    if os.geteuid() != 0:
-        print("SKIP: network namespaces need root")
-        return xh.SKIP
-    build, shots = sys.argv[1], sys.argv[2]
-    if not os.access(os.path.join(build, "client/app/client"), os.X_OK):
-        print("FAIL: %s/client/app/client is not built" % build)
-        return 1
-    os.makedirs(shots, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="raw-search-e2e-")
-    app = os.path.join(work, "app")
-    os.makedirs(app)
+    ready = prepare(sys.argv, "raw-search-e2e-")
+    if isinstance(ready, int):
+        return ready
+    build, shots, work, app = ready
     make_namespaces(NS_CAM, LINK_CAM, [FACTORY], NS_CLI, LINK_CLI, CLIENT_IP)
     peers = []
     try:

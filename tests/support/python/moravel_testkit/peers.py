@@ -3,9 +3,31 @@ built client, and the programs started in them: peers that print a line once the
 and the client."""
 import os
 import subprocess
+import tempfile
 import time
 
-from moravel_testkit.xvfb_harness import private_user_folders
+from moravel_testkit.xvfb_harness import SKIP, missing_tool, private_user_folders
+
+
+def prepare(argv, prefix, tools=()):
+    """What a script run as `SCRIPT BUILD_DIR SHOT_DIR` needs before its namespaces: root, the
+    programs `tools` and the built client; then the shots folder and a work folder (prefix)
+    with app/ in it. (build, shots, work, app), or the exit code when it cannot run (SKIP, or 1
+    when the client is not built), the reason printed."""
+    if os.geteuid() != 0:
+        print("SKIP: network namespaces need root")
+        return SKIP
+    if tools and missing_tool(tools):
+        return SKIP
+    build, shots = argv[1], argv[2]
+    if not os.access(os.path.join(build, "client/app/client"), os.X_OK):
+        print("FAIL: %s/client/app/client is not built" % build)
+        return 1
+    os.makedirs(shots, exist_ok=True)
+    work = tempfile.mkdtemp(prefix=prefix)
+    app = os.path.join(work, "app")
+    os.makedirs(app)
+    return build, shots, work, app
 
 
 def sh(*args, check=True):
