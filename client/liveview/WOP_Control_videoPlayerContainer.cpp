@@ -124,7 +124,7 @@ WOP_Control_videoPlayerContainer::~WOP_Control_videoPlayerContainer()
     m_rtsp.StopRTSP();
     // No file is left unfinished when the window goes.
     StopRecording();
-    m_scheduledRecorder.StopRecord();
+    stopScheduledRecording();
     m_fileRecorder.Stop();
     // The window may outlive its controller: leave it no pointer to this one.
     if (QGraphicsSceneDraw *scene = overlayScene())

@@ -142,7 +142,7 @@ public:
     RtpThread &rtpReceiver() { return m_rtp; }
     RtpPlayThread &playThread() { return m_play; }
     Mp4ThreadV1 &mp4Recorder() { return m_mp4Recorder; }
-    FFmpeg2MP4 &scheduledRecorder() { return m_scheduledRecorder; }
+    FFmpeg2MP4 &scheduledRecorder() { return *m_scheduledRecorder; }
     DecoderRecordThread &aviRecorder() { return m_aviRecorder; }
     RtpAudioRecvThread &audioReceiver() { return m_audioRecv; }
 
@@ -187,7 +187,7 @@ public:
     // Recording.
     bool IsRecording() const override;
     void checkScheduledRecording() override;
-    bool isScheduledRecording() const override { return m_scheduledRecorder.IsRecording(); }
+    bool isScheduledRecording() const override { return m_scheduledRecorder->IsRecording(); }
     void captureHumanImage() { m_session.CaptureHumanImage(); }
     void captureHumanVideo() { m_session.CaptureHumanVideo(); }
     void switchPanelRecording();
@@ -325,6 +325,9 @@ private:
     void adoptCameraCounts(const MtObjectCount &count);
     bool checkDataLost(QGraphicsSceneDraw &scene);
     void stopAll(bool clearTile);
+    // Asks the scheduled recording to end without waiting for it: a run still ending is
+    // handed over (freed once it has finished its file) and a fresh recorder takes its place.
+    void stopScheduledRecording();
     // The part of a start that uses the stream threads again, once the last run's have ended.
     void startStreams();
     // The tile's human-detection, sound and IO alarms reach the session (once per tile).
@@ -350,7 +353,8 @@ private:
     WindowSettingsDialogs m_settingsDialogs{m_session};
     std::unique_ptr<WindowSessionDecoder> m_pairedDecoder;
     Mp4FileRecorder m_fileRecorder;
-    FFmpeg2MP4 m_scheduledRecorder;
+    // On the heap: a run that is still ending goes on by itself (stopScheduledRecording).
+    FFmpeg2MP4 *m_scheduledRecorder = new FFmpeg2MP4(this);
     Mp4ThreadV1 m_mp4Recorder;
     RtspThread m_rtsp;
     RtpThread m_rtp;

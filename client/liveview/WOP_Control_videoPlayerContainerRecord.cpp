@@ -5,10 +5,13 @@
 #include "AlarmRecordFilePath.h"
 #include "CaptureFileNames.h"
 #include "ProgramSettings.h"
+#include "ThreadStop.h"
 #include "UiTextTable.h"
 
 #include <QDateTime>
 #include <QDir>
+
+#include <utility>
 
 namespace {
 
@@ -93,8 +96,8 @@ void WOP_Control_videoPlayerContainer::StartRecording(int kind, const QString &b
 
 void WOP_Control_videoPlayerContainer::StopRecording()
 {
-    if (m_decoder.IsRecording())
-        m_decoder.StopRecord();
+    // The AVI file is closed by its recorder's thread; nothing here waits for the disk.
+    m_decoder.RequestStopRecord();
     if (m_session.IsSeqRecording())
         m_session.StopSeqRecording();
     if (m_mp4Recorder.IsRecording() || m_mp4Recorder.isRunning())
@@ -128,7 +131,15 @@ void WOP_Control_videoPlayerContainer::slotEnableScheduledRecording(bool on)
     if (m_request.device)
         m_request.device->scheduleOn = on;
     if (!on)
-        m_scheduledRecorder.StopRecord();
+        stopScheduledRecording();
+}
+
+void WOP_Control_videoPlayerContainer::stopScheduledRecording()
+{
+    m_scheduledRecorder->RequestStop();
+    if (!m_scheduledRecorder->isRunning())
+        return;
+    retireThread(std::exchange(m_scheduledRecorder, new FFmpeg2MP4(this)), "FFmpeg2MP4");
 }
 
 void WOP_Control_videoPlayerContainer::checkScheduledRecording()
@@ -140,14 +151,14 @@ void WOP_Control_videoPlayerContainer::checkScheduledRecording()
                      && m_rtsp.isRunning() && m_play.isRunning() && m_decoder.FrameWidth() > 0
                      && m_decoder.FrameHeight() > 0;
     if (due) {
-        if (!m_scheduledRecorder.IsRecording()) {
-            m_scheduledRecorder.SetRecordParams(m_request.host, m_request.streamUrl, m_request.userName,
-                                                m_request.password);
-            m_scheduledRecorder.StartRecord();
+        if (!m_scheduledRecorder->IsRecording()) {
+            m_scheduledRecorder->SetRecordParams(m_request.host, m_request.streamUrl, m_request.userName,
+                                                 m_request.password);
+            m_scheduledRecorder->StartRecord();
         }
-    } else if (m_scheduledRecorder.IsRecording() || m_scheduledRecorder.isRunning()) {
+    } else if (m_scheduledRecorder->IsRecording() || m_scheduledRecorder->isRunning()) {
         // Also while it is still opening the stream.
-        m_scheduledRecorder.StopRecord();
+        stopScheduledRecording();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "DecoderRecordThread.h"
 
 #include "RecordThread.h"
+#include "ThreadStop.h"
 
 DecoderRecordThread::DecoderRecordThread(QObject *parent)
     : DecoderRecorder(parent), record(new RecordThread(this))
@@ -10,13 +11,16 @@ DecoderRecordThread::DecoderRecordThread(QObject *parent)
 
 DecoderRecordThread::~DecoderRecordThread()
 {
-    record->StopRecord();
+    record->RequestStop();
+    if (record->isRunning())
+        retireThread(record, "RecordThread");
 }
 
 bool DecoderRecordThread::IsRunning() const { return record->isRunning(); }
 bool DecoderRecordThread::IsRecording() const { return record->IsRecording(); }
 bool DecoderRecordThread::IsWriterOpen() const { return record->IsWriterOpen(); }
 void DecoderRecordThread::StopRecord() { record->StopRecord(); }
+void DecoderRecordThread::RequestStop() { record->RequestStop(); }
 void DecoderRecordThread::BeginRecord() { record->BeginRecord(); }
 void DecoderRecordThread::SetVideoSize(int width, int height) { record->SetVideoSize(width, height); }
 void DecoderRecordThread::SetMeasureImageSize(int width, int height) { record->SetMeasureImageSize(width, height); }

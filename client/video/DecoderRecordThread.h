@@ -10,6 +10,7 @@ class DecoderRecordThread : public DecoderRecorder
     Q_OBJECT
 public:
     explicit DecoderRecordThread(QObject *parent = nullptr);
+    // A run still ending is handed over and freed once it has ended.
     ~DecoderRecordThread() override;
 
     RecordThread *recorder() const { return record; }
@@ -18,6 +19,7 @@ public:
     bool IsRecording() const override;
     bool IsWriterOpen() const override;
     void StopRecord() override;
+    void RequestStop() override;
     void BeginRecord() override;
     void SetVideoSize(int width, int height) override;
     void SetMeasureImageSize(int width, int height) override;

@@ -17,6 +17,8 @@ public:
     virtual bool IsRecording() const = 0;
     virtual bool IsWriterOpen() const = 0;
     virtual void StopRecord() = 0;
+    // Asks the recording to end without waiting for it (a recorder that cannot: StopRecord).
+    virtual void RequestStop() { StopRecord(); }
     virtual void BeginRecord() = 0;
     virtual void SetVideoSize(int width, int height) = 0;
     virtual void SetMeasureImageSize(int width, int height) = 0;

@@ -716,6 +716,13 @@ void RtpDecodeh264::StopRecord()
         recordThread->StopRecord();
 }
 
+void RtpDecodeh264::RequestStopRecord()
+{
+    // Also a begin still waiting for the last run to end.
+    if (recordThread)
+        recordThread->RequestStop();
+}
+
 void RtpDecodeh264::SetRecordPath(const QString &path)
 {
     if (recordThread)

@@ -172,6 +172,8 @@ public:
     bool IsRecording() const;
     void StartRecord();
     void StopRecord();
+    // Asks the AVI recording to end without waiting for its file to close.
+    void RequestStopRecord();
     // The rate every recording of this window is stamped with: the rate the pictures really
     // arrive at when it is known, else the one the device states (0 without a session).
     int RecordingFrameRate() const;

@@ -1,7 +1,11 @@
 // A closed window's threads are waited for off the GUI thread: the stop returns at once while
 // threads that take their time to end still run, and what they leave is released on the GUI
 // thread once they have ended; a new start of the window waits for that without blocking.
+#include "FFmpeg2MP4.h"
+#include "FreeSpaceProvider.h"
 #include "LiveviewTestSupport.h"
+#include "ProgramSettings.h"
+#include "RecordThread.h"
 #include "ThreadStop.h"
 #include "WindowStopper.h"
 
@@ -9,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -25,6 +30,26 @@ using namespace LiveviewTest;
 const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
 
 constexpr qint64 kGuiBoundMs = 50;
+
+class PlentyOfSpace : public FreeSpaceProvider
+{
+public:
+    std::optional<int64_t> AvailableBytes(const QString &) override { return int64_t(100) << 30; }
+};
+
+// Keeps the event loop going, deferred deletes included, until `done` or `ms` have passed.
+template <typename Pred>
+bool eventually(Pred done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
 
 // Runs until asked to stop, then takes `holdMs` more to end.
 class SlowToEnd : public QThread
@@ -195,6 +220,128 @@ TEST(WindowStopper, WindowStopDoesNotWaitForItsThreadsAndTheNextStartWaitsForThe
     f.c.StopVideo();
     EXPECT_LT(call.elapsed(), kGuiBoundMs);
     QTRY_VERIFY_WITH_TIMEOUT(!f.c.isStopping(), 3000);
+}
+
+// The window's scheduled recording held in its start for 300 ms (before its input opens):
+// switching the schedule off or closing the window returns at once, and the run still ending
+// is freed once it has ended while a fresh recorder takes its place.
+TEST(WindowStopper, ScheduledRecordingStopDoesNotWaitForItsRun)
+{
+    if (!privateNetwork)
+        GTEST_SKIP() << "no network namespace (needs root)";
+    struct Case
+    {
+        const char *name;
+        bool windowGoes;
+    };
+    const Case cases[] = {
+        {"the schedule switched off", false},
+        {"the window closed", true},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ScheduledRecordingDir = dir.path();
+    ProgramSettings::publish();
+    PlentyOfSpace space;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = std::make_unique<Fixture>(0);
+        std::atomic<int> inside{0};
+        std::atomic<bool> held{false};
+        QPointer<FFmpeg2MP4> running = &f->c.scheduledRecorder();
+        running->SetFreeSpaceProvider(&space);
+        running->SetLocalTime([&] {
+            inside.store(1);
+            QThread::msleep(300);
+            held.store(true);
+            return QDateTime::currentDateTime();
+        });
+        // Nothing listens there: the input would wait for its time-out but for the stop.
+        running->SetRecordParams(QStringLiteral("cam"), QStringLiteral("rtsp://127.0.0.1:9/none"),
+                                 QStringLiteral("u"), QStringLiteral("p"));
+        running->StartRecord();
+        ASSERT_TRUE(eventually([&] { return inside.load() == 1; }, 5000)) << "the run did not start within 5 s";
+        QElapsedTimer call;
+        call.start();
+        if (c.windowGoes)
+            f.reset();
+        else
+            f->c.slotEnableScheduledRecording(false);
+        EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the GUI thread waited for the scheduled recording's run";
+        EXPECT_FALSE(held.load()) << "the run was not held when the stop returned";
+        if (!c.windowGoes) {
+            EXPECT_NE(&f->c.scheduledRecorder(), running.data()) << "a fresh recorder takes the ending run's place";
+            EXPECT_FALSE(f->c.isScheduledRecording());
+            EXPECT_FALSE(f->c.scheduledRecorder().isRunning());
+        }
+        // The handed-over run ends by itself and is freed on the GUI thread.
+        EXPECT_TRUE(eventually([&] { return running.isNull(); }, 5000)) << "the ended run was not freed within 5 s";
+        EXPECT_TRUE(held.load());
+    }
+}
+
+// The window's AVI recorder held in its start for 300 ms (before its file opens): stopping
+// the recording or closing the window returns at once; a recording started again while the
+// last run still ends begins once it has; a closed window's run is freed once it has ended.
+TEST(WindowStopper, AviRecordingStopDoesNotWaitForItsRun)
+{
+    if (!privateNetwork)
+        GTEST_SKIP() << "no network namespace (needs root)";
+    enum class Then { Stop, StartAgain, WindowGoes };
+    struct Case
+    {
+        const char *name;
+        Then then;
+    };
+    const Case cases[] = {
+        {"the recording stopped", Then::Stop},
+        {"stopped and started again while the run still ends", Then::StartAgain},
+        {"the window closed", Then::WindowGoes},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PlentyOfSpace space;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = std::make_unique<Fixture>(0);
+        std::atomic<int> runs{0};
+        std::atomic<bool> held{false};
+        QPointer<RecordThread> recorder = f->c.aviRecorder().recorder();
+        recorder->SetFreeSpaceProvider(&space);
+        recorder->SetLocalTime([&] {
+            runs.fetch_add(1);
+            QThread::msleep(300);
+            held.store(true);
+            return QDateTime::currentDateTime();
+        });
+        f->c.decoder()->SetRecordPath(dir.filePath(QStringLiteral("window.avi")));
+        f->c.decoder()->StartRecord();
+        ASSERT_TRUE(eventually([&] { return runs.load() == 1; }, 5000)) << "the run did not start within 5 s";
+        QElapsedTimer call;
+        call.start();
+        if (c.then == Then::WindowGoes)
+            f.reset();
+        else
+            f->c.StopRecording();
+        EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the GUI thread waited for the AVI recorder's run";
+        EXPECT_FALSE(held.load()) << "the run was not held when the stop returned";
+        if (c.then == Then::WindowGoes) {
+            EXPECT_TRUE(eventually([&] { return recorder.isNull(); }, 5000))
+                << "the closed window's run was not freed within 5 s of its end";
+            continue;
+        }
+        if (c.then == Then::StartAgain) {
+            call.restart();
+            f->c.decoder()->StartRecord();
+            EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the start waited for the last run";
+            EXPECT_TRUE(eventually([&] { return runs.load() == 2; }, 5000))
+                << "the new recording did not begin within 5 s of the last run's end";
+            f->c.StopRecording();
+        }
+        EXPECT_TRUE(eventually([&] { return !recorder->isRunning() && !f->c.IsRecording(); }, 5000))
+            << "the run did not end within 5 s";
+        EXPECT_EQ(runs.load(), c.then == Then::StartAgain ? 2 : 1);
+    }
 }
 
 } // namespace

@@ -71,11 +71,16 @@ void FFmpeg2MP4::StartRecord()
     start(QThread::InheritPriority);
 }
 
-void FFmpeg2MP4::StopRecord()
+void FFmpeg2MP4::RequestStop()
 {
     // Also while the input is still opening: the interrupt callback ends that at once.
     stopRequested.store(true);
     runFlag.store(false);
+}
+
+void FFmpeg2MP4::StopRecord()
+{
+    RequestStop();
     if (isRunning() && QThread::currentThread() != this)
         stopThreadWithin(*this, timing.stopWaitMs, "FFmpeg2MP4");
 }

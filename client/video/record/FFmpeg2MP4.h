@@ -36,7 +36,11 @@ public:
     // A URL shorter than 7 characters or without "://" is refused (nothing to record).
     void SetRecordParams(const QString &name, const QString &url, const QString &user, const QString &password);
     void StartRecord();
+    // Asks the run to end (an opening input is interrupted, the file is finished) and waits
+    // for it within the timing's bound.
     void StopRecord();
+    // The same request without the wait: the run ends by itself, its file finished.
+    void RequestStop();
     bool IsRecording() const { return runFlag.load(); }
 
     // The stream URL with user and password percent-encoded after "scheme://"; empty

@@ -84,21 +84,46 @@ void RecordThread::SetLocalTime(std::function<QDateTime()> now)
 
 void RecordThread::BeginRecord()
 {
-    if (runFlag.load() || isRunning())
+    if (runFlag.load())
         return;
+    if (isRunning()) {
+        beginPending.store(true);
+        qDebug().noquote() << kLog << "RecordThread::BeginRecord once the last run has ended";
+        return;
+    }
     runFlag.store(true);
     writerOpen.store(false);
+    ++startedRuns;
     start(QThread::InheritPriority);
     qDebug().noquote() << kLog << "RecordThread::BeginRecord";
 }
 
 void RecordThread::StopRecord()
 {
+    beginPending.store(false);
     if (!runFlag.load())
         return;
     qDebug().noquote() << kLog << "RecordThread::StopRecord";
     runFlag.store(false);
     stopThreadWithin(*this, kStopWaitMs, "RecordThread");
+}
+
+void RecordThread::RequestStop()
+{
+    beginPending.store(false);
+    if (!runFlag.exchange(false))
+        return;
+    qDebug().noquote() << kLog << "RecordThread::RequestStop";
+}
+
+void RecordThread::runEnded(unsigned run)
+{
+    if (run != startedRuns.load())
+        return;  // a newer run has begun since
+    // Posted as the run's last step: only Qt's own last steps may be left. This also takes
+    // the run's end before the next run reuses what it left.
+    if (stopThreadWithin(*this, kStopWaitMs, "RecordThread") && beginPending.exchange(false))
+        BeginRecord();
 }
 
 void RecordThread::PushFrame(const cv::Mat &frame)
@@ -295,6 +320,7 @@ struct TempNameClaim
 void RecordThread::run()
 {
     const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
+    const unsigned run = startedRuns.load();
     qDebug().noquote() << kLog << "Start Record Task ";
     const QString target = FilePath();
     const QString folder = QFileInfo(target).absolutePath();
@@ -399,4 +425,6 @@ void RecordThread::run()
     writerOpen.store(false);
     readIndex.store(writeIndex.load(std::memory_order_acquire), std::memory_order_release);
     qDebug().noquote() << kLog << "Stop Record Task ";
+    // A begin that came while this run ended follows on this object's thread.
+    QMetaObject::invokeMethod(this, [this, run] { runEnded(run); }, Qt::QueuedConnection);
 }

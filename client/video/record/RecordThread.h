@@ -36,8 +36,13 @@ public:
     explicit RecordThread(QObject *parent = nullptr);
     ~RecordThread() override;
 
+    // While the last run still ends, the new one begins once it has (on this object's thread).
     void BeginRecord();
+    // Asks the run to end and waits for it within its bound.
     void StopRecord();
+    // The same request without the wait: the run writes what is queued and closes its file
+    // by itself.
+    void RequestStop();
     bool IsRecording() const { return runFlag.load(); }
     bool IsWriterOpen() const { return writerOpen.load(); }
 
@@ -90,6 +95,8 @@ private:
         std::array<Slot<RectInfo>, kOverlaySlots> boxes;
     };
 
+    // On this object's thread once run `run` has ended.
+    void runEnded(unsigned run);
     QString uniqueName(const QString &wanted) const;
     int writeQueued(AviRecordingFile &writer);
 
@@ -97,6 +104,10 @@ private:
     Overlay overlay;
     std::atomic<int> spareValue{0};
     std::atomic<bool> runFlag{false};
+    // A begin that came while the last run was still ending.
+    std::atomic<bool> beginPending{false};
+    // Runs begun; changed on this object's thread before each start, read by the run.
+    std::atomic<unsigned> startedRuns{0};
     std::atomic<bool> writerOpen{false};
     std::atomic<bool> alarmMark{false};
     mutable std::mutex settingsLock;
