@@ -116,6 +116,11 @@ WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
     m_session.SetPlayerContainer(&m_stats);
 }
 
+// A window goes only with the live-view page, as the program ends, after close-all has asked
+// every window's threads to stop, so their ends overlap. What is still running is waited for
+// here within each thread's bound, in logged rounds: the decoder, session and ring the
+// threads use are members of this object and the tile they paint is the frame's, so they
+// cannot be handed over to end on their own.
 WOP_Control_videoPlayerContainer::~WOP_Control_videoPlayerContainer()
 {
     m_refreshTimer->stop();

@@ -9,7 +9,10 @@
 #include "RecordingSpaceGuard.h"
 #include "RtpTestUtil.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,6 +87,78 @@ TEST(AviRecorder, FilesOfOneMinuteAt25FpsEachAnnouncedWithItsOwnPath)
     EXPECT_EQ(total, pushed);
     // No temporary file is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList({"*.avi"}, QDir::Files).size(), 3);
+}
+
+// A stop asked without waiting returns while the run still finishes its file (held here in
+// its announcement); a begin meanwhile records the next file once that run has ended, on the
+// event loop of the recorder's thread; a stop before that cancels the begin.
+TEST(AviRecorder, StopWithoutWaitingAndABeginWhileTheRunEnds)
+{
+    struct Case
+    {
+        const char *name;
+        bool stopAgainBeforeTheEnd;
+    };
+    for (const Case &c : {Case{"begun again", false}, Case{"begun and stopped again before the end", true}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        FakeSpace space;
+        space.answer = [](int) { return 100 * kGiB; };
+        Recording r(dir.path() + "/clip.avi");
+        std::atomic<int> announcing{0};
+        QObject::connect(
+            &r.recorder, &RecordThread::signalAdd2History, &r.recorder,
+            [&](const QString &) {
+                if (announcing.fetch_add(1) == 0)
+                    QThread::msleep(300);
+            },
+            Qt::DirectConnection);
+        r.recorder.SetFreeSpaceProvider(&space);
+        r.recorder.SetVideoSize(320, 240);
+        r.recorder.SetFps(25);
+        r.recorder.BeginRecord();
+        const cv::Mat frame(240, 320, CV_8UC3, cv::Scalar(40, 90, 160));
+        r.Push(frame, 25);
+        ASSERT_TRUE(waitFor([&] { return r.recorder.QueuedFrameCount() == 0; }, 60000));
+        QElapsedTimer call;
+        call.start();
+        r.recorder.RequestStop();
+        EXPECT_FALSE(r.recorder.IsRecording());
+        ASSERT_TRUE(waitFor([&] { return announcing.load() == 1; }, 60000)) << "the first file was not announced";
+        r.recorder.BeginRecord();
+        EXPECT_LT(call.elapsed(), 250) << "the stop or the begin waited for the run";
+        EXPECT_TRUE(r.recorder.isRunning()) << "the run ended before the begin came";
+        EXPECT_FALSE(r.recorder.IsRecording()) << "the begin did not wait for the run to end";
+        if (c.stopAgainBeforeTheEnd)
+            r.recorder.RequestStop();
+        const auto pumped = [&](auto done) {
+            return waitFor(
+                [&] {
+                    QCoreApplication::processEvents();
+                    return done();
+                },
+                60000);
+        };
+        if (c.stopAgainBeforeTheEnd) {
+            ASSERT_TRUE(pumped([&] { return r.recorder.isFinished(); })) << "the run did not end within 60 s";
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(r.recorder.IsRecording()) << "a cancelled begin still recorded";
+            EXPECT_EQ(r.Announced().size(), 1);
+            continue;
+        }
+        ASSERT_TRUE(pumped([&] { return r.recorder.IsWriterOpen(); })) << "the begin did not follow within 60 s";
+        r.Push(frame, 25);
+        ASSERT_TRUE(waitFor([&] { return r.recorder.QueuedFrameCount() == 0; }, 60000));
+        r.recorder.StopRecord();
+        const QStringList files = r.Announced();
+        ASSERT_EQ(files.size(), 2);
+        for (const QString &file : files) {
+            SCOPED_TRACE(file.toStdString());
+            const QJsonObject v = MediaProbe::Stream(MediaProbe::Probe(file, {"-count_frames"}), "video");
+            EXPECT_EQ(readFrames(v), 25);
+        }
+    }
 }
 
 // Luma of the first decoded frame, row by row.
