@@ -119,8 +119,8 @@ WOP_Control_videoPlayerContainer::WOP_Control_videoPlayerContainer()
 // A window goes only with the live-view page, as the program ends, after close-all has asked
 // every window's threads to stop, so their ends overlap. What is still running is waited for
 // here within each thread's bound, in logged rounds: the decoder, session and ring the
-// threads use are members of this object and the tile they paint is the frame's, so they
-// cannot be handed over to end on their own.
+// threads use are members of this object and the tile they paint is the frame's, and the
+// recordings' files are to be whole before the process ends.
 WOP_Control_videoPlayerContainer::~WOP_Control_videoPlayerContainer()
 {
     m_refreshTimer->stop();
@@ -129,7 +129,7 @@ WOP_Control_videoPlayerContainer::~WOP_Control_videoPlayerContainer()
     m_rtsp.StopRTSP();
     // No file is left unfinished when the window goes.
     StopRecording();
-    stopScheduledRecording();
+    m_scheduledRecorder->StopRecord();
     m_fileRecorder.Stop();
     // The window may outlive its controller: leave it no pointer to this one.
     if (QGraphicsSceneDraw *scene = overlayScene())

@@ -96,7 +96,8 @@ void WOP_Control_videoPlayerContainer::StartRecording(int kind, const QString &b
 
 void WOP_Control_videoPlayerContainer::StopRecording()
 {
-    // The AVI file is closed by its recorder's thread; nothing here waits for the disk.
+    // The AVI file is closed by its recorder's thread; nothing here waits for the disk (the
+    // window's destructor, at exit, does).
     m_decoder.RequestStopRecord();
     if (m_session.IsSeqRecording())
         m_session.StopSeqRecording();

@@ -1,7 +1,6 @@
 #include "DecoderRecordThread.h"
 
 #include "RecordThread.h"
-#include "ThreadStop.h"
 
 DecoderRecordThread::DecoderRecordThread(QObject *parent)
     : DecoderRecorder(parent), record(new RecordThread(this))
@@ -11,9 +10,7 @@ DecoderRecordThread::DecoderRecordThread(QObject *parent)
 
 DecoderRecordThread::~DecoderRecordThread()
 {
-    record->RequestStop();
-    if (record->isRunning())
-        retireThread(record, "RecordThread");
+    record->StopRecord();
 }
 
 bool DecoderRecordThread::IsRunning() const { return record->isRunning(); }

@@ -10,7 +10,6 @@ class DecoderRecordThread : public DecoderRecorder
     Q_OBJECT
 public:
     explicit DecoderRecordThread(QObject *parent = nullptr);
-    // A run still ending is handed over and freed once it has ended.
     ~DecoderRecordThread() override;
 
     RecordThread *recorder() const { return record; }

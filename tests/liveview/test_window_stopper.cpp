@@ -223,8 +223,9 @@ TEST(WindowStopper, WindowStopDoesNotWaitForItsThreadsAndTheNextStartWaitsForThe
 }
 
 // The window's scheduled recording held in its start for 300 ms (before its input opens):
-// switching the schedule off or closing the window returns at once, and the run still ending
-// is freed once it has ended while a fresh recorder takes its place.
+// switching the schedule off returns at once, and the run still ending is freed once it has
+// ended while a fresh recorder takes its place. A window goes only as the program ends: it
+// waits for the run, so the file is whole.
 TEST(WindowStopper, ScheduledRecordingStopDoesNotWaitForItsRun)
 {
     if (!privateNetwork)
@@ -236,7 +237,7 @@ TEST(WindowStopper, ScheduledRecordingStopDoesNotWaitForItsRun)
     };
     const Case cases[] = {
         {"the schedule switched off", false},
-        {"the window closed", true},
+        {"the window closed, at exit", true},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -263,17 +264,18 @@ TEST(WindowStopper, ScheduledRecordingStopDoesNotWaitForItsRun)
         ASSERT_TRUE(eventually([&] { return inside.load() == 1; }, 5000)) << "the run did not start within 5 s";
         QElapsedTimer call;
         call.start();
-        if (c.windowGoes)
+        if (c.windowGoes) {
             f.reset();
-        else
-            f->c.slotEnableScheduledRecording(false);
+            EXPECT_TRUE(held.load()) << "the window went before its scheduled recording's run ended";
+            EXPECT_TRUE(running.isNull());
+            continue;
+        }
+        f->c.slotEnableScheduledRecording(false);
         EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the GUI thread waited for the scheduled recording's run";
         EXPECT_FALSE(held.load()) << "the run was not held when the stop returned";
-        if (!c.windowGoes) {
-            EXPECT_NE(&f->c.scheduledRecorder(), running.data()) << "a fresh recorder takes the ending run's place";
-            EXPECT_FALSE(f->c.isScheduledRecording());
-            EXPECT_FALSE(f->c.scheduledRecorder().isRunning());
-        }
+        EXPECT_NE(&f->c.scheduledRecorder(), running.data()) << "a fresh recorder takes the ending run's place";
+        EXPECT_FALSE(f->c.isScheduledRecording());
+        EXPECT_FALSE(f->c.scheduledRecorder().isRunning());
         // The handed-over run ends by itself and is freed on the GUI thread.
         EXPECT_TRUE(eventually([&] { return running.isNull(); }, 5000)) << "the ended run was not freed within 5 s";
         EXPECT_TRUE(held.load());
@@ -281,8 +283,9 @@ TEST(WindowStopper, ScheduledRecordingStopDoesNotWaitForItsRun)
 }
 
 // The window's AVI recorder held in its start for 300 ms (before its file opens): stopping
-// the recording or closing the window returns at once; a recording started again while the
-// last run still ends begins once it has; a closed window's run is freed once it has ended.
+// the recording returns at once; a recording started again while the last run still ends
+// begins once it has. A window goes only as the program ends: it waits for the run, so the
+// file is whole.
 TEST(WindowStopper, AviRecordingStopDoesNotWaitForItsRun)
 {
     if (!privateNetwork)
@@ -296,7 +299,7 @@ TEST(WindowStopper, AviRecordingStopDoesNotWaitForItsRun)
     const Case cases[] = {
         {"the recording stopped", Then::Stop},
         {"stopped and started again while the run still ends", Then::StartAgain},
-        {"the window closed", Then::WindowGoes},
+        {"the window closed, at exit", Then::WindowGoes},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -319,17 +322,15 @@ TEST(WindowStopper, AviRecordingStopDoesNotWaitForItsRun)
         ASSERT_TRUE(eventually([&] { return runs.load() == 1; }, 5000)) << "the run did not start within 5 s";
         QElapsedTimer call;
         call.start();
-        if (c.then == Then::WindowGoes)
-            f.reset();
-        else
-            f->c.StopRecording();
-        EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the GUI thread waited for the AVI recorder's run";
-        EXPECT_FALSE(held.load()) << "the run was not held when the stop returned";
         if (c.then == Then::WindowGoes) {
-            EXPECT_TRUE(eventually([&] { return recorder.isNull(); }, 5000))
-                << "the closed window's run was not freed within 5 s of its end";
+            f.reset();
+            EXPECT_TRUE(held.load()) << "the window went before its AVI recorder's run ended";
+            EXPECT_TRUE(recorder.isNull());
             continue;
         }
+        f->c.StopRecording();
+        EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the GUI thread waited for the AVI recorder's run";
+        EXPECT_FALSE(held.load()) << "the run was not held when the stop returned";
         if (c.then == Then::StartAgain) {
             call.restart();
             f->c.decoder()->StartRecord();
