@@ -190,11 +190,12 @@ TEST_F(WindowRecord, TwoWindowsInOneSecondGetDistinctFiles)
     ASSERT_TRUE(waitFor([&] {
         return a.c.streamStats().videoFrameCount.load() >= 25 && b.c.streamStats().videoFrameCount.load() >= 25;
     }));
-    // Stopping play ends a window's recording: no file goes on with another camera.
+    // Stopping play ends a window's recording: no file goes on with another camera. The
+    // recorder closes its file on its own thread, so the end is awaited.
     a.c.StopVideo();
     b.c.StopVideo();
-    EXPECT_FALSE(a.c.IsRecording());
-    EXPECT_FALSE(b.c.IsRecording());
+    EXPECT_TRUE(waitFor([&] { return !a.c.IsRecording() && !b.c.IsRecording(); }))
+        << "a window's recording did not end within 60 s of its play stopping";
     ASSERT_TRUE(waitFor([&] { return filesIn(defaultVideoPath, "*.avi").size() == 2; }));
     for (const QString &f : filesIn(defaultVideoPath, "*.avi"))
         EXPECT_GT(durationOf(f), 0.5) << f.toStdString();

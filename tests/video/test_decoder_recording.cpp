@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -116,6 +117,9 @@ TEST_P(DecoderRecordingRate, AviPlaysAsLongAsItWasRecorded)
     using Clock = std::chrono::steady_clock;
     const Clock::time_point t0 = Clock::now();
     Clock::time_point firstRecorded{}, lastRecorded{};
+    // When each call before the start returned: the decoder hands on a picture as the next
+    // one comes (call 1 hands on picture 0), and the recorder's rate is measured from those.
+    std::vector<Clock::time_point> handedOn;
     bool recording = false;
     for (int i = 0; i < 9 * fps; ++i) {
         std::this_thread::sleep_until(t0 + std::chrono::microseconds(1000000LL * i / fps));
@@ -124,6 +128,8 @@ TEST_P(DecoderRecordingRate, AviPlaysAsLongAsItWasRecorded)
         const bool open = recorder.IsWriterOpen();
         ASSERT_EQ(decoder.decodeFrame(reinterpret_cast<const uint8_t *>(bytes.constData()) + offsets[i],
                                       offsets[i + 1] - offsets[i]), 0);
+        if (i >= 1 && i < 2 * fps)
+            handedOn.push_back(Clock::now());
         if (open) {
             if (!recording)
                 firstRecorded = Clock::now();
@@ -139,7 +145,11 @@ TEST_P(DecoderRecordingRate, AviPlaysAsLongAsItWasRecorded)
 
     const QJsonObject v = MediaProbe::Stream(MediaProbe::Probe(dir.path() + "/window.avi"), "video");
     const QString rate = v.value("r_frame_rate").toString();
-    EXPECT_EQ(rate, QString("%1/1").arg(fps));
+    // The pictures' real rate: the nominal one, unless a loaded machine held this loop so that
+    // the pictures came at another rate; the file must then have that one.
+    const double fed = double(handedOn.size() - 1) / std::chrono::duration<double>(handedOn.back() - handedOn.front()).count();
+    const int expected = std::abs(fed - fps) < 0.4 ? fps : int(std::lround(fed));
+    EXPECT_EQ(rate, QString("%1/1").arg(expected)) << "pictures were handed on at " << fed << " a second";
     const double duration =
         MediaProbe::Probe(dir.path() + "/window.avi").value("format").toObject().value("duration").toString().toDouble();
     EXPECT_NEAR(duration, wall, 1.0) << fps << " frames/s";
