@@ -6,6 +6,7 @@
 #include "HttpHaiKang.h"
 #include "LighttpdDevice.h"
 #include "LogCapture.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +45,11 @@ protected:
 bool waitForReplies(QNetworkAccessManager *manager, int count)
 {
     int finished = 0;
-    QObject::connect(manager, &QNetworkAccessManager::finished, manager, [&finished] { ++finished; });
-    QElapsedTimer clock;
-    clock.start();
-    while (finished < count && clock.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return finished >= count;
+    const QMetaObject::Connection counting =
+        QObject::connect(manager, &QNetworkAccessManager::finished, manager, [&finished] { ++finished; });
+    const bool done = TestWait::withEventLoop([&finished, count] { return finished >= count; }, 60000);
+    QObject::disconnect(counting);
+    return done;
 }
 
 bool wellFormedXml(const QString &path, const QByteArray &xml)

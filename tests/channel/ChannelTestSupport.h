@@ -7,6 +7,7 @@
 #include "ChannelLog.h"
 #include "ChannelTiming.h"
 #include "DUZ_SDK_CHANNEL.h"
+#include "WaitUntil.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -49,13 +50,7 @@ struct LogLines
 
 inline bool waitFor(const std::function<bool()> &condition, int ms = 15000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
+    return TestWait::withoutEventLoop(condition, ms);
 }
 
 // Shrunk intervals for tests; restored at the end.

@@ -9,6 +9,7 @@
 #include "RequestTable.h"
 #include "RtpDecodeh264.h"
 #include "DecoderSession.h"
+#include "WaitUntil.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -319,12 +320,7 @@ struct WindowSession : DecoderSession
 
 bool processUntil(const std::function<bool()> &done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
+    return TestWait::withEventLoop(done, 20000);
 }
 
 TEST(DialogEventToCamera, WindowDecoderOpensItAndCarriesItsSignals)

@@ -3,6 +3,7 @@
 #include "DialogEvent.h"
 #include "ImageLabel.h"
 #include "RtpDecodeh264.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -19,12 +20,7 @@ namespace {
 
 bool processUntil(const std::function<bool()> &done)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
+    return TestWait::withEventLoop(done, 20000);
 }
 
 TEST(DialogEventFrames, PlayThreadFramesReachTheOpenDialog)

@@ -18,6 +18,7 @@
 #include "WidgetEditImage.h"
 #include "WidgetReport.h"
 #include "ui_WidgetEditImage.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,14 +83,7 @@ QImage toImage(const cv::Mat &bgr)
 // Waits, on a busy machine too, until the condition holds; false after `ms`.
 bool waitUntil(const std::function<bool()> &condition, int ms = 60000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return TestWait::withEventLoopAndDeletes(condition, ms);
 }
 
 class ItemsTest : public ::testing::Test

@@ -8,6 +8,7 @@
 #include "RecordThread.h"
 #include "ThreadStop.h"
 #include "WindowStopper.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,14 +42,7 @@ public:
 template <typename Pred>
 bool eventually(Pred done, int ms)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(5);
-    }
-    return true;
+    return TestWait::withEventLoopAndDeletes(done, ms);
 }
 
 // Runs until asked to stop, then takes `holdMs` more to end.

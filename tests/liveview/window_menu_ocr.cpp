@@ -7,6 +7,7 @@
 #include "QGraphicsSceneDraw.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
 #include "WidgetOnlinePreview_singleVideo.h"
+#include "WaitUntil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,15 +27,7 @@ namespace {
 
 bool waitUntil(const std::function<bool()> &done, int timeoutMs = 20000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-    return true;
+    return TestWait::withEventLoop(done, timeoutMs);
 }
 
 // A window manager has taken the screen once it names its check window on the root.

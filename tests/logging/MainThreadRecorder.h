@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitUntil.h"
+
 #include <QList>
 #include <QObject>
 #include <QTest>
@@ -20,7 +22,10 @@ public:
     int count() const { return calls.size(); }
     const QVariantList &first() const { return calls.first(); }
     // Until `n` calls have arrived (generous cap: the machine may be busy).
-    bool waitFor(int n = 1) { return QTest::qWaitFor([&] { return calls.size() >= n; }, 60000); }
+    bool waitFor(int n = 1)
+    {
+        return TestWait::withEventLoopAndDeletes([&] { return calls.size() >= n; }, 60000);
+    }
 
     QList<QVariantList> calls;
 };

@@ -7,6 +7,7 @@
 #include "TempLogBackends.h"
 #include "TemperatureLogService.h"
 #include "WLM_Control.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -35,14 +36,7 @@ const auto *g_env = ::testing::AddGlobalTestEnvironment(new StopServer);
 // Runs the event loop until the condition holds; generous cap for a loaded machine.
 bool waitFor(const std::function<bool()> &done, int capMs = 60000)
 {
-    QDeadlineTimer deadline(capMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return true;
+    return TestWait::withEventLoop(done, capMs);
 }
 
 qint64 countOf(const TempLogBackend &b, const QString &statement)

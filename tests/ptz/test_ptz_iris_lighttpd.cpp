@@ -6,6 +6,7 @@
 #include "HttpPeer.h"
 #include "LighttpdDevice.h"
 #include "PtzPanelProbe.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,7 @@ HttpAlarmOutTiming g_timing;
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs = 30000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return TestWait::withEventLoop(done, timeoutMs);
 }
 
 void settle(int ms)

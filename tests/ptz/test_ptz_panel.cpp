@@ -8,6 +8,7 @@
 #include "PtzPanelProbe.h"
 #include "WidgetOnlinePreview_Cruise.h"
 #include "WidgetOnlinePreview_PresetPoints.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +36,7 @@ const bool irisRecorded = (useRecordingIris(), true);
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs = 30000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return TestWait::withEventLoop(done, timeoutMs);
 }
 
 PtrDeviceData makeDevice(const QString &ip, int protocol)

@@ -5,6 +5,7 @@
 #include "SeqTestFiles.h"
 #include "SeqVideoFile.h"
 #include "SeqVideoThread.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -69,15 +70,7 @@ private:
 template <typename F>
 bool waitFor(F done, int ms = 30000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
+    return TestWait::withEventLoop(done, ms);
 }
 
 class SeqRecording : public ::testing::Test

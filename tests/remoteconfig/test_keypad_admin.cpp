@@ -9,6 +9,7 @@
 #include "WOP_control.h"
 #include "WidgetAdministrator.h"
 #include "WidgetVirtualKeyboard.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,14 +48,7 @@ T *visibleTopLevel()
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return TestWait::withEventLoop(done, timeoutMs);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "TipDialogRef.h"
 #include "TipTarget.h"
 #include "WidgetRemoteConfiguration.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +37,7 @@ template <typename T> T *child(QWidget *w, const char *name)
 
 template <typename F> bool spinUntil(F done, int capMs = 60000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < capMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
+    return TestWait::withEventLoop(done, capMs);
 }
 
 // The tips shown, from whichever thread showed them.

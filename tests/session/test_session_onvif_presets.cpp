@@ -6,6 +6,7 @@
 #include "OnvifSim.h"
 #include "PyranoThread.h"
 #include "SerialJobQueue.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -67,10 +68,7 @@ struct OnvifSession : ::testing::Test
     // Waits (bounded) until the simulator has recorded `n` requests named `operation`.
     bool waitForRequests(const std::string &operation, size_t n) const
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (sim.requests(operation).size() < n && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return sim.requests(operation).size() >= n;
+        return TestWait::withoutEventLoop([&] { return sim.requests(operation).size() >= n; }, 60000);
     }
 
     // Runs a preset job and waits until the device's ONVIF queue has run it: the queue runs

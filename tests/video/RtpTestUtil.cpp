@@ -1,4 +1,5 @@
 #include "RtpTestUtil.h"
+#include "WaitUntil.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -9,13 +10,7 @@
 
 bool waitFor(const std::function<bool()> &condition, int ms)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
+    return TestWait::withoutEventLoop(condition, ms);
 }
 
 bool udpPortBound(quint16 port)

@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "RtspRecordingSink.h"
 #include "RtspThread.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -67,15 +68,7 @@ public:
     // Runs the test thread's event loop until pred holds or ms have passed.
     static bool waitUntil(const std::function<bool()> &pred, int ms)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            if (pred())
-                return true;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(2);
-        }
-        return pred();
+        return TestWait::withEventLoop(pred, ms);
     }
     static void spin(int ms) { waitUntil([] { return false; }, ms); }
 

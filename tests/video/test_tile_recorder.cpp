@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "ProgramSettings.h"
 #include "TempAppDir.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,15 +27,7 @@ namespace {
 
 bool waitFor(const std::function<bool()> &done, int timeoutMs = 30000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
+    return TestWait::withEventLoop(done, timeoutMs);
 }
 
 // The first video stream as ffprobe reports it, frames counted.

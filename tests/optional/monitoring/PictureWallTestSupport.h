@@ -5,6 +5,7 @@
 #include "AlarmSound.h"
 #include "OverlayFakes.h"
 #include "WidgetIntelligentMonitoring_PicturePreview.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,14 +16,7 @@
 // True when `done` became true within `ms`; the events of the GUI thread run meanwhile.
 inline bool waitFor(const std::function<bool()> &done, int ms = 60000)
 {
-    const QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return TestWait::withEventLoop(done, ms);
 }
 
 // Installs the fake as the program's sound and resets the wall's selection, maximising and

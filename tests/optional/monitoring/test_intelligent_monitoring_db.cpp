@@ -16,6 +16,7 @@
 #include "WidgetIntelligentMonitoring_PictureItem.h"
 #include "WidgetIntelligentMonitoring_PictureItemThread.h"
 #include "WidgetIntelligentMonitoring_PicturePreview.h"
+#include "WaitUntil.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,7 +146,7 @@ protected:
     // Waits (with the GUI thread's events) until `done` or a minute has passed.
     static bool waitFor(const std::function<bool()> &done)
     {
-        return QTest::qWaitFor(done, 60000);
+        return TestWait::withEventLoopAndDeletes(done, 60000);
     }
     QTreeWidgetItem *find(const QString &text) const
     {

@@ -2,6 +2,7 @@
 // server): a reply of a request through its manager is deleted once finished, and a direct
 // call of the slot does nothing.
 #include "HttpPelmora.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,7 @@ s.serve_forever()
 
 bool spin(const std::function<bool()> &condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 60000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
+    return TestWait::withEventLoopAndDeletes(condition, 60000);
 }
 
 TEST(HttpPelmora, FinishedRepliesAreDeletedAndADirectCallDoesNothing)

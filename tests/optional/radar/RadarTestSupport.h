@@ -3,6 +3,7 @@
 // code, a managed device pointing at given ports, and a wait that keeps the GUI running.
 #include "CDeviceData.h"
 #include "CamSim.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,15 +17,7 @@ namespace RadarTest {
 
 inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
+    return TestWait::withEventLoop(done, timeoutMs);
 }
 
 // "code:payload" of every request but heart-beats, in order.

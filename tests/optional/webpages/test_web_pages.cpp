@@ -6,6 +6,7 @@
 #include "WebEngineSetup.h"
 #include "WidgetWebPage.h"
 #include "WidgetWebPageIE.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -104,14 +105,7 @@ private:
 
 bool waitUntil(const std::function<bool()> &condition, int capMs = 60000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > capMs)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return TestWait::withEventLoopAndDeletes(condition, capMs);
 }
 
 TEST(WebPages, AfterConstructionOneViewAndTheControlAreaHidden)

@@ -2,6 +2,8 @@
 // The mock notification service of the web push tests, started per test: a CA and a server
 // certificate for 127.0.0.1 made with openssl, the Python HTTPS service on a port it picked,
 // its config file (changed while it runs) and its request log.
+#include "WaitUntil.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -112,15 +114,8 @@ private:
     QProcess m_process;
 };
 
-// Waits for a condition with a generous cap (loaded machines), polling every 10 ms.
+// Waits for a condition with a generous cap (loaded machines); no event loop runs meanwhile.
 inline bool waitFor(const std::function<bool()> &condition, int capMs = 60000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > capMs)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
+    return TestWait::withoutEventLoop(condition, capMs);
 }

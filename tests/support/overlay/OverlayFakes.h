@@ -6,6 +6,7 @@
 #include "QGraphicsSceneDraw.h"
 #include "QGraphicsViewDraw.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -177,15 +178,7 @@ private:
 
 inline bool waitUntil(const std::function<bool()> &done, int ms = 5000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(1);
-    }
-    return true;
+    return TestWait::withEventLoopAndDeletes(done, ms);
 }
 
 // An overlay dialog of a given size, shown, with its view back after the resize.

@@ -2,6 +2,7 @@
 
 #include "CamSim.h"
 #include "HaiSiTcpThead.h"
+#include "WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -23,14 +24,7 @@ namespace ChannelTest {
 // Waits until `done` holds, at most `timeoutMs`; no event loop is needed.
 inline bool waitFor(const std::function<bool()> &done, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(2);
-    }
-    return true;
+    return TestWait::withoutEventLoop(done, timeoutMs);
 }
 
 // The channel's signals in the order they were emitted, from any thread ("name" or

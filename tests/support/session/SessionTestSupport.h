@@ -2,6 +2,7 @@
 // What the session tests share: a wait that keeps queued signals flowing, a free
 // measurement port and the session's intervals shrunk for tests.
 #include "SessionTiming.h"
+#include "WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,15 +16,7 @@ namespace SessionTest {
 // Polls with a generous deadline, keeping the event loop going for queued signals.
 inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
+    return TestWait::withEventLoop(done, timeoutMs);
 }
 
 // Each session gets its own measurement port: tests run side by side.
