@@ -5,13 +5,11 @@
 #include "AlarmRecordFilePath.h"
 #include "CaptureFileNames.h"
 #include "ProgramSettings.h"
-#include "ThreadStop.h"
 #include "UiTextTable.h"
 
 #include <QDateTime>
 #include <QDir>
 
-#include <utility>
 
 namespace {
 
@@ -137,10 +135,8 @@ void WOP_Control_videoPlayerContainer::slotEnableScheduledRecording(bool on)
 
 void WOP_Control_videoPlayerContainer::stopScheduledRecording()
 {
-    m_scheduledRecorder->RequestStop();
-    if (!m_scheduledRecorder->isRunning())
-        return;
-    retireThread(std::exchange(m_scheduledRecorder, new FFmpeg2MP4(this)), "FFmpeg2MP4");
+    // Waits within the recorder's bound: its file is finished before the schedule goes on.
+    m_scheduledRecorder->StopRecord();
 }
 
 void WOP_Control_videoPlayerContainer::checkScheduledRecording()

@@ -216,66 +216,6 @@ TEST(WindowStopper, WindowStopDoesNotWaitForItsThreadsAndTheNextStartWaitsForThe
     QTRY_VERIFY_WITH_TIMEOUT(!f.c.isStopping(), 3000);
 }
 
-// The window's scheduled recording held in its start for 300 ms (before its input opens):
-// switching the schedule off returns at once, and the run still ending is freed once it has
-// ended while a fresh recorder takes its place. A window goes only as the program ends: it
-// waits for the run, so the file is whole.
-TEST(WindowStopper, ScheduledRecordingStopDoesNotWaitForItsRun)
-{
-    if (!privateNetwork)
-        GTEST_SKIP() << "no network namespace (needs root)";
-    struct Case
-    {
-        const char *name;
-        bool windowGoes;
-    };
-    const Case cases[] = {
-        {"the schedule switched off", false},
-        {"the window closed, at exit", true},
-    };
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ScheduledRecordingDir = dir.path();
-    ProgramSettings::publish();
-    PlentyOfSpace space;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        auto f = std::make_unique<Fixture>(0);
-        std::atomic<int> inside{0};
-        std::atomic<bool> held{false};
-        QPointer<FFmpeg2MP4> running = &f->c.scheduledRecorder();
-        running->SetFreeSpaceProvider(&space);
-        running->SetLocalTime([&] {
-            inside.store(1);
-            QThread::msleep(300);
-            held.store(true);
-            return QDateTime::currentDateTime();
-        });
-        // Nothing listens there: the input would wait for its time-out but for the stop.
-        running->SetRecordParams(QStringLiteral("cam"), QStringLiteral("rtsp://127.0.0.1:9/none"),
-                                 QStringLiteral("u"), QStringLiteral("p"));
-        running->StartRecord();
-        ASSERT_TRUE(eventually([&] { return inside.load() == 1; }, 5000)) << "the run did not start within 5 s";
-        QElapsedTimer call;
-        call.start();
-        if (c.windowGoes) {
-            f.reset();
-            EXPECT_TRUE(held.load()) << "the window went before its scheduled recording's run ended";
-            EXPECT_TRUE(running.isNull());
-            continue;
-        }
-        f->c.slotEnableScheduledRecording(false);
-        EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the GUI thread waited for the scheduled recording's run";
-        EXPECT_FALSE(held.load()) << "the run was not held when the stop returned";
-        EXPECT_NE(&f->c.scheduledRecorder(), running.data()) << "a fresh recorder takes the ending run's place";
-        EXPECT_FALSE(f->c.isScheduledRecording());
-        EXPECT_FALSE(f->c.scheduledRecorder().isRunning());
-        // The handed-over run ends by itself and is freed on the GUI thread.
-        EXPECT_TRUE(eventually([&] { return running.isNull(); }, 5000)) << "the ended run was not freed within 5 s";
-        EXPECT_TRUE(held.load());
-    }
-}
-
 // The window's AVI recorder held in its start for 300 ms (before its file opens): stopping
 // the recording returns at once; a recording started again while the last run still ends
 // begins once it has. A window goes only as the program ends: it waits for the run, so the
