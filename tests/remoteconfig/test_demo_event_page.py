@@ -7,10 +7,9 @@ quit. Screenshots go to --shots."""
 import os
 import subprocess
 import sys
-import time
 
-from moravel_testkit.xvfb_harness import (Display, check, geometry, open_by_press, run_cases_with,  # noqa: E402
-                                          screenshot)
+from moravel_testkit.xvfb_harness import (Display, check, geometry, open_by_press, region,  # noqa: E402
+                                          run_cases_with, screenshot, wait_for, wait_still)
 from moravel_testkit.camsim_record import requests  # noqa: E402
 from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
 
@@ -34,19 +33,28 @@ def event_page_case():
         # The dialog opens once the window's stream and session run.
         dialog = open_by_press(display, lambda: click(*SETTINGS_BUTTON), "^Remote configuration$",
                                "the remote configuration dialog")
-        x, y, _, _ = geometry(display, dialog)
+        x, y, width, height = geometry(display, dialog)
+        page = (x, y + 40, width, height - 40)  # below the dialog's title bar
+        box = (x + VOICE_BOX[0] - 60, y + VOICE_BOX[1] - 40, 200, 70)  # the box and its label
         click(x + EVENT_SETTINGS[0], y + EVENT_SETTINGS[1])
-        time.sleep(3)
+        wait_for(lambda: requests(record, GET_EVENT), 60, "the event page's 0x274C read")
+        wait_still(display, page, 60, "the event settings page")
         screenshot(display, ARGS.shots, "event-settings")
         reads = requests(record, GET_EVENT)
         check(len(reads) == 1, "0x274C sent %d times on opening, expected once" % len(reads))
         for code in EVENT_WRITES:
             check(not requests(record, code), "loading the page sent 0x%x" % code)
 
+        # Each click is drawn before the next one: the cross-border page must show before its
+        # box is clicked, and the box its tick before the client quits.
+        before = region(display, page)
         click(x + CROSS_BORDER[0], y + CROSS_BORDER[1])
-        time.sleep(1)
+        wait_for(lambda: region(display, page) != before, 60, "the cross-border page to show")
+        wait_still(display, page, 60, "the cross-border page")
+        before = region(display, box)
         click(x + VOICE_BOX[0], y + VOICE_BOX[1])
-        time.sleep(1)
+        wait_for(lambda: region(display, box) != before, 60, "the voice alarm box to show its tick")
+        wait_still(display, page, 60, "the cross-border page")
         screenshot(display, ARGS.shots, "cross-border-voice-alarm")
 
         # Quitting as a logout does; the client saves gui.json on its way out.
