@@ -626,6 +626,10 @@ def main():
     ap.add_argument("--client", required=True)
     ap.add_argument("--demo", required=True)
     ap.add_argument("--build", required=True)
+    ap.add_argument("--only", action="append", default=[], metavar="PREFIX",
+                    help="run the cases whose names begin with PREFIX")
+    ap.add_argument("--except", dest="but", action="append", default=[], metavar="PREFIX",
+                    help="run every case but those whose names begin with PREFIX")
     ap.add_argument("cases", nargs="*")
     ARGS = ap.parse_args()
     ARGS.client = os.path.realpath(ARGS.client)
@@ -641,8 +645,14 @@ def main():
     for ending in ("close-window", "close-program", "schedule-off"):
         cases["scheduled/" + ending] = functools.partial(scheduled_case, ending)
     cases["scheduled/schedule-end"] = case_schedule_end
+    # CTest runs the cases in groups side by side; the last group is every case the others
+    # do not take, so a new case always runs.
+    names = list(ARGS.cases)
+    if ARGS.only or ARGS.but:
+        names += [n for n in cases if (not ARGS.only or n.startswith(tuple(ARGS.only)))
+                  and not n.startswith(tuple(ARGS.but))]
     with Display() as DISPLAY:
-        return run_cases(cases, ARGS.cases)
+        return run_cases(cases, names)
 
 
 if __name__ == "__main__":
