@@ -138,6 +138,10 @@ public:
 
     // Start and end of each object or array value to overwrite, nested ones included.
     QVector<std::pair<int, int>> dropped;
+    // Offset of the first key with a raw NUL byte, -1 when none. Qt compares such keys only
+    // up to the NUL, so it cannot keep the object's keys in order: lookups in that object
+    // miss keys it holds, and a repeated key may stay twice.
+    int unorderedKeyAt = -1;
 
 private:
     int offset() const { return int(m_json - m_head); }
@@ -229,8 +233,13 @@ private:
 
     bool parseMember(Member *m)
     {
+        const int keyAt = offset();
         if (!parseString(&m->key))
             return false;
+        if (!m->key.utf16 && m->key.utf8.contains('\0')) {
+            unorderedKeyAt = keyAt;
+            return false;
+        }
         if (nextToken() != ':')
             return false;
         if (!eatSpace())
@@ -477,19 +486,16 @@ private:
     int m_nesting = 0;
 };
 
-} // namespace
-
-QByteArray JsonDocumentReader::withoutDroppedContainers(const QByteArray &json)
+// `json` with every value Qt would drop unfreed overwritten by a number of the same length.
+QByteArray overwritten(const QByteArray &json, QVector<std::pair<int, int>> dropped)
 {
-    Walk walk(json);
-    walk.run();
-    if (walk.dropped.isEmpty())
+    if (dropped.isEmpty())
         return json;
-    std::sort(walk.dropped.begin(), walk.dropped.end());
+    std::sort(dropped.begin(), dropped.end());
     QByteArray text = json;
     char *data = text.data();
     int covered = 0;
-    for (const auto &range : qAsConst(walk.dropped)) {
+    for (const auto &range : qAsConst(dropped)) {
         // A value inside one already overwritten goes with it.
         if (range.first < covered)
             continue;
@@ -500,7 +506,25 @@ QByteArray JsonDocumentReader::withoutDroppedContainers(const QByteArray &json)
     return text;
 }
 
+} // namespace
+
+QByteArray JsonDocumentReader::withoutDroppedContainers(const QByteArray &json)
+{
+    Walk walk(json);
+    walk.run();
+    return overwritten(json, walk.dropped);
+}
+
 QJsonDocument JsonDocumentReader::fromJson(const QByteArray &json, QJsonParseError *error)
 {
-    return QJsonDocument::fromJson(withoutDroppedContainers(json), error);
+    Walk walk(json);
+    walk.run();
+    if (walk.unorderedKeyAt >= 0) {
+        if (error) {
+            error->offset = walk.unorderedKeyAt;
+            error->error = QJsonParseError::IllegalUTF8String;
+        }
+        return QJsonDocument();
+    }
+    return QJsonDocument::fromJson(overwritten(json, walk.dropped), error);
 }

@@ -15,6 +15,11 @@
 // fails at the same place with the same error and offset (the lengths are untouched, and only
 // values it would have read whole are overwritten), and so gives the same document; text
 // without such keys goes to Qt unchanged.
+//
+// A key holding a raw NUL byte is refused (IllegalUTF8String at the key): Qt compares such keys
+// only up to the NUL, so the object it gives has its keys out of order, its lookups miss keys
+// it holds and a repeated key stays twice. JSON has no unescaped control characters anyway; an
+// escaped NUL ("\u0000") is read as usual.
 class JsonDocumentReader
 {
 public:

@@ -105,8 +105,14 @@ RemoteConfigNetPages::NetConfigView RemoteConfigNetPages::parseNetConfig(const Q
     NetConfigView view;
     QJsonParseError error{};
     const QJsonDocument doc = JsonDocumentReader::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject())
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        qDebug().noquote() << QStringLiteral("Reruvere-VID: JSON network configuration of %1 bytes not read (%2 at byte %3)")
+                                  .arg(text.size())
+                                  .arg(error.error != QJsonParseError::NoError ? error.errorString()
+                                                                               : QStringLiteral("no object"))
+                                  .arg(error.offset);
         return view;
+    }
     view.object = doc.object();
     if (view.object.isEmpty())
         return view;

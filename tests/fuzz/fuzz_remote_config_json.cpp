@@ -1,6 +1,7 @@
 // The remote configuration's JSON network reply: parsed, shown and saved back. Whatever
 // the camera sends, parsing never crashes, and a save keeps every key the page does not
 // set exactly as it came.
+#include "JsonDocumentReader.h"
 #include "RemoteConfigNetPages.h"
 
 #include <QJsonDocument>
@@ -10,8 +11,18 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // Most inputs are not JSON, and each such reply leaves a log line.
+    static const bool init = [] {
+        qInstallMessageHandler(quiet);
+        return true;
+    }();
+    (void)init;
     const QByteArray text(reinterpret_cast<const char *>(data), int(size));
     const RemoteConfigNetPages::NetConfigView view = RemoteConfigNetPages::parseNetConfig(text);
     if (!view.valid)
@@ -29,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     if (out.size() > RemoteConfigNetPages::kMaxJsonNetConfigText)
         std::abort();
-    const QJsonObject saved = QJsonDocument::fromJson(out).object();
+    // Read back as the client reads: Qt's own parser loses the values of repeated keys.
+    const QJsonObject saved = JsonDocumentReader::fromJson(out).object();
     const QStringList set = {"rtsp", "tcpserver", "onvif", "http", "mainstream", "substream"};
     // Compared as written: Qt keeps a number beyond a double's integers as the nearest double
     // but reads it back as an integer, which QJsonValue's comparison tells apart.

@@ -1,5 +1,6 @@
 // The JSON reader gives what Qt's parser gives (document, error and offset) for repeated keys
-// of every kind, and under LeakSanitizer shows that no dropped object or array is lost.
+// of every kind, and under LeakSanitizer shows that no dropped object or array is lost; a key
+// with a raw NUL byte is refused.
 #include "JsonDocumentReader.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,13 @@ QByteArray manyMembers()
             text += QByteArray(text.size() > 1 ? "," : "") + "\"k" + QByteArray::number(i) + "\":{\"v\":"
                 + QByteArray::number(round * 10 + i) + "}";
     return text + "}";
+}
+
+// A text with NUL bytes in it, whole.
+template <int N>
+QByteArray withNul(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
 }
 
 struct Case
@@ -50,6 +58,14 @@ TEST(JsonDocumentReader, GivesWhatQtGivesForRepeatedKeys)
         {"too deep in the dropped value", "{\"a\":" + QByteArray(1100, '[') + QByteArray(1100, ']') + ",\"a\":1}",
          QJsonParseError::DeepNesting, 1029, ""},
         {"no repeat", R"([{"a":[],"b":[]}])", QJsonParseError::NoError, 0, R"([{"a":[],"b":[]}])"},
+        // Qt would give objects whose keys are out of order (its comparison stops at a NUL).
+        {"raw NUL in a key", withNul("{\"a\0b\":1}"), QJsonParseError::IllegalUTF8String, 2, ""},
+        {"raw NUL in a nested key", withNul("[{\"x\":1,\"y\":{\"\0\":[]}}]"),
+         QJsonParseError::IllegalUTF8String, 14, ""},
+        {"escaped NUL in keys", R"({"\u0000a":{},"\u0000b":1})", QJsonParseError::NoError, 0,
+         R"({"\u0000a":{},"\u0000b":1})"},
+        {"raw NUL in a value", withNul("{\"a\":\"x\0y\"}"), QJsonParseError::NoError, 0,
+         R"({"a":"x\u0000y"})"},
     };
     for (const Case &c : cases) {
         QJsonParseError error{};
