@@ -187,7 +187,9 @@ void WOP_Control_videoPlayerContainer::AllThreadReady()
     // A report of the last run, queued before its stop: the waiting start begins afresh.
     if (m_rtsp.IsFFmpegMode() || m_pendingStart)
         return;
-    if (!m_rtp.isRunning())
+    // The play thread's report can come first, before the RTP port is bound (or found busy):
+    // the set-up names that port, so it waits for the receiver's own report.
+    if (!m_rtp.isRunning() || !m_rtp.IsBound())
         return;
     m_request.localRtpPort = m_rtp.localPort;
     if (!m_play.isRunning())

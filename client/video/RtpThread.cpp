@@ -52,6 +52,7 @@ void RtpThread::BeginRTP()
     if (!stopThreadWithin(*this, kStopWaitMs, "RtpThread"))
         return;
     sessionConnected.store(true);
+    bound.store(false, std::memory_order_release);
     running.store(true);
     qDebug().noquote() << "Reruvere-VID: RtpThread::BeginRTP----";
     RtpCameraPeer::registerSocketTypes();
@@ -93,6 +94,7 @@ void RtpThread::run()
     if (socket.bind(QHostAddress::Any, localPort, QUdpSocket::DontShareAddress)) {
         std::unique_ptr<char[]> buffer(new char[kReceiveBufferSize]);
         socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kReceiveBufferSize);
+        bound.store(true, std::memory_order_release);
         emit rtpThreadReady();
         bool foreignLogged = false;
 
@@ -141,6 +143,7 @@ void RtpThread::run()
         running.store(false);
         emit rtpBindFailed(int(localPort));
     }
+    bound.store(false, std::memory_order_release);
     running.store(false);
     qDebug().noquote() << "Reruvere-VID: " << deviceIp << " Rtp Task Out ";
 }

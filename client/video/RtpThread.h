@@ -49,6 +49,8 @@ public:
 
     // Local UDP port to bind; the owner sets it before BeginRTP.
     uint16_t localPort = 10000;
+    // True from the bind of `localPort` until the run ends: the RTSP set-up may name the port.
+    bool IsBound() const { return bound.load(std::memory_order_acquire); }
 
     // Datagrams dropped because they came from another sender than the camera.
     uint64_t ForeignDatagrams() const { return foreignDatagrams.load(); }
@@ -72,6 +74,7 @@ private:
     std::atomic<int> serverRtcpPort{0};
     std::atomic<int> helloPending{0};
     std::atomic<bool> running{false};
+    std::atomic<bool> bound{false};
     LinkWakeup wakeup; // a stop or a firewall datagram to send
     std::atomic<bool> sessionConnected{false};
     QString deviceIp;
