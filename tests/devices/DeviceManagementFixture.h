@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DialogTip.h"
+#include "SerialJobQueue.h"
 #include "TipDialogRef.h"
 #include "WDM_Control.h"
 #include "WidgetDeviceManagement.h"
@@ -37,6 +38,9 @@ public:
     {
         setTipDialog(nullptr);
         page.reset();
+        // As the program does at its end: the ONVIF workers of the records that went have
+        // ended before the next test, or the process's end, goes on.
+        EXPECT_TRUE(SerialJobQueue::waitForDetached(60000)) << "an ONVIF worker still ran after 60 s";
     }
 
     // An online record as the ONVIF search leaves it (no RTSP or ONVIF port of its own) or,

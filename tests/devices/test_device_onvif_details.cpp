@@ -6,6 +6,8 @@
 #include "DUZ_SDK_Onvif.h"
 
 #include "DeviceManagementTiming.h"
+#include "OnvifDeviceHandle.h"
+#include "SerialJobQueue.h"
 
 #include <QTcpServer>
 #include <QTest>
@@ -143,6 +145,8 @@ TEST_F(DeviceOnvifDetails, CameraThatNeverAnswers)
     DeviceManagementTiming::get().onvifDetailsWaitMs = 500;
     PtrDeviceData a = online("192.0.2.10", -1, -1, QString::fromStdString(silent.deviceUrl()));
     PtrDeviceData b = online("192.0.2.11", -1, -1, QString::fromStdString(good.deviceUrl()));
+    a->onvif = OnvifDeviceHandle::create();
+    const QWeakPointer<OnvifDeviceHandle> silentHandle = a->onvif;
     setOnline({a, b});
     a.reset();
     bool droppedInTime = false;
@@ -164,4 +168,10 @@ TEST_F(DeviceOnvifDetails, CameraThatNeverAnswers)
     QTest::qWait(200);
     EXPECT_EQ(control->managedDevices().keys(), QStringList{"192.0.2.11"});
     EXPECT_EQ(ended.count(), 1);
+    // The late call ends before the test does, as the program waits for it at its end: its
+    // report lets the handle go, and the worker then ends (a process that ends under a call
+    // still inside the crypto library leaves that library's thread state behind).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silentHandle.isNull(); }, 60000))
+        << "the silent camera's call did not end within 60 s";
+    EXPECT_TRUE(SerialJobQueue::waitForDetached(60000)) << "its worker did not end within 60 s";
 }
