@@ -87,7 +87,19 @@ TEST_P(FFmpegReader, EmitsTheServersPicturesUntilStopped)
     const char *const openFailed = "FFmpeg : Failed to open video stream";
     int runs = 0;
     bool enough = false;
+    // After GStreamer's known abort the server listens again only once it has been started
+    // again (a new process: seconds on a loaded machine), so the next open waits for that.
+    const auto aborts = [&peer] {
+        int n = 0;
+        for (const QJsonObject &r : peer.records())
+            n += r.value(QStringLiteral("dir")).toString() == QLatin1String("aborted");
+        return n;
+    };
     while (!enough && runs < 3 && log.count(openFailed) == runs) {
+        if (runs > 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return peer.restarts() >= aborts(); }, 30000))
+                << "the server was not started again within 30 s after its abort: " << peer.state().toStdString();
+        }
         ++runs;
         thread.start();
         ASSERT_TRUE(QTest::qWaitFor(
