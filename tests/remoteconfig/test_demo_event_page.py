@@ -23,6 +23,25 @@ SETTINGS_BUTTON = (46, 715)
 EVENT_SETTINGS, CROSS_BORDER, VOICE_BOX = (91, 380), (327, 74), (467, 521)
 
 
+def tick_box(display, click, at, box, page, tries=3, each=20):
+    """Clicks the box at `at` until its region `box` shows a change and keeps it once the page
+    has settled. On a loaded machine a click can be lost; a second click is made only after
+    the first had `each` seconds to be drawn, and the region is checked again once settled, so
+    a late first click and a second one that undid it are seen."""
+    before = region(display, box)
+    for attempt in range(1, tries + 1):
+        click(*at)
+        try:
+            wait_for(lambda: region(display, box) != before, each, "the voice alarm box to show its tick")
+        except TimeoutError:
+            print("voice alarm box: no tick %d s after click %d" % (each, attempt), flush=True)
+            continue
+        wait_still(display, page, 60, "the cross-border page")
+        if region(display, box) != before:
+            return
+    raise TimeoutError("the voice alarm box showed no tick after %d clicks, %d s each" % (tries, each))
+
+
 def event_page_case():
     with Display(1600, 1000) as display, Demo(display, ARGS.source, ARGS.build, ["--cameras", "1"],
                                       prefix="demo-event-page-") as demo:
@@ -51,10 +70,7 @@ def event_page_case():
         click(x + CROSS_BORDER[0], y + CROSS_BORDER[1])
         wait_for(lambda: region(display, page) != before, 60, "the cross-border page to show")
         wait_still(display, page, 60, "the cross-border page")
-        before = region(display, box)
-        click(x + VOICE_BOX[0], y + VOICE_BOX[1])
-        wait_for(lambda: region(display, box) != before, 60, "the voice alarm box to show its tick")
-        wait_still(display, page, 60, "the cross-border page")
+        tick_box(display, click, (x + VOICE_BOX[0], y + VOICE_BOX[1]), box, page)
         screenshot(display, ARGS.shots, "cross-border-voice-alarm")
 
         # Quitting as a logout does; the client saves gui.json on its way out.
