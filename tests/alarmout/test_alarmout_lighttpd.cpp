@@ -42,12 +42,12 @@ protected:
 };
 
 // Runs the event loop until the manager has finished `count` replies.
-bool waitForReplies(QNetworkAccessManager *manager, int count)
+TestWait::Outcome waitForReplies(QNetworkAccessManager *manager, int count)
 {
     int finished = 0;
     const QMetaObject::Connection counting =
         QObject::connect(manager, &QNetworkAccessManager::finished, manager, [&finished] { ++finished; });
-    const bool done = TestWait::withEventLoop([&finished, count] { return finished >= count; }, 60000);
+    const TestWait::Outcome done = TestWait::withEventLoop([&finished, count] { return finished >= count; }, 60000);
     QObject::disconnect(counting);
     return done;
 }
@@ -78,7 +78,7 @@ TEST_F(Lighttpd, SwitchAnswersTheDigestChallengeAsCurlDoes)
     curl.start("curl", {"-s", "-o", "/dev/null", "-w", "%{http_code}", "--digest", "-u", "admin:pw", "-X", "PUT",
                         "--data-binary", HttpAlarmOutCmd::triggerBody(true),
                         "http://127.0.0.1/ISAPI/System/IO/outputs/1/trigger"});
-    ASSERT_TRUE(curl.waitForFinished(30000));
+    ASSERT_TRUE(curl.waitForFinished(30000)) << "not within 30 s";
     EXPECT_EQ(curl.readAllStandardOutput(), QByteArray("200"));
 
     const QList<QJsonObject> got = device->records();

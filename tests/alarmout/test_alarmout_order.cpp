@@ -47,7 +47,7 @@ TEST(AlarmOutOrder, OneDeviceKeepsItsOrderManyRunSideBySide)
         });
     for (std::thread &t : posters)
         t.join();
-    ASSERT_TRUE(dispatcher.waitForIdle(60000));
+    ASSERT_TRUE(dispatcher.waitForIdle(60000)) << "not within 60 s";
     EXPECT_EQ(accepted.load(), perDevice * int(devices.size()));
     QList<int> inOrder;
     for (int i = 0; i < perDevice; ++i)
@@ -72,7 +72,7 @@ TEST(AlarmOutOrder, OnThenOffReachTheDeviceInOrder)
                 std::lock_guard<std::mutex> guard(lock);
                 results.push_back(ok);
             });
-        ASSERT_TRUE(dispatcher.waitForIdle(60000));
+        ASSERT_TRUE(dispatcher.waitForIdle(60000)) << "not within 60 s";
     }
     EXPECT_EQ(results, std::vector<bool>(6, true));
     const QList<HttpPeer::Request> got = peer.requests();

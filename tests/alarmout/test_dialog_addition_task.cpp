@@ -124,7 +124,7 @@ TEST(DialogAdditionTask, ConfirmStoresTheFormEvenEmptyAndWritesNoFile)
         DialogAdditionTask dialog;
         dialog.LoadAlarmOutParams("192.0.2.5");
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << "not within 5 s";
         dialog.grab().save(shot + "/DialogAdditionTask.png");
     }
 }

@@ -36,6 +36,6 @@ TEST(AppOpenFile, StartUpInstallsTheEditorForOpenFile)
     });
     poll.start(10);
     services.shell.openMeasureFile(path);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return found; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return found; }, 10000)) << "not within 10 s";
     EXPECT_EQ(shownTitle, QStringLiteral("Dialog")); // the editor's form, not another dialog
 }

@@ -65,7 +65,7 @@ struct Demo
         process.start(all.takeFirst(), all);
     }
     // Waits (generously) for "demo ready <folder>".
-    bool waitReady()
+    ::testing::AssertionResult waitReady()
     {
         QElapsedTimer t;
         t.start();
@@ -75,12 +75,12 @@ struct Demo
             const int at = output.indexOf("demo ready ");
             if (at >= 0 && output.indexOf('\n', at) > at) {
                 appDir = QString::fromUtf8(output.mid(at + 11, output.indexOf('\n', at) - at - 11)).trimmed();
-                return true;
+                return ::testing::AssertionSuccess();
             }
             if (process.state() == QProcess::NotRunning)
-                return false;
+                return ::testing::AssertionFailure() << "the demo ended before it was ready";
         }
-        return false;
+        return ::testing::AssertionFailure() << "not ready within 90 s";
     }
     ~Demo()
     {
@@ -205,7 +205,7 @@ TEST(Demo, CamerasShowAMovingHeatSceneAndSwingingObjectTemperatures)
         QTcpSocket command;
         command.connectToHost(ip, static_cast<quint16>(demo.peerPort(QString("camsim%1").arg(n),
                                                                      "camsim command port")));
-        ASSERT_TRUE(command.waitForConnected(10000));
+        ASSERT_TRUE(command.waitForConnected(10000)) << "not within 10 s";
         const quint16 port = udp.localPort();
         const uint8_t payload[2] = {static_cast<uint8_t>(port & 0xFF), static_cast<uint8_t>(port >> 8)};
         uint8_t frame[64];
@@ -220,7 +220,7 @@ TEST(Demo, CamerasShowAMovingHeatSceneAndSwingingObjectTemperatures)
         uint8_t spotFrame[1 + MT_POINT::kSize + 16];
         const size_t spotSize = qj_PacketMake(spotFrame, spot, COMMAND_SET_POINT_POSITION, 0, sizeof spot);
         command.write(reinterpret_cast<const char *>(spotFrame), static_cast<qint64>(spotSize));
-        ASSERT_TRUE(command.waitForBytesWritten(10000));
+        ASSERT_TRUE(command.waitForBytesWritten(10000)) << "not within 10 s";
 
         ReplyFrameAssembler assembler;
         ASSERT_EQ(assembler.init(), 0);
@@ -302,7 +302,7 @@ TEST(Demo, CameraOneSendsItsRawSceneAtTheSetTemperatures)
     udp.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 8 * 1024 * 1024);
     QTcpSocket command;
     command.connectToHost("127.0.0.1", static_cast<quint16>(demo.peerPort("camsim1", "camsim command port")));
-    ASSERT_TRUE(command.waitForConnected(10000));
+    ASSERT_TRUE(command.waitForConnected(10000)) << "not within 10 s";
     const quint16 port = udp.localPort();
     const uint8_t udpPort[2] = {static_cast<uint8_t>(port & 0xFF), static_cast<uint8_t>(port >> 8)};
     const uint8_t rate[1] = {1};
@@ -311,7 +311,7 @@ TEST(Demo, CameraOneSendsItsRawSceneAtTheSetTemperatures)
     command.write(reinterpret_cast<const char *>(frame), static_cast<qint64>(size));
     size = qj_PacketMake(frame, rate, COMMAND_SET_RAW_FRAME_RATE, 0, sizeof rate);
     command.write(reinterpret_cast<const char *>(frame), static_cast<qint64>(size));
-    ASSERT_TRUE(command.waitForBytesWritten(10000));
+    ASSERT_TRUE(command.waitForBytesWritten(10000)) << "not within 10 s";
 
     ReplyFrameAssembler assembler;
     ASSERT_EQ(assembler.init(), 0);
@@ -383,7 +383,7 @@ TEST(Demo, StartsTheClientInTheFolderAndStopsTheCamerasWhenItEnds)
     }
     demo.start({}, {"MORAVEL_DEMO_CLIENT=" + fake, "RECORD=" + record});
     ASSERT_TRUE(demo.waitReady()) << demo.output.toStdString();
-    ASSERT_TRUE(demo.process.waitForFinished(60000));
+    ASSERT_TRUE(demo.process.waitForFinished(60000)) << "not within 60 s";
     EXPECT_EQ(demo.process.exitCode(), 7); // the client's own exit status
     QFile f(record);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -436,14 +436,14 @@ TEST(Demo, NothingLeavesLoopback)
     }
     demo.start({}, {"MORAVEL_DEMO_CLIENT=" + fake}, {"ip", "netns", "exec", net.client});
     ASSERT_TRUE(demo.waitReady()) << demo.output.toStdString();
-    ASSERT_TRUE(demo.process.waitForFinished(90000));
+    ASSERT_TRUE(demo.process.waitForFinished(90000)) << "not within 90 s";
     EXPECT_EQ(demo.process.exitCode(), 0) << demo.output.toStdString();
 
     tshark.terminate();
     tshark.waitForFinished(30000);
     QProcess count;
     count.start("tshark", {"-r", capture});
-    ASSERT_TRUE(count.waitForFinished(30000));
+    ASSERT_TRUE(count.waitForFinished(30000)) << "not within 30 s";
     EXPECT_TRUE(count.readAllStandardOutput().trimmed().isEmpty());
     QFile::remove(capture);
 }

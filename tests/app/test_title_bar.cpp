@@ -172,7 +172,7 @@ TEST(TitleBar, AiDetectInvertsAndGuiJsonFollows)
         saveGuiSettings();
         QProcess jq;
         jq.start("jq", {"-c", ".BodyTemper.AiMt", guiSettingsFilePath()});
-        EXPECT_TRUE(jq.waitForFinished(30000));
+        EXPECT_TRUE(jq.waitForFinished(30000)) << "not within 30 s";
         return QString::fromUtf8(jq.readAllStandardOutput()).trimmed();
     };
     ai->trigger();

@@ -48,7 +48,7 @@ struct LogLines
     }
 };
 
-inline bool waitFor(const std::function<bool()> &condition, int ms = 15000)
+inline TestWait::Outcome waitFor(const std::function<bool()> &condition, int ms = 15000)
 {
     return TestWait::withoutEventLoop(condition, ms);
 }

@@ -51,7 +51,7 @@ TEST(ChannelSearch, OneCallbackPerCameraInOneSecond)
     tshark.setProcessChannelMode(QProcess::MergedChannels);
     tshark.start("ip", {"netns", "exec", net.client, "tshark", "-l", "-i", net.hostLink, "-c", "1", "-f",
                         "udp dst port 20007", "-w", capture});
-    ASSERT_TRUE(tshark.waitForStarted(10000));
+    ASSERT_TRUE(tshark.waitForStarted(10000)) << "not within 10 s";
     QByteArray out;
     ASSERT_TRUE(waitFor([&] {
         tshark.waitForReadyRead(50);
@@ -114,7 +114,7 @@ TEST(ChannelSearch, OneCallbackPerCameraInOneSecond)
     ASSERT_EQ(tshark.state(), QProcess::NotRunning);
     QProcess read;
     read.start("tshark", {"-r", capture, "-T", "fields", "-e", "ip.dst", "-e", "udp.dstport", "-e", "data.data"});
-    ASSERT_TRUE(read.waitForFinished(30000));
+    ASSERT_TRUE(read.waitForFinished(30000)) << "not within 30 s";
     QList<QByteArray> fields = read.readAllStandardOutput().trimmed().split('\t');
     ASSERT_EQ(fields.size(), 3);
     EXPECT_EQ(fields[0], "239.255.255.255");

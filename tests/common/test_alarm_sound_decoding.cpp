@@ -42,7 +42,8 @@ TEST(AlarmSoundDecoding, QtDecodesEveryBuiltInSound)
         QObject::connect(&decoder, QOverload<QAudioDecoder::Error>::of(&QAudioDecoder::error),
                          [&] { error = decoder.errorString(); });
         decoder.start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished || !error.isEmpty(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished || !error.isEmpty(); }, 60000))
+            << "not within 60 s";
         EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_EQ(frames, samples);
         EXPECT_EQ(rate, 44100);

@@ -136,7 +136,7 @@ TEST(BuiltinResources, FfprobeDecodesTheAlarmSound)
                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
                      QStringLiteral("format=format_name:stream=codec_name,sample_rate,channels"),
                      QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), file});
-        ASSERT_TRUE(probe.waitForFinished(60000));
+        ASSERT_TRUE(probe.waitForFinished(60000)) << "not within 60 s";
         const QString out = QString::fromUtf8(probe.readAllStandardOutput());
         EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().constData();
         EXPECT_TRUE(out.contains(QStringLiteral("format_name=wav"))) << out.toStdString();

@@ -78,11 +78,11 @@ TEST(DialogTip, NoticeFromAWorkerThreadShowsOnTheGuiThreadAndHidesItself)
     EXPECT_FALSE(tip.isVisible()) << "nothing happens on the worker thread";
     QElapsedTimer t;
     t.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }, 2000)) << "not within 2 s";
     EXPECT_EQ(tip.tipText(), "Camera 192.0.2.5 disconnected");
     const QWidget *desktop = QApplication::desktop();
     EXPECT_EQ(tip.pos(), QPoint(desktop->width() - tip.width(), desktop->height() - tip.height()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 3000)) << "not within 3 s";
     EXPECT_GE(t.elapsed(), 190);
     EXPECT_FALSE(tip.isTimerRunning());
 }
@@ -102,7 +102,7 @@ TEST(DialogTip, HoverKeepsItAndLeavingStartsAFreshCount)
     QApplication::sendEvent(&tip, &leave);
     QElapsedTimer t;
     t.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 2000)) << "not within 2 s";
     EXPECT_GE(t.elapsed(), 140);
 }
 
@@ -111,7 +111,7 @@ TEST(DialogTip, PermanentNoticeStaysUntilOk)
     TipTiming timing(100);
     DialogTip tip;
     emit tip.permanentSignalShowTip("stays");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }, 2000)) << "not within 2 s";
     QTest::qWait(300);
     EXPECT_TRUE(tip.isVisible());
     EXPECT_FALSE(tip.isTimerRunning());
@@ -133,13 +133,14 @@ TEST(DialogTip, NewNoticeReplacesTextWithoutRestartingTheCount)
     tip.ShowTip("first");
     const QTimer *closeTimer = tip.findChild<QTimer *>();
     ASSERT_NE(closeTimer, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closeTimer->remainingTime() < 1990; }, 1500));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closeTimer->remainingTime() < 1990; }, 1500))
+        << "not within 1500 ms";
     ASSERT_TRUE(tip.isVisible());
     const int before = closeTimer->remainingTime();
     tip.ShowTip("<p>second <b>bold</b></p>");
     EXPECT_LE(closeTimer->remainingTime(), before) << "the count went on";
     EXPECT_EQ(tip.tipText(), "second bold") << "text that looks like rich text is shown as rich text";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 5000)) << "not within 5 s";
     tip.ShowTip(QString());
     EXPECT_TRUE(tip.isVisible());
 }

@@ -320,7 +320,7 @@ TEST_F(LogWriter, PythonCsvReaderReadsTheFileAsUtf8)
         "    print(json.dumps(list(csv.reader(f))))\n");
     QProcess python;
     python.start(QStringLiteral(MORAVEL_PYTHON), {QStringLiteral("-c"), script, logFile("2024-03-05")});
-    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_TRUE(python.waitForFinished(30000)) << "not within 30 s";
     ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
     const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
     ASSERT_EQ(rows.size(), 2);
@@ -340,7 +340,7 @@ TEST_F(LogWriter, GrepFindsNonAsciiText)
     grep.setProcessEnvironment(env);
     grep.start(QStringLiteral("grep"), {QStringLiteral("-n"), QStringLiteral("-o"), QStringLiteral("摄像. .*温度 .. ."),
                                         logFile("2024-03-05")});
-    ASSERT_TRUE(grep.waitForFinished(30000));
+    ASSERT_TRUE(grep.waitForFinished(30000)) << "not within 30 s";
     ASSERT_EQ(grep.exitCode(), 0) << grep.readAllStandardError().constData();
     EXPECT_EQ(QString::fromUtf8(grep.readAllStandardOutput()),
               QStringLiteral("2:摄像机 192.168.1.10 温度 42 ℃\n"));

@@ -100,7 +100,7 @@ Seen openNamedDialog(LiveWindow &main)
     dialog.setGeometry(200, 150, 300, 200);
     Seen seen;
     QTimer::singleShot(0, &dialog, [&] {
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << "not within 5 s";
         seen.maskVisible = mask->isVisible();
         const int before = main.paints;
         seen.mainRepainted = QTest::qWaitFor([&] { return main.paints > before + 3; }, 10000);
@@ -120,7 +120,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         main.setGeometry(0, 0, 700, 500);
         main.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main)) << "not within 5 s";
     }
     LiveWindow main;
 };

@@ -247,7 +247,7 @@ TEST(OpenCvCodecs, WithoutTheModuleEverythingFailsQuietlyAndIsLoggedOnce)
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start("/proc/self/exe", {"--gtest_filter=OpenCvCodecs.WithoutTheModuleEverythingFailsQuietlyAndIsLoggedOnce"});
-        ASSERT_TRUE(child.waitForFinished(60000));
+        ASSERT_TRUE(child.waitForFinished(60000)) << "not within 60 s";
         const QByteArray out = child.readAll();
         EXPECT_EQ(child.exitCode(), 0) << out.constData();
         EXPECT_EQ(out.count("OpenCV codecs (pictures and video files cannot be read or written) not loaded"), 1)

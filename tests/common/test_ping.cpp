@@ -189,7 +189,7 @@ TEST(CPing, RequestOnTheWireHasTheLayout)
     QProcess capture;
     capture.start("ip", ns.execPrefix() + QStringList {"tshark", "-i", "lo", "-f", "icmp", "-a", "duration:20", "-F",
                                                         "pcap", "-w", pcap, "-P", "-l"});
-    ASSERT_TRUE(capture.waitForStarted());
+    ASSERT_TRUE(capture.waitForStarted()) << "not within 30 s";
     QVector<uint16_t> sentIds;
     QByteArray printed;
     for (int attempt = 0; attempt < 40 && !printed.contains("Echo (ping) request"); ++attempt) {
@@ -209,14 +209,14 @@ TEST(CPing, RequestOnTheWireHasTheLayout)
     ASSERT_TRUE(printed.contains("Echo (ping) request")) << printed.constData();
     QThread::msleep(200);
     capture.terminate();
-    ASSERT_TRUE(capture.waitForFinished(20000));
+    ASSERT_TRUE(capture.waitForFinished(20000)) << "not within 20 s";
 
     // tshark's own reading of every request: 45 bytes of ICMP (a 65-byte IP datagram),
     // identifier equal to sequence and to a value a request was built with, good checksum.
     QProcess read;
     read.start("tshark", {"-r", pcap, "-Y", "icmp.type == 8", "-T", "fields", "-E", "separator=,", "-e", "ip.len",
                           "-e", "icmp.ident_le", "-e", "icmp.seq_le", "-e", "icmp.checksum.status"});
-    ASSERT_TRUE(read.waitForFinished(20000));
+    ASSERT_TRUE(read.waitForFinished(20000)) << "not within 20 s";
     const QStringList lines = QString::fromLatin1(read.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     for (const QString &line : lines) {

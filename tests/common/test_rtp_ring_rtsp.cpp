@@ -19,7 +19,7 @@ TEST(InterleavedRtpRingRtsp, YieldsThePacketsTsharkLists)
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start(MORAVEL_PYTHON, {MORAVEL_SOURCE_DIR "/tests/sim/rtsp_tcp_capture.py", "--out-dir", dir.path(),
                                "--seconds", "2"});
-    ASSERT_TRUE(sim.waitForFinished(60000));
+    ASSERT_TRUE(sim.waitForFinished(60000)) << "not within 60 s";
     if (sim.exitCode() == 77)
         GTEST_SKIP() << "GStreamer's RTSP server or tshark capture is not available";
     ASSERT_EQ(sim.exitCode(), 0);

@@ -40,7 +40,7 @@ protected:
         const QString out = path(kase + ".config");
         QProcess p;
         p.start(MORAVEL_PYTHON, {QString(MORAVEL_SOURCE_DIR) + "/tests/devicedata/make_config.py", kase, out});
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(60000)) << "not within 60 s";
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
         return out;
     }

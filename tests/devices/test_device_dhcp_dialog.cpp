@@ -5,6 +5,7 @@
 #include "DUZ_SDK_DHCP.h"
 #include "DeviceManagementFixture.h"
 #include "DeviceManagementTiming.h"
+#include "WaitUntil.h"
 #include "DialogDevcieManaged.h"
 #include "DialogDhcp.h"
 #include "LogCapture.h"
@@ -123,9 +124,9 @@ public:
     }
     static QLineEdit *edit(QWidget *w, const char *name) { return w->findChild<QLineEdit *>(name); }
     static QPushButton *button(QWidget *w, const char *name) { return w->findChild<QPushButton *>(name); }
-    static bool waitText(QPushButton *b, const QString &text)
+    static TestWait::Outcome waitText(QPushButton *b, const QString &text)
     {
-        return QTest::qWaitFor([&] { return b->text() == text; }, 5000);
+        return {QTest::qWaitFor([&] { return b->text() == text; }, 5000), 5000};
     }
 
     const Settings kBase{{192, 168, 7, 2}, {255, 255, 255, 0}, {192, 168, 7, 1}, 0, {}};

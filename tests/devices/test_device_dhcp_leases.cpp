@@ -68,7 +68,7 @@ TEST(DhcpLeases, AcknowledgedWhileSettingsAreSaved)
                                             " ip netns exec %2 busybox udhcpc -f -q -n -i %3 -t 3 -T 1 -s /bin/true"
                                             " >/dev/null 2>&1; done")
                                         .arg(kClients).arg(net.camera, cameraLink)});
-    ASSERT_TRUE(clients.waitForStarted());
+    ASSERT_TRUE(clients.waitForStarted()) << "not within 30 s";
     int saves = 0;
     while (clients.state() != QProcess::NotRunning) {
         router->setText(saves % 2 ? "192.0.2.1" : "192.0.2.254");

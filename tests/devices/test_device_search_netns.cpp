@@ -115,7 +115,7 @@ TEST_F(DeviceSearchNetns, LanSearchAnswers)
     tshark.setProcessChannelMode(QProcess::MergedChannels);
     tshark.start("ip", {"netns", "exec", net->client, "tshark", "-l", "-i", net->hostLink, "-f", "udp dst port 20007",
                         "-c", "2", "-a", "duration:4", "-w", capture});
-    ASSERT_TRUE(tshark.waitForStarted(10000));
+    ASSERT_TRUE(tshark.waitForStarted(10000)) << "not within 10 s";
     QByteArray started;
     QElapsedTimer waited;
     waited.start();
@@ -132,11 +132,11 @@ TEST_F(DeviceSearchNetns, LanSearchAnswers)
         << "no end of the search within 60 s";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // Stops at its time limit, or early at a second request (which would be a fault).
-    ASSERT_TRUE(tshark.waitForFinished(30000));
+    ASSERT_TRUE(tshark.waitForFinished(30000)) << "not within 30 s";
     QProcess read;
     read.start("tshark", {"-r", capture, "-T", "fields", "-e", "ip.src", "-e", "ip.dst", "-e", "udp.dstport", "-e",
                           "data.data"});
-    ASSERT_TRUE(read.waitForFinished(30000));
+    ASSERT_TRUE(read.waitForFinished(30000)) << "not within 30 s";
     const QByteArray tsharkOut = tshark.readAll();
     EXPECT_EQ(read.readAllStandardOutput().trimmed(), "192.0.2.2\t239.255.255.255\t20007\t425652510000" "0c0000000000")
         << tsharkOut.toStdString() << read.readAllStandardError().toStdString();

@@ -318,7 +318,7 @@ struct WindowSession : DecoderSession
     }
 };
 
-bool processUntil(const std::function<bool()> &done)
+TestWait::Outcome processUntil(const std::function<bool()> &done)
 {
     return TestWait::withEventLoop(done, 20000);
 }

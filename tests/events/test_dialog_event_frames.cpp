@@ -18,7 +18,7 @@
 
 namespace {
 
-bool processUntil(const std::function<bool()> &done)
+TestWait::Outcome processUntil(const std::function<bool()> &done)
 {
     return TestWait::withEventLoop(done, 20000);
 }

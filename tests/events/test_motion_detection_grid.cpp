@@ -89,7 +89,7 @@ TEST(MotionDetectionGrid, DragsMarkOnlyInsideAndEqualXOrYOnlyThePressedCell)
     DrawMotionDetection grid;
     grid.resize(480, 360); // 20 x 20 cells
     grid.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid)) << "not within 5 s";
     EXPECT_EQ(grid.MarkedCount(), DrawMotionDetection::kCells);
     grid.SetAllCells(false, true);
     // Same x as the press: only the pressed cell.

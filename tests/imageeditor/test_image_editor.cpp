@@ -165,7 +165,7 @@ TEST_F(EditorTest, SpotToolClickThroughTheViewportAndNumbering)
     dialog.SetFileModeBySuffix(file("a.jpg"));
     dialog.SetFileList({writePicture(file("a.jpg"), {})}, 0);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << "not within 5 s";
     EditImageGraphicsScene *scene = dialog.scene();
     QGraphicsView *view = dialog.form()->_graphicsView;
 

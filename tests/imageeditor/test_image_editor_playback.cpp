@@ -335,7 +335,7 @@ TEST(EditorPlayback, SavingATurnedMappedSequenceRewritesOnlyHeaderAndFrameZero)
     ASSERT_TRUE(SeqTestFiles::writeFile(original, before));
     QProcess cmp;
     cmp.start(QStringLiteral("cmp"), {QStringLiteral("-l"), original, path});
-    ASSERT_TRUE(cmp.waitForFinished(30000));
+    ASSERT_TRUE(cmp.waitForFinished(30000)) << "not within 30 s";
     EXPECT_EQ(cmp.exitCode(), 1); // they differ
     const QStringList differences = QString::fromUtf8(cmp.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     EXPECT_FALSE(differences.isEmpty());
@@ -366,7 +366,7 @@ TEST(EditorPlayback, SavingATurnedMappedSequenceRewritesOnlyHeaderAndFrameZero)
     // The independent reader walks every block to the end.
     QProcess py;
     py.start(QStringLiteral("python3"), {QStringLiteral(MORAVEL_SOURCE_DIR "/tests/radiometry/check_seq_files.py"), path});
-    ASSERT_TRUE(py.waitForFinished(30000));
+    ASSERT_TRUE(py.waitForFinished(30000)) << "not within 30 s";
     EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), path + QStringLiteral(" 10 10 end"));
 }
 
@@ -473,7 +473,7 @@ TEST(EditorPlayback, ScreenshotSavesTheFrameShownWhenPressedAndCancelWritesNothi
     EXPECT_EQ(std::memcmp(back.GetRawData(), raw.data(), raw.size() * 2), 0);
     QProcess djpeg;
     djpeg.start(QStringLiteral("djpeg"), {QStringLiteral("-pnm"), path});
-    ASSERT_TRUE(djpeg.waitForFinished(30000));
+    ASSERT_TRUE(djpeg.waitForFinished(30000)) << "not within 30 s";
     EXPECT_EQ(djpeg.exitCode(), 0);
     EXPECT_TRUE(djpeg.readAllStandardOutput().startsWith("P6\n64 48\n"));
     LibraryDirs.clear();

@@ -204,7 +204,7 @@ TEST(EditorShapes, LinesAndBoxesDrawnThroughTheViewport)
     dialog.SetFileModeBySuffix(dir.filePath("a.jpg"));
     dialog.SetFileList({writePicture(dir.filePath("a.jpg"))}, 0);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << "not within 5 s";
     EditImageGraphicsScene *scene = dialog.scene();
     QGraphicsView *view = dialog.form()->_graphicsView;
     auto at = [&](double rx, double ry) {
@@ -768,7 +768,7 @@ TEST(EditorShapes, PaletteMenuHoverAppliesEscapeKeepsAndStripsComeFromTheTable)
     dialog.SetFileModeBySuffix(dir.filePath("p.jpg"));
     dialog.SetFileList({writePicture(dir.filePath("p.jpg"))}, 0);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog)) << "not within 5 s";
     QMenu *menu = dialog.paletteMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->actions().size(), 16);
@@ -784,7 +784,7 @@ TEST(EditorShapes, PaletteMenuHoverAppliesEscapeKeepsAndStripsComeFromTheTable)
     }
 
     dialog.form()->_btnSelectPalettes->click();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu)) << "not within 5 s";
     menu->setActiveAction(dialog.paletteAction(4)); // the pointer rests on "Lava"
     EXPECT_EQ(dialog.scene()->GetJpgPlusImg()->GetPalette(), 4);
     EXPECT_EQ(dialog.rulerPalette(), 4);

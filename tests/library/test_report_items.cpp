@@ -81,7 +81,7 @@ QImage toImage(const cv::Mat &bgr)
 }
 
 // Waits, on a busy machine too, until the condition holds; false after `ms`.
-bool waitUntil(const std::function<bool()> &condition, int ms = 60000)
+TestWait::Outcome waitUntil(const std::function<bool()> &condition, int ms = 60000)
 {
     return TestWait::withEventLoopAndDeletes(condition, ms);
 }
@@ -167,7 +167,7 @@ TEST_F(ItemsTest, AResizedBoxIsRedrawnSharpOnceAfterTheLastStep)
     box.setImageEditor(WidgetEditImage::pageEditor());
     box.resize(384, 288);
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box)) << "not within 5 s";
     ASSERT_TRUE(box.LoadFile(radiometric));
     ASSERT_TRUE(waitUntil([&] { return !box.RedrawTimer()->isActive(); }));
     const int drawsBefore = box.DrawCount();
@@ -191,7 +191,7 @@ TEST_F(ItemsTest, APlainPictureIsStretchedAndAFailedLoadKeepsThePicture)
     box.setImageEditor(WidgetEditImage::pageEditor());
     box.resize(300, 200);
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box)) << "not within 5 s";
     EXPECT_EQ(box.text(), QStringLiteral("Image"));
     ASSERT_TRUE(box.LoadFile(plain));
     EXPECT_EQ(box.ShownPixmap().size(), QSize(64, 48));
@@ -449,7 +449,7 @@ TEST_F(ItemsTest, AllAboveAddsTheFourBlocksOfTheBoxPicture)
     scene.CreateMenus(&view);
     view.resize(900, 1000);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view)) << "not within 5 s";
     ReportGraphicsProxyWidget *box = scene.AddImageItem(0, radiometric, QRectF(300, 600, 384, 288));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(additionalInfoEnabled(scene, view, box));
@@ -550,7 +550,7 @@ protected:
         page->setImageEditor(WidgetEditImage::pageEditor());
         page->resize(1280, 1000);
         page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page)) << "not within 5 s";
         view = page->findChild<QGraphicsView *>(QStringLiteral("_graphicsView"));
         ASSERT_NE(view, nullptr);
     }

@@ -331,7 +331,7 @@ protected:
         page = new WidgetReport;
         page->resize(1280, 1000);
         page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page)) << "not within 5 s";
         view = page->findChild<QGraphicsView *>(QStringLiteral("_graphicsView"));
         ASSERT_NE(view, nullptr);
     }

@@ -260,7 +260,7 @@ TEST(InfoBarTitles, HistoryEntriesReadBackByConfigparser)
                               "c.read(sys.argv[1])\n"
                               "print(c['Layout']['wop_wnd0']+'|'+c['Layout']['wop_wnd2'])\n",
                               DebugExeParams::filePath()});
-    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_TRUE(py.waitForFinished(60000)) << "not within 60 s";
     EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), "192.0.2.10|198.51.100.4")
         << py.readAllStandardError().toStdString();
 }

@@ -156,7 +156,7 @@ TEST_F(OnvifMoves, FastPressAndReleaseNeverEndsOnAMove)
         handle->post([](OnvifDeviceRecord *r) { onvifPtzMove(r, PTZ_Left, 0.5f); });
         handle->post([](OnvifDeviceRecord *r) { onvifPtzMove(r, PTZ_Stop, 0.5f); });
     }
-    ASSERT_TRUE(handle->waitForIdle(60000));
+    ASSERT_TRUE(handle->waitForIdle(60000)) << "not within 60 s";
     const std::vector<std::string> ops = operations();
     ASSERT_EQ(ops.size(), 100u);
     for (size_t i = 0; i < ops.size(); ++i)
@@ -169,7 +169,7 @@ TEST(OnvifHandle, JobsWithoutARecordOrAfterDestructionAreSafe)
     int ran = 0;
     h->post([&ran](OnvifDeviceRecord *r) { ran += r != nullptr; });
     h->post(nullptr);
-    ASSERT_TRUE(h->waitForIdle(10000));
+    ASSERT_TRUE(h->waitForIdle(10000)) << "not within 10 s";
     EXPECT_EQ(ran, 1);
 }
 
@@ -199,7 +199,7 @@ TEST_F(OnvifMoves, JobsOfOneDeviceNeverOverlap)
     presets.join();
     clock.join();
     handle->post([](OnvifDeviceRecord *r) { onvifPtzMove(r, PTZ_Stop, 0.5f); });
-    ASSERT_TRUE(handle->waitForIdle(60000));
+    ASSERT_TRUE(handle->waitForIdle(60000)) << "not within 60 s";
 
     EXPECT_EQ(sim.overlaps(), std::vector<std::string>{});
     std::vector<std::string> ops = operations();

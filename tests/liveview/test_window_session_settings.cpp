@@ -32,7 +32,7 @@ int openMeasurementDialogs()
 }
 
 // Closed as the operator would; the window deletes what it opened.
-bool closeMeasurementDialogs()
+TestWait::Outcome closeMeasurementDialogs()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<DlgInfraredImageSetting *>(w))

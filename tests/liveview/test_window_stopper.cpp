@@ -40,7 +40,7 @@ public:
 
 // Keeps the event loop going, deferred deletes included, until `done` or `ms` have passed.
 template <typename Pred>
-bool eventually(Pred done, int ms)
+TestWait::Outcome eventually(Pred done, int ms)
 {
     return TestWait::withEventLoopAndDeletes(done, ms);
 }

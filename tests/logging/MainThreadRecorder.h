@@ -22,7 +22,7 @@ public:
     int count() const { return calls.size(); }
     const QVariantList &first() const { return calls.first(); }
     // Until `n` calls have arrived (generous cap: the machine may be busy).
-    bool waitFor(int n = 1)
+    TestWait::Outcome waitFor(int n = 1)
     {
         return TestWait::withEventLoopAndDeletes([&] { return calls.size() >= n; }, 60000);
     }

@@ -258,19 +258,21 @@ TEST_F(LogSearchPageTest, SearchNextAndExportThroughTheController)
     page.control()->StartLogThread();
     ASSERT_TRUE(scanned.waitFor());
     auto *box = page.findChild<QComboBox *>(QStringLiteral("_comboBoxDeviceIP"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->count() == 2; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->count() == 2; }, 60000)) << "not within 60 s";
     EXPECT_EQ(page.deviceIps(), (QStringList{"127.0.0.1", "127.0.0.2"}));
     box->setCurrentIndex(1);
 
     auto *table = page.findChild<QTableWidget *>();
     click(&page, "_pushButtonSearch");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text(&page, "_labelPageCode") == QLatin1String("1/3") && table->rowCount() == 50; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return text(&page, "_labelPageCode") == QLatin1String("1/3") && table->rowCount() == 50; }, 60000))
+        << "not within 60 s";
     EXPECT_EQ(text(&page, "_labelSearchTotalRowCount"), QStringLiteral("Search results130  "));
     EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("127.0.0.2"));
     EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("0.0"));
 
     click(&page, "_pushButtonNext");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return table->item(0, 0) && table->item(0, 0)->text() == QLatin1String("50"); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->item(0, 0) && table->item(0, 0)->text() == QLatin1String("50"); }, 60000))
+        << "not within 60 s";
     EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("50.0"));
     EXPECT_EQ(text(&page, "_labelPageCode"), QStringLiteral("2/3"));
 

@@ -190,7 +190,7 @@ TEST_F(TempLogPage, SearchDrawsThreeCurvesHideShowKeepsPointsTipAndZoom)
 
     // A wheel turn away from the user zooms in; a search shows the whole chart again.
     page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get())) << "not within 5 s";
     CurvetrendChartView *view = chart->form()->_chartView;
     const QPoint at = view->rect().center();
     QWheelEvent in(at, view->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -255,7 +255,7 @@ TEST_F(TempLogPage, ExportWritesAJpegAndACancelWritesNothing)
     setRange(start, start.addSecs(59));
     chart->form()->_btnSearch->click();
     page->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get())) << "not within 5 s";
     WidgetLogManagement_Curvetrend::hooks().saveFileName = [](QWidget *) { return QString(); };
     chart->form()->_btnExport->click();
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 0);
@@ -265,7 +265,7 @@ TEST_F(TempLogPage, ExportWritesAJpegAndACancelWritesNothing)
     ASSERT_TRUE(QFileInfo::exists(file));
     QProcess identify;
     identify.start(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h"), file});
-    ASSERT_TRUE(identify.waitForFinished(60000));
+    ASSERT_TRUE(identify.waitForFinished(60000)) << "not within 60 s";
     const QString size = QStringLiteral("JPEG %1 %2").arg(chart->form()->_chartView->width()).arg(chart->form()->_chartView->height());
     EXPECT_EQ(QString::fromLatin1(identify.readAllStandardOutput()).trimmed(), size);
 }

@@ -34,7 +34,7 @@ public:
 const auto *g_env = ::testing::AddGlobalTestEnvironment(new StopServer);
 
 // Runs the event loop until the condition holds; generous cap for a loaded machine.
-bool waitFor(const std::function<bool()> &done, int capMs = 60000)
+TestWait::Outcome waitFor(const std::function<bool()> &done, int capMs = 60000)
 {
     return TestWait::withEventLoop(done, capMs);
 }

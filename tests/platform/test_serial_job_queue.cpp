@@ -1,4 +1,5 @@
 #include "SerialJobQueue.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,10 @@ public:
         m_arrived = true;
         m_changed.notify_all();
     }
-    bool waitArrived()
+    TestWait::Outcome waitArrived()
     {
         std::unique_lock<std::mutex> guard(m_lock);
-        return m_changed.wait_for(guard, std::chrono::milliseconds(kWaitMs), [this] { return m_arrived; });
+        return {m_changed.wait_for(guard, std::chrono::milliseconds(kWaitMs), [this] { return m_arrived; }), kWaitMs};
     }
 
 private:
@@ -224,7 +225,7 @@ TEST(SerialJobQueue, DetachWithoutARunningJobRunsLastAtOnce)
         SerialJobQueue queue;
         if (c.startWorker) {
             queue.post([] {});
-            ASSERT_TRUE(queue.waitForIdle(kWaitMs));
+            ASSERT_TRUE(queue.waitForIdle(kWaitMs)) << "not within " << kWaitMs << " ms";
         }
         std::thread::id lastThread;
         queue.detach([&lastThread] { lastThread = std::this_thread::get_id(); });

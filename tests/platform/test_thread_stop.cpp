@@ -3,6 +3,7 @@
 #include "JoinableWorker.h"
 
 #include "LogCapture.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -55,10 +56,10 @@ public:
         m_released = true;
         m_changed.notify_all();
     }
-    bool waitStarted()
+    TestWait::Outcome waitStarted()
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        return m_changed.wait_for(lock, std::chrono::milliseconds(kLongMs), [this] { return m_started; });
+        return {m_changed.wait_for(lock, std::chrono::milliseconds(kLongMs), [this] { return m_started; }), kLongMs};
     }
     int passes() const { return m_passes.load(); }
 
@@ -305,10 +306,10 @@ struct WorkerState
         this->*flag = true;
         changed.notify_all();
     }
-    bool waitStarted()
+    TestWait::Outcome waitStarted()
     {
         std::unique_lock<std::mutex> guard(lock);
-        return changed.wait_for(guard, std::chrono::milliseconds(kLongMs), [this] { return started; });
+        return {changed.wait_for(guard, std::chrono::milliseconds(kLongMs), [this] { return started; }), kLongMs};
     }
 };
 
@@ -442,7 +443,7 @@ TEST(PoolWait, ReturnsWithinItsBoundAndLogsWhenReached)
     drainPoolBeforeDestruction(pool, 100, "TestPool");
     EXPECT_EQ(state->passes, 1);
     EXPECT_LE(log.count(QStringLiteral("thread TestPool did not end within 100 ms (round")), 1);
-    EXPECT_TRUE(waitForPoolWithin(pool, 0, "TestPool"));
+    EXPECT_TRUE(waitForPoolWithin(pool, 0, "TestPool")) << "the pool still held a task after its drain";
 }
 
 } // namespace

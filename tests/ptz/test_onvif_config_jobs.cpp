@@ -100,7 +100,7 @@ protected:
 
     void settle(WidgetOnlinePreview_OnvifConfig &panel)
     {
-        ASSERT_TRUE(panel.waitForJobs(120000));
+        ASSERT_TRUE(panel.waitForJobs(120000)) << "not within 120 s";
         drainEvents();
     }
 
@@ -445,7 +445,7 @@ TEST_F(OnvifPanelTest, JobsWithoutARecordSendNothing)
     panel.StartReadAll();
     child(panel, "_btnReboot")->click();
     child(panel, "_btnSetPreset")->click();
-    ASSERT_TRUE(panel.waitForJobs(10000));
+    ASSERT_TRUE(panel.waitForJobs(10000)) << "not within 10 s";
     drainEvents();
     EXPECT_TRUE(sim.requests().empty());
     EXPECT_EQ(child<QProgressBar>(panel, "_progressBarPtz")->value(), 0);
@@ -555,7 +555,7 @@ TEST_F(OnvifStripTest, HomeAndAutoFocusSendOneRequestEach)
         for (const char *b : {"_btnGotoHome", "_pushButtonAutoAdjustFocus", "_btnWiper", "_btnSetAllPreset",
                               "_btnRemoteConfiguration"})
             clickAndWait(b);
-        EXPECT_TRUE(device->onvif->waitForIdle(10000));
+        EXPECT_TRUE(device->onvif->waitForIdle(10000)) << "not within 10 s";
         EXPECT_TRUE(sim.requests().empty()) << ip.toStdString();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(QApplication::topLevelWidgets().size() <= 1);
@@ -611,7 +611,7 @@ TEST_F(OnvifStripTest, RemoteConfigurationOpensThePanelAndReadsAll)
             panel = p;
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isModal());
-    ASSERT_TRUE(panel->waitForJobs(60000));
+    ASSERT_TRUE(panel->waitForJobs(60000)) << "not within 60 s";
     drainEvents();
     EXPECT_EQ(child<QLineEdit>(*panel, "_lineEditMacAddr")->text(), QStringLiteral("00-1A-2B-3C-4D-5E"));
     QPointer<QWidget> guard(panel);

@@ -88,7 +88,7 @@ TEST(WidgetPlayerSettings, FormHasTheNamedControls)
     EXPECT_EQ(items(child<QComboBox>(panel, "_comboBoxRealTimeFps")), rates(25, false));
 
     panel.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel)) << "not within 5 s";
     EXPECT_FALSE(child<QComboBox>(panel, "_comboBoxRawFrameFps")->isVisible());
     EXPECT_TRUE(child<QComboBox>(panel, "_comboBoxJpgFps")->isVisible());
 }
@@ -154,7 +154,7 @@ TEST(WidgetPlayerSettings, OperatorChoicesAreReadBack)
     WidgetPlayerSettings panel;
     panel.SetPlaySettings(PlayerSettings());
     panel.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel)) << "not within 5 s";
 
     auto *raw = child<QRadioButton>(panel, "_radioButtonRawFrame");
     QTest::mouseClick(raw, Qt::LeftButton);

@@ -87,7 +87,7 @@ struct HeadFixture : ::testing::Test
         LensControlITP = true;
     }
 
-    bool headSaw(int count)
+    TestWait::Outcome headSaw(int count)
     {
         return waitFor([&] { return headFrames(s.rec).size() >= count; }, 30000);
     }

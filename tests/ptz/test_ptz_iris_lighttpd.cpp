@@ -24,7 +24,7 @@ bool g_inNamespace = false;
 QString g_why;
 HttpAlarmOutTiming g_timing;
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 30000)
+TestWait::Outcome waitFor(const std::function<bool()> &done, int timeoutMs = 30000)
 {
     return TestWait::withEventLoop(done, timeoutMs);
 }

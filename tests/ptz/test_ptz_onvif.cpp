@@ -77,7 +77,7 @@ TEST(PtzOnvifRoute, MovesAndPresetsReachTheDeviceInOrder)
     panel.slot_EditPreset(0);
     press(&panel, "_btnPtzRight");
     release(&panel, "_btnPtzRight");
-    ASSERT_TRUE(device->onvif->waitForIdle(60000));
+    ASSERT_TRUE(device->onvif->waitForIdle(60000)) << "not within 60 s";
 
     std::vector<std::string> ops;
     for (const std::string &f : sim.requests()) {

@@ -34,7 +34,7 @@ const QString kElsewhere = QStringLiteral("10.0.0.99");
 // Every panel of these tests sends its iris requests to the recording client.
 const bool irisRecorded = (useRecordingIris(), true);
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 30000)
+TestWait::Outcome waitFor(const std::function<bool()> &done, int timeoutMs = 30000)
 {
     return TestWait::withEventLoop(done, timeoutMs);
 }

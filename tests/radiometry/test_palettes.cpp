@@ -111,12 +111,12 @@ TEST_F(Palettes, BitmapResourcesAgreeWithTheTable)
     py.start(QStringLiteral(MORAVEL_PYTHON),
              QStringList{QStringLiteral(MORAVEL_SOURCE_DIR "/tests/radiometry/check_palette_bitmaps.py"),
                          dir.filePath("table.bin")} + files);
-    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_TRUE(py.waitForFinished(60000)) << "not within 60 s";
     EXPECT_EQ(py.exitCode(), 0) << py.readAllStandardOutput().constData() << py.readAllStandardError().constData();
 
     QProcess identify;
     identify.start(QStringLiteral("identify"), QStringList{QStringLiteral("-format"), QStringLiteral("%m %w %h %z\n")} + files);
-    ASSERT_TRUE(identify.waitForFinished(60000));
+    ASSERT_TRUE(identify.waitForFinished(60000)) << "not within 60 s";
     const QStringList lines = QString::fromUtf8(identify.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), PaletteCount);
     for (const QString &l : lines)

@@ -622,7 +622,7 @@ TEST(RawReference, SeededStreamsMatchTheNumPyReferenceByteForByte)
         python.start(QStringLiteral(MORAVEL_PYTHON),
                      {QStringLiteral(MORAVEL_SOURCE_DIR "/tests/radiometry/raw_reference.py"), QString::fromStdString(in),
                       QString::fromStdString(out), QString::number(c.agcMode), QString::number(c.strength)});
-        ASSERT_TRUE(python.waitForFinished(120000));
+        ASSERT_TRUE(python.waitForFinished(120000)) << "not within 120 s";
         ASSERT_EQ(python.exitStatus(), QProcess::NormalExit);
         ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         std::ifstream file(out, std::ios::binary);

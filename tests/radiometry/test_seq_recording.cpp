@@ -68,7 +68,7 @@ private:
 };
 
 template <typename F>
-bool waitFor(F done, int ms = 30000)
+TestWait::Outcome waitFor(F done, int ms = 30000)
 {
     return TestWait::withEventLoop(done, ms);
 }
@@ -164,7 +164,7 @@ TEST_F(SeqRecording, RollsOverWithoutLosingBlocks)
 
     QProcess py;
     py.start(MORAVEL_PYTHON, QStringList{MORAVEL_SOURCE_DIR "/tests/radiometry/check_seq_files.py"} + closed);
-    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_TRUE(py.waitForFinished(60000)) << "not within 60 s";
     const QStringList out = QString::fromUtf8(py.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(out.size(), 50);
     for (const QString &line : out)

@@ -695,6 +695,6 @@ TEST(MtAlarm, ActionsChangeAtOnceAndSurviveCancel)
     saveGuiSettings();
     QProcess jq;
     jq.start("jq", {"-c", ".Alarm | [.SoundAlarm, .AutoRecord, .RecordDelayTime, .AutoPopUp]", app.file("gui.json")});
-    ASSERT_TRUE(jq.waitForFinished(30000));
+    ASSERT_TRUE(jq.waitForFinished(30000)) << "not within 30 s";
     EXPECT_EQ(jq.readAllStandardOutput().trimmed(), "[false,true,42,true]");
 }

@@ -46,7 +46,7 @@ T *visibleTopLevel()
     return nullptr;
 }
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
+TestWait::Outcome waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
 {
     return TestWait::withEventLoop(done, timeoutMs);
 }

@@ -35,7 +35,7 @@ template <typename T> T *child(QWidget *w, const char *name)
     return c;
 }
 
-template <typename F> bool spinUntil(F done, int capMs = 60000)
+template <typename F> TestWait::Outcome spinUntil(F done, int capMs = 60000)
 {
     return TestWait::withEventLoop(done, capMs);
 }

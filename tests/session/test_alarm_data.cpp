@@ -59,7 +59,7 @@ TEST(AlarmData, TwoCamerasReadBackThroughPyQt5)
 
     QProcess py;
     py.start(MORAVEL_PYTHON, {"-c", kPyReader, path});
-    ASSERT_TRUE(py.waitForFinished(60000));
+    ASSERT_TRUE(py.waitForFinished(60000)) << "not within 60 s";
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const QStringList lines = QString::fromUtf8(py.readAllStandardOutput()).trimmed().split('\n');
     // Ascending key order compares texts: "192.0.2.20" before "192.0.2.3".

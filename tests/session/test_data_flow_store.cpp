@@ -188,7 +188,7 @@ TEST(DataFlowStore, PendingSamplesAreCappedWhileABatchIsInFlight)
     ASSERT_TRUE(waitFor([&] { return sqlite(db, "select count(*) from sqlite_master where name = 'DataFlow'") == "1"; }));
     QProcess locker;
     locker.start("sqlite3", {db});
-    ASSERT_TRUE(locker.waitForStarted());
+    ASSERT_TRUE(locker.waitForStarted()) << "not within 30 s";
     locker.write("begin exclusive;\nselect 'locked';\n");
     ASSERT_TRUE(waitFor([&] {
         locker.waitForReadyRead(10);
@@ -202,7 +202,7 @@ TEST(DataFlowStore, PendingSamplesAreCappedWhileABatchIsInFlight)
     EXPECT_EQ(log.count("further samples are dropped"), 1) << log.joined().toStdString();
     locker.write("commit;\n.quit\n");
     locker.closeWriteChannel();
-    ASSERT_TRUE(locker.waitForFinished(60000));
+    ASSERT_TRUE(locker.waitForFinished(60000)) << "not within 60 s";
     store.stopStore();
 }
 

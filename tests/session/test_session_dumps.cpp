@@ -195,10 +195,10 @@ TEST(SessionDumps, MeasurementLogTableInSqlite)
     QTemporaryDir dir;
     QProcess sqlite;
     sqlite.start("sqlite3", {"-batch", "-separator", "|", dir.filePath("log.db")});
-    ASSERT_TRUE(sqlite.waitForStarted(30000));
+    ASSERT_TRUE(sqlite.waitForStarted(30000)) << "not within 30 s";
     sqlite.write(script.toUtf8());
     sqlite.closeWriteChannel();
-    ASSERT_TRUE(sqlite.waitForFinished(60000));
+    ASSERT_TRUE(sqlite.waitForFinished(60000)) << "not within 60 s";
     const QString err = QString::fromUtf8(sqlite.readAllStandardError());
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();
     const QString row = QString::fromUtf8(sqlite.readAllStandardOutput()).trimmed();

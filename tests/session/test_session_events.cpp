@@ -291,7 +291,7 @@ TEST(SessionEvents, RadiometricCaptureIsWrittenThenAnnounced)
     EXPECT_TRUE(QFile::exists(announced[0]));
     QProcess djpeg;
     djpeg.start("djpeg", {"-outfile", dir.filePath("out.ppm"), announced[0]});
-    ASSERT_TRUE(djpeg.waitForFinished(60000));
+    ASSERT_TRUE(djpeg.waitForFinished(60000)) << "not within 60 s";
     EXPECT_EQ(djpeg.exitCode(), 0) << djpeg.readAllStandardError().toStdString();
 }
 

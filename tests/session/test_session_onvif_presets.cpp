@@ -66,7 +66,7 @@ struct OnvifSession : ::testing::Test
     }
 
     // Waits (bounded) until the simulator has recorded `n` requests named `operation`.
-    bool waitForRequests(const std::string &operation, size_t n) const
+    TestWait::Outcome waitForRequests(const std::string &operation, size_t n) const
     {
         return TestWait::withoutEventLoop([&] { return sim.requests(operation).size() >= n; }, 60000);
     }

@@ -400,13 +400,13 @@ TEST(SessionFeedAdaptors, TcpCallbacksCarryRequestsAndRepliesOfTheCamera)
         ASSERT_GT(port, 0);
         QTcpSocket tcp;
         tcp.connectToHost(QHostAddress::LocalHost, quint16(port));
-        ASSERT_TRUE(tcp.waitForConnected(30000));
+        ASSERT_TRUE(tcp.waitForConnected(30000)) << "not within 30 s";
         Feed feed;
         feed.context.tcp = &tcp;
         const QByteArray request =
             requestFrame(c.request, c.request == kSetBaud ? QByteArray("\x80\x25\x00\x00", 4) : QByteArray());
         ASSERT_EQ(tcpSendAdaptor(&feed.context, reinterpret_cast<const uint8_t *>(request.constData()), request.size()), 1);
-        ASSERT_TRUE(tcp.waitForBytesWritten(30000));
+        ASSERT_TRUE(tcp.waitForBytesWritten(30000)) << "not within 30 s";
         const Message m = pump(tcpFeedAdaptor, feed, [&] { tcp.waitForReadyRead(20); });
         ASSERT_GE(m.slot, 0);
         EXPECT_EQ(uint32_t(m.code), c.reply);
@@ -447,10 +447,10 @@ TEST(SessionFeedAdaptors, DatagramCallbacksAssembleTheCamerasReply)
         ASSERT_GT(port, 0);
         QTcpSocket tcp;
         tcp.connectToHost(QHostAddress::LocalHost, quint16(port));
-        ASSERT_TRUE(tcp.waitForConnected(30000));
+        ASSERT_TRUE(tcp.waitForConnected(30000)) << "not within 30 s";
         const QByteArray request = requestFrame(kGetDeviceInfo);
         tcp.write(request);
-        ASSERT_TRUE(tcp.waitForBytesWritten(30000));
+        ASSERT_TRUE(tcp.waitForBytesWritten(30000)) << "not within 30 s";
         ReplyFrameAssembler assembler;
         ASSERT_EQ(assembler.init(), 0);
         std::vector<uint8_t> message(SessionFeedContext::kMessageBytes);

@@ -152,7 +152,7 @@ TEST_F(PresetMarkersTest, SeveralCamerasAreValidXmlAndReadBackByElementTree)
 
     QProcess lint;
     lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path()});
-    ASSERT_TRUE(lint.waitForFinished(30000));
+    ASSERT_TRUE(lint.waitForFinished(30000)) << "not within 30 s";
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 
     // ElementTree's reading, in the same one-line-per-marker form.
@@ -175,7 +175,7 @@ sys.stdout.write('\n'.join(out) + '\n')
 )PY";
     QProcess py;
     py.start(QStringLiteral(MORAVEL_PYTHON), {QStringLiteral("-c"), QString::fromLatin1(script), path()});
-    ASSERT_TRUE(py.waitForFinished(30000));
+    ASSERT_TRUE(py.waitForFinished(30000)) << "not within 30 s";
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     QString expected = before;
     expected.replace(QStringLiteral("(3)"), QStringLiteral("(0)"));

@@ -22,7 +22,7 @@ TEST(XmlCorpus, ReadsWhatElementTreeReads)
     QProcess gen;
     gen.start(QStringLiteral(MORAVEL_PYTHON),
               {QStringLiteral(MORAVEL_SOURCE_DIR "/tests/settings/xml_corpus.py"), dir.path(), QStringLiteral("300")});
-    ASSERT_TRUE(gen.waitForFinished(120000));
+    ASSERT_TRUE(gen.waitForFinished(120000)) << "not within 120 s";
     ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
     QFile f(dir.path() + QStringLiteral("/expected.json"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

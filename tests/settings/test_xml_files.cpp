@@ -24,7 +24,7 @@ QByteArray iconv(const QByteArray &input, const char *from, const char *to)
     p.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QLatin1String(from), QStringLiteral("-t"), QLatin1String(to)});
     p.write(input);
     p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(30000));
+    EXPECT_TRUE(p.waitForFinished(30000)) << "not within 30 s";
     EXPECT_EQ(p.exitCode(), 0) << from << " -> " << to << ": " << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput();
 }

@@ -1,6 +1,7 @@
 // The tests' bounded waits: what runs while they wait, and when they give up.
 #include "WaitUntil.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -13,7 +14,7 @@
 
 namespace {
 
-using Wait = bool (*)(const std::function<bool()> &, int);
+using Wait = TestWait::Outcome (*)(const std::function<bool()> &, int);
 
 constexpr int kLongMs = 60000; // waits that must not time out on a loaded machine
 constexpr int kShortMs = 300; // waits that are meant to run out
@@ -77,6 +78,19 @@ TEST(WaitUntil, EachSeesAnotherThreadAndGivesUpOnlyAfterTheBound)
         EXPECT_GE(clock.elapsed(), kShortMs);
         EXPECT_GT(asked, 1);
     }
+}
+
+// A wait that ran out names its bound in the check's failure; one that was met reads as true.
+TEST(WaitUntil, AWaitThatRanOutSaysItsBoundInTheFailure)
+{
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(TestWait::withoutEventLoop([] { return false; }, 20)),
+                            "Actual: false (not within 20 ms)");
+    EXPECT_NONFATAL_FAILURE(EXPECT_TRUE(TestWait::withEventLoop([] { return false; }, 20)) << "no reply",
+                            "not within 20 ms)\nExpected: true\nno reply");
+    const ::testing::AssertionResult met = TestWait::withEventLoopAndDeletes([] { return true; }, 20);
+    EXPECT_TRUE(met);
+    const bool asBool = TestWait::withoutEventLoop([] { return false; }, 0);
+    EXPECT_FALSE(asBool);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-bool waitFor(const std::function<bool()> &condition, int ms)
+TestWait::Outcome waitFor(const std::function<bool()> &condition, int ms)
 {
     return TestWait::withoutEventLoop(condition, ms);
 }

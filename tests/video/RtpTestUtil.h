@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the RTP tests: datagram building, log capture, waiting, free UDP ports.
 #include "LogCapture.h"
+#include "WaitUntil.h"
 
 #include <QByteArray>
 #include <QString>
@@ -42,7 +43,7 @@ inline Bytes rtp(bool marker, int payloadType, uint16_t sequence, const Bytes &p
 }
 
 // Polls `condition` every 2 ms until it holds or `ms` have passed; its last answer.
-bool waitFor(const std::function<bool()> &condition, int ms = 3000);
+TestWait::Outcome waitFor(const std::function<bool()> &condition, int ms = 3000);
 
 // A UDP port that was free a moment ago (bound to 0 and released).
 quint16 freeUdpPort();

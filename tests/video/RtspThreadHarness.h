@@ -66,7 +66,7 @@ public:
     }
 
     // Runs the test thread's event loop until pred holds or ms have passed.
-    static bool waitUntil(const std::function<bool()> &pred, int ms)
+    static TestWait::Outcome waitUntil(const std::function<bool()> &pred, int ms)
     {
         return TestWait::withEventLoop(pred, ms);
     }

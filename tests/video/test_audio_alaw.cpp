@@ -39,7 +39,7 @@ TEST(Alaw, AllCodesDecodeAsFfmpegDoes)
     QProcess ff;
     ff.start("ffmpeg", {"-nostdin", "-v", "error", "-f", "alaw", "-ar", "8000", "-ac", "1", "-i", f.fileName(),
                         "-f", "s16le", "-"});
-    ASSERT_TRUE(ff.waitForFinished(30000));
+    ASSERT_TRUE(ff.waitForFinished(30000)) << "not within 30 s";
     const QByteArray pcm = ff.readAllStandardOutput();
     ASSERT_EQ(pcm.size(), 512) << ff.readAllStandardError().toStdString();
     for (int c = 0; c < 256; ++c) {

@@ -206,7 +206,7 @@ TEST_F(AudioTest, GStreamerSoundReachesTheOutputInWholePeriods)
     sender.start(MORAVEL_PYTHON, {QString(MORAVEL_SOURCE_DIR) + "/tests/sim/rtp_sender.py", "--kind", "audio",
                                   "--live", "--seconds", "3", "--port", QString::number(local), "--bind-port",
                                   QString::number(serverPort), "--es-out", alaw});
-    ASSERT_TRUE(sender.waitForFinished(30000));
+    ASSERT_TRUE(sender.waitForFinished(30000)) << "not within 30 s";
     ASSERT_EQ(sender.exitCode(), 0);
     QFile f(alaw);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

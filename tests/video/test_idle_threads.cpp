@@ -266,7 +266,7 @@ TEST_F(IdleThreads, SleepUntilDataOrAStop)
          [&] {
              QTcpSocket s;
              s.connectToHost(QStringLiteral("127.0.0.1"), tcpLink.port());
-             ASSERT_TRUE(s.waitForConnected(2000));
+             ASSERT_TRUE(s.waitForConnected(2000)) << "not within 2 s";
              ASSERT_TRUE(waitFor([&] { return tcpLink.refusedConnections() == 1; }, kPromptMs));
          },
          [&] { return tcpLink.refusedConnections() == 1; }},

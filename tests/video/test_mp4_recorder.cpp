@@ -80,8 +80,8 @@ TEST(Mp4Recorder, GStreamerVideoAndAudioThroughTheReceivers)
     audioSender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     videoSender.start(MORAVEL_PYTHON, senderArgs("video", video.localPort, freeUdpPort()));
     audioSender.start(MORAVEL_PYTHON, senderArgs("audio", audioPort, audioServerPort));
-    ASSERT_TRUE(videoSender.waitForFinished(60000));
-    ASSERT_TRUE(audioSender.waitForFinished(60000));
+    ASSERT_TRUE(videoSender.waitForFinished(60000)) << "not within 60 s";
+    ASSERT_TRUE(audioSender.waitForFinished(60000)) << "not within 60 s";
     EXPECT_EQ(videoSender.exitCode(), 0);
     EXPECT_EQ(audioSender.exitCode(), 0);
     std::this_thread::sleep_for(300ms);  // the last datagrams
@@ -147,7 +147,7 @@ TEST(Mp4Recorder, LostPacketResumesAtNextKeyFrameAndDecodesCleanly)
     sender.start(MORAVEL_PYTHON, {QString(MORAVEL_SOURCE_DIR) + "/tests/sim/rtp_sender.py", "--kind", "video",
                                   "--seconds", QString::number(kSeconds), "--keyint", "25", "--slices", "2",
                                   "--rtp-out", rtpPath});
-    ASSERT_TRUE(sender.waitForFinished(60000));
+    ASSERT_TRUE(sender.waitForFinished(60000)) << "not within 60 s";
     ASSERT_EQ(sender.exitCode(), 0);
     const std::vector<QByteArray> datagrams = framedDatagrams(rtpPath);
     ASSERT_GT(datagrams.size(), 200u);
@@ -223,7 +223,7 @@ TEST_P(Mp4Slices, EveryRecordedPictureIsTheEncodedOne)
                                   "--slices", QString::number(c.slices), "--threads", QString::number(c.threads),
                                   "--mtu", QString::number(c.mtu),
                                   "--aggregate", c.aggregate, "--rtp-out", rtpPath, "--es-out", esPath});
-    ASSERT_TRUE(sender.waitForFinished(60000));
+    ASSERT_TRUE(sender.waitForFinished(60000)) << "not within 60 s";
     ASSERT_EQ(sender.exitCode(), 0);
     const QStringList sent = pictureMd5s(esPath);
     ASSERT_EQ(sent.size(), 50) << c.name;

@@ -138,7 +138,7 @@ TEST_F(HookTest, SnapshotIsWrittenAtThePathAsGivenAndAnnouncedAfterwards)
     decoder.RequestSnapshot();
     decoder.RequestSnapshot();  // a second request before the next picture: one file
     decodeOnThread(2, 5);
-    ASSERT_TRUE(decoder.WaitForSnapshots(60000));
+    ASSERT_TRUE(decoder.WaitForSnapshots(60000)) << "not within 60 s";
     EXPECT_EQ(historyLines(), QStringList({path}));
     EXPECT_TRUE(tips.texts().isEmpty()); // the new file in the history says enough
     EXPECT_EQ(identify(path), "JPEG 320x240");
@@ -159,7 +159,7 @@ TEST_F(HookTest, FailedSnapshotIsNotAnnounced)
         decoder.RequestSnapshot();
         decodeOnThread(at, at + 1);
         ++at;
-        ASSERT_TRUE(decoder.WaitForSnapshots(60000));
+        ASSERT_TRUE(decoder.WaitForSnapshots(60000)) << "not within 60 s";
         EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
         expected << "Save failed: " + QDir::toNativeSeparators(path);
         EXPECT_EQ(tips.texts(), expected); // the operator is told which file is missing
@@ -187,7 +187,7 @@ TEST_F(HookTest, PathChangedWhileTheJobRunsDoesNotReachIt)
         decodeOnThread(p, p + 1);
     stop = true;
     requester.join();
-    ASSERT_TRUE(decoder.WaitForSnapshots(60000));
+    ASSERT_TRUE(decoder.WaitForSnapshots(60000)) << "not within 60 s";
     const QStringList written = historyLines();
     EXPECT_FALSE(written.isEmpty());
     for (const QString &p : written)

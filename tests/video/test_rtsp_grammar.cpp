@@ -135,7 +135,7 @@ TEST(RtspAuthorisation, DigestEqualsPythonHashlib)
                      {QStringLiteral("-c"), script, QString::fromUtf8(c.user), QString::fromUtf8(c.realm),
                       QString::fromUtf8(c.password), QString::fromUtf8(c.method),
                       QString::fromUtf8(c.uri), QString::fromUtf8(c.nonce)});
-        ASSERT_TRUE(python.waitForFinished(20000));
+        ASSERT_TRUE(python.waitForFinished(20000)) << "not within 20 s";
         const QString expected = QString::fromLatin1(python.readAllStandardOutput()).trimmed();
         ASSERT_EQ(expected.size(), 32) << python.readAllStandardError().constData();
         EXPECT_EQ(RtspAuthorization::digestResponse(

@@ -202,7 +202,7 @@ TEST(ScheduledRemux, KillDuringRecordingLosesAtMostTheLastFragment)
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {"--gtest_filter=ScheduledRemuxChild.RecordsUntilKilled"});
-    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForStarted(10000)) << "not within 10 s";
     ASSERT_TRUE(waitFor([&] {
         child.waitForReadyRead(50);
         const QByteArray out = child.peek(1 << 16);
@@ -226,7 +226,7 @@ TEST(ScheduledRemux, KillDuringRecordingLosesAtMostTheLastFragment)
     }, 120000)) << "the recording holds " << written << " s";
     child.kill();  // SIGKILL: no trailer, no flush
     const double seconds = opened + recorded.elapsed() / 1000.0;
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(10000)) << "not within 10 s";
 
     const QStringList files = QDir(folder).entryList({"*.mp4"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);

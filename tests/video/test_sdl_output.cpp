@@ -141,7 +141,7 @@ TEST_P(SdlOutput, WindowShowsFfmpegsPictureWithTheOverlayWhereTheBackEndBlends)
     host.setWindowTitle("sdl output");
     host.resize(kW, kH);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 30000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 30000)) << "not within 30 s";
 
     RendererType = 1; // SDL's software renderer: the virtual X server has no GPU
     StreamStats stats;
@@ -163,7 +163,7 @@ TEST_P(SdlOutput, WindowShowsFfmpegsPictureWithTheOverlayWhereTheBackEndBlends)
     decoder.CloseDecoder();
     decoder.OpenDecoder();
     decoder.ShowVideo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return decoder.IsVideoVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decoder.IsVideoVisible(); }, 30000)) << "not within 30 s";
 
     feed(decoder, ref.stream);
     ASSERT_EQ(sizes.count(), 1);
@@ -246,7 +246,7 @@ TEST_F(SdlOutput, NothingIsDecodedWithoutAWindowNorShownWhileHidden)
     SDLVideo host;
     host.resize(kW, kH);
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 30000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 30000)) << "not within 30 s";
     RtpDecodeh264 decoder;
     decoder.SetTileRendering(false);
     decoder.SetRenderWindow(uintptr_t(host.winId()));
@@ -258,13 +258,13 @@ TEST_F(SdlOutput, NothingIsDecodedWithoutAWindowNorShownWhileHidden)
 
     // Hidden: decoded (the size is known) but nothing presented.
     decoder.HideVideo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !decoder.IsVideoVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !decoder.IsVideoVisible(); }, 30000)) << "not within 30 s";
     feed(decoder, ref.stream);
     EXPECT_EQ(decoder.FrameWidth(), kW);
     EXPECT_EQ(decoder.FpsFrameCount(), 0);
 
     decoder.ShowVideo();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return decoder.IsVideoVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decoder.IsVideoVisible(); }, 30000)) << "not within 30 s";
     feed(decoder, ref.stream);
     const int shown = decoder.FpsFrameCount();
     EXPECT_GE(shown, kFrames - 4);

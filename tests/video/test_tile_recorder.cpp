@@ -25,7 +25,7 @@ using namespace TileTest;
 
 namespace {
 
-bool waitFor(const std::function<bool()> &done, int timeoutMs = 30000)
+TestWait::Outcome waitFor(const std::function<bool()> &done, int timeoutMs = 30000)
 {
     return TestWait::withEventLoop(done, timeoutMs);
 }

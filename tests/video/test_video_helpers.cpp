@@ -166,8 +166,8 @@ TEST(SnapshotFromFrame, WritesTheFfmpegPictureAndAnnouncesIt)
     fill(frame.f, pictures[1], w, h);
     decoder.SnapshotFromFrame(frame.f);
     decoder.SnapshotFromFrame(nullptr); // nothing to save
-    ASSERT_TRUE(decoder.WaitForSnapshots(60000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return added.count() >= 1; }, 30000));
+    ASSERT_TRUE(decoder.WaitForSnapshots(60000)) << "not within 60 s";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return added.count() >= 1; }, 30000)) << "not within 30 s";
     EXPECT_EQ(added.count(), 1);
     EXPECT_EQ(added.at(0).at(0).toString(), target);
     const cv::Mat saved = cv::imread(target.toStdString());
@@ -201,7 +201,7 @@ TEST(DefaultParameterSets, FfmpegReadsThemAsA640x480BaselineLevel30Stream)
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-v", "info", "-f", "h264", "-i", f.fileName(), "-c", "copy", "-bsf:v", "trace_headers",
                             "-f", "null", "-"});
-    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000)) << "not within 60 s";
     const QString trace = QString::fromUtf8(ffmpeg.readAllStandardError());
     const struct
     {

@@ -14,7 +14,7 @@
 #include <functional>
 
 // True when `done` became true within `ms`; the events of the GUI thread run meanwhile.
-inline bool waitFor(const std::function<bool()> &done, int ms = 60000)
+inline TestWait::Outcome waitFor(const std::function<bool()> &done, int ms = 60000)
 {
     return TestWait::withEventLoop(done, ms);
 }

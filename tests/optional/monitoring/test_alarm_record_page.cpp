@@ -318,7 +318,8 @@ TEST_F(RecordPage, ThumbnailsFromThePictureServerWithTheirBoxes)
         SCOPED_TRACE(c.row);
         WidgetImgTip *tip = records->recordItems()[c.row]->tip();
         EXPECT_EQ(tip->size(), QSize(80, 80));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->isLoading() && !tip->isDownloading(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->isLoading() && !tip->isDownloading(); }, kWaitMs))
+            << "not within " << kWaitMs << " ms";
         const QImage picture = tip->picture();
         ASSERT_EQ(!picture.isNull(), c.picture);
         if (!c.picture)

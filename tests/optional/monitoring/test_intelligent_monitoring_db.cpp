@@ -144,7 +144,7 @@ protected:
         }, 60000);
     }
     // Waits (with the GUI thread's events) until `done` or a minute has passed.
-    static bool waitFor(const std::function<bool()> &done)
+    static TestWait::Outcome waitFor(const std::function<bool()> &done)
     {
         return TestWait::withEventLoopAndDeletes(done, 60000);
     }

@@ -35,7 +35,7 @@ QString jq(const QString &filter, const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("jq"), {QStringLiteral("-c"), filter, path});
-    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_TRUE(p.waitForFinished(60000)) << "not within 60 s";
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }

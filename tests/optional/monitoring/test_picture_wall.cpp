@@ -288,10 +288,10 @@ protected:
         ASSERT_TRUE(waitFor([this] { return cell.downloadThread()->isRunning(); }));
     }
     // Hands the address over and waits until its download has ended.
-    bool fetch(const QString &path)
+    ::testing::AssertionResult fetch(const QString &path)
     {
         if (!cell.downloadThread()->SetPicturePath(server.url(path)))
-            return false;
+            return ::testing::AssertionFailure() << "the download thread refused " << path.toStdString();
         return waitFor([this] { return !cell.downloadThread()->isPending(); });
     }
     QColor shown() const { return centre(cell.pictureArea()->picture()); }

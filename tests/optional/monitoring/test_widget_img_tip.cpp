@@ -176,7 +176,8 @@ TEST_F(Tips, ShowsOnlyPicturesAndIsBlackOtherwise)
             tip->setPictureServer(PictureServerAddress(QStringLiteral("127.0.0.1"), c.serverPort));
         LogCapture log;
         tip->loadPicture(c.address, "1 1 1 10 10");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*tip); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*tip); }, kWaitMs))
+            << "not within " << kWaitMs << " ms";
         EXPECT_EQ(tip->picture().isNull(), !c.picture);
         EXPECT_TRUE(log.contains(c.logged)) << log.joined().toStdString();
         const QImage shown = painted(tip.get());
@@ -191,7 +192,8 @@ TEST_F(Tips, ShowsOnlyPicturesAndIsBlackOtherwise)
         }
         if (c.fetched) {
             // The server's own log of the request, so the next case counts from after it.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().size() > asked; }, kWaitMs));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.requests().size() > asked; }, kWaitMs))
+                << "not within " << kWaitMs << " ms";
         } else {
             EXPECT_EQ(server.requests().size(), asked); // never sent to the test's server
         }
@@ -202,14 +204,15 @@ TEST_F(Tips, BlackWhileLoadingAndDestructionWaitsForTheJob)
 {
     auto tip = makeTip();
     tip->loadPicture(server.url("/first.png?w=64&h=48"), QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*tip); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*tip); }, kWaitMs)) << "not within " << kWaitMs << " ms";
     ASSERT_FALSE(tip->picture().isNull());
     ASSERT_FALSE(isBlack(painted(tip.get()).pixel(40, 40)));
 
     tip->loadPicture(server.url("/silent/b.png"), QString());
     EXPECT_TRUE(tip->isLoading());
     EXPECT_TRUE(isBlack(painted(tip.get()).pixel(40, 40)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().contains("/silent/b.png"); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().contains("/silent/b.png"); }, kWaitMs))
+        << "not within " << kWaitMs << " ms";
     EXPECT_TRUE(tip->isDownloading());
 
     LogCapture log;
@@ -232,14 +235,17 @@ TEST_F(Tips, ALateOlderAnswerNeverReplacesTheNewerPicture)
     for (const Case &c : cases) {
         auto tip = makeTip();
         tip->loadPicture(server.url(c.first), QString());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().contains(c.first); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().contains(c.first); }, kWaitMs))
+            << "not within " << kWaitMs << " ms";
         tip->loadPicture(server.url(c.second), QString());
         if (c.expected.isValid()) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*tip); }, kWaitMs)) << c.first.toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return settled(*tip); }, kWaitMs))
+                << c.first.toStdString() << " not settled within " << kWaitMs << " ms";
             EXPECT_EQ(tip->picture().size(), c.expected) << c.first.toStdString();
         } else {
             // The newer address is the silent one: the tip stays black however the older ends.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().contains(c.second); }, kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().contains(c.second); }, kWaitMs))
+                << "not within " << kWaitMs << " ms";
             EXPECT_TRUE(tip->isLoading());
             EXPECT_TRUE(isBlack(painted(tip.get()).pixel(40, 40)));
         }
@@ -257,7 +263,7 @@ TEST_F(Tips, PopupBesideTheTipTopOrBottomAligned)
     upper->setGeometry(10, 20, 80, 80);
     lower->setGeometry(30, screen.height() - 100, 80, 80);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window)) << "not within 5 s";
     QImage a(64, 48, QImage::Format_RGB32);
     a.fill(Qt::green);
     QImage b(32, 32, QImage::Format_RGB32);
@@ -277,7 +283,8 @@ TEST_F(Tips, PopupBesideTheTipTopOrBottomAligned)
         QApplication::sendEvent(c.tip, &enter);
         WidgetImgTip *popup = WidgetImgTip::popup();
         ASSERT_NE(popup, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, kWaitMs))
+            << "not within " << kWaitMs << " ms";
         EXPECT_EQ(popup->size(), QSize(WidgetImgTip::kPopupWidth, WidgetImgTip::kPopupHeight));
         const QPoint topRight = c.tip->mapToGlobal(QPoint(c.tip->width() - 1, 0));
         const QPoint bottomRight = c.tip->mapToGlobal(QPoint(c.tip->width() - 1, c.tip->height() - 1));
@@ -306,10 +313,11 @@ TEST_F(Tips, FiftyStuckTipsLeaveQtsGlobalPoolFree)
     }
     // The tips' pool is busy with as many as it runs at once.
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() >= WidgetImgTip::downloadPool()->maxThreadCount(); },
-                                kWaitMs));
+                                kWaitMs)) << "not within " << kWaitMs << " ms";
     std::atomic<bool> started{false};
     QFuture<void> probe = QtConcurrent::run([&started] { started = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, kWaitMs))
+        << "not within " << kWaitMs << " ms";
     probe.waitForFinished();
     for (const auto &tip : tips) {
         EXPECT_TRUE(tip->isDownloading());

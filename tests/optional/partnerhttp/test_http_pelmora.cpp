@@ -36,7 +36,7 @@ print('PORT %d' % s.server_address[1], flush=True)
 s.serve_forever()
 )";
 
-bool spin(const std::function<bool()> &condition)
+TestWait::Outcome spin(const std::function<bool()> &condition)
 {
     return TestWait::withEventLoopAndDeletes(condition, 60000);
 }
@@ -45,7 +45,7 @@ TEST(HttpPelmora, FinishedRepliesAreDeletedAndADirectCallDoesNothing)
 {
     QProcess server;
     server.start(MORAVEL_PYTHON, {"-c", kServer});
-    ASSERT_TRUE(server.waitForStarted(30000));
+    ASSERT_TRUE(server.waitForStarted(30000)) << "not within 30 s";
     QByteArray line;
     ASSERT_TRUE(spin([&] {
         server.waitForReadyRead(50);

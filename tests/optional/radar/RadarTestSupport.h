@@ -15,7 +15,7 @@
 
 namespace RadarTest {
 
-inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
+inline TestWait::Outcome waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
 {
     return TestWait::withEventLoop(done, timeoutMs);
 }

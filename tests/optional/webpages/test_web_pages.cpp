@@ -103,7 +103,7 @@ private:
     QProcess m_process;
 };
 
-bool waitUntil(const std::function<bool()> &condition, int capMs = 60000)
+TestWait::Outcome waitUntil(const std::function<bool()> &condition, int capMs = 60000)
 {
     return TestWait::withEventLoopAndDeletes(condition, capMs);
 }

@@ -115,7 +115,7 @@ private:
 };
 
 // Waits for a condition with a generous cap (loaded machines); no event loop runs meanwhile.
-inline bool waitFor(const std::function<bool()> &condition, int capMs = 60000)
+inline TestWait::Outcome waitFor(const std::function<bool()> &condition, int capMs = 60000)
 {
     return TestWait::withoutEventLoop(condition, capMs);
 }

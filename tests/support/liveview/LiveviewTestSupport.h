@@ -164,7 +164,7 @@ struct Fixture
         MT_STALL_LENS_INFO stallLens{};
         c.initMtInfo(info, count, stallLens);
     }
-    bool waitForTemperature(int number, float celsius, int timeoutMs = 60000)
+    TestWait::Outcome waitForTemperature(int number, float celsius, int timeoutMs = 60000)
     {
         return waitFor(
             [&] {
@@ -174,7 +174,7 @@ struct Fixture
             },
             timeoutMs);
     }
-    bool waitForPicture(QSize size = QSize(640, 480), int timeoutMs = 60000)
+    TestWait::Outcome waitForPicture(QSize size = QSize(640, 480), int timeoutMs = 60000)
     {
         return waitFor(
             [&] {
@@ -186,7 +186,7 @@ struct Fixture
     // The live view checks the recording schedule once a second, and so does this wait until
     // the scheduled recording runs: a check at every poll would open a new session the moment
     // a refused one ended, thousands a minute, which is not what the client does.
-    bool waitForScheduledRecording(int timeoutMs = 60000)
+    TestWait::Outcome waitForScheduledRecording(int timeoutMs = 60000)
     {
         QElapsedTimer sinceCheck;
         return waitFor(

@@ -176,7 +176,7 @@ private:
     std::function<void(bool)> m_finished;
 };
 
-inline bool waitUntil(const std::function<bool()> &done, int ms = 5000)
+inline TestWait::Outcome waitUntil(const std::function<bool()> &done, int ms = 5000)
 {
     return TestWait::withEventLoopAndDeletes(done, ms);
 }

@@ -22,7 +22,7 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 namespace ChannelTest {
 
 // Waits until `done` holds, at most `timeoutMs`; no event loop is needed.
-inline bool waitFor(const std::function<bool()> &done, int timeoutMs)
+inline TestWait::Outcome waitFor(const std::function<bool()> &done, int timeoutMs)
 {
     return TestWait::withoutEventLoop(done, timeoutMs);
 }

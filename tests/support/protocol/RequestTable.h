@@ -102,7 +102,7 @@ struct Fixture
     }
 
     // Waits until `code` has been recorded `count` times.
-    bool waitForRequest(uint32_t code, int count = 1)
+    TestWait::Outcome waitForRequest(uint32_t code, int count = 1)
     {
         return waitFor([&] {
             int n = 0;

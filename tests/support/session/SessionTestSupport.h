@@ -14,7 +14,7 @@
 namespace SessionTest {
 
 // Polls with a generous deadline, keeping the event loop going for queued signals.
-inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
+inline TestWait::Outcome waitFor(const std::function<bool()> &done, int timeoutMs = 60000)
 {
     return TestWait::withEventLoop(done, timeoutMs);
 }
