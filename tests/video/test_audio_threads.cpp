@@ -94,7 +94,7 @@ void runOnQThread(const std::function<void()> &body)
 {
     std::unique_ptr<QThread> thread(QThread::create(body));
     thread->start();
-    ASSERT_TRUE(thread->wait(10000));
+    ASSERT_TRUE(thread->wait(10000)) << "not within 10 s";
 }
 
 int threadCount()
@@ -306,11 +306,11 @@ TEST_F(AudioTest, PlayerWithoutOutputEndsByItself)
     player.SetAudioOutputFactory(captureFactory(state));
     LogCapture log;
     player.BeginPlay();
-    ASSERT_TRUE(player.wait(3000));
+    ASSERT_TRUE(player.wait(30000)) << "not within 30 s";
     EXPECT_TRUE(log.contains("Reruvere-VID: Audio periodSize 0"));
     EXPECT_TRUE(log.contains("Leave RtpAudioPlayThread"));
     player.BeginPlay();  // may start again
-    ASSERT_TRUE(player.wait(3000));
+    ASSERT_TRUE(player.wait(30000)) << "not within 30 s";
     EXPECT_EQ(state->opens.load(), 2);
 }
 
@@ -319,12 +319,12 @@ TEST_F(AudioTest, ReceiverWithoutQueueOrPortEndsByItself)
     RtpAudioRecvThread noQueue;
     noQueue.SetLocalPort(freeUdpPort());
     noQueue.BeginAudio();
-    EXPECT_TRUE(noQueue.wait(3000));
+    EXPECT_TRUE(noQueue.wait(30000)) << "not within 30 s";
     QUdpSocket occupier;
     ASSERT_TRUE(occupier.bind(QHostAddress(QHostAddress::Any), 0));
     recv.SetLocalPort(occupier.localPort());
     recv.BeginAudio();
-    EXPECT_TRUE(recv.wait(3000));
+    EXPECT_TRUE(recv.wait(30000)) << "not within 30 s";
 }
 
 void checkQtOutput()

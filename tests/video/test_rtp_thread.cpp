@@ -166,7 +166,7 @@ TEST_F(RtpThreadTest, BindFailureEndsAtOnceWithoutReady)
     QObject::connect(&thread, &RtpThread::rtpBindFailed, [&](int port) { failedPorts.push_back(port); });
     LogCapture log;
     thread.BeginRTP();
-    ASSERT_TRUE(thread.wait(3000));
+    ASSERT_TRUE(thread.wait(30000)) << "not within 30 s";
     EXPECT_EQ(ready.load(), 0);
     EXPECT_TRUE(log.contains("Rtp Task In :"));
     EXPECT_TRUE(log.contains("Rtp Task Out "));

@@ -510,7 +510,7 @@ TEST(PollingThread, WindowTableKeepsItsBoundsAndAThreadWithoutConnectionEndsAtOn
     // Without a connection name the thread runs once and ends at once.
     EXPECT_FALSE(thread.isFinished());
     thread.StartPolling();
-    ASSERT_TRUE(thread.wait(60000));
+    ASSERT_TRUE(thread.wait(60000)) << "not within 60 s";
     EXPECT_TRUE(thread.isFinished());
     EXPECT_FALSE(thread.IsPolling());
     EXPECT_EQ(log.count("Reruvere-VID: enter PicturePreviewThread"), 1);
