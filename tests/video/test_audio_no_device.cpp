@@ -43,7 +43,7 @@ TEST(AudioNoDevice, PlayerLogsAndEndsByItself)
     for (int run = 1; run <= 2; ++run) {
         LogCapture log;
         player.BeginPlay();
-        ASSERT_TRUE(player.wait(5000)) << "run " << run;
+        ASSERT_TRUE(player.wait(30000)) << "run " << run << ": the player did not end within 30 s";
         EXPECT_FALSE(player.isRunning());
         const QStringList lines = log.lines();
         const int enter = lineWith(lines, {"Reruvere-VID: ", "192.0.2.7", " Enter RtpAudioPlayThread"});

@@ -195,7 +195,7 @@ TEST_P(FFmpegReaderFailure, ThreadEndsByItselfWithTheFailedStep)
     SimpleRtspThread thread;
     thread.SetFFmpeg(&reader);
     thread.start();
-    ASSERT_TRUE(thread.wait(60000)) << log.joined().toStdString();
+    ASSERT_TRUE(thread.wait(60000)) << "the thread did not end within 60 s: " << log.joined().toStdString();
     EXPECT_EQ(log.count(c.logLine), 1) << log.joined().toStdString();
     EXPECT_EQ(log.count("Reruvere-VID: SimpleRtspThread Out"), 1);
     EXPECT_EQ(pictures, 0);
