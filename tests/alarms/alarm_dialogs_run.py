@@ -20,8 +20,8 @@ import time
 import numpy
 
 from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
-from moravel_testkit.xvfb_harness import (SKIP, Display, check, dialogs, grab, missing_tool, run_cases,  # noqa: E402
-                                          wait_for, xdo)
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, click_drawn, dialogs, grab, missing_tool,  # noqa: E402
+                                          region, run_cases, wait_drawn, wait_for, wait_redrawn, xdo)
 
 ARGS = None
 DISPLAY = None
@@ -77,14 +77,16 @@ def stop_demo():
 def case_popup():
     shown = wait_for(lambda: dialogs(DISPLAY, POPUP_SIZE), timeout=120, what="the alarm pop-up")
     x, y = shown[0]
-    time.sleep(0.5)
+    # Painted: the camera's address line holds text, and the pop-up looks alike twice.
+    wait_drawn(DISPLAY, (x + 100, y + 125, 200, 35), what="the pop-up's camera address")
+    wait_drawn(DISPLAY, (x, y) + POPUP_SIZE, what="the alarm pop-up")
     shot = grab(DISPLAY, ARGS.shots, "alarm_popup", (x, y) + POPUP_SIZE)
     click(x + 289, y + 261)  # "Stop patrol"
     wait_for(lambda: not dialogs(DISPLAY, POPUP_SIZE), timeout=30, what="the pop-up to close")
     # Read after the answer: a slow read must not keep the pop-up open.
     text = ocr(shot)
     check("127.0.0.1" in text, "the pop-up names 127.0.0.1: %r" % text)
-    # The camera alarms with every packet; its pop-ups are muted for 30 s.
+    # The camera alarms with every packet; its pop-ups are muted for 30 s (a negative check).
     time.sleep(3)
     check(not dialogs(DISPLAY, POPUP_SIZE), "no pop-up within the mute")
 
@@ -108,25 +110,29 @@ def case_properties():
     if not check(bool(opened), "a double click on Sp1 at %d,%d opens its properties" % (sx, sy)):
         return
     x, y = opened[0]
-    time.sleep(0.5)
+    # Painted: the title holds text, and the dialog looks alike twice.
+    wait_drawn(DISPLAY, (x, y, 220, 30), what="the properties dialog's title")
+    wait_drawn(DISPLAY, (x, y) + PROPERTIES_SIZE, what="the properties dialog")
     shot = grab(DISPLAY, ARGS.shots, "item_properties_display", (x, y) + PROPERTIES_SIZE)
     title = ocr(shot[0:30, 0:220])
     check("Sp1Attribute" in title.replace(" ", ""), "title Sp1Attribute: %r" % title)
-    click(x + 45, y + 79)  # "Local param"
-    time.sleep(0.5)
+    # Each tab's page shows right of the list.
+    page = (x + 140, y + 40, PROPERTIES_SIZE[0] - 150, PROPERTIES_SIZE[1] - 90)
+    click_drawn(DISPLAY, x + 45, y + 79, page, "the \"Local param\" page")
     shot = grab(DISPLAY, ARGS.shots, "item_properties_local", (x, y) + PROPERTIES_SIZE)
     # The three fields, one row each.
     for v, top in (("0.990", 71), ("30.0", 102), ("5.0", 133)):
         seen = ocr(shot[top:top + 19, 221:321], psm=7).strip()
         check(seen == v, "the spot's value %s is shown: %r" % (v, seen))
-    click(x + 27, y + 107)  # "Alarm"
-    time.sleep(0.5)
+    click_drawn(DISPLAY, x + 27, y + 107, page, "the \"Alarm\" page")
     click(x + 155, y + 245)  # "Voice alarm" off
+    delay = (x + 297, y + 293, 110, 21)  # the recording delay's text
+    shown = region(DISPLAY, delay)
     click(x + 340, y + 303, 3)  # the recording delay
     xdo(DISPLAY, "key", "ctrl+a")
     xdo(DISPLAY, "type", "12")
     xdo(DISPLAY, "key", "Tab")
-    time.sleep(0.5)
+    wait_redrawn(DISPLAY, delay, shown, 30, "the recording delay showing the typed value")
     grab(DISPLAY, ARGS.shots, "item_properties_alarm", (x, y) + PROPERTIES_SIZE)
     click(x + 413, y + 440)  # "Cancel"
     wait_for(lambda: not dialogs(DISPLAY, PROPERTIES_SIZE), timeout=30, what="the properties dialog to close")

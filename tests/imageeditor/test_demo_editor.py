@@ -18,7 +18,9 @@ import time
 
 import numpy
 
-from moravel_testkit.xvfb_harness import Display, check, grab, run_cases_with, wait_for, windows, xdo  # noqa: E402
+from moravel_testkit.xvfb_harness import (Display, check, click_drawn, grab, move_to, region,  # noqa: E402
+                                          run_cases_with, wait_changed, wait_for, wait_redrawn, wait_still,
+                                          windows, xdo)
 from moravel_testkit.xvfb_harness import click as click_at  # noqa: E402
 from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
 
@@ -44,7 +46,12 @@ ONE_LOOKALIKES = str.maketrans("lLiI|", "11111")
 
 
 def click(display, x, y):
-    click_at(display, x, y, settle=0.3)
+    click_at(display, x, y)
+
+
+def near(point, half_width, half_height):
+    """The region (x, y, width, height) centred on a point."""
+    return point[0] - half_width, point[1] - half_height, 2 * half_width, 2 * half_height
 
 
 def table(image):
@@ -100,9 +107,15 @@ def hot_object(image):
 
 def open_in_editor(display, path):
     """File → Open Temperature Measure File, the path typed; the editor's window."""
+    entry = near(OPEN_ENTRY, 60, 6)
+
     def dialog():
+        closed_menu = region(display, entry)
         click(display, *FILE_MENU)
-        time.sleep(0.5)
+        try:
+            wait_changed(display, entry, closed_menu, 10, "the File menu open")
+        except TimeoutError:
+            return None  # the click was lost: the next try
         click(display, *OPEN_ENTRY)
         time.sleep(1)
         return (windows(display, "--name", "^Open Temperature Measure File$") or [None])[0]
@@ -242,17 +255,25 @@ def playback_case():
         last = wait_for(lambda: (lambda c: c if c and c[0] == c[1] and c[1] >= 3 else None)(counter(grab(display))),
                         60, "the sequence played to its last frame")
         print("played to", last, flush=True)
-        click(display, *FPS_BOX)
-        time.sleep(0.5)
+        # The rate box's list opens over the bar and the picture above it; Return closes it
+        # with the last rate chosen, which the box then shows.
+        fps_list, fps_box = (FPS_BOX[0] - 60, FPS_BOX[1] - 200, 180, 220), near(FPS_BOX, 28, 9)
+        rate = region(display, fps_box)
+        click_drawn(display, FPS_BOX[0], FPS_BOX[1], fps_list, "the frame rate list open")
+        listed = region(display, fps_list)
         xdo(display, "key", "End")
         xdo(display, "key", "Return")
-        time.sleep(0.5)
+        wait_for(lambda: region(display, fps_list) != listed and region(display, fps_box) != rate, 30,
+                 "the frame rate list closed and the new rate in its box")
+        wait_still(display, fps_list, what="the frame rate box")
         click(display, *PLAY_PAUSE)  # Play from the end: frame 0 again, one a second
         time.sleep(1.5)
-        click(display, *PLAY_PAUSE)  # Pause
-        time.sleep(0.5)
+        # Pause: Play shows in the button's place (the pointer has stayed on the button).
+        playing = region(display, near(PLAY_PAUSE, 12, 12))
+        click(display, *PLAY_PAUSE)
+        wait_redrawn(display, near(PLAY_PAUSE, 12, 12), playing, 30, "the pause (Play in its button)")
         held = wait_for(lambda: counter(grab(display)), 30, "the frame counter")
-        time.sleep(2.5)
+        time.sleep(2.5)  # a negative check: the paused counter does not move meanwhile
         again = wait_for(lambda: counter(grab(display, ARGS.shots, "seq-paused")), 30, "the frame counter")
         print("paused at", held, "then", again, flush=True)
         check(held == again and held[0] < last[1], "paused at %s, then %s" % (held, again))
@@ -262,10 +283,13 @@ def playback_case():
         grab(display, ARGS.shots, "seq-stepped")
         check(stepped == (held[0] + 1, held[1]), "Next Frame went from %s to %s" % (held, stepped))
         before = table(grab(display))
-        xdo(display, "mousemove", *EMISSIVITY)
-        time.sleep(0.3)
+        # The double click opens the cell's editor (its frame and text drawn anew; a cursor blinks).
+        cell = near(EMISSIVITY, 60, 9)
+        move_to(display, *EMISSIVITY)
+        wait_still(display, cell, what="the emissivity cell under the pointer")
+        unedited = region(display, cell)
         xdo(display, "click", "--repeat", "2", 1)
-        time.sleep(0.5)
+        wait_redrawn(display, cell, unedited, 30, "the emissivity cell in edit mode", tolerance=40)
         xdo(display, "key", "ctrl+a")
         xdo(display, "type", "--delay", "30", "0.5")
         xdo(display, "key", "Return")
@@ -274,13 +298,18 @@ def playback_case():
         grab(display, ARGS.shots, "seq-emissivity")
         print("Sp1 at emissivity 0.95 and 0.5:", before.get("Sp1"), after.get("Sp1"), flush=True)
         pictures = set(glob.glob(os.path.join(app, "LibDir", "**", "*.jpg"), recursive=True))
+        # The save-as dialog opens over the paused picture: its folder tree above its Save.
+        folders = (SAVE_AS_SAVE[0] - 40, SAVE_AS_SAVE[1] - 340, 200, 200)
+        picture = region(display, folders)
         click(display, *SCREENSHOT)
-        time.sleep(2)  # the save-as dialog opens over the editor
+        wait_redrawn(display, folders, picture, 30, "the save-as dialog over the editor")
         grab(display, ARGS.shots, "seq-save-as")
+        asked = region(display, folders)
         click(display, *SAVE_AS_SAVE)
+        # The writer renames the finished file into place: a file listed is whole.
         new = wait_for(lambda: sorted(set(glob.glob(os.path.join(app, "LibDir", "**", "*.jpg"), recursive=True))
                                       - pictures), 30, "the captured frame", step=0.5)
-        time.sleep(1)
+        wait_changed(display, folders, asked, 30, "the save-as dialog to close")
         capture = new[0]
         size = subprocess.run(["identify", "-format", "%w %h", capture], capture_output=True, text=True,
                               timeout=30).stdout
@@ -315,9 +344,16 @@ def editor_case():
         demo.client_window()
         pictures = os.path.join(app, "LibDir", "Image")
 
+        def button_shown():
+            # Its white frame over the picture's dark top.
+            return sum(p > 200 for p in region(display, near(CAPTURE_BUTTON, 12, 12))) > 60
+
         def captured():
-            xdo(display, "mousemove", *WINDOW)
-            time.sleep(0.5)
+            move_to(display, *WINDOW)
+            try:
+                wait_for(button_shown, 10, "the capture button over camera 1's window", step=0.2)
+            except TimeoutError:
+                return None  # the window does not play yet: the next try
             click(display, *CAPTURE_BUTTON)
             deadline = time.monotonic() + 15
             while time.monotonic() < deadline:
@@ -328,9 +364,12 @@ def editor_case():
             return None
 
         wait_for(lambda: live_measuring(grab(display)), 180, "camera 1's measurement objects", step=1)
+        strip = (0, 880, 500, 110)  # the record strip under the windows, where a capture is announced
+        empty_strip = region(display, strip)
         # The button shows once the window plays; the picture comes with the camera's next raw frame.
         path = wait_for(captured, 180, "a captured picture", step=1)
-        time.sleep(1)  # the writer renames the finished file into place; its announcement follows
+        # The writer renames the finished file into place; its thumbnail in the strip follows.
+        wait_redrawn(display, strip, empty_strip, 60, "the capture's thumbnail in the record strip")
         grab(display, ARGS.shots, "captured")
         print("captured", path, flush=True)
         size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,
@@ -349,8 +388,7 @@ def editor_case():
             return
         # The picture carries the camera's three spots: the new one is the fourth.
         new_spot = "Sp4"
-        click(display, *SPOT_TOOL)
-        time.sleep(0.5)
+        click_drawn(display, SPOT_TOOL[0], SPOT_TOOL[1], near(SPOT_TOOL, 16, 16), "the spot tool checked")
         click(display, *at)
 
         def spot_value():
@@ -359,8 +397,10 @@ def editor_case():
         print(new_spot, "on the hot object reads", value, flush=True)
         check(abs(float(value) - HOT) <= 1.5, "%s reads %s, expected about %.1f" % (new_spot, value, HOT))
 
+        turn = near(CLOCKWISE, 20, 12)  # where the turn pop-up shows its clockwise turn
+        no_popup = region(display, turn)
         click(display, *TURN_TOOL)
-        time.sleep(0.5)
+        wait_redrawn(display, turn, no_popup, 30, "the turn tool's pop-up")
         click(display, *CLOCKWISE)
         turned = wait_for(lambda: (lambda b: b if b and b[3] - b[1] > b[2] - b[0] else None)(
             picture_box(grab(display))), 30, "the turned picture")
@@ -369,8 +409,7 @@ def editor_case():
 
         # The turn pop-up takes the next click to close; a click on the editor's empty
         # side does that, then "Save and close".
-        click(display, *QUIET_SPOT)
-        time.sleep(0.5)
+        click_drawn(display, QUIET_SPOT[0], QUIET_SPOT[1], turn, "the turn pop-up to close")
         click(display, *SAVE_AND_CLOSE)
         wait_for(lambda: not windows(display, "--name", "^Dialog$"), 30, "the editor to close")
         size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True,

@@ -16,11 +16,10 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 
-from moravel_testkit.xvfb_harness import (SKIP, Display, check, geometry, missing_tool, open_by_press,  # noqa: E402
-                                          private_user_folders, run_cases, screenshot, wait_for, wait_still, windows,
-                                          xdo)
+from moravel_testkit.xvfb_harness import (SKIP, Display, check, click_drawn, dialogs, geometry,  # noqa: E402
+                                          missing_tool, open_by_press, private_user_folders, region, run_cases,
+                                          screenshot, wait_changed, wait_for, wait_still, windows, xdo)
 from moravel_testkit.xvfb_harness import click as click_at  # noqa: E402
 from moravel_testkit.demo import demo_parser  # noqa: E402
 
@@ -38,6 +37,7 @@ PAGE = (259, 28)
 LINKAGE = (48, 48)
 DEVICE_IP, USER, PASSWORD = (300, 95), (300, 145), (300, 185)
 SWITCH_ON, SWITCH_OFF, SAVE = (145, 260), (315, 260), (225, 430)
+TIP_SIZE = (200, 159)  # the self-closing notice in the screen's corner
 HIGH = "<?xml version=\"1.0\" encoding=\"utf-8\"?><IOPortData><outputState>high</outputState></IOPortData>"
 LOW = HIGH.replace("high", "low")
 
@@ -125,9 +125,9 @@ def alarm_out_case():
                 return "demo ready " in text
             wait_for(demo_ready, 120, "the demo's camera", step=0.2)
 
+            # What each click shows is waited for where it is made.
             def click(x, y):
                 click_at(display, x, y)
-                time.sleep(0.3)
 
             starts = []
 
@@ -147,8 +147,12 @@ def alarm_out_case():
             def open_page():
                 dialog = open_by_press(display, lambda: click(*SETTINGS_BUTTON), "^Remote configuration$",
                                        "the remote configuration dialog")
-                x, y, _, _ = geometry(display, dialog)
+                x, y, width, height = geometry(display, dialog)
+                # The page stack's area shows the first page until the tree's click is taken.
+                stack = (x + PAGE[0], y + PAGE[1], width - PAGE[0], height - PAGE[1])
+                before = region(display, stack)
                 click(x + TREE_X, y + TREE_FIRST_Y + TREE_ROW * ALARM_OUT_ROW)
+                wait_changed(display, stack, before, 60, "the alarm-output page in place of the first page")
                 x, y, width, height = geometry(display, dialog)
                 # The page's first field takes the focus: its cursor blinks.
                 wait_still(display, (x, y, width, height), what="the alarm-output page", tolerance=100)
@@ -172,11 +176,13 @@ def alarm_out_case():
             client = start_client()
             dialog, o = open_page()
             screenshot(display, ARGS.shots, "alarm-out-page")
-            click(*at(o, LINKAGE))
+            lx, ly = at(o, LINKAGE)
+            click_drawn(display, lx, ly, (lx - 12, ly - 10, 24, 20), "the linkage box checked")
             type_into(o, DEVICE_IP, "127.0.0.1")
             type_into(o, USER, "admin")
             type_into(o, PASSWORD, "pw")
             click(*at(o, SAVE))
+            wait_for(lambda: dialogs(display, TIP_SIZE), 30, "the \"Saved successfully\" tip")
             screenshot(display, ARGS.shots, "alarm-out-saved")
             click(*at(o, SWITCH_ON))
             records = wait_for(lambda: device_records(folder) or None, 60, "the switch at the device", step=0.2)

@@ -6,10 +6,9 @@ page's "Save" sends the camera four 136-byte items, which the camera then keeps,
 mirroring choice on "Other" goes out at once."""
 import struct
 import sys
-import time
 
-from moravel_testkit.xvfb_harness import (Display, check, geometry, open_by_press, run_cases_with,  # noqa: E402
-                                          screenshot, wait_for, windows)
+from moravel_testkit.xvfb_harness import (Display, check, geometry, open_by_press, region,  # noqa: E402
+                                          run_cases_with, screenshot, wait_changed, wait_for, wait_still, windows)
 from moravel_testkit import camsim_record  # noqa: E402
 from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
 
@@ -20,6 +19,8 @@ SET_OSD_ITEM, SET_MIRRORING = 0x80000017, 0x274F
 # OSD page's "Save" button (--osd-save X,Y inside the dialog, 628,674 by default).
 SETTINGS_BUTTON = (46, 715)
 TREE_X, TREE_FIRST_Y, TREE_ROW = 91, 37, 18
+PAGE = (259, 28)  # where the page stack starts inside the dialog
+FORM_TOP = 360  # inside the dialog, below the OSD page's live picture
 ROWS = {"device-info": 2, "user-account": 3, "network-general": 7, "osd": 12, "other": 13}
 
 
@@ -36,11 +37,16 @@ def device_pages_case():
 
         dialog = open_by_press(display, lambda: click(*SETTINGS_BUTTON), "^Remote configuration$",
                                "the remote configuration dialog")
-        x, y, _, _ = geometry(display, dialog)
+        x, y, width, height = geometry(display, dialog)
+        # The page stack's lower part, below the live picture the OSD page shows at its top.
+        form = (x + PAGE[0], y + FORM_TOP, width - PAGE[0], height - FORM_TOP)
 
         def page(name):
+            # The form changes from the last page's to this one's, then settles.
+            before = region(display, form)
             click(x + TREE_X, y + TREE_FIRST_Y + TREE_ROW * ROWS[name])
-            time.sleep(2)
+            wait_changed(display, form, before, 60, "the %s page shown" % name)
+            wait_still(display, form, what="the %s page" % name, tolerance=100)
             screenshot(display, ARGS.shots, name)
 
         for name in ("device-info", "network-general", "user-account", "osd"):

@@ -8,8 +8,8 @@ import os
 import sys
 import time
 
-from moravel_testkit.xvfb_harness import (Display, check, geometry, run_cases_with, screenshot, wait_for,  # noqa: E402
-                                          windows, xdo)
+from moravel_testkit.xvfb_harness import (Display, check, geometry, move_to, run_cases_with,  # noqa: E402
+                                          screenshot, wait_for, windows, xdo)
 from moravel_testkit.camsim_record import requests  # noqa: E402
 from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
 
@@ -41,10 +41,9 @@ def keypad_case():
         screenshot(display, ARGS.shots, "keypad-open")
 
         def click(pos, hold=0.2):
-            xdo(display, "mousemove", x + pos[0], y + pos[1])
-            time.sleep(0.2)
+            move_to(display, x + pos[0], y + pos[1])
             xdo(display, "mousedown", 1)
-            time.sleep(hold)
+            time.sleep(hold)  # the press's length
             xdo(display, "mouseup", 1)
 
         for long_press in (False, True):
@@ -78,7 +77,7 @@ def keypad_case():
 
         xdo(display, "windowactivate", "--sync", client)
         xdo(display, "key", "--window", client, "ctrl+shift+m")
-        time.sleep(2)
+        time.sleep(2)  # a negative check: no panel shows within the time
         check(not windows(display, "--name", "^Administrator$"), "Ctrl+Shift+M opened the panel in English")
 
 

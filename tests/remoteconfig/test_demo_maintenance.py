@@ -13,8 +13,9 @@ import sys
 import tempfile
 import time
 
-from moravel_testkit.xvfb_harness import (Display, check, geometry, open_by_press, run_cases_with,  # noqa: E402
-                                          screenshot, wait_for, windows, xdo)
+from moravel_testkit.xvfb_harness import (Display, check, geometry, open_by_press, region,  # noqa: E402
+                                          run_cases_with, screenshot, wait_changed, wait_drawn, wait_for,
+                                          wait_still, windows, xdo)
 from moravel_testkit.camsim_record import entries  # noqa: E402
 from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
 
@@ -48,23 +49,36 @@ def maintenance_case():
 
             dialog = open_by_press(display, lambda: click(*SETTINGS_BUTTON), "^Remote configuration$",
                                    "the remote configuration dialog")
-            x, y, _, _ = geometry(display, dialog)
+            x, y, width, height = geometry(display, dialog)
 
             def press(name):
                 bx, by = BUTTONS[name]
                 click(x + PAGE[0] + bx, y + PAGE[1] + by)
 
+            def near(name, dx, dy, w, h):
+                """A region (x, y, width, height) placed from a button's centre."""
+                bx, by = BUTTONS[name]
+                return x + PAGE[0] + bx + dx, y + PAGE[1] + by + dy, w, h
+
+            def active(window):
+                return xdo(display, "getactivewindow").strip() == window
+
+            def log_count(text):
+                return demo.client_log().count(text)
+
             def answer_file(caption, path):
                 chooser = wait_for(lambda: (windows(display, "--name", "^%s$" % caption) or [None])[0], 30,
                                    "the file question " + caption, step=0.2)
-                time.sleep(0.5)
                 xdo(display, "windowactivate", "--sync", chooser)
+                # The keys go where the server's focus is: the question, once it is active.
+                wait_for(lambda: active(chooser), 30, "the file question %s active" % caption, step=0.2)
                 xdo(display, "key", "ctrl+a")
                 xdo(display, "type", "--delay", "5", path)
                 xdo(display, "key", "Return")
                 wait_for(lambda: not windows(display, "--name", "^%s$" % caption), 30, "the file question to close")
 
-            time.sleep(2)
+            # The dialog opens on the maintenance page.
+            wait_drawn(display, (x, y, width, height), what="the maintenance page", tolerance=100)
             screenshot(display, ARGS.shots, "maintenance-idle")
 
             # Export: the file is the record the camera answered last.
@@ -106,13 +120,20 @@ def maintenance_case():
                 path = os.path.join(files, name)
                 with open(path, "wb") as f:
                     f.write(data)
+                # The refusal is a window of its own (named "Dialog", as every notice here).
+                notices = set(windows(display, "--name", "^Dialog$"))
                 press("import")
                 answer_file("Import configuration file", path)
-                time.sleep(1)
+                warning = wait_for(lambda: (sorted(set(windows(display, "--name", "^Dialog$")) - notices) or [None])[0],
+                                   30, "the refusal of %s" % name, step=0.2)
+                wait_drawn(display, geometry(display, warning), what="the refusal of %s" % name)
                 screenshot(display, ARGS.shots, "invalid-" + name.split(".")[0])
+                # Escape goes to the active window: the warning, not the dialog under it.
+                wait_for(lambda: active(warning), 30, "the refusal of %s active" % name, step=0.2)
                 xdo(display, "key", "Escape")
-                time.sleep(0.5)
-            time.sleep(1)
+                wait_for(lambda: warning not in windows(display, "--name", "^Dialog$"), 30,
+                         "the refusal of %s to close" % name, step=0.2)
+            time.sleep(1)  # a negative check: no late request from a refused file
             now = len([r for r in records(record, "command", "request") if r.get("code") == SET_DEV_INFO])
             check(now == sets, "a refused file reached the camera (%d requests, was %d)" % (now, sets))
 
@@ -120,13 +141,19 @@ def maintenance_case():
             packets = os.path.join(files, "firmware.img")
             subprocess.run([os.path.join(ARGS.build, "tests", "remoteconfig", "make_upgrade_file"), packets, "5",
                             "1400000"], check=True, timeout=60)
+            started, ended = log_count("RemoteUpgrade packets of kind"), log_count("RemoteUpgrade ended:")
             press("upgrade")
             answer_file("Open File", packets)
-            time.sleep(0.3)
+            # The client logs the transfer's start as it sets the page to it ("Stop upgrading").
+            wait_for(lambda: log_count("RemoteUpgrade packets of kind") > started, 60,
+                     "the packets' transfer to start (\"RemoteUpgrade packets\" in the client's log)", step=0.1)
             screenshot(display, ARGS.shots, "upgrade-mid-transfer")
-            time.sleep(8)
+            wait_for(lambda: log_count("RemoteUpgrade ended:") > ended, 120,
+                     "the packets' transfer to end (\"RemoteUpgrade ended\" in the client's log)", step=0.5)
 
             # A ".pkg" image through the upgrade server: the page locks while the camera installs.
+            reboot = near("reboot", -100, -12, 200, 24)  # greyed while the page is locked
+            unlocked = region(display, reboot)
             image = os.path.join(files, "camera.pkg")
             with open(image, "wb") as f:
                 f.write(bytes((i * 7 + i // 251) % 255 for i in range(2 * 1048576)))
@@ -135,7 +162,8 @@ def maintenance_case():
             wait_for(lambda: records(record, "upgrade", "received"), 60, "the camera to read the image")
             got = records(record, "upgrade", "received")[-1]
             check(got["sha256"] == hashlib.sha256(read(image)).hexdigest(), "the image arrived changed")
-            time.sleep(2)
+            wait_changed(display, reboot, unlocked, 60, "the page locked (\"Reboot\" greyed)")
+            wait_still(display, reboot, what="the locked page")
             screenshot(display, ARGS.shots, "upgrade-locked")
 
             demo.quit_client(client_pid)

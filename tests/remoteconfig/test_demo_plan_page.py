@@ -18,8 +18,9 @@ import sys
 import tempfile
 import time
 
-from moravel_testkit.xvfb_harness import (Display, check, geometry, open_by_press, run_cases_with,  # noqa: E402
-                                          screenshot, wait_for, xdo)
+from moravel_testkit.xvfb_harness import (Display, check, click_drawn, geometry, open_by_press,  # noqa: E402
+                                          region, run_cases_with, screenshot, wait_changed, wait_for, wait_redrawn,
+                                          wait_still, xdo)
 from moravel_testkit.demo import Demo, demo_parser  # noqa: E402
 
 ARGS = None
@@ -57,18 +58,29 @@ def plan_page_case():
         try:
             demo.client_window()
 
-            def click(x, y):
-                demo.click(x, y)
-                time.sleep(0.3)
-
-            dialog = open_by_press(display, lambda: click(*SETTINGS_BUTTON), "^Remote configuration$",
+            dialog = open_by_press(display, lambda: demo.click(*SETTINGS_BUTTON), "^Remote configuration$",
                                    "the remote configuration dialog")
 
             def page(name):
-                x, y, _, _ = geometry(display, dialog)
-                click(x + TREE_X, y + TREE_FIRST_Y + TREE_ROW * ROWS[name])
-                time.sleep(2)
+                x, y, width, height = geometry(display, dialog)
+                # The page stack's area changes from the last page to this one, then settles
+                # (the whole dialog: the plan page widens it).
+                stack = (x + PAGE[0], y + PAGE[1], width - PAGE[0], height - PAGE[1])
+                before = region(display, stack)
+                demo.click(x + TREE_X, y + TREE_FIRST_Y + TREE_ROW * ROWS[name])
+                wait_changed(display, stack, before, 60, "the %s page shown" % name)
+                wait_still(display, geometry(display, dialog), what="the %s page" % name, tolerance=100)
                 return geometry(display, dialog)[:2]
+
+            def box(origin, point, what):
+                """A click on a check box: its look near the click changes."""
+                bx, by = at(origin, point)
+                click_drawn(display, bx, by, (bx - 12, by - 10, 24, 20), what)
+
+            def button(origin, point, crop, what, tolerance=0):
+                """A click on a button whose effect shows in crop (x, y, width, height)."""
+                bx, by = at(origin, point)
+                click_drawn(display, bx, by, crop, what, tolerance=tolerance)
 
             def at(origin, point):
                 return origin[0] + PAGE[0] + point[0], origin[1] + PAGE[1] + point[1]
@@ -81,18 +93,22 @@ def plan_page_case():
             # ---- alarm page: the settings change at once ----
             o = page("alarm")
             screenshot(display, ARGS.shots, "alarm-page")
-            click(*at(o, VOICE_ALARM))
-            click(*at(o, AUTO_CAPTURE))
-            click(*at(o, INTERVAL_UP))
+            box(o, VOICE_ALARM, "\"Voice alarm\" switched")
+            box(o, AUTO_CAPTURE, "\"Auto capture\" switched")
+            ux, uy = at(o, INTERVAL_UP)
+            button(o, INTERVAL_UP, (ux - 60, uy - 10, 70, 20), "the capture interval stepped up",
+                   tolerance=40)  # the focused field's cursor blinks
             screenshot(display, ARGS.shots, "alarm-page-changed")
 
             # ---- plan page ----
             o = page("plan")
             screenshot(display, ARGS.shots, "plan-page")
-            click(*at(o, ENABLE))  # the demo's record has the plan off
-            click(*at(o, NORMAL))  # off: only "Event" is edited
-            click(*at(o, EVENT))
-            click(*at(o, FILL))
+            gx, gy = at(o, GRID)
+            grid = (gx - 2, gy - 2, CELL * 48 + 4, CELL * 21 + 4)
+            box(o, ENABLE, "\"Enable recording plan\" switched")  # the demo's record has the plan off
+            box(o, NORMAL, "\"Normal\" switched")  # off: only "Event" is edited
+            box(o, EVENT, "\"Event\" switched")
+            button(o, FILL, grid, "the event cells filled in the grid")
             screenshot(display, ARGS.shots, "plan-page-event-filled")
             # A normal cell for the current half-hour (not too close to its end).
             now = datetime.datetime.now()
@@ -100,23 +116,24 @@ def plan_page_case():
                 time.sleep(70)
                 now = datetime.datetime.now()
             row, column = now.weekday() * 3, now.hour * 2 + now.minute // 30
-            click(*at(o, NORMAL))
-            click(*at(o, EVENT))  # off: the drag sets only the normal cell
-            gx, gy = at(o, GRID)
+            box(o, NORMAL, "\"Normal\" switched back")
+            box(o, EVENT, "\"Event\" switched back")  # off: the drag sets only the normal cell
             cx, cy = gx + CELL * column + 3, gy + CELL * row + 4
+            cell = (cx - 2, cy - 2, 6, 6)
+            unset = region(display, cell)
             xdo(display, "mousemove", cx, cy)
             xdo(display, "mousedown", 1)
             xdo(display, "mousemove", cx + 2, cy + 1)
             xdo(display, "mousemove", cx + 3, cy + 2)
             xdo(display, "mouseup", 1)
-            time.sleep(0.3)
+            wait_redrawn(display, cell, unset, 60, "the drawn cell (row %d, column %d) in the grid" % (row, column))
             fx, fy = at(o, FOLDER)
             xdo(display, "mousemove", fx, fy)
             xdo(display, "click", "--repeat", 3, 1)
             xdo(display, "key", "ctrl+a")
             xdo(display, "type", "--delay", 20, folder)
             screenshot(display, ARGS.shots, "plan-page-drawn")
-            click(*at(o, SAVE))
+            demo.click(*at(o, SAVE))  # its effect: the recording waited for below
             want_cells = sorted({d * 144 + 48 + h for d in range(7) for h in range(48)} | {row * 48 + column})
 
             # The window records by the plan: its scheduled MP4 appears in the chosen folder.
@@ -125,7 +142,11 @@ def plan_page_case():
                 return files if files and os.path.getsize(files[0]) > 20000 else None
             files = wait_for(recording, 90, "the scheduled MP4 in %s" % folder, step=1)
             screenshot(display, ARGS.shots, "plan-recording")
-            time.sleep(3)
+            # A few seconds of pictures in the file before the demo is closed: twice the size it
+            # had when first seen.
+            first_size = os.path.getsize(files[0])
+            wait_for(lambda: os.path.getsize(files[0]) >= 2 * first_size, 60,
+                     "the scheduled MP4 to grow to %d bytes" % (2 * first_size), step=0.5)
         finally:
             demo.close()
             stopped = True

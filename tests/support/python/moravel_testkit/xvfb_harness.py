@@ -167,11 +167,30 @@ def xdo(display, *args, check=False, timeout=30):
                           capture_output=True, text=True, timeout=timeout, check=check).stdout
 
 
+def pointer(display):
+    """Where the pointer is on the screen: (x, y)."""
+    values = dict(field.split(":", 1) for field in xdo(display, "getmouselocation", check=True).split())
+    return int(values["x"]), int(values["y"])
+
+
+def move_to(display, x, y):
+    """Moves the pointer to (x, y) and returns once the X server has it there: the events that
+    follow (a click) reach the window after the motion. A --sync move waits for the pointer to
+    leave where it was, so one to where it already is (or to the screen's edge it is pinned
+    to) would never return: such a move is left out."""
+    x, y = int(x), int(y)
+    width, height = getattr(display, "width", None), getattr(display, "height", None)
+    target = (min(max(x, 0), width - 1) if width else x, min(max(y, 0), height - 1) if height else y)
+    if pointer(display) != target:
+        xdo(display, "mousemove", "--sync", x, y, check=True)
+
+
 def click(display, x, y, settle=0.2):
-    """A left click at (x, y) on the screen, `settle` seconds after the pointer got there."""
-    xdo(display, "mousemove", x, y)
-    time.sleep(settle)
-    xdo(display, "click", 1)
+    """A left click at (x, y) on the screen once the pointer is there (a synced move). `settle`
+    is accepted for the callers and no longer pauses: what a click should show is waited for
+    by the caller."""
+    move_to(display, x, y)
+    xdo(display, "click", 1, check=True)
 
 
 def windows(display, *query):
@@ -237,6 +256,39 @@ def wait_still(display, crop, timeout=60.0, what="the screen", tolerance=0):
         last[:] = [pixels]
         return same
     wait_for(still, timeout, what + " to settle", 0.3)
+
+
+def wait_changed(display, crop, before, timeout=60.0, what="the screen"):
+    """Waits until the region (x, y, width, height) no longer holds `before` (its pixels as
+    region() read them earlier): what a click or key was to change there is drawn."""
+    wait_for(lambda: region(display, crop) != before, timeout, what, 0.2)
+
+
+def wait_redrawn(display, crop, before, timeout=60.0, what="the screen", tolerance=0):
+    """wait_changed, then wait_still: the region shows its new look whole."""
+    wait_changed(display, crop, before, timeout, what)
+    wait_still(display, crop, timeout, what, tolerance)
+
+
+def wait_drawn(display, crop, timeout=60.0, what="the window", tolerance=0, least_spread=8.0):
+    """Waits until the region shows something (its greys vary, as text or a picture do; a
+    window mapped but not painted yet is one flat colour) and two looks in a row find it
+    alike."""
+    def shown():
+        return spread(region(display, crop)) > least_spread
+    wait_for(shown, timeout, what, 0.2)
+    wait_still(display, crop, timeout, what, tolerance)
+
+
+def click_drawn(display, x, y, crop, what, timeout=60.0, tolerance=0):
+    """A left click at (x, y) whose effect shows in the region crop: waits until the region
+    changed and settled. The region is read once the pointer is there and what its arrival
+    drew (a hovered button) has settled, so the change waited for is the click's."""
+    move_to(display, x, y)
+    wait_still(display, crop, timeout, what + ": the pointer's arrival", tolerance)
+    before = region(display, crop)
+    xdo(display, "click", 1, check=True)
+    wait_redrawn(display, crop, before, timeout, what, tolerance)
 
 
 def dialogs(display, size, name="^Dialog$"):
