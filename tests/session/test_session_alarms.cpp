@@ -118,6 +118,10 @@ TEST(SessionAlarms, Kind1ObjectAndImageAlarmsReachTheCamera)
     ASSERT_NO_FATAL_FAILURE(k.start());
     PyranoThread &s = k.session;
     const QString &rec = k.rec;
+    // The channel's greeting sends an image alarm of its own; this test's requests come after
+    // its last request (the correction switch), so the camera sees them in the order sent.
+    ASSERT_TRUE(waitFor([&] { return !CamSim::commandRequests(rec, 20014u).isEmpty(); }))
+        << "no end of the greeting";
     s.slot_AlarmPoint(2, 1, 50.0f, 10.0f);
     s.slot_AlarmLine(1, 5, 40.0f, 5.0f);
     s.slot_AlarmRect(0, 4, 70.0f, 20.0f);
