@@ -391,10 +391,19 @@ def case_crash_loop_backs_off():
         app.wait_log("Reruvere-VID: Crash loop: restart delayed 800 ms", timeout=120)
         os.remove(trigger)
         crashes = app.count("Reruvere-VID: Crash signal 11: ")
-        wait_for(lambda: app.count("Reruvere-VID: Get Message: ") > crashes and lock_owner(app), 120,
-                 "a client that runs after the loop")
-        time.sleep(0.5)
-        pid = lock_owner(app)
+        crash_ms = int(env["MORAVEL_TEST_CRASH_MS"])
+
+        def survivor():
+            # A client that armed its crash before the trigger went crashes CRASH_MS after its
+            # start. Past that time without a new crash, the lock's owner is the one that runs
+            # after the loop (a negative check: the fixed time is the armed crash's delay).
+            seen = app.count("Reruvere-VID: Crash signal 11: ")
+            owner = lock_owner(app)
+            if not (app.count("Reruvere-VID: Get Message: ") > crashes and owner and owner in app.processes()):
+                return None
+            time.sleep(crash_ms / 1000.0 + 0.2)
+            return owner if app.count("Reruvere-VID: Crash signal 11: ") == seen and lock_owner(app) == owner else None
+        pid = wait_for(survivor, 120, "a client that runs after the loop")
         entries = app.log_entries()
         delays = [int(m.group(1)) for e in entries
                   for m in [re.match(r"Reruvere-VID: Crash loop: restart delayed (\d+) ms", e)] if m]

@@ -412,6 +412,21 @@ def case_newcomer():
         demo.close()
 
 
+# The overlay's buttons along the top of a window's picture: dark plates with a grey rim.
+OVERLAY_STRIP, OVERLAY_RIM = (440, 40), 170
+
+
+def wait_overlay(image, what):
+    """Waits until the overlay's buttons show along the top of the first window's picture (the
+    overlay shows when the pointer comes in; a press before it goes to the picture below)."""
+    x, y = picture_point(image, 0, 0)
+
+    def shown():
+        c = grab(DISPLAY)[y:y + OVERLAY_STRIP[1], x:x + OVERLAY_STRIP[0]].astype(numpy.int32)
+        return numpy.count_nonzero((numpy.abs(c - OVERLAY_RIM) <= 12).all(axis=2)) >= 20
+    wait_for(shown, 30, what, step=0.1)
+
+
 def draw_spot_and_box(demo):
     """A spot and a box drawn with the tool bar in the first window get the camera's
     temperatures (the camera has room for 10 of each; 3 spots and a box are in use, so the
@@ -431,13 +446,13 @@ def draw_spot_and_box(demo):
 
     def press_spot():
         xdo(DISPLAY, "mousemove", "--sync", str(spot[0]), str(spot[1]), check=True, timeout=60)
-        time.sleep(0.5)
+        wait_overlay(image, "the overlay over the first window before the spot's press")
         xdo(DISPLAY, "click", "1", check=True, timeout=60)
 
     def drag_box():
         x0, y0, x1, y1 = box
         xdo(DISPLAY, "mousemove", "--sync", str(x0), str(y0), check=True, timeout=60)
-        time.sleep(0.5)
+        wait_overlay(image, "the overlay over the first window before the box's drag")
         xdo(DISPLAY, "mousedown", "1", "mousemove", "--sync", str((x0 + x1) // 2), str((y0 + y1) // 2),
                 "mousemove", "--sync", str(x1), str(y1), "mouseup", "1", check=True, timeout=60)
 
@@ -619,7 +634,9 @@ def case_display_gone():
             raise
         try:
             wait_for(lambda: demo.log().count("Rtsp Connect Success") >= 4, 90, "four streams", step=0.5)
-            time.sleep(3.0)
+            # The display goes while the four pictures play, not while the streams open.
+            wait_for(lambda: videos_shown(4, grab(own), (time.sleep(0.3), grab(own))[1]), 60,
+                     "the four pictures playing", step=0.5)
             own.close()
             rc = demo.proc.wait(timeout=60)
             out = demo.out()

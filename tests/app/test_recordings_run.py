@@ -238,13 +238,44 @@ def picture_corner():
     return left + int(xs[0]), top + int(dark_rows[0])
 
 
+# The overlay's buttons are dark plates with a grey rim, white while the pointer is on one.
+RIM, HOVER_RIM = 170, 255
+
+
+def rim_pixels(corner, box, grey):
+    """Pixels of a button rim of that grey in the box (x, y, width, height) from the picture's
+    corner, in a fresh grab."""
+    import numpy
+    x, y = corner
+    c = grab(DISPLAY, crop=(x + box[0], y + box[1], box[2], box[3])).astype(numpy.int32)
+    return int(numpy.count_nonzero((numpy.abs(c - grey) <= 12).all(axis=2)))
+
+
 def press_overlay_button(corner, offset, what):
     """The overlay's buttons show while the pointer is over the picture."""
     x, y = corner
-    xdo(DISPLAY, "mousemove", "--sync", x + 120, y + 120, check=True, timeout=60)
-    time.sleep(0.5)
+    # They show as the pointer comes in; should an entry show nothing, the pointer goes out and
+    # comes in again.
+    for entry in range(3):
+        xdo(DISPLAY, "mousemove", "--sync", x + 120, y + 120, check=True, timeout=60)
+        try:
+            wait_for(lambda: rim_pixels(corner, (0, 0, 440, 40), RIM) >= 20, 10,
+                     "the overlay's buttons over the picture (pressing %s)" % what, step=0.1)
+            break
+        except TimeoutError as e:
+            print("%s; entry %d of 3" % (e, entry + 1), flush=True)
+            if entry == 2:
+                raise
+            pointer_away()
     xdo(DISPLAY, "mousemove", "--sync", x + offset[0], y + offset[1], check=True, timeout=60)
-    time.sleep(0.3)
+    # The press goes to the button once it has the pointer: its rim is drawn white then, not
+    # grey (its pictogram is white either way; lit, the white outnumbers the grey twice over).
+    box = (offset[0] - 14, offset[1] - 14, 28, 28)
+
+    def lit():
+        white = rim_pixels(corner, box, HOVER_RIM)
+        return white >= 60 and white > 2 * rim_pixels(corner, box, RIM)
+    wait_for(lit, 30, "the %s button lit under the pointer" % what, step=0.1)
     xdo(DISPLAY, "click", "1", check=True, timeout=60)
     print("seq: pressed %s at %d,%d" % (what, x + offset[0], y + offset[1]))
 
@@ -403,9 +434,9 @@ def pointer_away():
 
 
 def click(x, y):
+    # The press is queued after the synced move's motion, so the button has the pointer first.
     pointer_away()
     xdo(DISPLAY, "mousemove", "--sync", x, y, check=True, timeout=60)
-    time.sleep(0.3)
     xdo(DISPLAY, "click", "1", check=True, timeout=60)
 
 

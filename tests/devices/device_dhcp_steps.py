@@ -5,7 +5,6 @@ unticks the box."""
 import os
 import signal
 import subprocess
-import time
 
 from moravel_testkit import xvfb_harness as xh
 
@@ -63,12 +62,19 @@ def dhclient(ns, link, work):
     return open(lease).read().split() if os.path.exists(lease) else None
 
 
+def dhcp_source_ports(pcap):
+    """The UDP source ports of the DHCP packets in a capture (one still being written reads up
+    to its last whole packet)."""
+    return subprocess.run(["tshark", "-r", pcap, "-Y", "dhcp", "-T", "fields", "-e", "udp.srcport"],
+                          capture_output=True, text=True).stdout.split()
+
+
 def mac_text(mac):
     return " ".join(str(int(x, 16)) for x in mac.split(":"))
 
 
 def run_dhcp_steps(s, ns_cam, link_cam, ns_cli, link_cli, work):
-    s.click(DHCP_BOX, 1.5)
+    s.click(DHCP_BOX, 1.5)  # the dialog opens
     xh.wait_for(lambda: port67_bound(ns_cli), 10, "the server on UDP port 67")
     s.shot("20-dhcp-dialog.png")
     p = dialog_points(s)
@@ -107,18 +113,19 @@ def run_dhcp_steps(s, ns_cam, link_cam, ns_cli, link_cli, work):
     xh.wait_for(lambda: os.path.exists(pcap) and os.path.getsize(pcap) > 0, 60, "tshark capturing")
     run(ns_cam, "ip", "link", "set", link_cam, "address", "02:00:00:00:55:03")
     lease3 = udhcpc(ns_cam, link_cam, work, "udhcpc3", tries=2)
-    time.sleep(1)
+    # udhcpc waited its second after each DISCOVER, so an offer would be in already; what is
+    # left is tshark writing the DISCOVERs before it ends.
+    xh.wait_for(lambda: "68" in dhcp_source_ports(pcap), 30, "the client's DISCOVER in the capture", step=0.2)
     cap.terminate()
     cap.wait(timeout=10)
     xh.check(lease3 is None, "no lease outside the MAC prefix")
-    fields = subprocess.run(["tshark", "-r", pcap, "-Y", "dhcp", "-T", "fields", "-e", "udp.srcport"],
-                            capture_output=True, text=True).stdout.split()
+    fields = dhcp_source_ports(pcap)
     xh.check("68" in fields, "the client's discover was seen")
     xh.check("67" not in fields, "no offer from the server (%s)" % fields)
 
     # Unticking frees port 67.
-    s.click(CLOSE)
-    s.click(DHCP_BOX, 1.5)
+    s.click(CLOSE, 1.0)  # the dialog closes
+    s.click(DHCP_BOX)
     xh.wait_for(lambda: not port67_bound(ns_cli), 10, "port 67 freed")
 
     # With port 67 taken the box unticks and the log says why.
@@ -128,7 +135,7 @@ def run_dhcp_steps(s, ns_cam, link_cam, ns_cli, link_cli, work):
                               stdout=subprocess.PIPE, text=True)
     holder.stdout.readline()
     try:
-        s.click(DHCP_BOX, 1.5)
+        s.click(DHCP_BOX)
         s.wait_log("DHCP service could not start: UDP port 67 is in use or not permitted", 1, timeout=10)
         s.shot("22-dhcp-port-taken.png")
     finally:

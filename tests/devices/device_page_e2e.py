@@ -11,7 +11,6 @@ play from the live view's device list and come back from "config" after a restar
 import json
 import os
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -78,8 +77,9 @@ def main():
             client = start_client(NS_CLI, build, app, display.name, log)
             print("E2E ready work=%s display=%s" % (work, display.name), flush=True)
             if hold:
-                while client.poll() is None:
-                    time.sleep(1)
+                # E2E_HOLD is a person's session (CTest never sets it): the cameras and the
+                # display stay up until the person closes the client, however long that takes.
+                client.wait()
                 return 0
             from device_page_steps import run_steps
             run_steps(build, app, work, display, cams, client, shots,

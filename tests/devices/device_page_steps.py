@@ -4,7 +4,6 @@ import glob
 import os
 import signal
 import subprocess
-import time
 
 from moravel_testkit import xvfb_harness as xh
 
@@ -19,6 +18,10 @@ MANUAL_IP, MANUAL_SERVER_PORT, MANUAL_RTSP_PORT, MANUAL_NAME, MANUAL_ADD = \
 PLAY = [(158, 122), (158, 164), (158, 206), (158, 248)]
 WINDOW = [(420, 300), (870, 300)]
 VIDEO = [(215, 160, 430, 320), (655, 160, 430, 320)]  # x, y, w, h of the two windows' pictures
+SCREEN = (1400, 900)
+# Pixels that differ when a dialog opens or closes (thousands), and those a text field's
+# blinking cursor changes between two looks.
+CHANGED, CURSOR = 3000, 400
 
 
 class Steps:
@@ -27,19 +30,87 @@ class Steps:
         self.display = display
         self.env = dict(os.environ, DISPLAY=display.name)
         self.shots = shots
+        self.popup_base = None  # the windows before a drop-down opened, while it is open
 
     def xdo(self, *args):
         xh.xdo(self.display, *args, check=True, timeout=60)
 
+    def windows(self):
+        """The visible windows of the display (dialogs and drop-downs among them)."""
+        return set(xh.windows(self.display, "--class", "."))
+
+    def move(self, x, y):
+        xh.move_to(self.display, x, y)
+
+    def look(self):
+        """The screen below the title bar (its clock ticks) in grey, the video pictures blanked."""
+        import numpy
+        top = 30
+        image = numpy.frombuffer(xh.region(self.display, (0, top, SCREEN[0], SCREEN[1] - top)), dtype=numpy.uint8)
+        image = image.reshape(SCREEN[1] - top, SCREEN[0]).copy()
+        for x, y, w, h in VIDEO:
+            image[y - top:y - top + h, x:x + w] = 0
+        return image
+
+    def wait_redrawn(self, before, what):
+        """Waits until the screen differs clearly from `before` (a dialog drawn or gone), then
+        until two looks in a row are alike but for a text field's blinking cursor."""
+        import numpy
+
+        def differ(a, b):
+            return int(numpy.count_nonzero(a != b))
+        xh.wait_for(lambda: differ(self.look(), before) > CHANGED, 30, what, step=0.1)
+        last = []
+
+        def still():
+            now = self.look()
+            same = bool(last) and differ(last[0], now) <= CURSOR
+            last[:] = [now]
+            return same
+        xh.wait_for(still, 30, what + " to settle", step=0.2)
+
+    def green(self, at):
+        """Green pixels around a point of the screen."""
+        import numpy
+        c = xh.grab(self.display, crop=(at[0] - 8, at[1] - 8, 16, 16)).astype(numpy.int32)
+        r, g, b = c[..., 0], c[..., 1], c[..., 2]
+        return int(numpy.count_nonzero((g > 100) & (g > r + 40) & (g > b + 40)))
+
     def click(self, at, settle=0.4):
-        self.xdo("mousemove", "--sync", at[0], at[1], "click", "1")
-        time.sleep(settle)
+        """A left click, then what it shows: a tab drawn current, a drop-down listed, or with
+        `settle` of a second or more (a click that opens or closes a dialog) the screen redrawn.
+        Other clicks' effects are the callers' to wait for (a log line); the steps that follow
+        them are queued after the click."""
+        before = self.windows()
+        screen = self.look() if settle >= 1.0 and at not in (TAB_PREVIEW, TAB_DEVICES) else None
+        self.move(*at)
+        what = "the click at %d,%d" % tuple(at)
+        if at in PLAY:
+            # A device's play button takes a press once the device is on line: drawn green then
+            # (grey while disabled).
+            xh.wait_for(lambda: self.green(at) >= 20, 60, what + ": the play button enabled", step=0.2)
+        self.xdo("click", "1")
+        if at in (TAB_PREVIEW, TAB_DEVICES):
+            # The current tab is drawn light, the others dark.
+            xh.wait_for(lambda: xh.region(self.display, (at[0] - 70, 42, 1, 1))[0] > 200, 30,
+                        what + ": its tab drawn current", step=0.1)
+        elif at in (METHOD_BOX, LOGIN_PROTOCOL):
+            xh.wait_for(lambda: self.windows() - before, 30, what + ": the drop-down shown", step=0.1)
+            self.popup_base = before
+        elif screen is not None:
+            self.wait_redrawn(screen, what + ": a dialog opened or closed")
 
     def keys(self, *keys):
+        """Keys to the focused window; keys that end an open drop-down's choice return once it
+        is gone (a click that follows would otherwise close it and be lost)."""
         self.xdo("key", *keys)
-        time.sleep(0.3)
+        if self.popup_base is not None and keys[-1] in ("Return", "Escape"):
+            base, self.popup_base = self.popup_base, None
+            xh.wait_for(lambda: not (self.windows() - base), 30, "the drop-down closed after %s" % " ".join(keys),
+                        step=0.1)
 
     def type_into(self, at, text):
+        # The field takes the focus with the click; the keys are queued after it.
         self.click(at, 0.1)
         self.keys("ctrl+a")
         self.xdo("type", text)

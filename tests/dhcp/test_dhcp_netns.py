@@ -27,6 +27,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 import dhcp_probe  # noqa: E402
+from moravel_testkit.xvfb_harness import wait_for  # noqa: E402
 
 HOST = None
 PREFIX = 'mrvdh'
@@ -211,6 +212,23 @@ def probe(datagrams, wait=0.4):
     return json.loads(r.stdout)
 
 
+MARKER_PORT = '9'
+
+
+def send_marker():
+    """One UDP datagram from the client namespace to the discard port of the server's address
+    (no DHCP port, so neither the server nor the capture's DHCP rows see it)."""
+    nsx(NS_C, sys.executable, '-c', 'import socket; socket.socket(socket.AF_INET, socket.SOCK_DGRAM)'
+        f'.sendto(b"capture marker", ("192.0.2.1", {MARKER_PORT}))')
+
+
+def pcap_rows(pcap, *fields):
+    """The fields of each packet in a capture file (one still being written reads up to its
+    last whole packet)."""
+    r = sh('tshark', '-r', pcap, '-T', 'fields', *[a for f in fields for a in ('-e', f)], check=False)
+    return [line.split('\t') for line in r.stdout.splitlines() if line.strip()]
+
+
 def jq(path, program):
     return json.loads(sh('jq', '-c', program, path).stdout)
 
@@ -289,13 +307,19 @@ class DhcpNamespaceTest(unittest.TestCase):
         cap = subprocess.Popen(['ip', 'netns', 'exec', NS_C, 'tshark', '-q', '-i', 'c0', '-f', 'udp',
                                 '-w', pcap], stderr=subprocess.PIPE, text=True)
         try:
-            # tshark says "Capturing on" once the capture runs.
+            # tshark says "Capturing on" a moment before dumpcap takes packets: markers go out
+            # until one is in the file (dumpcap writes each packet through).
             for line in cap.stderr:
                 if 'Capturing on' in line:
                     break
-            time.sleep(0.5)  # dumpcap announces itself a moment before packets are taken
+            wait_for(lambda: send_marker() or pcap_rows(pcap, 'udp.dstport').count([MARKER_PORT]),
+                     30, 'the capture on c0 to hold a marker datagram', step=0.2)
             lease = udhcpc(self.dir, tries=2)
-            time.sleep(0.3)
+            # udhcpc waited its second after the last DISCOVER, so a reply would be in already;
+            # what is left is dumpcap writing the DISCOVERs before the SIGINT ends it.
+            wait_for(lambda: len([r for r in pcap_rows(pcap, 'udp.srcport', 'dhcp.option.dhcp')
+                                  if r == ['68', '1']]) >= 2,
+                     30, "the capture to hold udhcpc's two DHCPDISCOVERs", step=0.2)
         finally:
             cap.send_signal(signal.SIGINT)
             cap.wait(timeout=10)

@@ -10,7 +10,6 @@ import os
 import struct
 import subprocess
 import sys
-import time
 
 import numpy
 
@@ -108,25 +107,42 @@ def case_roi():
     if not check(bool(opened), "\"ROI\" at %d,%d opens the dialog" % roi):
         return
     x, y = opened[0]
-    time.sleep(1.0)
     ax, ay, aw, ah = DRAW_AREA
+
+    def draw_area():
+        return grab(DISPLAY, crop=(x, y) + DIALOG_SIZE)[ay:ay + ah, ax:ax + aw]
+
+    def grey_part(area):
+        return ((area[..., 0] == 200) & (area[..., 1] == 200) & (area[..., 2] == 200)).mean()
+    try:
+        wait_for(lambda: (lambda a: green_pixels(a) > 400 and grey_part(a) < 0.5 and a.std() > 10)(draw_area()),
+                 timeout=30, what="the camera's polygons over the live picture in the dialog", step=0.3)
+    except TimeoutError as e:
+        print(e, flush=True)  # the checks below say what is missing
     shot = grab(DISPLAY, ARGS.shots, "channelmt_dialog", (x, y) + DIALOG_SIZE)
     area = shot[ay:ay + ah, ax:ax + aw]
     check(green_pixels(area) > 400, "the camera's polygons are drawn: %d green pixels" % green_pixels(area))
     # A live heat picture, not the grey of an empty view.
-    grey = ((area[..., 0] == 200) & (area[..., 1] == 200) & (area[..., 2] == 200)).mean()
+    grey = grey_part(area)
     check(grey < 0.5 and area.std() > 10, "the live picture is the background")
 
+    def side_drawn(box, what):
+        """Waits for a green side of the new polygon in the box (x, y, width, height) of the
+        draw area; the camera's polygons lie elsewhere."""
+        bx, by, bw, bh = box
+        wait_for(lambda: green_pixels(draw_area()[by:by + bh, bx:bx + bw]) >= 60, timeout=30, what=what, step=0.2)
+
+    # The button sets the polygon tool as its click is handled, before the presses the X server
+    # queues after it.
     click(x + 10 + 130 + 65, y + 40 + 500 + 15)  # "Add Polygon"
-    time.sleep(0.3)
     # A triangle in the lower left, away from the camera's polygons.
     for px, py in ((60, 330), (250, 350)):
         click(x + ax + px, y + ay + py)
-        time.sleep(0.3)
-    xdo(DISPLAY, "mousemove", x + ax + 150, y + ay + 450)
-    time.sleep(0.3)
+    side_drawn((60, 325, 190, 30), "the new polygon's first side (its first two points taken)")
+    xdo(DISPLAY, "mousemove", "--sync", x + ax + 150, y + ay + 450, check=True, timeout=60)
+    side_drawn((150, 355, 95, 90), "the new polygon's side following the pointer")
     click(x + ax + 150, y + ay + 450, 2)
-    time.sleep(0.5)
+    side_drawn((65, 335, 80, 110), "the new polygon closed")
     grab(DISPLAY, ARGS.shots, "channelmt_drawn", (x, y) + DIALOG_SIZE)
     before = len(camera_requests(0x2780))
     click(x + 10 + 220 + 60, y + 580 + 20 + 15)  # "Save"

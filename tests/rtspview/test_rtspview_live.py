@@ -17,6 +17,8 @@ import threading
 import time
 import unittest
 
+from moravel_testkit.xvfb_harness import wait_for
+
 ARGS = None
 HERE = os.path.dirname(os.path.abspath(__file__))
 SERVER = os.path.join(HERE, "..", "sim", "rtsp_server.py")
@@ -158,12 +160,28 @@ class GStreamerSessions(unittest.TestCase):
         records = []
         reader = threading.Thread(target=lambda: records.extend(server.proc.stdout), daemon=True)
         reader.start()
+
+        def server_ports():
+            """The server's RTP and RTCP ports from its SETUP answer (None before it): only
+            datagrams to them count, other tests may run alongside."""
+            answers = [json.loads(r) for r in list(records) if r.startswith(b"{")]
+            transport = [a["transport"] for a in answers if a["dir"] == "resp" and a.get("transport")]
+            if not transport:
+                return None
+            return tuple(map(int, re.search(r"server_port=(\d+)-(\d+)", transport[0]).groups()))
+
+        def captured_to(out, ports):
+            return [line.split("\t") for line in out.splitlines()
+                    if line.strip() and int(line.split("\t")[1]) in ports]
         with tempfile.TemporaryDirectory() as tmp:
             ready = os.path.join(tmp, "ready")
             capture = subprocess.Popen(
                 ["tshark", "-i", "lo", "-l", "-f", "udp and udp[8:4] = 0x71737175", "-T", "fields",
                  "-e", "udp.srcport", "-e", "udp.dstport", "-e", "data.data"],
                 stdout=subprocess.PIPE, stderr=open(ready, "wb"))
+            seen = []
+            printer = threading.Thread(target=lambda: seen.extend(capture.stdout), daemon=True)
+            printer.start()
             try:
                 deadline = time.time() + 60
                 while time.time() < deadline:
@@ -172,19 +190,22 @@ class GStreamerSessions(unittest.TestCase):
                             break
                     time.sleep(0.05)
                 run_host(server.url(), "--transport", 0, "--frames", 5, "--seconds", 10)
-                time.sleep(1)  # tshark prints what it has seen
+
+                # tshark prints each datagram as it sees it (-l): both are in before it ends.
+                def both_printed():
+                    ports = server_ports()
+                    return ports and len(captured_to(b"".join(seen).decode(), ports)) >= 2
+                wait_for(both_printed, 30, "tshark to print the datagrams to the server's RTP and RTCP ports",
+                         step=0.1)
             finally:
                 capture.terminate()
-                out = capture.communicate(timeout=30)[0].decode()
+                capture.wait(timeout=30)
+                printer.join(30)
+                out = b"".join(seen).decode()
                 server.stop()
         reader.join(10)
-        # Only datagrams to this server's ports (its SETUP answer) count: other tests may run
-        # alongside.
-        answers = [json.loads(r) for r in records if r.startswith(b"{")]
-        transport = [a["transport"] for a in answers if a["dir"] == "resp" and a.get("transport")][0]
-        rtp, rtcp = map(int, re.search(r"server_port=(\d+)-(\d+)", transport).groups())
-        lines = [line.split("\t") for line in out.splitlines()
-                 if line.strip() and int(line.split("\t")[1]) in (rtp, rtcp)]
+        rtp, rtcp = server_ports()
+        lines = captured_to(out, (rtp, rtcp))
         self.assertEqual(len(lines), 2, out)
         self.assertEqual([line[2] for line in lines], ["7173717573206a6b78"] * 2)
         (src1, dst1), (src2, dst2) = [(int(a), int(b)) for a, b, _ in lines]

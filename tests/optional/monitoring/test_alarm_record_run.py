@@ -16,10 +16,9 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.realpath(__file__))
-from moravel_testkit.xvfb_harness import Display, check, missing_tool, run_cases  # noqa: E402
+from moravel_testkit.xvfb_harness import Display, check, missing_tool, run_cases, wait_for, wait_still  # noqa: E402
 import test_intelligent_monitoring_run as wim  # noqa: E402
 
 POS = {}
@@ -101,15 +100,22 @@ def case_records():
             return wait_until(lambda: "Success SearchAlarmRecord" in client.output(), 15)
         check(retry(open_records), "searched from the record page")
         check(wait_until(lambda: len(shown_ids(client.output(), 0)) >= 50, 120), "fifty thumbnails fetched")
-        time.sleep(1)
+
+        def red_box(shot):
+            return any(red(wim.pixel(shot, (POS["tip0"][0] + dx, POS["tip0"][1] + dy)))
+                       for dx in range(-2, 3) for dy in range(-2, 3))
+        # Fetched first, drawn after: the first thumbnail's red box shows once they are drawn.
+        try:
+            wait_for(lambda: red_box(client.shot("records-50")), 30, "the first thumbnail drawn", step=0.5)
+        except TimeoutError as e:
+            print(e, flush=True)  # the check below fails on the shot
         shot = client.shot("records-50")
         if ARGS.explore:
             return 0
         ids = sorted(set(shown_ids(client.output(), 0)), reverse=True)
         check(ids == list(range(120, 70, -1)), "the newest fifty: %r" % ids)
         # Row 0 is alarm 120, boxes "2 20 20 100 100 180 120 300 220" on 320 x 240 in 80 x 80.
-        check(any(red(wim.pixel(shot, (POS["tip0"][0] + dx, POS["tip0"][1] + dy)))
-                  for dx in range(-2, 3) for dy in range(-2, 3)), "red box in the first thumbnail")
+        check(red_box(shot), "red box in the first thumbnail")
         # The enlarged copy beside the thumbnail.
         before = shot
         client.x("mousemove", str(POS["tipCentre"][0]), str(POS["tipCentre"][1]))
@@ -119,8 +125,9 @@ def case_records():
         shot = client.shot("records-popup")
         check(wim.pixel(shot, POS["popupOutside"]) == wim.pixel(before, POS["popupOutside"]),
               "nothing left of the popup's edge")
-        client.x("mousemove", "640", "20")
-        time.sleep(0.5)
+        client.move(640, 20)
+        wait_for(lambda: wim.pixel(client.shot("records-popup-gone"), POS["popupInside"])
+                 == wim.pixel(before, POS["popupInside"]), 30, "the popup gone", step=0.3)
         # "置为真实报警" on row 0 (alarm 120, status 0).
         check(db.sql("SELECT status FROM alarm WHERE id = 120", "wqk") == "0", "alarm 120 pending")
         client.click(POS["trueAlarm0"])
@@ -130,14 +137,15 @@ def case_records():
         client.shot("records-real")
         # The filter "不处理" and "确定": only status 2.
         searches = client.output().count("Success SearchAlarmRecord")
-        client.click(POS["filter"])
+        client.open_popup(POS["filter"], "1", "the status filter's list")
         client.x("key", "Down", "Down", "Down", "Return")
         check(wait_until(lambda: "Alarm Status  2" in client.output(), 30), "filter set to not handled")
         client.click(POS["search"])
         def filtered():
             return sorted(set(shown_ids(after_search(client.output(), searches + 1), 0)))
         check(wait_until(lambda: len(filtered()) >= 40, 120), "filtered thumbnails fetched")
-        time.sleep(1)
+        # The shot once the fetched thumbnails are drawn (the list no longer changes).
+        wait_still(Display.current, (0, 150, 1280, 874), 30, "the not-handled thumbnails")
         client.shot("records-not-handled")
         ids = filtered()
         statuses = db.sql("SELECT GROUP_CONCAT(DISTINCT status) FROM alarm WHERE id IN (%s)"

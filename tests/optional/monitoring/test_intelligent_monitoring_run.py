@@ -25,7 +25,8 @@ import time
 
 HERE = os.path.dirname(os.path.realpath(__file__))
 from moravel_testkit.mariadb import MariaDb  # noqa: E402,F401  (the other scripts take it from here too)
-from moravel_testkit.xvfb_harness import Display, check, missing_tool, run_cases, screenshot, wait_for, windows, xdo  # noqa: E402
+from moravel_testkit.xvfb_harness import (Display, check, missing_tool, region, run_cases, screenshot, spread,  # noqa: E402
+                                          move_to, wait_covering, wait_for, windows, xdo)
 
 ARGS = None
 PASSWORD = "wim-pw'1"
@@ -87,7 +88,10 @@ class Client:
         if self.proc.poll() is not None:
             print(self.output()[-4000:])
             raise RuntimeError("the client ended before showing its window: %d" % self.proc.returncode)
-        time.sleep(0.5)  # let it draw
+        self.main = self.window()
+        # The positions hold once the window covers the screen and has drawn its tab bar.
+        wait_covering(display, 120)
+        wait_for(lambda: spread(region(display, (0, 40, 1000, 24))) > 20, 60, "the client's tab bar drawn", step=0.2)
 
     def x(self, *args):
         return xdo(self.display, *args, timeout=60)
@@ -96,11 +100,30 @@ class Client:
         ids = windows(self.display, "--pid", str(self.proc.pid))
         return ids[0] if ids else None
 
+    def move(self, x, y):
+        move_to(self.display, x, y)
+
     def click(self, at, button="1"):
-        self.x("mousemove", str(at[0]), str(at[1]))
-        time.sleep(0.2)
+        """A click; what it shows is waited for by the caller (the steps are retried until
+        their effect shows)."""
+        self.move(*at)
         self.x("click", button)
-        time.sleep(0.8)
+
+    def popups(self):
+        """The client's visible windows but its main window: a context menu, a list's drop-down."""
+        return [w for w in windows(self.display, "--pid", str(self.proc.pid)) if w != self.main]
+
+    def open_popup(self, at, button, what):
+        """A click that opens a menu or drop-down; returns once its window shows."""
+        self.click(at, button)
+        wait_for(self.popups, 30, what, step=0.1)
+
+    def wait_popups_gone(self, what):
+        wait_for(lambda: not self.popups(), 30, what, step=0.1)
+
+    def wait_current_tab(self, at, what):
+        """Waits until the tab at `at` is drawn as the current one (light; the others are dark)."""
+        wait_for(lambda: region(self.display, (at[0] - 70, 42, 1, 1))[0] > 200, 30, what, step=0.1)
 
     def shot(self, name):
         return screenshot(self.display, ARGS.shots, name)
@@ -164,6 +187,7 @@ def case_on():
         db.sql(fixture_sql(datetime.date.today().isoformat()))
         client = Client(Display.current, True, db.port)
         client.click(POS["controlPanelTab"])
+        client.wait_current_tab(POS["controlPanelTab"], "the control panel's tab current")
         client.shot("wim-control-panel")
         check("connect my sql" not in client.output(), "no connection before the page is used")
         # Each step is repeated until its effect shows, so a slow machine only takes longer.
@@ -176,15 +200,20 @@ def case_on():
         check(retry(open_and_start), "monitoring started from the page's tile")
         # The first count refresh comes 3 s after the cameras.
         wait_for(lambda: "GetDeviceList" in client.output(), timeout=60, what="camera list")
-        time.sleep(4)
+        tree = ("AddTreeItem A B C D cam1", "AddTreeItem X Y cam2", "AddTreeItem E F G H cam3",
+                "AddTreeItem Q R S cam4")
+        try:
+            wait_for(lambda: all(line in client.output() for line in tree), 60, "the tree's four cameras", step=0.2)
+        except TimeoutError as e:
+            print(e, flush=True)  # the checks below name the missing ones
         client.shot("wim-tree")
         out = client.output()
-        for line in ("AddTreeItem A B C D cam1", "AddTreeItem X Y cam2", "AddTreeItem E F G H cam3",
-                     "AddTreeItem Q R S cam4"):
+        for line in tree:
             check(line in out, "tree built: " + line)
         def deploy_b():
             client.x("key", "Escape")
-            client.click(POS["treeB"], "3")
+            client.wait_popups_gone("the earlier menu closed")
+            client.open_popup(POS["treeB"], "3", "B's context menu")
             client.shot("wim-menu-node")
             client.click(POS["menuFirst"])
             return until(lambda: db.sql("SELECT GROUP_CONCAT(IsDeployed ORDER BY CameraNo) FROM camerainfo", "wqk")
@@ -195,10 +224,10 @@ def case_on():
               "cam1 shown deployed")
         check(pixel(client.shot("wim-deployed"), POS["treeCam3"]).startswith("srgb(240,170,53"),
               "cam3 still shown not deployed")
-        client.click(POS["treeEmpty"], "3")
+        client.open_popup(POS["treeEmpty"], "3", "the tree's context menu")
         client.shot("wim-menu-all")
         client.x("key", "Escape")
-        time.sleep(0.5)
+        client.wait_popups_gone("the tree's context menu closed")
         def search():
             client.click(POS["statistics"])
             client.click(POS["search"])
@@ -234,6 +263,7 @@ def case_off():
     client = Client(Display.current, False, 1)
     try:
         client.click(POS["controlPanelTab"])
+        client.wait_current_tab(POS["controlPanelTab"], "the control panel's tab current")
         shot = client.shot("wim-off-control-panel")
         check(pixel(shot, (80, 280)) == pixel(shot, (80, 420)), "no tile where the intelligent-monitoring tile sits")
         os.remove(os.path.join(client.app, "Intelligentmonitoring.json"))

@@ -99,10 +99,9 @@ class WallClient(wim.Client):
                          prefix="wall-run-")
 
     def double_click(self, at):
-        self.x("mousemove", str(at[0]), str(at[1]))
-        time.sleep(0.2)
+        """A double click; what it shows is waited for by the caller."""
+        self.move(*at)
         self.x("click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(0.8)
 
 
 def rgb_at(png, at):
@@ -167,24 +166,30 @@ def case_wall():
               "cell 0 shows the new picture")
 
         def choose_5x5():
-            client.click(cell_centre(3, 4), "3")
+            client.open_popup(cell_centre(3, 4), "3", "the wall's context menu")
             client.shot("wall-menu")
             for _ in range(5):
                 client.x("key", "Down")
             client.x("key", "Return")
-            time.sleep(1)
+            # The 5 x 5 layout is drawn (its cells' grey titles); its pictures must be in it then.
+            wim.until(lambda: (lambda shot: all(near(rgb_at(shot, cell_title(5, i)), (96, 96, 96), 12)
+                                                for i in (10, 14, 18)))(client.shot("wall-5x5-layout")), 30)
             return grid_shows(5, range(9, CAMERAS))
         check(wim.retry(choose_5x5), "\"切换 5*5\" shows cells 9-19 with their newest pictures at once")
 
         def maximise():
             client.double_click(cell_centre(5, 12))
-            shot = client.shot("wall-maximised")
-            return all(near(rgb_at(shot, cell_centre(5, i)), colour(13)) for i in (0, 4, 20))
+
+            def alone():
+                shot = client.shot("wall-maximised")
+                return all(near(rgb_at(shot, cell_centre(5, i)), colour(13)) for i in (0, 4, 20))
+            # A second double-click would undo a first one that is still on its way.
+            return wim.until(alone, 30)
         check(wim.retry(maximise, 3), "a double-click shows cell 12 alone")
 
         def restore():
             client.double_click(cell_centre(1, 0))
-            return grid_shows(5, range(1, CAMERAS))
+            return wim.until(lambda: grid_shows(5, range(1, CAMERAS)), 30)
         check(wim.retry(restore, 3), "another double-click restores the 5 x 5 grid")
         client.click(POS["stop"])
         check(wim.until(lambda: "leave PicturePreviewThread" in client.output(), 30), "polling stopped")
