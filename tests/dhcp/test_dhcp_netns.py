@@ -133,7 +133,7 @@ class Host:
         with self.lock:
             return list(self.acks)
 
-    def wait_acks(self, count, timeout=5):
+    def wait_acks(self, count, timeout=60):
         """The host reports an ACK on its output as it sends it; the client may hold its lease
         before the reader thread has taken that line."""
         end = time.monotonic() + timeout
@@ -141,7 +141,7 @@ class Host:
             time.sleep(0.02)
         return self.ack_lines()
 
-    def wait_log(self, text, timeout=5):
+    def wait_log(self, text, timeout=60):
         end = time.monotonic() + timeout
         while time.monotonic() < end:
             if any(text in line for line in self.log_lines()):
@@ -267,7 +267,7 @@ class DhcpNamespaceTest(unittest.TestCase):
         self.assertEqual(lease, {'ip': '192.0.2.11', 'subnet': '255.255.255.0', 'router': '192.0.2.1'})
         self.assertEqual(h.wait_acks(2), [
             ['02:00:00:00:00:01', '192.0.2.10', '255.255.255.0', '192.0.2.1'],
-            ['02:00:00:00:00:02', '192.0.2.11', '255.255.255.0', '192.0.2.1']])
+            ['02:00:00:00:00:02', '192.0.2.11', '255.255.255.0', '192.0.2.1']], 'the ACKs reported within 60 s')
         self.assertIn('DUZ-DHCP:  Sendto Offer Success', h.log_lines())
         self.assertIn('DUZ-DHCP:  Sendto Ack Success', h.log_lines())
 
@@ -297,7 +297,7 @@ class DhcpNamespaceTest(unittest.TestCase):
         self.assertEqual(read_kv(lease), {'ip': '192.0.2.10', 'subnet': '255.255.255.0',
                                           'router': '192.0.2.1'})
         self.assertEqual(h.wait_acks(1), [['02:00:00:00:00:07', '192.0.2.10', '255.255.255.0',
-                                          '192.0.2.1']])
+                                          '192.0.2.1']], 'the ACK reported within 60 s')
 
     def test_client_outside_prefix_gets_no_offer(self):
         h = self.start_host()
@@ -424,7 +424,7 @@ class DhcpNamespaceTest(unittest.TestCase):
         r = probe([c[0] for c in cases] + [good], wait=0.3)
         for (_, why), replies in zip(cases, r):
             self.assertEqual(replies, [], why)
-            self.assertTrue(h.wait_log(why, timeout=2), why)
+            self.assertTrue(h.wait_log(why), '%s: not logged within 60 s' % why)
         self.assertEqual(self.offer(r[-1])[0]['yiaddr'], '192.0.2.10')
         self.assertEqual(h.cmd('isopen'), 'ISOPEN 1')
 

@@ -99,7 +99,7 @@ def case_records():
             client.click(POS["search"])
             return wait_until(lambda: "Success SearchAlarmRecord" in client.output(), 15)
         check(retry(open_records), "searched from the record page")
-        check(wait_until(lambda: len(shown_ids(client.output(), 0)) >= 50, 120), "fifty thumbnails fetched")
+        check(wait_until(lambda: len(shown_ids(client.output(), 0)) >= 50, 120), "fifty thumbnails fetched within 120 s")
 
         def red_box(shot):
             return any(red(wim.pixel(shot, (POS["tip0"][0] + dx, POS["tip0"][1] + dy)))
@@ -121,7 +121,7 @@ def case_records():
         client.x("mousemove", str(POS["tipCentre"][0]), str(POS["tipCentre"][1]))
         # Its left edge lies 5 pixels right of the thumbnail's last column, its top at the thumbnail's.
         check(wait_until(lambda: wim.pixel(client.shot("records-popup"), POS["popupInside"])
-                         != wim.pixel(before, POS["popupInside"]), 30), "popup shown")
+                         != wim.pixel(before, POS["popupInside"]), 30), "popup shown within 30 s")
         shot = client.shot("records-popup")
         check(wim.pixel(shot, POS["popupOutside"]) == wim.pixel(before, POS["popupOutside"]),
               "nothing left of the popup's edge")
@@ -132,18 +132,18 @@ def case_records():
         check(db.sql("SELECT status FROM alarm WHERE id = 120", "wqk") == "0", "alarm 120 pending")
         client.click(POS["trueAlarm0"])
         check(wait_until(lambda: db.sql("SELECT status FROM alarm WHERE id = 120", "wqk") == "1", 20),
-              "alarm 120 real in the table")
+              "alarm 120 real in the table within 20 s")
         check("slotSetAlarmState id:120" in client.output(), "status change logged")
         client.shot("records-real")
         # The filter "不处理" and "确定": only status 2.
         searches = client.output().count("Success SearchAlarmRecord")
         client.open_popup(POS["filter"], "1", "the status filter's list")
         client.x("key", "Down", "Down", "Down", "Return")
-        check(wait_until(lambda: "Alarm Status  2" in client.output(), 30), "filter set to not handled")
+        check(wait_until(lambda: "Alarm Status  2" in client.output(), 30), "filter set to not handled within 30 s")
         client.click(POS["search"])
         def filtered():
             return sorted(set(shown_ids(after_search(client.output(), searches + 1), 0)))
-        check(wait_until(lambda: len(filtered()) >= 40, 120), "filtered thumbnails fetched")
+        check(wait_until(lambda: len(filtered()) >= 40, 120), "filtered thumbnails fetched within 120 s")
         # The shot once the fetched thumbnails are drawn (the list no longer changes).
         wait_still(Display.current, (0, 150, 1280, 874), 30, "the not-handled thumbnails")
         client.shot("records-not-handled")

@@ -221,7 +221,7 @@ def case_on():
         check(retry(deploy_b), "B's cameras deployed from the menu")
         # The tree is recoloured as it is drawn next.
         check(until(lambda: pixel(client.shot("wim-deployed"), POS["treeCam1"]).startswith("srgb(49,49,49"), 30),
-              "cam1 shown deployed")
+              "cam1 shown deployed within 30 s")
         check(pixel(client.shot("wim-deployed"), POS["treeCam3"]).startswith("srgb(240,170,53"),
               "cam3 still shown not deployed")
         client.open_popup(POS["treeEmpty"], "3", "the tree's context menu")

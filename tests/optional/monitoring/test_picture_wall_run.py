@@ -148,7 +148,7 @@ def case_wall():
         check(wim.retry(open_and_start), "monitoring started from the page's tile")
         newest = ["/cam%d/new.jpg" % i for i in range(1, CAMERAS + 1)]
         check(wim.until(lambda: all(p in pictures.requests() for p in newest), 120),
-              "every camera's newest picture fetched, hidden cells too")
+              "every camera's newest picture fetched within 120 s, hidden cells too")
         check(not any(p.endswith("old.jpg") for p in pictures.requests()), "no older picture fetched")
 
         def grid_shows(grid, cells):
