@@ -188,7 +188,7 @@ TEST(ScheduledRemuxChild, RecordsUntilKilled)
     ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 90000));
     std::printf("RECORDING %lld\n", static_cast<long long>(opening.elapsed()));
     std::fflush(stdout);
-    waitFor([] { return false; }, 600000);
+    waitFor([] { return false; }, 600000); // records until the parent kills it (long before this runs out)
 }
 
 TEST(ScheduledRemux, KillDuringRecordingLosesAtMostTheLastFragment)
