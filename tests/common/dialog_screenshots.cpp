@@ -25,8 +25,11 @@
 static void save(QWidget *w, const QString &dir, const char *name)
 {
     w->show();
-    QTest::qWait(150);
     const QString path = dir + "/" + name + ".png";
+    if (!QTest::qWaitForWindowExposed(w, 10000)) {
+        std::printf("FAILED %s: the window not exposed within 10 s\n", qPrintable(path));
+        return;
+    }
     const bool ok = w->grab().save(path);
     std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
 }
@@ -92,8 +95,22 @@ int main(int argc, char **argv)
     DlgWarning over;
     over.move(95, 110);
     over.show();
-    QTest::qWait(300);
     const QString path = dir + "/MaskWidget.png";
+    // The mask comes up over the main window when the warning shows (only with a compositing
+    // manager); the screen is grabbed once all are exposed and painted (the grab follows on
+    // the same X connection).
+    QWidget *mask = MaskWidget::instance();
+    const bool masked = MaskWidget::canBeTranslucent();
+    if ((masked && !QTest::qWaitFor([&] { return mask->isVisible(); }, 10000))
+        || !QTest::qWaitForWindowExposed(&mainWindow, 10000) || (masked && !QTest::qWaitForWindowExposed(mask, 10000))
+        || !QTest::qWaitForWindowExposed(&over, 10000)) {
+        std::printf("FAILED %s: the main window, the mask and the warning not shown within 10 s\n", qPrintable(path));
+        return 1;
+    }
+    mainWindow.repaint();
+    if (masked)
+        mask->repaint();
+    over.repaint();
     const bool ok = QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 640, 420).save(path);
     std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
     return 0;

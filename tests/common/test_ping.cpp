@@ -2,6 +2,7 @@
 #include "CPing.h"
 #include "IcmpSocket.h"
 #include "TestNetns.h"
+#include "WaitUntil.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -207,7 +208,16 @@ TEST(CPing, RequestOnTheWireHasTheLayout)
         printed += capture.readAllStandardOutput();
     }
     ASSERT_TRUE(printed.contains("Echo (ping) request")) << printed.constData();
-    QThread::msleep(200);
+    // Printed comes before written: stop the capture once the file holds a request.
+    const auto requestWritten = [&] {
+        for (const QByteArray &packet : readPcapPackets(pcap)) {
+            const QByteArray icmp = packet.mid(14 + 20);
+            if (!icmp.isEmpty() && uint8_t(icmp[0]) == 8)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(TestWait::withoutEventLoop(requestWritten, 20000)) << "no echo request in the capture file within 20 s";
     capture.terminate();
     ASSERT_TRUE(capture.waitForFinished(20000)) << "not within 20 s";
 

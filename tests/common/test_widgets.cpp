@@ -257,7 +257,8 @@ TEST(WaitingSpinnerWidget, DefaultsLimitsAndParent)
     EXPECT_TRUE(spinner->isSpinning());
     EXPECT_FALSE(parent.isEnabled());
     EXPECT_EQ(spinner->pos(), QPoint(63, 48));
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner->currentLine() > 0; }, 10000))
+        << "the spinner's bright bar did not step on within 10 s";
     EXPECT_GT(spinner->currentLine(), 0) << "the bright bar steps on";
     spinner->stop();
     EXPECT_FALSE(spinner->isVisible());

@@ -15,8 +15,11 @@
 static void save(QWidget *w, const QString &dir, const char *name)
 {
     w->show();
-    QTest::qWait(400);
     const QString path = dir + "/" + name + ".png";
+    if (!QTest::qWaitForWindowExposed(w, 10000)) {
+        std::printf("FAILED %s: the window not exposed within 10 s\n", qPrintable(path));
+        return;
+    }
     const bool ok = w->grab().save(path);
     std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
 }

@@ -4,9 +4,11 @@
 #include "EventRecordBytes.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QListWidget>
 #include <QPixmap>
+#include <QStackedWidget>
 #include <QThread>
 
 #include <opencv2/core.hpp>
@@ -50,10 +52,19 @@ int main(int argc, char **argv)
     const char *const names[] = {"motion", "invasion", "crossborder"};
     for (int row = 0; row < 3; ++row) {
         list->setCurrentRow(row);
-        for (int i = 0; i < 20; ++i) {
-            app.processEvents();
-            QThread::msleep(10);
+        // The row's page current and shown, and the pending layout and paint events handled,
+        // before the picture is taken.
+        auto *pages = dialog.findChild<QStackedWidget *>("_stackedWidget");
+        const QDeadlineTimer bound(10000);
+        while (!(dialog.isVisible() && pages && pages->currentWidget() && pages->currentWidget()->isVisible())) {
+            if (bound.hasExpired()) {
+                std::printf("FAILED: the page of row %d not shown within 10 s\n", row);
+                return 1;
+            }
+            app.processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
         }
+        app.processEvents();
         const QString out = QString::fromLocal8Bit(argv[2]) + "_" + names[row] + ".png";
         if (!dialog.grab().save(out))
             return 1;

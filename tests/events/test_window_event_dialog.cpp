@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -149,7 +150,11 @@ void saveShots(DialogEvent &d, const QString &prefix)
     ASSERT_NE(rows, nullptr);
     for (int row = 0; row < 3; ++row) {
         rows->setCurrentRow(row);
-        spin(200);
+        auto *pages = d.findChild<QStackedWidget *>("_stackedWidget");
+        ASSERT_NE(pages, nullptr);
+        EXPECT_TRUE(waitFor([&] { return pages->currentWidget() && pages->currentWidget()->isVisible(); }, 10000))
+            << "the page of row " << row << " not shown within 10 s";
+        QApplication::processEvents(); // its pending layout and paint events
         const QString path = QDir(folder).filePath(QString("%1-row%2.png").arg(prefix).arg(row));
         EXPECT_TRUE(d.grab().save(path)) << path.toStdString();
     }

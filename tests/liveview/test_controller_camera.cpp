@@ -69,13 +69,13 @@ TEST_F(CameraFixture, RebootAllReachesRunningConnectedCamerasOnly)
     ASSERT_TRUE(LiveviewTest::waitFor([&] {
         return requests(records[0], kReboot).size() == 1 && requests(records[1], kReboot).size() == 1;
     }));
-    LiveviewTest::spin(300);
+    LiveviewTest::spin(300); // negative check: no reboot reaches window 2's camera meanwhile
     EXPECT_TRUE(requests(records[2], kReboot).isEmpty());
     // Window 1 reported as not connected: the controller leaves it out.
     ctl(1)->connected = false;
     control->slot_RebootAll();
     ASSERT_TRUE(LiveviewTest::waitFor([&] { return requests(records[0], kReboot).size() == 2; }));
-    LiveviewTest::spin(300);
+    LiveviewTest::spin(300); // negative check: no second reboot reaches window 1's camera meanwhile
     EXPECT_EQ(requests(records[1], kReboot).size(), 1);
 }
 
@@ -89,7 +89,7 @@ TEST_F(CameraFixture, CorrectionSendsWindowZerosCameraItsRatio)
         const int w = i % 2 ? 1280 : 640, h = i % 2 ? 960 : 480;
         ASSERT_TRUE(LiveviewTest::waitFor([&] {
             d->ApplyFrameSize(w, h);
-            LiveviewTest::spin(50);
+            LiveviewTest::spin(50); // poll interval: a play thread's decoder reset may undo the size
             return d->FrameWidth() == w;
         }));
     }
@@ -131,7 +131,7 @@ TEST_F(CameraFixture, CorrectionSendsWindowZerosCameraItsRatio)
     EXPECT_FLOAT_EQ(v[1], float(b1.x() - sx * a1.x()));
     EXPECT_FLOAT_EQ(v[2], float(sy));
     EXPECT_FLOAT_EQ(v[3], float(b1.y() - sy * a1.y()));
-    LiveviewTest::spin(300);
+    LiveviewTest::spin(300); // negative check: windows 1 and 2 send no ratio meanwhile
     EXPECT_TRUE(requests(records[1], kDspSenseRectRatio).isEmpty());
     EXPECT_TRUE(requests(records[2], kDspSenseRectRatio).isEmpty()); // ... but sends nothing
 }

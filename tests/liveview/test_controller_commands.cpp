@@ -103,13 +103,18 @@ TEST_F(CommandFixture, CaptureAllSavesOnePicturePerStartedWindow)
     page->resize(1600, 1000);
     page->show();
     QApplication::processEvents();
+    LogCapture started;
     for (int i : {0, 1, 3})
         control->playDeviceToWnd(ip(i), i);
     QImage frame(64, 48, QImage::Format_RGB32);
     frame.fill(Qt::darkRed);
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(LiveviewTest::waitFor([&] { return i == 2 || ctl(i)->playThread().isRunning(); }));
-        LiveviewTest::spin(50); // past the play thread's decoder reset
+        // Past the play threads' decoder resets: each logs its device type right after, and
+        // the signals sent before that are handled.
+        ASSERT_TRUE(LiveviewTest::waitFor([&] { return started.count("Device Type: ") >= 3; }, 20000))
+            << "the three play threads did not reset their decoders within 20 s";
+        QApplication::processEvents();
         OpenglWidgetEx *tile = ctl(i)->videoWindow()->videoTile();
         tile->SetImage(frame);
         tile->show(); // as the first frame shows it
@@ -158,7 +163,7 @@ struct CorrectFixture : CommandFixture
             ASSERT_TRUE(LiveviewTest::waitFor([&] { return ctl(i)->playThread().isRunning(); }));
             ASSERT_TRUE(LiveviewTest::waitFor([&] {
                 d->ApplyFrameSize(w, h);
-                LiveviewTest::spin(50);
+                LiveviewTest::spin(50); // poll interval: a play thread's decoder reset may undo the size
                 return d->FrameWidth() == w;
             }));
         }

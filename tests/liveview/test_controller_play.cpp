@@ -122,7 +122,7 @@ TEST_F(PlayFixture, ReplaySkipsHiddenWindowsAndEndsWithCloseAll)
     // A replay step still pending when the operator closes all plays nothing.
     control->playDeviceHistory_timer(50, 0, Z);
     control->CloseAllVideo();
-    LiveviewTest::spin(300);
+    LiveviewTest::spin(300); // negative check: the 50 ms step runs out meanwhile and plays nothing
     control->playDeviceHistory(1, X);
     EXPECT_EQ(playing(), (QStringList{"", "", "", ""}));
 }
@@ -134,7 +134,7 @@ TEST_F(PlayFixture, TwoPendingReplaysPlayTheirOwnPairs)
     control->playDeviceHistory_timer(200, 0, X);
     control->playDeviceHistory_timer(200, 1, Y);
     ASSERT_TRUE(LiveviewTest::waitFor([&] { return playing() == QStringList{X, Y, "", ""}; }, 20000));
-    LiveviewTest::spin(300);
+    LiveviewTest::spin(300); // negative check: no second play of a pair follows
     EXPECT_EQ(playing(), (QStringList{X, Y, "", ""}));
 }
 

@@ -137,7 +137,7 @@ TEST_F(TickFixture, OldPictureFoldersGoAtTheNinthTickThenEverySixtieth)
     EnableDeletePicturesDays = false;
     for (int tick = 0; tick < 70; ++tick)
         control->timerTick();
-    LiveviewTest::spin(200);
+    LiveviewTest::spin(200); // negative check: no deletion starts meanwhile
     EXPECT_EQ(log.count(kReady), 3);
 }
 

@@ -59,18 +59,18 @@ TEST_F(PageFixture, TimeSyncReachesStartedWindowsOnlyAtTheEleventhTickThenHourly
     autoSyncWithPcTime = true;
     for (int tick = 1; tick <= 10; ++tick)
         control->timerTick();
-    LiveviewTest::spin(300);
+    LiveviewTest::spin(300); // negative check: no camera is synchronised before the 11th tick
     EXPECT_EQ(a.syncs() + b.syncs() + idle.syncs(), 0);
     control->timerTick(); // the 11th
     ASSERT_TRUE(LiveviewTest::waitFor([&] { return a.syncs() == 1 && b.syncs() == 1; }));
 
     for (int tick = 12; tick < 11 + 3600; ++tick)
         control->timerTick();
-    LiveviewTest::spin(300);
+    LiveviewTest::spin(300); // negative check: no second sync within the hour
     EXPECT_EQ(a.syncs(), 1);
     control->timerTick(); // an hour after the first
     ASSERT_TRUE(LiveviewTest::waitFor([&] { return a.syncs() == 2 && b.syncs() == 2; }));
-    LiveviewTest::spin(300);
+    LiveviewTest::spin(300); // negative check: the camera in no window is not synchronised
     EXPECT_EQ(idle.syncs(), 0);
     autoSyncWithPcTime = false;
 }

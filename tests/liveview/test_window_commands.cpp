@@ -32,6 +32,15 @@ int allRequests(const QString &path)
     return CamSim::commandRequests(path).size();
 }
 
+// The camera's record of its command connections closing.
+int commandDisconnects(const QString &path)
+{
+    int n = 0;
+    for (const QJsonObject &r : CamSim::records(path))
+        n += r.value("link").toString() == "command" && r.value("kind").toString() == "disconnect";
+    return n;
+}
+
 QByteArray payload(const QJsonObject &r) { return QByteArray::fromHex(r.value("payload").toString().toLatin1()); }
 
 struct Row
@@ -111,15 +120,18 @@ TEST_F(WindowCommands, EachCommandReachesTheCameraAndAStoppedWindowSendsNothing)
     std::memcpy(&high, alarm.constData() + 8, 4);
     EXPECT_FLOAT_EQ(high, 37.5f);
 
+    const int closed = commandDisconnects(record);
     f.c.StopVideo();
-    spin(200);
+    // Everything sent before the stop is in the camera's record once it saw the link close.
+    ASSERT_TRUE(waitFor([&] { return commandDisconnects(record) > closed; }, 20000))
+        << "the camera did not see the command link close within 20 s";
     const int total = allRequests(record);
     for (const Row &r : rows())
         r.call(f.c);
     f.c.setReferenceSource(true, 35.0);
     f.c.rebootCamera();
     f.c.setHeating(true);
-    spin(500);
+    spin(500); // negative check: the stopped window sends nothing meanwhile
     EXPECT_EQ(allRequests(record), total);
 }
 
@@ -127,7 +139,7 @@ TEST_F(WindowCommands, ReferenceSourceNeedsACameraSpot)
 {
     play(0);
     f.c.setReferenceSource(true, 35.0);
-    spin(500);
+    spin(500); // negative check: without a camera spot nothing is sent meanwhile
     EXPECT_TRUE(requests(record, COMMAND_SET_POINT).isEmpty());
     EXPECT_TRUE(requests(record, COMMAND_SET_MT_PARA_SAVE).isEmpty());
     f.c.StopVideo();
@@ -184,7 +196,7 @@ TEST_F(WindowCommands, DrawnItemsReachTheCamera)
     const int clears = requests(record, COMMAND_SET_CLEAR_ALL_MT_OBJ).size();
     f.c.clearAllObjects();
     ASSERT_TRUE(waitFor([&] { return requests(record, COMMAND_SET_CLEAR_ALL_MT_OBJ).size() > clears; }, 20000));
-    spin(300);
+    spin(300); // negative check: no second clear follows
     EXPECT_EQ(requests(record, COMMAND_SET_CLEAR_ALL_MT_OBJ).size(), clears + 1);
     f.c.StopVideo();
 }
@@ -241,7 +253,7 @@ TEST_F(WindowCommands, RemoteConfigurationOpensOnceAndGoesWithItsWindow)
     EXPECT_EQ(events.saved, 1);
     EXPECT_EQ(events.playing, (QList<bool>{true, false}));
     EXPECT_EQ(events.closed, 0); // not inside its own answer
-    spin(50);
+    EXPECT_TRUE(waitFor([&] { return events.closed > 0; }, 10000)) << "the dialog not closed within 10 s of its answer";
     EXPECT_EQ(events.closed, 1);
 
     window->c.slot_RemoteConfiguration();

@@ -119,7 +119,7 @@ TEST_F(DataLostFixture, TemperaturesGoWithTheCamerasDataAndComeBackWithIt)
     EXPECT_EQ(s.labels.size(), kSpots) << "the items stay, only their values go";
     // Nothing comes back while the camera stays away.
     for (int i = 0; i < 10; ++i) {
-        LiveviewTest::spin(50);
+        LiveviewTest::spin(50); // negative check, looked at every 50 ms
         s = shown();
         EXPECT_FALSE(s.anyTemperature()) << s.describe();
     }

@@ -137,7 +137,7 @@ TEST_F(WindowPlay, BadUrlsStartNothing)
         ConnectParams p = request(554, makeDevice(0, 4321));
         p.streamUrl = url;
         f.c.startPlay(p);
-        spin(50);
+        spin(50); // negative check: nothing starts meanwhile
         EXPECT_TRUE(f.c.currentDeviceIp().isEmpty()) << url;
         EXPECT_EQ(f.c.lastBasePort(), 0) << url;
         EXPECT_EQ(same.count(), 0) << url;
@@ -382,7 +382,9 @@ TEST_F(WindowPlay, StopDuringAHungConnectIsQuick)
         Fixture f(1);
         f.c.startPlay(request(hung.serverPort(), makeDevice(mode, 1)));
         ASSERT_TRUE(waitFor([&] { return f.c.isStreamStarted() && !held.isEmpty(); })) << mode;
-        spin(100);
+        // The stream thread sent its request and now waits for the answer.
+        ASSERT_TRUE(waitFor([&] { return held.last()->bytesAvailable() > 0; }, 20000))
+            << mode << ": no request reached the camera within 20 s";
         QElapsedTimer t;
         t.start();
         f.c.StopVideo();
@@ -412,7 +414,7 @@ TEST_F(WindowPlay, ChannelTextShowsTheLiveStreamsRatesAndSize)
     const int sentBefore = peer.framesSent();
     long frames = 0, kilobytes = 0;
     for (int i = 0; i < 3; ++i) {
-        spin(1000);
+        spin(1000); // pacing: the tick's one-second reading
         f.c.updateChannelOsd();
         const QRegularExpressionMatch m = line.match(f.c.channelText());
         ASSERT_TRUE(m.hasMatch()) << f.c.channelText().toStdString();
@@ -444,8 +446,7 @@ TEST_F(WindowPlay, AnUnansweredReconnectRequestRestartsTheWindowByTimer)
 
     // A stream thread asks for a reconnect and then gives up: the timer brings the window back.
     emit f.c.rtspClient().signal_requestReconnectDevice();
-    spin(20);
-    ASSERT_TRUE(f.c.isReconnectTimerActive());
+    ASSERT_TRUE(waitFor([&] { return f.c.isReconnectTimerActive(); }, 10000)) << "the reconnect timer not armed within 10 s";
     f.c.rtspClient().StopRTSP();
     ASSERT_TRUE(waitFor([&] { return logs.contains("127.0.0.1 Reconn.1"); }));
     ASSERT_TRUE(waitFor([&] { return !f.c.isReconnectTimerActive(); }));
@@ -459,7 +460,7 @@ TEST_F(WindowPlay, AnUnansweredReconnectRequestRestartsTheWindowByTimer)
     // A window that was stopped does not arm it.
     f.c.StopVideo();
     emit f.c.rtspClient().signal_requestReconnectDevice();
-    spin(20);
+    spin(20); // negative check: the request is handled meanwhile and arms nothing
     EXPECT_FALSE(f.c.isReconnectTimerActive());
 }
 

@@ -114,7 +114,7 @@ TEST_F(WindowRecord, SnapshotByCaptureMode)
 
     captureMode = 7;
     f.c.ScreenShotOnce();
-    spin(500);
+    spin(500); // negative check: no picture is saved meanwhile
     EXPECT_TRUE(filesIn(defaultImgPath, "*.jpg").isEmpty());
     EXPECT_EQ(history.count(), 0);
 
@@ -126,7 +126,7 @@ TEST_F(WindowRecord, SnapshotByCaptureMode)
     QImageReader reader(path);
     EXPECT_EQ(reader.format(), "jpeg");
     EXPECT_EQ(reader.size(), QSize(640, 480));
-    spin(300);
+    spin(300); // negative check: no second picture follows
     EXPECT_EQ(history.count(), 1);
     f.c.StopVideo();
 }
@@ -150,7 +150,7 @@ TEST_F(WindowRecord, RecordingModesGiveFilesOfWallClockLength)
         ASSERT_TRUE(waitFor([&] { return !filesIn(defaultVideoPath, c.pattern).isEmpty(); })) << c.mode;
         QElapsedTimer wall;
         wall.start();
-        spin(6000);
+        spin(6000); // pacing: a recording of six seconds
         f.c.StopRecording();
         const double seconds = wall.elapsed() / 1000.0;
         ASSERT_TRUE(waitFor([&] { return !f.c.IsRecording() && !filesIn(defaultVideoPath, c.pattern).isEmpty(); }))
@@ -171,7 +171,7 @@ TEST_F(WindowRecord, RecordingModesGiveFilesOfWallClockLength)
     play(f);
     recordingMode = 5;
     f.c.StartRecording();
-    spin(300);
+    spin(300); // negative check: no recording starts meanwhile
     EXPECT_FALSE(f.c.IsRecording());
     f.c.StopVideo();
 }
@@ -210,7 +210,7 @@ TEST_F(WindowRecord, AlarmRecordingsRunTheirBudget)
     wall.start();
     f.c.StartRecording_Alarm(0, 1);
     ASSERT_TRUE(waitFor([&] { return f.c.IsRecording(); }));
-    spin(1500);
+    spin(1500); // pacing: part of the first budget runs before the second alarm
     f.c.StartRecording_Alarm(0, 1); // the same item again: a fresh budget
     f.c.StartRecording_Alarm(1, 0); // another item meanwhile: dropped
     ASSERT_TRUE(waitFor([&] { return !f.c.IsRecording(); }, 30000));

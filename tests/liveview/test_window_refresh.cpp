@@ -9,6 +9,7 @@
 #include "QGraphicsItemStaticText.h"
 #include "RtspPeerProcess.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -42,12 +43,13 @@ protected:
             return p && p->hasResult() && spotCount(scene()) == spots;
         }));
     }
-    // One refresh tick, and the queued rebuild it may ask for.
+    // One refresh tick, and the queued rebuild it may ask for (posted from this thread, so
+    // the next turn of the event loop delivers it).
     void tick()
     {
         f.liveTick();
         f.c.UpdateTempData();
-        spin(20);
+        QApplication::processEvents();
     }
     QGraphicsSceneDraw *scene() { return f.c.overlayScene(); }
 
@@ -157,7 +159,7 @@ TEST_F(WindowRefresh, AnInactiveWindowNamesTheLastSpotOfTheCamerasCapacity)
     f.c.startPlay(request(peer.port(), makeDevice(0, commandPort)));
     ASSERT_TRUE(waitFor([&] {
         f.c.UpdateTempData();
-        spin(20);
+        spin(20); // poll interval of the bounded wait
         QGraphicsItemFlagPoint *p = spot(scene(), 2);
         return p && p->hasResult() && spotCount(scene()) == 3;
     }));
@@ -211,7 +213,7 @@ TEST_F(WindowRefresh, TheCamerasPresetMarkersRebuildTheOverlay)
     play(1);
     HaiSiTcpThead *channel = f.c.pyranoThread()->GetHaiSiTcpThead();
     emit channel->signal_queue_DevicePresetMarkers();
-    spin(200);
+    spin(200); // negative check: with no markers reported the overlay stays as it is
     ASSERT_EQ(spotCount(scene()), 1);
     EXPECT_EQ(spot(scene(), 0)->pos().toPoint(), QPoint(100, 80));
 

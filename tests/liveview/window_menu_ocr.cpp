@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
-#include <QThread>
 #include <QWindow>
 
 #include <functional>
@@ -138,11 +137,9 @@ int main(int argc, char **argv)
             ++failures;
             continue;
         }
-        // Two more turns, so the menu's first paint has reached the server.
-        for (int i = 0; i < 2; ++i) {
-            QApplication::processEvents();
-            QThread::msleep(50);
-        }
+        // Painted at once and flushed: the grab that follows on the same X connection sees
+        // the finished menu.
+        c.menu->repaint();
         const QRect g = c.menu->geometry();
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, g.x(), g.y(), g.width(), g.height()).toImage();
         const QString shotPath = out + '/' + tag + '_' + c.name + ".png";

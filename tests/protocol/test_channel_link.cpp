@@ -288,6 +288,8 @@ TEST_F(ChannelLink, StopDuringTheBackOffReturnsPromptly)
     SignalLog spy(channel);
     channel.startThread();
     ASSERT_TRUE(waitFor([&] { return log.count("HaiTcpThead Thread Ready Connect") >= 1; }, 5000));
+    // Time for the refusal to come back, so that the stop finds the thread in its pause (the
+    // refused attempt shows in no log line or state; a stop before it only tests less).
     QThread::msleep(300);
     QElapsedTimer timer;
     timer.start();

@@ -116,7 +116,7 @@ TEST(ScheduleEndToEnd, ThePaintedHalfHourRecordsThePlayingCamera)
 
     // The live view's once-a-second check starts the scheduled MP4.
     ASSERT_TRUE(f.waitForScheduledRecording()) << "RTSP peer " << peer.state().toStdString();
-    spin(3000);
+    spin(3000); // pacing: three seconds of the scheduled recording
     f.c.slotEnableScheduledRecording(false);
     EXPECT_FALSE(f.c.isScheduledRecording());
     f.c.StopVideo();

@@ -235,12 +235,21 @@ TEST_F(TourCamFixture, TwoDaysShownWithTheirWeekButtonChecked)
         SCOPED_TRACE(day.file);
         auto *b = d->findChild<QPushButton *>(day.button);
         b->click();
-        QTest::qWait(100);
+        const QPoint inButton = b->mapTo(d, QPoint(3, 3));
+        auto *other = d->findChild<QPushButton *>(day.page == 0 ? "_pushButtonWeek2" : "_pushButtonWeek1");
+        // The click switches the page and restyles the buttons in the next turns of the event loop.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (!d->Pages()[day.page]->isVisible())
+                    return false;
+                const QImage now = d->grab().toImage();
+                return QColor(now.pixel(inButton)) == checked && QColor(now.pixel(other->mapTo(d, QPoint(3, 3)))) == plain;
+            },
+            10000))
+            << "the day's page shown and its button drawn checked within 10 s";
         const QImage shot = d->grab().toImage();
         EXPECT_EQ(shot.size(), QSize(680, 408));
-        const QPoint inButton = b->mapTo(d, QPoint(3, 3));
         EXPECT_EQ(QColor(shot.pixel(inButton)), checked);
-        auto *other = d->findChild<QPushButton *>(day.page == 0 ? "_pushButtonWeek2" : "_pushButtonWeek1");
         EXPECT_EQ(QColor(shot.pixel(other->mapTo(d, QPoint(3, 3)))), plain);
         EXPECT_TRUE(d->Pages()[day.page]->isVisible());
         if (!dir.isEmpty())

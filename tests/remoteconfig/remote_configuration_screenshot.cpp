@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,7 +28,13 @@ const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
 bool shoot(QWidget *w, const QString &path)
 {
     w->raise();
-    QTest::qWait(400);
+    // On top and exposed, then painted at once: the grab that follows on the same X
+    // connection sees the finished picture.
+    if (!QTest::qWaitForWindowExposed(w, 10000)) {
+        std::printf("FAILED %s: the window not exposed within 10 s\n", qPrintable(path));
+        return false;
+    }
+    w->repaint();
     const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->frameGeometry().width(),
                                                  w->frameGeometry().height());
     const bool ok = shot.save(path);
@@ -77,7 +84,10 @@ int main(int argc, char **argv)
         return 1;
     }
     dialog->move(20, 20);
-    QTest::qWait(500);
+    if (!QTest::qWaitFor([&] { return dialog->frameGeometry().topLeft() == QPoint(20, 20); }, 10000)) {
+        std::printf("FAILED: the dialog not moved to 20,20 within 10 s\n");
+        return 1;
+    }
     bool ok = true;
     QTreeWidget *tree = dialog->findChild<QTreeWidget *>("_treeWidget");
     for (int g = 0; g < tree->topLevelItemCount(); ++g) {
@@ -93,7 +103,11 @@ int main(int argc, char **argv)
     }
     tree->setCurrentItem(tree->topLevelItem(6));
     ok &= shoot(dialog, out + "/remote-config-group-DSP.png");
+    const QPointer<WidgetRemoteConfiguration> closing(dialog);  // it may delete itself on close
     dialog->close();
-    QTest::qWait(200);
+    if (!QTest::qWaitFor([&] { return !closing || !closing->isVisible(); }, 10000)) {
+        std::printf("FAILED: the dialog still shown 10 s after its close\n");
+        ok = false;
+    }
     return ok ? 0 : 1;
 }

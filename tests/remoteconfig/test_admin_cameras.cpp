@@ -188,7 +188,7 @@ TEST_F(AdminCameras, EveryButtonReachesTheRunningCamerasOnly)
         counts << got(i, COMMAND_SET_MT_ALL_PARAMETER).size();
     child<QLineEdit>(panel, "lineEditEmissivity")->setText("0,97");
     click("_btnOnClickSet");
-    LiveviewTest::spin(500);
+    LiveviewTest::spin(500); // negative check: nothing is sent meanwhile
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(got(i, COMMAND_SET_MT_ALL_PARAMETER).size(), counts[i]);
 
@@ -197,7 +197,7 @@ TEST_F(AdminCameras, EveryButtonReachesTheRunningCamerasOnly)
     expectAtRunningCameras(kShowGrayAndPot, [&] { click("_btnShowGrayAndPot"); });
     expectAtRunningCameras(COMMAND_DOZERO, [&] { click("_btnOnClickDoZero"); });
     expectAtRunningCameras(COMMAND_SET_REBOOT, [&] { click("_btnOnClickReboot"); });
-    LiveviewTest::spin(300);
+    LiveviewTest::spin(300); // negative check: the stopped camera gets none of them meanwhile
     for (size_t k = 0; k < std::size(kAdminCommands); ++k)
         EXPECT_EQ(got(3, kAdminCommands[k]).size(), stoppedCounts[int(k)]) << std::hex << kAdminCommands[k];
 }

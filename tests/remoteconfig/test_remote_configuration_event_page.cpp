@@ -149,14 +149,15 @@ TEST(RemoteConfigurationEventPage, EventSettingsPageShowsTheCamerasAreasAfterOne
     EXPECT_EQ(page->findChild<QLabel *>("_labelSensitivityValue")->text(), "3");
     EXPECT_EQ(page->GetSensitivity(), 3);
 
-    // One read for the dialog and its page together; loading sends nothing back.
+    // One read for the dialog and its page together; loading sends nothing back (a negative
+    // check over half a second).
     spin(500);
     EXPECT_EQ(CamSim::commandRequests(record, 0x274C).size(), 1);
     for (uint32_t code : {0x2749u, 0x274Au, 0x274Bu, 0x274Du, 0x276Fu, 0x2772u})
         EXPECT_TRUE(CamSim::commandRequests(record, code).isEmpty()) << std::hex << code;
 
     dialog->findChild<QPushButton *>("_btnClose")->click();
-    spin(100);
+    EXPECT_TRUE(waitFor([] { return openDialog() == nullptr; }, 10000)) << "the dialog still open 10 s after its close";
     EXPECT_EQ(openDialog(), nullptr);
     EXPECT_TRUE(f.c.pyranoThread()->isRunning());
 }

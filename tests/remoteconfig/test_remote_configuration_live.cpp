@@ -68,7 +68,7 @@ TEST(RemoteConfigurationLive, PreviewShowsTheMovingPictureUntilClosed)
 
     // Not playing: the command opens nothing.
     f.c.slot_RemoteConfiguration();
-    spin(100);
+    spin(100); // negative check: no dialog opens meanwhile
     EXPECT_EQ(openDialog(), nullptr);
 
     const int port = sim.startCommand(camsimArgs(record, 1, {"--remote-config"}));
@@ -93,13 +93,13 @@ TEST(RemoteConfigurationLive, PreviewShowsTheMovingPictureUntilClosed)
     EXPECT_TRUE(waitFor([&] { return eventPage.backgrounds >= 2; })) << "the event page gets no frames";
 
     dialog->findChild<QPushButton *>("_btnClose")->click();
-    spin(100);
+    EXPECT_TRUE(waitFor([] { return openDialog() == nullptr; }, 10000)) << "the dialog still open 10 s after its close";
     EXPECT_EQ(openDialog(), nullptr);
     // The decoder no longer fills the holder; the window's session goes on.
     EXPECT_FALSE(f.c.decoder()->GetSourceFrame()->IsEnabled());
     QImage held;
     f.c.decoder()->GetSourceFrame()->CopyImage(held);
-    spin(500);
+    spin(500); // negative check: the holder is not filled again meanwhile
     QImage later;
     f.c.decoder()->GetSourceFrame()->CopyImage(later);
     EXPECT_EQ(held, later);

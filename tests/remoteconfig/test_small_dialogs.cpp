@@ -5,6 +5,7 @@
 #include "DialogTimingTask.h"
 #include "DlgWarning.h"
 #include "LocalCodePage.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -286,8 +287,12 @@ TEST(DeviceThreadState, FlagsAndTheWaitOnDestruction)
     auto *t = new BusyDeviceThread;
     t->setRunFlag(true);
     t->start();
-    while (!g_started.load())
-        QThread::msleep(1);
+    const bool started = TestWait::withoutEventLoop([] { return g_started.load(); }, 30000);
+    if (!started) {
+        g_release.store(true);
+        delete t;
+    }
+    ASSERT_TRUE(started) << "the device thread's run did not begin within 30 s";
     std::thread releaser([] {
         QThread::msleep(50);
         g_release.store(true);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -29,7 +30,13 @@ bool shoot(QWidget *w, const QString &name)
 {
     w->show();
     w->raise();
-    QTest::qWait(300);
+    // On top and exposed, then painted at once: the grab that follows on the same X
+    // connection sees the finished picture.
+    if (!QTest::qWaitForWindowExposed(w, 10000)) {
+        std::printf("FAILED %s: the window not exposed within 10 s\n", qPrintable(name));
+        return false;
+    }
+    w->repaint();
     const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->frameGeometry().width(),
                                                  w->frameGeometry().height());
     const bool ok = shot.save(g_out + "/" + name + ".png");
@@ -70,8 +77,14 @@ int main(int argc, char **argv)
     }
     admin.show();
     admin.upgradeFile(firmware);
-    QTest::qWait(600);
-    ok &= shoot(&admin, "administrator-upgrading");
+    auto *progress = admin.findChild<QProgressBar *>("_progressBarUpdate");
+    // Under way: the bar shows at least 1 %.
+    if (progress && QTest::qWaitFor([&] { return progress->value() * 100 >= progress->maximum(); }, 10000)) {
+        ok &= shoot(&admin, "administrator-upgrading");
+    } else {
+        std::printf("FAILED administrator-upgrading: the transfer not under way within 10 s\n");
+        ok = false;
+    }
     admin.close();
     QFile::remove(firmware);
 
@@ -83,13 +96,23 @@ int main(int argc, char **argv)
     address.SetDhcp(0);
     address.SetIpAddr("192.168.1.300");
     QTest::mouseClick(address.findChild<QPushButton *>("_btnOk"), Qt::LeftButton);
-    QTest::qWait(300);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *d = qobject_cast<DlgWarning *>(w); d && d->isVisible()) {
-            d->move(100, 120);
-            ok &= shoot(d, "address-refused");
-            d->close();
-        }
+    DlgWarning *refusal = nullptr;
+    const bool refused = QTest::qWaitFor(
+        [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<DlgWarning *>(w); d && d->isVisible())
+                    refusal = d;
+            return refusal != nullptr;
+        },
+        10000);
+    if (refused) {
+        refusal->move(100, 120);
+        ok &= shoot(refusal, "address-refused");
+        refusal->close();
+    } else {
+        std::printf("FAILED address-refused: no warning shown within 10 s\n");
+        ok = false;
+    }
     address.close();
 
     DialogDeviceNameSettings name;

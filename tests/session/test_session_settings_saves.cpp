@@ -141,7 +141,7 @@ TEST(SessionSettingsSaves, DialogSavesWhileFourSessionsRecordAndRaiseAlarms)
         k->session.StopSeqRecording();
         k->session.stopSession();
     }
-    waitFor([] { return false; }, 200); // the sessions' last queued signals
+    QCoreApplication::processEvents(); // the sessions' last queued signals, posted before their threads ended
 
     EXPECT_GE(saves, 50);
     // Each session rolled over into new sequence files and raised alarms while the saves ran.

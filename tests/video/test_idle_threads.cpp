@@ -299,7 +299,11 @@ TEST_F(IdleThreads, SleepUntilDataOrAStop)
         SCOPED_TRACE(s.name.toStdString());
         ASSERT_TRUE(waitFor(s.asleep, 20000));
     }
-    std::this_thread::sleep_for(200ms);  // past the first steps of each wait
+    // Past the first steps of each wait: every thread asleep, not switched for 100 ms.
+    for (const Sleeper &s : rows) {
+        SCOPED_TRACE(s.name.toStdString());
+        ASSERT_TRUE(waitFor([&] { return stillFor100ms(s.name); }, 20000)) << "its thread not still for 100 ms within 20 s";
+    }
 
     std::vector<long long> before;
     for (const Sleeper &s : rows)

@@ -7,6 +7,7 @@
 #include "Mp4ThreadV1.h"
 #include "RtpAudioPackets.h"
 #include "RtpAudioRecvThread.h"
+#include "RtpPacketRecorder.h"
 #include "RtpTestUtil.h"
 #include "RtpThread.h"
 
@@ -35,6 +36,35 @@ QStringList senderArgs(const QString &kind, quint16 port, quint16 bindPort)
             "--slices", "2", "--keyint", "25"};
 }
 
+// Between the receivers and the recorder: counts the pictures (datagrams with the marker bit)
+// and the A-law samples handed on, so the test knows when the last datagram is in.
+class CountingRecorder : public RtpPacketRecorder
+{
+public:
+    explicit CountingRecorder(RtpPacketRecorder &to) : target(to) {}
+    bool IsRecording() const override { return target.IsRecording(); }
+    bool IsRecorderRunning() const override { return target.IsRecorderRunning(); }
+    void FeedVideoPacket(const char *datagram, int length) override
+    {
+        if (length > 12 && (static_cast<uint8_t>(datagram[1]) & 0x80))
+            ++pictures;
+        target.FeedVideoPacket(datagram, length);
+    }
+    void FeedAudioPacket(const char *datagram, int length) override
+    {
+        if (length > 12)
+            samples += length - 12;  // a byte per sample after the fixed header
+        target.FeedAudioPacket(datagram, length);
+    }
+    void StopRecord() override { target.StopRecord(); }
+
+    std::atomic<int> pictures{0};
+    std::atomic<int> samples{0};
+
+private:
+    RtpPacketRecorder &target;
+};
+
 TEST(Mp4Recorder, GStreamerVideoAndAudioThroughTheReceivers)
 {
     QTemporaryDir dir;
@@ -50,11 +80,12 @@ TEST(Mp4Recorder, GStreamerVideoAndAudioThroughTheReceivers)
     });
     recorder.SetFilePath(path);
     recorder.SetVideoSize(640, 480);
+    CountingRecorder handedOn(recorder);
 
     RtpThread video;
     video.localPort = freeUdpPort();
     video.SetServerAddress("127.0.0.1");
-    video.SetMp4Recorder(&recorder);
+    video.SetMp4Recorder(&handedOn);
     std::atomic<bool> videoReady{false};
     QObject::connect(&video, &RtpThread::rtpThreadReady, [&] { videoReady = true; });
 
@@ -66,7 +97,7 @@ TEST(Mp4Recorder, GStreamerVideoAndAudioThroughTheReceivers)
     audio.SetServerAddress("127.0.0.1");
     audio.SetServerPorts(audioServerPort, audioServerPort + 1);
     audio.SetAudioPackets(&audioPackets);
-    audio.SetMp4Recorder(&recorder);
+    audio.SetMp4Recorder(&handedOn);
 
     recorder.StartRecord();
     ASSERT_TRUE(waitFor([&] { return recorder.IsReady(); }, 10000));
@@ -84,7 +115,11 @@ TEST(Mp4Recorder, GStreamerVideoAndAudioThroughTheReceivers)
     ASSERT_TRUE(audioSender.waitForFinished(60000)) << "not within 60 s";
     EXPECT_EQ(videoSender.exitCode(), 0);
     EXPECT_EQ(audioSender.exitCode(), 0);
-    std::this_thread::sleep_for(300ms);  // the last datagrams
+    // The last datagrams may still be on their way through the receivers.
+    EXPECT_TRUE(waitFor([&] { return handedOn.pictures.load() >= kSeconds * 25 && handedOn.samples.load() >= kSeconds * 8000; },
+                        20000))
+        << "not every picture and audio sample sent reached the recorder within 20 s: " << handedOn.pictures.load()
+        << " pictures, " << handedOn.samples.load() << " samples";
 
     recorder.StopRecord();
     video.StopRTP();

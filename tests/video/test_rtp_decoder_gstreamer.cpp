@@ -96,7 +96,7 @@ TEST_P(DecoderGStreamer, TestPatternReachesTheTileAndIsHiddenWhenTheServerStops)
     const int first = tile.frames();
     QElapsedTimer window;
     window.start();
-    h.spin(4000);
+    h.spin(4000); // pacing: the pictures are counted over four seconds
     const double seconds = window.elapsed() / 1000.0;
     const int arrived = tile.frames() - first;
     EXPECT_GE(arrived, static_cast<int>(seconds * 15 * 0.5)) << arrived << " in " << seconds << " s";
@@ -124,7 +124,7 @@ TEST_P(DecoderGStreamer, TestPatternReachesTheTileAndIsHiddenWhenTheServerStops)
     // The server dies: after the silence the play thread hides the picture once.
     peer.kill();
     ASSERT_TRUE(h.waitUntil([&] { return !play.IsVideoShown(); }, 20000));
-    h.spin(1000);
+    h.spin(1000); // negative check: no second hide follows
     EXPECT_EQ(h.logs.count("Reruvere-VID: HideGPUWindow Ready "), 1);
     const std::vector<bool> shows = tile.showCalls();
     ASSERT_FALSE(shows.empty());

@@ -5,6 +5,7 @@
 #include "RtpRingBuffer.h"
 #include "RtpTestUtil.h"
 #include "RtpThread.h"
+#include "WaitUntil.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -71,8 +73,10 @@ public:
             std::vector<uint8_t> chunk(32768);
             while (!stopReading.load() || ring->BufferedBytes() > 0) {
                 const int n = ring->Read(chunk.data(), static_cast<int>(chunk.size()));
-                if (n > 0)
+                if (n > 0) {
+                    std::lock_guard<std::mutex> hold(takenLock);
                     taken.append(reinterpret_cast<const char *>(chunk.data()), n);
+                }
                 else
                     std::this_thread::sleep_for(1ms);
             }
@@ -91,7 +95,17 @@ public:
     bool finish()
     {
         const bool ok = sender.waitForFinished(60000) && sender.exitCode() == 0;
-        std::this_thread::sleep_for(300ms);  // the last datagrams
+        // The last datagrams may still be on their way through the receiver and the ring: the
+        // stream is complete once the reader took the end of the last picture that was sent.
+        QFile source(sourcePath);
+        const QByteArray lastBytes = source.open(QIODevice::ReadOnly) ? source.readAll().right(16) : QByteArray();
+        EXPECT_TRUE(!lastBytes.isEmpty() && TestWait::withoutEventLoop(
+                                                [&] {
+                                                    std::lock_guard<std::mutex> hold(takenLock);
+                                                    return taken.endsWith(lastBytes);
+                                                },
+                                                20000))
+            << "the end of the last picture sent was not out of the ring within 20 s";
         thread.StopRTP();
         stopReading = true;
         if (reader.joinable())
@@ -107,6 +121,7 @@ public:
     std::atomic<bool> ready{false};
     std::atomic<bool> stopReading{false};
     std::thread reader;
+    std::mutex takenLock;
     QByteArray taken;
     QProcess sender;
     QString sourcePath;

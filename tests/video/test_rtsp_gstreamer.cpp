@@ -125,7 +125,7 @@ TEST_P(RtspGStreamerAuth, PlaysKeepsAliveAndTearsDown)
     // The server's answer is recorded when it comes, which on a loaded machine is later.
     ASSERT_TRUE(h.waitUntil(
         [&] { return !answerTo(peer, peer.requests(QStringLiteral("TEARDOWN")).first()).isEmpty(); }, 10000));
-    h.spin(300);
+    h.spin(300); // negative check: no second TEARDOWN follows
     const QList<QJsonObject> teardowns = peer.requests(QStringLiteral("TEARDOWN"));
     ASSERT_EQ(teardowns.size(), 1);
     EXPECT_EQ(str(teardowns.first(), "auth"), scheme);
@@ -354,7 +354,7 @@ TEST_P(RtspGStreamerFFmpeg, PlaysWithEncodedCredentialsAndRecoversFromASilentSer
     const qint64 ended = sinceKill.elapsed();
     EXPECT_GE(ended, RtspThreadHarness::fastTiming().ffmpegSilenceMs - 100);
     EXPECT_LE(ended, 5000);
-    h.spin(1500);
+    h.spin(1500); // pacing: the attempts are counted over one and a half seconds
     const int attempts = h.logs.count(QStringLiteral(" Rtsp Start Connect...")) - attemptsBefore;
     EXPECT_GE(attempts, 2);
     EXPECT_LE(attempts, 1500 / RtspThreadHarness::fastTiming().ffmpegRetryPauseMs + 2);
@@ -364,8 +364,8 @@ TEST_P(RtspGStreamerFFmpeg, PlaysWithEncodedCredentialsAndRecoversFromASilentSer
     stopping.start();
     h.thread.StopRTSP();
     EXPECT_LT(stopping.elapsed(), 1000);
-    h.spin(100);
     // One when the connection ended during play (the window says "Offline"), one at the stop.
+    EXPECT_TRUE(h.waitUntil([&] { return h.disconnects >= 2; }, 10000)) << "the stop's disconnect not signalled within 10 s";
     EXPECT_EQ(h.disconnects, 2);
     EXPECT_FALSE(h.passwordLogged());
     for (const QString &line : h.logs.lines())
@@ -385,7 +385,7 @@ TEST(RtspFFmpegInput, StopsPromptlyWhileOpeningHangs)
     h.start(streamUrl(silent.serverPort()), silent.serverPort(), QStringLiteral("admin"),
             QLatin1String(RtspThreadHarness::kPassword), t);
     ASSERT_TRUE(h.waitUntil([&] { return silent.hasPendingConnections(); }, 5000));
-    h.spin(500);
+    h.spin(500); // negative check: the silent server lets nothing succeed
     EXPECT_EQ(h.connectSuccess, 0);
     QElapsedTimer stopping;
     stopping.start();
@@ -398,7 +398,7 @@ TEST(RtspFFmpegInput, UrlWithoutSchemeIsRefusedAndRetriedAtThePause)
 {
     RtspThreadHarness h(1);
     h.start(QStringLiteral("rtsp:"), 554);
-    h.spin(1000);
+    h.spin(1000); // pacing: the refusals are counted over a second
     const int refused = h.logs.count(QStringLiteral("Reruvere-VID: 127.0.0.1 [error] Rtsp Url Invalid"));
     EXPECT_GE(refused, 2);
     EXPECT_LE(refused, 1000 / RtspThreadHarness::fastTiming().ffmpegRetryPauseMs + 2);

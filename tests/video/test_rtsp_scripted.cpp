@@ -245,7 +245,11 @@ TEST(RtspScripted, AnswerShapes)
         for (const RtspScriptedRequest &r : server.requests(QStringLiteral("SETUP")))
             setupsOnFirst += r.connection == 1;
         EXPECT_EQ(setupsOnFirst, c.setups);
-        h.spin(50);
+        if (c.plays && c.audioSignals > 0)
+            EXPECT_TRUE(h.waitUntil([&] { return h.audio.size() >= c.audioSignals; }, 10000))
+                << "the audio ports not signalled within 10 s";
+        else
+            h.spin(50); // negative check: no audio ports signalled
         EXPECT_EQ(h.audio.size(), c.plays ? c.audioSignals : h.audio.size());
         if (c.audioSignals == 1 && c.plays && c.firewall.first == 6970) {
             EXPECT_EQ(h.audio.first(), qMakePair(6972, 6973));
@@ -450,7 +454,7 @@ TEST(RtspScripted, StopWhilePlayingSendsOneTeardownAndReturnsPromptly)
     EXPECT_FALSE(h.thread.IsConnected());
     EXPECT_FALSE(h.thread.IsPlayingDevice(server.url()));
     ASSERT_TRUE(h.waitUntil([&] { return server.requests(QStringLiteral("TEARDOWN")).size() == 1; }, 2000));
-    h.spin(200);
+    h.spin(200); // negative check: no second TEARDOWN or connection follows
     EXPECT_EQ(server.requests(QStringLiteral("TEARDOWN")).size(), 1);
     EXPECT_EQ(server.connections(), 1);
     EXPECT_EQ(h.connectSuccess, 1);
@@ -498,7 +502,7 @@ TEST(RtspScripted, RefusedConnectionIsRetriedQuietly)
     t.start();
     h.thread.StopRTSP();
     EXPECT_LT(t.elapsed(), 30000);
-    h.spin(50);
+    h.spin(50); // negative check: the stop signals neither a connect nor a disconnect
     EXPECT_EQ(h.connectSuccess, 0);
     EXPECT_EQ(h.disconnects, 0);
 }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QCoreApplication>
@@ -187,7 +188,7 @@ TEST(ScheduledRemuxChild, RecordsUntilKilled)
     ASSERT_TRUE(waitFor([&] { return remux.IsRecording(); }, 90000));
     std::printf("RECORDING %lld\n", static_cast<long long>(opening.elapsed()));
     std::fflush(stdout);
-    waitFor([] { return false; }, 600000);
+    waitFor([] { return false; }, 600000); // records until the parent kills it (long before this runs out)
 }
 
 TEST(ScheduledRemux, KillDuringRecordingLosesAtMostTheLastFragment)
@@ -288,15 +289,34 @@ TEST_P(RemuxSlices, EveryRecordedPictureIsTheEncodedOne)
     remux.SetRecordParams("127.0.0.1", QString("rtsp://127.0.0.1:%1/mainstream").arg(server.port()), "u", "p");
     remux.StartRecord();
     ASSERT_TRUE(recordingStarted(remux, server)) << c.name << ": " << server.state().toStdString();
-    QThread::msleep(2500);
+    // Stopped once the growing file holds 2.5 s of the stream (as ffprobe reads it), however
+    // late a loaded machine delivers it.
+    const QString folder = dir.path() + "/127.0.0.1";
+    double written = 0;
+    EXPECT_TRUE(waitFor([&] {
+        const QStringList now = QDir(folder).entryList({"*.mp4"}, QDir::Files);
+        written = now.isEmpty() ? 0 : formatDuration(folder + "/" + now.first());
+        if (written < 2.5)
+            QThread::msleep(200);
+        return written >= 2.5;
+    }, 60000)) << c.name << ": the recording holds " << written << " s, not 2.5 s within 60 s";
     remux.StopRecord();
     const QString path = remux.LastFilePath();
     ASSERT_TRUE(QFile::exists(path));
-    QThread::msleep(300);  // the dump holds every picture the file can hold
 
-    const QStringList sent = pictureMd5s(dump, {"-f", "h264"});
     const QStringList recorded = pictureMd5s(path);
     ASSERT_GE(recorded.size(), 40) << c.name;
+    // The server's dump lags behind what it sent: wait until it holds as many whole pictures
+    // as the file (its size the same before and after reading it, so no picture is half written).
+    QStringList sent;
+    EXPECT_TRUE(waitFor([&] {
+        const qint64 before = QFileInfo(dump).size();
+        sent = pictureMd5s(dump, {"-f", "h264"});
+        if (QFileInfo(dump).size() == before && sent.size() >= recorded.size())
+            return true;
+        QThread::msleep(100);
+        return false;
+    }, 30000)) << c.name << ": the dump holds " << sent.size() << " pictures, not " << recorded.size() << " within 30 s";
     // The shared stream began with the recorder's own connection: the file holds its
     // pictures from the first one on, in order, each whole.
     ASSERT_FALSE(sent.isEmpty());

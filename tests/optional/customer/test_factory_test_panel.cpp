@@ -73,7 +73,7 @@ TEST(FactoryTestPanel, AnswersBecomeLinesNewestOnTop)
     // Unbound: nothing reaches the list.
     for (const Row &r : rows)
         c->dispatchReply(r.payload.constData(), r.payload.size(), r.code);
-    waitFor([] { return false; }, 100);
+    waitFor([] { return false; }, 100); // negative check: nothing lands meanwhile
     EXPECT_EQ(feedback(p)->count(), 0);
 
     // Bound twice to the same session: still one line per answer.

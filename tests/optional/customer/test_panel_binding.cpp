@@ -8,6 +8,7 @@
 #include "WidgetKoreanDambira.h"
 #include "WidgetProductionTest.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -70,7 +71,7 @@ TEST(PanelBinding, ANewSessionCutsTheOldChannelOff)
     test.findChild<QPushButton *>("_btnMicroSDcard")->click();
     ASSERT_TRUE(waitFor([&] { return lineCount(test) == 2; }));
     ASSERT_TRUE(waitFor([&] { return pcb->text() == "21"; }));
-    waitFor([] { return false; }, 300); // anything of camera A still on its way would land now
+    waitFor([] { return false; }, 300); // negative check: anything of camera A still on its way would land now
     EXPECT_EQ(lineCount(test), 2);
     const QString newest = test.findChild<QListWidget *>("_listWidgetFeedBack")->item(0)->text();
     EXPECT_TRUE(newest.endsWith(QString::fromUtf8(" 发送成功 --- 写SD卡"))) << newest.toStdString();
@@ -111,7 +112,8 @@ TEST(PanelBinding, ASessionThatGoesAwayLeavesThePanelsDetached)
     EXPECT_EQ(ptz.pyranoThread(), nullptr);
     EXPECT_EQ(fov.pyranoThread(), nullptr);
     EXPECT_EQ(test.pyranoThread(), nullptr);
-    waitFor([] { return false; }, 200);
+    // The answers queued for the panels before the session's threads ended land now.
+    QCoreApplication::processEvents();
     for (QWidget *panel : {static_cast<QWidget *>(&ptz), static_cast<QWidget *>(&fov), static_cast<QWidget *>(&test)})
         for (QPushButton *b : panel->findChildren<QPushButton *>())
             b->click();

@@ -222,6 +222,8 @@ TEST_F(Polling, OwnConnectionNewRowsWithinTwoPollsAndAStopWithinOneStep)
     slow.pollIntervalMs = 600000;
     thread->setTiming(slow);
     LogCapture log;
+    // Past the old 100 ms interval, so that the stop finds the thread in the ten-minute sleep
+    // (which no log line or state shows).
     waitFor([] { return false; }, 300);
     QElapsedTimer stop;
     stop.start();

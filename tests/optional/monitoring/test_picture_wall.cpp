@@ -403,12 +403,12 @@ TEST_F(CellDownload, SetCameraOnARunningCellKeepsItsThread)
 TEST_F(CellDownload, AnIdleThreadWakesOnlyForANewAddress)
 {
     WidgetIntelligentMonitoring_PictureItemThread *thread = cell.downloadThread();
-    waitFor([] { return false; }, 300);
+    waitFor([] { return false; }, 300); // negative check: the idle thread does not wake meanwhile
     EXPECT_EQ(thread->wakeCount(), 0);
     ASSERT_TRUE(fetch("red.jpg"));
     EXPECT_EQ(thread->wakeCount(), 1);
     cell.setPictureUrl(server.url("red.jpg"));
-    waitFor([] { return false; }, 300);
+    waitFor([] { return false; }, 300); // negative check: the same address wakes nothing
     EXPECT_EQ(thread->wakeCount(), 1);
 }
 

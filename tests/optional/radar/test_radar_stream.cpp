@@ -110,7 +110,7 @@ TEST_P(RadarStream, SectorsFillTheirSlotsAndStopKeepsThePanorama)
     QImage cleared;
     EXPECT_FALSE(tile.GetImage(cleared)) << "the stopped stream clears the tile";
     // The server still sends; nothing reaches the panorama any more.
-    waitFor([&] { return false; }, 300);
+    waitFor([&] { return false; }, 300); // negative check
     for (int s = 0; s < 10; ++s)
         EXPECT_EQ(panorama.slotImage(s).cacheKey(), keys[s]) << s;
     EXPECT_EQ(filledSlots(panorama), 10) << "the panorama keeps its pictures";
