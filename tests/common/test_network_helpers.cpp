@@ -322,7 +322,7 @@ TEST(NetworkHelpers, WaitSocketReadyByDirection)
     ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
     QElapsedTimer t;
     t.start();
-    EXPECT_TRUE(waitSocketReady(fds[0], 60000, false)) << "writable at once";
+    EXPECT_TRUE(waitSocketReady(fds[0], 60000, false)) << "not writable within 60 s";
     EXPECT_LT(t.elapsed(), 30000);
     t.restart();
     EXPECT_FALSE(waitSocketReady(fds[0], 150, true)) << "nothing to read";

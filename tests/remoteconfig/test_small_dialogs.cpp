@@ -280,7 +280,7 @@ TEST(DeviceThreadState, FlagsAndTheWaitOnDestruction)
         EXPECT_EQ(t.number(), 7);
         EXPECT_EQ(t.deviceText(), "192.0.2.7");
         t.start();
-        EXPECT_TRUE(t.wait(60000)); // its run returns at once
+        EXPECT_TRUE(t.wait(60000)) << "not ended within 60 s"; // its run returns at once
     }
     // Destroyed while flagged and running: the destructor waits for the thread (a running
     // QThread destroyed without the wait aborts the program).
