@@ -14,6 +14,7 @@
 #include "ProgramSettings.h"
 #include "SeqTestFiles.h"
 #include "SeqVideoMap.h"
+#include "SeqVideoThread.h"
 #include "TempAppDir.h"
 #include "WidgetEditImage.h"
 #include "ui_WidgetEditImage.h"
@@ -238,6 +239,126 @@ TEST(EditorPlayback, PausedSliderAndStepButtonsShowTheFrameAtOnce)
     ui->_btnPlayNextSeq->click();
     EXPECT_EQ(shownNote(p.dialog), QStringLiteral("frame 99"));
     EXPECT_FALSE(ui->_btnPlaySeq->isHidden());
+}
+
+// The recorder's file of `frames` blocks as a camera session pushes them: 640 x 480 frames
+// with the camera's spot and box in every block, each block's note naming its frame.
+QString recordSequence(const QString &path, int frames)
+{
+    constexpr int RW = 640, RH = 480;
+    SeqVideoThread recorder;
+    recorder.SetDeviceName(QStringLiteral("192.0.2.7"));
+    recorder.SetImageSize(RW, RH);
+    // Every block fits in the ring at once: none waits for the writer, none is dropped.
+    EXPECT_LT(frames, SeqVideoThread::RingSlots);
+    recorder.StartRecord(path);
+    for (int i = 0; i < frames; ++i) {
+        JpgPlusImg picture;
+        PictureFixture::fill(picture, RW, RH, PictureFixture::rampFrame(RW, RH, 20.0f + 0.1f * float(i), 40.0f),
+                             PictureFixture::calibrationBlock());
+        MT_IMG_INFO info = picture.GetImageParams();
+        info.stResolution[RESOLUTION_TYPE_DIGITAL].x = decltype(info.stResolution[0].x)(RW);
+        info.stResolution[RESOLUTION_TYPE_DIGITAL].y = decltype(info.stResolution[0].y)(RH);
+        picture.SetImageParams(info);
+        picture.SetNote(QStringLiteral("frame %1").arg(i));
+        picture.SetMtObjects({PictureFixture::spot(0, 100, 120)}, {}, {PictureFixture::box(0, 5, 6, 300, 250)});
+        int length = 0;
+        const uint8_t *bytes = picture.BuildMeasureBlock(&length, nullptr);
+        recorder.SetMeasureParams(picture.GetImageParams());
+        recorder.PushFrame(bytes, length);
+    }
+    recorder.StopRecord();
+    EXPECT_FALSE(recorder.IsRecording());
+    EXPECT_EQ(recorder.DroppedFrames(), 0u);
+    return path;
+}
+
+constexpr int kPlayBoundMs = 30000;
+
+// Plays the open sequence from frame 0 at `rate` on the editor's own timer and pauses as the
+// tick that shows `frame` returns, as a Pause pressed between two ticks does.
+::testing::AssertionResult playAndPauseAt(WidgetEditImage &d, const QString &rate, int frame)
+{
+    Ui::WidgetEditImage *ui = d.form();
+    const int last = d.scene()->GetSeqFrameCount() - 1;
+    // Opened playing at 15fps: it plays through to the last frame and pauses there.
+    if (!QTest::qWaitFor([&d] { return d.fileMode() == 2; }, kPlayBoundMs))
+        return ::testing::AssertionFailure() << "not played to the end within " << kPlayBoundMs << " ms";
+    if (counter(d) != QStringLiteral("%1/%1").arg(last))
+        return ::testing::AssertionFailure() << "ended on " << counter(d).toStdString();
+    ui->_comboBoxFps->setCurrentText(rate);
+    const QString wanted = QStringLiteral("%1/%2").arg(frame).arg(last);
+    // Connected after the editor's own slot: runs after the tick has shown its frame.
+    const QMetaObject::Connection pauser = QObject::connect(d.updateTimer(), &QTimer::timeout, &d, [&d, ui, wanted] {
+        if (d.fileMode() == 1 && counter(d) == wanted)
+            ui->_btnPauseSeq->click();
+    });
+    ui->_btnPlaySeq->click(); // from the end: frame 0 at once
+    const bool paused = QTest::qWaitFor([&d] { return d.fileMode() == 2; }, kPlayBoundMs);
+    QObject::disconnect(pauser);
+    if (!paused)
+        return ::testing::AssertionFailure() << "no pause on " << wanted.toStdString() << " within " << kPlayBoundMs
+                                             << " ms (at " << counter(d).toStdString() << ")";
+    if (counter(d) != wanted)
+        return ::testing::AssertionFailure() << "paused on " << counter(d).toStdString() << ", not "
+                                             << wanted.toStdString();
+    // A few of the paused refresh ticks pass before the step, as they do for the operator.
+    int refreshes = 0;
+    const QMetaObject::Connection count =
+        QObject::connect(d.updateTimer(), &QTimer::timeout, &d, [&refreshes] { ++refreshes; });
+    const bool refreshed = QTest::qWaitFor([&refreshes] { return refreshes >= 2; }, kPlayBoundMs);
+    QObject::disconnect(count);
+    if (!refreshed)
+        return ::testing::AssertionFailure() << "no two paused refresh ticks within " << kPlayBoundMs << " ms";
+    if (counter(d) != wanted)
+        return ::testing::AssertionFailure() << "paused counter moved to " << counter(d).toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// Pause lands on frame 1, 2 or a later middle frame at the operator's rate; Next and Previous
+// Frame then step by one each press, the picture, the counter and the slider together. Over
+// the fixture's frames and over a file the recorder wrote.
+TEST(EditorPlayback, StepButtonsAfterAPauseInPlaybackMoveByOneFrame)
+{
+    struct Case
+    {
+        const char *rate;
+        int pauseAt;
+    };
+    const Case cases[] = {{"1fps", 1}, {"1fps", 2}, {"15fps", 2}, {"15fps", 5}, {"50fps", 6}};
+    QTemporaryDir dir;
+    const QString made = writeSequence(dir.filePath(QStringLiteral("made.seq")), 9);
+    const QString recorded = recordSequence(dir.filePath(QStringLiteral("recorded.seq")), 9);
+    {
+        SeqVideoMap map;
+        ASSERT_TRUE(map.OpenSeqFile(recorded));
+        ASSERT_EQ(map.GetFrameCount(), 9);
+        EXPECT_EQ(map.Header().frameCount(), 9);
+    }
+    for (const QString &path : {made, recorded}) {
+        for (const Case &c : cases) {
+            const std::string name = QFileInfo(path).fileName().toStdString() + " at " + c.rate + ", paused on "
+                                     + std::to_string(c.pauseAt);
+            WidgetEditImage d;
+            d.SetFileModeBySuffix(path);
+            d.SetFileList({path}, 0);
+            ASSERT_EQ(counter(d), QStringLiteral("0/8")) << name;
+            ASSERT_TRUE(playAndPauseAt(d, QString::fromLatin1(c.rate), c.pauseAt)) << name;
+            EXPECT_EQ(shownNote(d), QStringLiteral("frame %1").arg(c.pauseAt)) << name;
+            Ui::WidgetEditImage *ui = d.form();
+            const int steps[] = {+1, +1, -1, -1, -1};
+            int expected = c.pauseAt;
+            for (int step : steps) {
+                (step > 0 ? ui->_btnPlayNextSeq : ui->_btnPlayLastSeq)->click();
+                expected += step;
+                EXPECT_EQ(d.fileMode(), 2) << name;
+                EXPECT_EQ(shownNote(d), QStringLiteral("frame %1").arg(expected)) << name << ", step " << step;
+                EXPECT_EQ(counter(d), QStringLiteral("%1/8").arg(expected)) << name << ", step " << step;
+                EXPECT_EQ(ui->_horizontalSliderControlFrame->value(), expected) << name << ", step " << step;
+                EXPECT_EQ(d.scene()->GetSeqCurrentIndex(), expected) << name << ", step " << step;
+            }
+        }
+    }
 }
 
 TEST(EditorPlayback, TurnResultsAndParametersHoldOnEveryFrame)
