@@ -185,10 +185,12 @@ def counter(image):
     left, top, right, bottom = COUNTER
     ppm = b"P6 %d %d 255\n" % (right - left, bottom - top) + \
         numpy.ascontiguousarray(image[top:bottom, left:right]).tobytes()
-    for scale in (300, 400):
-        big = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-negate", "-scale", "%d%%" % scale,
-                              "-threshold", "50%", "png:-"], input=ppm, capture_output=True, check=True,
-                             timeout=60).stdout
+    # A smooth enlargement reads every counter; the blocky ones, tried after it, lose the slash
+    # of some ("3/8" reads "3f8").
+    for magnify in (["-filter", "Lanczos", "-resize", "300%", "-threshold", "40%"],
+                    ["-scale", "300%", "-threshold", "50%"], ["-scale", "400%", "-threshold", "50%"]):
+        big = subprocess.run(["convert", "ppm:-", "-colorspace", "gray", "-negate", *magnify, "png:-"],
+                             input=ppm, capture_output=True, check=True, timeout=60).stdout
         try:
             text = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "7"], input=big, capture_output=True,
                                   timeout=60, env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.decode(errors="replace")
