@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <openssl/crypto.h>
 #include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -17,6 +18,12 @@
 #include <unistd.h>
 
 namespace {
+
+// The ONVIF workers draw their nonces from OpenSSL, which keeps state per thread and frees it
+// when the thread ends, unless its own clean-up at the process's exit has run first. A worker
+// that ends during the exit (one stopped by a static's destructor) would then leave its state
+// behind, a leak report of the test's process. OpenSSL stays up until the process is gone.
+const bool kOpenSslKeptUntilExit = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
 
 std::string makeTempDir()
 {
