@@ -110,6 +110,19 @@ double formatDuration(const QString &path)
     return MediaProbe::Probe(path).value("format").toObject().value("duration").toString().toDouble();
 }
 
+// Waits until the first MP4 in `folder` holds `seconds` of the stream as ffprobe reads it
+// while it grows; `written` is what it held at the last look.
+TestWait::Outcome waitForRecorded(const QString &folder, double seconds, int timeoutMs, double &written)
+{
+    return waitFor([&] {
+        const QStringList now = QDir(folder).entryList({"*.mp4"}, QDir::Files);
+        written = now.isEmpty() ? 0 : formatDuration(folder + "/" + now.first());
+        if (written < seconds)
+            QThread::msleep(200);
+        return written >= seconds;
+    }, timeoutMs);
+}
+
 int videoPackets(const QString &path)
 {
     return MediaProbe::PacketFlags(path, "v:0").size();
@@ -218,13 +231,7 @@ TEST(ScheduledRemux, KillDuringRecordingLosesAtMostTheLastFragment)
     // it grows: a loaded machine may open or deliver the stream late, never judged by the clock.
     const QString folder = dir.path() + "/127.0.0.1";
     double written = 0;
-    ASSERT_TRUE(waitFor([&] {
-        const QStringList now = QDir(folder).entryList({"*.mp4"}, QDir::Files);
-        written = now.isEmpty() ? 0 : formatDuration(folder + "/" + now.first());
-        if (written < 4.0)
-            QThread::msleep(200);
-        return written >= 4.0;
-    }, 120000)) << "the recording holds " << written << " s";
+    ASSERT_TRUE(waitForRecorded(folder, 4.0, 120000, written)) << "the recording holds " << written << " s";
     child.kill();  // SIGKILL: no trailer, no flush
     const double seconds = opened + recorded.elapsed() / 1000.0;
     ASSERT_TRUE(child.waitForFinished(10000)) << "not within 10 s";
@@ -293,13 +300,8 @@ TEST_P(RemuxSlices, EveryRecordedPictureIsTheEncodedOne)
     // late a loaded machine delivers it.
     const QString folder = dir.path() + "/127.0.0.1";
     double written = 0;
-    EXPECT_TRUE(waitFor([&] {
-        const QStringList now = QDir(folder).entryList({"*.mp4"}, QDir::Files);
-        written = now.isEmpty() ? 0 : formatDuration(folder + "/" + now.first());
-        if (written < 2.5)
-            QThread::msleep(200);
-        return written >= 2.5;
-    }, 60000)) << c.name << ": the recording holds " << written << " s, not 2.5 s within 60 s";
+    EXPECT_TRUE(waitForRecorded(folder, 2.5, 60000, written))
+        << c.name << ": the recording holds " << written << " s, not 2.5 s within 60 s";
     remux.StopRecord();
     const QString path = remux.LastFilePath();
     ASSERT_TRUE(QFile::exists(path));
