@@ -7,6 +7,7 @@ import signal
 import subprocess
 
 from moravel_testkit import xvfb_harness as xh
+from moravel_testkit.peers import capture_rows
 
 DHCP_BOX = (166, 531)
 
@@ -63,10 +64,8 @@ def dhclient(ns, link, work):
 
 
 def dhcp_source_ports(pcap):
-    """The UDP source ports of the DHCP packets in a capture (one still being written reads up
-    to its last whole packet)."""
-    return subprocess.run(["tshark", "-r", pcap, "-Y", "dhcp", "-T", "fields", "-e", "udp.srcport"],
-                          capture_output=True, text=True).stdout.split()
+    """The UDP source ports of the DHCP packets in a capture."""
+    return [row[0] for row in capture_rows(pcap, "udp.srcport", display_filter="dhcp")]
 
 
 def mac_text(mac):

@@ -107,14 +107,14 @@ def main():
             peers.end(p)
         peers.remove_namespaces(NS_CAM, NS_CLI)
     # Every connection attempt went to .2-.254; only the three cameras accepted.
-    syns = sh("tshark", "-r", pcap, "-Y", "tcp.flags.syn==1 && tcp.flags.ack==0 && tcp.dstport==4321",
-              "-T", "fields", "-e", "ip.dst").stdout.split()
+    syns = [row[0] for row in peers.capture_rows(
+        pcap, "ip.dst", display_filter="tcp.flags.syn==1 && tcp.flags.ack==0 && tcp.dstport==4321")]
     targets = set(syns)
     xh.check(targets and all(t.startswith("192.0.2.") and 2 <= int(t.rsplit(".", 1)[1]) <= 254 for t in targets),
              "no probe outside .2-.254 (%d addresses tried)" % len(targets))
     xh.check(DECOY not in targets, "the decoy at .1 was never probed")
-    acks = sorted(set(sh("tshark", "-r", pcap, "-Y", "tcp.flags.syn==1 && tcp.flags.ack==1 && tcp.srcport==4321",
-                         "-T", "fields", "-e", "ip.src").stdout.split()))
+    acks = sorted(set(row[0] for row in peers.capture_rows(
+        pcap, "ip.src", display_filter="tcp.flags.syn==1 && tcp.flags.ack==1 && tcp.srcport==4321")))
     xh.check(acks == CAMERAS, "exactly the three cameras accepted: %s" % acks)
     return xh.verdict(work)
 

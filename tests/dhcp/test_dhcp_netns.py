@@ -27,6 +27,7 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 import dhcp_probe  # noqa: E402
+from moravel_testkit.peers import capture_rows  # noqa: E402
 from moravel_testkit.xvfb_harness import wait_for  # noqa: E402
 
 HOST = None
@@ -222,13 +223,6 @@ def send_marker():
         f'.sendto(b"capture marker", ("192.0.2.1", {MARKER_PORT}))')
 
 
-def pcap_rows(pcap, *fields):
-    """The fields of each packet in a capture file (one still being written reads up to its
-    last whole packet)."""
-    r = sh('tshark', '-r', pcap, '-T', 'fields', *[a for f in fields for a in ('-e', f)], check=False)
-    return [line.split('\t') for line in r.stdout.splitlines() if line.strip()]
-
-
 def jq(path, program):
     return json.loads(sh('jq', '-c', program, path).stdout)
 
@@ -312,12 +306,12 @@ class DhcpNamespaceTest(unittest.TestCase):
             for line in cap.stderr:
                 if 'Capturing on' in line:
                     break
-            wait_for(lambda: send_marker() or pcap_rows(pcap, 'udp.dstport').count([MARKER_PORT]),
+            wait_for(lambda: send_marker() or capture_rows(pcap, 'udp.dstport').count([MARKER_PORT]),
                      30, 'the capture on c0 to hold a marker datagram', step=0.2)
             lease = udhcpc(self.dir, tries=2)
             # udhcpc waited its second after the last DISCOVER, so a reply would be in already;
             # what is left is dumpcap writing the DISCOVERs before the SIGINT ends it.
-            wait_for(lambda: len([r for r in pcap_rows(pcap, 'udp.srcport', 'dhcp.option.dhcp')
+            wait_for(lambda: len([r for r in capture_rows(pcap, 'udp.srcport', 'dhcp.option.dhcp')
                                   if r == ['68', '1']]) >= 2,
                      30, "the capture to hold udhcpc's two DHCPDISCOVERs", step=0.2)
         finally:
@@ -325,8 +319,7 @@ class DhcpNamespaceTest(unittest.TestCase):
             cap.wait(timeout=10)
             cap.stderr.close()
         self.assertIsNone(lease)
-        fields = sh('tshark', '-r', pcap, '-T', 'fields', '-e', 'udp.srcport', '-e', 'dhcp.option.dhcp')
-        rows = [line.split('\t') for line in fields.stdout.splitlines() if line.strip()]
+        rows = capture_rows(pcap, 'udp.srcport', 'dhcp.option.dhcp')
         discovers = [r for r in rows if r[0] == '68' and r[1] == '1']
         replies = [r for r in rows if r[0] == '67']
         self.assertGreaterEqual(len(discovers), 2)

@@ -34,6 +34,15 @@ def sh(*args, check=True):
     return subprocess.run(list(args), check=check, capture_output=True, text=True)
 
 
+def capture_rows(pcap, *fields, display_filter=None):
+    """The fields of each packet in a capture file, as lists of strings (tshark -T fields). A
+    file still being written reads up to its last whole packet."""
+    args = ["tshark", "-r", pcap] + (["-Y", display_filter] if display_filter else [])
+    args += ["-T", "fields"] + [a for f in fields for a in ("-e", f)]
+    out = sh(*args, check=False).stdout
+    return [line.split("\t") for line in out.splitlines() if line.strip()]
+
+
 def make_namespaces(ns_cam, link_cam, cam_ips, ns_cli, link_cli, client_ip, multicast=True):
     """The two namespaces, the cameras' addresses (/24) on one end of the link and the
     client's on the other, both ends up; with `multicast`, multicast leaves by the link."""
