@@ -13,6 +13,7 @@
 #include "QDateLabel.h"
 #include "WidgetEditDate.h"
 #include "WidgetWaiting.h"
+#include "WindowShown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,10 +27,8 @@ static void save(QWidget *w, const QString &dir, const char *name)
 {
     w->show();
     const QString path = dir + "/" + name + ".png";
-    if (!QTest::qWaitForWindowExposed(w, 10000)) {
-        std::printf("FAILED %s: the window not exposed within 10 s\n", qPrintable(path));
+    if (!TestWait::exposedAndPainted(w, path))
         return;
-    }
     const bool ok = w->grab().save(path);
     std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
 }

@@ -3,6 +3,7 @@
 // part of ctest. The DHCP dialog is shown without starting its server.
 #include "DialogDevcieManaged.h"
 #include "DialogDhcp.h"
+#include "WindowShown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,10 +17,8 @@ static void save(QWidget *w, const QString &dir, const char *name)
 {
     w->show();
     const QString path = dir + "/" + name + ".png";
-    if (!QTest::qWaitForWindowExposed(w, 10000)) {
-        std::printf("FAILED %s: the window not exposed within 10 s\n", qPrintable(path));
+    if (!TestWait::exposedAndPainted(w, path))
         return;
-    }
     const bool ok = w->grab().save(path);
     std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
 }

@@ -7,6 +7,7 @@
 #include "RemoteConfigurationDialog.h"
 #include "RtspPeerProcess.h"
 #include "WidgetRemoteConfiguration.h"
+#include "WindowShown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,13 +29,8 @@ const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
 bool shoot(QWidget *w, const QString &path)
 {
     w->raise();
-    // On top and exposed, then painted at once: the grab that follows on the same X
-    // connection sees the finished picture.
-    if (!QTest::qWaitForWindowExposed(w, 10000)) {
-        std::printf("FAILED %s: the window not exposed within 10 s\n", qPrintable(path));
+    if (!TestWait::exposedAndPainted(w, path))
         return false;
-    }
-    w->repaint();
     const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->frameGeometry().width(),
                                                  w->frameGeometry().height());
     const bool ok = shot.save(path);

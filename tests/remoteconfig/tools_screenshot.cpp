@@ -10,6 +10,7 @@
 #include "ImageStyleHelpers.h"
 #include "WidgetAdministrator.h"
 #include "WidgetVirtualKeyboard.h"
+#include "WindowShown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,13 +31,8 @@ bool shoot(QWidget *w, const QString &name)
 {
     w->show();
     w->raise();
-    // On top and exposed, then painted at once: the grab that follows on the same X
-    // connection sees the finished picture.
-    if (!QTest::qWaitForWindowExposed(w, 10000)) {
-        std::printf("FAILED %s: the window not exposed within 10 s\n", qPrintable(name));
+    if (!TestWait::exposedAndPainted(w, name))
         return false;
-    }
-    w->repaint();
     const QPixmap shot = w->screen()->grabWindow(0, w->x(), w->y(), w->frameGeometry().width(),
                                                  w->frameGeometry().height());
     const bool ok = shot.save(g_out + "/" + name + ".png");

@@ -5,6 +5,7 @@
 #include "DialogSetup.h"
 #include "OpenglWidgetEx.h"
 #include "ViewSwitches.h"
+#include "WindowShown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,13 +21,8 @@ static void save(QWidget *w, const QString &dir, const char *name)
 {
     w->show();
     const QString path = dir + "/" + name + ".png";
-    // Exposed, then painted at once and flushed: the grab that follows on the same X
-    // connection sees the finished picture.
-    if (!QTest::qWaitForWindowExposed(w, 10000)) {
-        std::printf("FAILED %s: the window not exposed within 10 s\n", qPrintable(path));
+    if (!TestWait::exposedAndPainted(w, path))
         return;
-    }
-    w->repaint();
     // The screen's pixels, not a re-render: what the window system shows.
     const bool ok = QGuiApplication::primaryScreen()->grabWindow(w->winId()).save(path);
     std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));

@@ -19,7 +19,7 @@ moravel_add_test(NAME test_tile_recorder SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tes
 # Screenshots of the tile and the setup dialog for a look by eye:
 # xvfb-run build/tests/video/tile_screenshot [folder]
 add_executable(tile_screenshot ${CMAKE_CURRENT_SOURCE_DIR}/tile_screenshot.cpp)
-target_link_libraries(tile_screenshot PRIVATE client_video client_session Qt5::Test)
+target_link_libraries(tile_screenshot PRIVATE client_video client_session test_support Qt5::Test)
 target_compile_definitions(tile_screenshot PRIVATE MORAVEL_BINARY_DIR="${CMAKE_BINARY_DIR}")
 
 # The decoder object wired to a real tile, the raw renderer and the event settings.
