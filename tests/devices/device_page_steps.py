@@ -91,9 +91,7 @@ class Steps:
             xh.wait_for(lambda: self.green(at) >= 20, 60, what + ": the play button enabled", step=0.2)
         self.xdo("click", "1")
         if at in (TAB_PREVIEW, TAB_DEVICES):
-            # The current tab is drawn light, the others dark.
-            xh.wait_for(lambda: xh.region(self.display, (at[0] - 70, 42, 1, 1))[0] > 200, 30,
-                        what + ": its tab drawn current", step=0.1)
+            xh.wait_tab_current(self.display, at, what=what + ": its tab drawn current")
         elif at in (METHOD_BOX, LOGIN_PROTOCOL):
             xh.wait_for(lambda: self.windows() - before, 30, what + ": the drop-down shown", step=0.1)
             self.popup_base = before

@@ -26,7 +26,7 @@ import time
 HERE = os.path.dirname(os.path.realpath(__file__))
 from moravel_testkit.mariadb import MariaDb  # noqa: E402,F401  (the other scripts take it from here too)
 from moravel_testkit.xvfb_harness import (Display, check, missing_tool, region, run_cases, screenshot, spread,  # noqa: E402
-                                          move_to, wait_covering, wait_for, windows, xdo)
+                                          move_to, wait_covering, wait_for, wait_tab_current, windows, xdo)
 
 ARGS = None
 PASSWORD = "wim-pw'1"
@@ -121,10 +121,6 @@ class Client:
     def wait_popups_gone(self, what):
         wait_for(lambda: not self.popups(), 30, what, step=0.1)
 
-    def wait_current_tab(self, at, what):
-        """Waits until the tab at `at` is drawn as the current one (light; the others are dark)."""
-        wait_for(lambda: region(self.display, (at[0] - 70, 42, 1, 1))[0] > 200, 30, what, step=0.1)
-
     def shot(self, name):
         return screenshot(self.display, ARGS.shots, name)
 
@@ -187,7 +183,7 @@ def case_on():
         db.sql(fixture_sql(datetime.date.today().isoformat()))
         client = Client(Display.current, True, db.port)
         client.click(POS["controlPanelTab"])
-        client.wait_current_tab(POS["controlPanelTab"], "the control panel's tab current")
+        wait_tab_current(client.display, POS["controlPanelTab"], what="the control panel's tab current")
         client.shot("wim-control-panel")
         check("connect my sql" not in client.output(), "no connection before the page is used")
         # Each step is repeated until its effect shows, so a slow machine only takes longer.
@@ -263,7 +259,7 @@ def case_off():
     client = Client(Display.current, False, 1)
     try:
         client.click(POS["controlPanelTab"])
-        client.wait_current_tab(POS["controlPanelTab"], "the control panel's tab current")
+        wait_tab_current(client.display, POS["controlPanelTab"], what="the control panel's tab current")
         shot = client.shot("wim-off-control-panel")
         check(pixel(shot, (80, 280)) == pixel(shot, (80, 420)), "no tile where the intelligent-monitoring tile sits")
         os.remove(os.path.join(client.app, "Intelligentmonitoring.json"))

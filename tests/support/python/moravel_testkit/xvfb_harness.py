@@ -228,6 +228,13 @@ def region(display, crop):
                           capture_output=True, check=True, timeout=60).stdout
 
 
+def wait_tab_current(display, tab, timeout=30.0, what="the tab current"):
+    """Waits until the client's title-bar tab whose label is at `tab` (x, y) is drawn as the
+    current one: light at its left edge (70 pixels left of the label, row 42), where the other
+    tabs are dark."""
+    wait_for(lambda: region(display, (tab[0] - 70, 42, 1, 1))[0] > 200, timeout, what, 0.1)
+
+
 def spread(pixels):
     """Standard deviation of grey bytes: text or a picture varies, an empty area does not."""
     if not pixels:
