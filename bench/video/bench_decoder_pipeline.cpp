@@ -73,6 +73,12 @@ public:
         std::memcpy(copy.data(), rgb, static_cast<size_t>(copy.size()));
         ++frames;
     }
+    void SetRgb32Frame(const uint8_t *bgrx, int width, int height) override
+    {
+        copy.resize(width * height * 4);
+        std::memcpy(copy.data(), bgrx, static_cast<size_t>(copy.size()));
+        ++frames;
+    }
     void ShowPicture(bool) override {}
     bool IsPictureVisible() const override { return true; }
     void ResizeTile(int, int) override {}

@@ -12,7 +12,9 @@ int I420BandConverter::bandRows(int w)
 
 void I420BandConverter::convert(const uint8_t *i420, int w, int h, int code, cv::Mat &out)
 {
-    out.create(h, w, CV_8UC3);
+    // The rows below are converted in place: `out` must already have the code's channels,
+    // or cvtColor would give each band a new matrix of its own.
+    out.create(h, w, code == cv::COLOR_YUV2BGRA_I420 ? CV_8UC4 : CV_8UC3);
     if (!i420 || w < 2 || h < 2)
         return;
     const size_t cw = size_t(w) / 2;

@@ -13,7 +13,8 @@ void ImageBuffs::Push(const QImage &image)
 void ImageBuffs::Pop(QImage &target)
 {
     if ((m_write - m_read + kSlots) % kSlots > 3) {
-        target = m_slots[m_read].copy();
+        // Shared, not copied: a slot is only ever replaced by a new picture, never written.
+        target = m_slots[m_read];
         m_read = (m_read + 1) % kSlots;
     }
 }

@@ -73,17 +73,32 @@ void OpenglWidgetEx::SetRgbFrame(const unsigned char *data, int length, int widt
     } else {
         // The producers hand over tightly packed rows; say so, or Qt would assume rows
         // padded to 4 bytes and shear (and over-read) pictures of odd widths.
-        const QImage wrapped(data, width, height, 3 * width, QImage::Format_RGB888);
-        std::lock_guard<PosixMutex> locker(m_imageLock);
-        if (m_ring.IsEnabled()) {
-            m_ring.Push(wrapped);
-            m_ring.Pop(m_current);
-        } else {
-            m_current = wrapped.copy();
-        }
-        ++m_pictureSerial;
+        takePicture(QImage(data, width, height, 3 * width, QImage::Format_RGB888));
     }
     emit signalRequestUpdate();
+}
+
+void OpenglWidgetEx::SetRgb32Frame(const uint8_t *bgrx, int width, int height)
+{
+    if (!bgrx || width < 1 || height < 1) {
+        SetRgbFrame(nullptr, 1, width, height);
+        return;
+    }
+    takePicture(QImage(bgrx, width, height, 4 * width, QImage::Format_RGB32));
+    emit signalRequestUpdate();
+}
+
+// `wrapped` is the producer's buffer: copied before the producer goes on.
+void OpenglWidgetEx::takePicture(const QImage &wrapped)
+{
+    std::lock_guard<PosixMutex> locker(m_imageLock);
+    if (m_ring.IsEnabled()) {
+        m_ring.Push(wrapped);
+        m_ring.Pop(m_current);
+    } else {
+        m_current = wrapped.copy();
+    }
+    ++m_pictureSerial;
 }
 
 void OpenglWidgetEx::SetImage(const QImage &image)
@@ -122,17 +137,22 @@ uint64_t OpenglWidgetEx::PicturesShown()
     return m_picturesShown;
 }
 
+// Callers get 24-bit pictures, whatever the tile paints from.
 bool OpenglWidgetEx::GetImage(QImage &out)
 {
     std::lock_guard<PosixMutex> locker(m_imageLock);
-    out = m_current.copy();
+    out = m_current.format() == QImage::Format_RGB888 ? m_current.copy()
+                                                      : m_current.convertToFormat(QImage::Format_RGB888);
     return !out.isNull();
 }
 
+// Saved from 24 bits, as the file has always been written.
 bool OpenglWidgetEx::SaveImage(const QString &path)
 {
     std::lock_guard<PosixMutex> locker(m_annotatedLock);
-    return m_annotated.save(path);
+    if (m_annotated.isNull() || m_annotated.format() == QImage::Format_RGB888)
+        return m_annotated.save(path);
+    return m_annotated.convertToFormat(QImage::Format_RGB888).save(path);
 }
 
 void OpenglWidgetEx::SwitchRecord(const QString &path, int frameRate)
@@ -306,6 +326,28 @@ void OpenglWidgetEx::hideEvent(QHideEvent *event)
 // ---------------------------------------------------------------------------------------
 // Painting
 
+// Whether the paint draws a marker, a point or the cross on the picture (what drawPolygons,
+// drawPoints and the cross would draw).
+bool OpenglWidgetEx::hasAnnotations()
+{
+    if (crossCursorEnabled)
+        return true;
+    if (m_frameWidth.load() <= 0 || m_frameHeight.load() <= 0)
+        return false;
+    {
+        std::lock_guard<PosixMutex> locker(m_pointLock);
+        if (m_pointCount > 0)
+            return true;
+    }
+    std::lock_guard<PosixMutex> locker(m_polygonLock);
+    for (int i = 0; i < m_polygonCount; ++i) {
+        const MT_POLYGON &poly = m_polygons[size_t(i)];
+        if (poly.valid != 0 && poly.count >= 3 && poly.count <= 10)
+            return true;
+    }
+    return false;
+}
+
 void OpenglWidgetEx::drawPolygons(QPainter &p, bool mapped, float sx, float sy)
 {
     const int fw = m_frameWidth.load();
@@ -439,25 +481,28 @@ void OpenglWidgetEx::paintEvent(QPaintEvent *)
         bool handed = false;
         {
             std::lock_guard<PosixMutex> annotatedLocker(m_annotatedLock);
-            // Painted in the picture's own format: no whole-picture conversion per paint.
-            m_annotated = m_current.copy();
-            QPainter ap(&m_annotated);
-            const bool mapped = m_mapOn;
-            const int fw = m_frameWidth.load();
-            const int fh = m_frameHeight.load();
-            const float sx = fw > 0 ? float(m_paintedWidth) / float(fw) : 0.0f;
-            const float sy = fh > 0 ? float(m_paintedHeight) / float(fh) : 0.0f;
-            drawPolygons(ap, mapped, sx, sy);
-            drawn = drawPoints(ap, mapped, level);
-            if (crossCursorEnabled) {
-                const int cx = (0 + m_annotated.width() - 1) / 2;
-                const int cy = (0 + m_annotated.height() - 1) / 2;
-                const int len = mapped ? 30 : 15;
-                ap.setPen(QPen(QColor(255, 0, 0), mapped ? 4 : 2));
-                ap.drawLine(cx, cy + len, cx, cy - len);
-                ap.drawLine(cx + len, cy, cx - len, cy);
+            // Painted in the picture's own format: no whole-picture conversion per paint. The
+            // picture is shared, and copied (by the painter) only when something is drawn on it.
+            m_annotated = m_current;
+            if (hasAnnotations()) {
+                QPainter ap(&m_annotated);
+                const bool mapped = m_mapOn;
+                const int fw = m_frameWidth.load();
+                const int fh = m_frameHeight.load();
+                const float sx = fw > 0 ? float(m_paintedWidth) / float(fw) : 0.0f;
+                const float sy = fh > 0 ? float(m_paintedHeight) / float(fh) : 0.0f;
+                drawPolygons(ap, mapped, sx, sy);
+                drawn = drawPoints(ap, mapped, level);
+                if (crossCursorEnabled) {
+                    const int cx = (0 + m_annotated.width() - 1) / 2;
+                    const int cy = (0 + m_annotated.height() - 1) / 2;
+                    const int len = mapped ? 30 : 15;
+                    ap.setPen(QPen(QColor(255, 0, 0), mapped ? 4 : 2));
+                    ap.drawLine(cx, cy + len, cx, cy - len);
+                    ap.drawLine(cx + len, cy, cx - len, cy);
+                }
+                ap.end();
             }
-            ap.end();
             handed = m_recorder.PushImage(m_annotated);
             m_handedOver.store(handed);
             if (m_annotated.size() != size() && m_annotated.format() == QImage::Format_RGB888) {

@@ -48,6 +48,8 @@ public:
     // Picture input, from any thread. Rows are 3 x width bytes without padding; `length` is
     // only checked to be positive (the decoder passes 1).
     void SetRgbFrame(const unsigned char *data, int length, int width, int height) override;
+    // Rows of 4 x width bytes (QImage::Format_RGB32), painted without a conversion.
+    void SetRgb32Frame(const uint8_t *bgrx, int width, int height) override;
     void SetImage(const QImage &image);
     void ResetImage();
     void SetFrameBuffering(bool on);
@@ -110,6 +112,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void takePicture(const QImage &wrapped);
+    bool hasAnnotations();
     void drawPolygons(class QPainter &p, bool mapped, float sx, float sy);
     bool drawPoints(class QPainter &p, bool mapped, int &level);
     void raiseAlarmSignals(int level);

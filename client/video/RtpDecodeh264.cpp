@@ -496,9 +496,10 @@ void RtpDecodeh264::OutputPicture(const uint8_t *y, const uint8_t *u, const uint
         return;
     }
 
-    rgbConverter.convert(packed, w, h, cv::COLOR_YUV2RGB_I420, rgbImage);
+    // In the words the tile paints from: no conversion on the GUI thread per paint.
+    rgbConverter.convert(packed, w, h, cv::COLOR_YUV2BGRA_I420, rgbImage);
     if (videoTile && gpuWidth.load() > 9 && gpuHeight.load() > 9) {
-        videoTile->SetRgbFrame(rgbImage.data, 1, w, h);
+        videoTile->SetRgb32Frame(rgbImage.data, w, h);
         CountFrame();
     }
 }

@@ -323,7 +323,7 @@ private:
     cv::Mat overlayImage;
     SourceFrameHolder sourceFrame;
     std::atomic<bool> rawStreamMode{false}, externalFrameMode{false}, rawAgcMode{false};
-    cv::Mat rgbImage;
+    cv::Mat rgbImage; // the picture for the tile, B, G, R, 255 a pixel
     I420BandConverter rgbConverter; // the picture for the tile, converted on this thread
 
     // The session thread renders while the GUI thread changes the processor's settings.

@@ -17,6 +17,10 @@ public:
     // One RGB picture, 3 bytes per pixel, rows of width * 3 bytes; the tile copies it
     // under its own lock. Called on the decoding thread.
     virtual void SetRgbFrame(const uint8_t *rgb, int length, int width, int height) = 0;
+    // The same picture as QImage::Format_RGB32 words (B, G, R, 255 in memory), rows of
+    // width * 4 bytes: what the tile paints from without converting. A sink that takes
+    // 24-bit pictures only gets it packed into RGB and handed to SetRgbFrame.
+    virtual void SetRgb32Frame(const uint8_t *bgrx, int width, int height);
     // The tile's signalShow(bool): crosses to the GUI thread queued.
     virtual void ShowPicture(bool shown) = 0;
     virtual bool IsPictureVisible() const = 0;

@@ -10,6 +10,7 @@
 #include "ViewSwitches.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
@@ -137,6 +138,93 @@ TEST_F(VideoTile, KnownSceneIsDrawnInLayers)
     EXPECT_EQ(countColour(saved, QColor(255, 0, 255)), 0);
     tile.ClearOverlayImage();
     EXPECT_EQ(countColour(tile.grab().toImage().convertToFormat(QImage::Format_RGB32), QColor(255, 0, 255)), 0);
+}
+
+// The decoder hands the tile 32-bit pictures (B, G, R, 255), which it paints without a
+// conversion; any other producer hands 24-bit RGB. The same picture must look the same
+// either way: on a tile of its size and stretched, bare and under markers, people with their
+// labels and the cross, with and without the delay ring; what the tile hands out and saves
+// is the 24-bit picture, byte for byte.
+TEST_F(VideoTile, ThirtyTwoBitPicturesShowAndSaveAsTheirRgbPicture)
+{
+    const struct
+    {
+        const char *name;
+        QSize tile;
+        bool annotated, ring;
+    } cases[] = {
+        {"own size", {384, 288}, false, false},         {"stretched", {701, 523}, false, false},
+        {"shrunk", {200, 150}, false, false},           {"own size, annotated", {384, 288}, true, false},
+        {"stretched, annotated", {701, 523}, true, false}, {"stretched, ring", {701, 523}, false, true},
+        {"stretched, annotated, ring", {701, 523}, true, true},
+    };
+    const int w = 384, h = 288;
+    std::vector<uint8_t> rgb(size_t(w) * h * 3), words(size_t(w) * h * 4);
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < size_t(w) * h; ++i) {
+        for (int k = 0; k < 3; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            rgb[3 * i + size_t(k)] = uint8_t(seed >> 16);
+        }
+        words[4 * i] = rgb[3 * i + 2];
+        words[4 * i + 1] = rgb[3 * i + 1];
+        words[4 * i + 2] = rgb[3 * i];
+        words[4 * i + 3] = 255;
+    }
+    const MT_POLYGON polys[] = {polygon({{20, 20}, {120, 20}, {120, 100}, {20, 100}})};
+    const TempPoint points[] = {point(120, 150, 160, 200, 36.9f), point(260, 170, 300, 220, 37.6f)};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        crossCursorEnabled = c.annotated;
+        OpenglWidgetEx packed, wide;
+        QImage shown[2], handed[2];
+        QByteArray saved[2][3];
+        QTemporaryDir dir;
+        int i = 0;
+        for (OpenglWidgetEx *tile : {&packed, &wide}) {
+            tile->resize(c.tile);
+            tile->SetFrameBuffering(c.ring);
+            if (c.annotated) {
+                tile->SetFrameSize(w, h);
+                tile->SetMarkers(polys, 1);
+                tile->SetTempPoints(points, 2);
+            }
+            // Enough pictures to bring the ring's picture through.
+            for (int n = 0; n < (c.ring ? 5 : 1); ++n) {
+                if (tile == &packed)
+                    tile->SetRgbFrame(rgb.data(), 1, w, h);
+                else
+                    tile->SetRgb32Frame(words.data(), w, h);
+            }
+            shown[i] = tile->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_TRUE(tile->GetImage(handed[i]));
+            const char *const names[] = {"a.png", "a.bmp", "a.jpg"};
+            for (int k = 0; k < 3; ++k) {
+                const QString path = dir.filePath(QString::number(i) + names[k]);
+                ASSERT_TRUE(tile->SaveImage(path)) << names[k];
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                saved[i][k] = f.readAll();
+            }
+            ++i;
+        }
+        ASSERT_EQ(shown[0].size(), c.tile);
+        ASSERT_EQ(shown[1].size(), c.tile);
+        int differing = 0;
+        for (int y = 0; y < c.tile.height(); ++y)
+            for (int x = 0; x < c.tile.width(); ++x)
+                differing += shown[0].pixel(x, y) != shown[1].pixel(x, y);
+        EXPECT_EQ(differing, 0) << "pixels painted differently";
+        if (c.annotated && c.tile == QSize(w, h)) {
+            EXPECT_TRUE(near(shown[1], 70, 20, 1, kBlue)) << "no marker drawn";
+        }
+        EXPECT_EQ(handed[1].format(), QImage::Format_RGB888);
+        EXPECT_TRUE(handed[0] == handed[1]) << "the pictures handed out differ";
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_FALSE(saved[0][k].isEmpty()) << k;
+            EXPECT_TRUE(saved[0][k] == saved[1][k]) << "saved file " << k << " differs";
+        }
+    }
 }
 
 TEST_F(VideoTile, BoxAndLabelAreScaledFromTheFrameToThePicture)
