@@ -13,5 +13,9 @@ void installAlarmDialogs()
     sharedAlarmSound();
     alarmSoundEffect = &sound;
     dlgItemFlagProFactory() = [] { return std::make_unique<DlgItemFlagPro>(); };
-    sessionAlarmPeers().warningDialog = [] { return std::make_unique<WarningCruiseDialog>(); };
+}
+
+decltype(SessionAlarmPeers::warningDialog) alarmWarningDialogMaker()
+{
+    return [] { return std::make_unique<WarningCruiseDialog>(); };
 }

@@ -1,5 +1,7 @@
 #include "MainWindowFactory.h"
 
+#include "AlarmDialogs.h"
+#include "AlarmOutputPeers.h"
 #include "CameraSettingsDialogs.h"
 #include "ChannelMtDialogs.h"
 #include "DeviceManagementPageControl.h"
@@ -47,6 +49,10 @@ ClientServices MainWindowFactory::services()
         return std::unique_ptr<EventDialogView>(std::move(dialog));
     };
     services.windowDialogs.channelMt = channelMtDialogMaker();
+    // What every window's session opens and sends on an alarm.
+    services.windowDialogs.alarms.warningDialog = alarmWarningDialogMaker();
+    services.windowDialogs.alarms.mtAlarmDialog = CameraSettingsDialogs::mtAlarmDialogMaker();
+    addAlarmOutputPeers(services.windowDialogs.alarms);
     services.pages.liveView = [dialogs = services.windowDialogs](QWidget *parent) {
         return LiveViewPageControl::makePage(parent, dialogs);
     };

@@ -7,7 +7,6 @@
 #include "AlarmDialogs.h"
 #include "ChannelMtDialogs.h"
 #include "AlarmFileStore.h"
-#include "AlarmOutputPeers.h"
 #include "AppHelpers.h"
 #include "AppPaths.h"
 #include "AppResources.h"
@@ -223,7 +222,6 @@ int main(int argc, char *argv[])
     static SessionAlarmFileStore alarmFiles;
     AlarmFileStore::set(&alarmFiles);
     AlarmFileStore::instance().readAlarmOutParams();
-    installAlarmOutputPeers();
     loadGuiSettings();
     mainStartupHook();
     AlarmFileStore::instance().readAlarmData();

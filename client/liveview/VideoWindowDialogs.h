@@ -2,6 +2,7 @@
 
 #include "ChannelMtDialogView.h"
 #include "RemoteConfigurationView.h"
+#include "SessionAlarmPeers.h"
 #include "SessionDialogPeers.h"
 
 #include <functional>
@@ -23,4 +24,6 @@ struct VideoWindowDialogs
     ChannelMtDialogView::Factory channelMt;
     // The event dialog of the window's decoder, for the window's session.
     std::function<std::unique_ptr<EventDialogView>(CameraSession *session)> eventDialog;
+    // The alarm dialogs and the alarm-output command of the window's session.
+    SessionAlarmPeers alarms;
 };

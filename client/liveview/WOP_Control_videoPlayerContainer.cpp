@@ -151,6 +151,7 @@ void WOP_Control_videoPlayerContainer::setDialogs(const VideoWindowDialogs &dial
 {
     m_dialogs = dialogs;
     m_settingsDialogs.setPeers(dialogs.settings);
+    m_session.setAlarmPeers(dialogs.alarms);
 }
 
 void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)

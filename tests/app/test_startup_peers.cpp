@@ -1,7 +1,6 @@
 // Start-up installs every factory and opener through which the lower layers open the real
 // dialogs, pages and panels, and main's services record holds the rest: walks each one as
 // main leaves it, makes what it makes and checks it is the real thing.
-#include "AlarmOutputPeers.h"
 #include "AlarmOutputSender.h"
 #include "ChannelMtDialogAdapter.h"
 #include "ChannelMtDialogView.h"
@@ -17,7 +16,6 @@
 #include "MtAlarmDialog.h"
 #include "PyranoThread.h"
 #include "RemoteConfigurationView.h"
-#include "SessionAlarmPeers.h"
 #include "StartupPeers.h"
 #include "Total_Control.h"
 #include "WOP_Control_videoPlayerContainer.h"
@@ -77,14 +75,14 @@ std::vector<Peer> peers(const ClientServices &services)
              std::unique_ptr<QDialog> d(services.windowDialogs.settings.infraredVideoSetting(session));
              return qobject_cast<DlgInfraredVideoSetting *>(d.get()) != nullptr;
          }},
-        {"alarm warning pop-up", [] { return bool(sessionAlarmPeers().warningDialog); },
-         [] { return isReal<WarningCruiseDialog>(sessionAlarmPeers().warningDialog()); }},
-        {"measurement alarm dialog", [] { return bool(sessionAlarmPeers().mtAlarmDialog); },
-         [] { return isReal<MtAlarmDialog>(sessionAlarmPeers().mtAlarmDialog()); }},
-        {"additional task dialog", [] { return bool(sessionAlarmPeers().additionTaskDialog); },
-         [] { return isReal<DialogAdditionTask>(sessionAlarmPeers().additionTaskDialog()); }},
-        {"alarm output sender", [] { return bool(sessionAlarmPeers().alarmOutput); },
-         [] { return isReal<HttpAlarmOutputSender>(sessionAlarmPeers().alarmOutput()); }},
+        {"alarm warning pop-up", [&services] { return bool(services.windowDialogs.alarms.warningDialog); },
+         [&services] { return isReal<WarningCruiseDialog>(services.windowDialogs.alarms.warningDialog()); }},
+        {"measurement alarm dialog", [&services] { return bool(services.windowDialogs.alarms.mtAlarmDialog); },
+         [&services] { return isReal<MtAlarmDialog>(services.windowDialogs.alarms.mtAlarmDialog()); }},
+        {"additional task dialog", [&services] { return bool(services.windowDialogs.alarms.additionTaskDialog); },
+         [&services] { return isReal<DialogAdditionTask>(services.windowDialogs.alarms.additionTaskDialog()); }},
+        {"alarm output sender", [&services] { return bool(services.windowDialogs.alarms.alarmOutput); },
+         [&services] { return isReal<HttpAlarmOutputSender>(services.windowDialogs.alarms.alarmOutput()); }},
         {"item properties dialog", [] { return bool(dlgItemFlagProFactory()); },
          [] { return isReal<DlgItemFlagPro>(dlgItemFlagProFactory()()); }},
         {"remote configuration dialog", [&services] { return bool(services.windowDialogs.remoteConfiguration); },
@@ -145,7 +143,6 @@ TEST(StartupPeers, EveryFactoryAndOpenerIsInstalledAtStartUp)
     EXPECT_GT(missingBefore, 0);
 
     // What main does, in its order.
-    installAlarmOutputPeers();
     StartupPeers::install();
     const ClientServices services = MainWindowFactory::services();
 
@@ -163,7 +160,6 @@ TEST(StartupPeers, TheMainWindowShowsTheRealPages)
 {
     QTemporaryDir app;
     qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
-    installAlarmOutputPeers();
     StartupPeers::install();
     std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
     auto *dialog = qobject_cast<Dialog *>(window.get());
@@ -188,7 +184,6 @@ TEST(StartupPeers, EveryVideoWindowOfTheLiveViewIsHandedItsDialogs)
 {
     QTemporaryDir app;
     qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
-    installAlarmOutputPeers();
     StartupPeers::install();
     std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
     const QList<WidgetOnlinePreview_singleVideo *> videos = window->findChildren<WidgetOnlinePreview_singleVideo *>();
@@ -203,5 +198,8 @@ TEST(StartupPeers, EveryVideoWindowOfTheLiveViewIsHandedItsDialogs)
         EXPECT_TRUE(bool(dialogs.remoteConfiguration));
         EXPECT_TRUE(bool(dialogs.channelMt));
         EXPECT_TRUE(bool(dialogs.eventDialog));
+        // The window's session opens and sends what main made for it.
+        const SessionAlarmPeers &alarms = controller->pyranoThread()->alarmPeers();
+        EXPECT_TRUE(alarms.warningDialog && alarms.mtAlarmDialog && alarms.additionTaskDialog && alarms.alarmOutput);
     }
 }
