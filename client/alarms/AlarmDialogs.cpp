@@ -12,7 +12,11 @@ void installAlarmDialogs()
     static SharedAlarmSoundEffect sound;
     sharedAlarmSound();
     alarmSoundEffect = &sound;
-    dlgItemFlagProFactory() = [] { return std::make_unique<DlgItemFlagPro>(); };
+}
+
+DlgItemFlagProFactory itemPropertiesDialogMaker()
+{
+    return [] { return std::make_unique<DlgItemFlagPro>(); };
 }
 
 decltype(SessionAlarmPeers::warningDialog) alarmWarningDialogMaker()

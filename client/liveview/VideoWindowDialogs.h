@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChannelMtDialogView.h"
+#include "DlgItemFlagProInterface.h"
 #include "RemoteConfigurationView.h"
 #include "SessionAlarmPeers.h"
 #include "SessionDialogPeers.h"
@@ -26,4 +27,6 @@ struct VideoWindowDialogs
     std::function<std::unique_ptr<EventDialogView>(CameraSession *session)> eventDialog;
     // The alarm dialogs and the alarm-output command of the window's session.
     SessionAlarmPeers alarms;
+    // The properties dialog of the spots, lines and boxes drawn over the window.
+    DlgItemFlagProFactory itemProperties;
 };

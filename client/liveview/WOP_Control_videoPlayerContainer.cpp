@@ -152,6 +152,8 @@ void WOP_Control_videoPlayerContainer::setDialogs(const VideoWindowDialogs &dial
     m_dialogs = dialogs;
     m_settingsDialogs.setPeers(dialogs.settings);
     m_session.setAlarmPeers(dialogs.alarms);
+    if (WidgetOnlinePreview_GraphicsView *overlay = overlayDialog())
+        overlay->scene()->setItemDialogMaker(dialogs.itemProperties);
 }
 
 void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
@@ -164,6 +166,7 @@ void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
     using Dlg = WidgetOnlinePreview_GraphicsView;
     dialog->setContainer(this);
     dialog->scene()->setContainer(this);
+    dialog->scene()->setItemDialogMaker(m_dialogs.itemProperties);
     connect(dialog, &Dlg::SignalScreenShotOnce, this, &Self::ScreenShotOnce);
     connect(dialog, &Dlg::SignalMotionDetection, this, &Self::motionDetection);
     connect(dialog, &Dlg::SignalPedestrianDetection, this, &Self::pedestrianDetection);

@@ -62,7 +62,7 @@ bool MeasureItemState::openPropertiesDialog(const PropertiesStep &prepare, Prope
 {
     if (m_propertiesOpen)
         return false;
-    const DlgItemFlagProFactory &factory = dlgItemFlagProFactory();
+    const DlgItemFlagProFactory factory = m_scene ? m_scene->itemDialogMaker() : DlgItemFlagProFactory();
     std::unique_ptr<DlgItemFlagProInterface> dialog = factory ? factory() : nullptr;
     if (!dialog) {
         qWarning() << "No item properties dialog available";

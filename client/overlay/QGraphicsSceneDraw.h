@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DlgItemFlagProInterface.h"
 #include "MtItems.h"
 #include "MtObjectCount.h"
 #include "OverlayTypes.h"
@@ -39,6 +40,10 @@ public:
     QWidget *viewWidget() const { return m_view; }
     void setContainer(OverlayContainer *container) { m_container = container; }
     OverlayContainer *container() const { return m_container; }
+    // The properties dialog the scene's items open (handed by the window's controller);
+    // empty: they open none.
+    void setItemDialogMaker(DlgItemFlagProFactory make) { m_itemDialog = std::move(make); }
+    const DlgItemFlagProFactory &itemDialogMaker() const { return m_itemDialog; }
     MtObjectCount *objectCount() { return &m_capacity; }
     // Takes the camera's capacities once they are known; the spots' names follow them.
     void adoptObjectCount(const MtObjectCount &count);
@@ -181,6 +186,7 @@ private:
     int m_idleMs = 0;
     QWidget *m_view = nullptr;
     OverlayContainer *m_container = nullptr;
+    DlgItemFlagProFactory m_itemDialog;
     QList<MarkerData> m_styles;
     std::function<bool()> m_cursorInside;
 };

@@ -15,12 +15,16 @@
 #include "MainWindowFactory.h"
 #include "MtAlarmDialog.h"
 #include "PyranoThread.h"
+#include "QGraphicsSceneDraw.h"
 #include "RemoteConfigurationView.h"
 #include "StartupPeers.h"
 #include "Total_Control.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WarningCruiseDialog.h"
+#include "WidgetEditImage.h"
 #include "WidgetKoreanDambira.h"
+#include "WidgetLibraryFiles.h"
+#include "WLF_Control.h"
 #include "WidgetOnlinePreview_Center.h"
 #include "WidgetOnlinePreview_multiVideo.h"
 #include "WidgetOnlinePreview_singleVideo.h"
@@ -83,8 +87,8 @@ std::vector<Peer> peers(const ClientServices &services)
          [&services] { return isReal<DialogAdditionTask>(services.windowDialogs.alarms.additionTaskDialog()); }},
         {"alarm output sender", [&services] { return bool(services.windowDialogs.alarms.alarmOutput); },
          [&services] { return isReal<HttpAlarmOutputSender>(services.windowDialogs.alarms.alarmOutput()); }},
-        {"item properties dialog", [] { return bool(dlgItemFlagProFactory()); },
-         [] { return isReal<DlgItemFlagPro>(dlgItemFlagProFactory()()); }},
+        {"item properties dialog", [&services] { return bool(services.windowDialogs.itemProperties); },
+         [&services] { return isReal<DlgItemFlagPro>(services.windowDialogs.itemProperties()); }},
         {"remote configuration dialog", [&services] { return bool(services.windowDialogs.remoteConfiguration); },
          [&services] { return isReal<WidgetRemoteConfiguration>(services.windowDialogs.remoteConfiguration()); }},
         {"measurement channel dialog", [&services] { return bool(services.windowDialogs.channelMt); },
@@ -201,5 +205,26 @@ TEST(StartupPeers, EveryVideoWindowOfTheLiveViewIsHandedItsDialogs)
         // The window's session opens and sends what main made for it.
         const SessionAlarmPeers &alarms = controller->pyranoThread()->alarmPeers();
         EXPECT_TRUE(alarms.warningDialog && alarms.mtAlarmDialog && alarms.additionTaskDialog && alarms.alarmOutput);
+        // The spots, lines and boxes drawn over the window open the real properties dialog.
+        QGraphicsSceneDraw *overlay = controller->overlayScene();
+        ASSERT_TRUE(overlay);
+        EXPECT_TRUE(isReal<DlgItemFlagPro>(overlay->itemDialogMaker() ? overlay->itemDialogMaker()() : nullptr));
     }
+}
+
+// The image analysis editor the library opens its pictures in is handed the real properties
+// dialog for its spots, lines and boxes.
+TEST(StartupPeers, TheLibrarysImageEditorIsHandedTheItemPropertiesDialog)
+{
+    QTemporaryDir app;
+    qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
+    StartupPeers::install();
+    std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
+    auto *library = window->findChild<WidgetLibraryFiles *>();
+    ASSERT_TRUE(library);
+    std::unique_ptr<ImageEditor> made = ImageEditor::make(library->GetControl()->imageEditor());
+    auto *editor = dynamic_cast<WidgetEditImage *>(made.get());
+    ASSERT_TRUE(editor);
+    const DlgItemFlagProFactory &make = editor->scene()->itemDialogMaker();
+    EXPECT_TRUE(isReal<DlgItemFlagPro>(make ? make() : nullptr));
 }

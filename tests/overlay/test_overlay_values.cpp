@@ -44,7 +44,6 @@ struct SettingsGuard
         HighTempIndication = high, LowTempIndication = low, bUSingOutlineText = outline;
         EnableAlarmSound = sound, EnableImageCapture = capture, EnableImageRecord = record;
         alarmSoundEffect = effect;
-        dlgItemFlagProFactory() = nullptr;
     }
 };
 
@@ -186,8 +185,8 @@ TEST(OverlayValues, PropertiesAcceptedEmitRoundedParametersAndCancelEmitsNothing
 {
     SettingsGuard guard;
     FakeItemDialog::Shared answers;
-    dlgItemFlagProFactory() = [&] { return std::make_unique<FakeItemDialog>(&answers); };
     OverlayFixture f;
+    f.scene()->setItemDialogMaker([&] { return std::make_unique<FakeItemDialog>(&answers); });
     f.scene()->AddPointInfo(0, 100, 100);
     auto *s = firstOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot);
     QSignalSpy alarm(&f.dlg, &WidgetOnlinePreview_GraphicsView::signal_AlarmPoint);
@@ -235,8 +234,8 @@ TEST(OverlayValues, PropertiesDialogThatOutlivesItsItemChangesNothing)
         SettingsGuard guard;
         FakeItemDialog::Shared answers;
         answers.answerAtOnce = false;
-        dlgItemFlagProFactory() = [&] { return std::make_unique<FakeItemDialog>(&answers); };
         auto f = std::make_unique<OverlayFixture>();
+        f->scene()->setItemDialogMaker([&] { return std::make_unique<FakeItemDialog>(&answers); });
         f->scene()->AddPointInfo(0, 100, 100);
         f->scene()->AddLineInfo(1, QPointF(10, 10), QPointF(100, 10));
         f->scene()->AddRectInfo(2, 200, 200, 50, 50);
@@ -270,8 +269,8 @@ TEST(OverlayValues, PropertiesDialogAnswersLaterAndOpensOncePerItem)
     SettingsGuard guard;
     FakeItemDialog::Shared answers;
     answers.answerAtOnce = false;
-    dlgItemFlagProFactory() = [&] { return std::make_unique<FakeItemDialog>(&answers); };
     OverlayFixture f;
+    f.scene()->setItemDialogMaker([&] { return std::make_unique<FakeItemDialog>(&answers); });
     f.scene()->AddPointInfo(0, 100, 100);
     auto *s = firstOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot);
     QSignalSpy alarm(&f.dlg, &WidgetOnlinePreview_GraphicsView::signal_AlarmPoint);
@@ -297,8 +296,8 @@ TEST(OverlayValues, LinePropertiesUseTheExtendedBoundsAndBoxTheRectBounds)
 {
     SettingsGuard guard;
     FakeItemDialog::Shared answers;
-    dlgItemFlagProFactory() = [&] { return std::make_unique<FakeItemDialog>(&answers); };
     OverlayFixture f;
+    f.scene()->setItemDialogMaker([&] { return std::make_unique<FakeItemDialog>(&answers); });
     f.scene()->AddLineInfo(1, QPointF(10, 10), QPointF(100, 10));
     f.scene()->AddRectInfo(2, 200, 200, 50, 50);
     QSignalSpy line(&f.dlg, &WidgetOnlinePreview_GraphicsView::signal_AlarmLine);
