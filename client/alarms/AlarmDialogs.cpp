@@ -1,17 +1,16 @@
 #include "AlarmDialogs.h"
 
-#include "AlarmSound.h"
 #include "DlgItemFlagPro.h"
 #include "DlgItemFlagProInterface.h"
 #include "SessionAlarmPeers.h"
 #include "SharedAlarmSoundEffect.h"
 #include "WarningCruiseDialog.h"
 
-void installAlarmDialogs()
+AlarmSound *itemAlarmSound()
 {
+    // Holds nothing of its own: it plays the sessions' shared sound.
     static SharedAlarmSoundEffect sound;
-    sharedAlarmSound();
-    alarmSoundEffect = &sound;
+    return &sound;
 }
 
 DlgItemFlagProFactory itemPropertiesDialogMaker()

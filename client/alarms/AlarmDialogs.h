@@ -3,9 +3,11 @@
 #include "DlgItemFlagProInterface.h"
 #include "SessionAlarmPeers.h"
 
-// Puts the shared alarm sound in place of the overlay's empty stand-in. Called once by the
-// application at start-up, on the GUI thread, before any window or session exists.
-void installAlarmDialogs();
+class AlarmSound;
+
+// The overlay items' and monitoring cells' alarm sound: the one the sessions share
+// (sharedAlarmSound). Lives as long as the program.
+AlarmSound *itemAlarmSound();
 
 // The properties dialog of the spots, lines and boxes (the overlay's and the editor's).
 DlgItemFlagProFactory itemPropertiesDialogMaker();

@@ -52,6 +52,9 @@ ClientServices MainWindowFactory::services()
     // The properties dialog of the spots, lines and boxes over the windows and in the editor.
     const DlgItemFlagProFactory itemProperties = itemPropertiesDialogMaker();
     services.windowDialogs.itemProperties = itemProperties;
+    // The alarm sound the items and the monitoring wall play, the one the sessions share.
+    services.alarmSound = itemAlarmSound();
+    services.windowDialogs.itemAlarmSound = services.alarmSound;
     // What every window's session opens and sends on an alarm.
     services.windowDialogs.alarms.warningDialog = alarmWarningDialogMaker();
     services.windowDialogs.alarms.mtAlarmDialog = CameraSettingsDialogs::mtAlarmDialogMaker();

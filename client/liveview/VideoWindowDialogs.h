@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class AlarmSound;
 class CameraSession;
 class EventDialogView;
 
@@ -29,4 +30,6 @@ struct VideoWindowDialogs
     SessionAlarmPeers alarms;
     // The properties dialog of the spots, lines and boxes drawn over the window.
     DlgItemFlagProFactory itemProperties;
+    // The sound they play on an alarm (not owned; lives as long as the program).
+    AlarmSound *itemAlarmSound = nullptr;
 };

@@ -152,8 +152,10 @@ void WOP_Control_videoPlayerContainer::setDialogs(const VideoWindowDialogs &dial
     m_dialogs = dialogs;
     m_settingsDialogs.setPeers(dialogs.settings);
     m_session.setAlarmPeers(dialogs.alarms);
-    if (WidgetOnlinePreview_GraphicsView *overlay = overlayDialog())
+    if (WidgetOnlinePreview_GraphicsView *overlay = overlayDialog()) {
         overlay->scene()->setItemDialogMaker(dialogs.itemProperties);
+        overlay->scene()->setAlarmSound(dialogs.itemAlarmSound);
+    }
 }
 
 void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
@@ -167,6 +169,7 @@ void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
     dialog->setContainer(this);
     dialog->scene()->setContainer(this);
     dialog->scene()->setItemDialogMaker(m_dialogs.itemProperties);
+    dialog->scene()->setAlarmSound(m_dialogs.itemAlarmSound);
     connect(dialog, &Dlg::SignalScreenShotOnce, this, &Self::ScreenShotOnce);
     connect(dialog, &Dlg::SignalMotionDetection, this, &Self::motionDetection);
     connect(dialog, &Dlg::SignalPedestrianDetection, this, &Self::pedestrianDetection);

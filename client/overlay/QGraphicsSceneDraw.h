@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+class AlarmSound;
 class OverlayContainer;
 class QAction;
 class QGraphicsItemFlagCircle;
@@ -44,6 +45,12 @@ public:
     // empty: they open none.
     void setItemDialogMaker(DlgItemFlagProFactory make) { m_itemDialog = std::move(make); }
     const DlgItemFlagProFactory &itemDialogMaker() const { return m_itemDialog; }
+    // The sound the scene's items play on an alarm (not owned, outlives the scene; handed by
+    // the window's controller); null: none plays, said once.
+    void setAlarmSound(AlarmSound *sound) { m_alarmSound = sound; }
+    AlarmSound *alarmSound() const { return m_alarmSound; }
+    // An item's alarm: the sound plays unless it is playing already.
+    void playAlarmSound();
     MtObjectCount *objectCount() { return &m_capacity; }
     // Takes the camera's capacities once they are known; the spots' names follow them.
     void adoptObjectCount(const MtObjectCount &count);
@@ -187,6 +194,8 @@ private:
     QWidget *m_view = nullptr;
     OverlayContainer *m_container = nullptr;
     DlgItemFlagProFactory m_itemDialog;
+    AlarmSound *m_alarmSound = nullptr;
+    bool m_saidNoAlarmSound = false;
     QList<MarkerData> m_styles;
     std::function<bool()> m_cursorInside;
 };

@@ -14,14 +14,18 @@
 #include "HttpAlarmOutputSender.h"
 #include "MainWindowFactory.h"
 #include "MtAlarmDialog.h"
+#include "PageSwitches.h"
 #include "PyranoThread.h"
 #include "QGraphicsSceneDraw.h"
 #include "RemoteConfigurationView.h"
+#include "SharedAlarmSoundEffect.h"
 #include "StartupPeers.h"
 #include "Total_Control.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WarningCruiseDialog.h"
 #include "WidgetEditImage.h"
+#include "WidgetIntelligentMonitoring_PictureItem.h"
+#include "WidgetIntelligentMonitoring_PicturePreview.h"
 #include "WidgetKoreanDambira.h"
 #include "WidgetLibraryFiles.h"
 #include "WLF_Control.h"
@@ -87,6 +91,9 @@ std::vector<Peer> peers(const ClientServices &services)
          [&services] { return isReal<DialogAdditionTask>(services.windowDialogs.alarms.additionTaskDialog()); }},
         {"alarm output sender", [&services] { return bool(services.windowDialogs.alarms.alarmOutput); },
          [&services] { return isReal<HttpAlarmOutputSender>(services.windowDialogs.alarms.alarmOutput()); }},
+        {"alarm sound of the items and the monitoring wall",
+         [&services] { return services.alarmSound && services.windowDialogs.itemAlarmSound == services.alarmSound; },
+         [&services] { return dynamic_cast<SharedAlarmSoundEffect *>(services.alarmSound) != nullptr; }},
         {"item properties dialog", [&services] { return bool(services.windowDialogs.itemProperties); },
          [&services] { return isReal<DlgItemFlagPro>(services.windowDialogs.itemProperties()); }},
         {"remote configuration dialog", [&services] { return bool(services.windowDialogs.remoteConfiguration); },
@@ -209,6 +216,7 @@ TEST(StartupPeers, EveryVideoWindowOfTheLiveViewIsHandedItsDialogs)
         QGraphicsSceneDraw *overlay = controller->overlayScene();
         ASSERT_TRUE(overlay);
         EXPECT_TRUE(isReal<DlgItemFlagPro>(overlay->itemDialogMaker() ? overlay->itemDialogMaker()() : nullptr));
+        EXPECT_NE(dynamic_cast<SharedAlarmSoundEffect *>(overlay->alarmSound()), nullptr);
     }
 }
 
@@ -227,4 +235,25 @@ TEST(StartupPeers, TheLibrarysImageEditorIsHandedTheItemPropertiesDialog)
     ASSERT_TRUE(editor);
     const DlgItemFlagProFactory &make = editor->scene()->itemDialogMaker();
     EXPECT_TRUE(isReal<DlgItemFlagPro>(make ? make() : nullptr));
+}
+
+// The monitoring page, made when its tile is first pressed, hands the shared alarm sound to
+// every cell of its picture wall.
+TEST(StartupPeers, TheMonitoringWallIsHandedTheAlarmSound)
+{
+    QTemporaryDir app;
+    qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
+    StartupPeers::install();
+    std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
+    auto *dialog = qobject_cast<Dialog *>(window.get());
+    ASSERT_TRUE(dialog);
+    PageSwitches::setEnabled("IntelligentMonitoring", true);
+    dialog->showIntelligentMonitoringPage();
+    PageSwitches::setEnabled("IntelligentMonitoring", false);
+    auto *wall = window->findChild<WidgetIntelligentMonitoring_PicturePreview *>();
+    ASSERT_TRUE(wall);
+    for (int i = 0; i < WidgetIntelligentMonitoring_PicturePreview::kCellCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(dynamic_cast<SharedAlarmSoundEffect *>(wall->cell(i)->alarmSound()), nullptr);
+    }
 }
