@@ -1,17 +1,24 @@
 #include "AlarmDialogs.h"
 
-#include "AlarmSound.h"
 #include "DlgItemFlagPro.h"
 #include "DlgItemFlagProInterface.h"
 #include "SessionAlarmPeers.h"
 #include "SharedAlarmSoundEffect.h"
 #include "WarningCruiseDialog.h"
 
-void installAlarmDialogs()
+AlarmSound *itemAlarmSound()
 {
+    // Holds nothing of its own: it plays the sessions' shared sound.
     static SharedAlarmSoundEffect sound;
-    sharedAlarmSound();
-    alarmSoundEffect = &sound;
-    dlgItemFlagProFactory() = [] { return std::make_unique<DlgItemFlagPro>(); };
-    sessionAlarmPeers().warningDialog = [] { return std::make_unique<WarningCruiseDialog>(); };
+    return &sound;
+}
+
+DlgItemFlagProFactory itemPropertiesDialogMaker()
+{
+    return [] { return std::make_unique<DlgItemFlagPro>(); };
+}
+
+decltype(SessionAlarmPeers::warningDialog) alarmWarningDialogMaker()
+{
+    return [] { return std::make_unique<WarningCruiseDialog>(); };
 }

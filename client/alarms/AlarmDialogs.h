@@ -1,6 +1,16 @@
 #pragma once
 
-// Puts the item properties dialog, the alarm pop-up and the shared alarm sound in place of
-// the overlay's and the sessions' empty stand-ins. Called once by the application at start-up,
-// on the GUI thread, before any window or session exists.
-void installAlarmDialogs();
+#include "DlgItemFlagProInterface.h"
+#include "SessionAlarmPeers.h"
+
+class AlarmSound;
+
+// The overlay items' and monitoring cells' alarm sound: the one the sessions share
+// (sharedAlarmSound). Lives as long as the program.
+AlarmSound *itemAlarmSound();
+
+// The properties dialog of the spots, lines and boxes (the overlay's and the editor's).
+DlgItemFlagProFactory itemPropertiesDialogMaker();
+
+// The alarm pop-up the camera sessions open (for their peers).
+decltype(SessionAlarmPeers::warningDialog) alarmWarningDialogMaker();

@@ -6,9 +6,8 @@
 
 #include <memory>
 
-void installAlarmOutputPeers()
+void addAlarmOutputPeers(SessionAlarmPeers &peers)
 {
-    SessionAlarmPeers &peers = sessionAlarmPeers();
     peers.additionTaskDialog = [] { return std::make_unique<DialogAdditionTask>(nullptr); };
     peers.alarmOutput = [] { return std::make_unique<HttpAlarmOutputSender>(); };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
-// Gives the camera sessions the alarm-output task dialog and the HTTP alarm-output switch.
-// Called once on the GUI thread at start-up.
-void installAlarmOutputPeers();
+struct SessionAlarmPeers;
+
+// Puts the alarm-output task dialog and the HTTP alarm-output switch into the peers the
+// camera sessions are handed.
+void addAlarmOutputPeers(SessionAlarmPeers &peers);

@@ -6,6 +6,8 @@
 #include "Total_Control.h"
 #include "WidgetTitle.h"
 
+class AlarmSound;
+
 // The factories and hooks the program puts behind the interfaces of its layers, in one
 // record: made once by main and handed down to the objects that use them (the main window,
 // its hub and title bar, the dialogs they open). Tests make their own. An empty entry means
@@ -20,6 +22,9 @@ struct ClientServices
     WidgetTitle::SnapshotActions snapshot;
     // Where the temperature log opens its alarm pictures (the image analysis editor).
     ImageFileOpener::Opener logPictureEditor;
+    // The alarm sound the monitoring wall's cells play (the video windows' items have theirs
+    // in `windowDialogs`); not owned, lives as long as the program.
+    AlarmSound *alarmSound = nullptr;
     // The dialogs every video window of the live view opens on its session; the live view's
     // page maker hands them to its windows.
     VideoWindowDialogs windowDialogs;

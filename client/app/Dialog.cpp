@@ -74,6 +74,7 @@ Dialog::Dialog(const ClientServices &services, QWidget *parent)
     const ShellPageFactories &factories = services.pages;
     initAppResources();
     m_logPictureEditor = services.logPictureEditor;
+    m_alarmSound = services.alarmSound;
     setupForm();
     setWindowTitle(QStringLiteral("Moravel"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -311,6 +312,7 @@ void Dialog::showIntelligentMonitoringPage()
         return;
     if (!m_intelligentMonitoringPage) {
         auto *page = new WidgetIntelligentMonitoring(pageStack());
+        page->setAlarmSound(m_alarmSound);
         page->setWindowTitle(page->title());
         page->setWindowIcon(QIcon(WidgetIntelligentMonitoring::drawnIcon(32)));
         m_intelligentMonitoringPage = page;

@@ -102,6 +102,7 @@ private:
     QWidget *m_dataBasePage = nullptr;
     QWidget *m_thermalRadarPage = nullptr;
     ImageFileOpener::Opener m_logPictureEditor; // handed to the temperature-log page when it is made
+    AlarmSound *m_alarmSound = nullptr; // handed to the monitoring page when it is made
     LibraryFilesControl *m_libraryControl = nullptr;
     LiveViewControl *m_liveControl = nullptr;
     DeviceManagementControl *m_deviceManagementControl = nullptr;

@@ -1,5 +1,7 @@
 #include "MainWindowFactory.h"
 
+#include "AlarmDialogs.h"
+#include "AlarmOutputPeers.h"
 #include "CameraSettingsDialogs.h"
 #include "ChannelMtDialogs.h"
 #include "DeviceManagementPageControl.h"
@@ -47,11 +49,21 @@ ClientServices MainWindowFactory::services()
         return std::unique_ptr<EventDialogView>(std::move(dialog));
     };
     services.windowDialogs.channelMt = channelMtDialogMaker();
+    // The properties dialog of the spots, lines and boxes over the windows and in the editor.
+    const DlgItemFlagProFactory itemProperties = itemPropertiesDialogMaker();
+    services.windowDialogs.itemProperties = itemProperties;
+    // The alarm sound the items and the monitoring wall play, the one the sessions share.
+    services.alarmSound = itemAlarmSound();
+    services.windowDialogs.itemAlarmSound = services.alarmSound;
+    // What every window's session opens and sends on an alarm.
+    services.windowDialogs.alarms.warningDialog = alarmWarningDialogMaker();
+    services.windowDialogs.alarms.mtAlarmDialog = CameraSettingsDialogs::mtAlarmDialogMaker();
+    addAlarmOutputPeers(services.windowDialogs.alarms);
     services.pages.liveView = [dialogs = services.windowDialogs](QWidget *parent) {
         return LiveViewPageControl::makePage(parent, dialogs);
     };
     // The library and the report open pictures in the image analysis editor.
-    const ImageEditor::Maker editor = WidgetEditImage::pageEditor();
+    const ImageEditor::Maker editor = WidgetEditImage::pageEditor(itemProperties);
     services.pages.libraryFiles = [editor](QWidget *parent) { return LibraryFilesPageControl::makePage(parent, editor); };
     services.pages.deviceManagement = &DeviceManagementPageControl::makePage;
     services.pages.report = [editor](QWidget *parent) { return ReportPageControl::makePage(parent, editor); };
@@ -69,13 +81,15 @@ ClientServices MainWindowFactory::services()
     };
     // Open File: the image analysis editor, run from the event loop rather than inside the
     // title bar's slot, so the title bar may go while the editor is open.
-    services.shell.openMeasureFile = [](const QString &path) {
-        QTimer::singleShot(0, qApp, [path] { WidgetEditImage::openFile(path); });
+    services.shell.openMeasureFile = [itemProperties](const QString &path) {
+        QTimer::singleShot(0, qApp, [path, itemProperties] { WidgetEditImage::openFile(path, itemProperties); });
     };
     // The system configuration shows the PTZ page's play-settings panel for each window.
     services.shell.playerSettingsPanel = WidgetPlayerSettings::systemConfigurationPanel();
     // The temperature log opens its alarm pictures in the image analysis editor.
-    services.logPictureEditor = [](const QString &path) { WidgetEditImage::openFile(path); };
+    services.logPictureEditor = [itemProperties](const QString &path) {
+        WidgetEditImage::openFile(path, itemProperties);
+    };
     services.shell.runScreenLock = [](QWidget *) {
         WidgetLock lock;
         lock.exec();

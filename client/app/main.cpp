@@ -7,7 +7,6 @@
 #include "AlarmDialogs.h"
 #include "ChannelMtDialogs.h"
 #include "AlarmFileStore.h"
-#include "AlarmOutputPeers.h"
 #include "AppHelpers.h"
 #include "AppPaths.h"
 #include "AppResources.h"
@@ -223,7 +222,6 @@ int main(int argc, char *argv[])
     static SessionAlarmFileStore alarmFiles;
     AlarmFileStore::set(&alarmFiles);
     AlarmFileStore::instance().readAlarmOutParams();
-    installAlarmOutputPeers();
     loadGuiSettings();
     mainStartupHook();
     AlarmFileStore::instance().readAlarmData();
@@ -250,10 +248,10 @@ int main(int argc, char *argv[])
 
     HalvoCamera::Client_Setup();
     // The alarm sound every camera session shares, made on this thread before any session;
-    // the items' properties dialog, the alarm pop-up and the items' sound go with it.
+    // the items and the monitoring wall play it too (the services record hands it to them).
     sharedAlarmSound();
-    // The dialogs, pages and panels the layers below open through their factories; the
-    // program's services, handed down to the main window and what it opens.
+    // The customer panels the live view builds through its factories; the program's
+    // services, handed down to the main window and what it opens.
     StartupPeers::install();
     const ClientServices services = MainWindowFactory::services();
     SystemConfig::loadPresetMarkers();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DlgItemFlagProInterface.h"
 #include "MtItems.h"
 
 #include <QGraphicsScene>
@@ -34,6 +35,9 @@ public:
     ~EditImageGraphicsScene() override;
 
     void SetEditDialog(WidgetEditImage *dialog) { m_dialog = dialog; }
+    // The properties dialog the scene's spots, lines and boxes open; empty: none.
+    void setItemDialogMaker(DlgItemFlagProFactory make) { m_itemDialog = std::move(make); }
+    const DlgItemFlagProFactory &itemDialogMaker() const { return m_itemDialog; }
     void CreateContextMenu(QWidget *parent);
     EditImageGraphicsItem *GetImageItem() const { return m_picture; }
     JpgPlusImg *GetJpgPlusImg() const;
@@ -126,6 +130,7 @@ private:
     EditImageGraphicsItem *m_picture = nullptr;
     // The dialog holds this scene by value, so it outlives every call made through here.
     WidgetEditImage *m_dialog = nullptr;
+    DlgItemFlagProFactory m_itemDialog;
     QPointF m_pressPos;
     QPointF m_releasePos;
     int m_drawMode = 0;

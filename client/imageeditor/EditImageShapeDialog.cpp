@@ -6,18 +6,23 @@
 #include "QGraphicsItemStaticText.h"
 #include "ShapeSelection.h"
 
+#include <QDebug>
 #include <QGraphicsItem>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QMenu>
 
 #include <cmath>
 
-void EditImageOpenShapeDialog(std::unique_ptr<DlgItemFlagProInterface> &dialog, int kind, const QString &title,
-                              const EditImageShapeSettings &settings, std::function<void()> accepted)
+void EditImageOpenShapeDialog(QGraphicsItem &item, std::unique_ptr<DlgItemFlagProInterface> &dialog, int kind,
+                              const QString &title, const EditImageShapeSettings &settings,
+                              std::function<void()> accepted)
 {
-    if (!dlgItemFlagProFactory())
+    auto *scene = dynamic_cast<EditImageGraphicsScene *>(item.scene());
+    if (!scene || !scene->itemDialogMaker()) {
+        qWarning() << "No item properties dialog available";
         return;
-    dialog = dlgItemFlagProFactory()();
+    }
+    dialog = scene->itemDialogMaker()();
     if (!dialog)
         return;
     dialog->InitTempCombo(kind);

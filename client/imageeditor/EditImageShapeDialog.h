@@ -23,11 +23,13 @@ struct EditImageShapeSettings
     uint32_t &distanceX10;
 };
 
-// Opens the properties dialog of a shape without waiting (`kind` 1 spot, 2 line, 3 box picks
-// its temperature choices). The dialog starts from the shape's own settings, so accepting it
-// unchanged changes nothing; once accepted the settings take its values and `accepted` runs.
-void EditImageOpenShapeDialog(std::unique_ptr<DlgItemFlagProInterface> &dialog, int kind, const QString &title,
-                              const EditImageShapeSettings &settings, std::function<void()> accepted);
+// Opens the properties dialog of a shape `item` without waiting (`kind` 1 spot, 2 line, 3 box
+// picks its temperature choices), made by the maker the item's scene was handed (none: no
+// dialog). The dialog starts from the shape's own settings, so accepting it unchanged changes
+// nothing; once accepted the settings take its values and `accepted` runs.
+void EditImageOpenShapeDialog(QGraphicsItem &item, std::unique_ptr<DlgItemFlagProInterface> &dialog, int kind,
+                              const QString &title, const EditImageShapeSettings &settings,
+                              std::function<void()> accepted);
 
 // Selects the item alone and pops up the scene's shape menu.
 void EditImagePopUpShapeMenu(QGraphicsItem &item, EditImageGraphicsScene *scene, QGraphicsSceneContextMenuEvent *event);

@@ -73,7 +73,7 @@ protected:
     {
         const EditImageShapeSettings settings{m_colour, kind == 1 ? nullptr : &m_level, part().EmissX1000,
                                               part().BKTemper, part().ObjDistX10};
-        EditImageOpenShapeDialog(m_dialog, kind, m_label.name(), settings,
+        EditImageOpenShapeDialog(item, m_dialog, kind, m_label.name(), settings,
                                  [this, &item, accepted = std::move(accepted)] {
                                      m_label.setColor(m_colour);
                                      if (accepted)

@@ -214,17 +214,22 @@ WidgetEditImage::~WidgetEditImage()
     delete m_ui;
 }
 
-int WidgetEditImage::openFile(const QString &path)
+int WidgetEditImage::openFile(const QString &path, const DlgItemFlagProFactory &itemDialog)
 {
     WidgetEditImage dialog;
+    dialog.scene()->setItemDialogMaker(itemDialog);
     dialog.SetFileModeBySuffix(path);
     dialog.SetFileList({path}, 0);
     return dialog.exec();
 }
 
-ImageEditor::Maker WidgetEditImage::pageEditor()
+ImageEditor::Maker WidgetEditImage::pageEditor(const DlgItemFlagProFactory &itemDialog)
 {
-    return [] { return std::make_unique<WidgetEditImage>(); };
+    return [itemDialog] {
+        auto editor = std::make_unique<WidgetEditImage>();
+        editor->scene()->setItemDialogMaker(itemDialog);
+        return editor;
+    };
 }
 
 void WidgetEditImage::SetFileModeBySuffix(const QString &path)

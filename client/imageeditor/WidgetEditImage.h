@@ -87,10 +87,12 @@ public:
     void SetRulerFractions(double low, double high);
     Ui::WidgetEditImage *form() const { return m_ui; }
 
-    // Opens a file the way the title bar's Open File does: one-entry list, modal.
-    static int openFile(const QString &path);
-    // The maker the pages that open the editor (library, report) are handed.
-    static ImageEditor::Maker pageEditor();
+    // Opens a file the way the title bar's Open File does: one-entry list, modal; its shapes
+    // open `itemDialog` (none: no properties dialog).
+    static int openFile(const QString &path, const DlgItemFlagProFactory &itemDialog = {});
+    // The maker the pages that open the editor (library, report) are handed; the editors it
+    // makes are handed `itemDialog`.
+    static ImageEditor::Maker pageEditor(const DlgItemFlagProFactory &itemDialog = {});
 
 public slots:
     int exec() override { return QDialog::exec(); }

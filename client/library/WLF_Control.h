@@ -58,6 +58,7 @@ public:
     static std::function<int(ImageEditor &)> &editorRunner();
     // The editor pictures open in (none without it).
     void setImageEditor(const ImageEditor::Maker &maker) { m_makeEditor = maker; }
+    const ImageEditor::Maker &imageEditor() const { return m_makeEditor; }
 
 signals:
     void signalOpenReport(const QString &path);

@@ -151,6 +151,11 @@ void WOP_Control_videoPlayerContainer::setDialogs(const VideoWindowDialogs &dial
 {
     m_dialogs = dialogs;
     m_settingsDialogs.setPeers(dialogs.settings);
+    m_session.setAlarmPeers(dialogs.alarms);
+    if (WidgetOnlinePreview_GraphicsView *overlay = overlayDialog()) {
+        overlay->scene()->setItemDialogMaker(dialogs.itemProperties);
+        overlay->scene()->setAlarmSound(dialogs.itemAlarmSound);
+    }
 }
 
 void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
@@ -163,6 +168,8 @@ void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
     using Dlg = WidgetOnlinePreview_GraphicsView;
     dialog->setContainer(this);
     dialog->scene()->setContainer(this);
+    dialog->scene()->setItemDialogMaker(m_dialogs.itemProperties);
+    dialog->scene()->setAlarmSound(m_dialogs.itemAlarmSound);
     connect(dialog, &Dlg::SignalScreenShotOnce, this, &Self::ScreenShotOnce);
     connect(dialog, &Dlg::SignalMotionDetection, this, &Self::motionDetection);
     connect(dialog, &Dlg::SignalPedestrianDetection, this, &Self::pedestrianDetection);

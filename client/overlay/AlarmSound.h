@@ -1,7 +1,8 @@
 #pragma once
 
-// The alarm sound that measurement items play while the camera reports an alarm. The
-// events subsystem installs the real sound effect; without one nothing plays.
+// The alarm sound that measurement items (and the monitoring wall's cells) play while an alarm
+// is reported. The application makes the real sound effect and hands it to the scenes and
+// cells that play it; without one nothing plays.
 class AlarmSound
 {
 public:
@@ -10,6 +11,3 @@ public:
     virtual bool isPlaying() const = 0;
     virtual void play(int loops, float volume) = 0;
 };
-
-// The program-wide alarm sound; not owned, may be null.
-extern AlarmSound *alarmSoundEffect;

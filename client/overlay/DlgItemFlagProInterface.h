@@ -8,8 +8,9 @@
 #include <functional>
 #include <memory>
 
-// The measurement-item properties dialog as the overlay items use it. The events subsystem
-// provides the dialog through the factory below; without a factory the items open nothing.
+// The measurement-item properties dialog as the overlay items use it. The application makes
+// the real one's factory (below) and hands it to the scenes whose items open it; without a
+// factory the items open nothing.
 class DlgItemFlagProInterface
 {
 public:
@@ -49,6 +50,3 @@ public:
 };
 
 using DlgItemFlagProFactory = std::function<std::unique_ptr<DlgItemFlagProInterface>()>;
-
-// The installed factory; empty until the events subsystem (or a test) sets one.
-DlgItemFlagProFactory &dlgItemFlagProFactory();

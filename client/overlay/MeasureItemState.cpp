@@ -1,6 +1,5 @@
 #include "MeasureItemState.h"
 
-#include "AlarmSound.h"
 #include "DebugExeParams.h"
 #include "DlgItemFlagProInterface.h"
 #include "QGraphicsItemStaticText.h"
@@ -62,7 +61,7 @@ bool MeasureItemState::openPropertiesDialog(const PropertiesStep &prepare, Prope
 {
     if (m_propertiesOpen)
         return false;
-    const DlgItemFlagProFactory &factory = dlgItemFlagProFactory();
+    const DlgItemFlagProFactory factory = m_scene ? m_scene->itemDialogMaker() : DlgItemFlagProFactory();
     std::unique_ptr<DlgItemFlagProInterface> dialog = factory ? factory() : nullptr;
     if (!dialog) {
         qWarning() << "No item properties dialog available";
@@ -123,8 +122,8 @@ void MeasureItemState::resultAlarm(bool alarm)
         m_label->setColor(m_shown);
         alarming = true;
         m_owner->update();
-        if (EnableAlarmSound && alarmSoundEffect && alarmSoundEffect->isLoaded() && !alarmSoundEffect->isPlaying())
-            alarmSoundEffect->play(1, 0.8f);
+        if (EnableAlarmSound && m_scene)
+            m_scene->playAlarmSound();
         if (!inScene())
             return;
         // One picture per alarm episode: a delivery every 300 ms would fill the disk.

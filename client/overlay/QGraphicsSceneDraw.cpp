@@ -1,5 +1,6 @@
 #include "QGraphicsSceneDraw.h"
 
+#include "AlarmSound.h"
 #include "MenuStyle.h"
 #include "OverlayContainer.h"
 #include "ProgramSettings.h"
@@ -54,6 +55,18 @@ QGraphicsSceneDraw::QGraphicsSceneDraw(QObject *parent) : QGraphicsScene(parent)
     }
     DrawTool = DrawHand;
     setHoverState(0);
+}
+
+void QGraphicsSceneDraw::playAlarmSound()
+{
+    if (!m_alarmSound) {
+        if (!m_saidNoAlarmSound)
+            qInfo().noquote() << QStringLiteral("Reruvere-VID: the overlay was handed no alarm sound");
+        m_saidNoAlarmSound = true;
+        return;
+    }
+    if (m_alarmSound->isLoaded() && !m_alarmSound->isPlaying())
+        m_alarmSound->play(1, 0.8f);
 }
 
 QGraphicsSceneDraw::~QGraphicsSceneDraw()

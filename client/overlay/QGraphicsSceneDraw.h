@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DlgItemFlagProInterface.h"
 #include "MtItems.h"
 #include "MtObjectCount.h"
 #include "OverlayTypes.h"
@@ -12,6 +13,7 @@
 #include <set>
 #include <vector>
 
+class AlarmSound;
 class OverlayContainer;
 class QAction;
 class QGraphicsItemFlagCircle;
@@ -39,6 +41,16 @@ public:
     QWidget *viewWidget() const { return m_view; }
     void setContainer(OverlayContainer *container) { m_container = container; }
     OverlayContainer *container() const { return m_container; }
+    // The properties dialog the scene's items open (handed by the window's controller);
+    // empty: they open none.
+    void setItemDialogMaker(DlgItemFlagProFactory make) { m_itemDialog = std::move(make); }
+    const DlgItemFlagProFactory &itemDialogMaker() const { return m_itemDialog; }
+    // The sound the scene's items play on an alarm (not owned, outlives the scene; handed by
+    // the window's controller); null: none plays, said once.
+    void setAlarmSound(AlarmSound *sound) { m_alarmSound = sound; }
+    AlarmSound *alarmSound() const { return m_alarmSound; }
+    // An item's alarm: the sound plays unless it is playing already.
+    void playAlarmSound();
     MtObjectCount *objectCount() { return &m_capacity; }
     // Takes the camera's capacities once they are known; the spots' names follow them.
     void adoptObjectCount(const MtObjectCount &count);
@@ -181,6 +193,9 @@ private:
     int m_idleMs = 0;
     QWidget *m_view = nullptr;
     OverlayContainer *m_container = nullptr;
+    DlgItemFlagProFactory m_itemDialog;
+    AlarmSound *m_alarmSound = nullptr;
+    bool m_saidNoAlarmSound = false;
     QList<MarkerData> m_styles;
     std::function<bool()> m_cursorInside;
 };

@@ -48,9 +48,9 @@ SessionDialogPeers peers()
     return peers;
 }
 
-void install()
+decltype(SessionAlarmPeers::mtAlarmDialog) mtAlarmDialogMaker()
 {
-    sessionAlarmPeers().mtAlarmDialog = [] { return std::unique_ptr<MtAlarmDialogApi>(new MtAlarmDialog()); };
+    return [] { return std::unique_ptr<MtAlarmDialogApi>(new MtAlarmDialog()); };
 }
 
 } // namespace CameraSettingsDialogs

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SessionAlarmPeers.h"
+
 class DlgInfraredImageSetting;
 class DlgInfraredVideoSetting;
 class DlgIrImageConfig;
@@ -14,6 +16,6 @@ DlgIrImageConfig *imageConfig(CameraSession &session);
 DlgInfraredVideoSetting *videoSetting(CameraSession &session);
 // The factories above, as the video windows are handed them.
 SessionDialogPeers peers();
-// Installs the measurement alarm dialog in the sessions' peers.
-void install();
+// The measurement alarm dialog the sessions open (for their peers).
+decltype(SessionAlarmPeers::mtAlarmDialog) mtAlarmDialogMaker();
 } // namespace CameraSettingsDialogs

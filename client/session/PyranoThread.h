@@ -442,10 +442,14 @@ public:
         m_alarms.expireCaptureHold(now);
         m_recordings.expireRawSave(now);
     }
+    // The dialogs and the alarm-output command of the layers above that this session opens and
+    // sends; its owner hands them over right after making it (GUI thread).
+    void setAlarmPeers(const SessionAlarmPeers &peers) { m_alarms.setPeers(peers); }
+    const SessionAlarmPeers &alarmPeers() const { return m_alarms.peers(); }
     // The HTTP alarm-output job body (run on a pool thread by whoever wants it).
-    static void alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password)
+    void alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password) const
     {
-        SessionAlarms::alarmOutputJob(on, deviceIp, user, password);
+        m_alarms.alarmOutputJob(on, deviceIp, user, password);
     }
 
     // Raw-frame analysis on the caller's thread: whole image, then at most 10 spots, lines

@@ -8,9 +8,10 @@ class AlarmOutputSender;
 class MtAlarmDialogApi;
 class WarningCruisePopup;
 
-// Where the sessions get the dialogs and the alarm-output command of the layers above them.
-// The application installs the real ones at start-up; unset factories mean "not available"
-// (nothing is shown or sent). Set and read on the GUI thread.
+// The dialogs and the alarm-output command of the layers above that a session opens and sends.
+// The application makes the real ones once (its services record) and each session is handed
+// them by its owner; unset factories mean "not available" (nothing is shown or sent, said once
+// in the log). Set on the GUI thread.
 struct SessionAlarmPeers
 {
     std::function<std::unique_ptr<WarningCruisePopup>()> warningDialog;
@@ -18,8 +19,6 @@ struct SessionAlarmPeers
     std::function<std::unique_ptr<AdditionTaskDialogApi>()> additionTaskDialog;
     std::function<std::unique_ptr<AlarmOutputSender>()> alarmOutput;
 };
-
-SessionAlarmPeers &sessionAlarmPeers();
 
 class QSoundEffect;
 class QString;

@@ -58,12 +58,6 @@ uint16_t u16At(const char *data, int offset)
 
 } // namespace
 
-SessionAlarmPeers &sessionAlarmPeers()
-{
-    static SessionAlarmPeers peers;
-    return peers;
-}
-
 QString &alarmSoundFileSetting() { return s_alarmSoundFile; }
 
 QSoundEffect *sharedAlarmSound()
@@ -83,6 +77,20 @@ SessionAlarms::SessionAlarms(PyranoThread &session)
 }
 
 SessionAlarms::~SessionAlarms() = default;
+
+void SessionAlarms::setPeers(const SessionAlarmPeers &peers)
+{
+    m_peers = peers;
+}
+
+// A session handed no such peer shows or sends nothing; it says so once, not at every alarm.
+void SessionAlarms::saidNothingHanded(Missing missing, const char *what) const
+{
+    const unsigned bit = 1u << missing;
+    if (m_saidNothingHanded.fetch_or(bit) & bit)
+        return;
+    qInfo().noquote() << QStringLiteral("Reruvere-VID: the session was handed no %1").arg(QLatin1String(what));
+}
 
 // Both arrive queued on the session's own thread (the GUI thread), from whichever thread
 // raised the alarm. Alarms repeat with every packet while they hold, so at most one call of
@@ -360,8 +368,11 @@ void SessionAlarms::openWarningDialog()
     if (m_warningDialogOpen || isPopUpMuted())
         return;
     m_session.slot_DoCrusiePath(-1);
-    const SessionAlarmPeers &peers = sessionAlarmPeers();
-    std::unique_ptr<WarningCruisePopup> dialog = peers.warningDialog ? peers.warningDialog() : nullptr;
+    if (!m_peers.warningDialog) {
+        saidNothingHanded(NoWarningDialog, "alarm warning pop-up");
+        return;
+    }
+    std::unique_ptr<WarningCruisePopup> dialog = m_peers.warningDialog();
     if (!dialog)
         return;
     QString ip;
@@ -468,12 +479,13 @@ bool SessionAlarms::holdIoAlarm(bool on)
     return true;
 }
 
-void SessionAlarms::alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password)
+void SessionAlarms::alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password) const
 {
-    const SessionAlarmPeers &peers = sessionAlarmPeers();
-    if (!peers.alarmOutput)
+    if (!m_peers.alarmOutput) {
+        saidNothingHanded(NoAlarmOutput, "alarm output sender");
         return;
-    if (std::unique_ptr<AlarmOutputSender> sender = peers.alarmOutput())
+    }
+    if (std::unique_ptr<AlarmOutputSender> sender = m_peers.alarmOutput())
         sender->SendAlarmOutCmd(deviceIp, user, password, on);
 }
 
@@ -496,10 +508,13 @@ void SessionAlarms::expireCaptureHold(qint64 nowMs)
 
 void SessionAlarms::showMtAlarmDialog()
 {
-    const SessionAlarmPeers &peers = sessionAlarmPeers();
-    if (m_mtAlarmDialog || !peers.mtAlarmDialog)
+    if (!m_peers.mtAlarmDialog) {
+        saidNothingHanded(NoMtAlarmDialog, "measurement alarm dialog");
+        return;
+    }
+    if (m_mtAlarmDialog)
         return; // one at a time
-    std::unique_ptr<MtAlarmDialogApi> dialog = peers.mtAlarmDialog();
+    std::unique_ptr<MtAlarmDialogApi> dialog = m_peers.mtAlarmDialog();
     if (!dialog)
         return;
     dialog->SetImageAlarm(m_session.m_measurement.snapshot()->imgInfo);
@@ -514,10 +529,13 @@ void SessionAlarms::showMtAlarmDialog()
 
 void SessionAlarms::showAdditionalTasks()
 {
-    const SessionAlarmPeers &peers = sessionAlarmPeers();
-    if (m_additionTaskDialog || !peers.additionTaskDialog)
+    if (!m_peers.additionTaskDialog) {
+        saidNothingHanded(NoAdditionTaskDialog, "additional task dialog");
+        return;
+    }
+    if (m_additionTaskDialog)
         return; // one at a time
-    std::unique_ptr<AdditionTaskDialogApi> dialog = peers.additionTaskDialog();
+    std::unique_ptr<AdditionTaskDialogApi> dialog = m_peers.additionTaskDialog();
     if (!dialog)
         return;
     QString ip;

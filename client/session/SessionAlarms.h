@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GlobalMtAlarm.h"
+#include "SessionAlarmPeers.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -44,6 +45,11 @@ public:
     SessionAlarms(const SessionAlarms &) = delete;
     SessionAlarms &operator=(const SessionAlarms &) = delete;
 
+    // The dialogs and the alarm-output command this session opens and sends (GUI thread,
+    // before the session starts); unset entries mean none.
+    void setPeers(const SessionAlarmPeers &peers);
+    const SessionAlarmPeers &peers() const { return m_peers; }
+
     // The queued reactions of the warning dialog and the sound (the session's own thread).
     void connectReactions();
 
@@ -74,7 +80,7 @@ public:
     void humanIoAlarm(bool on);
     int ioHoldSeconds() const { return m_ioHoldSeconds; }
     void clearIoHold() { m_ioHoldSeconds = 0; }
-    static void alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password);
+    void alarmOutputJob(bool on, const QString &deviceIp, const QString &user, const QString &password) const;
 
     void showMtAlarmDialog();
     void showAdditionalTasks();
@@ -97,6 +103,8 @@ public:
     void alarmCapture();
 
 private:
+    enum Missing { NoWarningDialog, NoMtAlarmDialog, NoAdditionTaskDialog, NoAlarmOutput };
+    void saidNothingHanded(Missing missing, const char *what) const;
     void switchAlarmOutput(bool on);
     bool holdIoAlarm(bool on);
     void requestAlarmPicture(float max);
@@ -104,6 +112,8 @@ private:
     void postSound(bool on);
 
     PyranoThread &m_session;
+    SessionAlarmPeers m_peers;
+    mutable std::atomic<unsigned> m_saidNothingHanded{0}; // a bit per Missing
     AlarmRequest m_requests[3];
     std::atomic<bool> m_pending[3] = {};
     mutable std::mutex m_globalMutex;

@@ -80,26 +80,26 @@ TEST(AlarmOutSaves, ConfirmedEntryReachesTheFileAtTheNextSaveNotAtConfirm)
 
 TEST(AlarmOutSaves, SessionsGetTheDialogAndTheSwitch)
 {
-    SessionAlarmPeers saved = sessionAlarmPeers();
-    installAlarmOutputPeers();
-    ASSERT_TRUE(sessionAlarmPeers().additionTaskDialog);
-    ASSERT_TRUE(sessionAlarmPeers().alarmOutput);
-    std::unique_ptr<AdditionTaskDialogApi> dialog = sessionAlarmPeers().additionTaskDialog();
+    SessionAlarmPeers peers;
+    addAlarmOutputPeers(peers);
+    ASSERT_TRUE(peers.additionTaskDialog);
+    ASSERT_TRUE(peers.alarmOutput);
+    std::unique_ptr<AdditionTaskDialogApi> dialog = peers.additionTaskDialog();
     EXPECT_NE(dynamic_cast<DialogAdditionTask *>(dialog.get()), nullptr);
-    EXPECT_NE(sessionAlarmPeers().alarmOutput(), nullptr);
-    sessionAlarmPeers() = saved;
+    EXPECT_NE(peers.alarmOutput(), nullptr);
 }
 
 TEST(AlarmOutSaves, WindowSessionOpensTheDialogForItsCamera)
 {
     TempAppDir app;
-    SessionAlarmPeers saved = sessionAlarmPeers();
-    installAlarmOutputPeers();
+    SessionAlarmPeers peers;
+    addAlarmOutputPeers(peers);
     AlarmOutMap().clear();
     AlarmOutMap().insert("192.0.2.10", AlarmOutEntry{true, "198.51.100.10", "admin", "pw"});
     FakeSessionDecoder decoder;
     decoder.kind = 0;
     PyranoThread session;
+    session.setAlarmPeers(peers);
     session.SetDecoder(&decoder);
     session.SetDeviceAddress("192.0.2.10", 4321);
     auto openDialog = [] {
@@ -122,6 +122,5 @@ TEST(AlarmOutSaves, WindowSessionOpensTheDialogForItsCamera)
     }
     EXPECT_EQ(AlarmOutMap().value("192.0.2.10").deviceIp, QString("198.51.100.11"));
     EXPECT_FALSE(QFile::exists(app.file("AlarmOut.bin")));
-    sessionAlarmPeers() = saved;
     AlarmOutMap().clear();
 }

@@ -40,11 +40,15 @@ struct Emitted
     }
 };
 
-// The real pop-up for every session while the object lives.
+// The real pop-up, handed to a session as its owner hands it.
 struct RealPopUp
 {
-    RealPopUp() { sessionAlarmPeers().warningDialog = [] { return std::make_unique<WarningCruiseDialog>(); }; }
-    ~RealPopUp() { sessionAlarmPeers() = SessionAlarmPeers{}; }
+    void handTo(PyranoThread &session)
+    {
+        SessionAlarmPeers peers;
+        peers.warningDialog = [] { return std::make_unique<WarningCruiseDialog>(); };
+        session.setAlarmPeers(peers);
+    }
 };
 
 QList<DialogWarningCruise *> shownPopUps()
@@ -119,6 +123,7 @@ TEST(AlarmPopUp, AnswersMuteTheCameraForThirtySecondsOnTheSessionClock)
     FakeSessionDecoder decoder;
     decoder.kind = 0;
     PyranoThread session;
+    real.handTo(session);
     auto clock = std::make_shared<ManualSessionClock>();
     session.SetDecoder(&decoder);
     session.SetClock(clock);
@@ -165,6 +170,7 @@ TEST(AlarmPopUp, ContinueResumesTheCruisePathInTheCamera)
     resetProgramSettings();
     RealPopUp real;
     Kind1Session k;
+    real.handTo(k.session);
     ASSERT_NO_FATAL_FAILURE(k.start());
     PyranoThread &s = k.session;
     s.slot_DoCrusiePath(2);

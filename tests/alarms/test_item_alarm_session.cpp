@@ -40,10 +40,10 @@ TEST(ItemAlarmSession, SavedSpotAlarmAndLocalParametersReachTheCamera)
 {
     resetProgramSettings();
     DebugExeParams::reset();
-    dlgItemFlagProFactory() = [] { return std::make_unique<DlgItemFlagPro>(); };
     Kind1Session k;
     ASSERT_NO_FATAL_FAILURE(k.start());
     OverlayFixture f;
+    f.scene()->setItemDialogMaker([] { return std::make_unique<DlgItemFlagPro>(); });
     QObject::connect(&f.dlg, &WidgetOnlinePreview_GraphicsView::signal_AlarmPoint, &k.session,
                      &PyranoThread::slot_AlarmPoint);
     QObject::connect(&f.dlg, &WidgetOnlinePreview_GraphicsView::signal_LocalParams_Point, &k.session,
@@ -105,5 +105,4 @@ TEST(ItemAlarmSession, SavedSpotAlarmAndLocalParametersReachTheCamera)
     ASSERT_TRUE(waitFor([&] { return !CamSim::commandRequests(k.rec, COMMAND_SET_MT_STALL).isEmpty(); }));
     EXPECT_EQ(CamSim::commandRequests(k.rec, COMMAND_SET_POINT_ALARM_INFO).size(), alarmsBefore);
     k.session.stopSession();
-    dlgItemFlagProFactory() = nullptr;
 }

@@ -1,7 +1,6 @@
 // Start-up installs every factory and opener through which the lower layers open the real
 // dialogs, pages and panels, and main's services record holds the rest: walks each one as
 // main leaves it, makes what it makes and checks it is the real thing.
-#include "AlarmOutputPeers.h"
 #include "AlarmOutputSender.h"
 #include "ChannelMtDialogAdapter.h"
 #include "ChannelMtDialogView.h"
@@ -15,14 +14,21 @@
 #include "HttpAlarmOutputSender.h"
 #include "MainWindowFactory.h"
 #include "MtAlarmDialog.h"
+#include "PageSwitches.h"
 #include "PyranoThread.h"
+#include "QGraphicsSceneDraw.h"
 #include "RemoteConfigurationView.h"
-#include "SessionAlarmPeers.h"
+#include "SharedAlarmSoundEffect.h"
 #include "StartupPeers.h"
 #include "Total_Control.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WarningCruiseDialog.h"
+#include "WidgetEditImage.h"
+#include "WidgetIntelligentMonitoring_PictureItem.h"
+#include "WidgetIntelligentMonitoring_PicturePreview.h"
 #include "WidgetKoreanDambira.h"
+#include "WidgetLibraryFiles.h"
+#include "WLF_Control.h"
 #include "WidgetOnlinePreview_Center.h"
 #include "WidgetOnlinePreview_multiVideo.h"
 #include "WidgetOnlinePreview_singleVideo.h"
@@ -77,16 +83,19 @@ std::vector<Peer> peers(const ClientServices &services)
              std::unique_ptr<QDialog> d(services.windowDialogs.settings.infraredVideoSetting(session));
              return qobject_cast<DlgInfraredVideoSetting *>(d.get()) != nullptr;
          }},
-        {"alarm warning pop-up", [] { return bool(sessionAlarmPeers().warningDialog); },
-         [] { return isReal<WarningCruiseDialog>(sessionAlarmPeers().warningDialog()); }},
-        {"measurement alarm dialog", [] { return bool(sessionAlarmPeers().mtAlarmDialog); },
-         [] { return isReal<MtAlarmDialog>(sessionAlarmPeers().mtAlarmDialog()); }},
-        {"additional task dialog", [] { return bool(sessionAlarmPeers().additionTaskDialog); },
-         [] { return isReal<DialogAdditionTask>(sessionAlarmPeers().additionTaskDialog()); }},
-        {"alarm output sender", [] { return bool(sessionAlarmPeers().alarmOutput); },
-         [] { return isReal<HttpAlarmOutputSender>(sessionAlarmPeers().alarmOutput()); }},
-        {"item properties dialog", [] { return bool(dlgItemFlagProFactory()); },
-         [] { return isReal<DlgItemFlagPro>(dlgItemFlagProFactory()()); }},
+        {"alarm warning pop-up", [&services] { return bool(services.windowDialogs.alarms.warningDialog); },
+         [&services] { return isReal<WarningCruiseDialog>(services.windowDialogs.alarms.warningDialog()); }},
+        {"measurement alarm dialog", [&services] { return bool(services.windowDialogs.alarms.mtAlarmDialog); },
+         [&services] { return isReal<MtAlarmDialog>(services.windowDialogs.alarms.mtAlarmDialog()); }},
+        {"additional task dialog", [&services] { return bool(services.windowDialogs.alarms.additionTaskDialog); },
+         [&services] { return isReal<DialogAdditionTask>(services.windowDialogs.alarms.additionTaskDialog()); }},
+        {"alarm output sender", [&services] { return bool(services.windowDialogs.alarms.alarmOutput); },
+         [&services] { return isReal<HttpAlarmOutputSender>(services.windowDialogs.alarms.alarmOutput()); }},
+        {"alarm sound of the items and the monitoring wall",
+         [&services] { return services.alarmSound && services.windowDialogs.itemAlarmSound == services.alarmSound; },
+         [&services] { return dynamic_cast<SharedAlarmSoundEffect *>(services.alarmSound) != nullptr; }},
+        {"item properties dialog", [&services] { return bool(services.windowDialogs.itemProperties); },
+         [&services] { return isReal<DlgItemFlagPro>(services.windowDialogs.itemProperties()); }},
         {"remote configuration dialog", [&services] { return bool(services.windowDialogs.remoteConfiguration); },
          [&services] { return isReal<WidgetRemoteConfiguration>(services.windowDialogs.remoteConfiguration()); }},
         {"measurement channel dialog", [&services] { return bool(services.windowDialogs.channelMt); },
@@ -145,7 +154,6 @@ TEST(StartupPeers, EveryFactoryAndOpenerIsInstalledAtStartUp)
     EXPECT_GT(missingBefore, 0);
 
     // What main does, in its order.
-    installAlarmOutputPeers();
     StartupPeers::install();
     const ClientServices services = MainWindowFactory::services();
 
@@ -163,7 +171,6 @@ TEST(StartupPeers, TheMainWindowShowsTheRealPages)
 {
     QTemporaryDir app;
     qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
-    installAlarmOutputPeers();
     StartupPeers::install();
     std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
     auto *dialog = qobject_cast<Dialog *>(window.get());
@@ -188,7 +195,6 @@ TEST(StartupPeers, EveryVideoWindowOfTheLiveViewIsHandedItsDialogs)
 {
     QTemporaryDir app;
     qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
-    installAlarmOutputPeers();
     StartupPeers::install();
     std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
     const QList<WidgetOnlinePreview_singleVideo *> videos = window->findChildren<WidgetOnlinePreview_singleVideo *>();
@@ -203,5 +209,51 @@ TEST(StartupPeers, EveryVideoWindowOfTheLiveViewIsHandedItsDialogs)
         EXPECT_TRUE(bool(dialogs.remoteConfiguration));
         EXPECT_TRUE(bool(dialogs.channelMt));
         EXPECT_TRUE(bool(dialogs.eventDialog));
+        // The window's session opens and sends what main made for it.
+        const SessionAlarmPeers &alarms = controller->pyranoThread()->alarmPeers();
+        EXPECT_TRUE(alarms.warningDialog && alarms.mtAlarmDialog && alarms.additionTaskDialog && alarms.alarmOutput);
+        // The spots, lines and boxes drawn over the window open the real properties dialog.
+        QGraphicsSceneDraw *overlay = controller->overlayScene();
+        ASSERT_TRUE(overlay);
+        EXPECT_TRUE(isReal<DlgItemFlagPro>(overlay->itemDialogMaker() ? overlay->itemDialogMaker()() : nullptr));
+        EXPECT_NE(dynamic_cast<SharedAlarmSoundEffect *>(overlay->alarmSound()), nullptr);
+    }
+}
+
+// The image analysis editor the library opens its pictures in is handed the real properties
+// dialog for its spots, lines and boxes.
+TEST(StartupPeers, TheLibrarysImageEditorIsHandedTheItemPropertiesDialog)
+{
+    QTemporaryDir app;
+    qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
+    StartupPeers::install();
+    std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
+    auto *library = window->findChild<WidgetLibraryFiles *>();
+    ASSERT_TRUE(library);
+    std::unique_ptr<ImageEditor> made = ImageEditor::make(library->GetControl()->imageEditor());
+    auto *editor = dynamic_cast<WidgetEditImage *>(made.get());
+    ASSERT_TRUE(editor);
+    const DlgItemFlagProFactory &make = editor->scene()->itemDialogMaker();
+    EXPECT_TRUE(isReal<DlgItemFlagPro>(make ? make() : nullptr));
+}
+
+// The monitoring page, made when its tile is first pressed, hands the shared alarm sound to
+// every cell of its picture wall.
+TEST(StartupPeers, TheMonitoringWallIsHandedTheAlarmSound)
+{
+    QTemporaryDir app;
+    qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
+    StartupPeers::install();
+    std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
+    auto *dialog = qobject_cast<Dialog *>(window.get());
+    ASSERT_TRUE(dialog);
+    PageSwitches::setEnabled("IntelligentMonitoring", true);
+    dialog->showIntelligentMonitoringPage();
+    PageSwitches::setEnabled("IntelligentMonitoring", false);
+    auto *wall = window->findChild<WidgetIntelligentMonitoring_PicturePreview *>();
+    ASSERT_TRUE(wall);
+    for (int i = 0; i < WidgetIntelligentMonitoring_PicturePreview::kCellCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(dynamic_cast<SharedAlarmSoundEffect *>(wall->cell(i)->alarmSound()), nullptr);
     }
 }

@@ -699,8 +699,8 @@ private:
 TEST(EditorShapes, PropertiesDialogStartsFromTheShapeAndReMeasuresOnNewParameters)
 {
     ShownDialog::Record record;
-    dlgItemFlagProFactory() = [&] { return std::make_unique<ShownDialog>(&record); };
     SceneInView s;
+    s.scene.setItemDialogMaker([&] { return std::make_unique<ShownDialog>(&record); });
     s.scene.SetJpgPlusImg(*picture(ramp()));
     LineInfo stored = PictureFixture::line(0, 10, 20, 200, 120, 1);
     stored.colour = QColor(255, 0, 0);
@@ -758,7 +758,6 @@ TEST(EditorShapes, PropertiesDialogStartsFromTheShapeAndReMeasuresOnNewParameter
         EXPECT_EQ(sh.emiss(), 500);
         EXPECT_GT(sh.max(), maxBefore + 1.0f);
     }
-    dlgItemFlagProFactory() = nullptr;
 }
 
 TEST(EditorShapes, PaletteMenuHoverAppliesEscapeKeepsAndStripsComeFromTheTable)

@@ -498,7 +498,7 @@ TEST(OverlayScene, DeleteKeyRemovesTheFocusedSpotAndDoubleClickEdits)
     f.container.imageSize = QSize(384, 288);
     FakeItemDialog::Shared answers;
     answers.accept = false;
-    dlgItemFlagProFactory() = [&] { return std::make_unique<FakeItemDialog>(&answers); };
+    f.scene()->setItemDialogMaker([&] { return std::make_unique<FakeItemDialog>(&answers); });
     f.scene()->AddPointInfo(2, 100, 100);
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPoint(100, 100), f.viewport()->mapToGlobal(QPoint(100, 100)),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -508,7 +508,6 @@ TEST(OverlayScene, DeleteKeyRemovesTheFocusedSpotAndDoubleClickEdits)
     f.release({100, 100});
     EXPECT_EQ(answers.runs, 1);
     EXPECT_EQ(answers.title, QStringLiteral("Sp3"));
-    dlgItemFlagProFactory() = nullptr;
 
     auto spots = itemsOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot);
     ASSERT_EQ(spots.size(), 1u);

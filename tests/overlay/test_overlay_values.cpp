@@ -1,6 +1,7 @@
 // Values, alarms, markers, lists, styles, labels and the properties dialog of the items.
 #include "OverlayFakes.h"
 #include "DebugExeParams.h"
+#include "LogCapture.h"
 #include "ProgramSettings.h"
 #include "QGraphicsItemFlagCircle.h"
 #include "QGraphicsItemFlagHandle.h"
@@ -36,15 +37,12 @@ struct SettingsGuard
     int32_t language = s_LanguageType;
     bool high = HighTempIndication, low = LowTempIndication, outline = bUSingOutlineText;
     bool sound = EnableAlarmSound, capture = EnableImageCapture, record = EnableImageRecord;
-    AlarmSound *effect = alarmSoundEffect;
     ~SettingsGuard()
     {
         TempUnit = unit;
         s_LanguageType = language;
         HighTempIndication = high, LowTempIndication = low, bUSingOutlineText = outline;
         EnableAlarmSound = sound, EnableImageCapture = capture, EnableImageRecord = record;
-        alarmSoundEffect = effect;
-        dlgItemFlagProFactory() = nullptr;
     }
 };
 
@@ -108,15 +106,42 @@ TEST(OverlayValues, LineDisplayIndexChoosesTheValue)
     }
 }
 
+// A scene handed no alarm sound still turns its alarming spots red; it plays nothing and says
+// so once, however many alarms follow.
+TEST(OverlayValues, ASceneHandedNoSoundSaysSoOnce)
+{
+    SettingsGuard guard;
+    EnableAlarmSound = true;
+    EnableImageCapture = false;
+    EnableImageRecord = false;
+    OverlayFixture f(400, 300);
+    f.scene()->AddPointInfo(0, 100, 100);
+    f.scene()->AddPointInfo(1, 200, 100);
+    LogCapture log;
+    int spots = 0;
+    for (QGraphicsItem *i : f.scene()->items()) {
+        if (i->type() != ItemSpot)
+            continue;
+        ++spots;
+        auto *s = static_cast<QGraphicsItemFlagPoint *>(i);
+        s->setResult(true, spotResult(50, true));
+        s->setResult(true, spotResult(30, false));
+        s->setResult(true, spotResult(50, true));
+        EXPECT_TRUE(s->isAlarming());
+    }
+    EXPECT_EQ(spots, 2);
+    EXPECT_EQ(log.count("the overlay was handed no alarm sound"), 1) << log.joined().toStdString();
+}
+
 TEST(OverlayValues, AlarmTurnsSpotRedOnceAndQuietRestoresTheChosenColour)
 {
     SettingsGuard guard;
     FakeAlarmSound sound;
-    alarmSoundEffect = &sound;
     EnableAlarmSound = true;
     EnableImageCapture = true;
     EnableImageRecord = false;
     OverlayFixture f(400, 300);
+    f.scene()->setAlarmSound(&sound);
     f.scene()->AddPointInfo(0, 100, 100);
     auto *s = firstOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot);
     s->setColor(QColor(0, 0, 255));
@@ -186,8 +211,8 @@ TEST(OverlayValues, PropertiesAcceptedEmitRoundedParametersAndCancelEmitsNothing
 {
     SettingsGuard guard;
     FakeItemDialog::Shared answers;
-    dlgItemFlagProFactory() = [&] { return std::make_unique<FakeItemDialog>(&answers); };
     OverlayFixture f;
+    f.scene()->setItemDialogMaker([&] { return std::make_unique<FakeItemDialog>(&answers); });
     f.scene()->AddPointInfo(0, 100, 100);
     auto *s = firstOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot);
     QSignalSpy alarm(&f.dlg, &WidgetOnlinePreview_GraphicsView::signal_AlarmPoint);
@@ -235,8 +260,8 @@ TEST(OverlayValues, PropertiesDialogThatOutlivesItsItemChangesNothing)
         SettingsGuard guard;
         FakeItemDialog::Shared answers;
         answers.answerAtOnce = false;
-        dlgItemFlagProFactory() = [&] { return std::make_unique<FakeItemDialog>(&answers); };
         auto f = std::make_unique<OverlayFixture>();
+        f->scene()->setItemDialogMaker([&] { return std::make_unique<FakeItemDialog>(&answers); });
         f->scene()->AddPointInfo(0, 100, 100);
         f->scene()->AddLineInfo(1, QPointF(10, 10), QPointF(100, 10));
         f->scene()->AddRectInfo(2, 200, 200, 50, 50);
@@ -270,8 +295,8 @@ TEST(OverlayValues, PropertiesDialogAnswersLaterAndOpensOncePerItem)
     SettingsGuard guard;
     FakeItemDialog::Shared answers;
     answers.answerAtOnce = false;
-    dlgItemFlagProFactory() = [&] { return std::make_unique<FakeItemDialog>(&answers); };
     OverlayFixture f;
+    f.scene()->setItemDialogMaker([&] { return std::make_unique<FakeItemDialog>(&answers); });
     f.scene()->AddPointInfo(0, 100, 100);
     auto *s = firstOf<QGraphicsItemFlagPoint>(f.scene(), ItemSpot);
     QSignalSpy alarm(&f.dlg, &WidgetOnlinePreview_GraphicsView::signal_AlarmPoint);
@@ -297,8 +322,8 @@ TEST(OverlayValues, LinePropertiesUseTheExtendedBoundsAndBoxTheRectBounds)
 {
     SettingsGuard guard;
     FakeItemDialog::Shared answers;
-    dlgItemFlagProFactory() = [&] { return std::make_unique<FakeItemDialog>(&answers); };
     OverlayFixture f;
+    f.scene()->setItemDialogMaker([&] { return std::make_unique<FakeItemDialog>(&answers); });
     f.scene()->AddLineInfo(1, QPointF(10, 10), QPointF(100, 10));
     f.scene()->AddRectInfo(2, 200, 200, 50, 50);
     QSignalSpy line(&f.dlg, &WidgetOnlinePreview_GraphicsView::signal_AlarmLine);

@@ -627,8 +627,10 @@ TEST(MtAlarm, SaveConvertsAndRefusesBadBounds)
 // session shows its mode and both bounds.
 TEST(MtAlarm, RoundTripThroughTheSession)
 {
-    CameraSettingsDialogs::install();
     StoreCamera k;
+    SessionAlarmPeers peers;
+    peers.mtAlarmDialog = CameraSettingsDialogs::mtAlarmDialogMaker();
+    k.session.setAlarmPeers(peers);
     ASSERT_NO_FATAL_FAILURE(k.startStore());
     auto openDialog = [&]() -> DlgMtAlarm * {
         k.session.slot_ShowDlg_MtAlarm();
@@ -669,7 +671,6 @@ TEST(MtAlarm, RoundTripThroughTheSession)
     EXPECT_EQ(text(again, "_lineEdit_HighTemp_Inter"), "80.0");
     EXPECT_EQ(text(again, "_lineEdit_LowTemp_Inter"), "20.0");
     child<QPushButton>(again, "_btnNo")->click();
-    sessionAlarmPeers() = SessionAlarmPeers{};
 }
 
 // The action controls change their settings at once; Cancel keeps them, and the next save of

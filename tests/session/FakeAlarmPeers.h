@@ -3,6 +3,7 @@
 #include "AdditionTaskDialogApi.h"
 #include "AlarmOutputSender.h"
 #include "MtAlarmDialogApi.h"
+#include "PyranoThread.h"
 #include "SessionAlarmPeers.h"
 #include "WarningCruisePopup.h"
 
@@ -139,17 +140,19 @@ private:
     AlarmPeerLog &m_log;
 };
 
-// Installs the fakes for the life of the object.
+// The fakes, handed to a session as its owner hands it the real ones; they write to `log`,
+// which lives as long as the object.
 struct FakeAlarmPeers
 {
     AlarmPeerLog log;
-    FakeAlarmPeers()
+    SessionAlarmPeers peers()
     {
-        SessionAlarmPeers &p = sessionAlarmPeers();
+        SessionAlarmPeers p;
         p.warningDialog = [this] { return std::make_unique<FakeWarningCruise>(log); };
         p.mtAlarmDialog = [this] { return std::make_unique<FakeMtAlarmDialog>(log); };
         p.additionTaskDialog = [this] { return std::make_unique<FakeAdditionTask>(log); };
         p.alarmOutput = [this] { return std::make_unique<FakeAlarmOutput>(log); };
+        return p;
     }
-    ~FakeAlarmPeers() { sessionAlarmPeers() = SessionAlarmPeers{}; }
+    void handTo(PyranoThread &session) { session.setAlarmPeers(peers()); }
 };

@@ -51,6 +51,7 @@ TEST(SessionAlarmPush, RaisedAlarmsReachTheSinkWithTheirHottestPoint)
         FakeSessionDecoder decoder;
         decoder.kind = 1;
         PyranoThread session;
+        peers.handTo(session);
         session.SetDecoder(&decoder);
         session.SetDeviceAddress("192.0.2.10", 4321);
         PtrDeviceData device(new CDeviceData);
@@ -106,6 +107,7 @@ TEST(SessionAlarmPush, GlobalRuleAlarmReachesTheSink)
         FakeSessionDecoder decoder;
         decoder.kind = 0;
         PyranoThread session;
+        peers.handTo(session);
         session.SetDecoder(&decoder);
         session.SetDeviceAddress("192.0.2.11", 4321);
         std::vector<AlarmPush> pushed;

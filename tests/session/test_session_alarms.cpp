@@ -185,6 +185,7 @@ TEST(SessionAlarms, GlobalAlarmRule)
         SCOPED_TRACE(r.name);
         FakeAlarmPeers peers;
         Kind0 k;
+        peers.handTo(k.session);
         AutoRecord = true;
         AutoCapture = true;
         SoundAlarm = false;
@@ -218,6 +219,7 @@ TEST(SessionAlarms, OneDialogForAlarmsInARowNoneWhileMuted)
 {
     FakeAlarmPeers peers;
     Kind0 k;
+    peers.handTo(k.session);
     AutoPopUp = true;
     AutoCapture = false;
     peers.log.answer = [](WarningCruisePopup &d) { static_cast<FakeWarningCruise &>(d).answerStopPopUp(60); };
@@ -264,6 +266,7 @@ TEST(SessionAlarms, DialogStopsTheCruiseAndSwitchesRailUnitsOff)
     FakeAlarmPeers peers;
     Kind1Session k;
     PyranoThread &s = k.session;
+    peers.handTo(s);
     const QString &rec = k.rec;
     PtrDeviceData device(new CDeviceData);
     device->railAddress = 3;
@@ -332,6 +335,7 @@ TEST(SessionAlarms, Kind1ImageAlarmFollowsItsMode)
         SCOPED_TRACE(r.name);
         FakeAlarmPeers peers;
         Kind0 k;
+        peers.handTo(k.session);
         k.decoder.kind = 1;
         AutoPopUp = true;
         AutoCapture = false;
@@ -397,6 +401,7 @@ TEST(SessionAlarms, MtAlarmAndAdditionDialogs)
 {
     FakeAlarmPeers peers;
     Kind0 k;
+    peers.handTo(k.session);
     k.decoder.kind = 0;
     peers.log.mtAnswer = [](MtAlarmDialogApi &d) {
         static_cast<FakeMtAlarmDialog &>(d).global(1, 42.0f, 3.0f);
@@ -411,7 +416,7 @@ TEST(SessionAlarms, MtAlarmAndAdditionDialogs)
     EXPECT_EQ(peers.log.calls,
               (QStringList{"mt image alarm 0 0", "mt unit 0", "mt style", "mt open", "addition load 192.0.2.10",
                            "addition open"}));
-    PyranoThread::alarmOutputJob(true, "198.51.100.7", "admin", "secret");
+    k.session.alarmOutputJob(true, "198.51.100.7", "admin", "secret");
     EXPECT_EQ(peers.log.calls.last(), "alarm out 198.51.100.7 admin secret 1");
 }
 
@@ -420,6 +425,7 @@ TEST(SessionAlarms, DialogsStillOpenWhenTheSessionGoesCloseWithItAndAnswerNothin
     FakeAlarmPeers peers;
     peers.log.closeByThemselves = false;
     auto k = std::make_unique<Kind0>();
+    peers.handTo(k->session);
     k->decoder.kind = 0;
     AutoPopUp = true;
     k->session.slot_ShowDlg_MtAlarm();
@@ -443,6 +449,7 @@ TEST(SessionAlarms, DialogsAnsweredLaterAreLetGoAndOpenAgain)
     FakeAlarmPeers peers;
     peers.log.closeByThemselves = false;
     Kind0 k;
+    peers.handTo(k.session);
     peers.log.answer = [](WarningCruisePopup &d) { static_cast<FakeWarningCruise &>(d).answerStopAll(); };
     k.session.slot_timerDone_CruiseDialog();
     k.session.slot_ShowDlg_MtAlarm();
@@ -457,6 +464,29 @@ TEST(SessionAlarms, DialogsAnsweredLaterAreLetGoAndOpenAgain)
     EXPECT_EQ(peers.log.calls.filter("mt open").size(), 2);
     ASSERT_TRUE(peers.log.closeOpen());
     settle();
+}
+
+// A session handed no peers opens and sends nothing, and says so once for each, however
+// often it is asked.
+TEST(SessionAlarms, ASessionHandedNoPeersOpensNoneAndSaysSoOnce)
+{
+    Kind0 k;
+    k.decoder.kind = 0;
+    AutoPopUp = true;
+    LogCapture log;
+    for (int round = 0; round < 2; ++round) {
+        k.session.slot_timerDone_CruiseDialog();
+        k.session.slot_ShowDlg_MtAlarm();
+        k.session.slot_Do_AdditionalTasks();
+        k.session.alarmOutputJob(true, "198.51.100.7", "admin", "secret");
+    }
+    settle();
+    EXPECT_FALSE(k.session.isWarningDialogOpen());
+    for (const char *what : {"alarm warning pop-up", "measurement alarm dialog", "additional task dialog",
+                             "alarm output sender"}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(log.count(QStringLiteral("the session was handed no %1").arg(what)), 1) << log.joined().toStdString();
+    }
 }
 
 TEST(SessionAlarms, AlarmOutputHoldSeenInTheCamera)

@@ -79,6 +79,7 @@ TEST(SessionSettingsSaves, DialogSavesWhileFourSessionsRecordAndRaiseAlarms)
     for (int i = 0; i < Sessions; ++i) {
         cams[i] = std::make_unique<Kind1Session>();
         Kind1Session &k = *cams[i];
+        peers.handTo(k.session);
         const QString calibration = k.dir.filePath("calibration.bin");
         ASSERT_FALSE(SessionTest::writeCalibrationBlock(calibration).isEmpty());
         // Every real-time packet raises the picture alarm (its maximum is above -100 degrees).

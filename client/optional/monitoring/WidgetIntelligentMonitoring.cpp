@@ -98,6 +98,11 @@ WidgetIntelligentMonitoring::WidgetIntelligentMonitoring(QWidget *parent, WIM_Co
     applyStyleSheets();
 }
 
+void WidgetIntelligentMonitoring::setAlarmSound(AlarmSound *sound)
+{
+    m_ui->_pagePicturePreview->setAlarmSound(sound);
+}
+
 WidgetIntelligentMonitoring::~WidgetIntelligentMonitoring()
 {
     m_control->saveMonitoringJson();

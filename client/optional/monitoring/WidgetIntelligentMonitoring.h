@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class AlarmSound;
 class QAction;
 class QButtonGroup;
 class QTreeWidgetItem;
@@ -30,6 +31,8 @@ public:
 
     const QString &title() const { return m_title; }
     WIM_Control *GetControl() const { return m_control; }
+    // The sound the picture wall's cells play on an alarm (not owned, outlives the page).
+    void setAlarmSound(AlarmSound *sound);
 
     void AddTreeItem(const CameraInfoRecord &record);
     void ClearTree();

@@ -6,6 +6,7 @@
 #include "WidgetIntelligentMonitoring_PicturePreview.h"
 #include "ui_WidgetIntelligentMonitoring_PictureItem.h"
 
+#include <QDebug>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -66,8 +67,16 @@ void WidgetIntelligentMonitoring_PictureItem::setAlarm(bool on)
     }
     m_ui->_labelTitle->setStyleSheet(QString::fromLatin1(kAlarmTitle));
     // A sound that plays is never restarted; switched off, the title turns red in silence.
-    if (alarmSoundEnabled && alarmSoundEffect && alarmSoundEffect->isLoaded() && !alarmSoundEffect->isPlaying())
-        alarmSoundEffect->play(1, 0.8f);
+    if (!alarmSoundEnabled)
+        return;
+    if (!m_alarmSound) {
+        if (!m_saidNoAlarmSound)
+            qInfo().noquote() << QStringLiteral("Reruvere-VID: the monitoring cell was handed no alarm sound");
+        m_saidNoAlarmSound = true;
+        return;
+    }
+    if (m_alarmSound->isLoaded() && !m_alarmSound->isPlaying())
+        m_alarmSound->play(1, 0.8f);
 }
 
 bool WidgetIntelligentMonitoring_PictureItem::setPictureData(const QByteArray &bytes)

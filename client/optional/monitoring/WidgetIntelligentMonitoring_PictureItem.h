@@ -10,6 +10,7 @@
 namespace Ui {
 class WidgetIntelligentMonitoring_PictureItem;
 }
+class AlarmSound;
 class JpgWidgetEx;
 class WidgetIntelligentMonitoring_PictureItemThread;
 
@@ -28,6 +29,9 @@ public:
     void setCamera(const CameraInfoRecord &record);
     void setPictureUrl(const QString &address);
     void setAlarm(bool on);
+    // The sound an alarm plays (not owned, outlives the cell); null: none, said once.
+    void setAlarmSound(AlarmSound *sound) { m_alarmSound = sound; }
+    AlarmSound *alarmSound() const { return m_alarmSound; }
     // Download thread: decodes the bytes into the picture area and asks for a repaint.
     bool setPictureData(const QByteArray &bytes);
     void refreshActiveFrame();
@@ -57,6 +61,8 @@ protected:
 
 private:
     Ui::WidgetIntelligentMonitoring_PictureItem *m_ui;
+    AlarmSound *m_alarmSound = nullptr;
+    bool m_saidNoAlarmSound = false;
     int m_index = 0;
     WidgetIntelligentMonitoring_PictureItemThread *m_thread = nullptr;
     int m_cameraNo = 0;

@@ -199,6 +199,12 @@ void WidgetIntelligentMonitoring_PicturePreview::setCellAlarm(int index, int cou
     c->setAlarm(count > 0);
 }
 
+void WidgetIntelligentMonitoring_PicturePreview::setAlarmSound(AlarmSound *sound)
+{
+    for (WidgetIntelligentMonitoring_PictureItem *c : m_cells)
+        c->setAlarmSound(sound);
+}
+
 void WidgetIntelligentMonitoring_PicturePreview::setDownloadLimit(int ms)
 {
     for (WidgetIntelligentMonitoring_PictureItem *cell : qAsConst(m_cells))

@@ -9,6 +9,7 @@
 namespace Ui {
 class WidgetIntelligentMonitoring_PicturePreview;
 }
+class AlarmSound;
 class QGridLayout;
 class QMenu;
 class WidgetIntelligentMonitoring_PictureItem;
@@ -41,6 +42,8 @@ public:
     void setCellCamera(int index, const CameraInfoRecord &record);
     void setCellAlarm(int index, int count);
     void setDownloadLimit(int ms);
+    // The sound every cell plays on an alarm (not owned, outlives the wall).
+    void setAlarmSound(AlarmSound *sound);
 
     WidgetIntelligentMonitoring_PictureItem *cell(int index) const;
     const QList<WidgetIntelligentMonitoring_PictureItem *> &shownCells() const { return m_shown; }

@@ -1,9 +1,10 @@
 #pragma once
 // Helpers of the picture-wall tests: waiting on a condition while the GUI thread's events run,
-// the wall's program-wide state put back to its start, and the program's alarm sound replaced
-// by the recording fake of the overlay tests.
+// the wall's program-wide state put back to its start, and the recording fake of the overlay
+// tests as the alarm sound the wall is handed.
 #include "AlarmSound.h"
 #include "OverlayFakes.h"
+#include "WidgetIntelligentMonitoring_PictureItem.h"
 #include "WidgetIntelligentMonitoring_PicturePreview.h"
 #include "WaitUntil.h"
 
@@ -19,22 +20,18 @@ inline TestWait::Outcome waitFor(const std::function<bool()> &done, int ms = 600
     return TestWait::withEventLoop(done, ms);
 }
 
-// Installs the fake as the program's sound and resets the wall's selection, maximising and
-// sound switch; undone at the end.
+// The fake sound, handed to a wall or a cell as the page hands the real one; resets the
+// wall's selection, maximising and sound switch.
 class WallState
 {
 public:
     WallState()
     {
-        m_previous = alarmSoundEffect;
-        alarmSoundEffect = &sound;
         activeCellIndex = 0;
         wallMaximised = false;
         alarmSoundEnabled = true;
     }
-    ~WallState() { alarmSoundEffect = m_previous; }
+    void handTo(WidgetIntelligentMonitoring_PicturePreview &wall) { wall.setAlarmSound(&sound); }
+    void handTo(WidgetIntelligentMonitoring_PictureItem &cell) { cell.setAlarmSound(&sound); }
     FakeAlarmSound sound;
-
-private:
-    AlarmSound *m_previous = nullptr;
 };

@@ -92,6 +92,7 @@ protected:
         }
         case Subject::Cell: {
             WidgetIntelligentMonitoring_PictureItem cell;
+            state.handTo(cell);
             cell.resize(300, 230);
             cell.show();
             CameraInfoRecord camera;

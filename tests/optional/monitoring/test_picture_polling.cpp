@@ -51,6 +51,7 @@ class Polling : public ::testing::Test
 protected:
     void SetUp() override
     {
+        state.handTo(wall);
         ASSERT_NE(g_server, nullptr) << g_serverError.toStdString();
         bool ok = false;
         g_server->sql(AlarmDbFixture::schemaAndData(QDate::currentDate()) + AlarmDbFixture::account(), QString(), &ok);

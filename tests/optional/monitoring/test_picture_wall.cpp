@@ -74,6 +74,7 @@ TEST(PictureWall, StartsThreeByThreeWithCellZeroSelectedAndDarkEmptyCells)
 {
     WallState state;
     WidgetIntelligentMonitoring_PicturePreview wall;
+    state.handTo(wall);
     wall.resize(883, 648);
     wall.show();
     EXPECT_EQ(shownIndexes(wall), range(0, 9));
@@ -121,6 +122,7 @@ TEST(PictureWall, GridChoicesSelectionAndMaximising)
         SCOPED_TRACE(c.name);
         WallState state;
         WidgetIntelligentMonitoring_PicturePreview wall;
+        state.handTo(wall);
         wall.resize(883, 648);
         wall.show();
         QTest::mouseClick(wall.cell(c.select), Qt::LeftButton);
@@ -143,6 +145,7 @@ TEST(PictureWall, GridChosenWhileMaximisedKeepsTheFlagAndTheNextDoubleClickResto
 {
     WallState state;
     WidgetIntelligentMonitoring_PicturePreview wall;
+    state.handTo(wall);
     wall.show();
     QTest::mouseClick(wall.cell(1), Qt::LeftButton);
     QTest::mouseDClick(wall.cell(1), Qt::LeftButton);
@@ -160,6 +163,7 @@ TEST(PictureWall, IndexesOutsideTheCellsAreIgnored)
 {
     WallState state;
     WidgetIntelligentMonitoring_PicturePreview wall;
+    state.handTo(wall);
     wall.setCellCamera(-1, camera(5, "x"));
     wall.setCellCamera(100, camera(5, "x"));
     wall.setCellAlarm(100, 3);
@@ -200,6 +204,7 @@ TEST(PictureWall, AlarmTitleAndSound)
         state.sound.loaded = c.loaded;
         state.sound.playing = c.playing;
         WidgetIntelligentMonitoring_PicturePreview wall;
+        state.handTo(wall);
         wall.show();
         if (c.switchOff)
             QTest::mouseClick(wall.findChild<QPushButton *>("_btnAlarmSound"), Qt::LeftButton);
@@ -221,6 +226,7 @@ TEST(PictureWall, SoundRepeatsOnlyAfterItEndedAndTheTitleTurnsBackWhenHandled)
 {
     WallState state;
     WidgetIntelligentMonitoring_PicturePreview wall;
+    state.handTo(wall);
     wall.setCellAlarm(0, 1);
     wall.setCellAlarm(1, 1); // a second camera in the same refresh: still one sound
     wall.setCellAlarm(0, 1);
@@ -277,6 +283,7 @@ class CellDownload : public ::testing::Test
 protected:
     void SetUp() override
     {
+        state.handTo(cell);
         ASSERT_GT(server.port(), 0);
         server.put("red.jpg", QColor(220, 0, 0));
         server.put("blue.jpg", QColor(0, 0, 220));
@@ -431,6 +438,7 @@ TEST(PictureWallCells, StoppingHundredCellsStuckInDownloadsTakesLessThanOneLimit
     PictureServer server;
     ASSERT_GT(server.port(), 0);
     WidgetIntelligentMonitoring_PicturePreview wall;
+    state.handTo(wall);
     const int limitMs = 120000;
     wall.setDownloadLimit(limitMs);
     for (int i = 0; i < 100; ++i)
@@ -464,6 +472,7 @@ TEST(PictureWallCells, HiddenCellsKeepDownloadingAndShowAtOnceInALargerGrid)
     PictureServer server;
     ASSERT_GT(server.port(), 0);
     WidgetIntelligentMonitoring_PicturePreview wall;
+    state.handTo(wall);
     wall.resize(883, 648);
     wall.show();
     for (int i = 0; i < 20; ++i) {

@@ -1,3 +1,0 @@
-#include "AlarmSound.h"
-
-AlarmSound *alarmSoundEffect = nullptr;

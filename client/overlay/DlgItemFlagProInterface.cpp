@@ -1,7 +1,0 @@
-#include "DlgItemFlagProInterface.h"
-
-DlgItemFlagProFactory &dlgItemFlagProFactory()
-{
-    static DlgItemFlagProFactory factory;
-    return factory;
-}
