@@ -36,7 +36,7 @@ void WOP_Control_videoPlayerContainer::ScreenShotOnce()
 
 void WOP_Control_videoPlayerContainer::slot_GetRawFrame(const QString &folder)
 {
-    if (!m_session.isRunning())
+    if (!sessionRunning())
         return;
     const QString ip = cameraIp(m_session);
     QDir().mkpath(folder + ip);
