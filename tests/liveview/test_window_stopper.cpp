@@ -424,4 +424,73 @@ TEST(WindowStopper, SessionStopDoesNotWaitForItsThreadsAndTheNextStartWaitsForTh
     GlobalMtAlarmMap().remove(ip);
 }
 
+// The window's MP4 recorder held 300 ms in its run's last steps (its file closed): stopping
+// the recording returns at once; a recording started again while the last run still ends
+// begins once it has; a window closed while its run still ends waits for it, so the file is
+// whole when it has gone.
+TEST(WindowStopper, Mp4RecordingStopDoesNotWaitForItsRun)
+{
+    if (!privateNetwork)
+        GTEST_SKIP() << "no network namespace (needs root)";
+    enum class Then { Stop, StartAgain, WindowGoes };
+    struct Case
+    {
+        const char *name;
+        Then then;
+    };
+    const Case cases[] = {
+        {"the recording stopped", Then::Stop},
+        {"stopped and started again while the run still ends", Then::StartAgain},
+        {"stopped, and the window closed while the run still ends", Then::WindowGoes},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int32_t mode = recordingMode;
+    const QString videoPath = defaultVideoPath;
+    recordingMode = 2;
+    defaultVideoPath = dir.path() + "/";
+    ProgramSettings::publish();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = std::make_unique<Fixture>(0);
+        std::atomic<int> runs{0};
+        QPointer<Mp4ThreadV1> recorder = &f->c.mp4Recorder();
+        QObject::connect(
+            recorder, &QThread::started, recorder, [&] { runs.fetch_add(1); }, Qt::DirectConnection);
+        f->c.StartRecording();
+        ASSERT_TRUE(eventually([&] { return recorder->IsReady(); }, 5000)) << "the run did not open its file";
+        // Nothing is fed: the run ends without samples and says so as its last step.
+        HoldAtLogLine hold("MP4 record got no samples", 300);
+        QElapsedTimer call;
+        call.start();
+        f->c.StopRecording();
+        EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the GUI thread waited for the MP4 recorder's run";
+        EXPECT_FALSE(f->c.IsRecording());
+        EXPECT_FALSE(hold.released()) << "the run was not held when the stop returned";
+        if (c.then == Then::WindowGoes) {
+            ASSERT_TRUE(eventually([&] { return hold.holding() || hold.released(); }, 5000))
+                << "the run did not reach its last steps";
+            f.reset();
+            EXPECT_TRUE(hold.released()) << "the window went before its MP4 recorder's run ended";
+            EXPECT_TRUE(recorder.isNull());
+            continue;
+        }
+        if (c.then == Then::StartAgain) {
+            call.restart();
+            f->c.StartRecording();
+            EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the start waited for the last run";
+            EXPECT_TRUE(eventually([&] { return runs.load() == 2 && recorder->IsReady(); }, 5000))
+                << "the new recording did not begin after the last run's end";
+            EXPECT_TRUE(hold.released());
+            f->c.StopRecording();
+        }
+        EXPECT_TRUE(eventually([&] { return !recorder->isRunning() && !f->c.IsRecording(); }, 5000))
+            << "the run did not end";
+        EXPECT_EQ(runs.load(), c.then == Then::StartAgain ? 2 : 1);
+    }
+    recordingMode = mode;
+    defaultVideoPath = videoPath;
+    ProgramSettings::publish();
+}
+
 } // namespace
