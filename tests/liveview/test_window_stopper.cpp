@@ -413,7 +413,8 @@ TEST(WindowStopper, SessionStopDoesNotWaitForItsThreadsAndTheNextStartWaitsForTh
         EXPECT_TRUE(hold->released());
         EXPECT_EQ(GlobalMtAlarmMap().value(ip), rule) << "the stop did not keep the alarm rule";
         // A start that did not wait would find the old thread still there and start nothing.
-        EXPECT_TRUE(eventually([&] { return f->c.isSessionRunning(); }, 10000))
+        // (The thread counts as running before it reports its start.)
+        EXPECT_TRUE(eventually([&] { return f->c.isSessionRunning() && starts.load() >= 2; }, 10000))
             << "the session did not start again after the last one ended";
         EXPECT_EQ(starts.load(), 2);
         EXPECT_EQ(startsWhileHeld.load(), 0) << "the session started while the last one still ended";
