@@ -286,5 +286,5 @@ void WOP_Control_videoPlayerContainer::resetVideoScale()
 
 bool WOP_Control_videoPlayerContainer::isMtObjectsChanged() const
 {
-    return m_session.isRunning() && m_session.IsMtObjectsChanged();
+    return sessionRunning() && m_session.IsMtObjectsChanged();
 }

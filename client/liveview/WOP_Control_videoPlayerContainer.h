@@ -47,6 +47,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -124,7 +125,8 @@ public:
     bool isDeviceConnected() const override { return m_session.IsConnected(); }
     bool isCommandChannelCamera() const { return m_session.IsConnected() && m_decoder.GetDeviceKind() == 1; }
     bool isVideoShown() const { return m_play.IsVideoShown(); }
-    bool isSessionRunning() const { return m_session.isRunning(); }
+    // A session being stopped counts as stopped.
+    bool isSessionRunning() const { return m_session.sessionRunning(); }
     void frameSize(int &width, int &height) const;
     void videoSize(int &width, int &height) const;
     RtpDecodeh264 *decoder() override { return &m_decoder; }
@@ -312,7 +314,7 @@ signals:
     void signalAlarmVideoMax(int value);
 
 private:
-    bool sessionRunning() const { return m_session.isRunning(); }
+    bool sessionRunning() const { return m_session.sessionRunning(); }
     QString logIp() const { return m_rtsp.connectParams().host; }
     void rebuildFromPresetMarkers(PresetMarkers &markers, bool logEach);
     void rebuildFromObjects(std::vector<PointInfo> &points, std::vector<LineInfo> &lines,
@@ -325,6 +327,9 @@ private:
     void adoptCameraCounts(const MtObjectCount &count);
     bool checkDataLost(QGraphicsSceneDraw &scene);
     void stopAll(bool clearTile);
+    // Hands the threads asked to stop, and the session's wait when it is ending, to the stopper;
+    // `release` and the session's finish run here once they have ended.
+    void handToStopper(bool sessionEnding, std::initializer_list<QThread *> threads, std::function<void()> release);
     // Asks the scheduled recording to end without waiting for it: a run still ending is
     // handed over (freed once it has finished its file) and a fresh recorder takes its place.
     void stopScheduledRecording();

@@ -20,13 +20,13 @@ constexpr int kGuiAlarmAbove = 1;
 } // namespace
 
 #define WHILE_RUNNING \
-    if (!m_session.isRunning()) \
+    if (!sessionRunning()) \
         return
 
 // A stopped window's commands go nowhere.
 CameraCommands &WOP_Control_videoPlayerContainer::runningCommands()
 {
-    return m_session.isRunning() ? m_session.commands() : m_stoppedCommands;
+    return sessionRunning() ? m_session.commands() : m_stoppedCommands;
 }
 
 void WOP_Control_videoPlayerContainer::slot_AutoFocus() { WHILE_RUNNING; m_session.AutoFocus(); }
@@ -86,7 +86,7 @@ void WOP_Control_videoPlayerContainer::ResetWidthHeightScale(int width, int heig
 
 void WOP_Control_videoPlayerContainer::slot_RemoteConfiguration()
 {
-    if (m_remoteConfiguration || !m_session.isRunning() || !m_request.device)
+    if (m_remoteConfiguration || !sessionRunning() || !m_request.device)
         return;
     if (!m_dialogs.remoteConfiguration) {
         qInfo().noquote() << QStringLiteral("Reruvere-VID: the window was handed no remote configuration dialog");
@@ -147,7 +147,7 @@ void WOP_Control_videoPlayerContainer::showInfraredImageSetting() { m_settingsDi
 
 void WOP_Control_videoPlayerContainer::rebootCamera()
 {
-    if (m_session.isRunning() && m_session.IsConnected())
+    if (sessionRunning() && m_session.IsConnected())
         m_session.Cmd_Reboot();
 }
 
@@ -159,7 +159,7 @@ void WOP_Control_videoPlayerContainer::setTempStreamEnabled(bool on)
 
 bool WOP_Control_videoPlayerContainer::appendToCommandChannel(const char *bytes, int length)
 {
-    if (!m_session.isRunning())
+    if (!sessionRunning())
         return false;
     HaiSiTcpThead *channel = m_session.GetHaiSiTcpThead();
     return channel && channel->writeRawData(bytes, length);
@@ -167,7 +167,7 @@ bool WOP_Control_videoPlayerContainer::appendToCommandChannel(const char *bytes,
 
 bool WOP_Control_videoPlayerContainer::SendUpgradeFile(char *data, int length)
 {
-    return m_session.isRunning() && m_session.SendUpgradeFile(data, length);
+    return sessionRunning() && m_session.SendUpgradeFile(data, length);
 }
 
 void WOP_Control_videoPlayerContainer::setHeating(bool on)
@@ -214,7 +214,7 @@ void WOP_Control_videoPlayerContainer::setTileFrameBuffering(bool on)
 void WOP_Control_videoPlayerContainer::showChannelMtDialog()
 {
     auto *tile = dynamic_cast<OpenglWidgetEx *>(m_decoder.GetOpenglWidget());
-    if (m_channelMtDialog || !tile || !m_session.isRunning())
+    if (m_channelMtDialog || !tile || !sessionRunning())
         return;
     if (!m_dialogs.channelMt) {
         qInfo().noquote() << QStringLiteral("Reruvere-VID: the window was handed no channel measurement dialog");

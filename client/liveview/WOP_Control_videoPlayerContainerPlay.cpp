@@ -175,7 +175,7 @@ void WOP_Control_videoPlayerContainer::startStreams()
         m_play.BeginPlay();
         if (!m_rtsp.IsStarted())
             m_rtsp.BeginRTSP();
-        if (!m_session.isRunning()) {
+        if (!sessionRunning()) {
             m_session.SetDeviceAddress(host, commandPort());
             m_session.startSession();
         }
@@ -198,7 +198,7 @@ void WOP_Control_videoPlayerContainer::AllThreadReady()
         return;  // stopped while the ready report was queued
     if (!m_rtsp.IsStarted())
         m_rtsp.BeginRTSP();
-    if (!m_session.isRunning()) {
+    if (!sessionRunning()) {
         m_session.SetDeviceAddress(m_request.host, commandPort());
         m_session.startSession();
     }
@@ -207,35 +207,49 @@ void WOP_Control_videoPlayerContainer::AllThreadReady()
 void WOP_Control_videoPlayerContainer::stopAll(bool clearTile)
 {
     m_pendingStart = false;
-    m_session.stopSession();
-    // The stream threads are asked to stop at once and waited for on the stopper's worker: a
-    // connect on FFmpeg's side sees the stop only within its own polling step, and the GUI
-    // thread is not held for it. What their stops release afterwards is released here, on
-    // the thread they belong to, once they have ended; the next start waits for that.
+    // The session and the stream threads are asked to stop at once and waited for on the
+    // stopper's worker: a connect on FFmpeg's side sees the stop only within its own polling
+    // step, and the GUI thread is not held for it. What their stops release afterwards is
+    // released here, on the thread they belong to, once they have ended; the next start waits
+    // for that.
+    const bool sessionEnding = m_session.requestStop();
     m_rtsp.RequestStop();
     m_rtp.RequestStop();
     m_play.RequestStop();
     m_audioRecv.RequestStop();
     m_audioPlay.RequestStop();
-    const auto finish = [this] {
+    handToStopper(sessionEnding, {&m_rtsp, &m_rtp, &m_play, &m_audioRecv, &m_audioPlay, &m_mp4Recorder}, [this] {
         m_rtp.StopRTP();
         m_play.StopPlay();
         m_audioRecv.StopAudio();
         m_audioPlay.StopPlay();
-    };
-    std::vector<QThread *> running;
-    for (QThread *thread :
-         std::initializer_list<QThread *>{&m_rtsp, &m_rtp, &m_play, &m_audioRecv, &m_audioPlay, &m_mp4Recorder})
-        if (thread->isRunning())
-            running.push_back(thread);
-    if (running.empty() && !m_stopper.stopping())
-        finish();
-    else
-        m_stopper.stop(std::move(running), this, finish);
+    });
     m_request.host.clear();
     if (clearTile && m_window)
         if (OpenglWidgetEx *tile = m_window->videoTile())
             tile->ResetImage();
+}
+
+void WOP_Control_videoPlayerContainer::handToStopper(bool sessionEnding, std::initializer_list<QThread *> threads,
+                                                     std::function<void()> release)
+{
+    std::vector<QThread *> running;
+    for (QThread *thread : threads)
+        if (thread->isRunning())
+            running.push_back(thread);
+    // The session's end comes back here too: what it keeps of the camera belongs to this thread.
+    auto finish = [this, release = std::move(release)] {
+        release();
+        m_session.finishStop();
+    };
+    if (running.empty() && !sessionEnding && !m_stopper.stopping()) {
+        finish();
+        return;
+    }
+    std::function<void()> wait;
+    if (sessionEnding)
+        wait = [session = &m_session] { session->waitForStop(); };
+    m_stopper.stop(std::move(running), std::move(wait), this, std::move(finish));
 }
 
 void WOP_Control_videoPlayerContainer::StopVideo()

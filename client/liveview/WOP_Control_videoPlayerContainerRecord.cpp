@@ -36,7 +36,7 @@ void WOP_Control_videoPlayerContainer::ScreenShotOnce()
 
 void WOP_Control_videoPlayerContainer::slot_GetRawFrame(const QString &folder)
 {
-    if (!m_session.isRunning())
+    if (!sessionRunning())
         return;
     const QString ip = cameraIp(m_session);
     QDir().mkpath(folder + ip);
@@ -94,13 +94,13 @@ void WOP_Control_videoPlayerContainer::StartRecording(int kind, const QString &b
 
 void WOP_Control_videoPlayerContainer::StopRecording()
 {
-    // The AVI file is closed by its recorder's thread; nothing here waits for the disk (the
-    // window's destructor, at exit, does).
+    // The AVI and MP4 files are closed by their recorders' threads; nothing here waits for the
+    // disk (the window's destructor, at exit, does). A recording begun again while the last
+    // run still ends follows once it has.
     m_decoder.RequestStopRecord();
     if (m_session.IsSeqRecording())
         m_session.StopSeqRecording();
-    if (m_mp4Recorder.IsRecording() || m_mp4Recorder.isRunning())
-        m_mp4Recorder.StopRecord();
+    m_mp4Recorder.RequestStop();
 }
 
 bool WOP_Control_videoPlayerContainer::IsRecording() const

@@ -443,7 +443,7 @@ void WOP_Control_videoPlayerContainer::mtDataArrived()
 // as long as its picture may, the values shown go, so that none is read as live.
 bool WOP_Control_videoPlayerContainer::checkDataLost(QGraphicsSceneDraw &scene)
 {
-    if (!m_session.isRunning()) {
+    if (!sessionRunning()) {
         m_mtDataClock.invalidate();
         m_mtDataLost = false;
         return false;
@@ -465,13 +465,13 @@ void WOP_Control_videoPlayerContainer::UpdateTempData()
         return;
     const bool lost = checkDataLost(*scene);
     // (A raw-frame camera's capacities are the client's own, set by its value pass.)
-    if (m_session.isRunning() && !m_decoder.IsRawStreamMode() && !scene->objectCount()->valid()) {
+    if (sessionRunning() && !m_decoder.IsRawStreamMode() && !scene->objectCount()->valid()) {
         MT_IMG_INFO info{};
         MtObjectCount count;
         m_session.GetImgInfoAndCount(&info, &count);
         adoptCameraCounts(count);
     }
-    const bool inStep = m_session.IsMtObjectsChanged() && m_session.isRunning();
+    const bool inStep = m_session.IsMtObjectsChanged() && sessionRunning();
     if (inStep && !checkPass(*scene))
         return;
     if (inStep && !lost)
@@ -493,7 +493,7 @@ void WOP_Control_videoPlayerContainer::UpdateTempData()
 bool WOP_Control_videoPlayerContainer::initMtInfo(MT_IMG_INFO &info, MtObjectCount &count,
                                                   MT_STALL_LENS_INFO &stallLens)
 {
-    if (!m_session.isRunning())
+    if (!sessionRunning())
         return false;
     m_session.GetImgInfoAndCount(&info, &count);
     m_session.GetStallLensInfo(&stallLens);

@@ -72,14 +72,19 @@ void WOP_Control_videoPlayerContainer::rtspThreadEnd()
     // waiting for it has nothing running yet.
     if (m_starting == 1 || m_pendingStart || m_stopper.stopping())
         return;
-    m_rtp.StopRTP();
-    m_play.StopPlay();
-    m_session.stopSession();
+    // The receiver, the play thread, the MP4 recording of the stream and the session end with
+    // the client, waited for on the stopper's worker; the play thread's decoder is released
+    // here once they have ended.
+    const bool sessionEnding = m_session.requestStop();
+    m_mp4Recorder.RequestStop();
+    m_rtp.RequestStop();
+    m_play.RequestStop();
+    handToStopper(sessionEnding, {&m_rtp, &m_play, &m_mp4Recorder}, [this] { m_play.StopPlay(); });
 }
 
 void WOP_Control_videoPlayerContainer::rtspDisConnect()
 {
-    if (m_session.IsConnected() && m_session.isRunning())
+    if (m_session.IsConnected() && sessionRunning())
         m_session.SetReconnectFlag(true);
     emit logMsg(logIp(), UiTextTable::text(347)); // "Offline"
 }

@@ -18,7 +18,13 @@ WindowStopper::~WindowStopper()
 
 void WindowStopper::stop(std::vector<QThread *> threads, QObject *context, std::function<void()> finish)
 {
-    m_jobs.push_back(Job{std::move(threads), context, std::move(finish)});
+    stop(std::move(threads), nullptr, context, std::move(finish));
+}
+
+void WindowStopper::stop(std::vector<QThread *> threads, std::function<void()> wait, QObject *context,
+                         std::function<void()> finish)
+{
+    m_jobs.push_back(Job{std::move(threads), std::move(wait), context, std::move(finish)});
     startNext();
 }
 
@@ -36,12 +42,15 @@ void WindowStopper::startNext()
     if (m_worker || m_jobs.empty())
         return;
     const std::vector<QThread *> threads = m_jobs.front().threads;
+    const std::function<void()> wait = m_jobs.front().wait;
     const int round = m_logRoundMs;
-    m_worker = QThread::create([threads, round] {
+    m_worker = QThread::create([threads, wait, round] {
         // One log line each round a thread is still running.
         for (QThread *thread : threads)
             while (!stopThreadWithin(*thread, round, thread->metaObject()->className())) {
             }
+        if (wait)
+            wait();
     });
     m_worker->setObjectName(QStringLiteral("WindowStopper"));
     connect(m_worker, &QThread::finished, this, &WindowStopper::workerEnded, Qt::QueuedConnection);

@@ -11,9 +11,9 @@ class QThread;
 
 // Waits for a closed window's threads off the GUI thread. The window asks its threads to
 // stop (run flags, wake-ups) and hands them here; a worker of this object's own waits until
-// they have ended, then the window's finish runs back on this object's thread, where the
-// threads' objects belong, to release them. Stops handed on while one is in flight run after
-// it, in order.
+// they have ended, and for what else the stop waits on (the session's links and writer), then
+// the window's finish runs back on this object's thread, where the threads' objects belong,
+// to release them. Stops handed on while one is in flight run after it, in order.
 class WindowStopper : public QObject
 {
     Q_OBJECT
@@ -28,6 +28,10 @@ public:
     // is destroyed, whichever comes first). `finish` runs on this object's thread once all
     // have ended, unless `context` went first.
     void stop(std::vector<QThread *> threads, QObject *context, std::function<void()> finish);
+    // The same, and `wait` runs on the worker once the threads have ended: a wait of another
+    // kind, which bounds and logs its own waits. What it waits on stays alive as the threads do.
+    void stop(std::vector<QThread *> threads, std::function<void()> wait, QObject *context,
+              std::function<void()> finish);
     // Runs `next` on this object's thread once no stop is in flight: at once when none is.
     void whenStopped(QObject *context, std::function<void()> next);
     bool stopping() const { return m_worker != nullptr || !m_jobs.empty(); }
@@ -40,6 +44,7 @@ private:
     struct Job
     {
         std::vector<QThread *> threads;
+        std::function<void()> wait;
         QPointer<QObject> context;
         std::function<void()> finish;
     };

@@ -114,6 +114,12 @@ void HaiSiTcpThead::stopThread()
         stopThreadWithin(*this, m_timing.stopWaitMs, "HaiSiTcpThead");
 }
 
+bool HaiSiTcpThead::waitForStop()
+{
+    // Also when another stop lowered the flag: this caller needs the run's end itself.
+    return stopThreadWithin(*this, timing().stopWaitMs, "HaiSiTcpThead");
+}
+
 void HaiSiTcpThead::setRunFlag(bool run)
 {
     if (run)

@@ -60,7 +60,13 @@ public:
     // Lifecycle and binding. Start the channel with startThread, not QThread::start: the run
     // flag is raised there, so any order of start, stop and destruction returns.
     void startThread();
+    // Asks the run to end and waits for it within the timing's bound.
     void stopThread();
+    // The same in two steps, for a caller that waits elsewhere: the request returns at once;
+    // the wait (any thread but the channel's) takes the run's end within the timing's bound,
+    // false when the bound ran out (the thread still runs).
+    void requestStop() { clearRunFlag(); }
+    bool waitForStop();
     bool runFlag() const { return m_link.runFlag(); }
     void setRunFlag(bool run);
     bool isConnected() const { return m_link.isConnected(); }

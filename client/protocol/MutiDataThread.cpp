@@ -79,14 +79,25 @@ void MutiDataThread::startLink()
 
 void MutiDataThread::stopLink()
 {
-    m_runFlag.store(false);
-    m_wakeup.wake();
+    requestStop();
     if (QThread::currentThread() == this)
         return;
-    if (!stopThreadWithin(*this, m_timing.stopWaitMs, "MutiDataThread"))
-        return;
+    waitForStop();
+}
+
+void MutiDataThread::requestStop()
+{
+    m_runFlag.store(false);
+    m_wakeup.wake();
+}
+
+bool MutiDataThread::waitForStop()
+{
+    if (!stopThreadWithin(*this, timing().stopWaitMs, "MutiDataThread"))
+        return false;
     while (!m_runDone.load(std::memory_order_acquire))
         QThread::yieldCurrentThread();
+    return true;
 }
 
 HaiSiTcpThead *MutiDataThread::channel() const

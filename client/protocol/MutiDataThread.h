@@ -43,7 +43,13 @@ public:
     DataLinkTiming timing() const;
 
     void startLink();
+    // Asks the run to end and waits for it within the timing's bound.
     void stopLink();
+    // The same in two steps, for a caller that waits elsewhere: the request returns at once;
+    // the wait (any thread but the link's) takes the run's end within the timing's bound,
+    // false when the bound ran out (the thread still runs).
+    void requestStop();
+    bool waitForStop();
     bool runFlag() const { return m_runFlag.load(); }
 
     void setOwner(ChannelOwnerSession *owner) { m_owner.store(owner); }

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <cstring>
+#include <utility>
 
 #include <unistd.h>
 
@@ -65,6 +66,8 @@ void PyranoThread::SetLocalUdpPort(int port)
 
 bool PyranoThread::IsConnected() const
 {
+    if (isStopping())
+        return false; // as it was once a stop that waited had returned
     if (deviceKind() == 1)
         return m_commandChannel.isConnected();
     return m_tcpLoop.isConnected() && isRunning();
@@ -72,6 +75,12 @@ bool PyranoThread::IsConnected() const
 
 void PyranoThread::startSession()
 {
+    if (isStopping()) {
+        // The last run's links or writer may still be ending: the start follows the stop.
+        if (!std::exchange(m_startAfterStop, true))
+            qDebug() << "Reruvere-VID: session start once the last stop has ended";
+        return;
+    }
     if (deviceKind() == 2)
         return startFaceCamera();
     if (m_run.running() || isRunning())
@@ -116,21 +125,69 @@ void PyranoThread::keepGlobalAlarm()
     GlobalMtAlarmMap().insert(ip, alarm);
 }
 
-void PyranoThread::stopSession()
+bool PyranoThread::stopSession()
+{
+    requestStop();
+    const bool ended = waitForStop();
+    // Waited for here: stops still in flight have nothing left to do.
+    m_stopsInFlight = 0;
+    completeStop();
+    return ended;
+}
+
+bool PyranoThread::requestStop()
 {
     m_control.closeFaceCamera();
+    m_startAfterStop = false;
+    ++m_stopsInFlight;
+    m_stopWaited.store(false);
     // The flag goes first, so the session thread cannot start the channel again behind us.
-    const bool wasRunning = m_run.takeRunning() || isRunning();
+    if (m_run.takeRunning() || isRunning())
+        m_keepAlarmAtStop = true;
     m_run.wakeup().wake();
-    m_links.stop();
+    m_links.requestStop();
+    if (isRunning() || m_links.running() || m_writer.active())
+        return true;
+    // Nothing runs: the waits return at once.
+    waitForStop();
+    return false;
+}
+
+bool PyranoThread::waitForStop()
+{
+    std::lock_guard<std::mutex> turn(m_stopWaitMutex);
+    // The last wait's outcome is the one the finish reads.
+    m_stopWaited.store(false);
+    m_links.waitForStop();
     // Joined even when it ended by itself (a failed bind), so nothing it touched is still
     // in flight when the caller goes on.
     if (!stopThreadWithin(*this, m_run.timing().stopWaitMs, "PyranoThread"))
-        return;
+        return false;
     m_run.awaitRunEnd();
     m_writer.finish();
-    if (wasRunning)
+    m_stopWaited.store(true, std::memory_order_release);
+    return true;
+}
+
+void PyranoThread::finishStop()
+{
+    if (m_stopsInFlight.load() == 0 || m_stopsInFlight.fetch_sub(1) > 1)
+        return;
+    completeStop();
+}
+
+void PyranoThread::completeStop()
+{
+    if (!m_stopWaited.exchange(false, std::memory_order_acquire)) {
+        // The session thread still runs: nothing may start under it (a later stop keeps the
+        // alarm rule once it has ended).
+        m_startAfterStop = false;
+        return;
+    }
+    if (std::exchange(m_keepAlarmAtStop, false))
         keepGlobalAlarm();
+    if (std::exchange(m_startAfterStop, false))
+        startSession();
 }
 
 void PyranoThread::resetSessionState()
@@ -220,7 +277,7 @@ void PyranoThread::slot_GoToSdCard()
 
 void PyranoThread::SaveMtsFile(const QString &folder)
 {
-    if (!isRunning())
+    if (!sessionRunning())
         return;
     m_udpLoop.requestMtsSave(folder);
     m_run.wakeup().wake();

@@ -40,8 +40,10 @@
 #include <QThread>
 #include <QVector>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -96,8 +98,28 @@ public:
     // The window controller's stream statistics: the measurement stream's frames go there.
     void SetPlayerContainer(StreamStats *stats) { m_attached.setStreamStats(stats); }
 
+    // While a stop is still in flight (requestStop without its finishStop yet), the start is
+    // kept and follows that stop's finishStop; a later stop cancels it.
     void startSession();
-    void stopSession();
+    // Stops the session and waits for it within the bounds: requestStop, waitForStop and the
+    // finish, in a row (also ending any stop still in flight). False when the session thread's
+    // bound ran out: it still runs, and what would race with it is skipped.
+    bool stopSession();
+    // The same stop in three steps, for a caller that must not wait on the GUI thread.
+    // On the GUI thread, returns at once: takes the run flag, closes the face camera, wakes the
+    // session thread and asks its links to stop. True when something still runs for
+    // waitForStop; false when nothing did (the stop is then waited for already).
+    bool requestStop();
+    // On any thread but the session's: waits for the links, the session thread, the end of its
+    // run and the file writer's queue, each within its bound. False when the session thread's
+    // bound ran out (it still runs). Callers take turns.
+    bool waitForStop();
+    // Back on the GUI thread after the wait: keeps the camera's global alarm rule (a map only
+    // the GUI thread touches) and lets a start asked for meanwhile follow, unless the session
+    // thread still runs. With several stops in flight, the last one's finish does this.
+    void finishStop();
+    // A stop asked for and not finished yet.
+    bool isStopping() const { return m_stopsInFlight.load() > 0; }
     void resetSessionState();
 
     // Address and ports.
@@ -328,7 +350,8 @@ public:
 
     // Where this session's commands go: the sink of the decoder's present device kind.
     CameraCommands &commands() const override;
-    bool sessionRunning() const override { return isRunning(); }
+    // A session being stopped counts as stopped, as it did when its stop waited.
+    bool sessionRunning() const override { return isRunning() && !isStopping(); }
 
 private:
     void storeLocalParams(int type, int index, int emissivityX1000, float reflTemp, int distanceX10);
@@ -641,10 +664,22 @@ private:
     void runPass(int &udpFd, bool firstPass);
     void restoreGlobalAlarm();
     void keepGlobalAlarm();
+    // What a stop leaves to the GUI thread once it has been waited for.
+    void completeStop();
     SessionDecoder *decoder() const { return m_attached.decoder(); }
     int deviceKind() const;
 
     SessionRecordings m_recordings{*this};
+
+    // The stop's state. Changed on the GUI thread: stops asked for and not finished (read
+    // anywhere), whether the last run's global alarm rule is still to be kept, a start waiting
+    // for the stop. The wait's outcome is handed from the thread that waited; the wait itself
+    // is taken in turns.
+    std::atomic<int> m_stopsInFlight{0};
+    bool m_keepAlarmAtStop = false;
+    bool m_startAfterStop = false;
+    std::atomic<bool> m_stopWaited{false};
+    std::mutex m_stopWaitMutex;
 
     // Radiometric pictures and MTS chunks are written here, in order; finished when the
     // session stops.

@@ -52,7 +52,7 @@ int replyPayloadLength(const uint8_t *b, int p, int length)
 
 bool PyranoThread::GetImageNote(QString &out) const
 {
-    if (!isRunning())
+    if (!sessionRunning())
         return false;
     out = m_measurement.imageNote();
     return true;

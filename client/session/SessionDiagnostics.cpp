@@ -168,7 +168,7 @@ SessionDiagnostics::SessionDiagnostics(PyranoThread &session)
 void SessionDiagnostics::dumpCameraReport()
 {
     QFile file;
-    if (!m_session.isRunning() || !openDump(file, QStringLiteral("C/camera.txt"), QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!m_session.sessionRunning() || !openDump(file, QStringLiteral("C/camera.txt"), QIODevice::WriteOnly | QIODevice::Truncate))
         return;
     QString ip;
     int port = 0;

@@ -102,6 +102,31 @@ void SessionLinks::stop()
     m_channel.stopThread();
 }
 
+void SessionLinks::requestStop()
+{
+    for (MutiDataThread *link : {rawFrameLink(), temperatureLink(), jpegLink()})
+        if (link->isRunning())
+            link->requestStop();
+    // Under the lock: a channel start the session thread has begun is over, and a later one
+    // sees the session's flag down (the caller lowered it first).
+    std::lock_guard<std::mutex> lock(m_channelMutex);
+    m_channel.requestStop();
+}
+
+void SessionLinks::waitForStop()
+{
+    // Each one, running or not: a wait that finds a thread ended takes its end at once.
+    for (MutiDataThread *link : {rawFrameLink(), temperatureLink(), jpegLink()})
+        link->waitForStop();
+    m_channel.waitForStop();
+}
+
+bool SessionLinks::running() const
+{
+    return m_rawFrameLink->isRunning() || m_temperatureLink->isRunning() || m_jpegLink->isRunning()
+           || m_channel.isRunning();
+}
+
 void SessionLinks::shutDown()
 {
     stopDataLinks();

@@ -28,8 +28,16 @@ public:
 
     // Starts the channel at the camera's address unless the session stopped meanwhile.
     void startChannel();
-    // The data links that run, then the channel.
+    // The data links that run, then the channel: asked to end and waited for, each within
+    // its bound.
     void stop();
+    // The same in two steps. The request returns at once (it only takes the channel's lock,
+    // which a start holds for no longer than a thread start); the wait, from any thread
+    // but the links' own, takes each end within its bound.
+    void requestStop();
+    void waitForStop();
+    // Whether a data link or the channel still runs.
+    bool running() const;
     // Every data link whether it runs or not, then the channel (the session's end).
     void shutDown();
     void stopDataLinks();

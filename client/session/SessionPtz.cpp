@@ -19,7 +19,7 @@ void SessionPtz::presetPelcoD(PTZ_Move op, int address, int preset)
 {
     CameraCommands &sink = m_session.commands();
     sink.presetPelcoD(op, address, preset);
-    if (sink.keepsPresetMarkers() && m_session.isRunning())
+    if (sink.keepsPresetMarkers() && m_session.sessionRunning())
         updatePresetMarkers(sink, op, preset);
 }
 
@@ -112,7 +112,7 @@ void SessionPtz::cruiseStep()
     CruiseStop stop;
     if (!m_cruise.step(stop))
         return;
-    if (m_session.isRunning())
+    if (m_session.sessionRunning())
         m_session.Do_Preset_PD(PTZ_GoTo_Preset, m_cruise.ptzArgument, stop.preset);
     else
         m_session.runPtzAsync(PTZ_GoTo_Preset, stop.preset);

@@ -89,6 +89,12 @@ void SessionWriter::run()
     }
 }
 
+bool SessionWriter::active() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_thread.joinable();
+}
+
 int SessionWriter::pending() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

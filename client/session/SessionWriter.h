@@ -34,6 +34,9 @@ public:
     // waits on in rounds, as the thread uses the writer to its end.
     bool finish(int waitMs = kFinishWaitMs);
 
+    // Whether its thread is there (from the first job until a finish has joined it): a
+    // finish would wait for it.
+    bool active() const;
     int capacity() const { return m_capacity; }
     int pending() const;
     uint64_t dropped() const;

@@ -164,6 +164,10 @@ TEST_F(WindowRecord, RecordingModesGiveFilesOfWallClockLength)
         const double duration = durationOf(files.first());
         EXPECT_LE(duration, seconds + 1.0) << c.mode << " " << files.first().toStdString();
         EXPECT_GE(duration, seconds - 2.0) << c.mode << " " << files.first().toStdString();
+        // The MP4 stop only asks its run to end: the file it closed by itself is whole.
+        if (c.mode == 2) {
+            EXPECT_EQ(MediaProbe::DecodeErrors(files.first()), QString()) << files.first().toStdString();
+        }
         f.c.StopVideo();
     }
     // A mode that is no recording records nothing.

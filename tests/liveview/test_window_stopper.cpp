@@ -3,7 +3,9 @@
 // thread once they have ended; a new start of the window waits for that without blocking.
 #include "FFmpeg2MP4.h"
 #include "FreeSpaceProvider.h"
+#include "GlobalMtAlarm.h"
 #include "LiveviewTestSupport.h"
+#include "MutiDataThread.h"
 #include "ProgramSettings.h"
 #include "RecordThread.h"
 #include "ThreadStop.h"
@@ -22,6 +24,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -44,6 +47,59 @@ TestWait::Outcome eventually(Pred done, int ms)
 {
     return TestWait::withEventLoopAndDeletes(done, ms);
 }
+
+// Holds the thread that logs a line containing `marker` (any thread but the GUI's) for
+// `holdMs` within that log call, once: a thread kept in its last steps after a stop. The
+// lines still go to the handler before it.
+class HoldAtLogLine
+{
+public:
+    HoldAtLogLine(const char *marker, int holdMs) : m_marker(QString::fromLatin1(marker)), m_holdMs(holdMs)
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        s_active = this;
+        m_previous = qInstallMessageHandler(&HoldAtLogLine::handler);
+    }
+    ~HoldAtLogLine()
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        qInstallMessageHandler(m_previous);
+        s_active = nullptr;
+    }
+    bool holding() const { return m_state.load() == 1; }
+    bool released() const { return m_state.load() == 2; }
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        HoldAtLogLine *self = nullptr;
+        QtMessageHandler previous = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(s_lock);
+            self = s_active;
+            previous = self ? self->m_previous : nullptr;
+        }
+        if (previous)
+            previous(type, context, text);
+        if (!self || QThread::currentThread() == QCoreApplication::instance()->thread()
+            || !text.contains(self->m_marker))
+            return;
+        int idle = 0;
+        if (!self->m_state.compare_exchange_strong(idle, 1))
+            return;
+        QThread::msleep(static_cast<unsigned long>(self->m_holdMs));
+        self->m_state.store(2);
+    }
+
+    static std::mutex s_lock;
+    static HoldAtLogLine *s_active;
+    const QString m_marker;
+    const int m_holdMs;
+    std::atomic<int> m_state{0}; // 0 not yet, 1 holding, 2 held and let go
+    QtMessageHandler m_previous = nullptr;
+};
+std::mutex HoldAtLogLine::s_lock;
+HoldAtLogLine *HoldAtLogLine::s_active = nullptr;
 
 // Runs until asked to stop, then takes `holdMs` more to end.
 class SlowToEnd : public QThread
@@ -277,6 +333,165 @@ TEST(WindowStopper, AviRecordingStopDoesNotWaitForItsRun)
             << "the run did not end within 5 s";
         EXPECT_EQ(runs.load(), c.then == Then::StartAgain ? 2 : 1);
     }
+}
+
+// The window's session held 300 ms in its end, in its own thread's last steps or in a data
+// link's: stopping the window returns at once while the session still ends; a start made
+// meanwhile waits for that end without blocking and then starts the session again, and the
+// camera's global alarm rule is kept by the stop (on the GUI thread). A window closed while
+// its session still ends waits for it, and the rule is kept all the same.
+TEST(WindowStopper, SessionStopDoesNotWaitForItsThreadsAndTheNextStartWaitsForThem)
+{
+    if (!privateNetwork)
+        GTEST_SKIP() << "no network namespace (needs root)";
+    struct Case
+    {
+        const char *name;
+        const char *heldAt; // the log line the held thread writes in its last steps
+        bool dataLink;
+        bool windowGoes;
+    };
+    const Case cases[] = {
+        {"the session thread held, started again", "PyranoThread::run() Leave", false, false},
+        {"a data link held, started again", "Leave MutiDataThread", true, false},
+        {"the session thread held, the window closed meanwhile", "PyranoThread::run() Leave", false, true},
+        {"a data link held, the window closed meanwhile", "Leave MutiDataThread", true, true},
+    };
+    const QString ip = QStringLiteral("127.0.0.1");
+    const GlobalMtAlarm rule{1, 80.0, 10.0};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = std::make_unique<Fixture>(0);
+        PyranoThread &session = *f->c.pyranoThread();
+        std::atomic<int> starts{0};
+        std::atomic<int> startsWhileHeld{0};
+        // Only the stop's last steps write the line.
+        const auto hold = std::make_unique<HoldAtLogLine>(c.heldAt, 300);
+        QObject::connect(
+            &session, &QThread::started, &session,
+            [&] {
+                if (starts.fetch_add(1) > 0 && !hold->released())
+                    startsWhileHeld.fetch_add(1);
+            },
+            Qt::DirectConnection);
+        // The session takes the camera's rule as it starts; the stop keeps what it has.
+        GlobalMtAlarmMap().insert(ip, rule);
+        f->c.decoder()->SetDeviceKind(WOP_Control_videoPlayerContainer::kDefaultCommandPort);
+        session.SetDeviceAddress(ip, WOP_Control_videoPlayerContainer::kDefaultCommandPort); // nothing listens
+        session.startSession();
+        ASSERT_TRUE(eventually([&] { return session.isRunning(); }, 5000)) << "the session did not start";
+        GlobalMtAlarmMap().insert(ip, GlobalMtAlarm{});
+        if (c.dataLink) {
+            session.temperatureLink()->startLink();
+            ASSERT_TRUE(eventually([&] { return session.temperatureLink()->listening(); }, 5000))
+                << "the data link did not listen";
+        }
+
+        QElapsedTimer call;
+        call.start();
+        f->c.StopVideo();
+        EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the GUI thread waited for the session";
+        EXPECT_TRUE(f->c.isStopping());
+        EXPECT_FALSE(hold->released()) << "the session ended before the stop returned";
+        if (c.windowGoes) {
+            ASSERT_TRUE(eventually([&] { return hold->holding() || hold->released(); }, 5000))
+                << "the thread did not reach its last steps";
+            f.reset();
+            EXPECT_TRUE(hold->released()) << "the window went before its session had ended";
+            EXPECT_EQ(GlobalMtAlarmMap().value(ip), rule) << "the closed window's stop did not keep the alarm rule";
+            continue;
+        }
+
+        // A start while the session still ends.
+        ConnectParams params;
+        params.streamUrl = QStringLiteral("rtsp://127.0.0.1:8554/mainstream");
+        call.restart();
+        f->c.startPlay(params);
+        EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the start waited for the last session";
+        EXPECT_TRUE(f->c.isStopping());
+        EXPECT_TRUE(eventually([&] { return !f->c.isStopping(); }, 5000)) << "the stop did not end";
+        EXPECT_TRUE(hold->released());
+        EXPECT_EQ(GlobalMtAlarmMap().value(ip), rule) << "the stop did not keep the alarm rule";
+        // A start that did not wait would find the old thread still there and start nothing.
+        // (The thread counts as running before it reports its start.)
+        EXPECT_TRUE(eventually([&] { return f->c.isSessionRunning() && starts.load() >= 2; }, 10000))
+            << "the session did not start again after the last one ended";
+        EXPECT_EQ(starts.load(), 2);
+        EXPECT_EQ(startsWhileHeld.load(), 0) << "the session started while the last one still ended";
+        f->c.StopVideo();
+        EXPECT_TRUE(eventually([&] { return !f->c.isStopping() && !f->c.isSessionRunning(); }, 5000))
+            << "the second stop did not end";
+    }
+    GlobalMtAlarmMap().remove(ip);
+}
+
+// The window's MP4 recorder held 300 ms in its run's last steps (its file closed): stopping
+// the recording returns at once; a recording started again while the last run still ends
+// begins once it has; a window closed while its run still ends waits for it, so the file is
+// whole when it has gone.
+TEST(WindowStopper, Mp4RecordingStopDoesNotWaitForItsRun)
+{
+    if (!privateNetwork)
+        GTEST_SKIP() << "no network namespace (needs root)";
+    enum class Then { Stop, StartAgain, WindowGoes };
+    struct Case
+    {
+        const char *name;
+        Then then;
+    };
+    const Case cases[] = {
+        {"the recording stopped", Then::Stop},
+        {"stopped and started again while the run still ends", Then::StartAgain},
+        {"stopped, and the window closed while the run still ends", Then::WindowGoes},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int32_t mode = recordingMode;
+    const QString videoPath = defaultVideoPath;
+    recordingMode = 2;
+    defaultVideoPath = dir.path() + "/";
+    ProgramSettings::publish();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = std::make_unique<Fixture>(0);
+        std::atomic<int> runs{0};
+        QPointer<Mp4ThreadV1> recorder = &f->c.mp4Recorder();
+        QObject::connect(
+            recorder, &QThread::started, recorder, [&] { runs.fetch_add(1); }, Qt::DirectConnection);
+        f->c.StartRecording();
+        ASSERT_TRUE(eventually([&] { return recorder->IsReady(); }, 5000)) << "the run did not open its file";
+        // Nothing is fed: the run ends without samples and says so as its last step.
+        HoldAtLogLine hold("MP4 record got no samples", 300);
+        QElapsedTimer call;
+        call.start();
+        f->c.StopRecording();
+        EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the GUI thread waited for the MP4 recorder's run";
+        EXPECT_FALSE(f->c.IsRecording());
+        EXPECT_FALSE(hold.released()) << "the run was not held when the stop returned";
+        if (c.then == Then::WindowGoes) {
+            ASSERT_TRUE(eventually([&] { return hold.holding() || hold.released(); }, 5000))
+                << "the run did not reach its last steps";
+            f.reset();
+            EXPECT_TRUE(hold.released()) << "the window went before its MP4 recorder's run ended";
+            EXPECT_TRUE(recorder.isNull());
+            continue;
+        }
+        if (c.then == Then::StartAgain) {
+            call.restart();
+            f->c.StartRecording();
+            EXPECT_LT(call.elapsed(), kGuiBoundMs) << "the start waited for the last run";
+            EXPECT_TRUE(eventually([&] { return runs.load() == 2 && recorder->IsReady(); }, 5000))
+                << "the new recording did not begin after the last run's end";
+            EXPECT_TRUE(hold.released());
+            f->c.StopRecording();
+        }
+        EXPECT_TRUE(eventually([&] { return !recorder->isRunning() && !f->c.IsRecording(); }, 5000))
+            << "the run did not end";
+        EXPECT_EQ(runs.load(), c.then == Then::StartAgain ? 2 : 1);
+    }
+    recordingMode = mode;
+    defaultVideoPath = videoPath;
+    ProgramSettings::publish();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "CamSim.h"
 #include "FaceCameraApi.h"
 #include "FakeSessionDecoder.h"
+#include "GlobalMtAlarm.h"
 #include "Kind1Session.h"
 #include "LogCapture.h"
 #include "PyranoThread.h"
@@ -400,6 +401,72 @@ TEST(SessionLifecycle, LongReceiveSliceStillReactsToDataRequestsAndStop)
     EXPECT_EQ(camera.receiveDatagram().data(), QByteArray("qsqus jkx"));
     session.stopSession();
     EXPECT_FALSE(session.isRunning());
+}
+
+// The stop in its three steps: the request returns while the thread still ends, the wait
+// (here on a thread of its own) ends it, and only the finish, on the GUI thread, keeps the
+// camera's global alarm rule and lets a start asked for meanwhile follow; a stop asked for
+// again before the finish cancels that start.
+TEST(SessionLifecycle, StopInStepsAndAStartMeanwhile)
+{
+    struct Case
+    {
+        const char *name;
+        bool startMeanwhile;
+        bool stopAgain;
+    };
+    const Case cases[] = {
+        {"nothing else", false, false},
+        {"a start meanwhile follows the finish", true, false},
+        {"a start meanwhile, cancelled by a second stop", true, true},
+    };
+    const QString ip = QStringLiteral("127.0.0.1");
+    const GlobalMtAlarm rule{2, 70.0, 5.0};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSessionDecoder decoder;
+        PyranoThread session;
+        session.SetTiming(shortTiming());
+        session.SetDecoder(&decoder);
+        session.SetDeviceAddress(ip, 1);
+        session.SetLocalUdpPort(freeUdpPort());
+        LogCapture log;
+        GlobalMtAlarmMap().insert(ip, rule);
+        session.startSession();
+        ASSERT_TRUE(waitFor([&] { return session.runningPasses() == 1; })) << "the session did not run";
+        GlobalMtAlarmMap().insert(ip, GlobalMtAlarm{});
+
+        EXPECT_TRUE(session.requestStop()) << "nothing left to wait for while the thread ran";
+        EXPECT_TRUE(session.isStopping());
+        if (c.startMeanwhile)
+            session.startSession();
+        int stops = 1;
+        if (c.stopAgain) {
+            session.requestStop();
+            ++stops;
+        }
+        bool ended = false;
+        std::thread waiter([&] { ended = session.waitForStop(); });
+        waiter.join();
+        EXPECT_TRUE(ended);
+        EXPECT_FALSE(session.isRunning());
+        EXPECT_FALSE(session.GetHaiSiTcpThead()->isRunning());
+        EXPECT_EQ(GlobalMtAlarmMap().value(ip), GlobalMtAlarm{}) << "the rule was kept before the finish";
+        EXPECT_EQ(log.count("PyranoThread::run() Enter"), 1) << "a start did not wait for the finish";
+        for (int i = 0; i < stops; ++i)
+            session.finishStop();
+        EXPECT_FALSE(session.isStopping());
+        EXPECT_EQ(GlobalMtAlarmMap().value(ip), rule) << "the finish did not keep the rule";
+        const bool follows = c.startMeanwhile && !c.stopAgain;
+        EXPECT_EQ(session.isRunning() || session.sessionStarted(), follows);
+        if (follows) {
+            EXPECT_TRUE(waitFor([&] { return log.count("PyranoThread::run() Enter") == 2; }))
+                << "the start did not follow the finish";
+        }
+        session.stopSession();
+        EXPECT_FALSE(session.isRunning());
+    }
+    GlobalMtAlarmMap().remove(ip);
 }
 
 TEST(SessionLifecycle, SdCardOpensOnlyAValidIpv4Address)

@@ -11,6 +11,7 @@
 #include "RtpTestUtil.h"
 #include "RtpThread.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
@@ -213,6 +214,65 @@ TEST(Mp4Recorder, LostPacketResumesAtNextKeyFrameAndDecodesCleanly)
     EXPECT_EQ(MediaProbe::DecodeErrors(path), QString());
     const QJsonObject v = MediaProbe::Stream(MediaProbe::Probe(path), "video");
     EXPECT_NEAR(v.value("duration").toString().toDouble(), kSeconds, 0.5);  // timing from the RTP clock
+}
+
+// How the recording is stopped does not change its file: a stop that only asks (the run
+// closes the file by itself) and one that waits for the run write the same bytes from the
+// same stream, and they decode without a complaint.
+TEST(Mp4Recorder, StopWithoutWaitingWritesTheSameFile)
+{
+    QTemporaryDir dir;
+    const QString rtpPath = dir.path() + "/video.rtp";
+    QProcess sender;
+    sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sender.start(MORAVEL_PYTHON, {QString(MORAVEL_SOURCE_DIR) + "/tests/sim/rtp_sender.py", "--kind", "video",
+                                  "--seconds", "3", "--keyint", "25", "--slices", "2", "--rtp-out", rtpPath});
+    ASSERT_TRUE(sender.waitForFinished(60000)) << "not within 60 s";
+    ASSERT_EQ(sender.exitCode(), 0);
+    const std::vector<QByteArray> datagrams = framedDatagrams(rtpPath);
+    ASSERT_GT(datagrams.size(), 150u);
+
+    struct Case
+    {
+        const char *name;
+        bool waits;
+    };
+    QByteArray files[2];
+    int n = 0;
+    for (const Case &c : {Case{"the stop waits", true}, Case{"the stop only asks", false}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.path() + QString("/stop%1.mp4").arg(n);
+        Mp4ThreadV1 recorder;
+        recorder.SetFilePath(path);
+        recorder.SetVideoSize(640, 480);
+        recorder.StartRecord();
+        ASSERT_TRUE(waitFor([&] { return recorder.IsReady(); }, 10000)) << "the file was not opened";
+        for (const QByteArray &d : datagrams) {
+            ASSERT_TRUE(waitFor([&] { return recorder.QueuedVideoUnits() < Mp4ThreadV1::kQueueEntries - 4; }, 10000));
+            recorder.FeedVideoPacket(d.constData(), d.size());
+        }
+        ASSERT_TRUE(waitFor([&] { return recorder.QueuedVideoUnits() == 0; }, 10000));
+        if (c.waits) {
+            recorder.StopRecord();
+        } else {
+            recorder.RequestStop();
+            EXPECT_FALSE(recorder.IsRecording());
+            ASSERT_TRUE(waitFor([&] { return recorder.isFinished(); }, 10000)) << "the run did not end";
+        }
+        EXPECT_EQ(recorder.DroppedVideoUnits(), 0u);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        files[n] = f.readAll();
+        EXPECT_EQ(MediaProbe::DecodeErrors(path), QString());
+        EXPECT_EQ(MediaProbe::PacketFlags(path, "v").size(), 3 * 25);
+        ++n;
+    }
+    ASSERT_FALSE(files[0].isEmpty());
+    EXPECT_EQ(files[0].size(), files[1].size());
+    EXPECT_TRUE(files[0] == files[1]) << "the two stops wrote different files";
+    // For comparing builds (--gtest_output=xml): the file's digest.
+    ::testing::Test::RecordProperty(
+        "sha256", QCryptographicHash::hash(files[0], QCryptographicHash::Sha256).toHex().toStdString());
 }
 
 // Every picture as ffmpeg decodes it (the md5 column of its framemd5).

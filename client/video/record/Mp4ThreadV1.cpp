@@ -41,23 +41,47 @@ void Mp4ThreadV1::SetVideoSize(int w, int h)
 
 void Mp4ThreadV1::StartRecord()
 {
-    if (runFlag.load() || isRunning())
+    if (runFlag.load())
         return;
+    if (isRunning()) {
+        beginPending.store(true);
+        qDebug().noquote() << "Reruvere-VID: MP4 record begins once the last run has ended";
+        return;
+    }
+    // Ended: its end is taken at once, before this run reuses what it left.
+    stopThreadWithin(*this, 0, "Mp4ThreadV1");
     {
         std::lock_guard<std::mutex> lock(assemblerLock);
         ready.store(false);
         assembler.Reset();
     }
     runFlag.store(true);
+    ++startedRuns;
     start(QThread::InheritPriority);
+}
+
+void Mp4ThreadV1::RequestStop()
+{
+    beginPending.store(false);
+    runFlag.store(false);
 }
 
 void Mp4ThreadV1::StopRecord()
 {
+    beginPending.store(false);
     if (runFlag.load()) {
         runFlag.store(false);
         stopThreadWithin(*this, kStopWaitMs, "Mp4ThreadV1");
     }
+}
+
+void Mp4ThreadV1::runEnded(unsigned run)
+{
+    if (run != startedRuns.load())
+        return;  // a newer run has begun since
+    // Posted as the run's last step: only Qt's own last steps may be left.
+    if (stopThreadWithin(*this, kStopWaitMs, "Mp4ThreadV1") && beginPending.exchange(false))
+        StartRecord();
 }
 
 void Mp4ThreadV1::FeedVideoPacket(const char *datagram, int length)
@@ -109,6 +133,7 @@ void Mp4ThreadV1::FeedAudioPacket(const char *datagram, int length)
 void Mp4ThreadV1::run()
 {
     const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
+    const unsigned run = startedRuns.load();
     runFlag.store(true);
     ready.store(false);
     int w = 0;
@@ -220,4 +245,6 @@ void Mp4ThreadV1::run()
         emit signalAdd2History(path);
     else
         qDebug().noquote() << "Reruvere-VID: MP4 record got no samples, nothing kept" << path;
+    // A begin that came while this run ended follows on this object's thread.
+    QMetaObject::invokeMethod(this, [this, run] { runEnded(run); }, Qt::QueuedConnection);
 }

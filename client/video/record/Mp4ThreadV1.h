@@ -34,9 +34,12 @@ public:
     QString FilePath() const;
     void SetVideoSize(int width, int height);
 
+    // While the last run still ends, the new one begins once it has (on this object's thread).
     void StartRecord();
     // Asks the thread to end and returns at once; the thread finishes its file on its way out.
-    void RequestStop() { runFlag.store(false); }
+    // A begin still waiting for the last run is cancelled.
+    void RequestStop();
+    // The same request, and a wait for the run within its bound.
     void StopRecord() override;
     bool IsRecording() const override { return runFlag.load(); }
     bool IsRecorderRunning() const override { return isRunning(); }
@@ -59,6 +62,9 @@ protected:
     void run() override;
 
 private:
+    // On this object's thread once run `run` has ended.
+    void runEnded(unsigned run);
+
     struct VideoSlot
     {
         std::vector<uint8_t> data;
@@ -67,6 +73,10 @@ private:
     };
 
     std::atomic<bool> runFlag{false};
+    // A begin that came while the last run was still ending.
+    std::atomic<bool> beginPending{false};
+    // Runs begun; changed on this object's thread before each start, read by the run.
+    std::atomic<unsigned> startedRuns{0};
     int frameRate = 25;
     mutable std::mutex settingsLock;
     int width = 720;
