@@ -12,7 +12,6 @@
 #include <QUrl>
 
 #include <cstring>
-#include <utility>
 
 #include <unistd.h>
 
@@ -75,26 +74,35 @@ bool PyranoThread::IsConnected() const
 
 void PyranoThread::startSession()
 {
-    if (isStopping()) {
-        // The last run's links or writer may still be ending: the start follows the stop.
-        if (!std::exchange(m_startAfterStop, true))
-            qDebug() << "Reruvere-VID: session start once the last stop has ended";
-        return;
-    }
+    if (isStopping())
+        return deferStart();
     if (deviceKind() == 2)
         return startFaceCamera();
     if (m_run.running() || isRunning())
         return;
     m_run.setRunning(true);
+    prepareRun();
+    m_run.beginRun();
+    m_run.wakeup().clear();
+    ProgramSettings::publish(); // what the session's threads act on from now
+    start();
+}
+
+// What a run starts from: the camera's alarm rule, and nothing left of the last run.
+void PyranoThread::prepareRun()
+{
     restoreGlobalAlarm();
     m_alarms.clearIoHold();
     resetSessionState();
     m_control.pendingRequests().clear();
     m_ptz.cruise().stop();
-    m_run.beginRun();
-    m_run.wakeup().clear();
-    ProgramSettings::publish(); // what the session's threads act on from now
-    start();
+}
+
+// The last run's links or writer may still be ending: the start follows the stop.
+void PyranoThread::deferStart()
+{
+    if (m_stop.deferStart())
+        qDebug() << "Reruvere-VID: session start once the last stop has ended";
 }
 
 void PyranoThread::startFaceCamera()
@@ -130,7 +138,7 @@ bool PyranoThread::stopSession()
     requestStop();
     const bool ended = waitForStop();
     // Waited for here: stops still in flight have nothing left to do.
-    m_stopsInFlight = 0;
+    m_stop.dropInFlight();
     completeStop();
     return ended;
 }
@@ -138,12 +146,10 @@ bool PyranoThread::stopSession()
 bool PyranoThread::requestStop()
 {
     m_control.closeFaceCamera();
-    m_startAfterStop = false;
-    ++m_stopsInFlight;
-    m_stopWaited.store(false);
+    m_stop.begin();
     // The flag goes first, so the session thread cannot start the channel again behind us.
     if (m_run.takeRunning() || isRunning())
-        m_keepAlarmAtStop = true;
+        m_stop.keepAlarm();
     m_run.wakeup().wake();
     m_links.requestStop();
     if (isRunning() || m_links.running() || m_writer.active())
@@ -155,9 +161,7 @@ bool PyranoThread::requestStop()
 
 bool PyranoThread::waitForStop()
 {
-    std::lock_guard<std::mutex> turn(m_stopWaitMutex);
-    // The last wait's outcome is the one the finish reads.
-    m_stopWaited.store(false);
+    const std::unique_lock<std::mutex> turn = m_stop.waitTurn();
     m_links.waitForStop();
     // Joined even when it ended by itself (a failed bind), so nothing it touched is still
     // in flight when the caller goes on.
@@ -165,28 +169,22 @@ bool PyranoThread::waitForStop()
         return false;
     m_run.awaitRunEnd();
     m_writer.finish();
-    m_stopWaited.store(true, std::memory_order_release);
+    m_stop.waited();
     return true;
 }
 
 void PyranoThread::finishStop()
 {
-    if (m_stopsInFlight.load() == 0 || m_stopsInFlight.fetch_sub(1) > 1)
-        return;
-    completeStop();
+    if (m_stop.finishOne())
+        completeStop();
 }
 
 void PyranoThread::completeStop()
 {
-    if (!m_stopWaited.exchange(false, std::memory_order_acquire)) {
-        // The session thread still runs: nothing may start under it (a later stop keeps the
-        // alarm rule once it has ended).
-        m_startAfterStop = false;
-        return;
-    }
-    if (std::exchange(m_keepAlarmAtStop, false))
+    const SessionStop::Completion next = m_stop.complete();
+    if (next.keepAlarm)
         keepGlobalAlarm();
-    if (std::exchange(m_startAfterStop, false))
+    if (next.start)
         startSession();
 }
 

@@ -25,6 +25,7 @@
 #include "SessionPtz.h"
 #include "SessionRecordings.h"
 #include "SessionRunState.h"
+#include "SessionStop.h"
 #include "SessionTcpLoop.h"
 #include "SessionUdpLoop.h"
 #include "SessionWriter.h"
@@ -40,10 +41,8 @@
 #include <QThread>
 #include <QVector>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <vector>
 
@@ -119,7 +118,7 @@ public:
     // thread still runs. With several stops in flight, the last one's finish does this.
     void finishStop();
     // A stop asked for and not finished yet.
-    bool isStopping() const { return m_stopsInFlight.load() > 0; }
+    bool isStopping() const { return m_stop.stopping(); }
     void resetSessionState();
 
     // Address and ports.
@@ -666,20 +665,15 @@ private:
     void keepGlobalAlarm();
     // What a stop leaves to the GUI thread once it has been waited for.
     void completeStop();
+    void deferStart();
+    void prepareRun();
     SessionDecoder *decoder() const { return m_attached.decoder(); }
     int deviceKind() const;
 
     SessionRecordings m_recordings{*this};
 
-    // The stop's state. Changed on the GUI thread: stops asked for and not finished (read
-    // anywhere), whether the last run's global alarm rule is still to be kept, a start waiting
-    // for the stop. The wait's outcome is handed from the thread that waited; the wait itself
-    // is taken in turns.
-    std::atomic<int> m_stopsInFlight{0};
-    bool m_keepAlarmAtStop = false;
-    bool m_startAfterStop = false;
-    std::atomic<bool> m_stopWaited{false};
-    std::mutex m_stopWaitMutex;
+    // The stop in steps: stops in flight, the alarm rule still to keep, a start kept for later.
+    SessionStop m_stop;
 
     // Radiometric pictures and MTS chunks are written here, in order; finished when the
     // session stops.
