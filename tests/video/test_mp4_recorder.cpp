@@ -275,6 +275,24 @@ TEST(Mp4Recorder, StopWithoutWaitingWritesTheSameFile)
         "sha256", QCryptographicHash::hash(files[0], QCryptographicHash::Sha256).toHex().toStdString());
 }
 
+// A stop asked for at once after the start, before the recorder's thread has got going, must
+// still end that run: the run must not raise the flag again behind the stop and go on
+// recording until the next one.
+TEST(Mp4Recorder, AStopRightAfterTheStartEndsTheRun)
+{
+    QTemporaryDir dir;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        Mp4ThreadV1 recorder;
+        recorder.SetFilePath(dir.path() + QString("/quick%1.mp4").arg(i));
+        recorder.SetVideoSize(640, 480);
+        recorder.StartRecord();
+        recorder.RequestStop();
+        EXPECT_FALSE(recorder.IsRecording());
+        ASSERT_TRUE(waitFor([&] { return recorder.isFinished(); }, 10000)) << "the run went on after its stop";
+    }
+}
+
 // Every picture as ffmpeg decodes it (the md5 column of its framemd5).
 QStringList pictureMd5s(const QString &path)
 {

@@ -134,7 +134,8 @@ void Mp4ThreadV1::run()
 {
     const ThreadRunEnd runEnd; // destroyed last: the end of the run, for the joiner
     const unsigned run = startedRuns.load();
-    runFlag.store(true);
+    // The flag was raised by StartRecord: raising it here again would undo a stop that came
+    // before this thread got going, and the run would record on until the next one.
     ready.store(false);
     int w = 0;
     int h = 0;
