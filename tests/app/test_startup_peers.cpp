@@ -166,13 +166,23 @@ TEST(StartupPeers, EveryFactoryAndOpenerIsInstalledAtStartUp)
     }
 }
 
+namespace {
+
+// The real main window, as main makes it, with `app` as its application folder.
+std::unique_ptr<QWidget> realMainWindow(const QTemporaryDir &app)
+{
+    qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
+    StartupPeers::install();
+    return std::unique_ptr<QWidget>(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
+}
+
+} // namespace
+
 // The main window made with them shows the real pages as tabs, the live view current.
 TEST(StartupPeers, TheMainWindowShowsTheRealPages)
 {
     QTemporaryDir app;
-    qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
-    StartupPeers::install();
-    std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
+    std::unique_ptr<QWidget> window = realMainWindow(app);
     auto *dialog = qobject_cast<Dialog *>(window.get());
     ASSERT_TRUE(dialog);
     QTabWidget *tabs = dialog->tabWidget();
@@ -194,9 +204,7 @@ TEST(StartupPeers, TheMainWindowShowsTheRealPages)
 TEST(StartupPeers, EveryVideoWindowOfTheLiveViewIsHandedItsDialogs)
 {
     QTemporaryDir app;
-    qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
-    StartupPeers::install();
-    std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
+    std::unique_ptr<QWidget> window = realMainWindow(app);
     const QList<WidgetOnlinePreview_singleVideo *> videos = window->findChildren<WidgetOnlinePreview_singleVideo *>();
     ASSERT_EQ(videos.size(), WidgetOnlinePreview_multiVideo::WindowCount);
     for (WidgetOnlinePreview_singleVideo *video : videos) {
@@ -225,9 +233,7 @@ TEST(StartupPeers, EveryVideoWindowOfTheLiveViewIsHandedItsDialogs)
 TEST(StartupPeers, TheLibrarysImageEditorIsHandedTheItemPropertiesDialog)
 {
     QTemporaryDir app;
-    qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
-    StartupPeers::install();
-    std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
+    std::unique_ptr<QWidget> window = realMainWindow(app);
     auto *library = window->findChild<WidgetLibraryFiles *>();
     ASSERT_TRUE(library);
     std::unique_ptr<ImageEditor> made = ImageEditor::make(library->GetControl()->imageEditor());
@@ -242,9 +248,7 @@ TEST(StartupPeers, TheLibrarysImageEditorIsHandedTheItemPropertiesDialog)
 TEST(StartupPeers, TheMonitoringWallIsHandedTheAlarmSound)
 {
     QTemporaryDir app;
-    qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
-    StartupPeers::install();
-    std::unique_ptr<QWidget> window(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
+    std::unique_ptr<QWidget> window = realMainWindow(app);
     auto *dialog = qobject_cast<Dialog *>(window.get());
     ASSERT_TRUE(dialog);
     PageSwitches::setEnabled("IntelligentMonitoring", true);
