@@ -1,6 +1,5 @@
 #include "QGraphicsSceneDraw.h"
 
-#include "AlarmSound.h"
 #include "MenuStyle.h"
 #include "OverlayContainer.h"
 #include "ProgramSettings.h"
@@ -59,14 +58,7 @@ QGraphicsSceneDraw::QGraphicsSceneDraw(QObject *parent) : QGraphicsScene(parent)
 
 void QGraphicsSceneDraw::playAlarmSound()
 {
-    if (!m_alarmSound) {
-        if (!m_saidNoAlarmSound)
-            qInfo().noquote() << QStringLiteral("Reruvere-VID: the overlay was handed no alarm sound");
-        m_saidNoAlarmSound = true;
-        return;
-    }
-    if (m_alarmSound->isLoaded() && !m_alarmSound->isPlaying())
-        m_alarmSound->play(1, 0.8f);
+    m_alarmSound.play();
 }
 
 QGraphicsSceneDraw::~QGraphicsSceneDraw()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DlgItemFlagProInterface.h"
+#include "HandedAlarmSound.h"
 #include "MtItems.h"
 #include "MtObjectCount.h"
 #include "OverlayTypes.h"
@@ -47,8 +48,8 @@ public:
     const DlgItemFlagProFactory &itemDialogMaker() const { return m_itemDialog; }
     // The sound the scene's items play on an alarm (not owned, outlives the scene; handed by
     // the window's controller); null: none plays, said once.
-    void setAlarmSound(AlarmSound *sound) { m_alarmSound = sound; }
-    AlarmSound *alarmSound() const { return m_alarmSound; }
+    void setAlarmSound(AlarmSound *sound) { m_alarmSound.set(sound); }
+    AlarmSound *alarmSound() const { return m_alarmSound.get(); }
     // An item's alarm: the sound plays unless it is playing already.
     void playAlarmSound();
     MtObjectCount *objectCount() { return &m_capacity; }
@@ -194,8 +195,7 @@ private:
     QWidget *m_view = nullptr;
     OverlayContainer *m_container = nullptr;
     DlgItemFlagProFactory m_itemDialog;
-    AlarmSound *m_alarmSound = nullptr;
-    bool m_saidNoAlarmSound = false;
+    HandedAlarmSound m_alarmSound{"overlay"};
     QList<MarkerData> m_styles;
     std::function<bool()> m_cursorInside;
 };

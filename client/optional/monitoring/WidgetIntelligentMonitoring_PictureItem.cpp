@@ -1,6 +1,5 @@
 #include "WidgetIntelligentMonitoring_PictureItem.h"
 
-#include "AlarmSound.h"
 #include "ThreadStop.h"
 #include "WidgetIntelligentMonitoring_PictureItemThread.h"
 #include "WidgetIntelligentMonitoring_PicturePreview.h"
@@ -69,14 +68,7 @@ void WidgetIntelligentMonitoring_PictureItem::setAlarm(bool on)
     // A sound that plays is never restarted; switched off, the title turns red in silence.
     if (!alarmSoundEnabled)
         return;
-    if (!m_alarmSound) {
-        if (!m_saidNoAlarmSound)
-            qInfo().noquote() << QStringLiteral("Reruvere-VID: the monitoring cell was handed no alarm sound");
-        m_saidNoAlarmSound = true;
-        return;
-    }
-    if (m_alarmSound->isLoaded() && !m_alarmSound->isPlaying())
-        m_alarmSound->play(1, 0.8f);
+    m_alarmSound.play();
 }
 
 bool WidgetIntelligentMonitoring_PictureItem::setPictureData(const QByteArray &bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CameraInfoRecord.h"
+#include "HandedAlarmSound.h"
 #include "PictureWallTiming.h"
 
 #include <QByteArray>
@@ -30,8 +31,8 @@ public:
     void setPictureUrl(const QString &address);
     void setAlarm(bool on);
     // The sound an alarm plays (not owned, outlives the cell); null: none, said once.
-    void setAlarmSound(AlarmSound *sound) { m_alarmSound = sound; }
-    AlarmSound *alarmSound() const { return m_alarmSound; }
+    void setAlarmSound(AlarmSound *sound) { m_alarmSound.set(sound); }
+    AlarmSound *alarmSound() const { return m_alarmSound.get(); }
     // Download thread: decodes the bytes into the picture area and asks for a repaint.
     bool setPictureData(const QByteArray &bytes);
     void refreshActiveFrame();
@@ -61,8 +62,7 @@ protected:
 
 private:
     Ui::WidgetIntelligentMonitoring_PictureItem *m_ui;
-    AlarmSound *m_alarmSound = nullptr;
-    bool m_saidNoAlarmSound = false;
+    HandedAlarmSound m_alarmSound{"monitoring cell"};
     int m_index = 0;
     WidgetIntelligentMonitoring_PictureItemThread *m_thread = nullptr;
     int m_cameraNo = 0;
