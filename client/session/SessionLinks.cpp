@@ -36,7 +36,7 @@ void SessionLinks::createDataLinks()
     m_rawFrameLink.reset(new MutiDataThread);
     m_temperatureLink.reset(new MutiDataThread);
     m_jpegLink.reset(new MutiDataThread);
-    for (MutiDataThread *link : {rawFrameLink(), temperatureLink(), jpegLink()})
+    for (MutiDataThread *link : dataLinks())
         link->setOwner(&m_session);
     m_rawFrameLink->setLinkType(MutiDataThread::DATA_LINK_RAW_FRAME);
     m_temperatureLink->setLinkType(MutiDataThread::DATA_LINK_TEMPERATURE);
@@ -95,7 +95,7 @@ void SessionLinks::startChannel()
 
 void SessionLinks::stop()
 {
-    for (MutiDataThread *link : {rawFrameLink(), temperatureLink(), jpegLink()})
+    for (MutiDataThread *link : dataLinks())
         if (link->isRunning())
             link->stopLink();
     std::lock_guard<std::mutex> lock(m_channelMutex);
@@ -104,7 +104,7 @@ void SessionLinks::stop()
 
 void SessionLinks::requestStop()
 {
-    for (MutiDataThread *link : {rawFrameLink(), temperatureLink(), jpegLink()})
+    for (MutiDataThread *link : dataLinks())
         if (link->isRunning())
             link->requestStop();
     // Under the lock: a channel start the session thread has begun is over, and a later one
@@ -116,7 +116,7 @@ void SessionLinks::requestStop()
 void SessionLinks::waitForStop()
 {
     // Each one, running or not: a wait that finds a thread ended takes its end at once.
-    for (MutiDataThread *link : {rawFrameLink(), temperatureLink(), jpegLink()})
+    for (MutiDataThread *link : dataLinks())
         link->waitForStop();
     m_channel.waitForStop();
 }
@@ -135,13 +135,13 @@ void SessionLinks::shutDown()
 
 void SessionLinks::stopDataLinks()
 {
-    for (MutiDataThread *link : {rawFrameLink(), temperatureLink(), jpegLink()})
+    for (MutiDataThread *link : dataLinks())
         link->stopLink();
 }
 
 void SessionLinks::enableDataLinks(bool on)
 {
-    for (MutiDataThread *link : {rawFrameLink(), temperatureLink(), jpegLink()})
+    for (MutiDataThread *link : dataLinks())
         link->setEnabled(on);
     if (!on) {
         for (MutiDataThread *link : {temperatureLink(), rawFrameLink(), jpegLink()})

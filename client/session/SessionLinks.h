@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <mutex>
 
@@ -55,6 +56,8 @@ public:
 
 private:
     void createDataLinks();
+    // The three data links, raw frame first.
+    std::array<MutiDataThread *, 3> dataLinks() const { return {rawFrameLink(), temperatureLink(), jpegLink()}; }
     void connectChannel();
     void startJpegOrRawLink();
 
