@@ -24,6 +24,9 @@ namespace {
 
 const char *const kStopMark = ":/Image/res/视频监控区/StopRecording_Button_normal.png";
 
+// A marker the tile draws: a valid polygon of 3 to 10 points.
+bool drawable(const MT_POLYGON &poly) { return poly.valid != 0 && poly.count >= 3 && poly.count <= 10; }
+
 // Float to pixel, truncated toward zero; values far outside any picture are held at a
 // bound so the conversion stays defined.
 int toPixel(float v)
@@ -341,8 +344,7 @@ bool OpenglWidgetEx::hasAnnotations()
     }
     std::lock_guard<PosixMutex> locker(m_polygonLock);
     for (int i = 0; i < m_polygonCount; ++i) {
-        const MT_POLYGON &poly = m_polygons[size_t(i)];
-        if (poly.valid != 0 && poly.count >= 3 && poly.count <= 10)
+        if (drawable(m_polygons[size_t(i)]))
             return true;
     }
     return false;
@@ -363,7 +365,7 @@ void OpenglWidgetEx::drawPolygons(QPainter &p, bool mapped, float sx, float sy)
     for (int i = 0; i < m_polygonCount; ++i) {
         const MT_POLYGON &poly = m_polygons[size_t(i)];
         const int n = poly.count;
-        if (poly.valid == 0 || n < 3 || n > 10)
+        if (!drawable(poly))
             continue;
         QPolygon points(n);
         for (int k = 0; k < n; ++k) {
