@@ -10,6 +10,13 @@ foreach(lang C CXX)
 endforeach()
 
 add_compile_options(-Wall -Wextra)
+# The client's libraries are static and linked into some 450 programs, each of which carried its
+# own copy of their debug information: 16 GB of an 18 GB build tree, enough to fill a test
+# machine's disk with the three trees of a test run. The debug information proper now stays in
+# a .dwo file beside each object, read from there by gdb, perf and the sanitizers' symbolizer,
+# and what a program keeps (line tables, the name index) is compressed: a tree is about 3 GB.
+add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gsplit-dwarf>)
+add_link_options($<$<CONFIG:Debug,RelWithDebInfo>:LINKER:--compress-debug-sections=zlib>)
 if(MORAVEL_WERROR)
     add_compile_options(-Werror)
 endif()
