@@ -148,6 +148,12 @@ void SessionLinks::enableDataLinks(bool on)
             link->stopLink();
         return;
     }
+    // The channel asks for the links queued: a stop between its ask and this call has
+    // already stopped them, and they stay stopped.
+    if (!m_session.m_run.running()) {
+        qInfo() << "Data links not started: the session stopped before the camera's capabilities arrived";
+        return;
+    }
     if (m_channel.GetCap_TempStream() && !m_temperatureLink->isRunning() && !m_temperatureLink->runFlag())
         m_temperatureLink->startLink();
     startJpegOrRawLink();

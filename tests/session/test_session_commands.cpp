@@ -582,6 +582,23 @@ TEST(SessionCommands, DataLinksFollowTheCapabilitiesAndThePlaySettings)
     enablePlaySettings = saved;
 }
 
+// The channel's ask for the data links is queued: one that arrives after the session stopped
+// starts none of them.
+TEST(SessionCommands, AnAskForTheDataLinksAfterTheStopStartsNone)
+{
+    Kind1Session k;
+    PyranoThread &s = k.session;
+    ASSERT_NO_FATAL_FAILURE(k.startCamera({"--device-info", "caps=0x0e,rawFps=6"}));
+    s.startSession();
+    ASSERT_TRUE(waitFor([&] { return s.GetHaiSiTcpThead()->GetCap_TempStream(); }));
+    s.stopSession();
+    s.slot_EnableMutiDataThread(true);
+    for (MutiDataThread *link : {s.temperatureLink(), s.rawFrameLink(), s.jpegLink()}) {
+        EXPECT_FALSE(link->isRunning());
+        EXPECT_FALSE(link->runFlag());
+    }
+}
+
 TEST(SessionCommands, LimitPolygonsScaledToTheCameraImage)
 {
     Kind1Session k;
