@@ -135,8 +135,9 @@ void WOP_Control_videoPlayerContainer::slotEnableScheduledRecording(bool on)
 
 void WOP_Control_videoPlayerContainer::stopScheduledRecording()
 {
-    // Waits within the recorder's bound: its file is finished before the schedule goes on.
-    m_scheduledRecorder->StopRecord();
+    // Without waiting: the run finishes its file by itself, and the next file follows only once
+    // it has ended (StartRecord refuses while the thread still runs; the tick asks again).
+    m_scheduledRecorder->RequestStop();
 }
 
 void WOP_Control_videoPlayerContainer::checkScheduledRecording()

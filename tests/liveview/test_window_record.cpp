@@ -251,12 +251,20 @@ TEST_F(WindowRecord, TheWeeklyScheduleStartsAndStopsTheScheduledRecording)
     // The switch off stops it at once.
     device->weeklySchedule[slot] = 1;
     ASSERT_TRUE(f.waitForScheduledRecording());
+    auto newest = [] {
+        const QStringList files = filesIn(ScheduledRecordingDir, "*.mp4");
+        return files.isEmpty() ? QString() : files.last();
+    };
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(newest()).size() > 20000; })) << "pictures in the file";
     f.c.slotEnableScheduledRecording(false);
     EXPECT_FALSE(f.c.isScheduledRecording());
     EXPECT_FALSE(device->scheduleOn);
     const QStringList files = filesIn(ScheduledRecordingDir, "*.mp4");
     ASSERT_FALSE(files.isEmpty());
     EXPECT_TRUE(files.first().contains("/scheduled/127.0.0.1/")) << files.first().toStdString();
+    // The switch off does not wait for the file: the run finishes it by itself.
+    ASSERT_TRUE(waitFor([&] { return !f.c.scheduledRecorder().isRunning(); }));
+    EXPECT_GT(durationOf(newest()), 0.0) << newest().toStdString();
     f.c.StopVideo();
 }
 
