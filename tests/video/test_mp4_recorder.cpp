@@ -111,6 +111,9 @@ TEST(Mp4Recorder, GStreamerVideoAndAudioThroughTheReceivers)
     videoSender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     audioSender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     videoSender.start(MORAVEL_PYTHON, senderArgs("video", video.localPort, freeUdpPort()));
+    // The file's audio begins with its first picture: audio sent before would not be in it,
+    // and on a busy machine the video sender can take a second longer to get going.
+    ASSERT_TRUE(waitFor([&] { return handedOn.pictures.load() > 0; }, 60000)) << "no picture reached the recorder";
     audioSender.start(MORAVEL_PYTHON, senderArgs("audio", audioPort, audioServerPort));
     ASSERT_TRUE(videoSender.waitForFinished(60000)) << "not within 60 s";
     ASSERT_TRUE(audioSender.waitForFinished(60000)) << "not within 60 s";
