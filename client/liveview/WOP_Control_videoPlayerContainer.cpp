@@ -168,6 +168,8 @@ void WOP_Control_videoPlayerContainer::setVideoWindow(VideoWindowView *window)
     using Dlg = WidgetOnlinePreview_GraphicsView;
     dialog->setContainer(this);
     dialog->scene()->setContainer(this);
+    m_overlayStale = true;
+    connect(dialog->scene(), &QGraphicsScene::changed, this, &Self::overlayChanged, Qt::UniqueConnection);
     dialog->scene()->setItemDialogMaker(m_dialogs.itemProperties);
     dialog->scene()->setAlarmSound(m_dialogs.itemAlarmSound);
     connect(dialog, &Dlg::SignalScreenShotOnce, this, &Self::ScreenShotOnce);

@@ -323,6 +323,8 @@ private:
     void valuePass(QGraphicsSceneDraw &scene);
     void clientValues(QGraphicsSceneDraw &scene);
     void overlayIntoPicture();
+    bool overlayShownAsDrawn(QGraphicsSceneDraw &scene, QSize size);
+    void overlayChanged() { m_overlayStale = true; }
     void mtDataArrived();
     void adoptCameraCounts(const MtObjectCount &count);
     bool checkDataLost(QGraphicsSceneDraw &scene);
@@ -379,7 +381,11 @@ private:
     // Since the last measurement packet; invalid while none came in this run.
     QElapsedTimer m_mtDataClock;
     bool m_mtDataLost = false;
+    // The overlay last drawn into the picture. It is drawn again only when the scene has
+    // changed since, or its size or the outline setting, or the tile no longer shows it.
     QImage m_overlayImage;
+    bool m_overlayStale = true;
+    bool m_overlayOutline = false;
     QString m_channelText;
     int m_starting = 0;
     int m_lastBasePort = 0;

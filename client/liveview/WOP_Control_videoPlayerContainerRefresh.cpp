@@ -10,6 +10,7 @@
 #include "VideoWindowView.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QtGlobal>
 
@@ -418,6 +419,10 @@ void WOP_Control_videoPlayerContainer::overlayIntoPicture()
         QGraphicsSceneDraw *scene = overlayScene();
         if (!scene || dialog->width() <= 0 || dialog->height() <= 0)
             return;
+        if (overlayShownAsDrawn(*scene, dialog->size()))
+            return;
+        m_overlayStale = false;
+        m_overlayOutline = bUSingOutlineText;
         m_overlayImage = QImage(dialog->size(), QImage::Format_ARGB32_Premultiplied);
         m_overlayImage.fill(Qt::transparent);
         QPainter painter(&m_overlayImage);
@@ -428,6 +433,17 @@ void WOP_Control_videoPlayerContainer::overlayIntoPicture()
     } else {
         dialog->hide();
     }
+}
+
+// The scene's updates reach its changed() signal through calls it queues to itself; they are
+// delivered first, so that this tick's own changes count. The outline setting is the one
+// thing the items draw from outside the scene.
+bool WOP_Control_videoPlayerContainer::overlayShownAsDrawn(QGraphicsSceneDraw &scene, QSize size)
+{
+    for (int i = 0; i < 3 && !m_overlayStale; ++i)
+        QCoreApplication::sendPostedEvents(&scene, QEvent::MetaCall);
+    return !m_overlayStale && m_overlayImage.size() == size && m_overlayOutline == bUSingOutlineText
+           && m_decoder.ShowsOverlayImage(m_overlayImage);
 }
 
 void WOP_Control_videoPlayerContainer::mtDataArrived()

@@ -45,6 +45,7 @@ WidgetOnlinePreview_videoPlayerContainer::WidgetOnlinePreview_videoPlayerContain
     m_labelTipMovie->hide();
 
     m_movie = new QMovie(QStringLiteral(":/Image/flowingGradifnt.gif"), QByteArray(), this);
+    m_movie->setCacheMode(QMovie::CacheAll); // eight small frames, decoded once
     m_labelTipMovie->setMovie(m_movie);
     m_movie->start();
     centerLoadingLabel();
@@ -119,6 +120,8 @@ void WidgetOnlinePreview_videoPlayerContainer::centerLoadingLabel()
 void WidgetOnlinePreview_videoPlayerContainer::setLoadingVisible(bool on)
 {
     m_labelTipMovie->setVisible(on);
+    // A hidden label's movie would go on turning its frames for no one.
+    m_movie->setPaused(!on);
     if (on)
         m_labelTipMovie->raise();
 }

@@ -15,19 +15,42 @@ QGraphicsItemStaticText::QGraphicsItemStaticText()
     m_font.setPixelSize(12);
 }
 
+// Each setter repaints the label only when what it shows changed: the window draws its
+// overlay into the picture again only after a repaint of the scene.
 void QGraphicsItemStaticText::setName(const QString &name)
 {
-    m_name = name;
     // The reference spot of Russian installations carries its own name.
-    if (s_LanguageType == Lan_Russian && m_name == QLatin1String("Sp17"))
-        m_name = QStringLiteral("АЧТ");
+    const QString shown =
+        s_LanguageType == Lan_Russian && name == QLatin1String("Sp17") ? QStringLiteral("АЧТ") : name;
+    if (shown == m_name)
+        return;
+    m_name = shown;
     updateWidth();
+    update();
 }
 
 void QGraphicsItemStaticText::setValueText(const QString &text)
 {
+    if (text == m_valueText)
+        return;
     m_valueText = text;
     updateWidth();
+    update();
+}
+
+void QGraphicsItemStaticText::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void QGraphicsItemStaticText::setOutline(bool outlined)
+{
+    if (outlined == m_outlined)
+        return;
+    m_outlined = outlined;
     update();
 }
 

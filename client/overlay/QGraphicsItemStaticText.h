@@ -20,9 +20,9 @@ public:
     QString name() const { return m_name; }
     void setValueText(const QString &text);
     QString valueText() const { return m_valueText; }
-    void setColor(const QColor &color) { m_color = color; }
+    void setColor(const QColor &color);
     QColor color() const { return m_color; }
-    void setOutline(bool outlined) { m_outlined = outlined; }
+    void setOutline(bool outlined);
     // The text as painted: name and value on two lines, or the name on the second line.
     QString composedText() const;
 

@@ -257,7 +257,15 @@ void OpenglWidgetEx::SetOverlayImage(const QImage &image)
     if (image.isNull())
         return;
     std::lock_guard<PosixMutex> locker(m_overlayLock);
-    m_overlay = image.copy();
+    // Shared, not copied: the window draws each overlay into a picture of its own and never
+    // changes one it has handed over.
+    m_overlay = image;
+}
+
+bool OpenglWidgetEx::HoldsOverlayImage(const QImage &image) const
+{
+    std::lock_guard<PosixMutex> locker(m_overlayLock);
+    return !m_overlay.isNull() && m_overlay.cacheKey() == image.cacheKey();
 }
 
 QImage OpenglWidgetEx::overlayImage() const

@@ -71,6 +71,7 @@ public:
     void ResetMarkers() override;
     void SetMapPos(float scaleX, float offsetX, float scaleY, float offsetY, bool on);
     void SetOverlayImage(const QImage &image) override;
+    bool HoldsOverlayImage(const QImage &image) const override;
     void ClearOverlayImage() override;
     // The picture drawn over the video, stretched to the tile (null while there is none).
     QImage overlayImage() const;

@@ -194,6 +194,11 @@ void RtpDecodeh264::SetOverlayImage(const QImage &image)
         videoTile->SetOverlayImage(image);
 }
 
+bool RtpDecodeh264::ShowsOverlayImage(const QImage &image) const
+{
+    return tileRendering.load() && videoTile && videoTile->HoldsOverlayImage(image);
+}
+
 void RtpDecodeh264::DestoryAttachImg()
 {
     if (!tileRendering.load())

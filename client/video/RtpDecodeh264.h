@@ -91,6 +91,9 @@ public:
     virtual void ResizeSdlWindow(int width, int height);
     int PresentSdlFrame();
     void SetOverlayImage(const QImage &image);
+    // Whether the picture shows this overlay as handed (the tile's picture only; the native
+    // window's output cannot tell).
+    bool ShowsOverlayImage(const QImage &image) const;
     virtual void OpenDecoder();
     virtual void CloseDecoder();
     virtual void OpenHiDecoder();

@@ -27,6 +27,9 @@ public:
     virtual void ResizeTile(int width, int height) = 0;
     virtual void SetOverlayImage(const QImage &image) = 0;
     virtual void ClearOverlayImage() = 0;
+    // Whether the overlay shown is this very picture, handed last and not cleared since: the
+    // window then need not draw it anew. A sink that cannot tell says no.
+    virtual bool HoldsOverlayImage(const QImage &) const { return false; }
 
     // Measurement data of the session, drawn over the picture; a sink that draws no
     // overlay ignores it.

@@ -6,12 +6,17 @@
 #include "CamSim.h"
 #include "DUZ_SDK_MT.h"
 #include "LiveviewTestSupport.h"
+#include "OpenglWidgetEx.h"
+#include "ProgramSettings.h"
 #include "QGraphicsItemStaticText.h"
 #include "RtspPeerProcess.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <functional>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +121,68 @@ TEST_F(WindowRefresh, TheOverlayInThePictureShowsEachItemWhereTheViewHasIt)
     EXPECT_TRUE(inked(at)) << "nothing drawn at the spot's place " << at.x() << "," << at.y();
     const QPoint scaled(at.x() * 640 / 400, at.y() * 480 / 300);
     EXPECT_FALSE(inked(scaled)) << "the spot drawn at " << scaled.x() << "," << scaled.y();
+    f.c.StopVideo();
+}
+
+// The overlay is drawn into the picture again only when something it shows changed: the
+// scene (also within the same tick), the outline setting every window's text follows, or the
+// tile, which no longer shows the last one. Otherwise the tile keeps the picture it has.
+TEST_F(WindowRefresh, TheOverlayIsDrawnAgainWhenWhatItShowsChanged)
+{
+    f.window.visible = true;
+    play(1);
+    OpenglWidgetEx &tile = f.window.tile;
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        return !tile.overlayImage().isNull();
+    }));
+    const QPoint at = spot(scene(), 0)->pos().toPoint();
+    const bool outline = bUSingOutlineText;
+    auto label = [&]() -> QGraphicsItemStaticText & {
+        for (QGraphicsItem *item : scene()->items())
+            if (auto *text = dynamic_cast<QGraphicsItemStaticText *>(item))
+                return *text;
+        throw std::runtime_error("no label");
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+        bool drawnAgain;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, false},
+        {"a label's name", [&] { label().setName(QStringLiteral("Zz9")); }, true},
+        {"a label's name as wide as the last", [&] { label().setName(QStringLiteral("Zz8")); }, true},
+        {"a label's name set again", [&] { label().setName(QStringLiteral("Zz8")); }, false},
+        {"a label's colour", [&] { label().setColor(Qt::yellow); }, true},
+        {"an item's colour", [&] { spot(scene(), 0)->setColor(Qt::green); }, true},
+        {"the outline setting", [&] { bUSingOutlineText = !bUSingOutlineText; }, true},
+        {"the tile cleared its overlay", [&] { tile.ClearOverlayImage(); }, true},
+        {"the tile's picture reset", [&] { tile.ResetImage(); }, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two quiet ticks first: whatever the camera's values changed is drawn by then.
+        tick();
+        tick();
+        const qint64 before = tile.overlayImage().cacheKey();
+        c.change();
+        f.c.UpdateTempData(); // no turn of the event loop between the change and the tick
+        const QImage after = tile.overlayImage();
+        ASSERT_FALSE(after.isNull());
+        EXPECT_EQ(after.cacheKey() != before, c.drawnAgain);
+    }
+    // The colour changed in the same tick is in the picture drawn then.
+    const QImage overlay = tile.overlayImage();
+    bool green = false;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const QColor px = overlay.pixelColor(at + QPoint(dx, dy));
+            green = green || (px.green() > px.red() + 60 && px.green() > px.blue() + 60);
+        }
+    EXPECT_TRUE(green) << "no green at the spot " << at.x() << "," << at.y();
+    bUSingOutlineText = outline;
     f.c.StopVideo();
 }
 
