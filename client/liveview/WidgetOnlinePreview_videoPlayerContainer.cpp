@@ -120,8 +120,6 @@ void WidgetOnlinePreview_videoPlayerContainer::centerLoadingLabel()
 void WidgetOnlinePreview_videoPlayerContainer::setLoadingVisible(bool on)
 {
     m_labelTipMovie->setVisible(on);
-    // A hidden label's movie would go on turning its frames for no one.
-    m_movie->setPaused(!on);
     if (on)
         m_labelTipMovie->raise();
 }
