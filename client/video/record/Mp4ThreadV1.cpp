@@ -68,11 +68,10 @@ void Mp4ThreadV1::RequestStop()
 
 void Mp4ThreadV1::StopRecord()
 {
-    beginPending.store(false);
-    if (runFlag.load()) {
-        runFlag.store(false);
+    const bool recording = runFlag.load();
+    RequestStop();
+    if (recording)
         stopThreadWithin(*this, kStopWaitMs, "Mp4ThreadV1");
-    }
 }
 
 void Mp4ThreadV1::runEnded(unsigned run)
