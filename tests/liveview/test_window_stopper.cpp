@@ -35,6 +35,14 @@ const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
 
 constexpr qint64 kGuiBoundMs = 50;
 
+// What follows a recording's stop in the AVI and MP4 recorder cases.
+enum class RecordingStopThen { Stop, StartAgain, WindowGoes };
+struct RecordingStopCase
+{
+    const char *name;
+    RecordingStopThen then;
+};
+
 class PlentyOfSpace : public FreeSpaceProvider
 {
 public:
@@ -280,13 +288,8 @@ TEST(WindowStopper, AviRecordingStopDoesNotWaitForItsRun)
 {
     if (!privateNetwork)
         GTEST_SKIP() << "no network namespace (needs root)";
-    enum class Then { Stop, StartAgain, WindowGoes };
-    struct Case
-    {
-        const char *name;
-        Then then;
-    };
-    const Case cases[] = {
+    using Then = RecordingStopThen;
+    const RecordingStopCase cases[] = {
         {"the recording stopped", Then::Stop},
         {"stopped and started again while the run still ends", Then::StartAgain},
         {"the window closed, at exit", Then::WindowGoes},
@@ -294,7 +297,7 @@ TEST(WindowStopper, AviRecordingStopDoesNotWaitForItsRun)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     PlentyOfSpace space;
-    for (const Case &c : cases) {
+    for (const RecordingStopCase &c : cases) {
         SCOPED_TRACE(c.name);
         auto f = std::make_unique<Fixture>(0);
         std::atomic<int> runs{0};
@@ -433,13 +436,8 @@ TEST(WindowStopper, Mp4RecordingStopDoesNotWaitForItsRun)
 {
     if (!privateNetwork)
         GTEST_SKIP() << "no network namespace (needs root)";
-    enum class Then { Stop, StartAgain, WindowGoes };
-    struct Case
-    {
-        const char *name;
-        Then then;
-    };
-    const Case cases[] = {
+    using Then = RecordingStopThen;
+    const RecordingStopCase cases[] = {
         {"the recording stopped", Then::Stop},
         {"stopped and started again while the run still ends", Then::StartAgain},
         {"stopped, and the window closed while the run still ends", Then::WindowGoes},
@@ -451,7 +449,7 @@ TEST(WindowStopper, Mp4RecordingStopDoesNotWaitForItsRun)
     recordingMode = 2;
     defaultVideoPath = dir.path() + "/";
     ProgramSettings::publish();
-    for (const Case &c : cases) {
+    for (const RecordingStopCase &c : cases) {
         SCOPED_TRACE(c.name);
         auto f = std::make_unique<Fixture>(0);
         std::atomic<int> runs{0};
