@@ -177,18 +177,30 @@ std::vector<QByteArray> framedDatagrams(const QString &path)
     return out;
 }
 
-TEST(Mp4Recorder, LostPacketResumesAtNextKeyFrameAndDecodesCleanly)
+// `seconds` of the sender's two-slice H.264 stream (a key frame each second) as the datagrams
+// it wrote to a file in `folder`; none when the sender failed (the failure is reported).
+std::vector<QByteArray> senderVideoDatagrams(const QString &folder, int seconds)
 {
-    QTemporaryDir dir;
-    const QString rtpPath = dir.path() + "/video.rtp";
+    const QString rtpPath = folder + "/video.rtp";
     QProcess sender;
     sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sender.start(MORAVEL_PYTHON, {QString(MORAVEL_SOURCE_DIR) + "/tests/sim/rtp_sender.py", "--kind", "video",
-                                  "--seconds", QString::number(kSeconds), "--keyint", "25", "--slices", "2",
+                                  "--seconds", QString::number(seconds), "--keyint", "25", "--slices", "2",
                                   "--rtp-out", rtpPath});
-    ASSERT_TRUE(sender.waitForFinished(60000)) << "not within 60 s";
-    ASSERT_EQ(sender.exitCode(), 0);
-    const std::vector<QByteArray> datagrams = framedDatagrams(rtpPath);
+    const bool finished = sender.waitForFinished(60000);
+    EXPECT_TRUE(finished) << "not within 60 s";
+    if (!finished)
+        return {};
+    EXPECT_EQ(sender.exitCode(), 0);
+    if (sender.exitCode() != 0)
+        return {};
+    return framedDatagrams(rtpPath);
+}
+
+TEST(Mp4Recorder, LostPacketResumesAtNextKeyFrameAndDecodesCleanly)
+{
+    QTemporaryDir dir;
+    const std::vector<QByteArray> datagrams = senderVideoDatagrams(dir.path(), kSeconds);
     ASSERT_GT(datagrams.size(), 200u);
 
     const QString path = dir.path() + "/lossy.mp4";
@@ -225,14 +237,7 @@ TEST(Mp4Recorder, LostPacketResumesAtNextKeyFrameAndDecodesCleanly)
 TEST(Mp4Recorder, StopWithoutWaitingWritesTheSameFile)
 {
     QTemporaryDir dir;
-    const QString rtpPath = dir.path() + "/video.rtp";
-    QProcess sender;
-    sender.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    sender.start(MORAVEL_PYTHON, {QString(MORAVEL_SOURCE_DIR) + "/tests/sim/rtp_sender.py", "--kind", "video",
-                                  "--seconds", "3", "--keyint", "25", "--slices", "2", "--rtp-out", rtpPath});
-    ASSERT_TRUE(sender.waitForFinished(60000)) << "not within 60 s";
-    ASSERT_EQ(sender.exitCode(), 0);
-    const std::vector<QByteArray> datagrams = framedDatagrams(rtpPath);
+    const std::vector<QByteArray> datagrams = senderVideoDatagrams(dir.path(), 3);
     ASSERT_GT(datagrams.size(), 150u);
 
     struct Case
