@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageFileOpener.h"
+#include "LiveViewServices.h"
 #include "ShellPages.h"
 #include "VideoWindowDialogs.h"
 #include "Total_Control.h"
@@ -28,4 +29,8 @@ struct ClientServices
     // The dialogs every video window of the live view opens on its session; the live view's
     // page maker hands them to its windows.
     VideoWindowDialogs windowDialogs;
+    // What the live view's widgets make: its side panels with the PTZ page's ONVIF strip and
+    // PTZ panel, the customer panels and each window's session controller; the live view's
+    // page maker hands it to the page.
+    LiveViewServices liveView;
 };

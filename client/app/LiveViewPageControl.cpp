@@ -1,6 +1,5 @@
 #include "LiveViewPageControl.h"
 
-#include "LiveViewPtzPanels.h"
 #include "LiveViewToolOpeners.h"
 #include "VideoWindowDialogs.h"
 #include "WOP_control.h"
@@ -46,11 +45,10 @@ void LiveViewPageControl::playDeviceHistory(int window, const QString &ip)
     m_control->playDeviceHistory(window, ip);
 }
 
-ShellPage<LiveViewControl> LiveViewPageControl::makePage(QWidget *parent, const VideoWindowDialogs &dialogs)
+ShellPage<LiveViewControl> LiveViewPageControl::makePage(QWidget *parent, const VideoWindowDialogs &dialogs,
+                                                         const LiveViewServices &services)
 {
-    // The side panel area makes its ONVIF strip and PTZ panel while the page is built.
-    LiveViewPtzPanels::install();
-    auto *page = new WidgetOnlinePreview(parent);
+    auto *page = new WidgetOnlinePreview(parent, &services);
     page->setWindowTitle(page->title);
     page->setWindowIcon(page->icon);
     LiveViewToolOpeners::install(page->wopControl());

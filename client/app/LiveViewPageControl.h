@@ -4,6 +4,7 @@
 #include "ShellPages.h"
 
 class WOP_control;
+struct LiveViewServices;
 struct VideoWindowDialogs;
 
 // The live view's controller as the hub sees it.
@@ -37,8 +38,10 @@ public:
     void slot_EnableAiMt(bool on) override;
 
     // The main window's live-view page: the page with its controller, made as a tab; its
-    // video windows open `dialogs` on their sessions.
-    static ShellPage<LiveViewControl> makePage(QWidget *parent, const VideoWindowDialogs &dialogs);
+    // widgets make their panels and window controllers with `services`, and its video windows
+    // open `dialogs` on their sessions.
+    static ShellPage<LiveViewControl> makePage(QWidget *parent, const VideoWindowDialogs &dialogs,
+                                               const LiveViewServices &services);
 
 private:
     WOP_control *m_control;

@@ -4,6 +4,7 @@
 #include "AlarmOutputPeers.h"
 #include "CameraSettingsDialogs.h"
 #include "ChannelMtDialogs.h"
+#include "CustomerPanels.h"
 #include "DeviceManagementPageControl.h"
 #include "DialogEvent.h"
 #include "RemoteConfigurationDialog.h"
@@ -12,6 +13,7 @@
 #include "LibraryFilesPageControl.h"
 #include "ReportPageControl.h"
 #include "LiveViewPageControl.h"
+#include "LiveViewPtzPanels.h"
 #include "RestorePoint.h"
 #include "Total_Control.h"
 #include "WidgetEditImage.h"
@@ -59,8 +61,12 @@ ClientServices MainWindowFactory::services()
     services.windowDialogs.alarms.warningDialog = alarmWarningDialogMaker();
     services.windowDialogs.alarms.mtAlarmDialog = CameraSettingsDialogs::mtAlarmDialogMaker();
     addAlarmOutputPeers(services.windowDialogs.alarms);
-    services.pages.liveView = [dialogs = services.windowDialogs](QWidget *parent) {
-        return LiveViewPageControl::makePage(parent, dialogs);
+    // The live view's side panels include the PTZ page's ONVIF strip and PTZ panel, and its
+    // drawing area the customer camera panels (shown by their "Pages" switches).
+    LiveViewPtzPanels::addTo(services.liveView.sidePanels);
+    CustomerPanels::addTo(services.liveView);
+    services.pages.liveView = [dialogs = services.windowDialogs, liveView = services.liveView](QWidget *parent) {
+        return LiveViewPageControl::makePage(parent, dialogs, liveView);
     };
     // The library and the report open pictures in the image analysis editor.
     const ImageEditor::Maker editor = WidgetEditImage::pageEditor(itemProperties);

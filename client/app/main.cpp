@@ -12,7 +12,6 @@
 #include "AppResources.h"
 #include "AppTiming.h"
 #include "CameraSettingsDialogs.h"
-#include "CustomerPanels.h"
 #include "RemoteConfigurationDialog.h"
 #include "CommonResources.h"
 #include "CrashHandler.h"
@@ -39,7 +38,6 @@
 #include "SerialJobQueue.h"
 #include "SessionAlarmFileStore.h"
 #include "SessionAlarmPeers.h"
-#include "StartupPeers.h"
 #include "SettingsHelpers.h"
 #include "SingleInstanceGuard.h"
 #include "SystemConfig.h"
@@ -250,9 +248,7 @@ int main(int argc, char *argv[])
     // The alarm sound every camera session shares, made on this thread before any session;
     // the items and the monitoring wall play it too (the services record hands it to them).
     sharedAlarmSound();
-    // The customer panels the live view builds through its factories; the program's
-    // services, handed down to the main window and what it opens.
-    StartupPeers::install();
+    // The program's services, handed down to the main window and what it opens.
     const ClientServices services = MainWindowFactory::services();
     SystemConfig::loadPresetMarkers();
 

@@ -30,8 +30,7 @@ void foldNothing(QWidget *, bool) {}
 
 } // namespace
 
-SidePanelFactories &SidePanelFactories::instance()
+SidePanelFactories SidePanelFactories::builtIn()
 {
-    static SidePanelFactories f{makeThermal, makeEmpty, makeEmpty, makeLog, foldThermal, foldNothing, {}, {}};
-    return f;
+    return {makeThermal, makeEmpty, makeEmpty, makeLog, foldThermal, foldNothing, {}, {}};
 }

@@ -7,9 +7,9 @@
 class WOP_control;
 
 // How the side panel area makes its panels and folds the two that remember the operator's
-// choice: the thermal control, ONVIF strip, PTZ and log panels (tests register recording ones
-// here). The live view makes the thermal and log panels itself; the ONVIF strip and the PTZ
-// panel belong to the PTZ page, which installs them here (until then they are empty widgets).
+// choice: the thermal control, ONVIF strip, PTZ and log panels (tests hand in recording ones).
+// The live view makes the thermal and log panels itself; the ONVIF strip and the PTZ panel
+// belong to the PTZ page, which adds them to the program's services (built in: empty widgets).
 struct SidePanelFactories
 {
     std::function<QWidget *(QWidget *parent)> makeThermalPanel;
@@ -26,5 +26,6 @@ struct SidePanelFactories
     // controller's slots (unset: nothing is connected).
     std::function<void(QWidget *ptz, WOP_control *controller)> connectPtzToController;
 
-    static SidePanelFactories &instance();
+    // The live view's own panels, with empty ONVIF and PTZ panels.
+    static SidePanelFactories builtIn();
 };

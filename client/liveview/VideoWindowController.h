@@ -14,8 +14,8 @@ class WidgetOnlinePreview_singleVideo;
 class WidgetOnlinePreview_videoPlayerContainer;
 
 // What the video window widgets and the grid use of a window's session controller. The frame
-// widget makes its controller through `factory()`, so the page runs with an idle controller
-// until the real one is registered, and tests run with a recording one. Each controller wires
+// widget makes its controller through the live view's services (`LiveViewServices`), so tests
+// run with a recording one. Each controller wires
 // its own signals and slots to its window and the grid (`connectWindow`, `connectHistory`), so
 // every connection is checked when compiling.
 class VideoWindowController
@@ -63,5 +63,4 @@ public:
 
     // Makes the controller of a new frame; the controller's QObject becomes a child of the frame.
     using Factory = std::function<VideoWindowController *(WidgetOnlinePreview_videoPlayerContainer *frame)>;
-    static Factory &factory();
 };

@@ -5,7 +5,7 @@
 #include "ProgramSettings.h"
 #include "PtzPanelView.h"
 #include "RecordingSpaceNotice.h"
-#include "SidePanelFactories.h"
+#include "LiveViewServices.h"
 #include "ThreadStop.h"
 #include "TipDialogRef.h"
 #include "WOP_Control_videoPlayerContainer.h"
@@ -97,7 +97,7 @@ void WOP_control::initConnections()
             connect(list, &WidgetOnlinePreview_DeviceList::playDevice, this, &WOP_control::playDevice);
             connect(list, &WidgetOnlinePreview_DeviceList::playDeviceToWnd, this, &WOP_control::playDeviceToWnd);
         }
-        if (const auto &connectPtz = SidePanelFactories::instance().connectPtzToController)
+        if (const auto &connectPtz = LiveViewServices::of(m_page).sidePanels.connectPtzToController)
             connectPtz(m_controlArea->ptzPanel(), this);
         auto *t = qobject_cast<WidgetOnlinePreview_ThermalControl *>(m_controlArea->thermalPanel());
         if (t) {

@@ -1,5 +1,6 @@
 #include "WidgetOnlinePreview.h"
 
+#include "LiveViewServices.h"
 #include "WOP_control.h"
 #include "WidgetOnlinePreview_ProArea.h"
 
@@ -34,8 +35,11 @@ std::function<void(QMenu *)> &WidgetOnlinePreview::contextMenuRunner()
     return run;
 }
 
-WidgetOnlinePreview::WidgetOnlinePreview(QWidget *parent) : QWidget(parent), ui(new Ui::WidgetOnlinePreview)
+WidgetOnlinePreview::WidgetOnlinePreview(QWidget *parent, const LiveViewServices *services)
+    : QWidget(parent), ui(new Ui::WidgetOnlinePreview)
 {
+    if (services)
+        LiveViewServices::holdOn(this, *services);
     ui->setupUi(this);
     m_widgetMain = ui->_widgetMain;
     m_btnShowListIcon = ui->_btnShowListIcon;

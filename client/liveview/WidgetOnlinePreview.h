@@ -6,6 +6,7 @@
 
 #include <functional>
 
+struct LiveViewServices;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
@@ -22,7 +23,8 @@ class WidgetOnlinePreview : public QWidget
 {
     Q_OBJECT
 public:
-    explicit WidgetOnlinePreview(QWidget *parent = nullptr);
+    // `services`: what it and its widgets make (null: those of the nearest ancestor holding them).
+    explicit WidgetOnlinePreview(QWidget *parent = nullptr, const LiveViewServices *services = nullptr);
     ~WidgetOnlinePreview() override;
 
     WidgetOnlinePreview_Main *mainLayout() const { return m_widgetMain; }

@@ -1,6 +1,7 @@
 #include "WidgetOnlinePreview_Center.h"
 
 #include "LiveSessionPanel.h"
+#include "LiveViewServices.h"
 #include "PageSwitches.h"
 
 #include "DebugExeParams.h"
@@ -71,18 +72,6 @@ const QString ButtonStyle = QStringLiteral(
 
 } // namespace
 
-std::function<QWidget *(QWidget *parent)> &WidgetOnlinePreview_Center::customerPanelFactory()
-{
-    static std::function<QWidget *(QWidget *)> make = [](QWidget *parent) { return new QWidget(parent); };
-    return make;
-}
-
-std::function<void(QWidget *area)> &WidgetOnlinePreview_Center::customAreaFactory()
-{
-    static std::function<void(QWidget *)> fill = [](QWidget *) {};
-    return fill;
-}
-
 void WidgetOnlinePreview_Center::applyPageSwitches()
 {
     const bool ptz = PageSwitches::enabled(QStringLiteral("CustomerPtz"));
@@ -129,9 +118,11 @@ FullScreenType WidgetOnlinePreview_Center::fullScreenType()
     return g_fullScreenType;
 }
 
-WidgetOnlinePreview_Center::WidgetOnlinePreview_Center(QWidget *parent)
+WidgetOnlinePreview_Center::WidgetOnlinePreview_Center(QWidget *parent, const LiveViewServices *services)
     : QWidget(parent), ui(new Ui::WidgetOnlinePreview_Center)
 {
+    if (services)
+        LiveViewServices::holdOn(this, *services);
     buildForm();
     m_segmentType = 6;
 
@@ -272,13 +263,14 @@ void WidgetOnlinePreview_Center::buildForm()
     for (const auto &g : glyphs)
         g.first->setIcon(glyphIcon(QString::fromUtf8(g.second)));
 
-    // The customer panel's class depends on the build's installed factory, so it is placed
-    // below the curve here rather than in the form.
-    m_customerPanel = customerPanelFactory()(m_widgetDrawInfo);
+    // The customer panel's class depends on the program's services, so it is placed below the
+    // curve here rather than in the form.
+    const LiveViewServices &services = LiveViewServices::of(this);
+    m_customerPanel = services.makeCustomerPanel(m_widgetDrawInfo);
     m_customerPanel->setObjectName(QStringLiteral("_widgetKoreanDambira"));
     m_customerPanel->setMinimumHeight(100);
     ui->verticalLayoutDrawInfo->insertWidget(2, m_customerPanel);
-    customAreaFactory()(m_widgetCustom);
+    services.fillCustomArea(m_widgetCustom);
 }
 
 void WidgetOnlinePreview_Center::setDrawAreaHidden(bool hidden)

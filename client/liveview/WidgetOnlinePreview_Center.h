@@ -7,6 +7,7 @@
 
 #include <functional>
 
+struct LiveViewServices;
 class PushButtonToolTip;
 class QCheckBox;
 class QDoubleSpinBox;
@@ -32,7 +33,8 @@ class WidgetOnlinePreview_Center : public QWidget
 {
     Q_OBJECT
 public:
-    explicit WidgetOnlinePreview_Center(QWidget *parent = nullptr);
+    // `services`: what it and its widgets make (null: those of the nearest ancestor holding them).
+    explicit WidgetOnlinePreview_Center(QWidget *parent = nullptr, const LiveViewServices *services = nullptr);
     ~WidgetOnlinePreview_Center() override;
 
     WidgetOnlinePreview_multiVideo *videoGrid() const { return m_videoInfo; }
@@ -45,10 +47,6 @@ public:
     void SetFullScreen(int type);
     static FullScreenType fullScreenType();
 
-    // Builds the hidden customer panel of the drawing-information area; by default a plain widget.
-    static std::function<QWidget *(QWidget *parent)> &customerPanelFactory();
-    // Fills the (empty, hidden) custom area under it; by default nothing.
-    static std::function<void(QWidget *area)> &customAreaFactory();
     QWidget *customerPanel() const { return m_customerPanel; }
     QWidget *customArea() const { return m_widgetCustom; }
     // Shows the customer panels whose "Pages" switch is on ("CustomerPtz" the customer panel,

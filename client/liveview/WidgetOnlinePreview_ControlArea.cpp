@@ -1,7 +1,7 @@
 #include "WidgetOnlinePreview_ControlArea.h"
 
 #include "DebugExeParams.h"
-#include "SidePanelFactories.h"
+#include "LiveViewServices.h"
 #include "UiTextTable.h"
 #include "WidgetOnlinePreview_DeviceList.h"
 #include "ui_WidgetOnlinePreview_ControlArea.h"
@@ -27,9 +27,11 @@ QString WidgetOnlinePreview_ControlArea::titleStyle(const QString &imageSet, boo
              shown ? QStringLiteral("rgb(0,110,170)") : QStringLiteral("rgb(70,70,70)"));
 }
 
-WidgetOnlinePreview_ControlArea::WidgetOnlinePreview_ControlArea(QWidget *parent)
+WidgetOnlinePreview_ControlArea::WidgetOnlinePreview_ControlArea(QWidget *parent, const LiveViewServices *services)
     : QWidget(parent), ui(new Ui::WidgetOnlinePreview_ControlArea)
 {
+    if (services)
+        LiveViewServices::holdOn(this, *services);
     ui->setupUi(this);
     m_titleBar = ui->_titleBar;
     m_labelDeviceList = ui->_labelDeiveList;
@@ -43,9 +45,10 @@ WidgetOnlinePreview_ControlArea::WidgetOnlinePreview_ControlArea(QWidget *parent
     // a label without a set size does, rather than the form's placeholder size.
     m_labelDeviceList->setAttribute(Qt::WA_Resized, false);
 
-    // The panels' classes depend on the installed factories, so each is placed under its
+    // The panels' classes depend on the program's services, so each is placed under its
     // title button here rather than in the form.
-    SidePanelFactories &f = SidePanelFactories::instance();
+    m_panels = LiveViewServices::of(this).sidePanels;
+    const SidePanelFactories &f = m_panels;
     m_thermal = f.makeThermalPanel(this);
     placePanel(m_thermal, m_btnThermal, "_widgetShowThermalmager");
     m_onvif = f.makeOnvifPanel(this);
@@ -128,13 +131,13 @@ void WidgetOnlinePreview_ControlArea::toggle(QWidget *panel, QPushButton *button
 void WidgetOnlinePreview_ControlArea::on__btnShowThermalmager_clicked()
 {
     toggle(m_thermal, m_btnThermal, ThermalImages);
-    SidePanelFactories::instance().setThermalPanelHidden(m_thermal, m_thermal->isHidden());
+    m_panels.setThermalPanelHidden(m_thermal, m_thermal->isHidden());
 }
 
 void WidgetOnlinePreview_ControlArea::on__btnShowOnvif_clicked()
 {
     toggle(m_onvif, m_btnOnvif, ThermalImages);
-    SidePanelFactories::instance().setOnvifPanelHidden(m_onvif, m_onvif->isHidden());
+    m_panels.setOnvifPanelHidden(m_onvif, m_onvif->isHidden());
 }
 
 void WidgetOnlinePreview_ControlArea::on__btnShowPTZ_clicked()

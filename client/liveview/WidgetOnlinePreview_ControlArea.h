@@ -1,7 +1,10 @@
 #pragma once
 
+#include "SidePanelFactories.h"
+
 #include <QWidget>
 
+struct LiveViewServices;
 class QLabel;
 class QPushButton;
 class WidgetOnlinePreview_DeviceList;
@@ -15,7 +18,8 @@ class WidgetOnlinePreview_ControlArea : public QWidget
 {
     Q_OBJECT
 public:
-    explicit WidgetOnlinePreview_ControlArea(QWidget *parent = nullptr);
+    // `services`: what it and its widgets make (null: those of the nearest ancestor holding them).
+    explicit WidgetOnlinePreview_ControlArea(QWidget *parent = nullptr, const LiveViewServices *services = nullptr);
     ~WidgetOnlinePreview_ControlArea() override;
 
     WidgetOnlinePreview_DeviceList *deviceList() const { return m_deviceList; }
@@ -47,6 +51,8 @@ private:
     void tabAfterPanel(QWidget *panel, QPushButton *button, QPushButton *next);
 
     Ui::WidgetOnlinePreview_ControlArea *ui;
+    // How this area made its panels, and folds them.
+    SidePanelFactories m_panels;
     QWidget *m_titleBar = nullptr;
     QLabel *m_labelDeviceList = nullptr;
     QPushButton *m_btnRefresh = nullptr;

@@ -1,5 +1,6 @@
 #include "WidgetOnlinePreview_multiVideo.h"
 
+#include "LiveViewServices.h"
 #include "ProgramSettings.h"
 #include "VideoWindowController.h"
 #include "WidgetOnlinePreview_GraphicsView.h"
@@ -22,9 +23,11 @@ std::function<QPoint()> &WidgetOnlinePreview_multiVideo::cursorPosition()
     return hook;
 }
 
-WidgetOnlinePreview_multiVideo::WidgetOnlinePreview_multiVideo(QWidget *parent)
+WidgetOnlinePreview_multiVideo::WidgetOnlinePreview_multiVideo(QWidget *parent, const LiveViewServices *services)
     : QWidget(parent), ui(new Ui::WidgetOnlinePreview_multiVideo)
 {
+    if (services)
+        LiveViewServices::holdOn(this, *services);
     // The form also connects slots by name; the four windows are made in code below.
     ui->setupUi(this);
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <QWidget>
 
+struct LiveViewServices;
 class QGridLayout;
 class QTimer;
 class WidgetOnlinePreview_singleVideo;
@@ -23,7 +24,8 @@ class WidgetOnlinePreview_multiVideo : public QWidget
 public:
     static constexpr int WindowCount = 4;
 
-    explicit WidgetOnlinePreview_multiVideo(QWidget *parent = nullptr);
+    // `services`: what it and its widgets make (null: those of the nearest ancestor holding them).
+    explicit WidgetOnlinePreview_multiVideo(QWidget *parent = nullptr, const LiveViewServices *services = nullptr);
     ~WidgetOnlinePreview_multiVideo() override;
 
     void ChangeGridLayout(GridLayoutType layout);

@@ -1,5 +1,6 @@
 #include "WidgetOnlinePreview_singleVideo.h"
 
+#include "LiveViewServices.h"
 #include "DebugExeParams.h"
 #include "WidgetHistogram.h"
 #include "widgetTwoHandles.h"
@@ -45,9 +46,11 @@ std::function<qint64()> &WidgetOnlinePreview_singleVideo::clock()
     return c;
 }
 
-WidgetOnlinePreview_singleVideo::WidgetOnlinePreview_singleVideo(QWidget *parent)
+WidgetOnlinePreview_singleVideo::WidgetOnlinePreview_singleVideo(QWidget *parent, const LiveViewServices *services)
     : QWidget(parent), ui(new Ui::WidgetOnlinePreview_singleVideo)
 {
+    if (services)
+        LiveViewServices::holdOn(this, *services);
     buildForm();
     m_windowIndex = 0;
     m_automatic = true;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+struct LiveViewServices;
 class WidgetHistogram;
 class widgetTwoHandles;
 class QFrame;
@@ -28,7 +29,8 @@ class WidgetOnlinePreview_singleVideo : public QWidget
 {
     Q_OBJECT
 public:
-    explicit WidgetOnlinePreview_singleVideo(QWidget *parent = nullptr);
+    // `services`: what it and its widgets make (null: those of the nearest ancestor holding them).
+    explicit WidgetOnlinePreview_singleVideo(QWidget *parent = nullptr, const LiveViewServices *services = nullptr);
     ~WidgetOnlinePreview_singleVideo() override;
 
     // For the grid.

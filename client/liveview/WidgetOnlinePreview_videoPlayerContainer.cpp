@@ -2,6 +2,7 @@
 
 #include "OpenglWidgetEx.h"
 #include "ProgramSettings.h"
+#include "LiveViewServices.h"
 #include "VideoWindowController.h"
 #include "WidgetOnlinePreview_videoPlayer.h"
 #include "ui_WidgetOnlinePreview_videoPlayerContainer.h"
@@ -15,9 +16,12 @@
 // The page's pictures live in this static library: register them before first use.
 static void initLiveviewResources() { Q_INIT_RESOURCE(liveview); }
 
-WidgetOnlinePreview_videoPlayerContainer::WidgetOnlinePreview_videoPlayerContainer(QWidget *parent)
+WidgetOnlinePreview_videoPlayerContainer::WidgetOnlinePreview_videoPlayerContainer(QWidget *parent,
+                                                                                   const LiveViewServices *services)
     : QWidget(parent), ui(new Ui::WidgetOnlinePreview_videoPlayerContainer)
 {
+    if (services)
+        LiveViewServices::holdOn(this, *services);
     static const bool resourcesReady = (initLiveviewResources(), true);
     Q_UNUSED(resourcesReady);
     // The form places the real-video widget, the loading label and the tile inside the player.
@@ -28,7 +32,7 @@ WidgetOnlinePreview_videoPlayerContainer::WidgetOnlinePreview_videoPlayerContain
     m_tile = ui->_openGLWidget;
 
     m_windowIndex = 0;
-    m_controller = VideoWindowController::factory()(this);
+    m_controller = LiveViewServices::of(this).makeWindowController(this);
     m_controller->object()->setParent(this);
     m_controller->setVideoWindow(this);
     m_controller->attachVideoTile();

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QWidget>
 
+struct LiveViewServices;
 class OpenglWidgetEx;
 class QLabel;
 class QMovie;
@@ -22,7 +23,8 @@ class WidgetOnlinePreview_videoPlayerContainer : public QWidget, public VideoWin
 {
     Q_OBJECT
 public:
-    explicit WidgetOnlinePreview_videoPlayerContainer(QWidget *parent = nullptr);
+    // `services`: what it and its widgets make (null: those of the nearest ancestor holding them).
+    explicit WidgetOnlinePreview_videoPlayerContainer(QWidget *parent = nullptr, const LiveViewServices *services = nullptr);
     ~WidgetOnlinePreview_videoPlayerContainer() override;
 
     // The player's place for a frame of fw x fh in a target of W x H (the null rectangle:

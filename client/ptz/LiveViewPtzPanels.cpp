@@ -62,9 +62,8 @@ void connectPtzToController(QWidget *ptzPanel, WOP_control *controller)
 
 } // namespace
 
-void LiveViewPtzPanels::install()
+void LiveViewPtzPanels::addTo(SidePanelFactories &f)
 {
-    SidePanelFactories &f = SidePanelFactories::instance();
     f.makeOnvifPanel = makeOnvif;
     f.setOnvifPanelHidden = foldOnvif;
     f.makePtzPanel = makePtz;

@@ -1,6 +1,6 @@
-// Start-up installs every factory and opener through which the lower layers open the real
-// dialogs, pages and panels, and main's services record holds the rest: walks each one as
-// main leaves it, makes what it makes and checks it is the real thing.
+// Main's services record holds every factory and opener through which the lower layers open
+// the real dialogs, pages and panels: walks each one as main makes it, makes what it makes and
+// checks it is the real thing.
 #include "AlarmOutputSender.h"
 #include "ChannelMtDialogAdapter.h"
 #include "ChannelMtDialogView.h"
@@ -19,7 +19,6 @@
 #include "QGraphicsSceneDraw.h"
 #include "RemoteConfigurationView.h"
 #include "SharedAlarmSoundEffect.h"
-#include "StartupPeers.h"
 #include "Total_Control.h"
 #include "WOP_Control_videoPlayerContainer.h"
 #include "WarningCruiseDialog.h"
@@ -29,7 +28,9 @@
 #include "WidgetKoreanDambira.h"
 #include "WidgetLibraryFiles.h"
 #include "WLF_Control.h"
-#include "WidgetOnlinePreview_Center.h"
+#include "WidgetOnlinePreview_OnvifControl.h"
+#include "WidgetOnlinePreview_PTZcontrol.h"
+#include "WidgetOnlinePreview_videoPlayerContainer.h"
 #include "WidgetOnlinePreview_multiVideo.h"
 #include "WidgetOnlinePreview_singleVideo.h"
 #include "WidgetPlayerSettings.h"
@@ -110,17 +111,33 @@ std::vector<Peer> peers(const ClientServices &services)
              return dialog && dialog->makesEventPage();
          },
          nullptr},
-        {"customer panel", [] { return bool(WidgetOnlinePreview_Center::customerPanelFactory()); },
-         [] {
+        {"customer panel", [&services] { return bool(services.liveView.makeCustomerPanel); },
+         [&services] {
              QWidget parent;
-             return qobject_cast<WidgetKoreanDambira *>(WidgetOnlinePreview_Center::customerPanelFactory()(&parent)) !=
-                    nullptr;
+             return qobject_cast<WidgetKoreanDambira *>(services.liveView.makeCustomerPanel(&parent)) != nullptr;
          }},
-        {"customer area", [] { return bool(WidgetOnlinePreview_Center::customAreaFactory()); },
-         [] {
+        {"customer area", [&services] { return bool(services.liveView.fillCustomArea); },
+         [&services] {
              QWidget area;
-             WidgetOnlinePreview_Center::customAreaFactory()(&area);
+             services.liveView.fillCustomArea(&area);
              return !area.findChildren<QWidget *>().isEmpty();
+         }},
+        {"live view PTZ panel and ONVIF strip",
+         [&services] {
+             const SidePanelFactories &f = services.liveView.sidePanels;
+             return f.makePtzPanel && f.makeOnvifPanel && f.connectThermalToPtz && f.connectPtzToController;
+         },
+         [&services] {
+             QWidget parent;
+             QWidget *ptz = services.liveView.sidePanels.makePtzPanel(&parent);
+             QWidget *onvif = services.liveView.sidePanels.makeOnvifPanel(&parent);
+             return qobject_cast<WidgetOnlinePreview_PTZcontrol *>(ptz) != nullptr &&
+                    qobject_cast<WidgetOnlinePreview_OnvifControl *>(onvif) != nullptr;
+         }},
+        {"video window controller", [&services] { return bool(services.liveView.makeWindowController); },
+         [&services] {
+             WidgetOnlinePreview_videoPlayerContainer frame(nullptr, &services.liveView);
+             return dynamic_cast<WOP_Control_videoPlayerContainer *>(frame.controller()) != nullptr;
          }},
         {"file library page", [&services] { return bool(services.pages.libraryFiles); }, nullptr},
         {"live view page", [&services] { return bool(services.pages.liveView); }, nullptr},
@@ -153,8 +170,7 @@ TEST(StartupPeers, EveryFactoryAndOpenerIsInstalledAtStartUp)
         missingBefore += p.installed() ? 0 : 1;
     EXPECT_GT(missingBefore, 0);
 
-    // What main does, in its order.
-    StartupPeers::install();
+    // What main does.
     const ClientServices services = MainWindowFactory::services();
 
     for (const Peer &p : peers(services)) {
@@ -172,7 +188,6 @@ namespace {
 std::unique_ptr<QWidget> realMainWindow(const QTemporaryDir &app)
 {
     qputenv("MORAVEL_APP_DIR", app.path().toLocal8Bit());
-    StartupPeers::install();
     return std::unique_ptr<QWidget>(MainWindowFactory::createMainWindow(MainWindowFactory::services()));
 }
 

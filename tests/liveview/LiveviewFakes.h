@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LiveViewTestServices.h"
 #include "VideoWindowController.h"
 #include "OpenglWidgetEx.h"
 #include "WidgetOnlinePreview_multiVideo.h"
@@ -99,22 +100,16 @@ public slots:
     void slotEnableScheduledRecording(bool on) { calls << QStringLiteral("EnableScheduledRecording %1").arg(on); }
 };
 
-// Makes every new video frame use a FakeVideoWindowController while it lives.
-class FakeControllerScope
+// The live view's services of the program, but every video frame built with them gets a
+// FakeVideoWindowController; a test hands them to the widget it builds.
+inline LiveViewServices fakeControllers()
 {
-public:
-    FakeControllerScope()
-    {
-        m_previous = VideoWindowController::factory();
-        VideoWindowController::factory() = [](WidgetOnlinePreview_videoPlayerContainer *f) -> VideoWindowController * {
-            return new FakeVideoWindowController(f);
-        };
-    }
-    ~FakeControllerScope() { VideoWindowController::factory() = m_previous; }
-
-private:
-    VideoWindowController::Factory m_previous;
-};
+    LiveViewServices services = LiveviewTest::programServices();
+    services.makeWindowController = [](WidgetOnlinePreview_videoPlayerContainer *f) -> VideoWindowController * {
+        return new FakeVideoWindowController(f);
+    };
+    return services;
+}
 
 inline FakeVideoWindowController *fakeOf(VideoWindowController *c)
 {

@@ -76,14 +76,14 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(MORAVEL_BINARY_DIR);
-    FakeControllerScope scope;
+    const LiveViewServices fakes = fakeControllers();
 
     QWidget main;
     main.setStyleSheet(QStringLiteral("QWidget#main{background:rgb(30,30,30);}"));
     main.setObjectName(QStringLiteral("main"));
     auto *column = new QVBoxLayout(&main);
     column->setContentsMargins(0, 40, 0, 0); // room for the main window's own title strip
-    auto *page = new WidgetOnlinePreview;
+    auto *page = new WidgetOnlinePreview(nullptr, &fakes);
     column->addWidget(page);
     setMainDialog(&main);
     main.setGeometry(60, 40, 1400, 900);

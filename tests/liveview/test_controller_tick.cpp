@@ -6,7 +6,6 @@
 #include "ControllerPageSupport.h"
 #include "LogCapture.h"
 #include "ProgramSettings.h"
-#include "SidePanelFactories.h"
 #include "WidgetOnlinePreview_ControlArea.h"
 #include "WidgetOnlinePreview_PTZcontrol.h"
 #include "WidgetOnlinePreview_ProArea.h"
@@ -81,13 +80,11 @@ struct PictureRoot
 
 struct TickFixture : PageFixture
 {
-    SidePanelFactories saved = SidePanelFactories::instance();
-
     void SetUp() override
     {
         ASSERT_TRUE(privateNetwork) << "needs a network namespace of its own (root)";
-        SidePanelFactories::instance().makePtzPanel = [](QWidget *p) { return new TickPanel(p); };
-        SidePanelFactories::instance().makeOnvifPanel = [](QWidget *p) { return new TickPanel(p); };
+        services.sidePanels.makePtzPanel = [](QWidget *p) { return new TickPanel(p); };
+        services.sidePanels.makeOnvifPanel = [](QWidget *p) { return new TickPanel(p); };
         EnableDeletePicturesDays = false;
         autoSyncWithPcTime = false;
         PageFixture::SetUp();
@@ -98,7 +95,6 @@ struct TickFixture : PageFixture
     void TearDown() override
     {
         PageFixture::TearDown();
-        SidePanelFactories::instance() = saved;
         EnableDeletePicturesDays = false;
         autoSyncWithPcTime = false;
     }
@@ -208,12 +204,10 @@ TEST_F(TickFixture, PanelsFollowTheActiveWindow)
 // reach the controller.
 struct RealPtzFixture : PageFixture
 {
-    SidePanelFactories saved = SidePanelFactories::instance();
-
     void SetUp() override
     {
         ASSERT_TRUE(privateNetwork) << "needs a network namespace of its own (root)";
-        SidePanelFactories::instance().makeOnvifPanel = [](QWidget *p) { return new TickPanel(p); };
+        services.sidePanels.makeOnvifPanel = [](QWidget *p) { return new TickPanel(p); };
         EnableDeletePicturesDays = false;
         autoSyncWithPcTime = false;
         PageFixture::SetUp();
@@ -221,11 +215,6 @@ struct RealPtzFixture : PageFixture
         for (const char *ip : {"127.0.0.11", "127.0.0.12"})
             map.insert(QString::fromLatin1(ip), device(QString::fromLatin1(ip), port()));
         control->setManagedDevices(map);
-    }
-    void TearDown() override
-    {
-        PageFixture::TearDown();
-        SidePanelFactories::instance() = saved;
     }
     WidgetOnlinePreview_PTZcontrol *ptz()
     {

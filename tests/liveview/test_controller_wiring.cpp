@@ -7,7 +7,6 @@
 #include "LogCapture.h"
 #include "PtzMove.h"
 #include "QGraphicsSceneDraw.h"
-#include "SidePanelFactories.h"
 #include "WidgetOnlinePreview_Center.h"
 #include "WidgetOnlinePreview_ControlArea.h"
 #include "WidgetOnlinePreview_DeviceList.h"
@@ -51,24 +50,13 @@ const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
 
 const QString X = QStringLiteral("127.0.0.11");
 
-struct PanelScope
-{
-    SidePanelFactories saved = SidePanelFactories::instance();
-    PanelScope()
-    {
-        SidePanelFactories::instance().makePtzPanel = [](QWidget *p) { return new RecordingPtzPanel(p); };
-        SidePanelFactories::instance().makeOnvifPanel = [](QWidget *p) { return new RecordingPtzPanel(p); };
-    }
-    ~PanelScope() { SidePanelFactories::instance() = saved; }
-};
-
 struct WiringFixture : PageFixture
 {
-    PanelScope panels; // before SetUp makes the page
-
     void SetUp() override
     {
         ASSERT_TRUE(privateNetwork) << "needs a network namespace of its own (root)";
+        services.sidePanels.makePtzPanel = [](QWidget *p) { return new RecordingPtzPanel(p); };
+        services.sidePanels.makeOnvifPanel = [](QWidget *p) { return new RecordingPtzPanel(p); };
         PageFixture::SetUp();
         WOP_control::DeviceMap map;
         map.insert(X, device(X, port()));
@@ -154,16 +142,10 @@ TEST_F(WiringFixture, EveryPanelSignalReachesItsTarget)
 // The page's own PTZ panel: its requests reach the controller.
 struct RealPtzFixture : PageFixture
 {
-    SidePanelFactories saved = SidePanelFactories::instance();
-    RealPtzFixture()
-    {
-        SidePanelFactories::instance().makeOnvifPanel = [](QWidget *p) { return new RecordingPtzPanel(p); };
-    }
-    ~RealPtzFixture() override { SidePanelFactories::instance() = saved; }
-
     void SetUp() override
     {
         ASSERT_TRUE(privateNetwork) << "needs a network namespace of its own (root)";
+        services.sidePanels.makeOnvifPanel = [](QWidget *p) { return new RecordingPtzPanel(p); };
         PageFixture::SetUp();
         WOP_control::DeviceMap map;
         map.insert(X, device(X, port()));

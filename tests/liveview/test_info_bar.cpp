@@ -27,7 +27,7 @@ using Bar = WidgetOnlinePreview_singleVideo;
 
 struct InfoBarFixture : ::testing::Test
 {
-    FakeControllerScope scope;
+    const LiveViewServices fakes = fakeControllers();
     std::unique_ptr<Bar> bar;
     WidgetHistogram *strip = nullptr;
     widgetTwoHandles *left = nullptr, *centre = nullptr, *right = nullptr;
@@ -36,7 +36,7 @@ struct InfoBarFixture : ::testing::Test
     void SetUp() override
     {
         TempUnit = 0;
-        bar = std::make_unique<Bar>();
+        bar = std::make_unique<Bar>(nullptr, &fakes);
         strip = bar->findChild<WidgetHistogram *>("_widgetHistogram");
         left = bar->findChild<widgetTwoHandles *>("_handleLeft");
         centre = bar->findChild<widgetTwoHandles *>("_handleCenter");
@@ -76,7 +76,7 @@ TEST_F(InfoBarFixture, RightAfterConstruction)
     EXPECT_EQ(left->x(), centre->x() - left->width());
     EXPECT_EQ(right->x(), centre->x() + centre->width());
     EXPECT_TRUE(centre->styleSheet().contains("白热_H.bmp"));
-    Bar fresh;
+    Bar fresh(nullptr, &fakes);
     EXPECT_TRUE(fresh.findChild<QWidget *>("_widgetRuler")->isHidden());
     EXPECT_TRUE(fresh.findChild<QWidget *>("_widgetSlideHistogram")->isHidden());
 }
@@ -212,7 +212,7 @@ TEST_F(InfoBarFixture, FahrenheitTexts)
 
 TEST(InfoBarTitles, RolesAndHistory)
 {
-    FakeControllerScope scope;
+    const LiveViewServices fakes = fakeControllers();
     struct Row
     {
         int index;
@@ -222,12 +222,12 @@ TEST(InfoBarTitles, RolesAndHistory)
                                    {2, "abc", "abc (Infrared-2)"},      {3, "abc", "abc (Visible Light-2)"},
                                    {7, "abc", "abc"},                   {0, "", " (Infrared-1)"}};
     for (const Row &r : rows) {
-        Bar bar;
+        Bar bar(nullptr, &fakes);
         bar.SetWindowIndex(r.index);
         bar.SetVideoTitle(r.ip);
         EXPECT_EQ(bar.titleText(), r.title) << r.index;
     }
-    Bar bar;
+    Bar bar(nullptr, &fakes);
     bar.SetWindowIndex(1);
     bar.SetHistoryIp("192.0.2.7");
     EXPECT_EQ(PlayedDeviceHistory.value(1), "192.0.2.7");
@@ -238,7 +238,7 @@ TEST(InfoBarTitles, RolesAndHistory)
 
 TEST(InfoBarTitles, HistoryEntriesReadBackByConfigparser)
 {
-    FakeControllerScope scope;
+    const LiveViewServices fakes = fakeControllers();
     TempAppDir dir;
     {
         QFile f(DebugExeParams::filePath());
@@ -246,7 +246,7 @@ TEST(InfoBarTitles, HistoryEntriesReadBackByConfigparser)
     }
     PlayedDeviceHistory.clear();
     {
-        Bar w0, w2;
+        Bar w0(nullptr, &fakes), w2(nullptr, &fakes);
         w0.SetWindowIndex(0);
         w2.SetWindowIndex(2);
         w0.SetHistoryIp("192.0.2.10");

@@ -45,14 +45,14 @@ public:
 
 struct PageFixture : ::testing::Test
 {
-    FakeControllerScope scope;
+    const LiveViewServices fakes = fakeControllers();
     QTemporaryDir dir;
     std::unique_ptr<WidgetOnlinePreview> page;
 
     void SetUp() override
     {
         UseLast = false;
-        page = std::make_unique<WidgetOnlinePreview>();
+        page = std::make_unique<WidgetOnlinePreview>(nullptr, &fakes);
     }
     QString picture(int i, const char *suffix = "jpg")
     {
@@ -238,7 +238,7 @@ TEST_F(PageFixture, FoldButtonsByTheirFormNames)
 
 TEST(PageUseLast, HistoryStartsHiddenWithTheArrowUp)
 {
-    FakeControllerScope scope;
+    const LiveViewServices fakes = fakeControllers();
     struct Row
     {
         bool useLast, saved, shown;
@@ -246,7 +246,7 @@ TEST(PageUseLast, HistoryStartsHiddenWithTheArrowUp)
     for (const Row &r : {Row{false, false, true}, Row{true, false, false}, Row{true, true, true}}) {
         UseLast = r.useLast;
         wop_history = r.saved;
-        WidgetOnlinePreview page;
+        WidgetOnlinePreview page(nullptr, &fakes);
         EXPECT_EQ(!page.historyList()->isHidden(), r.shown);
         EXPECT_EQ(page.isHistoryArrowDown(), r.shown);
     }

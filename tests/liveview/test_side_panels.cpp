@@ -1,6 +1,7 @@
 // Side panel area and device list: remembered panels, title images, the cruise path, entries
 // and the play-press guard.
 #include "DebugExeParams.h"
+#include "LiveViewTestServices.h"
 #include "LogCapture.h"
 #include "PingObject.h"
 #include "PushButtonToolTip.h"
@@ -23,22 +24,20 @@
 namespace {
 
 // The area's panels are recording stand-ins here, so the folding rules are seen on their own.
-class StandInPanels : public ::testing::Environment
+LiveViewServices standInPanels()
 {
-public:
-    void SetUp() override
-    {
-        SidePanelFactories &f = SidePanelFactories::instance();
-        const auto make = [](QWidget *parent) -> QWidget * { return new SidePanelStandIn(parent); };
-        const auto fold = [](QWidget *panel, bool hidden) {
-            if (auto *p = qobject_cast<SidePanelStandIn *>(panel))
-                p->panelHidden = hidden;
-        };
-        f.makeThermalPanel = f.makeOnvifPanel = f.makePtzPanel = f.makeLogPanel = make;
-        f.setThermalPanelHidden = f.setOnvifPanelHidden = fold;
-    }
-};
-const ::testing::Environment *const kStandInPanels = ::testing::AddGlobalTestEnvironment(new StandInPanels);
+    LiveViewServices services = LiveviewTest::programServices();
+    SidePanelFactories &f = services.sidePanels;
+    const auto make = [](QWidget *parent) -> QWidget * { return new SidePanelStandIn(parent); };
+    const auto fold = [](QWidget *panel, bool hidden) {
+        if (auto *p = qobject_cast<SidePanelStandIn *>(panel))
+            p->panelHidden = hidden;
+    };
+    f.makeThermalPanel = f.makeOnvifPanel = f.makePtzPanel = f.makeLogPanel = make;
+    f.setThermalPanelHidden = f.setOnvifPanelHidden = fold;
+    return services;
+}
+const LiveViewServices standIns = standInPanels();
 
 using Area = WidgetOnlinePreview_ControlArea;
 using Item = WidgetOnlinePreview_DeviceListItem;
@@ -63,7 +62,7 @@ TEST(SidePanels, UseLastTableOfTheThreeFoldingPanels)
         wop_ptz = c.ptz;
         wop_log = c.log;
         {
-            Area a;
+            Area a(nullptr, &standIns);
             const std::pair<QWidget *, bool> panels[] = {
                 {a.thermalPanel(), c.thermalOpen}, {a.ptzPanel(), c.ptzOpen}, {a.logPanel(), c.logOpen}};
             for (const auto &p : panels)
@@ -88,7 +87,7 @@ TEST(SidePanels, UseLastTableOfTheThreeFoldingPanels)
 TEST(SidePanels, FoldingTheThermalAndOnvifPanelsSetsTheOperatorFlag)
 {
     UseLast = false;
-    Area a;
+    Area a(nullptr, &standIns);
     a.thermalButton()->click();
     EXPECT_FALSE(a.thermalPanel()->isHidden());
     EXPECT_FALSE(qobject_cast<SidePanelStandIn *>(a.thermalPanel())->panelHidden);
@@ -108,13 +107,13 @@ TEST(SidePanels, FoldingTheThermalAndOnvifPanelsSetsTheOperatorFlag)
 TEST(SidePanels, CruiseHotKeysReachTheRealPtzPanelFoldedOrOpen)
 {
     UseLast = false;
-    SidePanelFactories &f = SidePanelFactories::instance();
-    const SidePanelFactories standIns = f;
+    LiveViewServices services = standIns;
+    SidePanelFactories &f = services.sidePanels;
     f.makeThermalPanel = [](QWidget *parent) -> QWidget * { return new WidgetOnlinePreview_ThermalControl(parent); };
     f.makePtzPanel = [](QWidget *parent) -> QWidget * { return new WidgetOnlinePreview_PTZcontrol(parent); };
     for (const bool folded : {true, false}) {
         SCOPED_TRACE(folded ? "folded" : "open");
-        Area a;
+        Area a(nullptr, &services);
         auto *thermal = qobject_cast<WidgetOnlinePreview_ThermalControl *>(a.thermalPanel());
         auto *ptz = qobject_cast<WidgetOnlinePreview_PTZcontrol *>(a.ptzPanel());
         ASSERT_NE(thermal, nullptr);
@@ -138,7 +137,6 @@ TEST(SidePanels, CruiseHotKeysReachTheRealPtzPanelFoldedOrOpen)
         EXPECT_EQ(cruise.at(1), (QList<QVariant>{1, false}));
         EXPECT_EQ(rail, 4) << "the rail unit's stop-all: four movements off";
     }
-    f = standIns;
 }
 
 // The panels come from their factories after the area's form: each must still sit right below
@@ -147,8 +145,8 @@ TEST(SidePanels, CruiseHotKeysReachTheRealPtzPanelFoldedOrOpen)
 TEST(SidePanels, EachPanelSitsBelowItsTitleButtonAndTabGoesDownTheColumn)
 {
     UseLast = false;
-    SidePanelFactories &f = SidePanelFactories::instance();
-    const SidePanelFactories standIns = f;
+    LiveViewServices services = standIns;
+    SidePanelFactories &f = services.sidePanels;
     // Which of the thermal, ONVIF, PTZ and log panels have two controls ("a", "b") of their own.
     struct Case
     {
@@ -184,7 +182,7 @@ TEST(SidePanels, EachPanelSitsBelowItsTitleButtonAndTabGoesDownTheColumn)
         f.makeOnvifPanel = maker(c.onvif);
         f.makePtzPanel = maker(c.ptz);
         f.makeLogPanel = maker(c.log);
-        Area a;
+        Area a(nullptr, &services);
         QStringList column;
         for (int i = 0; i < a.layout()->count(); ++i)
             column << a.layout()->itemAt(i)->widget()->objectName();
@@ -203,7 +201,6 @@ TEST(SidePanels, EachPanelSitsBelowItsTitleButtonAndTabGoesDownTheColumn)
         }
         EXPECT_EQ(tab.join(' ').toStdString(), c.tabOrder);
     }
-    f = standIns;
 }
 
 struct ClockScope

@@ -29,7 +29,7 @@ using Picker = WidgetSegmentationVideoSelection;
 
 struct ToolBarFixture : ::testing::Test
 {
-    FakeControllerScope scope;
+    const LiveViewServices fakes = fakeControllers();
     void SetUp() override
     {
         UseLast = false;
@@ -62,7 +62,7 @@ TEST_F(ToolBarFixture, TheDrawingAreaKeepsItsShareOfTheColumn)
             wop_chartView = s.saveState();
             UseLast = true;
         }
-        Center c;
+        Center c(nullptr, &fakes);
         c.resize(900, k.height);
         c.show();
         QApplication::processEvents();
@@ -78,7 +78,7 @@ TEST_F(ToolBarFixture, TheDrawingAreaKeepsItsShareOfTheColumn)
 
 TEST_F(ToolBarFixture, DrawingToolsAreExclusive)
 {
-    Center c;
+    Center c(nullptr, &fakes);
     QSignalSpy point(&c, &Center::SelectPoint), hand(&c, &Center::SelectHand);
     EXPECT_TRUE(button(c, "_btnHand")->isChecked());
     button(c, "_btnPoint")->click();
@@ -105,7 +105,7 @@ TEST_F(ToolBarFixture, SegmentWndTable)
     const std::vector<Row> rows = {{1, 5, 6}, {2, 1, 2}, {3, 2, 3}, {4, 3, 4}, {5, 4, 5}, {6, 5, 6},
                                    {0, -2, 0}, {7, -2, 7}}; // -2: the grid keeps its layout
     for (const Row &r : rows) {
-        Center c;
+        Center c(nullptr, &fakes);
         c.SegmentWnd(2); // start from four windows so every change shows
         const int before = c.videoGrid()->gridLayoutType();
         c.SegmentWnd(r.value);
@@ -113,7 +113,7 @@ TEST_F(ToolBarFixture, SegmentWndTable)
         EXPECT_EQ(c.GetSegmentWnd(), r.stored) << r.value;
     }
     {
-        Center c;
+        Center c(nullptr, &fakes);
         c.SegmentWnd(7);
     }
     EXPECT_EQ(wop_SplitterType, 7); // stored at destruction
@@ -123,7 +123,7 @@ TEST_F(ToolBarFixture, UseLastRestoresTheSavedLayoutChoice)
 {
     UseLast = true;
     wop_SplitterType = 1;
-    Center c;
+    Center c(nullptr, &fakes);
     EXPECT_EQ(c.GetSegmentWnd(), 1);
     EXPECT_EQ(c.videoGrid()->gridLayoutType(), 5);
     UseLast = false;
@@ -131,7 +131,7 @@ TEST_F(ToolBarFixture, UseLastRestoresTheSavedLayoutChoice)
 
 TEST_F(ToolBarFixture, PaletteHoverPreviewsChoosingSavesEscapeDoesNot)
 {
-    Center c;
+    Center c(nullptr, &fakes);
     c.show();
     QSignalSpy white(&c, &Center::SetRulerWhiteHot), save(&c, &Center::SetRulerSave);
     // The real menu, left with Escape after resting on "White hot".
@@ -156,7 +156,7 @@ TEST_F(ToolBarFixture, PaletteHoverPreviewsChoosingSavesEscapeDoesNot)
 
 TEST_F(ToolBarFixture, LayoutMenuPickerChangesTheGrid)
 {
-    Center c;
+    Center c(nullptr, &fakes);
     c.show();
     QTimer::singleShot(0, [&c] {
         c.layoutPicker()->item(1)->button()->click(); // "4"
@@ -207,7 +207,7 @@ TEST_F(ToolBarFixture, FullScreenButtonCyclesAndLockShowsOnlyInFakeFullScreen)
 TEST_F(ToolBarFixture, RealTimeDrawAndBodyThreshold)
 {
     HighTemp = 38.0;
-    Center c;
+    Center c(nullptr, &fakes);
     EXPECT_DOUBLE_EQ(HighTemp, 38.0);
     QSignalSpy draw(&c, &Center::signal_RealTimeDaw);
     button(c, "_btnRealTimeDaw")->click();
@@ -256,8 +256,8 @@ TEST(LayoutPicker, RemembersTheSavedChoice)
     wop_SplitterType = 2;
     UseLast = false;
     {
-        FakeControllerScope scope;
-        WidgetOnlinePreview_Center c;
+        const LiveViewServices fakes = fakeControllers();
+        WidgetOnlinePreview_Center c(nullptr, &fakes);
         EXPECT_TRUE(c.layoutPicker()->item(1)->isSelected() == false); // without UseLast: entry 6 marked
         EXPECT_TRUE(c.layoutPicker()->item(0)->isSelected());
     }

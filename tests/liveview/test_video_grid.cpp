@@ -18,8 +18,8 @@ using Grid = WidgetOnlinePreview_multiVideo;
 
 struct GridFixture : ::testing::Test
 {
-    FakeControllerScope scope;
-    Grid grid;
+    const LiveViewServices fakes = fakeControllers();
+    Grid grid{nullptr, &fakes};
 
     void SetUp() override
     {

@@ -41,8 +41,8 @@ TEST(VideoWindow, FitVideoTable)
 
 TEST(VideoWindow, ConstructionWiresTheControllerAndHidesTileAndLabel)
 {
-    FakeControllerScope scope;
-    WidgetOnlinePreview_videoPlayerContainer frame;
+    const LiveViewServices fakes = fakeControllers();
+    WidgetOnlinePreview_videoPlayerContainer frame(nullptr, &fakes);
     auto *fake = fakeOf(frame.controller());
     ASSERT_NE(fake, nullptr);
     EXPECT_EQ(fake->frame, &frame);
@@ -63,9 +63,9 @@ TEST(VideoWindow, ConstructionWiresTheControllerAndHidesTileAndLabel)
 // an idle window when the page comes back, not as a black picture.
 TEST(VideoWindow, APictureHiddenWhileThePageIsAwayStaysHidden)
 {
-    FakeControllerScope scope;
+    const LiveViewServices fakes = fakeControllers();
     QWidget page;
-    auto *frame = new WidgetOnlinePreview_videoPlayerContainer(&page);
+    auto *frame = new WidgetOnlinePreview_videoPlayerContainer(&page, &fakes);
     page.resize(640, 480);
     frame->resize(640, 480);
     page.show();
@@ -85,9 +85,9 @@ TEST(VideoWindow, APictureHiddenWhileThePageIsAwayStaysHidden)
 
 TEST(VideoWindow, ResizeFitsThePlayerAndTellsTheController)
 {
-    FakeControllerScope scope;
+    const LiveViewServices fakes = fakeControllers();
     videoZoom = 0;
-    WidgetOnlinePreview_videoPlayerContainer frame;
+    WidgetOnlinePreview_videoPlayerContainer frame(nullptr, &fakes);
     auto *fake = fakeOf(frame.controller());
     fake->frame_size = QSize(640, 480);
     frame.resize(1000, 500);
@@ -122,9 +122,9 @@ TEST(VideoWindow, ResizeFitsThePlayerAndTellsTheController)
 
 TEST(VideoWindow, ResetWidthHeightScaleLogsAndFits)
 {
-    FakeControllerScope scope;
+    const LiveViewServices fakes = fakeControllers();
     videoZoom = 0;
-    WidgetOnlinePreview_videoPlayerContainer frame;
+    WidgetOnlinePreview_videoPlayerContainer frame(nullptr, &fakes);
     frame.resize(1000, 500);
     LogCapture log;
     frame.resetWidthHeightScale(640, 480);
@@ -134,8 +134,8 @@ TEST(VideoWindow, ResetWidthHeightScaleLogsAndFits)
 
 TEST(VideoWindow, EnteringShowsTheOverlayOnlyWhilePlaying)
 {
-    FakeControllerScope scope;
-    WidgetOnlinePreview_videoPlayerContainer frame;
+    const LiveViewServices fakes = fakeControllers();
+    WidgetOnlinePreview_videoPlayerContainer frame(nullptr, &fakes);
     auto *fake = fakeOf(frame.controller());
     frame.resize(640, 480);
     frame.show();
@@ -196,8 +196,8 @@ TEST(VideoWindow, OneRightClickOnAHiddenOverlayOpensTheMenu)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        FakeControllerScope scope;
-        WidgetOnlinePreview_videoPlayerContainer frame;
+        const LiveViewServices fakes = fakeControllers();
+        WidgetOnlinePreview_videoPlayerContainer frame(nullptr, &fakes);
         auto *fake = fakeOf(frame.controller());
         fake->started = c.playing;
         RecordingContainer container;
@@ -258,12 +258,54 @@ TEST(VideoWindow, IdleControllerUntilTheSessionControllerIsRegistered)
 
 namespace {
 
+// A frame makes its controller with the services of the nearest widget that holds them: its
+// own, then up its parent chain; with none held anywhere, the built-in ones (the camera
+// session's controller).
+TEST(VideoWindow, AFrameMakesItsControllerWithTheNearestServicesHeld)
+{
+    const LiveViewServices fakes = fakeControllers();
+    const LiveViewServices real;
+    enum Held { None, Fakes, Real };
+    struct Case
+    {
+        const char *name;
+        Held page, inner, frame; // what the page, a widget between it and the frame, the frame hold
+        bool fake;
+    };
+    const Case cases[] = {
+        {"nothing held", None, None, None, false},
+        {"the page", Fakes, None, None, true},
+        {"the widget between", None, Fakes, None, true},
+        {"the frame itself", None, None, Fakes, true},
+        {"the nearer of two", Fakes, Real, None, false},
+        {"the frame's own over the page's", Real, None, Fakes, true},
+        {"the frame's own built-in ones over the page's", Fakes, None, Real, false},
+    };
+    const auto of = [&](Held h) { return h == Fakes ? &fakes : h == Real ? &real : nullptr; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        if (c.page != None)
+            LiveViewServices::holdOn(&page, *of(c.page));
+        auto *inner = new QWidget(&page);
+        if (c.inner != None)
+            LiveViewServices::holdOn(inner, *of(c.inner));
+        auto *frame = new WidgetOnlinePreview_videoPlayerContainer(inner, of(c.frame));
+        EXPECT_EQ(fakeOf(frame->controller()) != nullptr, c.fake);
+        EXPECT_EQ(frame->controller()->object()->parent(), frame);
+    }
+}
+
+} // namespace
+
+namespace {
+
 // The names, kinds and parents the video window's forms give: the enclosing forms' style
 // sheets select by them, and the tile must sit inside the player to paint over it.
 TEST(VideoWindow, FormsGiveTheirNamesKindsAndParents)
 {
-    FakeControllerScope scope;
-    WidgetOnlinePreview_videoPlayerContainer frame;
+    const LiveViewServices fakes = fakeControllers();
+    WidgetOnlinePreview_videoPlayerContainer frame(nullptr, &fakes);
     QWidget *player = frame.videoPlayer();
     struct Child
     {

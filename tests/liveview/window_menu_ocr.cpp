@@ -97,8 +97,8 @@ int main(int argc, char **argv)
     const QString tag = openbox ? QStringLiteral("openbox") : QStringLiteral("bare");
 
     // A video window whose picture is dark, with its overlay dialog shown over it.
-    FakeControllerScope scope;
-    WidgetOnlinePreview_singleVideo window;
+    const LiveViewServices fakes = fakeControllers();
+    WidgetOnlinePreview_singleVideo window(nullptr, &fakes);
     window.resize(640, 520);
     window.move(0, 0);
     window.show();

@@ -59,7 +59,8 @@ protected:
             GTEST_SKIP() << "no network namespace (needs root)";
         language = s_LanguageType;
         UseLast = false;
-        page = std::make_unique<WidgetOnlinePreview>();
+        const LiveViewServices services = LiveviewTest::programServices();
+        page = std::make_unique<WidgetOnlinePreview>(nullptr, &services);
         control = page->wopControl();
         page->mainLayout()->videoGrid()->ChangeGridLayout(1); // two by two
         LiveViewToolOpeners::install(control);

@@ -1,8 +1,8 @@
 #include "CustomerPanels.h"
 
+#include "LiveViewServices.h"
 #include "WidgetKetrow.h"
 #include "WidgetKoreanDambira.h"
-#include "WidgetOnlinePreview_Center.h"
 #include "WidgetProductionTest.h"
 
 #include <QFrame>
@@ -11,12 +11,12 @@
 
 namespace CustomerPanels {
 
-void install()
+void addTo(LiveViewServices &services)
 {
-    WidgetOnlinePreview_Center::customerPanelFactory() = [](QWidget *parent) {
+    services.makeCustomerPanel = [](QWidget *parent) {
         return new WidgetKoreanDambira(parent);
     };
-    WidgetOnlinePreview_Center::customAreaFactory() = [](QWidget *area) {
+    services.fillCustomArea = [](QWidget *area) {
         // The two panels keep their designed sizes and scroll when the area is smaller.
         auto *layout = new QHBoxLayout(area);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -22,14 +22,12 @@ const bool privateNetwork = LiveviewTest::enterPrivateNetwork();
 
 struct LiveBinding : PageFixture
 {
-    std::function<QWidget *(QWidget *)> savedPanel = WidgetOnlinePreview_Center::customerPanelFactory();
-    std::function<void(QWidget *)> savedArea = WidgetOnlinePreview_Center::customAreaFactory();
     const QString ip = QStringLiteral("127.0.0.11");
 
     void build(bool ptz, bool fov, bool factory)
     {
         ASSERT_TRUE(privateNetwork) << "needs a network namespace of its own (root)";
-        CustomerPanels::install();
+        CustomerPanels::addTo(services);
         PageSwitches::setEnabled("CustomerPtz", ptz);
         PageSwitches::setEnabled("FieldOfView", fov);
         PageSwitches::setEnabled("FactoryTest", factory);
@@ -44,8 +42,6 @@ struct LiveBinding : PageFixture
     void TearDown() override
     {
         PageFixture::TearDown();
-        WidgetOnlinePreview_Center::customerPanelFactory() = savedPanel;
-        WidgetOnlinePreview_Center::customAreaFactory() = savedArea;
         for (const char *key : {"CustomerPtz", "FieldOfView", "FactoryTest"})
             PageSwitches::setEnabled(key, false);
     }

@@ -6,6 +6,7 @@
 #include "CDeviceData.h"
 #include "DebugExeParams.h"
 #include "DeviceChannel.h"
+#include "LiveViewTestServices.h"
 #include "LiveviewTestSupport.h"
 #include "VideoWindowController.h"
 #include "WOP_Control_videoPlayerContainer.h"
@@ -41,21 +42,16 @@ public:
     QStringList calls;
 };
 
-class ScriptedControllerScope
+// The live view's services of the program, but every video frame built with them gets a
+// ScriptedController.
+inline LiveViewServices scriptedControllers()
 {
-public:
-    ScriptedControllerScope()
-    {
-        m_previous = VideoWindowController::factory();
-        VideoWindowController::factory() = [](WidgetOnlinePreview_videoPlayerContainer *) -> VideoWindowController * {
-            return new ScriptedController();
-        };
-    }
-    ~ScriptedControllerScope() { VideoWindowController::factory() = m_previous; }
-
-private:
-    VideoWindowController::Factory m_previous;
-};
+    LiveViewServices services = LiveviewTest::programServices();
+    services.makeWindowController = [](WidgetOnlinePreview_videoPlayerContainer *) -> VideoWindowController * {
+        return new ScriptedController();
+    };
+    return services;
+}
 
 // A managed device whose channels point at the listener on its own loopback address.
 inline PtrDeviceData device(const QString &ip, int port, int channels = 1, int selected = 0,
@@ -78,7 +74,8 @@ inline PtrDeviceData device(const QString &ip, int port, int channels = 1, int s
 
 struct PageFixture : ::testing::Test
 {
-    ScriptedControllerScope scope;
+    // What the page is built with; a fixture changes it before `SetUp` builds the page.
+    LiveViewServices services = scriptedControllers();
     QTcpServer listener;
     std::unique_ptr<WidgetOnlinePreview> page;
     WOP_control *control = nullptr;
@@ -89,7 +86,7 @@ struct PageFixture : ::testing::Test
         UseLast = false;
         PlayedDeviceHistory.clear();
         ASSERT_TRUE(listener.listen(QHostAddress::Any));
-        page = std::make_unique<WidgetOnlinePreview>();
+        page = std::make_unique<WidgetOnlinePreview>(nullptr, &services);
         control = page->wopControl();
         grid = page->mainLayout()->videoGrid();
         grid->ChangeGridLayout(1); // "4": two by two
