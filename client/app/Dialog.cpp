@@ -228,17 +228,21 @@ void Dialog::applyFonts()
     QToolTip::setFont(QFont(QStringLiteral("Microsoft YaHei"), 11));
 }
 
-void Dialog::handleShortcutKey(QKeyEvent *event)
+bool Dialog::handleShortcutKey(QKeyEvent *event)
 {
     if (!event)
-        return;
+        return false;
     if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_M) {
         if (m_hub)
             m_hub->showVirtualKeyboard();
-    } else if (event->key() == Qt::Key_Escape) {
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
         qDebug().noquote() << "Reruvere-VID: Qt::Key_Escape ";
         exitVideoFullScreen();
+        return true;
     }
+    return false;
 }
 
 void Dialog::exitVideoFullScreen()

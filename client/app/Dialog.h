@@ -29,8 +29,8 @@ public:
     explicit Dialog(const ClientServices &services, QWidget *parent = nullptr);
     ~Dialog() override;
 
-    // Keys of the graphics views over the video windows: Ctrl+M, Escape.
-    void handleShortcutKey(QKeyEvent *event);
+    // Keys of the graphics views over the video windows: Ctrl+M, Escape; true for those two.
+    bool handleShortcutKey(QKeyEvent *event);
     void exitVideoFullScreen();
     void refreshZoomVideo();
     bool isLivePageVisible() const;

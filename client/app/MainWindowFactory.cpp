@@ -14,6 +14,7 @@
 #include "ReportPageControl.h"
 #include "LiveViewPageControl.h"
 #include "LiveViewPtzPanels.h"
+#include "MainDialogRef.h"
 #include "RestorePoint.h"
 #include "Total_Control.h"
 #include "WidgetEditImage.h"
@@ -65,6 +66,22 @@ ClientServices MainWindowFactory::services()
     // drawing area the customer camera panels (shown by their "Pages" switches).
     LiveViewPtzPanels::addTo(services.liveView.sidePanels);
     CustomerPanels::addTo(services.liveView);
+    // The windows' overlays ask the main window, once it exists, for the live page's
+    // visibility, its shortcut keys and its activation.
+    OverlayShell &overlay = services.liveView.overlayShell;
+    overlay.livePageVisible = [] {
+        auto *main = qobject_cast<Dialog *>(mainDialog());
+        return main && main->isLivePageVisible();
+    };
+    overlay.shortcutKey = [](QKeyEvent *event) {
+        auto *main = qobject_cast<Dialog *>(mainDialog());
+        return main && main->handleShortcutKey(event);
+    };
+    overlay.activateMainWindow = [] {
+        QWidget *main = mainDialog();
+        if (main && !main->isActiveWindow())
+            main->activateWindow();
+    };
     services.pages.liveView = [dialogs = services.windowDialogs, liveView = services.liveView](QWidget *parent) {
         return LiveViewPageControl::makePage(parent, dialogs, liveView);
     };

@@ -1,6 +1,7 @@
 #include "LiveViewServices.h"
 
 #include "WOP_Control_videoPlayerContainer.h"
+#include "WidgetOnlinePreview_Center.h"
 
 #include <QObject>
 #include <QWidget>
@@ -32,6 +33,9 @@ LiveViewServices::LiveViewServices()
           return new WOP_Control_videoPlayerContainer();
       })
 {
+    // The overlay's background menu offers "Exit Full Screen" while the live view is in its
+    // full screen or on the TV wall.
+    overlayShell.liveViewFullScreen = [] { return WidgetOnlinePreview_Center::fullScreenType() != 0; };
 }
 
 void LiveViewServices::holdOn(QWidget *widget, const LiveViewServices &services)

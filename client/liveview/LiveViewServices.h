@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OverlayShell.h"
 #include "SidePanelFactories.h"
 #include "VideoWindowController.h"
 
@@ -7,8 +8,9 @@
 
 class QWidget;
 
-// What the live view's widgets make through the program's services: the side panels, the
-// customer panels of the drawing area and each video window's session controller. Main fills
+// What the live view's widgets make and ask through the program's services: the side panels,
+// the customer panels of the drawing area, each video window's session controller and what its
+// overlay asks of the main window. Main fills
 // it (with the services record) and the page maker hands it to the page. The page's widgets,
 // which their forms build with a parent only, take it from the nearest widget up their parent
 // chain that holds one (`of`); a widget that is handed one (`holdOn`, before its form is
@@ -22,6 +24,9 @@ struct LiveViewServices
     std::function<void(QWidget *area)> fillCustomArea;
     // Makes the session controller of a video window (built in: the camera session's).
     VideoWindowController::Factory makeWindowController;
+    // What each window's overlay asks of the main window and the live view (built in: the live
+    // view's full screen, no main window).
+    OverlayShell overlayShell;
 
     LiveViewServices();
 

@@ -1,5 +1,6 @@
 #include "WidgetOnlinePreview_videoPlayer.h"
 
+#include "LiveViewServices.h"
 #include "MainDialogRef.h"
 #include "QGraphicsViewDraw.h"
 #include "VideoWindowController.h"
@@ -28,6 +29,7 @@ WidgetOnlinePreview_videoPlayer::WidgetOnlinePreview_videoPlayer(QWidget *parent
     // A child stacked over the tile rather than a floating top-level dialog: it follows the
     // player without window-manager help and needs no compositor for its transparency.
     m_overlay = new WidgetOnlinePreview_GraphicsView(this);
+    m_overlay->setShell(LiveViewServices::of(this).overlayShell);
     m_overlay->hide();
 }
 

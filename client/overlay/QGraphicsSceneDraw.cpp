@@ -30,12 +30,6 @@
 
 int QGraphicsSceneDraw::DrawTool = DrawHand;
 
-std::function<bool()> &QGraphicsSceneDraw::fullScreenTest()
-{
-    static std::function<bool()> test = [] { return false; };
-    return test;
-}
-
 QGraphicsSceneDraw::QGraphicsSceneDraw(QObject *parent) : QGraphicsScene(parent)
 {
     // Items change their geometry through their handles; an index would go stale.
@@ -216,7 +210,7 @@ void QGraphicsSceneDraw::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
     QGraphicsItem *under = itemAt(event->scenePos(), QTransform());
     if (m_container && m_container->isDeviceConnected() && !under && m_backgroundMenu) {
         m_backgroundMenu->removeAction(m_actExitFullScreen);
-        if (fullScreenTest()())
+        if (m_fullScreen && m_fullScreen())
             m_backgroundMenu->addAction(m_actExitFullScreen);
         m_backgroundMenu->exec(event->screenPos() + QPoint(1, 1));
         return;

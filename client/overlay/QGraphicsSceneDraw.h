@@ -63,6 +63,8 @@ public:
     void addIdleTime(int ms);
     // Whether the pointer is over the attached view; replaceable for headless tests.
     void setCursorInsideTest(std::function<bool()> test) { m_cursorInside = std::move(test); }
+    // Whether the live view is in full screen, for the background menu's exit entry (unset: never).
+    void setFullScreenTest(std::function<bool()> test) { m_fullScreen = std::move(test); }
 
     void setViewSize(int width, int height) { viewWidth = width; viewHeight = height; }
     int viewWidth = -1;
@@ -107,8 +109,6 @@ public:
     QMenu *circleMenu() const { return m_circleMenu; }
     QMenu *backgroundMenu() const { return m_backgroundMenu; }
 
-    // The window and full-screen state the background menu asks; replaceable hooks.
-    static std::function<bool()> &fullScreenTest();
 
 public slots:
     void deleteCurItem();
@@ -198,4 +198,5 @@ private:
     HandedAlarmSound m_alarmSound{"overlay"};
     QList<MarkerData> m_styles;
     std::function<bool()> m_cursorInside;
+    std::function<bool()> m_fullScreen;
 };

@@ -11,24 +11,6 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 
-std::function<bool()> &WidgetOnlinePreview_GraphicsView::livePageVisible()
-{
-    static std::function<bool()> hook = [] { return true; };
-    return hook;
-}
-
-std::function<bool(QKeyEvent *)> &WidgetOnlinePreview_GraphicsView::shortcutHandler()
-{
-    static std::function<bool(QKeyEvent *)> hook;
-    return hook;
-}
-
-std::function<void()> &WidgetOnlinePreview_GraphicsView::activateMainWindow()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-
 WidgetOnlinePreview_GraphicsView::WidgetOnlinePreview_GraphicsView(QWidget *parent)
     : QDialog(parent, Qt::SubWindow | Qt::FramelessWindowHint), ui(new Ui::WidgetOnlinePreview_GraphicsView)
 {
@@ -258,8 +240,8 @@ void WidgetOnlinePreview_GraphicsView::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) {
         emit SpecialMouseClick();
     } else if (event->button() == Qt::RightButton) {
-        if (activateMainWindow())
-            activateMainWindow()();
+        if (m_shell.activateMainWindow)
+            m_shell.activateMainWindow();
     }
     QDialog::mousePressEvent(event);
 }
@@ -283,9 +265,18 @@ void WidgetOnlinePreview_GraphicsView::mouseMoveEvent(QMouseEvent *event)
 
 void WidgetOnlinePreview_GraphicsView::keyPressEvent(QKeyEvent *event)
 {
-    if (shortcutHandler())
-        shortcutHandler()(event);
+    const bool shortcut = m_shell.shortcutKey && m_shell.shortcutKey(event);
     QDialog::keyPressEvent(event);
+    // The overlay is a child of the main window: a shortcut handled here must not reach the
+    // main window's own key handling a second time on its way up.
+    if (shortcut)
+        event->accept();
+}
+
+void WidgetOnlinePreview_GraphicsView::setShell(const OverlayShell &shell)
+{
+    m_shell = shell;
+    m_scene.setFullScreenTest(shell.liveViewFullScreen);
 }
 
 void WidgetOnlinePreview_GraphicsView::enterEvent(QEvent *event)
@@ -329,6 +320,6 @@ void WidgetOnlinePreview_GraphicsView::resizeEvent(QResizeEvent *event)
 void WidgetOnlinePreview_GraphicsView::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!livePageVisible() || !livePageVisible()())
+    if (m_shell.livePageVisible && !m_shell.livePageVisible())
         hide();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OverlayShell.h"
 #include "QGraphicsSceneDraw.h"
 
 #include <QDialog>
@@ -42,11 +43,8 @@ public:
 
     bool mouseInside = false;
 
-    // Shell hooks: whether the live-view page is visible, the main window's shortcuts and
-    // activation. They default to a visible page and no main window.
-    static std::function<bool()> &livePageVisible();
-    static std::function<bool(QKeyEvent *)> &shortcutHandler();
-    static std::function<void()> &activateMainWindow();
+    // What it asks of the main window and the live view (its scene too); none at first.
+    void setShell(const OverlayShell &shell);
 
 signals:
     void SpecialMouseClick();
@@ -111,6 +109,7 @@ protected:
 private:
     Ui::WidgetOnlinePreview_GraphicsView *ui;
     QGraphicsSceneDraw m_scene;
+    OverlayShell m_shell;
     bool motionDetectionOn = false;
     bool pedestrianDetectionOn = false;
     QString m_fpsText;

@@ -12,6 +12,7 @@
 #include "DlgItemFlagPro.h"
 #include "DlgItemFlagProInterface.h"
 #include "HttpAlarmOutputSender.h"
+#include "LogCapture.h"
 #include "MainWindowFactory.h"
 #include "MtAlarmDialog.h"
 #include "PageSwitches.h"
@@ -28,6 +29,7 @@
 #include "WidgetKoreanDambira.h"
 #include "WidgetLibraryFiles.h"
 #include "WLF_Control.h"
+#include "WidgetOnlinePreview_GraphicsView.h"
 #include "WidgetOnlinePreview_OnvifControl.h"
 #include "WidgetOnlinePreview_PTZcontrol.h"
 #include "WidgetOnlinePreview_videoPlayerContainer.h"
@@ -39,6 +41,7 @@
 #include <QDialog>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -212,6 +215,29 @@ TEST(StartupPeers, TheMainWindowShowsTheRealPages)
         EXPECT_FALSE(page->findChildren<QWidget *>().isEmpty()); // not a blank place-holder
     }
     EXPECT_TRUE(tabs->currentWidget()->inherits("WidgetOnlinePreview"));
+}
+
+// The overlays over the live view's windows reach the main window: a key there goes to the
+// main window's shortcuts once (Escape leaves full-screen video), and they ask it whether the
+// live page shows.
+TEST(StartupPeers, TheVideoOverlaysReachTheMainWindow)
+{
+    QTemporaryDir app;
+    std::unique_ptr<QWidget> window = realMainWindow(app);
+    auto *dialog = qobject_cast<Dialog *>(window.get());
+    ASSERT_TRUE(dialog);
+    dialog->show();
+    const QList<WidgetOnlinePreview_GraphicsView *> overlays = window->findChildren<WidgetOnlinePreview_GraphicsView *>();
+    ASSERT_EQ(overlays.size(), WidgetOnlinePreview_multiVideo::WindowCount);
+    LogCapture log;
+    QTest::keyClick(overlays.first(), Qt::Key_Escape);
+    EXPECT_EQ(log.count(QStringLiteral("Reruvere-VID: Qt::Key_Escape")), 1);
+
+    const OverlayShell shell = MainWindowFactory::services().liveView.overlayShell;
+    ASSERT_TRUE(shell.livePageVisible);
+    EXPECT_TRUE(shell.livePageVisible()); // the live view is the current page
+    dialog->tabWidget()->setCurrentIndex(0);
+    EXPECT_FALSE(shell.livePageVisible());
 }
 
 // The live view's page made from the services hands each of its video windows the dialogs it

@@ -3,7 +3,9 @@
 #include "ui_WidgetOnlinePreview_GraphicsView.h"
 
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -186,13 +188,84 @@ TEST(OverlayDialog, LeftPressAndDoubleClickReachTheGrid)
 
 TEST(OverlayDialog, StaysHiddenWhileTheLivePageIsNotVisible)
 {
-    Dlg::livePageVisible() = [] { return false; };
+    bool pageVisible = false;
+    OverlayShell shell;
+    shell.livePageVisible = [&pageVisible] { return pageVisible; };
     Dlg dlg;
+    dlg.setShell(shell);
     dlg.show();
     EXPECT_TRUE(dlg.isHidden());
-    Dlg::livePageVisible() = [] { return true; };
+    pageVisible = true;
     dlg.show();
     EXPECT_FALSE(dlg.isHidden());
+}
+
+// The main window the overlay sits in: records the keys that reach it.
+class KeyRecordingWindow : public QWidget
+{
+public:
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override { keys << event->key(); }
+};
+
+// A key goes to the main window's shortcut handling first, then to the dialog: Escape still
+// closes the overlay, and a key the shortcuts took does not reach the main window again on
+// its way up; the others do, as without a shell.
+TEST(OverlayDialog, KeysGoToTheMainWindowsShortcutsOnce)
+{
+    struct Case
+    {
+        const char *name;
+        bool shell;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool shortcutTakes;
+        bool reachesWindow, overlayCloses;
+    };
+    const Case cases[] = {
+        {"Escape, a shortcut", true, Qt::Key_Escape, Qt::NoModifier, true, false, true},
+        {"Ctrl+M, a shortcut", true, Qt::Key_M, Qt::ControlModifier, true, false, false},
+        {"Ctrl+1, not one", true, Qt::Key_1, Qt::ControlModifier, false, true, false},
+        {"Escape without a shell", false, Qt::Key_Escape, Qt::NoModifier, false, false, true},
+        {"Ctrl+M without a shell", false, Qt::Key_M, Qt::ControlModifier, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyRecordingWindow window;
+        auto *dlg = new Dlg(&window);
+        QList<int> shortcuts;
+        if (c.shell) {
+            OverlayShell shell;
+            shell.shortcutKey = [&shortcuts, &c](QKeyEvent *event) {
+                shortcuts << event->key();
+                return c.shortcutTakes;
+            };
+            dlg->setShell(shell);
+        }
+        window.resize(400, 300);
+        window.show();
+        dlg->show();
+        QTest::keyClick(dlg, c.key, c.modifiers);
+        EXPECT_EQ(shortcuts.count(c.key), c.shell ? 1 : 0); // the modifier keys come too
+        EXPECT_EQ(window.keys.contains(c.key), c.reachesWindow);
+        EXPECT_EQ(dlg->isHidden(), c.overlayCloses);
+    }
+}
+
+// A right press activates the main window; a left press does not.
+TEST(OverlayDialog, ARightPressActivatesTheMainWindow)
+{
+    int activations = 0;
+    OverlayShell shell;
+    shell.activateMainWindow = [&activations] { ++activations; };
+    Dlg dlg;
+    dlg.setShell(shell);
+    QTest::mousePress(&dlg, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(activations, 0);
+    QTest::mousePress(&dlg, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(activations, 1);
 }
 
 } // namespace

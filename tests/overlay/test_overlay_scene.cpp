@@ -414,6 +414,51 @@ TEST(OverlayScene, BackgroundMenuNeedsAConnectedDevice)
     }
 }
 
+// The background menu ends with "Exit Full Screen" only while the live view is in full screen.
+TEST(OverlayScene, BackgroundMenuOffersTheExitFromFullScreenOnlyInFullScreen)
+{
+    struct Case
+    {
+        const char *name;
+        bool testSet, fullScreen, offered;
+    };
+    const Case cases[] = {
+        {"no full-screen test", false, false, false},
+        {"not in full screen", true, false, false},
+        {"in full screen", true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OverlayFixture f;
+        f.container.connected = true;
+        if (c.testSet)
+            f.scene()->setFullScreenTest([&c] { return c.fullScreen; });
+        // The texts of the menu a right click on the empty view opens.
+        const auto openMenu = [&f] {
+            QStringList shown;
+            QTimer::singleShot(0, [&shown] {
+                if (QWidget *opened = QApplication::activePopupWidget()) {
+                    for (QAction *a : opened->actions())
+                        shown << a->text();
+                    opened->close();
+                }
+            });
+            QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(300, 300),
+                                f.viewport()->mapToGlobal(QPoint(300, 300)));
+            QApplication::sendEvent(f.viewport(), &e);
+            QApplication::processEvents();
+            return shown;
+        };
+        // Twice: the entry of one opening must neither stay for nor repeat on the next.
+        for (int i = 0; i < 2; ++i) {
+            const QStringList shown = openMenu();
+            ASSERT_FALSE(shown.isEmpty()) << "the background menu opened";
+            EXPECT_EQ(shown.first(), QStringLiteral("Clear all markers"));
+            EXPECT_EQ(shown.count(QStringLiteral("Exit Full Screen")), c.offered ? 1 : 0);
+        }
+    }
+}
+
 // What a right click on the view opened: the menu and the check states of its checkable
 // actions; `act` runs while it is open.
 struct OpenedMenu
