@@ -409,7 +409,9 @@ void WOP_Control_videoPlayerContainer::overlayIntoPicture()
     WidgetOnlinePreview_GraphicsView *dialog = overlayDialog();
     if (!dialog)
         return;
-    if (m_window->isOverlayHovered() || !m_window->isDrawingEnabled()) {
+    // The pointer over the window shows the dialog itself. A dialog that closed under the
+    // pointer (Escape) leaves its picture to the video, as one the pointer left does.
+    if ((m_window->isOverlayHovered() && !dialog->isHidden()) || !m_window->isDrawingEnabled()) {
         m_decoder.DestoryAttachImg();
     } else if (dialog->isHidden()) {
         // A hidden view has no laid-out viewport to grab, so the scene is drawn straight into

@@ -186,6 +186,39 @@ TEST_F(WindowRefresh, TheOverlayIsDrawnAgainWhenWhatItShowsChanged)
     f.c.StopVideo();
 }
 
+// With the pointer over the window the dialog itself shows the overlay, and the video holds
+// none; a dialog that closed under the pointer (Escape) leaves its picture to the video again.
+TEST_F(WindowRefresh, TheVideoHoldsTheOverlayUnlessTheDialogShowsItUnderThePointer)
+{
+    f.window.visible = true;
+    play(1);
+    OpenglWidgetEx &tile = f.window.tile;
+    ASSERT_TRUE(waitFor([&] {
+        tick();
+        return !tile.overlayImage().isNull();
+    })) << "the overlay never reached the video";
+    struct Case
+    {
+        const char *name;
+        bool hovered, dialogShown;
+        bool videoHoldsOverlay;
+    };
+    const Case cases[] = {
+        {"pointer away", false, false, true},
+        {"pointer over the window, the dialog shown", true, true, false},
+        {"pointer over the window, the dialog closed", true, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f.window.hovered = c.hovered;
+        f.window.dialog.setVisible(c.dialogShown);
+        tick();
+        EXPECT_EQ(!tile.overlayImage().isNull(), c.videoHoldsOverlay);
+    }
+    f.window.hovered = false;
+    f.c.StopVideo();
+}
+
 TEST_F(WindowRefresh, AnItemTheCameraLacksGoesWithTheOperatorsColoursKept)
 {
     play(2);
