@@ -27,6 +27,7 @@ ProgramSettingsValues ProgramSettingsValues::fromGlobals()
     s.SoundAlarmCrossBorderAlarm = ::SoundAlarmCrossBorderAlarm;
     s.SoundAlarmMotionDetection_Poly = ::SoundAlarmMotionDetection_Poly;
     s.RendererType = ::RendererType;
+    s.enablePlaySettings = ::enablePlaySettings;
     s.EnablePopup = ::EnablePopup;
     s.EnableImageCapture = ::EnableImageCapture;
     s.AlarmCaptureTime = ::AlarmCaptureTime;

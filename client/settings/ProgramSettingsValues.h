@@ -43,6 +43,8 @@ struct ProgramSettingsValues
 
     // Display.
     int32_t RendererType = 0;
+    // The per-camera play settings choose the picture's source (RTSP, JPEG or raw frames).
+    bool enablePlaySettings = false;
 
     // "debug.ini".
     bool EnablePopup = true;

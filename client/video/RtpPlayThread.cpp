@@ -1,5 +1,6 @@
 #include "RtpPlayThread.h"
 
+#include "ProgramSettings.h"
 #include "RtpDecodeh264.h"
 #include "RtpPlaySession.h"
 #include "RtpRingBuffer.h"
@@ -102,7 +103,9 @@ void RtpPlayThread::run()
     else if (deviceType < 0)
         raw = deviceModel.contains("-50");
 
-    if (pyranoThread && decoder && timing.enablePlaySettings && timing.enablePlaySettings()) {
+    const bool playSettings = timing.enablePlaySettings ? timing.enablePlaySettings()
+                                                        : ProgramSettings::snapshot()->enablePlaySettings;
+    if (pyranoThread && decoder && playSettings) {
         const PlaySourceFlags flags = pyranoThread->GetPlaySourceFlags();
         if (!flags.showRtsp) {
             if (flags.showRawFrame)

@@ -1,5 +1,6 @@
 // Play thread against a recording decoder: the calls it makes, the bytes it hands over,
 // the hide-after-silence rule and the choice of frame source.
+#include "ProgramSettings.h"
 #include "RtpDecodeh264.h"
 #include "RtpPlaySession.h"
 #include "RtpPlayThread.h"
@@ -237,6 +238,40 @@ INSTANTIATE_TEST_SUITE_P(Table, PlaySource, ::testing::Values(
     SourceCase{"settings_off_ignores_session", 1, "", true, false, kJpeg, true, false, false, false},
     SourceCase{"settings_on_rtsp_shown", 1, "", true, true, PlaySourceFlags{true, true, true}, true, false, false, false}),
     [](const ::testing::TestParamInfo<SourceCase> &info) { return std::string(info.param.name); });
+
+// As the program runs it (no switch handed in), the thread takes the operator's play-settings
+// switch from the settings published when its run starts.
+TEST_F(PlayThreadTest, WithoutAHandedSwitchTheProgramsPublishedSettingDecides)
+{
+    RtpPlayTiming t;
+    t.hideAfterMs = 100;
+    play.SetTiming(t);
+    play.SetPyranoThread(&session);
+    session.flags = PlaySourceFlags{false, true, false}; // the JPEG frames
+    const bool saved = ::enablePlaySettings;
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switch on" : "switch off");
+        decoder.sawExternal = false;
+        ::enablePlaySettings = on;
+        ProgramSettings::publish();
+        const Bytes data = pattern(5000);
+        ring->Write(data.data(), 5000);
+        play.BeginPlay();
+        if (on) {
+            EXPECT_TRUE(waitFor([&] { return decoder.sawExternal.load(); }, 10000))
+                << "the decoder never switched to the session's JPEG frames within 10 s";
+            EXPECT_EQ(ring->BufferedBytes(), 5000);
+        } else {
+            EXPECT_TRUE(waitFor([&] { return ring->BufferedBytes() == 0; }, 10000))
+                << "the RTSP bytes never reached the decoder within 10 s";
+            EXPECT_FALSE(decoder.sawExternal.load());
+        }
+        play.StopPlay();
+        ring->Reset();
+    }
+    ::enablePlaySettings = saved;
+    ProgramSettings::publish();
+}
 
 TEST(PlayThreadBare, NoDecoderStillDrainsTheRingAndNoRingOnlySleeps)
 {
