@@ -13,13 +13,7 @@
 
 int pickedSegmentation = 6;
 
-std::function<int()> &WidgetSegmentationVideoSelection::rememberedSegmentation()
-{
-    static std::function<int()> read = [] { return 1; };
-    return read;
-}
-
-WidgetSegmentationVideoSelection::WidgetSegmentationVideoSelection(QWidget *parent)
+WidgetSegmentationVideoSelection::WidgetSegmentationVideoSelection(QWidget *parent, int remembered)
     : QWidget(parent), ui(new Ui::WidgetSegmentationVideoSelection)
 {
     // The pictograms and the strip background are drawn at build time into the common resources.
@@ -63,7 +57,6 @@ WidgetSegmentationVideoSelection::WidgetSegmentationVideoSelection(QWidget *pare
     ui->_widget16->hide();
     ui->line_3->hide();
     ui->_widget9->hide();
-    const int remembered = rememberedSegmentation()();
     pickedSegmentation = remembered;
     setCurrentSegmentation(remembered);
 }

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class WidgetSegmentationVideoSelectionItem;
 
 namespace Ui {
@@ -19,14 +17,13 @@ class WidgetSegmentationVideoSelection : public QWidget
 {
     Q_OBJECT
 public:
-    explicit WidgetSegmentationVideoSelection(QWidget *parent = nullptr);
+    // `remembered`: the split type the live view saved ("wop_SplitterType" of "debug.ini", which
+    // the live view owns; 1, its default, when not handed), marked at start.
+    explicit WidgetSegmentationVideoSelection(QWidget *parent = nullptr, int remembered = 1);
     ~WidgetSegmentationVideoSelection() override;
 
     void setCurrentSegmentation(int value);
 
-    // The remembered split type ("wop_SplitterType" of "debug.ini"); the live view, which owns
-    // that setting, installs the reader. Without one it is 1, the setting's default.
-    static std::function<int()> &rememberedSegmentation();
     // The items in form order: "2", "4", "9", "16".
     WidgetSegmentationVideoSelectionItem *item(int i) const;
 

@@ -126,8 +126,7 @@ WidgetOnlinePreview_Center::WidgetOnlinePreview_Center(QWidget *parent, const Li
     buildForm();
     m_segmentType = 6;
 
-    WidgetSegmentationVideoSelection::rememberedSegmentation() = [] { return int(wop_SplitterType); };
-    m_layoutPicker = new WidgetSegmentationVideoSelection(nullptr);
+    m_layoutPicker = new WidgetSegmentationVideoSelection(nullptr, int(wop_SplitterType));
 
     m_paletteMenu = new QMenu(nullptr);
     m_paletteMenu->setStyleSheet(QStringLiteral("color:rgb(255,255,255);background-color: rgb(102, 102, 102);"

@@ -219,8 +219,7 @@ TEST_F(ToolBarFixture, RealTimeDrawAndBodyThreshold)
 
 TEST(LayoutPicker, ShowsTwoEntriesAndMarksNothingForTheDefault)
 {
-    Picker::rememberedSegmentation() = [] { return 1; };
-    Picker p;
+    Picker p; // the setting's default remembered
     p.show();
     QStringList shown;
     for (int i = 0; i < 4; ++i) {
@@ -252,7 +251,7 @@ TEST(LayoutPicker, ShowsTwoEntriesAndMarksNothingForTheDefault)
 
 TEST(LayoutPicker, RemembersTheSavedChoice)
 {
-    // The tool bar makes the picker read "wop_SplitterType".
+    // The tool bar hands its picker "wop_SplitterType".
     wop_SplitterType = 2;
     UseLast = false;
     {
@@ -263,7 +262,7 @@ TEST(LayoutPicker, RemembersTheSavedChoice)
     }
     EXPECT_EQ(wop_SplitterType, 6); // the tool bar stored its choice at destruction
     wop_SplitterType = 2;
-    Picker p;
+    Picker p(nullptr, wop_SplitterType);
     EXPECT_TRUE(p.item(1)->isSelected());
     EXPECT_EQ(pickedSegmentation, 2);
     wop_SplitterType = 1;
