@@ -12,9 +12,12 @@
 #include "WOP_Control_videoPlayerContainer.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -126,4 +129,50 @@ TEST(WindowSessionSettings, PlayHandsTheWindowsSettingsAndRequestsToItsSession)
     enablePlaySettings = savedSwitch;
     for (int i = 0; i < PlaySettingsCount; ++i)
         PlaySettings[i] = savedRecords[i];
+}
+
+// With the operator's play-settings switch on, a window set to the session's JPEG pictures
+// shows the pictures of the camera's JPEG link; no RTSP server runs, so nothing else could.
+TEST(WindowSessionSettings, AWindowSetToJpegShowsTheCamerasJpegPictures)
+{
+    ASSERT_TRUE(privateNetwork) << "the test makes its own network namespace (run as root)";
+    QTemporaryDir dir;
+    const QColor orange(230, 120, 20);
+    QImage picture(320, 240, QImage::Format_RGB888);
+    picture.fill(orange);
+    const QString jpeg = dir.filePath("picture.jpg");
+    ASSERT_TRUE(picture.save(jpeg, "JPEG", 95));
+
+    const bool savedSwitch = enablePlaySettings;
+    const PlayerSettings savedRecord = PlaySettings[1];
+    PlaySettings[1] = PlayerSettings{};
+    PlaySettings[1].bShowRtsp = false;
+    PlaySettings[1].bShowJpg = true;
+    PlaySettings[1].nJpgFps = 5;
+    enablePlaySettings = true;
+    ProgramSettings::publish();
+
+    CamSim sim;
+    // A camera that offers the JPEG link (its capabilities in the device record).
+    const int commandPort = sim.startCommand(
+        camsimArgs(dir.filePath("cam.jsonl"), 1, {"--device-info", "caps=0x0e", "--data-jpeg", jpeg}));
+    ASSERT_GT(commandPort, 0);
+    Fixture f(1);
+    f.window.visible = true;
+    f.c.startPlay(request(1, makeDevice(1, commandPort)));
+    QImage shown;
+    const auto showsOrange = [&] {
+        if (!f.window.tile.GetImage(shown) || shown.isNull())
+            return false;
+        const QColor c = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+        return std::abs(c.red() - orange.red()) < 12 && std::abs(c.green() - orange.green()) < 12
+               && std::abs(c.blue() - orange.blue()) < 12;
+    };
+    EXPECT_TRUE(waitFor(showsOrange, 60000)) << "the camera's JPEG picture never showed within 60 s";
+    EXPECT_EQ(shown.size(), picture.size());
+    f.c.StopVideo();
+
+    enablePlaySettings = savedSwitch;
+    PlaySettings[1] = savedRecord;
+    ProgramSettings::publish();
 }

@@ -10,7 +10,8 @@
                     [--channel-search ADDR [--channel-search-answer good|badsum|tag116]...]
                     [--device-search ADDR [--device-search-answer KEY=VALUE,...]]
                     [--raw-search IFACE [--raw-search-answer KEY=VALUE,...]]
-                    [--data-size KIND:SIZE]... [--data-frames N] [--data-silent-after N] [--upgrade connect|never]
+                    [--data-size KIND:SIZE]... [--data-frames N] [--data-jpeg FILE] [--data-silent-after N]
+                    [--upgrade connect|never]
                     [--collect-firmware DIR] [--maintenance] [--upgrade-status 0|-3|none]
 
 Prints "camsim command port N" once listening (N is the real port when 0 was asked),
@@ -139,6 +140,8 @@ def parse_args(argv):
     p.add_argument("--data-size", action="append", default=[],
                    help="KIND:SIZE: message size of a data link kind (0 temperature, 1 raw, 2 JPEG)")
     p.add_argument("--data-frames", type=int, default=None, help="messages per data stream (default: until closed)")
+    p.add_argument("--data-jpeg", default=None,
+                   help="FILE: every message of the JPEG link is this JPEG picture (default: patterned bytes)")
     p.add_argument("--data-silent-after", type=int, default=None,
                    help="the first data-server link falls silent after N messages")
     p.add_argument("--data-udp-pace", type=int, default=16, help="datagrams between short pauses")
@@ -189,9 +192,13 @@ async def run(args):
             over, size = device_records.parse_option(args.device_info)
             info = device_records.sized(device_records.device_info(**over), size)
         sizes = {int(k, 0): int(v, 0) for k, v in (item.split(":", 1) for item in args.data_size)}
+        jpeg = None
+        if args.data_jpeg:
+            with open(args.data_jpeg, "rb") as f:
+                jpeg = f.read()
         data = data_link.DataLinks(recorder, args.host, sizes, args.data_frames, args.data_silent_after,
                                    args.upgrade, args.data_udp_pace, args.max_frame,
-                                   args.data_connect_delay)
+                                   args.data_connect_delay, jpeg)
         replies = config_records.replies(args.firmware_info, args.dsp_config)
         replies.update(dict(args.reply + args.reply_hex))
         store = None

@@ -47,7 +47,7 @@ def parse_stream_attr(payload):
 
 class DataLinks:
     def __init__(self, recorder, host, sizes=None, frames=None, silent_after=None, upgrade="connect",
-                 udp_pace=16, max_frame=transfer_frame.MAX_FRAME, connect_delay=0.0):
+                 udp_pace=16, max_frame=transfer_frame.MAX_FRAME, connect_delay=0.0, jpeg=None):
         self.recorder = recorder
         self.host = host
         self.sizes = dict(KIND_SIZES, **(sizes or {}))
@@ -57,6 +57,7 @@ class DataLinks:
         self.udp_pace = udp_pace          # datagrams between pauses
         self.max_frame = max_frame
         self.connect_delay = connect_delay  # seconds before connecting back (stream or upgrade)
+        self.jpeg = jpeg                  # bytes of a JPEG picture each JPEG message carries, or None
         self.streams = {}                 # kind -> task of a transport 0/1 stream
         self.server_links = 0
         self.tasks = set()
@@ -90,7 +91,10 @@ class DataLinks:
         while self.frames is None or seq < self.frames:
             if state.get("silent"):
                 await asyncio.sleep(3600)
-            message = seq.to_bytes(4, "little") + base[4:]
+            if kind == 2 and self.jpeg is not None:
+                message = self.jpeg       # a whole picture, as a camera sends it
+            else:
+                message = seq.to_bytes(4, "little") + base[4:]
             # Recorded before it goes, so a test never sees a message the record lacks.
             self.recorder.record("data", "sent", b"", stream=kind, code=code, seq=seq, size=len(message),
                                  sha256=hashlib.sha256(message).hexdigest(), transport=transport, conn=conn)
