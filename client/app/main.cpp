@@ -328,6 +328,14 @@ int main(int argc, char *argv[])
     app.exec();
 
     MainWindowFactory::stopHubForExit(window);
+    logApp(QStringLiteral("Exe End!-----------------"));
+    SDL_Quit();
+    HalvoCamera::Client_Cleanup();
+    SystemConfig::savePresetMarkers();
+    setMainDialog(nullptr);
+    delete window;
+    // The sessions are asked to stop above and have ended with their windows: only now can
+    // no writer of theirs announce an alarm picture or push into what goes here.
     setTemperatureSampleSink({});
     setAlarmPictureSink({});
     temperatureLog.reset();
@@ -337,12 +345,6 @@ int main(int argc, char *argv[])
     if (webPush && !webPush->stopTask())
         (void)webPush.release();
     webPush.reset();
-    logApp(QStringLiteral("Exe End!-----------------"));
-    SDL_Quit();
-    HalvoCamera::Client_Cleanup();
-    SystemConfig::savePresetMarkers();
-    setMainDialog(nullptr);
-    delete window;
     saveGuiSettings();
     DebugExeParams::save();
     AlarmFileStore::instance().writeAlarmOutParams();

@@ -1,9 +1,11 @@
 #pragma once
-// Temperature alarms handed on to whoever forwards them (the alarm web push): installed once
-// at start-up, before sessions run; without one the sessions gather nothing for it.
+// Temperature alarms handed on to whoever forwards them (the alarm web push): set on the GUI
+// thread at start-up, cleared at exit; read by the sessions' threads. Without one the sessions
+// gather nothing for it.
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 struct AlarmPush
 {
@@ -16,5 +18,7 @@ struct AlarmPush
 };
 
 using AlarmPushSink = std::function<void(const AlarmPush &alarm)>;
-void setAlarmPushSink(AlarmPushSink sink);
-const AlarmPushSink &alarmPushSink();
+void setAlarmPushSink(AlarmPushSink sink); // an empty sink stops the forwarding
+// The sink as it is now (null when none): the caller's copy stays whole while the sink is
+// replaced or cleared meanwhile.
+std::shared_ptr<const AlarmPushSink> alarmPushSink();

@@ -339,7 +339,7 @@ bool pictureMaximum(const MT_IMG_INFO &info, AlarmPush &alarm)
 // measurement object's hottest point, or else the whole picture's when its alarm holds.
 void SessionAlarms::forwardPush(const MT_IMG_INFO &info, bool imageAlarm)
 {
-    const AlarmPushSink &sink = alarmPushSink();
+    const std::shared_ptr<const AlarmPushSink> sink = alarmPushSink();
     if (!sink)
         return;
     AlarmPush alarm;
@@ -358,7 +358,7 @@ void SessionAlarms::forwardPush(const MT_IMG_INFO &info, bool imageAlarm)
         return;
     int port = 0;
     m_session.GetDeviceAddress(alarm.ip, port);
-    sink(alarm);
+    (*sink)(alarm);
 }
 
 // ---- Reactions on the GUI thread ----

@@ -14,6 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include <vector>
 
@@ -128,6 +133,34 @@ TEST(SessionAlarmPush, GlobalRuleAlarmReachesTheSink)
             EXPECT_EQ(pushed[0].y, 9);
         }
     }
+}
+
+// The sink is set at start and cleared at exit on the GUI thread while the sessions' threads
+// forward: a forwarder's copy stays whole while the sink is replaced or cleared under it.
+TEST(SessionAlarmPush, TheSinkIsReplacedAndClearedWhileAnotherThreadForwards)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> calls{0};
+    std::thread forwarder([&] {
+        while (!stop.load()) {
+            if (const std::shared_ptr<const AlarmPushSink> sink = alarmPushSink())
+                (*sink)(AlarmPush{});
+        }
+    });
+    const auto count = [&calls](const AlarmPush &) { calls.fetch_add(1); };
+    for (int i = 0; i < 2000; ++i) {
+        setAlarmPushSink(count);
+        setAlarmPushSink({});
+    }
+    setAlarmPushSink(count);
+    QElapsedTimer waited;
+    waited.start();
+    while (calls.load() == 0 && waited.elapsed() < 10000)
+        std::this_thread::yield();
+    stop.store(true);
+    forwarder.join();
+    setAlarmPushSink({});
+    EXPECT_GT(calls.load(), 0) << "the forwarder never reached a sink within 10 s";
 }
 
 } // namespace
