@@ -1,37 +1,19 @@
 #include "AlarmPictureSink.h"
 
-#include <memory>
-#include <mutex>
+#include "SharedSink.h"
 
 namespace {
-std::mutex &sinkMutex()
+SharedSink<AlarmPictureSink> &slot()
 {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<const AlarmPictureSink> &sinkSlot()
-{
-    static std::shared_ptr<const AlarmPictureSink> s;
+    static SharedSink<AlarmPictureSink> s;
     return s;
 }
 } // namespace
 
-void setAlarmPictureSink(AlarmPictureSink sink)
-{
-    std::shared_ptr<const AlarmPictureSink> next;
-    if (sink)
-        next = std::make_shared<const AlarmPictureSink>(std::move(sink));
-    std::lock_guard<std::mutex> lock(sinkMutex());
-    sinkSlot() = std::move(next);
-}
+void setAlarmPictureSink(AlarmPictureSink sink) { slot().set(std::move(sink)); }
 
 void announceAlarmPicture(const AlarmPicture &picture)
 {
-    std::shared_ptr<const AlarmPictureSink> sink;
-    {
-        std::lock_guard<std::mutex> lock(sinkMutex());
-        sink = sinkSlot();
-    }
-    if (sink)
+    if (const std::shared_ptr<const AlarmPictureSink> sink = slot().get())
         (*sink)(picture);
 }

@@ -1,31 +1,14 @@
 #include "AlarmPushSink.h"
 
-#include <mutex>
+#include "SharedSink.h"
 
 namespace {
-std::mutex &sinkMutex()
+SharedSink<AlarmPushSink> &slot()
 {
-    static std::mutex m;
-    return m;
-}
-std::shared_ptr<const AlarmPushSink> &sinkSlot()
-{
-    static std::shared_ptr<const AlarmPushSink> s;
+    static SharedSink<AlarmPushSink> s;
     return s;
 }
 } // namespace
 
-void setAlarmPushSink(AlarmPushSink sink)
-{
-    std::shared_ptr<const AlarmPushSink> next;
-    if (sink)
-        next = std::make_shared<const AlarmPushSink>(std::move(sink));
-    std::lock_guard<std::mutex> lock(sinkMutex());
-    sinkSlot() = std::move(next);
-}
-
-std::shared_ptr<const AlarmPushSink> alarmPushSink()
-{
-    std::lock_guard<std::mutex> lock(sinkMutex());
-    return sinkSlot();
-}
+void setAlarmPushSink(AlarmPushSink sink) { slot().set(std::move(sink)); }
+std::shared_ptr<const AlarmPushSink> alarmPushSink() { return slot().get(); }

@@ -48,6 +48,16 @@ protected:
             return p && p->hasResult() && spotCount(scene()) == spots;
         }));
     }
+    // A shown window playing one spot, refreshed until its video holds the overlay's picture.
+    void playUntilTheVideoHoldsTheOverlay()
+    {
+        f.window.visible = true;
+        ASSERT_NO_FATAL_FAILURE(play(1));
+        ASSERT_TRUE(waitFor([&] {
+            tick();
+            return !f.window.tile.overlayImage().isNull();
+        })) << "the overlay never reached the video";
+    }
     // One refresh tick, and the queued rebuild it may ask for (posted from this thread, so
     // the next turn of the event loop delivers it).
     void tick()
@@ -129,13 +139,8 @@ TEST_F(WindowRefresh, TheOverlayInThePictureShowsEachItemWhereTheViewHasIt)
 // tile, which no longer shows the last one. Otherwise the tile keeps the picture it has.
 TEST_F(WindowRefresh, TheOverlayIsDrawnAgainWhenWhatItShowsChanged)
 {
-    f.window.visible = true;
-    play(1);
+    ASSERT_NO_FATAL_FAILURE(playUntilTheVideoHoldsTheOverlay());
     OpenglWidgetEx &tile = f.window.tile;
-    ASSERT_TRUE(waitFor([&] {
-        tick();
-        return !tile.overlayImage().isNull();
-    }));
     const QPoint at = spot(scene(), 0)->pos().toPoint();
     const bool outline = bUSingOutlineText;
     auto label = [&]() -> QGraphicsItemStaticText & {
@@ -190,13 +195,8 @@ TEST_F(WindowRefresh, TheOverlayIsDrawnAgainWhenWhatItShowsChanged)
 // none; a dialog that closed under the pointer (Escape) leaves its picture to the video again.
 TEST_F(WindowRefresh, TheVideoHoldsTheOverlayUnlessTheDialogShowsItUnderThePointer)
 {
-    f.window.visible = true;
-    play(1);
+    ASSERT_NO_FATAL_FAILURE(playUntilTheVideoHoldsTheOverlay());
     OpenglWidgetEx &tile = f.window.tile;
-    ASSERT_TRUE(waitFor([&] {
-        tick();
-        return !tile.overlayImage().isNull();
-    })) << "the overlay never reached the video";
     struct Case
     {
         const char *name;
