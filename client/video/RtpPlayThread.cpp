@@ -103,9 +103,8 @@ void RtpPlayThread::run()
     else if (deviceType < 0)
         raw = deviceModel.contains("-50");
 
-    const bool playSettings = timing.enablePlaySettings ? timing.enablePlaySettings()
-                                                        : ProgramSettings::snapshot()->enablePlaySettings;
-    if (pyranoThread && decoder && playSettings) {
+    // The operator's play-settings switch, as published when this run starts.
+    if (pyranoThread && decoder && ProgramSettings::snapshot()->enablePlaySettings) {
         const PlaySourceFlags flags = pyranoThread->GetPlaySourceFlags();
         if (!flags.showRtsp) {
             if (flags.showRawFrame)

@@ -100,18 +100,21 @@ protected:
         play.SetDeviceIp("192.0.2.10");
         RtpPlayTiming t;
         t.hideAfterMs = 100;
-        t.enablePlaySettings = [this] { return enablePlaySettings.load(); };
         play.SetTiming(t);
         QObject::connect(&play, &RtpPlayThread::rtpPlayThreadReady, [this] { ++readies; });
         QObject::connect(&play, &RtpPlayThread::showRealVideo, [this](bool on) { (on ? shownTrue : shownFalse)++; });
     }
-    void TearDown() override { play.StopPlay(); }
+    void TearDown() override
+    {
+        play.StopPlay();
+        ::enablePlaySettings = false;
+        ProgramSettings::publish();
+    }
 
     std::unique_ptr<RtpRingBuffer> ring = std::make_unique<RtpRingBuffer>();
     RecordingDecoder decoder;
     FakeSession session;
     RtpPlayThread play;
-    std::atomic<bool> enablePlaySettings{false};
     std::atomic<int> readies{0}, shownTrue{0}, shownFalse{0};
 };
 
@@ -202,7 +205,8 @@ TEST_P(PlaySource, PicksTheFrameSource)
     if (c.withSession)
         play.SetPyranoThread(&session);
     session.flags = c.flags;
-    enablePlaySettings = c.enableSettings;
+    ::enablePlaySettings = c.enableSettings; // the operator's switch, as the program publishes it
+    ProgramSettings::publish();
     const Bytes data = pattern(5000);
     ring->Write(data.data(), 5000);
     play.BeginPlay();
@@ -238,40 +242,6 @@ INSTANTIATE_TEST_SUITE_P(Table, PlaySource, ::testing::Values(
     SourceCase{"settings_off_ignores_session", 1, "", true, false, kJpeg, true, false, false, false},
     SourceCase{"settings_on_rtsp_shown", 1, "", true, true, PlaySourceFlags{true, true, true}, true, false, false, false}),
     [](const ::testing::TestParamInfo<SourceCase> &info) { return std::string(info.param.name); });
-
-// As the program runs it (no switch handed in), the thread takes the operator's play-settings
-// switch from the settings published when its run starts.
-TEST_F(PlayThreadTest, WithoutAHandedSwitchTheProgramsPublishedSettingDecides)
-{
-    RtpPlayTiming t;
-    t.hideAfterMs = 100;
-    play.SetTiming(t);
-    play.SetPyranoThread(&session);
-    session.flags = PlaySourceFlags{false, true, false}; // the JPEG frames
-    const bool saved = ::enablePlaySettings;
-    for (const bool on : {false, true}) {
-        SCOPED_TRACE(on ? "switch on" : "switch off");
-        decoder.sawExternal = false;
-        ::enablePlaySettings = on;
-        ProgramSettings::publish();
-        const Bytes data = pattern(5000);
-        ring->Write(data.data(), 5000);
-        play.BeginPlay();
-        if (on) {
-            EXPECT_TRUE(waitFor([&] { return decoder.sawExternal.load(); }, 10000))
-                << "the decoder never switched to the session's JPEG frames within 10 s";
-            EXPECT_EQ(ring->BufferedBytes(), 5000);
-        } else {
-            EXPECT_TRUE(waitFor([&] { return ring->BufferedBytes() == 0; }, 10000))
-                << "the RTSP bytes never reached the decoder within 10 s";
-            EXPECT_FALSE(decoder.sawExternal.load());
-        }
-        play.StopPlay();
-        ring->Reset();
-    }
-    ::enablePlaySettings = saved;
-    ProgramSettings::publish();
-}
 
 TEST(PlayThreadBare, NoDecoderStillDrainsTheRingAndNoRingOnlySleeps)
 {
