@@ -38,11 +38,13 @@ LiveViewServices::LiveViewServices()
     overlayShell.liveViewFullScreen = [] { return WidgetOnlinePreview_Center::fullScreenType() != 0; };
 }
 
-void LiveViewServices::holdOn(QWidget *widget, const LiveViewServices &services)
+void LiveViewServices::holdOn(QWidget *widget, const LiveViewServices *services)
 {
+    if (!services)
+        return;
     // A widget holds one record: a second hand-over replaces the first.
     delete const_cast<ServicesHolder *>(heldBy(widget));
-    new ServicesHolder(widget, services);
+    new ServicesHolder(widget, *services);
 }
 
 const LiveViewServices &LiveViewServices::of(const QWidget *widget)

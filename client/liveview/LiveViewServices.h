@@ -10,11 +10,11 @@ class QWidget;
 
 // What the live view's widgets make and ask through the program's services: the side panels,
 // the customer panels of the drawing area, each video window's session controller and what its
-// overlay asks of the main window. Main fills
-// it (with the services record) and the page maker hands it to the page. The page's widgets,
-// which their forms build with a parent only, take it from the nearest widget up their parent
-// chain that holds one (`of`); a widget that is handed one (`holdOn`, before its form is
-// built) holds it for what it contains. Where no widget holds one, the built-in parts serve.
+// overlay asks of the main window. Main fills it (with the services record) and the page maker
+// hands it to the page. The page's widgets, which their forms build with a parent only, take it
+// from the nearest widget up their parent chain that holds one (`of`); a widget that is handed
+// one (`holdOn`, before its form is built) holds it for what it contains. Where no widget holds
+// one, the built-in parts serve.
 struct LiveViewServices
 {
     SidePanelFactories sidePanels = SidePanelFactories::builtIn();
@@ -30,8 +30,8 @@ struct LiveViewServices
 
     LiveViewServices();
 
-    // `widget` and everything it will contain use a copy of `services`.
-    static void holdOn(QWidget *widget, const LiveViewServices &services);
+    // `widget` and everything it will contain use a copy of `services` (null: nothing changes).
+    static void holdOn(QWidget *widget, const LiveViewServices *services);
     // The services held by `widget` or its nearest ancestor that holds them; the built-in ones
     // when none does (or `widget` is null).
     static const LiveViewServices &of(const QWidget *widget);

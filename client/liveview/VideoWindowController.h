@@ -15,9 +15,8 @@ class WidgetOnlinePreview_videoPlayerContainer;
 
 // What the video window widgets and the grid use of a window's session controller. The frame
 // widget makes its controller through the live view's services (`LiveViewServices`), so tests
-// run with a recording one. Each controller wires
-// its own signals and slots to its window and the grid (`connectWindow`, `connectHistory`), so
-// every connection is checked when compiling.
+// run with a recording one. Each controller wires its own signals and slots to its window and
+// the grid (`connectWindow`, `connectHistory`), so every connection is checked when compiling.
 class VideoWindowController
 {
 public:

@@ -1,11 +1,11 @@
 #include "WOP_control.h"
 
 #include "DeviceRegistry.h"
+#include "LiveViewServices.h"
 #include "OnvifStripView.h"
 #include "ProgramSettings.h"
 #include "PtzPanelView.h"
 #include "RecordingSpaceNotice.h"
-#include "LiveViewServices.h"
 #include "ThreadStop.h"
 #include "TipDialogRef.h"
 #include "WOP_Control_videoPlayerContainer.h"

@@ -38,8 +38,7 @@ std::function<void(QMenu *)> &WidgetOnlinePreview::contextMenuRunner()
 WidgetOnlinePreview::WidgetOnlinePreview(QWidget *parent, const LiveViewServices *services)
     : QWidget(parent), ui(new Ui::WidgetOnlinePreview)
 {
-    if (services)
-        LiveViewServices::holdOn(this, *services);
+    LiveViewServices::holdOn(this, services);
     ui->setupUi(this);
     m_widgetMain = ui->_widgetMain;
     m_btnShowListIcon = ui->_btnShowListIcon;

@@ -121,8 +121,7 @@ FullScreenType WidgetOnlinePreview_Center::fullScreenType()
 WidgetOnlinePreview_Center::WidgetOnlinePreview_Center(QWidget *parent, const LiveViewServices *services)
     : QWidget(parent), ui(new Ui::WidgetOnlinePreview_Center)
 {
-    if (services)
-        LiveViewServices::holdOn(this, *services);
+    LiveViewServices::holdOn(this, services);
     buildForm();
     m_segmentType = 6;
 

@@ -30,8 +30,7 @@ QString WidgetOnlinePreview_ControlArea::titleStyle(const QString &imageSet, boo
 WidgetOnlinePreview_ControlArea::WidgetOnlinePreview_ControlArea(QWidget *parent, const LiveViewServices *services)
     : QWidget(parent), ui(new Ui::WidgetOnlinePreview_ControlArea)
 {
-    if (services)
-        LiveViewServices::holdOn(this, *services);
+    LiveViewServices::holdOn(this, services);
     ui->setupUi(this);
     m_titleBar = ui->_titleBar;
     m_labelDeviceList = ui->_labelDeiveList;

@@ -26,8 +26,7 @@ std::function<QPoint()> &WidgetOnlinePreview_multiVideo::cursorPosition()
 WidgetOnlinePreview_multiVideo::WidgetOnlinePreview_multiVideo(QWidget *parent, const LiveViewServices *services)
     : QWidget(parent), ui(new Ui::WidgetOnlinePreview_multiVideo)
 {
-    if (services)
-        LiveViewServices::holdOn(this, *services);
+    LiveViewServices::holdOn(this, services);
     // The form also connects slots by name; the four windows are made in code below.
     ui->setupUi(this);
 

@@ -1,7 +1,7 @@
 #include "WidgetOnlinePreview_singleVideo.h"
 
-#include "LiveViewServices.h"
 #include "DebugExeParams.h"
+#include "LiveViewServices.h"
 #include "WidgetHistogram.h"
 #include "widgetTwoHandles.h"
 #include "TempUnits.h"
@@ -49,8 +49,7 @@ std::function<qint64()> &WidgetOnlinePreview_singleVideo::clock()
 WidgetOnlinePreview_singleVideo::WidgetOnlinePreview_singleVideo(QWidget *parent, const LiveViewServices *services)
     : QWidget(parent), ui(new Ui::WidgetOnlinePreview_singleVideo)
 {
-    if (services)
-        LiveViewServices::holdOn(this, *services);
+    LiveViewServices::holdOn(this, services);
     buildForm();
     m_windowIndex = 0;
     m_automatic = true;

@@ -1,8 +1,8 @@
 #include "WidgetOnlinePreview_videoPlayerContainer.h"
 
+#include "LiveViewServices.h"
 #include "OpenglWidgetEx.h"
 #include "ProgramSettings.h"
-#include "LiveViewServices.h"
 #include "VideoWindowController.h"
 #include "WidgetOnlinePreview_videoPlayer.h"
 #include "ui_WidgetOnlinePreview_videoPlayerContainer.h"
@@ -20,8 +20,7 @@ WidgetOnlinePreview_videoPlayerContainer::WidgetOnlinePreview_videoPlayerContain
                                                                                    const LiveViewServices *services)
     : QWidget(parent), ui(new Ui::WidgetOnlinePreview_videoPlayerContainer)
 {
-    if (services)
-        LiveViewServices::holdOn(this, *services);
+    LiveViewServices::holdOn(this, services);
     static const bool resourcesReady = (initLiveviewResources(), true);
     Q_UNUSED(resourcesReady);
     // The form places the real-video widget, the loading label and the tile inside the player.

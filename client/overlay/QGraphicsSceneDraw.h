@@ -109,7 +109,6 @@ public:
     QMenu *circleMenu() const { return m_circleMenu; }
     QMenu *backgroundMenu() const { return m_backgroundMenu; }
 
-
 public slots:
     void deleteCurItem();
     void editCurItem();

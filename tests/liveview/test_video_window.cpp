@@ -285,11 +285,9 @@ TEST(VideoWindow, AFrameMakesItsControllerWithTheNearestServicesHeld)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QWidget page;
-        if (c.page != None)
-            LiveViewServices::holdOn(&page, *of(c.page));
+        LiveViewServices::holdOn(&page, of(c.page));
         auto *inner = new QWidget(&page);
-        if (c.inner != None)
-            LiveViewServices::holdOn(inner, *of(c.inner));
+        LiveViewServices::holdOn(inner, of(c.inner));
         auto *frame = new WidgetOnlinePreview_videoPlayerContainer(inner, of(c.frame));
         EXPECT_EQ(fakeOf(frame->controller()) != nullptr, c.fake);
         EXPECT_EQ(frame->controller()->object()->parent(), frame);
